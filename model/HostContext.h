@@ -1,0 +1,124 @@
+#pragma once
+// The host context: the one block of data that the program and every library
+// share, reached through the address of the variable that holds the main
+// window. Fields in the system's order; in memory an ordinary standard-layout
+// struct (no file or controller ever sees it).
+#include <QString>
+#include <cstdint>
+#include <mutex>
+#include <type_traits>
+
+// Notification codes a library window sends to the main window.
+enum : int32_t { kNotifyCardClosed = 1, kNotifyDataClosed = 3, kNotifyTaskClosed = 4, kNotifyLadderWritten = 5 };
+
+class TCardList;
+class TConstList;
+class TVarList;
+class TTaskList;
+
+// Request and reply buffers of controller messages: byte 0 the message code,
+// bytes 1 and 2 the total length (little-endian), data from byte 3.
+struct tInfoDuPC { uint8_t bytes[265]; };
+struct tInfoVersPC { uint8_t bytes[244]; };
+
+// One colour style of the task editor.
+struct TAspect {
+    uint32_t ForeGroundColor = 0;        // red in the low byte, then green, then blue
+    uint8_t ForeGroundIndex = 0;         // position 0..15 in the colour grid
+    uint32_t BackGroundColor = 0xFFFFFF;
+    uint8_t BackGroundIndex = 0;
+};
+
+struct THighLight {
+    TAspect NormalAspect, KeyWordAspect, StringAspect, CommentAspect;
+};
+
+enum class TDebug : uint8_t { PasDeDebug = 0, CodeDeTrace = 1, CodeDeDebug = 2 };
+enum class TVesk : uint8_t { Vesk80 = 0, Vesk160 = 1, Vesk640 = 2 };
+
+struct TCompilerOptions {
+    TDebug Debug = TDebug::CodeDeDebug;
+    bool Parenthese = false;
+    TVesk Vesk = TVesk::Vesk640;
+    int32_t TempsMaxTache = 66000;        // 1/33 microsecond units
+    int32_t TempsMaxModeNormal = 660000;
+};
+
+// The controller status mailbox: written by the poll thread, read by windows.
+// Its parts are laid out by the link; here it is one byte block of its size,
+// always read and written under its lock.
+struct TTvkData {
+    static constexpr int kSize = 1761;
+    uint8_t bytes[kSize] = {};
+};
+
+// The communication library's entry points, bound by the program at start-up.
+using FnOpenCommDialog = bool (*)(uint8_t port);
+using FnVoid = void (*)();
+using FnByteArg = void (*)(uint8_t value);
+using FnSendMessage = uint8_t (*)(tInfoDuPC* request, tInfoVersPC* reply, uint16_t timeOut, uint8_t retry);
+using FnSetStatus = void (*)(const char* text);   // zero-terminated Windows-1252
+using FnSetButton = void (*)(bool enabled);
+using FnSendChar = bool (*)(char c);
+using FnReceiveChar = uint8_t (*)(char* buffer, uint16_t count);
+using FnWordResult = uint16_t (*)();
+
+class QWidget;
+
+struct THostContext {
+    // The main window: parent of library windows and receiver of their
+    // notifications (code, argument), answered synchronously on the UI thread.
+    QWidget* MainWindow = nullptr;
+    void (*Notify)(THostContext* host, int32_t code, int32_t argument) = nullptr;
+
+    FnOpenCommDialog OpenCommDialog = nullptr;
+    FnVoid ShowCommDialog = nullptr;
+    FnVoid HideCommDialog = nullptr;
+    FnVoid CloseCommDialog = nullptr;
+    FnByteArg SetRTS = nullptr;
+    FnByteArg ResetRTS = nullptr;
+    FnByteArg SetProgressBar = nullptr;
+    FnSendMessage SendMessageToTvk = nullptr;
+    FnSendMessage SendMessageToThread = nullptr;
+    FnSetStatus SetStatus = nullptr;
+    FnSetButton SetButton = nullptr;
+    FnSendChar SendChar = nullptr;
+    FnReceiveChar ReceiveChar = nullptr;
+    FnWordResult CarIn = nullptr;
+    FnWordResult CarOut = nullptr;
+    bool RessourcePrise = false;
+    QString ProjectFile;                 // at most 255 characters; empty: no file yet
+    bool ProjectOpened = false;
+    bool OptionOpened = false;
+    bool ColorOpened = false;
+    bool SearchOpened = false;
+    bool TerminalOpened = false;
+    bool ScopeOpened = false;
+    uint8_t TaskOpened = 0;
+    TCardList* CardList = nullptr;
+    TConstList* ConstList = nullptr;
+    TVarList* VarList = nullptr;
+    TTaskList* TaskList = nullptr;
+    THighLight HighLight;
+    TTvkData TvkData;                    // guarded by TvkDataLock
+    bool CountElapsed = false;
+    bool DebugMode = false;
+    uint8_t CommPC = 1;
+    TCompilerOptions CompilerOptions;
+    bool CommInProgress = false;
+    bool MustCompile = false;
+    bool ShowInProgress = false;
+    bool ChangeLanguage = false;
+
+    // Every read and write of TvkData goes through this lock (or a snapshot).
+    mutable std::mutex TvkDataLock;
+    TTvkData snapshotTvkData() const {
+        std::lock_guard<std::mutex> g(TvkDataLock);
+        return TvkData;
+    }
+};
+
+// The program's one host context. The project lists reach it here; the
+// program sets it when the main window is created, tests set their own.
+THostContext* Host();
+void SetHost(THostContext* host);

@@ -1,0 +1,12 @@
+#include "model/Libraries.h"
+
+TLibraries& Libraries()
+{
+    static TLibraries tables;
+    return tables;
+}
+
+static THostContext* theHost = nullptr;
+
+THostContext* Host() { return theHost; }
+void SetHost(THostContext* host) { theHost = host; }

@@ -1,0 +1,5 @@
+target_sources(quilder-core PRIVATE
+  HostContext.h
+  Libraries.h
+  Libraries.cpp
+)

@@ -1,0 +1,17 @@
+#pragma once
+// Windows-1252, the encoding of every text file and record text of the system.
+// Texts are decoded when read and encoded when written, nowhere else.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Decodes Windows-1252 bytes. The five codes the code page leaves undefined
+// (81h, 8Dh, 8Fh, 90h, 9Dh) decode to the control characters of the same value.
+QString decode1252(QByteArrayView bytes);
+
+// Encodes to Windows-1252. A character the code page cannot hold becomes '?'
+// and, when ok is given, sets it to false.
+QByteArray encode1252(const QString& text, bool* ok = nullptr);
+
+// True when every character of the text has a Windows-1252 code.
+bool fitsIn1252(const QString& text);

@@ -1,0 +1,23 @@
+#pragma once
+// Help is ours: Help/ beside the program holds HTML pages. Opening help at a
+// context number goes through here; tests record the requests.
+#include <QString>
+#include <functional>
+#include <vector>
+
+// file: the help file name the window asks for (the original's ".hlp" name);
+// context: its context number. Shows Help/<base name>/<context>.html when it
+// exists, else Help/<base name>/index.html.
+void showHelp(const QString& file, int context);
+
+struct HelpRequest { QString file; int context; };
+void setHelpHandler(std::function<void(const HelpRequest&)> handler);
+
+class RecordingHelp {
+public:
+    RecordingHelp();
+    ~RecordingHelp();
+    const std::vector<HelpRequest>& requests() const { return requests_; }
+private:
+    std::vector<HelpRequest> requests_;
+};

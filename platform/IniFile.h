@@ -1,0 +1,42 @@
+#pragma once
+// INI files with the behaviour of the original system's profile calls:
+// sections and keys match without regard to case, the first match wins, values
+// are trimmed and capped at 255 characters, a write changes only its own line
+// (or adds one) and keeps every other line, comment and order byte for byte,
+// and is written atomically. Every call reads the file afresh; calls on the
+// same path from several threads are serialised. Files are Windows-1252, CRLF.
+#include <QString>
+#include <QStringList>
+
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // The integer of the value (decimal, optional sign, leading blanks); def when
+    // missing or not a number.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    // "1"/"0" as written by writeBool; any other integer is true when not 0;
+    // def when missing or not a number.
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    double readFloat(const QString& section, const QString& key, double def) const;
+
+    // Each returns false when the file could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool writeFloat(const QString& section, const QString& key, double value);
+
+    bool sectionExists(const QString& section) const;
+    bool keyExists(const QString& section, const QString& key) const;
+    // Keys of a section in file order (first section of that name).
+    QStringList readSection(const QString& section) const;
+    QStringList readSections() const;
+    bool eraseSection(const QString& section);
+    bool deleteKey(const QString& section, const QString& key);
+
+private:
+    QString path_;
+};

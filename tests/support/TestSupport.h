@@ -1,0 +1,36 @@
+#pragma once
+// What every test program shares: a temporary per-user folder and program
+// folder for each test, and small file helpers.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh QUILDER_HOME and program folder for one test; both are removed after.
+// The program folder gets a copy of assets/Str so language lookups work.
+class QuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const;              // the per-user folder
+    QString program() const;           // the program folder
+    QString work() const;              // a scratch folder for project files
+    QString path(const QString& relative) const { return work() + "/" + relative; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Writes bytes to a file, creating folders; fails the test on error.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Describes the first difference between two byte blocks ("" when equal):
+// "byte 123: expected 0x41, got 0x42" or "size: expected 10, got 12".
+std::string firstDifference(const QByteArray& expected, const QByteArray& actual);
+
+// Path of a file under the source tree and the build tree.
+QString sourcePath(const QString& relative);
+QString binaryPath(const QString& relative);
