@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-class TVar;
+struct TVar;
 
 // Every library receives the address of the program's variable that holds the
 // main window's host context, and reads through it at each use.
