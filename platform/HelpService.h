@@ -10,6 +10,9 @@
 // exists, else Help/<base name>/index.html.
 void showHelp(const QString& file, int context);
 
+// The page showHelp would open (resolved path), or empty when there is none.
+QString helpPage(const QString& file, int context);
+
 struct HelpRequest { QString file; int context; };
 void setHelpHandler(std::function<void(const HelpRequest&)> handler);
 

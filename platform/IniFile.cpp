@@ -1,0 +1,334 @@
+#include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/FileResolver.h"
+#include "platform/NumberFormat.h"
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kValueCap = 255;
+
+// One line of the file as it stands, with its own line end ("\r\n", "\n" or
+// "" for a last line without one), so untouched lines are written back as read.
+struct Line {
+    QString text;
+    QString eol;
+};
+
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    QString name;   // section name or key
+    QString value;  // value of a key line, trimmed
+};
+
+Parsed parse(const QString& text)
+{
+    Parsed p;
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        p.kind = Kind::Section;
+        p.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+        return p;
+    }
+    if (t.startsWith(QLatin1Char(';')))
+        return p;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return p;
+    p.kind = Kind::Key;
+    p.name = t.left(eq).trimmed();
+    p.value = t.mid(eq + 1).trimmed();
+    return p;
+}
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+class Document {
+public:
+    explicit Document(const QString& path) : path_(resolvePath(path))
+    {
+        QByteArray bytes;
+        if (!readWholeFile(path_, bytes))
+            return;
+        const QString all = decode1252(bytes);
+        qsizetype start = 0;
+        while (start < all.size()) {
+            const qsizetype nl = all.indexOf(QLatin1Char('\n'), start);
+            Line line;
+            if (nl < 0) {
+                line.text = all.mid(start);
+                start = all.size();
+            } else {
+                const bool cr = nl > start && all[nl - 1] == QLatin1Char('\r');
+                line.text = all.mid(start, nl - start - (cr ? 1 : 0));
+                line.eol = cr ? QStringLiteral("\r\n") : QStringLiteral("\n");
+                start = nl + 1;
+            }
+            lines_.push_back(line);
+        }
+    }
+
+    // Index of the first section header of that name, or -1.
+    int findSection(const QString& section) const
+    {
+        for (int i = 0; i < count(); ++i) {
+            const Parsed p = parse(lines_[i].text);
+            if (p.kind == Kind::Section && same(p.name, section))
+                return i;
+        }
+        return -1;
+    }
+
+    // One past the last line of the section that starts at `header`.
+    int sectionEnd(int header) const
+    {
+        for (int i = header + 1; i < count(); ++i)
+            if (parse(lines_[i].text).kind == Kind::Section)
+                return i;
+        return count();
+    }
+
+    // Index of the first line of the key in the first section of that name, or -1.
+    int findKey(const QString& section, const QString& key) const
+    {
+        const int header = findSection(section);
+        if (header < 0)
+            return -1;
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            const Parsed p = parse(lines_[i].text);
+            if (p.kind == Kind::Key && same(p.name, key))
+                return i;
+        }
+        return -1;
+    }
+
+    QStringList keys(const QString& section) const
+    {
+        QStringList result;
+        const int header = findSection(section);
+        if (header < 0)
+            return result;
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            const Parsed p = parse(lines_[i].text);
+            if (p.kind == Kind::Key && !result.contains(p.name, Qt::CaseInsensitive))
+                result << p.name;
+        }
+        return result;
+    }
+
+    QStringList sections() const
+    {
+        QStringList result;
+        for (const Line& line : lines_) {
+            const Parsed p = parse(line.text);
+            if (p.kind == Kind::Section && !result.contains(p.name, Qt::CaseInsensitive))
+                result << p.name;
+        }
+        return result;
+    }
+
+    QString text(int i) const { return lines_[i].text; }
+
+    void replace(int i, const QString& text) { lines_[i].text = text; }
+
+    // Inserts after the last line of the section that is not blank.
+    void appendToSection(int header, const QString& text)
+    {
+        int at = sectionEnd(header);
+        while (at > header + 1 && lines_[at - 1].text.trimmed().isEmpty())
+            --at;
+        insert(at, text);
+    }
+
+    void appendSection(const QString& section, const QString& keyLine)
+    {
+        insert(count(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insert(count(), keyLine);
+    }
+
+    void remove(int from, int to) { lines_.erase(lines_.begin() + from, lines_.begin() + to); }
+
+    int count() const { return int(lines_.size()); }
+
+    bool save() const
+    {
+        QString all;
+        for (const Line& line : lines_)
+            all += line.text + line.eol;
+        return writeFileAtomic(path_, encode1252(all));
+    }
+
+private:
+    void insert(int at, const QString& text)
+    {
+        // The line before gets a line end if it had none (a file without a final CRLF).
+        if (at > 0 && lines_[at - 1].eol.isEmpty())
+            lines_[at - 1].eol = QStringLiteral("\r\n");
+        lines_.insert(lines_.begin() + at, Line{text, QStringLiteral("\r\n")});
+    }
+
+    QString path_;
+    std::vector<Line> lines_;
+};
+
+// One mutex per file, so calls on the same file from several threads (the poll
+// thread and the user interface) never interleave a read with a rewrite.
+QMutex& mutexFor(const QString& path)
+{
+    static QMutex tableLock;
+    static QHash<QString, std::shared_ptr<QMutex>> table;
+    const QString key = QFileInfo(normalizeSeparators(path)).absoluteFilePath().toLower();
+    QMutexLocker lock(&tableLock);
+    std::shared_ptr<QMutex>& m = table[key];
+    if (!m)
+        m = std::make_shared<QMutex>();
+    return *m;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// Names that could not be read back as written are refused, and so is a value
+// that would break its line in two.
+bool writable(const QString& section, const QString& key, const QString& value)
+{
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
+        return false;
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('['))
+        || key.trimmed().startsWith(QLatin1Char(';')))
+        return false;
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& path) : path_(path) {}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    const Document doc(path_);
+    const int i = doc.findKey(section, key);
+    if (i < 0)
+        return def;
+    return parse(doc.text(i)).value.left(kValueCap);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    const QString s = readString(section, key);
+    bool ok = false;
+    const int v = s.toInt(&ok, 10);
+    return ok ? v : def;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double def) const
+{
+    const std::optional<double> v = parseNumber(readString(section, key));
+    return v ? *v : def;
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    if (!writable(section, key, value))
+        return false;
+    QMutexLocker lock(&mutexFor(path_));
+    Document doc(path_);
+    const QString keyName = key.trimmed();
+    const int i = doc.findKey(section, key);
+    if (i >= 0) {
+        const Parsed old = parse(doc.text(i));
+        const QString line = old.name + QLatin1Char('=') + value;
+        if (doc.text(i) == line)
+            return true;
+        doc.replace(i, line);
+    } else {
+        const int header = doc.findSection(section);
+        if (header >= 0)
+            doc.appendToSection(header, keyName + QLatin1Char('=') + value);
+        else
+            doc.appendSection(section.trimmed(), keyName + QLatin1Char('=') + value);
+    }
+    return doc.save();
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    return writeString(section, key, formatGeneral(value, 15));
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    return Document(path_).findSection(section) >= 0;
+}
+
+bool IniFile::keyExists(const QString& section, const QString& key) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    return Document(path_).findKey(section, key) >= 0;
+}
+
+QStringList IniFile::readSection(const QString& section) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    return Document(path_).keys(section);
+}
+
+QStringList IniFile::readSections() const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    return Document(path_).sections();
+}
+
+bool IniFile::eraseSection(const QString& section)
+{
+    QMutexLocker lock(&mutexFor(path_));
+    Document doc(path_);
+    const int header = doc.findSection(section);
+    if (header < 0)
+        return true;
+    doc.remove(header, doc.sectionEnd(header));
+    return doc.save();
+}
+
+bool IniFile::deleteKey(const QString& section, const QString& key)
+{
+    QMutexLocker lock(&mutexFor(path_));
+    Document doc(path_);
+    const int i = doc.findKey(section, key);
+    if (i < 0)
+        return true;
+    doc.remove(i, i + 1);
+    return doc.save();
+}
