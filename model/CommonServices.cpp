@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
+#include <vector>
 
 int32_t ShowMessageBox(const QString& text, const QString& caption, int32_t style)
 {
@@ -52,25 +54,56 @@ int32_t GetRetry(const QString& messageName, int32_t def)
     return readAndWriteBack(messageName + QStringLiteral("Retry"), def);
 }
 
+namespace {
+
+constexpr qint64 kCopyBlock = 8192;
+
+void letWindowsBreathe()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents();
+}
+
+// Copies the open source into the writer block by block; false on the first
+// read or write that fails.
+bool copyBlocks(QFile& in, AtomicWriter& out)
+{
+    std::vector<char> block(kCopyBlock);
+    for (;;) {
+        letWindowsBreathe();
+        const qint64 n = in.read(block.data(), kCopyBlock);
+        if (n < 0 || !out.write(block.data(), n))
+            return false;
+        if (n < kCopyBlock)
+            return in.atEnd();
+    }
+}
+
+} // namespace
+
 bool CopyProjectFile(const QString& source, const QString& destination)
 {
     const QString from = resolvePath(source);
     const QString name = QFileInfo(from).fileName();
     if (name == QLatin1String(".") || name == QLatin1String("..") || !fileExists(from))
         return true;
-    QByteArray content;
-    if (!readWholeFile(from, content)) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
         ShowMessageBox(source, ReadString(299), 0);
         return false;
     }
-    const QString to = resolvePath(destination);
-    if (!writeFileAtomic(to, content)) {
+    AtomicWriter out;
+    if (!out.open(resolvePath(destination))) {
+        ShowMessageBox(destination, ReadString(299), 0);
+        return false;
+    }
+    out.setModificationTime(QFileInfo(in).lastModified());
+    // The copy replaces the destination only when every block was read and
+    // written; otherwise the destination is left as it was.
+    if (!copyBlocks(in, out) || !out.commit()) {
         ShowMessageBox(destination, ReadString(300), 0);
         return false;
     }
-    QFile out(to);
-    if (out.open(QIODevice::ReadWrite))
-        out.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
     return true;
 }
 

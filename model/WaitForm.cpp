@@ -1,8 +1,10 @@
 #include "model/WaitForm.h"
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 constexpr int kClientWidth = 260;
@@ -40,5 +42,10 @@ TWaitForm::TWaitForm(QWidget* parent)
 
 void TWaitForm::setPosition(int position)
 {
-    bar_->setValue(position);
+    bar_->setValue(std::clamp(position, bar_->minimum(), bar_->maximum()));
+}
+
+void TWaitForm::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }

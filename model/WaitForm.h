@@ -13,6 +13,10 @@ public:
     void setPosition(int position);
     QProgressBar* progressBar() const { return bar_; }
 
+protected:
+    // The user cannot close it; its owner does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QFrame* bevel_;
     QProgressBar* bar_;
