@@ -1,6 +1,7 @@
 #include "model/Real48.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -12,7 +13,9 @@ constexpr uint64_t kFractionMask = kHiddenBit - 1;
 
 std::string rangeMessage(double value)
 {
-    return "value " + std::to_string(value) + " does not fit in a 6-byte real";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return std::string("value ") + text + " does not fit in a 6-byte real";
 }
 
 // Rounds a 53-bit significand to 40 bits, to nearest with ties to even.
