@@ -1,0 +1,239 @@
+#pragma once
+// The code generator: one GeneAsm routine per fixed instruction sequence. For
+// every instruction a routine writes the listing line and then has the encoder
+// emit the same instruction, so the listings and the object code stay in step.
+//
+// Conventions of the generated code: the processor stack is the evaluation
+// stack; bit, byte and integer values are one word (bytes with a zero high
+// byte), longs one double word (low word on top), reals and strings the far
+// address of the value (segment pushed first, offset on top). Two-operand
+// operations pop the right operand first. DS is the controller's data segment,
+// CS the task's code (its literal pool is CS-relative).
+#include "compiler/gen/Encoder.h"
+#include "compiler/gen/Listing.h"
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// What the generator needs to know of the task being compiled.
+struct TGenTask {
+    uint8_t TaskNumber = 1;   // 1-based, in compile order, the event task included
+    bool EventSeen = false;   // the event task was compiled earlier in this compile
+    bool EventTask = false;   // the task being compiled is the event task
+};
+
+class TCodeGenerator {
+public:
+    // Allocates a temporary of a local variable kind in the data segment and
+    // returns its offset (the compile's local heap).
+    using TempAllocator = std::function<uint16_t(uint8_t kind)>;
+    static constexpr uint8_t kKindReal = 44;     // 6 bytes
+    static constexpr uint8_t kKindString = 45;   // 256 bytes
+
+    TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp);
+
+    TEncoder& Encoder() { return enc_; }
+    TListing& Listing() { return listing_; }
+    uint16_t ObjPosition() const { return enc_.ObjPosition(); }
+
+    TGenTask Task;
+
+    // ---- frame: task entry and runtime calls ----
+    void GeneAsmInit(uint8_t taskNumber, uint16_t contextBase);
+    void GeneAsmCallSystemFunction(uint8_t n, const QString& comment);
+    void GeneAsmCallUserFunction(uint8_t n, const QString& comment);
+    void GeneAsmCallscheduler();
+    void GeneAsmCallSuivant();
+    void GeneAsmMovBL(uint8_t value);
+    void GeneAsmCompareALBL();
+
+    // ---- typed operations ----
+    void GenerateOperation(uint8_t code);
+
+    void GeneAsmBitNot();
+    void GeneAsmBitAnd();
+    void GeneAsmBitOr();
+    void GeneAsmBitExclusiveOr();
+    void GeneAsmBitEqual();
+    void GeneAsmBitDifferent();
+
+    void GeneAsmByteNot();
+    void GeneAsmBytePlus();
+    void GeneAsmByteMinus();
+    void GeneAsmByteMultiply();
+    void GeneAsmByteDivide();
+    void GeneAsmByteModulus();
+    void GeneAsmByteAnd();
+    void GeneAsmByteOr();
+    void GeneAsmByteExclusiveOr();
+    void GeneAsmByteLeftShift();
+    void GeneAsmByteRightShift();
+    void GeneAsmByteEqual();
+    void GeneAsmByteDifferent();
+    void GeneAsmByteLower();
+    void GeneAsmByteGreater();
+    void GeneAsmByteLowerEqual();
+    void GeneAsmByteGreaterEqual();
+
+    void GeneAsmIntegerNot();
+    void GeneAsmIntegerPlus();
+    void GeneAsmIntegerMinus();
+    void GeneAsmIntegerMultiply();
+    void GeneAsmIntegerDivide();
+    void GeneAsmIntegerModulus();
+    void GeneAsmIntegerAnd();
+    void GeneAsmIntegerOr();
+    void GeneAsmIntegerExclusiveOr();
+    void GeneAsmIntegerLeftShift();
+    void GeneAsmIntegerRightShift();
+    void GeneAsmIntegerEqual();
+    void GeneAsmIntegerDifferent();
+    void GeneAsmIntegerLower();
+    void GeneAsmIntegerGreater();
+    void GeneAsmIntegerLowerEqual();
+    void GeneAsmIntegerGreaterEqual();
+
+    void GeneAsmLongNeg();
+    void GeneAsmLongPlus();
+    void GeneAsmLongMinus();
+    void GeneAsmLongMultiply();
+    void GeneAsmLongDivide();
+    void GeneAsmLongModulus();
+    void GeneAsmLongEqual();
+    void GeneAsmLongDifferent();
+    void GeneAsmLongLower();
+    void GeneAsmLongGreater();
+    void GeneAsmLongLowerEqual();
+    void GeneAsmLongGreaterEqual();
+
+    void GeneAsmRealNeg();
+    void GeneAsmRealPlus();
+    void GeneAsmRealMinus();
+    void GeneAsmRealMultiply();
+    void GeneAsmRealDivide();
+    void GeneAsmRealPower();
+    void GeneAsmRealEqual();
+    void GeneAsmRealDifference();
+    void GeneAsmRealLower();
+    void GeneAsmRealGreater();
+    void GeneAsmRealLowerEqual();
+    void GeneAsmRealGreaterEqual();
+
+    void GeneAsmStringPlus();
+    void GeneAsmStringEqual();
+    void GeneAsmStringDifference();
+    void GeneAsmStringLower();
+    void GeneAsmStringGreater();
+    void GeneAsmStringLowerEqual();
+    void GeneAsmStringGreaterEqual();
+
+    // ---- control flow, trace and debug code ----
+    // Each jump and call returns the position of its displacement field.
+    uint16_t GeneAsmLabel(const QString& name);                    // position of the next instruction
+    uint16_t GeneAsmJmp(JumpTarget target, const QString& name);
+    uint16_t GeneAsmJc(JumpTarget target, const QString& name);    // JE: after GeneAsmCompareALBL, AL = BL
+    uint16_t GeneAsmIfJmp(JumpTarget target, const QString& name);     // pops a truth value, jumps when true
+    uint16_t GeneAsmIfNotJmp(JumpTarget target, const QString& name);  // pops a truth value, jumps when false
+    uint16_t GeneAsmCall(uint16_t target, const QString& name, bool relative);
+    void GeneAsmRet();
+    void GeneAsmPushPile();
+    // Table dispatch on a selector popped from the stack; endJump receives the
+    // position of the JA displacement (to the end label), entryCount the
+    // position of the word to patch with the number of entries minus 1.
+    void GeneAsmGotoCase(uint16_t& endJump, uint16_t& entryCount);
+    void GeneAsmCallCase(uint16_t& endJump, uint16_t& entryCount);
+    void GeneAsmModifVarTrace(uint16_t line);
+    void GeneAsmCallDebug(uint16_t line);
+
+    // ---- value loads, stores and conversions ----
+    uint16_t GeneAsmPushWord(uint16_t value);   // position of the pushed immediate word
+    void GeneAsmPushLong(uint32_t value);
+    void GeneAsmPushAX();
+    void GeneAsmPushDXAX();
+    void GeneAsmPushMask();
+
+    void GeneAsmPushWordFromAdress(uint16_t offset);
+    void GeneAsmPushWordReverseFromAdress(uint16_t offset);
+    void GeneAsmPushLongFromAdress(uint16_t offset);
+    void GeneAsmPushLongReverseFromAdress(uint16_t offset);
+
+    void GeneAsmModifyCharFromString(uint16_t address, uint8_t index, uint8_t character);
+    void GeneAsmPushWordIntoString(uint16_t address, uint8_t index);
+    void GeneAsmPushWordReverseIntoString(uint16_t address, uint8_t index);
+    void GeneAsmPushLongIntoString(uint16_t address, uint8_t index);
+    void GeneAsmPushLongReverseIntoString(uint16_t address, uint8_t index);
+
+    void GeneAsmPushLocalBit(uint16_t address);
+    void GeneAsmPushLocalByte(uint16_t address);
+    void GeneAsmPushLocalInteger(uint16_t address);
+    void GeneAsmPushLocalLong(uint16_t address);
+    void GeneAsmPushLocalAdress(uint16_t address);
+    void GeneAsmPopLocalBit(uint16_t address);
+    void GeneAsmPopLocalByte(uint16_t address);
+    void GeneAsmPopLocalInteger(uint16_t address);
+    void GeneAsmPopLocalLong(uint16_t address);
+    void GeneAsmPopLocalRealAdress(uint16_t address);
+    void GeneAsmPopLocalStringAdress(uint16_t address);
+
+    void GeneAsmSavedIntegerVariableToLocal(uint16_t saved, uint16_t address);
+    void GeneAsmSavedRealVariableToLocal(uint16_t saved, uint16_t address);
+
+    void GeneAsmPushGlobalIntegerConstant(uint16_t table);
+    void GeneAsmPushLocalRealConstantAdress(uint16_t address);
+    void GeneAsmPushLocalStringConstantAdress(uint16_t address);
+
+    void GeneAsmBitSet();
+    void GeneAsmBitReset();
+    void GeneAsmLongBitSet();
+    void GeneAsmLongBitReset();
+    void GeneAsmIntegerToByte();
+    void GeneAsmLongToBit();
+
+    void GeneAsmByteNumberToInteger(uint8_t k);
+    void GeneAsmIntegerToByteNumber(uint8_t k);
+    void GeneAsmLongToByteNumber(uint8_t k);
+    void GeneAsmMaskByteNumber(uint8_t k);
+
+    void GeneAsmBitToInteger();
+    void GeneAsmBitToLong();
+    void GeneAsmByteToLong();
+    void GeneAsmIntegerToLong();
+    void GeneAsmLongToInteger();
+    void GeneAsmBitToReal(uint16_t temp);
+    void GeneAsmByteToRealAdress(uint16_t temp);
+    void GeneAsmIntegerToRealAdress(uint16_t temp);
+    void GeneAsmLongToReal(uint16_t temp);
+
+private:
+    // Listing helpers: the banner of a routine, and one instruction line.
+    void banner(const char* routine);
+    void line(const QString& mnemonic, const QString& operand1 = QString(), const QString& operand2 = QString(),
+              const QString& comment = QString());
+
+    // Shared sequences
+    void popRightLeft16();              // POP BX; POP AX
+    void popRightLeft32();              // POP EBX; POP EAX
+    void popCountAndValue();            // POP CX; POP AX
+    void byteResult(void (TEncoder::*op)(uint8_t, uint8_t), const char* mnemonic, const char* comment);
+    void clearAH();                     // XOR AH,AH ;Do a logical XOR
+    void maskBit0();                    // AND AX,0001h
+    void pushAX();                      // PUSH AX
+    void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
+    void compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
+    void compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
+    void compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
+    void setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
+    void realOperation(bool user, uint8_t function, const char* comment);
+    void realCompare(uint8_t function, const char* comment);
+    void stringCompare();
+    void caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint16_t entrySize);
+    void popFarAddress();               // POP SI; POP ES
+    void prefixES();                    // ES:
+    void storeToData(uint8_t reg16, uint16_t address);   // MOV DS:[a],reg16
+    void copyFromFarToLocal();          // the common part of the real and string copies
+    void toRealThroughLong(uint16_t temp);
+
+    TEncoder enc_;
+    TListing& listing_;
+    TempAllocator allocTemp_;
+};

@@ -1,0 +1,225 @@
+// The generator's frame (task entry, runtime calls) and its control flow
+// (labels, jumps, calls, case tables, trace and debug code).
+#include "compiler/gen/CodeGen.h"
+#include "compiler/gen/Registers.h"
+#include "compiler/gen/RuntimeFunctions.h"
+
+using namespace reg;
+
+TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp)
+    : enc_(obj), listing_(listing), allocTemp_(std::move(allocTemp))
+{
+}
+
+void TCodeGenerator::banner(const char* routine)
+{
+    listing_.WriteAsmLine("", "", "", "", QString("----") + routine + "----");
+}
+
+void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, const QString& operand2,
+                          const QString& comment)
+{
+    listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
+}
+
+static QString dataAddress(uint16_t address)
+{
+    return "DS:[" + hexWord(address) + "]";
+}
+
+// ---- frame ----
+
+void TCodeGenerator::GeneAsmInit(uint8_t taskNumber, uint16_t contextBase)
+{
+    banner("GeneAsmInit");
+    const int e = Task.EventSeen ? 1 : 0;
+    const uint16_t end = static_cast<uint16_t>(contextBase - 11 * (taskNumber - 1 - e));
+    const uint16_t spSlot = static_cast<uint16_t>(end - 6);
+    const uint16_t bpSlot = static_cast<uint16_t>(end - 8);
+    line("MOV", dataAddress(spSlot), "SP");
+    enc_.ObjMovMemReg16(0, SP, 6, spSlot);
+    line("MOV", dataAddress(bpSlot), "BP");
+    enc_.ObjMovMemReg16(0, BP, 6, bpSlot);
+}
+
+void TCodeGenerator::GeneAsmCallSystemFunction(uint8_t n, const QString& comment)
+{
+    banner("GeneAsmCallSystemFunction");
+    line("INT", "0EDh", "", "System function");
+    enc_.ObjInt(0xED);
+    const uint16_t word = RuntimeCallWord(RuntimeKind::System, n);
+    line("DW", hexWord(word), "", comment);
+    enc_.ObjWord(word);
+}
+
+void TCodeGenerator::GeneAsmCallUserFunction(uint8_t n, const QString& comment)
+{
+    banner("GeneAsmCallUserFunction");
+    line("INT", "0EDh", "", "User function");
+    enc_.ObjInt(0xED);
+    const uint16_t word = RuntimeCallWord(RuntimeKind::User, n);
+    line("DW", hexWord(word), "", comment);
+    enc_.ObjWord(word);
+}
+
+void TCodeGenerator::GeneAsmCallscheduler()
+{
+    banner("GeneAsmCallscheduler");
+    enc_.ObjInt(0xEC);
+}
+
+void TCodeGenerator::GeneAsmCallSuivant()
+{
+    banner("GeneAsmCallSuivant");
+    enc_.ObjInt(0xEB);
+}
+
+void TCodeGenerator::GeneAsmMovBL(uint8_t value)
+{
+    banner("GeneAsmMovBL");
+    line("MOV", "BL", hexByte(value));
+    enc_.ObjMovReg8Imm(BL, value);
+}
+
+void TCodeGenerator::GeneAsmCompareALBL()
+{
+    line("CMP", "AL", "BL", "Test for equal");
+    enc_.ObjCmpReg8(AL, BL);
+}
+
+// ---- control flow ----
+
+uint16_t TCodeGenerator::GeneAsmLabel(const QString& name)
+{
+    banner("GeneAsmLabel");
+    listing_.WriteAsmLine(name + ":", "", "", "", "");
+    return enc_.ObjPosition();
+}
+
+uint16_t TCodeGenerator::GeneAsmJmp(JumpTarget target, const QString& name)
+{
+    banner("GeneAsmJmp");
+    line("JMP", name);
+    return enc_.ObjJmp(target);
+}
+
+uint16_t TCodeGenerator::GeneAsmJc(JumpTarget target, const QString& name)
+{
+    banner("GeneAsmJc");
+    line("JE", name);
+    return enc_.ObjJe(target);
+}
+
+uint16_t TCodeGenerator::GeneAsmIfJmp(JumpTarget target, const QString& name)
+{
+    banner("GeneAsmIfJmp");
+    line("POP", "AX");
+    enc_.ObjPopReg16(AX);
+    line("BT", "AX", "0");
+    enc_.ObjBtImm(3, AX, 0);
+    line("JC", name);
+    return enc_.ObjJc(target);
+}
+
+uint16_t TCodeGenerator::GeneAsmIfNotJmp(JumpTarget target, const QString& name)
+{
+    banner("GeneAsmIfNotJmp");
+    line("POP", "AX");
+    enc_.ObjPopReg16(AX);
+    line("BT", "AX", "0");
+    enc_.ObjBtImm(3, AX, 0);
+    line("JNC", name);
+    return enc_.ObjJnc(target);
+}
+
+uint16_t TCodeGenerator::GeneAsmCall(uint16_t target, const QString& name, bool relative)
+{
+    banner("GeneAsmCall");
+    line("CALL", name);
+    return enc_.ObjCall(target, relative);
+}
+
+void TCodeGenerator::GeneAsmRet()
+{
+    banner("GeneAsmRet");
+    line("RET");
+    enc_.ObjRet();
+}
+
+void TCodeGenerator::GeneAsmPushPile()
+{
+    banner("GeneAsmPushPile");
+    line("PUSH", "SP");
+    enc_.ObjPushReg16(SP);
+}
+
+void TCodeGenerator::caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint16_t entrySize)
+{
+    line("POP", "BX", "", "Selector");
+    enc_.ObjPopReg16(BX);
+    line("DEC", "BX");
+    enc_.ObjDecReg16(BX);
+    line("MOV", "AX", "0h");
+    entryCount = enc_.ObjMovReg16Imm(AX, 0);
+    line("CMP", "BX", "AX");
+    enc_.ObjCmpReg16(BX, AX);
+    line("JA", "FinCase");
+    endJump = enc_.ObjJa(kForward);
+    line("MUL", "BX", QString::number(entrySize));
+    enc_.ObjImulReg16Imm(BX, entrySize);
+    // CALL 0 calls the next instruction: its address is left on the stack.
+    line("CALL", "0");
+    enc_.ObjCall(0, false);
+    line("POP", "AX");
+    enc_.ObjPopReg16(AX);
+    // POP AX, ADD AX,8, ADD AX,BX, PUSH AX and RET are 8 bytes: AX then
+    // points at the first entry, right after the RET.
+    line("ADD", "08H");
+    enc_.ObjAddAXImm16(8);
+    line("ADD", "AX", "BX");
+    enc_.ObjAddReg16(AX, BX);
+    line("PUSH", "AX");
+    enc_.ObjPushReg16(AX);
+    line("RET");
+    enc_.ObjRet();
+}
+
+void TCodeGenerator::GeneAsmGotoCase(uint16_t& endJump, uint16_t& entryCount)
+{
+    banner("GeneAsmGotoCase");
+    caseDispatch(endJump, entryCount, 3);
+}
+
+void TCodeGenerator::GeneAsmCallCase(uint16_t& endJump, uint16_t& entryCount)
+{
+    banner("GeneAsmCallCase");
+    caseDispatch(endJump, entryCount, 6);
+}
+
+void TCodeGenerator::GeneAsmModifVarTrace(uint16_t lineNumber)
+{
+    banner("GeneAsmModifVarTrace");
+    uint16_t address = 0xFF80;
+    QString operand = "DS:[$FF80]";
+    if (!Task.EventTask && Task.EventSeen) {
+        address = static_cast<uint16_t>(0xFF80 + 2 * (Task.TaskNumber - 1));
+        operand = "DS:[$FF80+(Num-1)*2]";
+    } else if (!Task.EventTask) {
+        address = static_cast<uint16_t>(0xFF80 + 2 * Task.TaskNumber);
+        operand = "DS:[$FF80+Num*2]";
+    }
+    line("MOV", operand, "Numero");
+    enc_.ObjMovMemImm16(address, lineNumber);
+}
+
+void TCodeGenerator::GeneAsmCallDebug(uint16_t lineNumber)
+{
+    banner("GeneAsmCallDebug");
+    line("PUSH", hexWord(lineNumber));
+    enc_.ObjPushImm16(lineNumber);
+    line("INT", "0EDh", "", "User function");
+    enc_.ObjInt(0xED);
+    const uint16_t word = RuntimeCallWord(RuntimeKind::User, userfn::Debug);
+    line("DW", hexWord(word), "", "Debug");
+    enc_.ObjWord(word);
+}

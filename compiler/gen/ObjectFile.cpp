@@ -1,0 +1,112 @@
+#include "compiler/gen/ObjectFile.h"
+#include "compiler/driver/CompileErrors.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include <QFileInfo>
+#include <functional>
+#include <stdexcept>
+
+QString taskFileName(const QString& taskPath)
+{
+    return QFileInfo(normalizeSeparators(taskPath)).fileName();
+}
+
+static QString filePathFor(const QString& taskPath, const char* extension)
+{
+    return resolvePath(normalizeSeparators(taskPath) + extension);
+}
+
+void TObjectFile::ObjCreate(const QString& taskPath)
+{
+    code_.clear();
+    open_ = false;
+    taskPath_ = taskPath;
+    filePath_ = filePathFor(taskPath, ".OBJ");
+    if (!writeFileAtomic(filePath_, QByteArray()))
+        throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
+    open_ = true;
+}
+
+void TObjectFile::ObjClose()
+{
+    if (!open_)
+        return;
+    if (!writeFileAtomic(filePath_, code_))
+        throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
+    open_ = false;
+}
+
+void TObjectFile::ObjCheckSize() const
+{
+    if (open_ && code_.size() > kMaxSize)
+        throw ESyntaxic("Task too big");
+}
+
+void TObjectFile::AppendWord(uint16_t w)
+{
+    AppendByte(static_cast<uint8_t>(w));
+    AppendByte(static_cast<uint8_t>(w >> 8));
+}
+
+void TObjectFile::AppendDWord(uint32_t d)
+{
+    AppendWord(static_cast<uint16_t>(d));
+    AppendWord(static_cast<uint16_t>(d >> 16));
+}
+
+static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
+{
+    if (at < 0 || at + 2 > bytes.size())
+        throw std::out_of_range("word position outside the code");
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void TObjectFile::PatchWord(uint16_t at, uint16_t value)
+{
+    putWord(code_, at, value);
+}
+
+// Rewrites one word of an existing file at the position that positionFor
+// gives for the file's size; false when the file cannot be read, the word lies
+// outside it, or the file cannot be rewritten.
+static bool patchFileWord(const QString& path, uint16_t value, qsizetype* size,
+                          const std::function<qsizetype(qsizetype)>& positionFor)
+{
+    QByteArray bytes;
+    if (!fileExists(path) || !readWholeFile(path, bytes))
+        return false;
+    if (size)
+        *size = bytes.size();
+    const qsizetype at = positionFor(bytes.size());
+    if (at < 0 || at + 2 > bytes.size())
+        return false;
+    putWord(bytes, at, value);
+    return writeFileAtomic(path, bytes);
+}
+
+static bool sameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+void PatchTaskNumber(TObjectFile& current, const QString& taskPath, uint16_t at, uint16_t value)
+{
+    const QString name = taskFileName(taskPath);
+    const QString objPath = filePathFor(taskPath, ".OBJ");
+    if (current.IsOpen() && sameFile(filePathFor(current.TaskPath(), ".OBJ"), objPath)) {
+        if (at + 2 > current.Code().size())
+            throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
+        current.PatchWord(at, value);
+        return;
+    }
+    qsizetype objSize = 0;
+    if (!patchFileWord(objPath, value, &objSize, [at](qsizetype) { return qsizetype(at); }))
+        throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
+    // The image ends with the whole object code.
+    const QString binPath = filePathFor(taskPath, ".BIN");
+    if (!fileExists(binPath))
+        return;
+    if (!patchFileWord(binPath, value, nullptr, [&](qsizetype binSize) { return binSize - objSize + at; }))
+        throw ESyntaxic("Can't open " + name + ".BIN to resolv number");
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The object file of the task being compiled: <folder>/<task>.OBJ, the task's
+// raw code and nothing else (no header, no relocations), position 0 being the
+// first byte of the code.
+//
+// The code is kept in memory while the task compiles and written to the file
+// once, when the object file is closed; corrections of code already emitted
+// patch the memory copy. So a correction of the task being compiled (a task
+// number patched into its own code) always lands in the bytes that reach the
+// disk, and the file is never seen half-written.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class TObjectFile {
+public:
+    static constexpr int kMaxSize = 0xFFF3;   // 65523 bytes of code at most
+
+    // Creates <taskPath>.OBJ (an existing one is emptied) and starts an empty
+    // code. taskPath is the project folder, a separator and the task name.
+    // ESyntaxic "Can't open <task>.OBJ" when the file cannot be created.
+    void ObjCreate(const QString& taskPath);
+
+    // Writes the code to the file and clears the open flag; nothing when the
+    // flag is clear. ESyntaxic "Can't close <task>.OBJ" when the write fails
+    // (the flag stays set).
+    void ObjClose();
+
+    // ESyntaxic "Task too big" when the object file is open and its code is
+    // longer than 65523 bytes.
+    void ObjCheckSize() const;
+
+    bool IsOpen() const { return open_; }
+
+    // Position of the next byte: the size of the code so far.
+    uint16_t ObjPosition() const { return static_cast<uint16_t>(code_.size()); }
+
+    // Appending (no size check; the emitting operations check once per
+    // instruction).
+    void AppendByte(uint8_t b) { code_.append(static_cast<char>(b)); }
+    void AppendWord(uint16_t w);
+    void AppendDWord(uint32_t d);
+
+    // Overwrites the word at a position inside the code. A position whose word
+    // would reach beyond the code is a fault of the caller: std::out_of_range.
+    void PatchWord(uint16_t at, uint16_t value);
+
+    // The code so far.
+    const QByteArray& Code() const { return code_; }
+
+    // The path (without extension) of the open object file; empty when closed.
+    QString TaskPath() const { return open_ ? taskPath_ : QString(); }
+
+private:
+    QByteArray code_;
+    QString taskPath_;   // as given
+    QString filePath_;   // the file on disk
+    bool open_ = false;
+};
+
+// Writes a task or event number into the code of the task at taskPath (the
+// project folder, a separator and the task name): into <task>.OBJ and, when it
+// exists, into the same code byte of the task image <task>.BIN, which ends with
+// the whole object code. When taskPath names the task being compiled (its
+// object file is still open), the number goes into that task's code in memory
+// and reaches the file when it is closed. ESyntaxic "Can't open <task>.OBJ to
+// resolv number" (or .BIN) when a file cannot be read or rewritten.
+void PatchTaskNumber(TObjectFile& current, const QString& taskPath, uint16_t at, uint16_t value);
+
+// The file name part of a task path ("PROJ.REP\\MOTOR1" gives "MOTOR1"),
+// reading a backslash as a separator.
+QString taskFileName(const QString& taskPath);
