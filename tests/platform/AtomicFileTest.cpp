@@ -1,0 +1,122 @@
+#include "platform/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+class AtomicFileTest : public QuilderTest {
+protected:
+    // Every file of the work folder, hidden ones too (a left-over temporary file).
+    QStringList entries() const
+    {
+        return QDir(work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+TEST_F(AtomicFileTest, WritesAndReplacesWholeContent)
+{
+    QString error;
+    ASSERT_TRUE(writeFileAtomic(path("F.INI"), "first\r\n", &error)) << error.toStdString();
+    ASSERT_TRUE(writeFileAtomic(path("F.INI"), "second", &error)) << error.toStdString();
+    EXPECT_EQ(readFile(path("F.INI")), QByteArray("second"));
+    EXPECT_EQ(entries(), QStringList{"F.INI"});
+    QByteArray back;
+    ASSERT_TRUE(readWholeFile(path("F.INI"), back));
+    EXPECT_EQ(back, QByteArray("second"));
+}
+
+TEST_F(AtomicFileTest, KeepsThePermissionsOfTheTarget)
+{
+    writeFile(path("F"), "x");
+    QFile::setPermissions(path("F"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QFile::Permissions before = QFile::permissions(path("F"));
+    ASSERT_TRUE(writeFileAtomic(path("F"), "y"));
+    EXPECT_EQ(QFile::permissions(path("F")), before);
+    EXPECT_FALSE(QFile::permissions(path("F")) & QFile::ReadOther);
+}
+
+TEST_F(AtomicFileTest, TargetThatIsAFolderIsRefused)
+{
+    QDir().mkpath(path("Folder"));
+    QString error;
+    EXPECT_FALSE(writeFileAtomic(path("Folder"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path("Folder")).isDir());
+    EXPECT_EQ(entries(), QStringList{"Folder"});
+}
+
+TEST_F(AtomicFileTest, FolderWhereNothingCanBeCreated)
+{
+    if (geteuid() == 0) {
+        // Permissions do not stop root: a folder of /proc stands in.
+        QString error;
+        EXPECT_FALSE(writeFileAtomic("/proc/self/quilder-test", "x", &error));
+        EXPECT_FALSE(error.isEmpty());
+        return;
+    }
+    writeFile(path("RO/F.INI"), "kept");
+    QFile::setPermissions(path("RO"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(writeFileAtomic(path("RO/F.INI"), "new"));
+    QFile::setPermissions(path("RO"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readFile(path("RO/F.INI")), QByteArray("kept"));
+}
+
+TEST_F(AtomicFileTest, MissingFolderFails)
+{
+    EXPECT_FALSE(writeFileAtomic(path("No/Such/F"), "x"));
+    EXPECT_FALSE(QFileInfo::exists(path("No")));
+}
+
+// A write that fails half-way (the file size limit) leaves the target as it
+// was and no temporary file behind; this works for root too.
+TEST_F(AtomicFileTest, FailedWriteKeepsTargetAndLeavesNoTemporary)
+{
+    writeFile(path("F.BIN"), "original");
+    const QByteArray big(64 * 1024, 'z');
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool ok = writeFileAtomic(path("F.BIN"), big, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(path("F.BIN")), QByteArray("original"));
+    EXPECT_EQ(entries(), QStringList{"F.BIN"});
+}
+
+TEST_F(AtomicFileTest, WriterThatIsNotCommittedLeavesNothing)
+{
+    {
+        AtomicWriter w;
+        ASSERT_TRUE(w.open(path("New.TSK")));
+        ASSERT_TRUE(w.write("half", 4));
+    }
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(AtomicFileTest, WriterSetsTheModificationTime)
+{
+    const QDateTime when = QDateTime::fromString("2001-02-03T04:05:06Z", Qt::ISODate);
+    AtomicWriter w;
+    ASSERT_TRUE(w.open(path("Dated")));
+    ASSERT_TRUE(w.write("x", 1));
+    w.setModificationTime(when);
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(QFileInfo(path("Dated")).lastModified().toUTC(), when);
+}
+
+TEST_F(AtomicFileTest, ReadingAMissingFileOrAFolderFails)
+{
+    QByteArray content;
+    QString error;
+    EXPECT_FALSE(readWholeFile(path("none"), content, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(readWholeFile(work(), content));
+}

@@ -1,0 +1,259 @@
+#include "platform/IniFile.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+class IniFileTest : public QuilderTest {
+protected:
+    QString file() const { return path("TEST.INI"); }
+    IniFile ini() const { return IniFile(file()); }
+};
+
+const QByteArray kSample = "; leading comment\r\n"
+                           "[Setup]\r\n"
+                           "Language=1\r\n"
+                           "  Spaced Key  =   padded value   \r\n"
+                           "Empty=\r\n"
+                           "dup=first\r\n"
+                           "DUP=second\r\n"
+                           "; comment in section\r\n"
+                           "no equals sign\r\n"
+                           "\r\n"
+                           "[setup]\r\n"
+                           "Language=2\r\n"
+                           "Other=in second\r\n"
+                           "[ Ports ]\r\n"
+                           "COM1=/dev/ttyS0\r\n";
+
+TEST_F(IniFileTest, ReadsWithTheProfileRules)
+{
+    writeFile(file(), kSample);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Setup", "Language", "1"},            // first section of that name wins
+        {"SETUP", "language", "1"},            // case-insensitive
+        {"Setup", "spaced key", "padded value"},  // key and value trimmed
+        {"Setup", "Empty", ""},
+        {"Setup", "dup", "first"},             // first key wins
+        {"Setup", "Other", "<def>"},           // only the first section is searched
+        {"Setup", "no equals sign", "<def>"},
+        {"Ports", "com1", "/dev/ttyS0"},       // blanks inside the brackets
+        {"Missing", "Language", "<def>"},
+        {"Setup", "Missing", "<def>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini().readString(c.section, c.key, "<def>"), QString(c.expected)) << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaults)
+{
+    EXPECT_EQ(ini().readString("A", "B", "d"), QString("d"));
+    EXPECT_EQ(ini().readInteger("A", "B", 7), 7);
+    EXPECT_FALSE(ini().sectionExists("A"));
+    EXPECT_TRUE(ini().readSections().isEmpty());
+}
+
+TEST_F(IniFileTest, ValuesAreCappedAt255Characters)
+{
+    writeFile(file(), "[S]\r\nK=" + QByteArray(300, 'x') + "\r\nL= " + QByteArray(255, 'y') + " \r\n");
+    EXPECT_EQ(ini().readString("S", "K"), QString(255, 'x'));
+    EXPECT_EQ(ini().readString("S", "L"), QString(255, 'y'));
+}
+
+TEST_F(IniFileTest, ValuesAreWindows1252)
+{
+    writeFile(file(), "[S]\r\nK=Op\xE9ration \x80\r\n");
+    EXPECT_EQ(ini().readString("S", "K"), QString::fromUtf8("Opération €"));
+    ASSERT_TRUE(ini().writeString("S", "L", QString::fromUtf8("Tâche")));
+    EXPECT_TRUE(readFile(file()).contains("L=T\xE2" "che\r\n"));
+}
+
+TEST_F(IniFileTest, NumbersAndTruthValues)
+{
+    writeFile(file(), "[N]\r\nA=42\r\nB= -7 \r\nC=+3\r\nD=12abc\r\nE=\r\nF=0\r\nG=5\r\nH=2.5\r\nI=1,5\r\n");
+    struct Case {
+        const char* key;
+        int integer;
+        bool truth;
+    } cases[] = {
+        {"A", 42, true}, {"B", -7, true}, {"C", 3, true}, {"D", -1, false},
+        {"E", -1, false}, {"F", 0, false}, {"G", 5, true}, {"Z", -1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini().readInteger("N", c.key, -1), c.integer) << c.key;
+        EXPECT_EQ(ini().readBool("N", c.key, false), c.truth) << c.key;
+    }
+    EXPECT_TRUE(ini().readBool("N", "D", true));
+    EXPECT_DOUBLE_EQ(ini().readFloat("N", "H", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini().readFloat("N", "I", -1), -1);   // a comma is not a decimal separator
+}
+
+// A write changes its own line and nothing else, byte for byte.
+TEST_F(IniFileTest, RewriteKeepsEveryOtherLine)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray expected;
+    };
+    QByteArray replaced = kSample;
+    replaced.replace("Language=1\r\n", "Language=9\r\n");
+    QByteArray spaced = kSample;
+    spaced.replace("  Spaced Key  =   padded value   \r\n", "Spaced Key=v\r\n");
+    QByteArray appended = kSample;
+    appended.replace("no equals sign\r\n\r\n", "no equals sign\r\nNew=n\r\n\r\n");
+    QByteArray inSecond = kSample;
+    inSecond.replace("COM1=/dev/ttyS0\r\n", "COM1=/dev/ttyS0\r\nCOM2=x\r\n");
+    QByteArray newSection = kSample + "[Modem]\r\nInit=ATZ\r\n";
+    QByteArray dupKey = kSample;
+    dupKey.replace("dup=first\r\n", "dup=changed\r\n");
+    const Case cases[] = {
+        {"setup", "LANGUAGE", "9", replaced},
+        {"Setup", "spaced key", "v", spaced},
+        {"Setup", "New", "n", appended},
+        {"ports", "COM2", "x", inSecond},
+        {"Modem", "Init", "ATZ", newSection},
+        {"Setup", "Dup", "changed", dupKey},
+    };
+    for (const Case& c : cases) {
+        writeFile(file(), kSample);
+        ASSERT_TRUE(ini().writeString(c.section, c.key, c.value));
+        const QByteArray got = readFile(file());
+        EXPECT_EQ(firstDifference(c.expected, got), "") << c.section << "/" << c.key;
+    }
+}
+
+TEST_F(IniFileTest, WritingTheSameValueKeepsTheFile)
+{
+    writeFile(file(), "[S]\r\nK=1\r\n");
+    ASSERT_TRUE(ini().writeInteger("S", "K", 1));
+    EXPECT_EQ(readFile(file()), QByteArray("[S]\r\nK=1\r\n"));
+}
+
+TEST_F(IniFileTest, LineEndsOfTheFileAreKept)
+{
+    // A file with LF line ends and no final line end: only the new line is CRLF
+    // and the last line gets its missing line end.
+    writeFile(file(), "; unix\n[S]\nA=1\nB=2");
+    ASSERT_TRUE(ini().writeString("S", "A", "3"));
+    EXPECT_EQ(readFile(file()), QByteArray("; unix\n[S]\nA=3\nB=2"));
+    ASSERT_TRUE(ini().writeString("S", "C", "4"));
+    EXPECT_EQ(readFile(file()), QByteArray("; unix\n[S]\nA=3\nB=2\r\nC=4\r\n"));
+}
+
+TEST_F(IniFileTest, NewFileIsCreatedInCrlf)
+{
+    ASSERT_TRUE(ini().writeString("Setup", "Language", "0"));
+    ASSERT_TRUE(ini().writeBool("Setup", "Wizard", true));
+    ASSERT_TRUE(ini().writeFloat("Setup", "Ratio", 0.1));
+    EXPECT_EQ(readFile(file()), QByteArray("[Setup]\r\nLanguage=0\r\nWizard=1\r\nRatio=0.1\r\n"));
+    EXPECT_DOUBLE_EQ(ini().readFloat("Setup", "Ratio", 0), 0.1);
+}
+
+TEST_F(IniFileTest, UnsafeNamesAndValuesAreRefused)
+{
+    writeFile(file(), "[S]\r\nK=1\r\n");
+    EXPECT_FALSE(ini().writeString("S", "K", "1\r\nInjected=1"));
+    EXPECT_FALSE(ini().writeString("S", "A=B", "1"));
+    EXPECT_FALSE(ini().writeString("S]", "K", "1"));
+    EXPECT_FALSE(ini().writeString("", "K", "1"));
+    EXPECT_FALSE(ini().writeString("S", " ", "1"));
+    EXPECT_EQ(readFile(file()), QByteArray("[S]\r\nK=1\r\n"));
+}
+
+TEST_F(IniFileTest, FailedWriteIsReported)
+{
+    QDir().mkpath(file());   // the file's name is taken by a folder
+    EXPECT_FALSE(ini().writeString("S", "K", "1"));
+}
+
+TEST_F(IniFileTest, SectionsKeysAndErasing)
+{
+    writeFile(file(), kSample);
+    EXPECT_EQ(ini().readSections(), (QStringList{"Setup", "Ports"}));
+    EXPECT_EQ(ini().readSection("SETUP"), (QStringList{"Language", "Spaced Key", "Empty", "dup"}));
+    EXPECT_TRUE(ini().keyExists("setup", "EMPTY"));
+    EXPECT_FALSE(ini().keyExists("setup", "Other"));
+
+    ASSERT_TRUE(ini().deleteKey("Setup", "Language"));
+    EXPECT_EQ(ini().readString("Setup", "Language"), QString());
+    ASSERT_TRUE(ini().deleteKey("Setup", "Nothing"));
+
+    ASSERT_TRUE(ini().eraseSection("setup"));
+    // The second [setup] is now the first one.
+    EXPECT_EQ(ini().readString("Setup", "Language"), QString("2"));
+    QByteArray expected = kSample.mid(kSample.indexOf("[setup]"));
+    expected.prepend("; leading comment\r\n");
+    EXPECT_EQ(firstDifference(expected, readFile(file())), "");
+}
+
+TEST_F(IniFileTest, FileNameIsFoundWhateverItsCase)
+{
+    writeFile(path("Projet.PRJ"), "[Project]\r\nModel=3\r\n");
+    IniFile other(path("PROJET.prj"));
+    EXPECT_EQ(other.readInteger("project", "model", 0), 3);
+    ASSERT_TRUE(other.writeInteger("Project", "Model", 4));
+    EXPECT_EQ(readFile(path("Projet.PRJ")), QByteArray("[Project]\r\nModel=4\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(path("PROJET.prj")));
+}
+
+// A writer thread and a reader thread on one file: the reader sees one of the
+// complete versions each time, never a torn file, through IniFile and through
+// plain reads of the file.
+TEST_F(IniFileTest, ConcurrentReaderNeverSeesATornFile)
+{
+    const QString padding(200, 'p');
+    QByteArray head = "; header\r\n[A]\r\n";
+    for (int i = 0; i < 40; ++i)
+        head += "Key" + QByteArray::number(i) + "=" + padding.toLatin1() + "\r\n";
+    writeFile(file(), head + "[B]\r\nValue=0\r\n");
+
+    constexpr int kWrites = 300;
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread writer([&] {
+        IniFile w(file());
+        for (int i = 1; i <= kWrites; ++i)
+            w.writeString("B", "Value", QString::number(i % 2 ? 123456789 : 7));
+        done = true;
+    });
+    IniFile r(file());
+    int reads = 0;
+    while (!done || reads < 50) {
+        const QString v = r.readString("B", "Value");
+        if (v != "0" && v != "123456789" && v != "7")
+            ++torn;
+        const QByteArray raw = readFile(file());
+        if (!raw.startsWith(head) || !raw.endsWith("\r\n"))
+            ++torn;
+        ++reads;
+    }
+    writer.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(r.readString("B", "Value"), QString("7"));
+}
+
+// Two writers on different keys of one file: every write survives.
+TEST_F(IniFileTest, ConcurrentWritersLoseNothing)
+{
+    constexpr int kKeys = 40;
+    auto writeKeys = [this](const char* section) {
+        IniFile w(file());
+        for (int i = 0; i < kKeys; ++i)
+            w.writeInteger(section, "K" + QString::number(i), i);
+    };
+    std::thread a(writeKeys, "A");
+    std::thread b(writeKeys, "B");
+    a.join();
+    b.join();
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(ini().readInteger("A", "K" + QString::number(i), -1), i);
+        EXPECT_EQ(ini().readInteger("B", "K" + QString::number(i), -1), i);
+    }
+}
