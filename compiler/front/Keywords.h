@@ -1,0 +1,18 @@
+#pragma once
+// The keyword table: 349 reserved words with their codes 1..349. Every stage
+// after the lexer selects statements and functions by code.
+#include <QString>
+#include <cstdint>
+
+struct TKeyword {
+    const char* Text;
+    uint16_t Code;
+};
+constexpr int kKeywordCount = 349;
+
+// The table in its sorted order (kKeywordCount entries).
+const TKeyword* KeywordTable();
+
+// The code of the word of exactly this text (compared as given; the lexer
+// passes upper case), or 0. Words ending in "@" are reserved and never match.
+uint16_t FindKeyword(const QString& text);

@@ -1,0 +1,68 @@
+#pragma once
+// TLexicalAnalyzer: turns the text of one task file into tokens. Positions are
+// byte offsets in the raw Windows-1252 text, as the task editor counts them.
+#include "compiler/driver/WordList.h"
+#include "compiler/front/ProjectSymbols.h"
+#include "compiler/front/Token.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class TCompileMonitor;
+class TDebugIni;
+
+class TLexicalAnalyzer {
+public:
+    // The compile's analyser. Builds the project symbols and hands back the
+    // lowest global address. A file whose extension is .TSK is read as the task
+    // text (ELexical "Can't open <file>" when it cannot be); any other file
+    // name (the project file) only builds the symbols. monitor and debug may
+    // be null.
+    TLexicalAnalyzer(const QString& fileName, const TProjectLists& lists, uint16_t* lowestGlobal,
+                     TCompileMonitor* monitor, TDebugIni* debug);
+    // An analyser over a text in memory, with empty symbol lists.
+    explicit TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* monitor = nullptr);
+
+    TLexicalAnalyzer(const TLexicalAnalyzer&) = delete;
+    TLexicalAnalyzer& operator=(const TLexicalAnalyzer&) = delete;
+
+    // Reads the next token into token. An error leaves token unchanged, so the
+    // position reported for it is that of the token before. Raises EAbort when
+    // the user asked to stop and EEndOfFile at the end of the text.
+    void NextToken(TToken& token);
+
+    bool FileOpen() const { return fileOpen_; }
+
+    TToken PreviousToken;      // the token that was current before the last NextToken
+    uint16_t LineNumber = 1;   // 1 + carriage returns consumed
+    TWordList CardSymbols, ConstSymbols, GlobalSymbols;
+
+private:
+    bool atEnd() const { return pos_ >= text_.size(); }
+    uint8_t read() { return uint8_t(text_[pos_++]); }
+    void putBack() { --pos_; }
+    int lastOffset() const { return pos_ - 1; }
+    void append(uint8_t c);
+    void endOfLine();
+
+    void scan(uint8_t c);
+    void scanWord(uint8_t first);
+    void classifyWord();
+    void scanNumber(uint8_t first);
+    void scanReal();
+    void scanString();
+    void scanChannel();
+    void scanSystemConstant();
+    void skipCommentLine();
+    void skipCommentBlock();
+    void scanGreater();
+    void scanLower();
+    void single(uint8_t kind, uint8_t c);
+    void progress();
+
+    TToken token_;
+    QByteArray text_;
+    int pos_ = 0;
+    bool fileOpen_ = false;
+    TCompileMonitor* monitor_ = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The names a project defines outside its tasks, as compiler symbols: the
+// cards of the rack with their inputs, outputs and channels, the constants,
+// and the global variables laid out downward from 0FEFCh in the data segment.
+#include "compiler/driver/WordList.h"
+#include <cstdint>
+
+struct TCard;
+class TCardList;
+class TConstList;
+class TVarList;
+
+// The three project lists a compile reads (any may be null: no symbols).
+struct TProjectLists {
+    TCardList* Cards = nullptr;
+    TConstList* Consts = nullptr;
+    TVarList* Vars = nullptr;
+};
+
+constexpr uint16_t kGlobalTop = 0xFEFC;   // global variables lie below this address
+
+// The cards of slots 0..9 of the rack, with TIMEBASE1 and TIMEBASE2 after
+// slot 0. rack points at slot 0 of at least 10 records.
+void BuildCardSymbols(const TCard* rack, TWordList& symbols);
+void BuildCardSymbols(const TCardList* cards, TWordList& symbols);
+// Constants in list order, with their offsets in the constant area.
+void BuildConstantSymbols(TConstList* consts, TWordList& symbols);
+// Global variables in list order; returns the lowest address used by the
+// unsaved ones (0FEFCh when there are none). ESyntaxic "Too many variables"
+// when they do not fit below 0FEFCh.
+uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols);

@@ -1,0 +1,151 @@
+// The compiler's symbol list, byte stack and local heap.
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/Heap.h"
+#include "compiler/driver/Pile.h"
+#include "compiler/driver/WordList.h"
+#include <gtest/gtest.h>
+
+TEST(WordList, FindComparesNamesExactly) {
+    TWordList list;
+    list.Add("MOTOR", 1, 7, 8, 9, 1);
+    TWordEntry e;
+    EXPECT_EQ(list.Find("MOTOR", &e), 1);
+    EXPECT_EQ(e.Address, 7);
+    EXPECT_EQ(e.Number, 8);
+    EXPECT_EQ(e.Len, 9);
+    EXPECT_EQ(e.Saved, 1);
+    EXPECT_EQ(list.Find("Motor", &e), 0);
+    EXPECT_EQ(e.Address + e.Number + e.Len + e.Saved, 0);
+    EXPECT_EQ(list.Find("MOTOR1"), 0);
+}
+
+TEST(WordList, FindGivesTheFirstOfRepeatedNames) {
+    TWordList list;
+    list.Add("A", 20, 1, 0, 0, 0);
+    list.Add("A", 28, 2, 0, 0, 0);
+    TWordEntry e;
+    EXPECT_EQ(list.Find("A", &e), 20);
+    EXPECT_EQ(e.Address, 1);
+}
+
+TEST(WordList, RemoveNeedsNameAndKind) {
+    TWordList list;
+    list.Add("X", 51, 1, 0, 0, 0);
+    list.Remove("X", 52);
+    EXPECT_EQ(list.Find("X"), 51);
+    list.Remove("X", 51);
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(WordList, RemoveTakesTheEarlierOfTwoEqualEntries) {
+    TWordList list;
+    list.Add("X", 51, 1, 0, 0, 0);
+    list.Add("X", 51, 2, 0, 0, 0);
+    list.Remove("X", 51);
+    TWordEntry e;
+    EXPECT_EQ(list.Find("X", &e), 51);
+    EXPECT_EQ(e.Address, 2);
+}
+
+TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList) {
+    TWordList list;
+    const char* names[] = {"C", "A", "B", "A"};
+    for (int i = 0; i < 4; ++i) list.Add(names[i], 53, uint16_t(i), 0, 0, 0);
+    std::vector<int> order;
+    TWordEntry e;
+    while (list.First(&e) != 0) {
+        list.Remove(e.Name, e.Kind);
+        order.push_back(e.Address);
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(list.First(), 0);
+    list.Add("D", 53, 9, 0, 0, 0);   // the tail is right after emptying
+    list.Add("E", 53, 10, 0, 0, 0);
+    EXPECT_EQ(list.First(&e), 53);
+    EXPECT_EQ(e.Name, "D");
+}
+
+TEST(Pile, PushPopTopAndEmptyStack) {
+    TPile pile;
+    EXPECT_EQ(pile.Pop(), 0);
+    EXPECT_EQ(pile.Top(), 0);
+    pile.Push(1);
+    pile.Push(42);
+    EXPECT_EQ(pile.Top(), 42);
+    EXPECT_EQ(pile.Pop(), 42);
+    EXPECT_EQ(pile.Pop(), 1);
+    EXPECT_EQ(pile.Pop(), 0);
+}
+
+TEST(Heap, SizesByKind) {
+    const std::pair<uint8_t, uint16_t> sizes[] = {{40, 1}, {41, 1}, {42, 2}, {43, 4}, {44, 6}, {45, 256}};
+    for (auto [kind, size] : sizes) EXPECT_EQ(THeap::SizeOf(kind), size) << int(kind);
+}
+
+TEST(Heap, AllocAndReleaseInReverseOrder) {
+    uint16_t limit = 0x1000;
+    THeap heap(&limit);
+    EXPECT_EQ(heap.Alloc(42), 0);
+    EXPECT_EQ(heap.Alloc(44), 2);
+    EXPECT_EQ(heap.Alloc(45), 8);
+    EXPECT_EQ(heap.Top, 264);
+    heap.Release(8, 45);
+    heap.Release(2, 44);
+    heap.Release(0, 42);
+    EXPECT_EQ(heap.Top, 0);
+    EXPECT_EQ(heap.Max, 264);
+    EXPECT_EQ(heap.BlockCount(), 0);
+}
+
+TEST(Heap, ReleaseOfAnUnknownOffsetStillLowersTop) {
+    uint16_t limit = 0x1000;
+    THeap heap(&limit);
+    heap.Alloc(43);
+    heap.Alloc(43);
+    heap.Release(100, 43);
+    EXPECT_EQ(heap.Top, 4);
+    EXPECT_EQ(heap.BlockCount(), 2);
+}
+
+TEST(Heap, EachBlockStartsAboveEveryEarlierTemporary) {
+    uint16_t limit = 0x1000;
+    THeap heap(&limit);
+    heap.SetBaseToMax();   // PROG block
+    heap.Reset();
+    for (int i = 0; i < 5; ++i) heap.Alloc(42);   // 10 bytes
+    heap.Reset();
+    EXPECT_EQ(heap.Top, 0);
+    heap.SetBaseToMax();   // SUB block
+    heap.Reset();
+    EXPECT_EQ(heap.Alloc(41), 10);
+}
+
+TEST(Heap, MarkAndRestoreKeepALoopsTemporaries) {
+    uint16_t limit = 0x1000;
+    THeap heap(&limit);
+    heap.Alloc(43);
+    heap.Mark();
+    heap.Alloc(42);
+    heap.Reset();
+    EXPECT_EQ(heap.Top, 4);
+    heap.Restore();
+    heap.Reset();
+    EXPECT_EQ(heap.Top, 0);
+}
+
+TEST(Heap, TemporaryAboveTheVariableLimitIsRefused) {
+    uint16_t limit = 0x0100;
+    THeap heap(&limit);
+    for (int i = 0; i < 0xF0; ++i) heap.Alloc(41);
+    ASSERT_EQ(heap.Top, 0xF0);
+    try {
+        heap.Alloc(45);
+        FAIL() << "no error";
+    } catch (const ESyntaxic& e) {
+        EXPECT_EQ(e.message(), "Too many variables");
+    }
+    EXPECT_EQ(heap.Top, 0xF0);
+    EXPECT_EQ(heap.Alloc(42), 0xF0);   // what still fits is given
+    limit = 0xF2;                      // the limit is read at every allocation
+    EXPECT_THROW(heap.Alloc(41), ESyntaxic);
+}
