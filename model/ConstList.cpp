@@ -1,0 +1,188 @@
+#include "model/ConstList.h"
+#include "model/ByteIO.h"
+#include "model/CommonServices.h"
+#include "model/Language.h"
+#include "model/ListSupport.h"
+#include "model/ProjectPaths.h"
+#include "model/VarList.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/FileResolver.h"
+#include "platform/NumberFormat.h"
+#include <QListWidget>
+#include <algorithm>
+
+// ---------------------------------------------------------------- the record
+
+void TConst::writeEntry(ByteWriter& out) const
+{
+    out.pstring(Name, 255);
+    out.u8(Number);
+    out.u8(Len);
+    out.bytes(reinterpret_cast<const char*>(Reserved.data()), int(Reserved.size()));
+    out.u8(Size);
+    out.u32(0);
+    out.bytes(Data.constData(), std::min(ValueBytes(), int(Data.size())));
+    out.zeros(ValueBytes() - int(Data.size()));
+}
+
+QString TConst::readEntry(ByteReader& in)
+{
+    if (in.remaining() < kRecordSize)
+        return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+    Name = in.pstring(255);
+    Number = in.u8();
+    Len = in.u8();
+    const QByteArray reserved = in.bytes(int(Reserved.size()));
+    std::copy(reserved.begin(), reserved.end(), Reserved.begin());
+    Size = in.u8();
+    in.skip(4);
+    if (Size >= kConstTypeCount)
+        return QStringLiteral("%1: type %2 is not 0 to %3").arg(Name).arg(Size).arg(kConstTypeCount - 1);
+    if (Size != VarString && Len != ElementLength(Size))
+        return QStringLiteral("%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+    if (Number != 1)
+        return QStringLiteral("%1: %2 values, a constant has one").arg(Name).arg(Number);
+    if (ValueBytes() > in.remaining())
+        return QStringLiteral("%1: %2 bytes of value, %3 left").arg(Name).arg(ValueBytes()).arg(in.remaining());
+    Data = QByteArray((Len + 1) * Number, '\0');
+    const QByteArray value = in.bytes(ValueBytes());
+    std::copy(value.begin(), value.end(), Data.begin());
+    return QString();
+}
+
+// ---------------------------------------------------------------- the list
+
+namespace {
+
+QString constFile(const QString& projectFile, const char* extension)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QLatin1String(extension));
+}
+
+} // namespace
+
+TConstList::~TConstList() { Clear(); }
+
+void TConstList::Clear()
+{
+    First();
+    while (!IsEmpty()) {
+        delete TTypedLinkList<TConst>::Read();
+        TLinkList::Remove();
+    }
+}
+
+QString TConstList::ValueText(const TConst& c)
+{
+    if (c.Number != 1 || c.Data.size() < c.Len)
+        return QString();
+    ByteReader in(c.Data);
+    switch (c.Size) {
+    case VarBit:
+    case VarByte: return QString::number(in.u8());
+    case VarInteger: return QString::number(in.u16());
+    case VarLong: return QString::number(in.i32());
+    case VarReal: return formatGeneral(in.real48(), 7);
+    case VarString: return decode1252(c.Data.left(c.Len));
+    default: return QString();
+    }
+}
+
+QString TConstList::RowText(const TConst& c)
+{
+    const QChar tab = QLatin1Char('\t');
+    return c.Name + tab + ReadString(uint16_t(152 + c.Size)) + tab + ValueText(c);
+}
+
+bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
+{
+    if (box)
+        box->clear();
+    Clear();
+    const QString path = constFile(projectFile, ".CST");
+    if (!fileExists(path))
+        return true;
+    QByteArray content;
+    QString error;
+    if (!readWholeFile(path, content, &error)) {
+        ShowMessageBox(WithDetail(ReadString(257), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    QList<TConst*> consts;
+    ByteReader in(content);
+    while (in.remaining() > 0) {
+        const int at = in.position();
+        auto* c = new TConst;
+        consts << c;
+        error = c->readEntry(in);
+        if (!error.isEmpty()) {
+            const qsizetype entry = consts.size();
+            qDeleteAll(consts);
+            ShowMessageBox(WithDetail(ReadString(261), path,
+                                      QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+                           ReadString(358), 0);
+            return false;
+        }
+    }
+    for (TConst* c : consts) {
+        if (box)
+            box->addItem(RowText(*c));
+        TTypedLinkList<TConst>::Add(c);
+    }
+    return true;
+}
+
+bool TConstList::WriteToFile(const QString& projectFile, QListWidget* box)
+{
+    const QList<TConst*> ordered = InRowOrder(*this, box);
+    QByteArray content;
+    ByteWriter out(content);
+    for (const TConst* c : ordered)
+        c->writeEntry(out);
+
+    if (box && box->count() > 0)
+        box->setCurrentRow(0);
+    const QString path = constFile(projectFile, ".CST");
+    if (!BackupProjectFile(path, constFile(projectFile, ".~CS")))
+        return false;
+    QString error;
+    if (!writeFileAtomic(path, content, &error)) {
+        ShowMessageBox(WithDetail(ReadString(257), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    Modified = false;
+    return true;
+}
+
+bool TConstList::Find(const QString& name)
+{
+    if (IsEmpty())
+        return false;
+    First();
+    do {
+        if (SameNameIgnoringCase(TTypedLinkList<TConst>::Read()->Name, name))
+            return true;
+    } while (Next());
+    return false;
+}
+
+void TConstList::Read(QString& name, uint8_t& type, uint8_t& number, uint8_t& len) const
+{
+    const TConst* c = GetConst();
+    if (!c)
+        return;
+    name = c->Name;
+    type = c->Size;
+    number = c->Number;
+    len = c->Len;
+}
+
+void TConstList::Remove()
+{
+    TConst* c = GetConst();
+    if (!c)
+        return;
+    delete c;
+    TLinkList::Remove();
+}

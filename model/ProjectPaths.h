@@ -1,0 +1,15 @@
+#pragma once
+// Where a project keeps its files: the project file <name>.PRJ beside its
+// folder <name>.REP, which holds the task texts and the variable, constant and
+// card files. Paths come back resolved: an existing file is found whatever the
+// case of its name, a new one gets the case given here.
+#include <QString>
+
+// The project file's path with its extension replaced by ".REP".
+QString ProjectFolder(const QString& projectFile);
+
+// The project file's name without folder and extension.
+QString ProjectName(const QString& projectFile);
+
+// <project folder>/<name><extension>, e.g. ProjectFolderFile(prj, "MAIN", ".TSK").
+QString ProjectFolderFile(const QString& projectFile, const QString& name, const QString& extension);

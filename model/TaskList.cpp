@@ -1,0 +1,479 @@
+#include "model/TaskList.h"
+#include "model/ByteIO.h"
+#include "model/CommonServices.h"
+#include "model/HostContext.h"
+#include "model/Language.h"
+#include "model/Libraries.h"
+#include "model/ListSupport.h"
+#include "model/ProjectPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Beep.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+
+// ---------------------------------------------------------------- the record
+
+void TTask::writeRecord(ByteWriter& out) const
+{
+    out.pstring(Name, 255);
+    out.u8(uint8_t(Priority));
+    out.u8(uint8_t(Kind));
+    out.u8(uint8_t(Activation));
+    out.pstring(Info, 255);
+    out.u32(0);
+    out.u16(Size());
+    out.boolean(Modified);
+}
+
+TCommThreadControl& CommThreadControl()
+{
+    static TCommThreadControl control;
+    return control;
+}
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kNbTask = QStringLiteral("NbTask");
+
+QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
+
+QString taskFile(const QString& projectFile, const QString& name)
+{
+    return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
+}
+
+// The hourglass and the guard against re-entering Show, ShowDebug, ShowError.
+class ShowGuard {
+public:
+    explicit ShowGuard(bool& flag) : flag_(flag)
+    {
+        if (flag_) {
+            beep();
+            return;
+        }
+        flag_ = active_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ShowGuard()
+    {
+        if (!active_)
+            return;
+        QApplication::restoreOverrideCursor();
+        flag_ = false;
+    }
+    bool active() const { return active_; }
+private:
+    bool& flag_;
+    bool active_ = false;
+};
+
+const QByteArray* textOrNull(const TTask& task) { return task.Text.isEmpty() ? nullptr : &task.Text; }
+
+// One task's keys of the project file, checked; empty error when sound.
+QString readTaskKeys(const IniFile& ini, int i, TTask& task)
+{
+    const QString section = taskSection(i);
+    task.Name = ini.readString(section, QStringLiteral("Name"));
+    const int priority = ini.readInteger(section, QStringLiteral("Priority"), 0) & 0xFF;
+    const int kind = ini.readInteger(section, QStringLiteral("Kind"), 0) & 0xFF;
+    const int activation = ini.readInteger(section, QStringLiteral("Activation"), 0) & 0xFF;
+    task.Info = ini.readString(section, QStringLiteral("Info"));
+    if (!IsInCharSet(task.Name))
+        return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, task.Name);
+    if (priority > 1 || kind > 1 || activation > 2)
+        return QStringLiteral("[%1] Priority %2, Kind %3, Activation %4 out of range")
+            .arg(section).arg(priority).arg(kind).arg(activation);
+    task.Priority = TPriority(priority);
+    task.Kind = TKind(kind);
+    task.Activation = TActivation(activation);
+    return QString();
+}
+
+void showDamagedProject(const QString& projectFile, const QString& detail)
+{
+    ShowMessageBox(WithDetail(ReadString(263), projectFile, detail), ReadString(358), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+TTaskList::~TTaskList() { Clear(); }
+
+void TTaskList::Clear()
+{
+    First();
+    while (!IsEmpty()) {
+        delete TTypedLinkList<TTask>::Read();
+        TLinkList::Remove();
+    }
+}
+
+QString TTaskList::ReadDate(const QString& projectFile, const QString& name)
+{
+    const QString path = taskFile(projectFile, name);
+    if (!fileExists(path))
+        return QStringLiteral("----/----/-------- ----:----:----");
+    const QDateTime stamp = QFileInfo(path).lastModified().toLocalTime();
+    const QLocale locale = QLocale::system();
+    QString text = locale.toString(stamp.date(), QLocale::ShortFormat);
+    if (stamp.time() != QTime(0, 0)) {
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QRegularExpression(QStringLiteral("\\s*t+")));   // no time zone
+        text += QLatin1Char(' ') + locale.toString(stamp.time(), format.trimmed());
+    }
+    return text;
+}
+
+QString TTaskList::RowText(const QString& projectFile, const TTask& task, bool emptyField)
+{
+    const QChar tab = QLatin1Char('\t');
+    QString row = task.Name + tab + ReadDate(projectFile, task.Name) + tab
+                  + ReadString(uint16_t(323 + int(task.Activation))) + tab;
+    if (emptyField)
+        row += tab;
+    return row + task.Info;
+}
+
+bool TTaskList::LoadText(const QString& projectFile, TTask& task)
+{
+    task.Text.clear();
+    task.TextUnreadable = false;
+    const QString path = taskFile(projectFile, task.Name);
+    if (!fileExists(path))
+        return true;
+    QByteArray content;
+    QString error;
+    if (!readWholeFile(path, content, &error)) {
+        task.TextUnreadable = true;
+        ShowMessageBox(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error),
+                       ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    if (content.size() > TTask::kMaxText) {
+        task.TextUnreadable = true;
+        ShowMessageBox(WithDetail(ReadString(263), path,
+                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
+                                      .arg(content.size()).arg(TTask::kMaxText)),
+                       ReadString(358), 0);
+        return false;
+    }
+    task.Text = content;
+    return true;
+}
+
+bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu)
+{
+    if (box)
+        box->clear();
+    Clear();
+    if (debugMenu)
+        debugMenu->clear();
+
+    const IniFile ini(resolvePath(projectFile));
+    const int count = ini.readInteger(kConfig, kNbTask, 0);
+    if (count < 0 || count > kMaxTasks) {
+        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask %1 is not 0 to %2").arg(count).arg(kMaxTasks));
+        RequestMainWindowClose();
+        return false;
+    }
+    QList<TTask*> tasks;
+    QSet<QString> names;
+    for (int i = 0; i < count; ++i) {
+        auto* task = new TTask;
+        tasks << task;
+        QString error = readTaskKeys(ini, i, *task);
+        if (error.isEmpty() && names.contains(task->Name.toUpper()))
+            error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+        if (!error.isEmpty()) {
+            qDeleteAll(tasks);
+            showDamagedProject(projectFile, error);
+            RequestMainWindowClose();
+            return false;
+        }
+        names.insert(task->Name.toUpper());
+    }
+
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        TTask* task = tasks[i];
+        ok = LoadText(projectFile, *task) && ok;
+        if (box)
+            box->addItem(RowText(projectFile, *task, true));
+        if (debugMenu)
+            setTag(debugMenu->addAction(task->Name), i);
+        TTypedLinkList<TTask>::Add(task);
+    }
+    if (!ok)
+        RequestMainWindowClose();
+    return ok;
+}
+
+bool TTaskList::WriteText(const QString& projectFile, TTask& task)
+{
+    const QString path = taskFile(projectFile, task.Name);
+    if (task.TextUnreadable) {
+        ShowMessageBox(WithDetail(ReadString(267), path, QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(375), 0);
+        return false;
+    }
+    if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
+        return false;
+    QString error;
+    if (!writeFileAtomic(path, task.Text, &error)) {
+        ShowMessageBox(WithDetail(ReadString(267), path, error), ReadString(375), 0);
+        return false;
+    }
+    task.Modified = false;
+    return true;
+}
+
+bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
+{
+    IniFile ini(resolvePath(projectFile));
+    bool iniOk = ini.writeInteger(kConfig, kNbTask, Count());
+    bool textsOk = true;
+    const int rows = box ? box->count() : Count();
+    for (int i = 0; i < rows; ++i) {
+        TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
+        if (!task)
+            continue;
+        const QString section = taskSection(i);
+        iniOk = ini.writeString(section, QStringLiteral("Name"), task->Name) && iniOk;
+        iniOk = ini.writeInteger(section, QStringLiteral("Priority"), int(task->Priority)) && iniOk;
+        iniOk = ini.writeInteger(section, QStringLiteral("Kind"), int(task->Kind)) && iniOk;
+        iniOk = ini.writeInteger(section, QStringLiteral("Activation"), int(task->Activation)) && iniOk;
+        iniOk = ini.writeString(section, QStringLiteral("Info"), task->Info) && iniOk;
+        if (task->Modified)
+            textsOk = WriteText(projectFile, *task) && textsOk;
+        if (box)
+            SetRowText(box, i, RowText(projectFile, *task, false));
+    }
+    if (box && box->count() > 0)
+        box->setCurrentRow(0);
+    if (!iniOk)
+        ShowMessageBox(WithDetail(ReadString(267), projectFile, QStringLiteral("the task list could not be written")),
+                       ReadString(375), 0);
+    const bool ok = iniOk && textsOk;
+    if (ok)
+        Modify = false;
+    return ok;
+}
+
+void TTaskList::ReadFromEditor(int32_t index)
+{
+    TTask* task = TaskAt(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (!task || !editor.GetText)
+        return;
+    QByteArray text;
+    if (!editor.GetText(uint8_t(index), &text))
+        return;
+    if (text.size() > TTask::kMaxText) {
+        ShowMessageBox(WithDetail(ReadString(267), task->Name,
+                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
+                                      .arg(text.size()).arg(TTask::kMaxText)),
+                       ReadString(375), 0);
+        return;
+    }
+    task->Text = text;
+    task->Modified = true;
+    Modify = true;
+    SetMustCompile();
+}
+
+void TTaskList::TakeBackAndCloseEditors()
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        ReadFromEditor(i);
+    if (Libraries().Task.DeleteText)
+        for (int i = 0; i < count; ++i)
+            Libraries().Task.DeleteText(uint8_t(i));
+}
+
+bool TTaskList::Find(const QString& name)
+{
+    if (IsEmpty())
+        return false;
+    First();
+    do {
+        if (TTypedLinkList<TTask>::Read()->Name == name)
+            return true;
+    } while (Next());
+    return false;
+}
+
+int TTaskList::IndexOf(const QString& name)
+{
+    if (IsEmpty())
+        return -1;
+    First();
+    int i = 0;
+    do {
+        if (TTypedLinkList<TTask>::Read()->Name == name)
+            return i;
+        ++i;
+    } while (Next());
+    return -1;
+}
+
+TTask* TTaskList::TaskAt(int32_t index) { return At(index); }
+
+void TTaskList::Read(QString& name, TPriority& priority, TKind& kind, TActivation& activation, QString& info,
+                     QByteArray& text, uint16_t& size, bool& modified) const
+{
+    const TTask* task = GetTask();
+    if (!task)
+        return;
+    name = task->Name;
+    priority = task->Priority;
+    kind = task->Kind;
+    activation = task->Activation;
+    info = task->Info;
+    text = task->Text;
+    size = task->Size();
+    modified = task->Modified;
+}
+
+void TTaskList::Write(const QString& name, TPriority priority, TKind kind, TActivation activation, const QString& info,
+                      const QByteArray& text, bool modified)
+{
+    TTask* task = GetTask();
+    if (!task)
+        return;
+    task->Name = name;
+    task->Priority = priority;
+    task->Kind = kind;
+    task->Activation = activation;
+    task->Info = info;
+    task->Text = text;
+    task->Modified = modified;
+}
+
+void TTaskList::Remove()
+{
+    TTask* task = GetTask();
+    if (!task)
+        return;
+    delete task;
+    TLinkList::Remove();
+}
+
+// ---------------------------------------------------------------- the editors
+
+bool TTaskList::OpenInEditor(int32_t index, int32_t line, bool debug)
+{
+    TTask* task = TaskAt(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (!task || !editor.SetText)
+        return false;
+    editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (auto mode = debug ? editor.Manual : editor.Normal)
+        mode(uint8_t(index));
+    if (editor.Show)
+        editor.Show(uint8_t(index), line);
+    return true;
+}
+
+void TTaskList::Show(int32_t index, int32_t line)
+{
+    const ShowGuard guard(ShowInProgress);
+    TTask* task = guard.active() ? TaskAt(index) : nullptr;
+    if (!task)
+        return;
+    if (task->Kind == TKind::Basic) {
+        OpenInEditor(index, line, false);
+        return;
+    }
+    if (LadderRunning) {
+        beep();
+        return;
+    }
+    LadderRunning = true;
+    LastLadderTask = uint8_t(index);
+    const QString path = ProjectFolder(Host() ? Host()->ProjectFile : QString()) + QLatin1Char('\\') + task->Name;
+    if (Libraries().Ladder.Show)
+        Libraries().Ladder.Show(&path);
+    LadderRunning = false;
+}
+
+void TTaskList::ShowDebug(int32_t index, int32_t line)
+{
+    const ShowGuard guard(ShowInProgress);
+    if (guard.active())
+        OpenInEditor(index, line, true);
+}
+
+void TTaskList::ShowError(const QString& name, int32_t position, const QString& message)
+{
+    const ShowGuard guard(ShowInProgress);
+    const int index = guard.active() ? IndexOf(name) : -1;
+    if (index < 0)
+        return;
+    THostContext* host = Host();
+    const bool debugMode = host && host->DebugMode;
+    if (debugMode && CommThreadControl().Stop)
+        CommThreadControl().Stop();
+    ReadFromEditor(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (editor.DeleteText)
+        editor.DeleteText(uint8_t(index));
+    TTask* task = TaskAt(index);
+    if (editor.SetText)
+        editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (editor.ShowError)
+        editor.ShowError(uint8_t(index), position, &message);
+    if (debugMode && CommThreadControl().Start)
+        CommThreadControl().Start(host->CommPC);
+}
+
+void TTaskList::ReadFromLadder()
+{
+    TTask* task = TaskAt(LastLadderTask);
+    if (!task)
+        return;
+    const QString projectFile = Host() ? Host()->ProjectFile : QString();
+    if (!fileExists(taskFile(projectFile, task->Name))) {
+        task->Text.clear();
+        return;
+    }
+    if (!LoadText(projectFile, *task)) {
+        RequestMainWindowClose();
+        return;
+    }
+    task->Modified = true;
+    Modify = true;
+    SetMustCompile();
+}
+
+void TTaskList::Print(int32_t index)
+{
+    TTask* task = TaskAt(index);
+    if (!task || task->Kind != TKind::Basic)
+        return;
+    const TTaskLibrary& editor = Libraries().Task;
+    if (editor.SetText)
+        editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (editor.Print)
+        editor.Print(uint8_t(index));
+}
+
+void TTaskList::CloseAll()
+{
+    if (!Libraries().Task.DeleteText)
+        return;
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        Libraries().Task.DeleteText(uint8_t(i));
+}
