@@ -1,5 +1,6 @@
 #include "platform/Beep.h"
 #include <QApplication>
+#include <QThread>
 
 namespace {
 std::function<void()>& hook()
@@ -15,8 +16,13 @@ void beep()
         hook()();
         return;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+        return;
+    if (QThread::currentThread() == app->thread())
         QApplication::beep();
+    else
+        QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
 }
 
 void setBeepHook(std::function<void()> h)

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -65,6 +66,16 @@ int showMessage(const QString& text, const QString& caption, int style)
 {
     if (installedHandler())
         return installedHandler()(text, caption, style);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // Windows live on the user interface thread: the box is shown there
+        // and this thread waits for the answer.
+        qWarning("Message box asked from a worker thread: shown on the user interface thread");
+        int result = resultOf(QMessageBox::NoButton, style);
+        QMetaObject::invokeMethod(
+            app, [&] { result = showRealBox(text, caption, style); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
     return showRealBox(text, caption, style);
 }
 

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 TEST(MessageService, RecordsAndAnswersAsScripted)
 {
@@ -53,6 +56,28 @@ TEST(MessageService, RealBoxMapsStylesAndResults)
         EXPECT_EQ(seen, c.icon) << c.style;
         EXPECT_EQ(caption, QString("caption"));
     }
+}
+
+// A box asked from a worker thread is shown on the user interface thread.
+TEST(MessageService, BoxFromAWorkerThreadIsShownOnTheUserInterfaceThread)
+{
+    bool onUiThread = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                onUiThread = box->thread() == QThread::currentThread();
+                box->button(QMessageBox::Yes)->click();
+            }
+    });
+    closer.start(1);
+    std::atomic<int> result{0};
+    std::thread worker([&] { result = showMessage("from worker", "caption", MessageStyle::YesNo); });
+    while (result == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(result.load(), MessageResult::Yes);
+    EXPECT_TRUE(onUiThread);
 }
 
 TEST(Beep, CountsWhileInstalled)
