@@ -1,0 +1,7 @@
+# The task, variable and constant lists, their files and dialogs. The record
+# layouts are checked against Free Pascal through oracle/records.pas, compiled
+# when the tests run (skipped without fpc).
+quilder_tests(model-lists
+  ListFixtures.cpp
+  TaskListTest.cpp
+  LABEL model)
