@@ -19,7 +19,7 @@ struct TRuntimeFunction {
     const char* comment;     // the listing comment of the call
     // The arguments in the order the call site pushes them: 'w' a word,
     // 'l' a long (32-bit push), 'f' a far address (segment, then offset).
-    // Empty when the call sites that fix them are not described yet.
+    // nullptr while the call sites that fix them are not described yet.
     const char* arguments;
     // The answer: 'n' none, 'a' AX, 'd' DX:AX.
     char result;
