@@ -3,5 +3,8 @@
 # when the tests run (skipped without fpc).
 quilder_tests(model-lists
   ListFixtures.cpp
+  ListRecordsTest.cpp
   TaskListTest.cpp
+  VarListTest.cpp
+  ConstListTest.cpp
   LABEL model)
