@@ -41,6 +41,21 @@ QByteArray assembleNasm(const QString& source, QString* error)
     return b.readAll();
 }
 
+// objdump writes 1 for a shift count and 0x1 for an immediate: numbers are
+// compared in decimal.
+static QString decimalNumbers(const QString& text)
+{
+    static const QRegularExpression hex("0x([0-9a-fA-F]+)");
+    QString out;
+    qsizetype last = 0;
+    for (auto it = hex.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(last, m.capturedStart() - last) + QString::number(m.captured(1).toULongLong(nullptr, 16));
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
 QStringList disassemble(const QByteArray& code, QString* error)
 {
     QTemporaryDir dir;
@@ -63,7 +78,7 @@ QStringList disassemble(const QByteArray& code, QString* error)
             continue;
         QString instruction = parts.mid(2).join(' ').simplified();
         instruction.remove(sizeWords);
-        result << instruction;
+        result << decimalNumbers(instruction);
     }
     return result;
 }

@@ -14,8 +14,8 @@ QByteArray assembleNasm(const QString& source, QString* error);
 
 // Disassembles 16-bit code (objdump -D -b binary -m i8086, Intel syntax): one
 // text per instruction, blanks collapsed and operand size words ("BYTE PTR",
-// "WORD PTR", "DWORD PTR") removed, so two encodings of one instruction give
-// the same text.
+// "WORD PTR", "DWORD PTR") removed and numbers in decimal, so two encodings of
+// one instruction give the same text.
 QStringList disassemble(const QByteArray& code, QString* error);
 
 // "0F 84 00 00" -> bytes; and back.
