@@ -57,8 +57,12 @@ public:
     explicit Document(const QString& path) : path_(resolvePath(path))
     {
         QByteArray bytes;
-        if (!readWholeFile(path_, bytes))
+        if (!readWholeFile(path_, bytes)) {
+            // A file that is there but cannot be read is never rewritten from
+            // what little was seen of it.
+            unreadable_ = QFileInfo::exists(path_);
             return;
+        }
         const QString all = decode1252(bytes);
         qsizetype start = 0;
         while (start < all.size()) {
@@ -160,9 +164,12 @@ public:
     void remove(int from, int to) { lines_.erase(lines_.begin() + from, lines_.begin() + to); }
 
     int count() const { return int(lines_.size()); }
+    bool unreadable() const { return unreadable_; }
 
     bool save() const
     {
+        if (unreadable_)
+            return false;
         QString all;
         for (const Line& line : lines_)
             all += line.text + line.eol;
@@ -180,6 +187,7 @@ private:
 
     QString path_;
     std::vector<Line> lines_;
+    bool unreadable_ = false;
 };
 
 // One mutex per file, so calls on the same file from several threads (the poll
@@ -317,7 +325,7 @@ bool IniFile::eraseSection(const QString& section)
     Document doc(path_);
     const int header = doc.findSection(section);
     if (header < 0)
-        return true;
+        return !doc.unreadable();
     doc.remove(header, doc.sectionEnd(header));
     return doc.save();
 }
@@ -328,7 +336,7 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     Document doc(path_);
     const int i = doc.findKey(section, key);
     if (i < 0)
-        return true;
+        return !doc.unreadable();
     doc.remove(i, i + 1);
     return doc.save();
 }

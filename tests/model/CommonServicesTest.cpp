@@ -2,7 +2,7 @@
 #include "model/Language.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
-#include "tests/model/SocketFile.h"
+#include "tests/platform/SocketFile.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <dlfcn.h>
-#include "tests/model/SocketFile.h"
+#include "tests/platform/SocketFile.h"
 
 class LanguageTest : public QuilderTest {
 protected:

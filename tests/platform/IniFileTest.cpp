@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "tests/platform/SocketFile.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,17 @@ TEST_F(IniFileTest, FailedWriteIsReported)
 {
     QDir().mkpath(file());   // the file's name is taken by a folder
     EXPECT_FALSE(ini().writeString("S", "K", "1"));
+}
+
+// A file that is there but cannot be opened (a socket: not even root can) is
+// not replaced by a file holding only the new key.
+TEST_F(IniFileTest, UnreadableFileIsNeverRewritten)
+{
+    makeSocketFile(file());
+    EXPECT_FALSE(ini().writeString("S", "L", "2"));
+    EXPECT_FALSE(ini().eraseSection("S"));
+    EXPECT_FALSE(ini().deleteKey("S", "K"));
+    EXPECT_FALSE(QFileInfo(file()).isFile());
 }
 
 TEST_F(IniFileTest, SectionsKeysAndErasing)
