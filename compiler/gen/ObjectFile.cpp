@@ -107,6 +107,7 @@ void PatchTaskNumber(TObjectFile& current, const QString& taskPath, uint16_t at,
     const QString binPath = filePathFor(taskPath, ".BIN");
     if (!fileExists(binPath))
         return;
-    if (!patchFileWord(binPath, value, nullptr, [&](qsizetype binSize) { return binSize - objSize + at; }))
+    const auto sameCodeByte = [&](qsizetype binSize) { return binSize < objSize ? -1 : binSize - objSize + at; };
+    if (!patchFileWord(binPath, value, nullptr, sameCodeByte))
         throw ESyntaxic("Can't open " + name + ".BIN to resolv number");
 }

@@ -1,3 +1,4 @@
 quilder_tests(compiler-gen
   ${CMAKE_CURRENT_LIST_DIR}/gen_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gen_objectfile.cpp
   LABEL compiler LIBS quilder-compiler quilder-runtime-test)
