@@ -29,7 +29,7 @@ constexpr int32_t kAnswerOk = 1;
 
 // Language texts of the card list's boxes.
 enum : uint16_t {
-    kTextConfirmDelete = 103,   // followed by the card's name and " ?"
+    kTextConfirmDelete = 103,   // followed by a blank, the card's name and " ?"
     kCaptionConfirm = 102,
     kTextReadError = 260,
     kTextWriteError = 264,
@@ -78,6 +78,13 @@ QString openCaption()
 QString withEmptyRack(const QString& text)
 {
     return text + QLatin1Char('\n') + ReadString(kTextEmptyRack);
+}
+
+// A language text cannot end with a blank (values are trimmed): the blank
+// before the name is added here.
+QString withBlank(const QString& text)
+{
+    return text.isEmpty() || text.endsWith(QLatin1Char(' ')) ? text : text + QLatin1Char(' ');
 }
 
 QWidget* dialogParent()
@@ -253,7 +260,7 @@ void TCardList::DeleteCard(int slot)
     if (!validSlot(slot))
         return;
     TCard& card = List[slot];
-    const QString question = ReadString(kTextConfirmDelete) + card.Name + QStringLiteral(" ?");
+    const QString question = withBlank(ReadString(kTextConfirmDelete)) + card.Name + QStringLiteral(" ?");
     if (ShowMessageBox(question, ReadString(kCaptionConfirm), kStyleOkCancel) != kAnswerOk)
         return;
     if (Libraries().Setup.Delete)

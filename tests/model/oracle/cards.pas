@@ -9,6 +9,7 @@
 program CardsOracle;
 
 {$mode objfpc}
+{$H+}
 {$PACKENUM 1}
 {$PACKRECORDS 1}
 
