@@ -7,4 +7,5 @@ quilder_tests(model-lists
   TaskListTest.cpp
   VarListTest.cpp
   ConstListTest.cpp
+  ListDialogsTest.cpp
   LABEL model)
