@@ -124,6 +124,7 @@ void TCardList::Clear()
     for (TCard& card : List)
         card = TCard();
     SerialDefaults(false);
+    Modified = false;
 }
 
 void TCardList::SerialDefaults(bool onlyWhenModelWrong)
@@ -154,7 +155,6 @@ QString TCardList::BackupFile(const QString& projectFile)
 bool TCardList::ReadFromFile(const QString& projectFile)
 {
     Clear();
-    Modified = false;
     const QString path = CardFile(projectFile);
     QByteArray content;
     QString error;

@@ -20,6 +20,11 @@ public:
     // An empty rack with the serial ports at their defaults.
     TCardList();
 
+    // Makes the list an empty rack again, as created (for a new project: the
+    // cards of the project open before must not stay in slots D to J). A new
+    // card is then placed with its name, changeModel and InitCard.
+    void Clear();
+
     // Loads <project>.REP/<project>.CFG. A file that is missing, short or
     // damaged is reported in a message box and the list becomes an empty rack
     // (it never keeps the cards of the previous project); false then. Slots 10
@@ -56,7 +61,6 @@ public:
     static QString BackupFile(const QString& projectFile);
 
 private:
-    void Clear();
     void SerialDefaults(bool onlyWhenModelWrong);
     bool Load(const QByteArray& content, const QString& path);
     static bool validSlot(int slot) { return slot >= 0 && slot < kCardSlotCount; }

@@ -102,6 +102,18 @@ TEST_F(CardListTest, ANewListIsAnEmptyRackWithTheSerialPortsAtTheirDefaults)
     EXPECT_EQ(port2.mid(612, 6), QByteArray("\x0B\x00\x06\x04\x00\x00", 6));
 }
 
+TEST_F(CardListTest, ClearGivesAnEmptyRackAgain)
+{
+    TCardList list;
+    twoCards(list);
+    list.List[kSerial1Slot].Comm1.Speed = 2;
+    list.Modified = true;
+    list.Clear();
+    expectEmptyRack(list);
+    EXPECT_EQ(list.List[kSerial1Slot].Comm1.Speed, 6);
+    EXPECT_FALSE(list.Modified);
+}
+
 TEST_F(CardListTest, TheCardFileLiesInTheProjectFolder)
 {
     EXPECT_EQ(TCardList::CardFile("/w/ROBOT.PRJ"), "/w/ROBOT.REP/ROBOT.CFG");
