@@ -8,7 +8,10 @@
 #include <mutex>
 #include <type_traits>
 
-// Notification codes a library window sends to the main window.
+// Notification codes a library window sends to the main window from its close
+// handler. For codes 1, 3 and 4 the main window's answer has the library free
+// the window (with deleteLater), so the sender must not free itself; for code 5
+// the ladder editor frees itself after sending. Any other code is ignored.
 enum : int32_t { kNotifyCardClosed = 1, kNotifyDataClosed = 3, kNotifyTaskClosed = 4, kNotifyLadderWritten = 5 };
 
 class TCardList;
@@ -115,6 +118,23 @@ struct THostContext {
     TTvkData snapshotTvkData() const {
         std::lock_guard<std::mutex> g(TvkDataLock);
         return TvkData;
+    }
+    void storeTvkData(const TTvkData& data) {
+        std::lock_guard<std::mutex> g(TvkDataLock);
+        TvkData = data;
+    }
+    // Runs f(TvkData) under the lock: a read or a change of some of its bytes.
+    template <typename F>
+    auto withTvkData(F&& f) -> decltype(f(TvkData)) {
+        std::lock_guard<std::mutex> g(TvkDataLock);
+        return f(TvkData);
+    }
+
+    // A library window's notification to the main window (code, argument):
+    // answered before this returns. Nothing happens when no main window listens.
+    void notify(int32_t code, int32_t argument) {
+        if (Notify)
+            Notify(this, code, argument);
     }
 };
 

@@ -10,3 +10,4 @@ static THostContext* theHost = nullptr;
 
 THostContext* Host() { return theHost; }
 void SetHost(THostContext* host) { theHost = host; }
+THostRef HostAddress() { return &theHost; }

@@ -10,9 +10,15 @@
 
 struct TVar;
 
+// A library's entry point: a C name, the only kind of symbol a library exports.
+#define QUILDER_EXPORT extern "C" __attribute__((visibility("default")))
+
 // Every library receives the address of the program's variable that holds the
 // main window's host context, and reads through it at each use.
 using THostRef = THostContext**;
+
+// The address of that variable (the one Host() reads and SetHost() writes).
+THostRef HostAddress();
 
 // Card configuration library KRDCFG.
 struct TSetupLibrary {

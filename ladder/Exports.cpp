@@ -1,0 +1,18 @@
+// The ladder library KRDLAD: the entry points the program binds by name.
+// For now they keep what they are given and open no window.
+#include "model/Libraries.h"
+#include <type_traits>
+
+static THostRef mainForm = nullptr;
+
+QUILDER_EXPORT void Open(THostRef host, TCardList**, TVarList**)
+{
+    mainForm = host;
+}
+QUILDER_EXPORT void Show(const QString*) {}
+QUILDER_EXPORT void Hide() {}
+
+// Each entry point has exactly the type the program binds it with.
+static_assert(std::is_same_v<decltype(&Open), decltype(TLadderLibrary::Open)>);
+static_assert(std::is_same_v<decltype(&Show), decltype(TLadderLibrary::Show)>);
+static_assert(std::is_same_v<decltype(&Hide), decltype(TLadderLibrary::Hide)>);

@@ -1,0 +1,429 @@
+#include "shell/MainForm.h"
+#include "model/CardList.h"
+#include "model/CommonServices.h"
+#include "model/ConstList.h"
+#include "model/Language.h"
+#include "model/Libraries.h"
+#include "model/TaskList.h"
+#include "model/VarList.h"
+#include "platform/MessageService.h"
+#include "shell/Pictures.h"
+#include "shell/ProgramSettings.h"
+#include "shell/RequestRoutine.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// The client area: grey, with the program's picture centred on it.
+class TClientArea : public QMdiArea {
+public:
+    explicit TClientArea(QWidget* parent) : QMdiArea(parent), picture_(ProgramPicture(QStringLiteral("Background.png")))
+    {
+        setObjectName(QStringLiteral("MainClientArea"));
+        setBackground(QColor(128, 128, 128));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        if (picture_.isNull())
+            return;
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        painter.drawPixmap(area.center() - QPoint(picture_.width() / 2, picture_.height() / 2), picture_);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+// The notification entry the libraries call through the host context. A call
+// from another thread waits until the main window has answered.
+void NotifyMainWindow(THostContext* host, int32_t code, int32_t argument)
+{
+    auto* form = host ? qobject_cast<TMainForm*>(host->MainWindow) : nullptr;
+    if (!form)
+        return;
+    if (QThread::currentThread() == form->thread())
+        form->WProc(code, argument);
+    else
+        QMetaObject::invokeMethod(form, [form, code, argument] { form->WProc(code, argument); },
+                                  Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), binder_(host_, Libraries(), &SendMessageToThread)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QLatin1String(kProgramTitle));
+    // Notifications reach this window from now on.
+    host_.MainWindow = this;
+    host_.Notify = &NotifyMainWindow;
+    SetHost(&host_);
+
+    host_.CompilerOptions = TCompilerOptions{};
+    host_.CommInProgress = host_.ProjectOpened = host_.ColorOpened = host_.OptionOpened = host_.ScopeOpened = false;
+    CreateLists();
+
+    clientArea_ = new TClientArea(this);
+    setCentralWidget(clientArea_);
+    BuildMenus();
+    BuildMenuToolBar();
+    BuildButtonToolBar();
+    BuildStatusBar();
+    BuildLanguageMenu();
+    ReadSettings();
+    qApp->installEventFilter(this);
+
+    HideSaveButton();
+    HidePrintButton();
+    HideAddButton();
+    HideModifyButton();
+    HideDeleteButton();
+    HideViewButton();
+    HideCompileButton();
+    HideLinkButton();
+    SetProjectOptionsEnabled(false);
+    SetNoButtons();
+    host_.ShowInProgress = false;
+    DisableCommandsToCome();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("MainTimer"));
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &TMainForm::MainTimerTimer);
+    timer_->start();
+    resize(800, 560);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    FreeLists();
+    host_.MainWindow = nullptr;
+    host_.Notify = nullptr;
+    if (Host() == &host_)
+        SetHost(nullptr);
+}
+
+QLabel* TMainForm::StatusPanel(int index) const { return panels_.value(index); }
+
+bool TMainForm::Assistant() const
+{
+    const QAction* wizard = Command(QStringLiteral("MainMenuItemWizard"));
+    return wizard && wizard->isChecked();
+}
+
+// ---------------------------------------------------------------- lists
+
+void TMainForm::CreateLists()
+{
+    host_.CardList = new TCardList;
+    host_.ConstList = new TConstList;
+    host_.VarList = new TVarList;
+    host_.TaskList = new TTaskList;
+}
+
+void TMainForm::FreeLists()
+{
+    delete host_.TaskList;
+    delete host_.VarList;
+    delete host_.ConstList;
+    delete host_.CardList;
+    host_.TaskList = nullptr;
+    host_.VarList = nullptr;
+    host_.ConstList = nullptr;
+    host_.CardList = nullptr;
+}
+
+// ---------------------------------------------------------------- settings
+
+void TMainForm::ReadSettings()
+{
+    Command(QStringLiteral("MainMenuItemWizard"))->setChecked(ReadAssistant());
+    ReadHighLight(host_.HighLight);
+}
+
+void TMainForm::WriteSettings()
+{
+    if (!WriteProgramSettings(Assistant(), host_.HighLight))
+        qWarning("QLN.INI could not be written: the assistant option and the editor colours are not kept");
+}
+
+// Tool tips (hints) of this window and its child windows show only with the
+// assistant on.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && !Assistant()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- enabled states
+
+void TMainForm::SetCommands(std::initializer_list<const char*> names, bool enabled)
+{
+    for (const char* name : names)
+        if (QAction* action = Command(QLatin1String(name)))
+            action->setEnabled(enabled);
+}
+
+void TMainForm::SetSaveCommands(bool enabled)
+{
+    SetCommands({"MainMenuItemSort", "MainMenuItemInformations", "MainMenuItemSave", "MainMenuItemSaveAs",
+                 "MainMenuItemCopy", "MainMenuItemClose", "MainToolButtonSave"},
+                enabled);
+}
+
+void TMainForm::ShowCompileButton()
+{
+    SetCommands({"MainMenuItemCompile", "MainToolButtonCompile", "MainMenuItemCodeDebug"}, true);
+    Command(QStringLiteral("MainMenuItemCodeTrace"))
+        ->setEnabled(!Command(QStringLiteral("MainMenuItemCodeDebug"))->isChecked());
+}
+
+void TMainForm::HideCompileButton()
+{
+    SetCommands({"MainMenuItemCompile", "MainMenuItemCodeTrace", "MainMenuItemCodeDebug", "MainToolButtonCompile"},
+                false);
+}
+
+// The transfer commands that SetNoButtons, SetNormalButtons and
+// SetDebugButtons all switch together.
+void TMainForm::SetTransferCommands(bool enabled)
+{
+    SetCommands({"MainMenuItemSetup", "MainMenuItemVariables", "MainMenuItemTasks", "MainMenuItemFlash",
+                 "MainMenuItemDebug", "MainMenuItemRunTvk", "MainMenuItemStopTvk", "MainMenuItemOSUpdate",
+                 "MainMenuItemOSClear", "MainToolButtonReceiveSetup", "MainToolButtonSendSetup",
+                 "MainToolButtonReceiveVariables", "MainToolButtonSendVariables", "MainToolButtonSendTasks",
+                 "MainToolButtonClearTasks", "MainToolButtonRunTvk", "MainToolButtonStopTvk"},
+                enabled);
+}
+
+void TMainForm::SetNoButtons()
+{
+    SetTransferCommands(false);
+    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
+                 "MainMenuItemScope", "MainMenuItemRemote", "MainToolButtonTerminal", "MainToolButtonScope"},
+                false);
+}
+
+void TMainForm::SetNormalButtons()
+{
+    Command(QStringLiteral("MainMenuItemModeDebug"))->setChecked(false);
+    SetTransferCommands(true);
+    SetCommands({"MainMenuItemRemote"}, true);
+    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
+                 "MainMenuItemScope", "MainToolButtonTerminal", "MainToolButtonScope"},
+                false);
+}
+
+void TMainForm::SetDebugButtons()
+{
+    Command(QStringLiteral("MainMenuItemModeDebug"))->setChecked(true);
+    SetTransferCommands(true);
+    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
+                 "MainMenuItemScope", "MainToolButtonTerminal", "MainToolButtonScope"},
+                true);
+    SetCommands({"MainMenuItemRemote"}, false);
+}
+
+void TMainForm::SetProjectOptionsEnabled(bool enabled) { SetCommands({"MainMenuItemProjet"}, enabled); }
+
+// ---------------------------------------------------------------- notifications
+
+void TMainForm::WProc(int32_t code, int32_t argument)
+{
+    const TLibraries& libraries = Libraries();
+    switch (code) {
+    case kNotifyCardClosed:
+        if (libraries.Setup.Delete)
+            libraries.Setup.Delete(uint8_t(argument & 0xFF));
+        break;
+    case kNotifyDataClosed: {
+        QListWidget* rows = projectWindow_ ? projectWindow_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxVar"))
+                                           : nullptr;
+        if (host_.VarList)
+            host_.VarList->ReadFromEditor(argument, rows);
+        if (libraries.Data.DeleteData)
+            libraries.Data.DeleteData(argument);
+        break;
+    }
+    case kNotifyTaskClosed:
+        if (host_.TaskList)
+            host_.TaskList->ReadFromEditor(argument);
+        if (libraries.Task.DeleteText)
+            libraries.Task.DeleteText(uint8_t(argument & 0xFF));
+        break;
+    case kNotifyLadderWritten:
+        if (host_.TaskList)
+            host_.TaskList->ReadFromLadder();
+        break;
+    default:
+        break;   // not a code the libraries send: ignored
+    }
+}
+
+// ---------------------------------------------------------------- showing and timer
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    MainFormShow();
+    Tell(QStringLiteral("shown"));
+}
+
+void TMainForm::MainFormShow()
+{
+    ShowCompilerOptions();
+    StatusPanel(0)->clear();
+    OpenLibraries();
+    StatusPanel(1)->setFixedWidth(0);
+    StatusPanel(1)->setToolTip(QString());
+    TranslateMenus();
+}
+
+// The six libraries that keep the addresses of the host context's variable
+// and of the lists they need.
+void TMainForm::OpenLibraries()
+{
+    const TLibraries& l = Libraries();
+    THostRef main = HostAddress();
+    if (l.Setup.Open)
+        l.Setup.Open(main, &host_.CardList);
+    if (l.Data.Open)
+        l.Data.Open(main, &host_.CardList);
+    if (l.Task.Open)
+        l.Task.Open(main, &host_.CardList, &host_.ConstList, &host_.VarList, &host_.TaskList, &host_.HighLight);
+    if (l.Ladder.Open)
+        l.Ladder.Open(main, &host_.CardList, &host_.VarList);
+    if (l.Terminal.Open)
+        l.Terminal.Open(main, &host_.CardList, &host_.VarList, &host_.TaskList);
+    if (l.Scope.Open)
+        l.Scope.Open(main, &host_.CardList);
+}
+
+void TMainForm::TranslateMenus()
+{
+    for (const char* name : {"MainMenuItemFichier", "MainMenuItemEdit", "MainMenuItemConfig",
+                             "MainMenuItemCommunication", "MainMenuItemDebug", "MainMenuItemOptions",
+                             "MainMenuItemHelp"})
+        SetLanguage(Menu(QLatin1String(name)));
+    SetLanguage(menuBar_);
+    SetLanguage(buttonBar_);
+}
+
+void TMainForm::MainTimerTimer()
+{
+    host_.CountElapsed = true;
+    if (host_.ChangeLanguage) {
+        host_.ChangeLanguage = false;
+        TranslateMenus();
+    }
+}
+
+// ---------------------------------------------------------------- closing
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    // The project window answers first (its save question may keep it open).
+    if (projectWindow_ && !projectWindow_->close()) {
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    MainFormClose();
+    event->accept();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!host_.DebugMode)
+        return true;
+    if (Assistant()) {
+        ShowMessageBox(ReadString(357), windowTitle(), MessageStyle::IconInformation);
+        return false;
+    }
+    LeaveDebugMode();
+    return !host_.DebugMode;
+}
+
+void TMainForm::LeaveDebugMode()
+{
+    host_.DebugMode = false;
+    host_.RessourcePrise = false;
+    SetNormalButtons();
+}
+
+// Everything that holds the lists or the libraries' code goes first: the
+// libraries' windows are freed (and their deferred deletions run) while the
+// lists and the libraries still exist; then the libraries are released; the
+// lists, whose addresses the libraries kept, go last.
+void TMainForm::MainFormClose()
+{
+    closed_ = true;
+    timer_->stop();
+    FreeLibraryWindows();
+    binder_.FreeAll();
+    FreeLists();
+    host_.ProjectOpened = false;
+    WriteSettings();
+    Tell(QStringLiteral("closed"));
+}
+
+void TMainForm::FreeLibraryWindows()
+{
+    const TLibraries& l = Libraries();
+    if (host_.CardList)
+        host_.CardList->CloseAll();
+    if (host_.VarList)
+        host_.VarList->CloseAll();
+    if (host_.TaskList)
+        host_.TaskList->CloseAll();
+    if (host_.TerminalOpened && l.Terminal.Hide)
+        l.Terminal.Hide();
+    if (host_.ScopeOpened && l.Scope.Hide)
+        l.Scope.Hide();
+    if (l.Ladder.Hide)
+        l.Ladder.Hide();
+    host_.OptionOpened = false;
+    host_.ColorOpened = false;
+    // Windows freed with deleteLater are destroyed now, while their code is loaded.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TMainForm::Tell(const QString& event)
+{
+    if (observer_)
+        observer_(event);
+}

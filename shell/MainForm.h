@@ -1,0 +1,159 @@
+#pragma once
+// The program's frame window: it carries the host context that every library
+// shares, presents every command in menus and tool buttons, keeps their enabled
+// states in step with the program's state, owns the language menu and the
+// settings kept in QLN.INI, and on closing releases everything in order.
+#include "model/HostContext.h"
+#include "shell/LibraryBinder.h"
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <initializer_list>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QTimer;
+
+// The window's caption and the application's title.
+inline constexpr const char* kProgramTitle = "Ostrelle Programming Language";
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creation: the host context, the four lists, menus and tool bars, the
+    // settings of QLN.INI, every command in its start state.
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    THostContext& HostContext() { return host_; }
+    Tvkdyna& Binder() { return binder_; }
+
+    // A command (menu item, submenu or tool button) by its control name.
+    QAction* Command(const QString& name) const { return commands_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    QToolBar* MenuToolBar() const { return menuBar_; }
+    QToolBar* ButtonToolBar() const { return buttonBar_; }
+    QLabel* StatusPanel(int index) const;
+    QMdiArea* ClientArea() const { return clientArea_; }
+
+    bool Assistant() const;
+
+    // The notification of a library window (code, argument), answered at once.
+    void WProc(int32_t code, int32_t argument);
+
+    // Translates the seven menus and the two tool bars in the current language.
+    void TranslateMenus();
+
+    // The enabled-state routines of the commands.
+    void ShowAddButton() { SetCommands({"MainMenuItemAdd", "MainToolButtonAdd"}, true); }
+    void HideAddButton() { SetCommands({"MainMenuItemAdd", "MainToolButtonAdd"}, false); }
+    void ShowModifyButton() { SetCommands({"MainMenuItemModify", "MainToolButtonModify"}, true); }
+    void HideModifyButton() { SetCommands({"MainMenuItemModify", "MainToolButtonModify"}, false); }
+    void ShowDeleteButton() { SetCommands({"MainMenuItemDelete", "MainToolButtonDelete"}, true); }
+    void HideDeleteButton() { SetCommands({"MainMenuItemDelete", "MainToolButtonDelete"}, false); }
+    void ShowViewButton() { SetCommands({"MainMenuItemView", "MainToolButtonView"}, true); }
+    void HideViewButton() { SetCommands({"MainMenuItemView", "MainToolButtonView"}, false); }
+    void ShowCompileButton();
+    void HideCompileButton();
+    void ShowLinkButton() { SetCommands({"MainMenuItemModeDebug", "MainToolButtonLink"}, true); }
+    void HideLinkButton() { SetCommands({"MainMenuItemModeDebug", "MainToolButtonLink"}, false); }
+    void ShowSaveButton() { SetSaveCommands(true); }
+    void HideSaveButton() { SetSaveCommands(false); }
+    void ShowPrintButton() { SetCommands({"MainMenuItemPrint", "MainToolButtonPrint"}, true); }
+    void HidePrintButton() { SetCommands({"MainMenuItemPrint", "MainToolButtonPrint"}, false); }
+    void SetNoButtons();
+    void SetNormalButtons();
+    void SetDebugButtons();
+
+    // The Options > Project submenu is usable exactly while a project is open.
+    void SetProjectOptionsEnabled(bool enabled);
+
+    // The menu the Edition tool button drops down: the Configuration menu for
+    // the project window's first page, else the Edition menu of that page.
+    void SetEditMenuPage(int page);
+
+    // Leaves debug mode (the debug-mode command's exit path).
+    void LeaveDebugMode();
+
+    // Told each start-up and closing step ("shown", "closed", ...).
+    void SetObserver(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Creation and the window's parts.
+    void BuildMenus();
+    void BuildProjectMenu();
+    void BuildEditionMenus();
+    void BuildCommunicationMenu();
+    void BuildDebugMenu();
+    void BuildOptionsMenu();
+    void BuildHelpMenu();
+    void BuildMenuToolBar();
+    void BuildButtonToolBar();
+    void BuildStatusBar();
+    void BuildLanguageMenu();
+    QMenu* NewMenu(const char* name, int tag, const QString& caption = QString());
+    QMenu* NewSubMenu(QMenu* parent, const char* name, int tag, const QString& caption = QString());
+    QAction* NewItem(QMenu* menu, const char* name, int tag, const char* shortcut = nullptr,
+                     const QString& caption = QString());
+    QAction* NewButton(const char* name, int tag, const char* picture);
+    void Register(const QString& name, QAction* action);
+    void Wire(const char* name, void (TMainForm::*handler)());
+
+    // Enabled states.
+    void SetCommands(std::initializer_list<const char*> names, bool enabled);
+    void SetSaveCommands(bool enabled);
+    void SetTransferCommands(bool enabled);
+
+    // Settings (QLN.INI) and the lists.
+    void ReadSettings();
+    void WriteSettings();
+    void CreateLists();
+    void FreeLists();
+
+    // First showing, timer and closing.
+    void MainFormShow();
+    void OpenLibraries();
+    void MainTimerTimer();
+    bool FormCloseQuery();
+    void MainFormClose();
+    void FreeLibraryWindows();
+    void Tell(const QString& event);
+
+    // Commands of this window.
+    void LanguageClick(QAction* item);
+    void MainMenuItemIndexClick();
+    void MainMenuItemAboutClick();
+    void MainMenuItemSortClick();
+    void MainMenuItemConfigurationImpressionClick();
+    void MainMenuItemQuitClick();
+    void ShowCardOfSlot(uint8_t slot);
+    void PortClick(uint8_t port);
+    void ModelClick(TVesk model);
+    void MainMenuItemCodeTraceClick();
+    void MainMenuItemCodeDebugClick();
+    void MainMenuItemParentheseClick();
+    void ShowCompilerOptions();
+    void DisableCommandsToCome();
+
+    THostContext host_;
+    Tvkdyna binder_;
+    QHash<QString, QAction*> commands_;
+    QHash<QString, QMenu*> menus_;
+    QToolBar* menuBar_ = nullptr;
+    QToolBar* buttonBar_ = nullptr;
+    QMdiArea* clientArea_ = nullptr;
+    QList<QLabel*> panels_;
+    QTimer* timer_ = nullptr;
+    QPointer<QWidget> projectWindow_;   // the project window while a project is open
+    bool shownOnce_ = false;
+    bool closed_ = false;
+    std::function<void(const QString&)> observer_;
+};

@@ -1,0 +1,126 @@
+// The main window's own small commands: language, assistant, help, about,
+// sorting the variables, printer set-up, quitting, the card items of the
+// Configuration menu, and the project's port, model and compiler options.
+#include "model/CardList.h"
+#include "model/CommonServices.h"
+#include "model/Language.h"
+#include "model/VarList.h"
+#include "platform/FileResolver.h"
+#include "platform/HelpService.h"
+#include "platform/MessageService.h"
+#include "shell/AboutBox.h"
+#include "shell/MainForm.h"
+#include "shell/ProgramPrinter.h"
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPageSetupDialog>
+
+void TMainForm::LanguageClick(QAction* item)
+{
+    for (QAction* other : Menu(QStringLiteral("MainMenuItemLangue"))->actions())
+        other->setChecked(false);
+    WriteLanguage(uint8_t(tagOf(item) - 1000 - 1));
+    item->setChecked(true);
+    host_.ChangeLanguage = true;
+    MainTimerTimer();   // the menus change language at once
+}
+
+void TMainForm::MainMenuItemIndexClick()
+{
+    showHelp(ReadString(2000) + QStringLiteral(".hlp"), 0);
+}
+
+void TMainForm::MainMenuItemAboutClick()
+{
+    TAboutBox about(this);
+    about.exec();
+}
+
+void TMainForm::MainMenuItemSortClick()
+{
+    if (ShowMessageBox(ReadString(393), ReadString(102), MessageStyle::YesNo) != MessageResult::Yes)
+        return;
+    QListWidget* rows =
+        projectWindow_ ? projectWindow_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxVar")) : nullptr;
+    host_.VarList->Sort(host_.ProjectFile, rows);
+}
+
+void TMainForm::MainMenuItemConfigurationImpressionClick()
+{
+    QPageSetupDialog dialog(&ProgramPrinter(), this);
+    dialog.exec();
+}
+
+void TMainForm::MainMenuItemQuitClick() { close(); }
+
+// A card dialog needs the project on disk; a new project must be saved first.
+void TMainForm::ShowCardOfSlot(uint8_t slot)
+{
+    if (!host_.ProjectFile.isEmpty() && fileExists(host_.ProjectFile))
+        host_.CardList->ShowCard(slot);
+    else
+        ShowMessageBox(ReadString(270), ReadString(271), MessageStyle::IconInformation);
+}
+
+void TMainForm::PortClick(uint8_t port)
+{
+    host_.CommPC = port;
+    for (int i = 1; i <= 4; ++i)
+        Command(QStringLiteral("MainMenuItemCOM%1").arg(i))->setChecked(i == port);
+}
+
+void TMainForm::ModelClick(TVesk model)
+{
+    host_.CompilerOptions.Vesk = model;
+    Command(QStringLiteral("MainMenuItemVesk80"))->setChecked(model == TVesk::Vesk80);
+    Command(QStringLiteral("MainMenuItemVesk640"))->setChecked(model == TVesk::Vesk640);
+}
+
+void TMainForm::MainMenuItemCodeTraceClick()
+{
+    const bool trace = Command(QStringLiteral("MainMenuItemCodeTrace"))->isChecked();
+    host_.CompilerOptions.Debug = trace ? TDebug::CodeDeTrace : TDebug::PasDeDebug;
+}
+
+void TMainForm::MainMenuItemCodeDebugClick()
+{
+    QAction* trace = Command(QStringLiteral("MainMenuItemCodeTrace"));
+    if (Command(QStringLiteral("MainMenuItemCodeDebug"))->isChecked()) {
+        host_.CompilerOptions.Debug = TDebug::CodeDeDebug;
+        trace->setChecked(true);
+        trace->setEnabled(false);
+    } else {
+        trace->setEnabled(true);
+        host_.CompilerOptions.Debug = trace->isChecked() ? TDebug::CodeDeTrace : TDebug::PasDeDebug;
+    }
+}
+
+void TMainForm::MainMenuItemParentheseClick()
+{
+    host_.CompilerOptions.Parenthese = Command(QStringLiteral("MainMenuItemParenthese"))->isChecked();
+}
+
+// The trace and debug items as the compiler options say.
+void TMainForm::ShowCompilerOptions()
+{
+    const TDebug debug = host_.CompilerOptions.Debug;
+    QAction* trace = Command(QStringLiteral("MainMenuItemCodeTrace"));
+    QAction* full = Command(QStringLiteral("MainMenuItemCodeDebug"));
+    trace->setChecked(debug != TDebug::PasDeDebug);
+    full->setChecked(debug == TDebug::CodeDeDebug);
+    trace->setEnabled(!full->isChecked());
+}
+
+// Commands whose windows come with other parts of the program: present, and
+// disabled until their handlers are connected.
+void TMainForm::DisableCommandsToCome()
+{
+    SetCommands({"MainMenuItemNew", "MainMenuItemOpen", "MainMenuItemSeachAll", "MainMenuItemAccessoires",
+                 "MainMenuItemHighlight", "MainMenuItemSendSetup", "MainMenuItemReceiveSetup",
+                 "MainMenuItemSendVariables", "MainMenuItemReceiveVariables", "MainMenuItemSendTasks",
+                 "MainMenuItemClearTasks", "MainMenuItemCopyFlash", "MainMenuItemCheckFlash",
+                 "MainMenuItemDebugKV71RT", "MainMenuItemDebugSlot0", "MainMenuItemDebugSlot1",
+                 "MainMenuItemDebugSlot2", "MainMenuItemMultitache", "MainToolButtonNew", "MainToolButtonOpen"},
+                false);
+}

@@ -1,0 +1,8 @@
+#include "shell/ProgramPrinter.h"
+#include <QPrinter>
+
+QPrinter& ProgramPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The program's own settings in QLN.INI: the assistant option and the editor
+// colours. Read when the main window is created, written when it closes.
+#include "model/HostContext.h"
+
+bool ReadAssistant();
+void ReadHighLight(THighLight& highLight);
+
+// False when QLN.INI could not be written.
+bool WriteProgramSettings(bool assistant, const THighLight& highLight);

@@ -1,0 +1,95 @@
+#include "shell/StartUp.h"
+#include "model/Language.h"
+#include "shell/LibraryBinder.h"
+#include "shell/MainForm.h"
+#include "shell/SplashScreen.h"
+#include "shell/StartupLog.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// Shows a status text and lets the window system draw it.
+void ShowStatus(TSplashScreen& splash, const QString& text, const std::function<void(const QString&)>& log)
+{
+    splash.SetStatus(text);
+    log(QStringLiteral("status ") + text);
+    QCoreApplication::processEvents();
+}
+
+// Starts the splash's delay and runs the window system until it has closed.
+void WaitForSplash(TSplashScreen& splash)
+{
+    QEventLoop loop;
+    QObject::connect(&splash, &TSplashScreen::Closed, &loop, &QEventLoop::quit);
+    splash.StartDelay(SplashDelay());
+    if (splash.isVisible())
+        loop.exec();
+}
+
+} // namespace
+
+int SplashDelay()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUILDER_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : 2000;
+}
+
+QString BindLibraries(Tvkdyna& binder, TSplashScreen& splash, const std::function<void(const QString&)>& log)
+{
+    for (int i = 0; i < kLibraryCount; ++i) {
+        const QString file = LibraryFileName(i);
+        splash.SetProgress(LibraryTable()[i].Progress);
+        log(QStringLiteral("progress %1").arg(LibraryTable()[i].Progress));
+        ShowStatus(splash, ReadString(333) + QLatin1Char(' ') + file + QStringLiteral(" ..."), log);
+        if (!binder.Load(i))
+            return ReadString(334) + QLatin1Char(' ') + file;
+    }
+    return QString();
+}
+
+int QuilderMain(int argc, char** argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    SetLanguageRessource(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                         + QStringLiteral(".STR"));
+    QApplication::setApplicationName(QLatin1String(kProgramTitle));
+
+    auto* mainForm = new TMainForm;
+    mainForm->Binder().SetObserver(&StartupLog);
+    mainForm->SetObserver([&clock](const QString& event) {
+        StartupLog(event == QLatin1String("shown") ? event + QStringLiteral(" %1").arg(clock.elapsed()) : event);
+    });
+
+    auto* splash = new TSplashScreen;
+    splash->show();
+    splash->repaint();
+    const QString failure = BindLibraries(mainForm->Binder(), *splash, &StartupLog);
+    if (!failure.isEmpty()) {
+        // The failure stays on the splash for its delay; the main window is never shown.
+        ShowStatus(*splash, failure, &StartupLog);
+        WaitForSplash(*splash);
+        delete splash;
+        delete mainForm;
+        StartupLog(QStringLiteral("exit 1"));
+        return 1;
+    }
+    ShowStatus(*splash, ReadString(335), &StartupLog);
+    splash->HideProgress();
+    WaitForSplash(*splash);
+    delete splash;
+
+    mainForm->show();
+    if (qEnvironmentVariableIntValue("QUILDER_QUIT_WHEN_SHOWN") == 1)
+        QTimer::singleShot(0, mainForm, &QWidget::close);
+    const int code = app.exec();
+    delete mainForm;
+    StartupLog(QStringLiteral("exit %1").arg(code));
+    return code;
+}

@@ -1,0 +1,18 @@
+// The terminal library KRDTER: the entry points the program binds by name.
+// For now they keep what they are given and open no window.
+#include "model/Libraries.h"
+#include <type_traits>
+
+static THostRef mainForm = nullptr;
+
+QUILDER_EXPORT void Open(THostRef host, TCardList**, TVarList**, TTaskList**)
+{
+    mainForm = host;
+}
+QUILDER_EXPORT void Show() {}
+QUILDER_EXPORT void Hide() {}
+
+// Each entry point has exactly the type the program binds it with.
+static_assert(std::is_same_v<decltype(&Open), decltype(TTerminalLibrary::Open)>);
+static_assert(std::is_same_v<decltype(&Show), decltype(TTerminalLibrary::Show)>);
+static_assert(std::is_same_v<decltype(&Hide), decltype(TTerminalLibrary::Hide)>);
