@@ -219,10 +219,10 @@ private:
     void maskBit0();                    // AND AX,0001h
     void pushAX();                      // PUSH AX
     void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
-    void compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
-    void compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
-    void compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
-    void setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality);
+    void compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
+    void compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
+    void compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
+    void setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
     void realOperation(bool user, uint8_t function, const char* comment);
     void realCompare(uint8_t function, const char* comment);
     void stringCompare();
@@ -232,6 +232,8 @@ private:
     void storeToData(uint8_t reg16, uint16_t address);   // MOV DS:[a],reg16
     void copyFromFarToLocal();          // the common part of the real and string copies
     void toRealThroughLong(uint16_t temp);
+    void clearEAX();                    // XOR EAX,EAX ;EAX=0
+    void savedToLocal(uint16_t saved, uint16_t address, uint16_t size);
 
     TEncoder enc_;
     TListing& listing_;

@@ -66,36 +66,36 @@ void TCodeGenerator::byteResult(void (TEncoder::*op)(uint8_t, uint8_t), const ch
     pushAX();
 }
 
-void TCodeGenerator::setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality)
+void TCodeGenerator::setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
 {
-    line(setName, equality ? "AL" : "AX");
+    line(setName, listAL ? "AL" : "AX");
     (enc_.*setcc)(AL);
     maskBit0();
     pushAX();
 }
 
-void TCodeGenerator::compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality)
+void TCodeGenerator::compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
 {
     popRightLeft16();
     line("CMP", "AL", "BL", "Test for equal");
     enc_.ObjCmpReg8(AL, BL);
-    setAndPush(setcc, setName, equality);
+    setAndPush(setcc, setName, listAL);
 }
 
-void TCodeGenerator::compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality)
+void TCodeGenerator::compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
 {
     popRightLeft16();
     line("CMP", "AX", "BX", "Test for equal");
     enc_.ObjCmpReg16(AX, BX);
-    setAndPush(setcc, setName, equality);
+    setAndPush(setcc, setName, listAL);
 }
 
-void TCodeGenerator::compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool equality)
+void TCodeGenerator::compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
 {
     popRightLeft32();
     line("CMP", "EAX", "EBX", "Test for equal");
     enc_.ObjCmpReg32(EAX, EBX);
-    setAndPush(setcc, setName, equality);
+    setAndPush(setcc, setName, listAL);
 }
 
 // ---- the dispatcher ----

@@ -336,31 +336,29 @@ void TCodeGenerator::GeneAsmPopLocalStringAdress(uint16_t address)
 
 // ---- saved variables ----
 
-static void savedToLocal(TCodeGenerator& gen, TEncoder& enc, TListing& listing, uint16_t saved, uint16_t address,
-                         uint16_t size)
+void TCodeGenerator::savedToLocal(uint16_t saved, uint16_t address, uint16_t size)
 {
-    auto line = [&](const QString& m, const QString& o1) { listing.WriteAsmLine("", m, o1, "", ""); };
     line("PUSH", hexWord(saved));
-    enc.ObjPushImm16(saved);
+    enc_.ObjPushImm16(saved);
     line("PUSH", "DS");
-    enc.ObjPushSeg(DS);
+    enc_.ObjPushSeg(DS);
     line("PUSH", hexWord(address));
-    enc.ObjPushImm16(address);
+    enc_.ObjPushImm16(address);
     line("PUSH", QString::number(size));
-    enc.ObjPushImm16(size);
-    gen.GeneAsmCallSystemFunction(sysfn::ReadSavedVar, "ReadSavedVar");
+    enc_.ObjPushImm16(size);
+    GeneAsmCallSystemFunction(sysfn::ReadSavedVar, "ReadSavedVar");
 }
 
 void TCodeGenerator::GeneAsmSavedIntegerVariableToLocal(uint16_t saved, uint16_t address)
 {
     banner("GeneAsmSavedIntegerVariableToLocal");
-    savedToLocal(*this, enc_, listing_, saved, address, 2);
+    savedToLocal(saved, address, 2);
 }
 
 void TCodeGenerator::GeneAsmSavedRealVariableToLocal(uint16_t saved, uint16_t address)
 {
     banner("GeneAsmSavedRealVariableToLocal");
-    savedToLocal(*this, enc_, listing_, saved, address, 6);
+    savedToLocal(saved, address, 6);
 }
 
 // ---- literal pool (CS-relative) ----
@@ -541,16 +539,16 @@ void TCodeGenerator::GeneAsmBitToInteger()
     enc_.ObjPushReg16(AX);
 }
 
-static void clearEAX(TEncoder& enc, TListing& listing)
+void TCodeGenerator::clearEAX()
 {
-    listing.WriteAsmLine("", "XOR", "EAX", "EAX", "EAX=0");
-    enc.ObjXorReg32(EAX, EAX);
+    line("XOR", "EAX", "EAX", "EAX=0");
+    enc_.ObjXorReg32(EAX, EAX);
 }
 
 void TCodeGenerator::GeneAsmBitToLong()
 {
     banner("GeneAsmBitToLong");
-    clearEAX(enc_, listing_);
+    clearEAX();
     line("POP", "AX", "", "Retrieve bit value");
     enc_.ObjPopReg16(AX);
     maskBit0();
@@ -560,7 +558,7 @@ void TCodeGenerator::GeneAsmBitToLong()
 void TCodeGenerator::GeneAsmByteToLong()
 {
     banner("GeneAsmByteToLong");
-    clearEAX(enc_, listing_);
+    clearEAX();
     line("POP", "AX", "", "Retrieve byte value");
     enc_.ObjPopReg16(AX);
     line("MOV", "AH", "00");
@@ -571,7 +569,7 @@ void TCodeGenerator::GeneAsmByteToLong()
 void TCodeGenerator::GeneAsmIntegerToLong()
 {
     banner("GeneAsmIntegerToLong");
-    clearEAX(enc_, listing_);
+    clearEAX();
     line("POP", "AX", "", "Retrieve integer value");
     enc_.ObjPopReg16(AX);
     pushEAX("DWord EAX", "Store long");
