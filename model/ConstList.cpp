@@ -62,17 +62,6 @@ QString constFile(const QString& projectFile, const char* extension)
 
 } // namespace
 
-TConstList::~TConstList() { Clear(); }
-
-void TConstList::Clear()
-{
-    First();
-    while (!IsEmpty()) {
-        delete TTypedLinkList<TConst>::Read();
-        TLinkList::Remove();
-    }
-}
-
 QString TConstList::ValueText(const TConst& c)
 {
     if (c.Number != 1 || c.Data.size() < c.Len)
@@ -89,10 +78,12 @@ QString TConstList::ValueText(const TConst& c)
     }
 }
 
-QString TConstList::RowText(const TConst& c)
+QString TConstList::RowText(const TConst& c) { return RowText(c, ReadString(uint16_t(152 + c.Size))); }
+
+QString TConstList::RowText(const TConst& c, const QString& typeText)
 {
     const QChar tab = QLatin1Char('\t');
-    return c.Name + tab + ReadString(uint16_t(152 + c.Size)) + tab + ValueText(c);
+    return c.Name + tab + typeText + tab + ValueText(c);
 }
 
 bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
@@ -125,11 +116,14 @@ bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
             return false;
         }
     }
-    for (TConst* c : consts) {
-        if (box)
-            box->addItem(RowText(*c));
-        TTypedLinkList<TConst>::Add(c);
+    if (box) {
+        const QStringList types = TypeTexts();
+        QStringList rows;
+        for (const TConst* c : consts)
+            rows << RowText(*c, types[c->Size]);
+        box->addItems(rows);
     }
+    AppendAll(consts);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // <project folder>/<project name>.CST (backup .~CS) as a sequence of entries,
 // each a 363-byte record image followed by the value bytes. The compiler puts
 // their values into the code.
-#include "model/LinkList.h"
+#include "model/OwningList.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -44,11 +44,8 @@ struct TConst {
 static_assert(TConst::kOffSize == TConst::kOffReserved + 100);
 static_assert(TConst::kRecordSize == TConst::kOffData + 4);
 
-class TConstList : public TTypedLinkList<TConst> {
+class TConstList : public TOwningList<TConst> {
 public:
-    TConstList() = default;
-    ~TConstList();
-
     using TTypedLinkList<TConst>::Read;
 
     // Loads the constant file and the rows (the box may be null). A missing
@@ -73,11 +70,9 @@ public:
 
     // The row: name, type text, value.
     static QString RowText(const TConst& c);
+    static QString RowText(const TConst& c, const QString& typeText);
     // The value as the row shows it (reals with 7 significant digits).
     static QString ValueText(const TConst& c);
 
     bool Modified = false;
-
-private:
-    void Clear();
 };

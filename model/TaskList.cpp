@@ -47,10 +47,13 @@ const QString kNbTask = QStringLiteral("NbTask");
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
 
+// The task file, resolved: found whatever the case of its name.
 QString taskFile(const QString& projectFile, const QString& name)
 {
     return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
 }
+
+bool isFile(const QString& resolved) { return QFileInfo(resolved).isFile(); }
 
 // The hourglass and the guard against re-entering Show, ShowDebug, ShowError.
 class ShowGuard {
@@ -79,15 +82,48 @@ private:
 
 const QByteArray* textOrNull(const TTask& task) { return task.Text.isEmpty() ? nullptr : &task.Text; }
 
+// One section's keys and values, read from the project file at once; keys
+// match without regard to case, as in the file.
+class SectionValues {
+public:
+    SectionValues(const IniFile& ini, const QString& section) : values_(ini.readSectionValues(section)) {}
+
+    const QString* find(const QString& key) const
+    {
+        for (const auto& [name, value] : values_)
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return &value;
+        return nullptr;
+    }
+    QString text(const QString& key) const
+    {
+        const QString* value = find(key);
+        return value ? *value : QString();
+    }
+    // Missing or not a number: 0. Only the low 8 bits are kept.
+    int byte(const QString& key) const { return text(key).toInt(nullptr, 10) & 0xFF; }
+
+    // Writes the key unless it already holds this value.
+    bool write(IniFile& ini, const QString& section, const QString& key, const QString& value) const
+    {
+        const QString* old = find(key);
+        return (old && *old == value) || ini.writeString(section, key, value);
+    }
+
+private:
+    QList<std::pair<QString, QString>> values_;
+};
+
 // One task's keys of the project file, checked; empty error when sound.
 QString readTaskKeys(const IniFile& ini, int i, TTask& task)
 {
     const QString section = taskSection(i);
-    task.Name = ini.readString(section, QStringLiteral("Name"));
-    const int priority = ini.readInteger(section, QStringLiteral("Priority"), 0) & 0xFF;
-    const int kind = ini.readInteger(section, QStringLiteral("Kind"), 0) & 0xFF;
-    const int activation = ini.readInteger(section, QStringLiteral("Activation"), 0) & 0xFF;
-    task.Info = ini.readString(section, QStringLiteral("Info"));
+    const SectionValues keys(ini, section);
+    task.Name = keys.text(QStringLiteral("Name"));
+    const int priority = keys.byte(QStringLiteral("Priority"));
+    const int kind = keys.byte(QStringLiteral("Kind"));
+    const int activation = keys.byte(QStringLiteral("Activation"));
+    task.Info = keys.text(QStringLiteral("Info"));
     if (!IsInCharSet(task.Name))
         return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, task.Name);
     if (priority > 1 || kind > 1 || activation > 2)
@@ -99,6 +135,19 @@ QString readTaskKeys(const IniFile& ini, int i, TTask& task)
     return QString();
 }
 
+// One task's keys written to the project file; the other keys of its section
+// stay as they are.
+bool writeTaskKeys(IniFile& ini, int i, const TTask& task)
+{
+    const QString section = taskSection(i);
+    const SectionValues keys(ini, section);
+    bool ok = keys.write(ini, section, QStringLiteral("Name"), task.Name);
+    ok = keys.write(ini, section, QStringLiteral("Priority"), QString::number(int(task.Priority))) && ok;
+    ok = keys.write(ini, section, QStringLiteral("Kind"), QString::number(int(task.Kind))) && ok;
+    ok = keys.write(ini, section, QStringLiteral("Activation"), QString::number(int(task.Activation))) && ok;
+    return keys.write(ini, section, QStringLiteral("Info"), task.Info) && ok;
+}
+
 void showDamagedProject(const QString& projectFile, const QString& detail)
 {
     ShowMessageBox(WithDetail(ReadString(263), projectFile, detail), ReadString(358), 0);
@@ -108,30 +157,21 @@ void showDamagedProject(const QString& projectFile, const QString& detail)
 
 // ---------------------------------------------------------------- the list
 
-TTaskList::~TTaskList() { Clear(); }
-
-void TTaskList::Clear()
-{
-    First();
-    while (!IsEmpty()) {
-        delete TTypedLinkList<TTask>::Read();
-        TLinkList::Remove();
-    }
-}
-
 QString TTaskList::ReadDate(const QString& projectFile, const QString& name)
 {
     const QString path = taskFile(projectFile, name);
-    if (!fileExists(path))
+    if (!isFile(path))
         return QStringLiteral("----/----/-------- ----:----:----");
     const QDateTime stamp = QFileInfo(path).lastModified().toLocalTime();
-    const QLocale locale = QLocale::system();
-    QString text = locale.toString(stamp.date(), QLocale::ShortFormat);
-    if (stamp.time() != QTime(0, 0)) {
+    static const QLocale locale = QLocale::system();
+    static const QString timeFormat = [] {
         QString format = locale.timeFormat(QLocale::LongFormat);
         format.remove(QRegularExpression(QStringLiteral("\\s*t+")));   // no time zone
-        text += QLatin1Char(' ') + locale.toString(stamp.time(), format.trimmed());
-    }
+        return format.trimmed();
+    }();
+    QString text = locale.toString(stamp.date(), QLocale::ShortFormat);
+    if (stamp.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(stamp.time(), timeFormat);
     return text;
 }
 
@@ -150,7 +190,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
     task.Text.clear();
     task.TextUnreadable = false;
     const QString path = taskFile(projectFile, task.Name);
-    if (!fileExists(path))
+    if (!isFile(path))
         return true;
     QByteArray content;
     QString error;
@@ -212,8 +252,8 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
             box->addItem(RowText(projectFile, *task, true));
         if (debugMenu)
             setTag(debugMenu->addAction(task->Name), i);
-        TTypedLinkList<TTask>::Add(task);
     }
+    AppendAll(tasks);
     if (!ok)
         RequestMainWindowClose();
     return ok;
@@ -241,19 +281,14 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
 bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
 {
     IniFile ini(resolvePath(projectFile));
-    bool iniOk = ini.writeInteger(kConfig, kNbTask, Count());
+    bool iniOk = SectionValues(ini, kConfig).write(ini, kConfig, kNbTask, QString::number(Count()));
     bool textsOk = true;
     const int rows = box ? box->count() : Count();
     for (int i = 0; i < rows; ++i) {
         TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
         if (!task)
             continue;
-        const QString section = taskSection(i);
-        iniOk = ini.writeString(section, QStringLiteral("Name"), task->Name) && iniOk;
-        iniOk = ini.writeInteger(section, QStringLiteral("Priority"), int(task->Priority)) && iniOk;
-        iniOk = ini.writeInteger(section, QStringLiteral("Kind"), int(task->Kind)) && iniOk;
-        iniOk = ini.writeInteger(section, QStringLiteral("Activation"), int(task->Activation)) && iniOk;
-        iniOk = ini.writeString(section, QStringLiteral("Info"), task->Info) && iniOk;
+        iniOk = writeTaskKeys(ini, i, *task) && iniOk;
         if (task->Modified)
             textsOk = WriteText(projectFile, *task) && textsOk;
         if (box)
@@ -444,7 +479,7 @@ void TTaskList::ReadFromLadder()
     if (!task)
         return;
     const QString projectFile = Host() ? Host()->ProjectFile : QString();
-    if (!fileExists(taskFile(projectFile, task->Name))) {
+    if (!isFile(taskFile(projectFile, task->Name))) {
         task->Text.clear();
         return;
     }

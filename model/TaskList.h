@@ -5,7 +5,7 @@
 // the task texts <project folder>/<name>.TSK, the project window's task rows
 // and the debug menu's task entries, and goes between the task editor and
 // ladder libraries and the records.
-#include "model/LinkList.h"
+#include "model/OwningList.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -64,12 +64,9 @@ struct TCommThreadControl {
 };
 TCommThreadControl& CommThreadControl();
 
-class TTaskList : public TTypedLinkList<TTask> {
+class TTaskList : public TOwningList<TTask> {
 public:
     static constexpr int kMaxTasks = 32;
-
-    TTaskList() = default;
-    ~TTaskList();
 
     using TTypedLinkList<TTask>::Read;
     using TTypedLinkList<TTask>::Write;
@@ -130,7 +127,6 @@ public:
     bool ShowInProgress = false;   // guard of Show, ShowDebug and ShowError
 
 private:
-    void Clear();
     bool LoadText(const QString& projectFile, TTask& task);
     bool WriteText(const QString& projectFile, TTask& task);
     bool OpenInEditor(int32_t index, int32_t line, bool debug);

@@ -23,6 +23,14 @@ int ElementLength(int type)
     return type >= 0 && type < kVarTypeCount ? lengths[type] : 0;
 }
 
+QStringList TypeTexts()
+{
+    QStringList texts;
+    for (int type = 0; type < kVarTypeCount; ++type)
+        texts << ReadString(uint16_t(152 + type));
+    return texts;
+}
+
 void TVar::SetCount(int count)
 {
     if (count <= 255) {
@@ -119,23 +127,14 @@ bool sortsBefore(const TVar* a, const TVar* b)
 
 } // namespace
 
-TVarList::~TVarList() { Clear(); }
+QString TVarList::RowText(const TVar& v) { return RowText(v, ReadString(uint16_t(152 + v.Size))); }
 
-void TVarList::Clear()
-{
-    First();
-    while (!IsEmpty()) {
-        delete TTypedLinkList<TVar>::Read();
-        TLinkList::Remove();
-    }
-}
-
-QString TVarList::RowText(const TVar& v)
+QString TVarList::RowText(const TVar& v, const QString& typeText)
 {
     const QChar tab = QLatin1Char('\t');
     const int shown = v.Size == VarCam ? v.Count() - 2 : v.Count();
-    return v.Name + tab + ReadString(uint16_t(152 + v.Size)) + tab + QString::number(shown) + tab
-           + QString::number(v.Adress) + tab + firstValue(v);
+    return v.Name + tab + typeText + tab + QString::number(shown) + tab + QString::number(v.Adress) + tab
+           + firstValue(v);
 }
 
 bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
@@ -168,11 +167,14 @@ bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
             return false;
         }
     }
-    for (TVar* v : vars) {
-        if (box)
-            box->addItem(RowText(*v));
-        TTypedLinkList<TVar>::Add(v);
+    if (box) {
+        const QStringList types = TypeTexts();
+        QStringList rows;
+        for (const TVar* v : vars)
+            rows << RowText(*v, types[v->Size]);
+        box->addItems(rows);
     }
+    AppendAll(vars);
     return true;
 }
 
@@ -218,9 +220,10 @@ bool TVarList::Sort(const QString& projectFile, QListWidget* box)
     return ok;
 }
 
-void TVarList::ReadFromEditor(int32_t index, QListWidget* box)
+void TVarList::ReadFromEditor(int32_t index, QListWidget* box) { TakeBack(At(index), index, box); }
+
+void TVarList::TakeBack(TVar* v, int32_t index, QListWidget* box)
 {
-    TVar* v = At(index);
     const TDataLibrary& editor = Libraries().Data;
     if (!v || !editor.GetDataLen || !editor.GetData)
         return;
@@ -246,11 +249,11 @@ void TVarList::ReadFromEditor(int32_t index, QListWidget* box)
 
 void TVarList::TakeBackAndCloseEditors(QListWidget* box)
 {
-    const int count = Count();
-    for (int i = 0; i < count; ++i)
-        ReadFromEditor(i, box);
+    const QList<TVar*> all = AllItems(*this);
+    for (int i = 0; i < all.size(); ++i)
+        TakeBack(all[i], i, box);
     if (Libraries().Data.DeleteData)
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < all.size(); ++i)
             Libraries().Data.DeleteData(i);
 }
 

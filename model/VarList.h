@@ -4,9 +4,10 @@
 // each a 364-byte record image followed by the element bytes of its data
 // block. The compiler lays the variables out from these records, the
 // transfers and the data editor read and write the data blocks in place.
-#include "model/LinkList.h"
+#include "model/OwningList.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,9 @@ inline constexpr int kVarTypeCount = 7;
 
 // Element length of a type; 0 for the string type, whose length is chosen.
 int ElementLength(int type);
+
+// The names of the types: language texts 152 + type, for types 0 to 6.
+QStringList TypeTexts();
 
 // One cam point: master position X and slave position Y, two 6-byte reals.
 struct TCam {
@@ -73,11 +77,8 @@ static_assert(TVar::kOffNewNumber == TVar::kOffAdress + 2);
 static_assert(TVar::kOffSize == TVar::kOffReserved + 96);
 static_assert(TVar::kRecordSize == TVar::kOffData + 4);
 
-class TVarList : public TTypedLinkList<TVar> {
+class TVarList : public TOwningList<TVar> {
 public:
-    TVarList() = default;
-    ~TVarList();
-
     using TTypedLinkList<TVar>::Read;
 
     // Loads the variable file and the rows (the box may be null). A missing
@@ -116,12 +117,13 @@ public:
 
     // The row: name, type text, count (points of a cam table), address, value.
     static QString RowText(const TVar& v);
+    static QString RowText(const TVar& v, const QString& typeText);
 
     bool Modified = false;
     TVarDialog* VarDialog = nullptr;   // the variable dialog while one is open
     bool ShowInProgress = false;
 
 private:
-    void Clear();
+    void TakeBack(TVar* v, int32_t index, QListWidget* box);
     bool WriteEntries(const QString& projectFile, const QList<TVar*>& vars);
 };

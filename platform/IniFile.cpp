@@ -313,6 +313,16 @@ QStringList IniFile::readSection(const QString& section) const
     return Document(path_).keys(section);
 }
 
+QList<std::pair<QString, QString>> IniFile::readSectionValues(const QString& section) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    const Document doc(path_);
+    QList<std::pair<QString, QString>> values;
+    for (const QString& key : doc.keys(section))
+        values.append({key, parse(doc.text(doc.findKey(section, key))).value.left(kValueCap)});
+    return values;
+}
+
 QStringList IniFile::readSections() const
 {
     QMutexLocker lock(&mutexFor(path_));

@@ -6,7 +6,9 @@
 // and is written atomically. Every call reads the file afresh; calls on the
 // same path from several threads are serialised. Files are Windows-1252, CRLF.
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 class IniFile {
 public:
@@ -33,6 +35,10 @@ public:
     bool keyExists(const QString& section, const QString& key) const;
     // Keys of a section in file order (first section of that name).
     QStringList readSection(const QString& section) const;
+    // Keys and values of a section in file order, each key once (its first
+    // line), values as readString gives them: one read of the file for a whole
+    // section.
+    QList<std::pair<QString, QString>> readSectionValues(const QString& section) const;
     QStringList readSections() const;
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);

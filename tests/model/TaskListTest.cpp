@@ -122,6 +122,22 @@ TEST_F(TaskListTest, AMissingOrZeroTaskCountGivesAnEmptyList)
     }
 }
 
+TEST_F(TaskListTest, KeysMatchWithoutRegardToCaseAndTheFirstLineWins)
+{
+    writeFile(projectFile(), "[CONFIG]\r\nnbtask = 1\r\n[task0]\r\nNAME = Pump\r\nname=OTHER\r\nactivation=2\r\n"
+                             "PRIORITY=257\r\nkind=0\r\ninfo=\r\n");
+    ASSERT_TRUE(list.ReadFromFile(projectFile(), &box, &menu));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(task(0)->Name, "Pump");
+    EXPECT_EQ(task(0)->Activation, TActivation::Event);
+    EXPECT_EQ(task(0)->Priority, TPriority::Haute) << "the low 8 bits of 257";
+    const QByteArray before = readFile(projectFile());
+    task(0)->Priority = TPriority::Normal;
+    ASSERT_TRUE(list.WriteToFile(projectFile(), &box));
+    EXPECT_EQ(firstDifference(QByteArray(before).replace("PRIORITY=257", "PRIORITY=0"), readFile(projectFile())), "")
+        << "only the changed key is rewritten";
+}
+
 TEST_F(TaskListTest, FindComparesNamesExactly)
 {
     load();
