@@ -151,31 +151,39 @@ void BuildConstantSymbols(TConstList* consts, TWordList& symbols) {
     } while (consts->Next());
 }
 
-uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols) {
+std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest) {
+    std::vector<TGlobalPlace> places;
     int32_t pointer = kGlobalTop;
-    if (!vars || vars->IsEmpty()) return kGlobalTop;
-    vars->First();
-    do {
-        const TVar* v = vars->GetVar();
-        if (!v || v->Size > 7) continue;
-        uint16_t count = uint16_t(v->Count());
-        uint16_t address, len = v->Len;
-        uint8_t saved = v->Saved ? 1 : 0;
-        if (v->Size == 5) {
-            pointer -= int32_t(count) * elementSize(v->Size, v->Len);
-            address = uint16_t(pointer);
-            len = uint16_t(v->Len + 1);
-        } else if (v->Saved) {
-            address = uint16_t(v->Adress + 400);
-        } else {
-            pointer -= int32_t(count) * elementSize(v->Size, v->Len);
-            address = uint16_t(pointer);
-            saved = 0;
-        }
-        // Global variables that reach below address 0 would overlap each
-        // other and the data segment's other areas.
-        if (pointer < 0) throw ESyntaxic("Too many variables");
-        symbols.Add(upperName(v->Name), uint8_t(tkGlobalBitVariable + v->Size), address, count, len, saved);
-    } while (vars->Next());
-    return uint16_t(pointer);
+    if (vars && !vars->IsEmpty()) {
+        vars->First();
+        do {
+            const TVar* v = vars->GetVar();
+            if (!v || v->Size > 7) continue;
+            TGlobalPlace p{v, uint8_t(tkGlobalBitVariable + v->Size), 0, uint16_t(v->Count()), v->Len,
+                           uint8_t(v->Saved ? 1 : 0)};
+            if (v->Size == 5) {   // strings always lie in the data segment
+                pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
+                p.Address = uint16_t(pointer);
+                p.Len = uint16_t(v->Len + 1);
+            } else if (v->Saved) {
+                p.Address = uint16_t(v->Adress + 400);
+            } else {
+                pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
+                p.Address = uint16_t(pointer);
+            }
+            // Variables reaching below address 0 would overlap each other and
+            // the data segment's other areas.
+            if (pointer < 0) throw ESyntaxic("Too many variables");
+            places.push_back(p);
+        } while (vars->Next());
+    }
+    if (lowest) *lowest = uint16_t(pointer);
+    return places;
+}
+
+uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols) {
+    uint16_t lowest = kGlobalTop;
+    for (const TGlobalPlace& p : LayoutGlobals(vars, &lowest))
+        symbols.Add(upperName(p.Var->Name), p.Kind, p.Address, p.Number, p.Len, p.Saved);
+    return lowest;
 }

@@ -4,8 +4,10 @@
 // and the global variables laid out downward from 0FEFCh in the data segment.
 #include "compiler/driver/WordList.h"
 #include <cstdint>
+#include <vector>
 
 struct TCard;
+struct TVar;
 class TCardList;
 class TConstList;
 class TVarList;
@@ -25,6 +27,21 @@ void BuildCardSymbols(const TCard* rack, TWordList& symbols);
 void BuildCardSymbols(const TCardList* cards, TWordList& symbols);
 // Constants in list order, with their offsets in the constant area.
 void BuildConstantSymbols(TConstList* consts, TWordList& symbols);
+// Where one global variable lies in the data segment.
+struct TGlobalPlace {
+    const TVar* Var;
+    uint8_t Kind;        // 26 + type
+    uint16_t Address;    // data-segment address; saved address + 400 for a saved variable
+    uint16_t Number;     // element count
+    uint16_t Len;        // element length; string length + 1 for strings
+    uint8_t Saved;       // the saved flag as the symbol carries it
+};
+// The layout of the global variables, downward from 0FEFCh in list order;
+// lowest receives the lowest address used. Variables of an unknown type take
+// no room and have no place. ESyntaxic "Too many variables" when they do not
+// fit below 0FEFCh.
+std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest);
+
 // Global variables in list order; returns the lowest address used by the
 // unsaved ones (0FEFCh when there are none). ESyntaxic "Too many variables"
 // when they do not fit below 0FEFCh.

@@ -1,7 +1,46 @@
 #pragma once
-// Small helpers of the compiler front's tests.
+// Small helpers of the compiler front's tests: fixture projects written by the
+// test, loaded with the project model and compiled through the compiler entry.
+#include "compiler/driver/CompilerEntry.h"
+#include "model/CardList.h"
+#include "model/ConstList.h"
+#include "model/TaskList.h"
+#include "model/VarList.h"
+#include "tests/support/TestSupport.h"
 #include <QString>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 // Lets GoogleTest print texts in its messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct TaskFixture {
+    QString name;
+    QByteArray text;   // the .TSK bytes; a null array writes no file
+    int activation = 0;
+    int priority = 0;
+};
+
+// The project LINE.PRJ with its folder LINE.REP in the test's work folder.
+class FrontProjectTest : public QuilderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString prj() const { return path("LINE.PRJ"); }
+    QString folder() const { return path("LINE.REP"); }
+    // Writes the project file (task list, then the extra INI text) and the
+    // task texts.
+    void writeProject(const std::vector<TaskFixture>& tasks, const QByteArray& extraIni = QByteArray());
+    void writeDebugIni(const QByteArray& text);
+    // Loads the project with the model lists (fails the test when it cannot).
+    void load();
+    // Loads the project and compiles it (or checks one task) without a window.
+    TCompileResult compile(const QString& taskName = QString(), const TCompilerOptions& options = {});
+
+    std::unique_ptr<TCardList> cards;
+    std::unique_ptr<TConstList> consts;
+    std::unique_ptr<TVarList> vars;
+    std::unique_ptr<TTaskList> tasks;
+};

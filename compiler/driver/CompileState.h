@@ -1,0 +1,119 @@
+#pragma once
+// The state of one compile, shared by every stage of the compiler for the
+// duration of one call of Open: the project's lists and options, the switches,
+// the lexer of the task being compiled, the symbol lists, the byte stack, the
+// local heap, the object code and listings, and the trace prefix.
+//
+// The current token, the current task name, the error text and the abort
+// request are the library's own globals (CompilerGlobals): Open reads them after
+// the compile state is gone.
+#include "compiler/driver/Heap.h"
+#include "compiler/driver/Pile.h"
+#include "compiler/driver/WordList.h"
+#include "compiler/front/Lexer.h"
+#include "compiler/front/Token.h"
+#include "compiler/gen/CodeGen.h"
+#include "compiler/gen/Listing.h"
+#include "compiler/gen/ObjectFile.h"
+#include "model/HostContext.h"
+#include "model/TaskList.h"
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TCompileMonitor;
+
+struct TCompilerGlobals {
+    bool AbortRequest = false;   // set by the compile window's abort button
+    QString ErrorText;
+    QString TaskName;            // the task being compiled
+    TToken Token;                // the current token; its Position is the error position
+};
+TCompilerGlobals& CompilerGlobals();
+
+// Start data of one task, by record number (0 the event task).
+struct TTaskEntry {
+    uint16_t StackOffset = 0;
+    uint16_t StackSegment = 0;
+    uint16_t CodeOffset = 0;
+    uint16_t CodeSegment = 0;   // set by the placement
+    uint8_t AutoStart = 0;
+    uint8_t PageFlash = 0;      // set by the placement
+    uint8_t Rapide = 0;
+    uint16_t DataSeg = 0;
+};
+constexpr int kTaskEntryCount = 33;
+
+// One compiled task, for the placement into flash pages.
+struct TCompiledTask {
+    uint8_t RecordNumber = 0;
+    uint32_t ImageSize = 0;   // bytes, a multiple of 16
+    QString Name;
+};
+
+struct TCompileState {
+    explicit TCompileState(TCompileMonitor* monitor);
+
+    TCompileMonitor* Monitor;     // never null (a silent one without a window)
+
+    // The project, its lists and options.
+    QString ProjectFolder;        // <project>.REP
+    TCardList* CardList = nullptr;
+    TConstList* ConstList = nullptr;
+    TVarList* VarList = nullptr;
+    TTaskList* TaskList = nullptr;
+    TCompilerOptions Options;
+
+    // DEBUG.INI switches.
+    bool Lst = false, Asm = false, DebuggerEnabled = false;
+
+    // The task being compiled.
+    std::unique_ptr<TLexicalAnalyzer> Lexer;
+    TActivation Activation = TActivation::Automatic;
+    uint8_t TaskNumber = 1;       // 1-based position in the task list
+    bool EventSeen = false;       // the event task was compiled earlier in this compile
+    bool ProgDefined = false;     // the task's PROG block has been compiled
+    bool InBlock = false;         // a PROG or SUB block is open: its end not yet read
+
+    // Data segment layout.
+    uint16_t LowestGlobal = 0;    // lowest address of the global variables
+    uint16_t VariableLimit = 0;   // local variables lie below it, downward
+
+    uint16_t ProgEntry = 0;       // code offset of the PROG's entry label
+    uint16_t ErrorHandler = 0;    // code offset of the SUB named ERROR
+    bool InSubBlock = false;
+    uint16_t PoolOffset = 12;     // offset in the task image of the next literal
+
+    // The ten symbol lists of a compile.
+    TWordList LocalVariables, Literals;
+    TWordList Progs, PendingProgs, Subs, PendingSubs;
+    TWordList Labels, PendingLabels, Events, PendingEvents;
+
+    TPile Pile;
+    THeap Heap{&VariableLimit};
+
+    // Object code, listings and the code generator over them.
+    TObjectFile Obj;
+    TListing Listing;
+    TCodeGenerator Gen;
+
+    // Placement data.
+    std::array<TTaskEntry, kTaskEntryCount> TaskEntries{};
+    std::vector<TCompiledTask> CompiledTasks;
+
+    QString TracePrefix = ";";
+
+    // The current token (the library's one).
+    TToken& Token() { return CompilerGlobals().Token; }
+    // Reads the next token of the task's text into the current token.
+    void NextToken();
+    // A trace line to the program listing (when the Lst switch is on).
+    void WriteTrace(const QString& line);
+    // The trace prefix grows by two blanks on entering a construct and shrinks
+    // on leaving it.
+    void Indent() { TracePrefix += QStringLiteral("  "); }
+    void Outdent() { TracePrefix.chop(2); }
+    // <project folder>\<task>, the path of a task's files without extension.
+    QString TaskPath(const QString& task) const;
+};

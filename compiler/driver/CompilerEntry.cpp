@@ -1,0 +1,52 @@
+#include "compiler/driver/CompilerEntry.h"
+#include "compiler/driver/CompileDialog.h"
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/SyntaxicAnalyzer.h"
+#include "model/ProjectPaths.h"
+#include <QApplication>
+
+namespace {
+constexpr int kMaxText = 255;
+
+bool windowWanted() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    QByteArray noWindow = qgetenv("QUILDER_COMPILE_NO_WINDOW");
+    return noWindow.isEmpty() || noWindow == "0";
+}
+}  // namespace
+
+QString CompileErrorText(const std::function<void()>& work) {
+    try {
+        work();
+        return QString();
+    } catch (const ECompilerError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return "Compilation failed: " + QString::fromLocal8Bit(e.what());
+    }
+}
+
+QString CompileToEnd(TSyntaxicAnalyzer& driver) {
+    return CompileErrorText([&] { driver.CompileProject(); });
+}
+
+TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList,
+                           TVarList* varList, TTaskList* taskList, const QString& taskName,
+                           const TCompilerOptions& options) {
+    TCompilerGlobals& g = CompilerGlobals();
+    g.AbortRequest = false;
+    g.ErrorText.clear();
+    g.TaskName.clear();   // an error that belongs to no task names none
+    g.Token = TToken{};
+    QString folder = ProjectFolder(projectFile);
+    if (windowWanted()) {
+        TCompileDialog dialog(folder, cardList, constList, varList, taskList, options, taskName);
+        dialog.exec();
+    } else {
+        g.ErrorText = CompileErrorText([&] {
+            TSyntaxicAnalyzer driver(folder, cardList, constList, varList, taskList, options, taskName, nullptr);
+            driver.CompileProject();
+        });
+    }
+    return TCompileResult{g.ErrorText.left(kMaxText), g.TaskName, g.Token.Position};
+}

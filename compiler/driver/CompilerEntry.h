@@ -1,0 +1,29 @@
+#pragma once
+// The compiler's entry: compiles a project, or checks one task, and gives back
+// the error text (empty on success), the task in which the compile stopped and
+// the position of the error in that task's text. The library's Open export
+// calls it.
+#include "model/HostContext.h"
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct TCompileResult {
+    QString ErrorText;   // empty on success; at most 255 characters
+    QString TaskName;    // the task being compiled when the compile ended
+    uint16_t ErrorPosition = 0;
+};
+
+// Runs the compile inside the modal compile window, or without a window when
+// there is no widget application or QUILDER_COMPILE_NO_WINDOW is set.
+TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList,
+                           TVarList* varList, TTaskList* taskList, const QString& taskName,
+                           const TCompilerOptions& options);
+
+// Runs work and returns the message of the exception that ended it, "" when
+// it ran to its end.
+QString CompileErrorText(const std::function<void()>& work);
+
+// The compile of an existing driver to its end: its error text ("" on success).
+class TSyntaxicAnalyzer;
+QString CompileToEnd(TSyntaxicAnalyzer& driver);

@@ -1,0 +1,28 @@
+#include "compiler/driver/ProjectMap.h"
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/front/ProjectSymbols.h"
+#include "model/VarList.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "platform/FileResolver.h"
+#include <QFileInfo>
+
+namespace {
+QString hex4(uint16_t v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+}
+
+QString ProjectMapPath(const QString& projectFolder) {
+    QString folder = normalizeSeparators(projectFolder);
+    return resolvePath(folder + "/" + QFileInfo(folder).completeBaseName() + ".MAP");
+}
+
+void WriteVariableMapping(const QString& projectFolder, TVarList* vars) {
+    QString text = QStringLiteral("\r\nVariable Mapping\r\n\r\n");
+    for (const TGlobalPlace& p : LayoutGlobals(vars, nullptr)) {
+        if (p.Saved) continue;   // saved variables live in the controller's save table
+        text += p.Var->Name + "\t2000:" + hex4(p.Address) + "\r\n";
+    }
+    text += QStringLiteral("\r\n");
+    QString path = ProjectMapPath(projectFolder);
+    if (!writeFileAtomic(path, encode1252(text))) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+}

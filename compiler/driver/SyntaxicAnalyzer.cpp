@@ -1,0 +1,217 @@
+#include "compiler/driver/SyntaxicAnalyzer.h"
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/CompileMonitor.h"
+#include "compiler/driver/Outputs.h"
+#include "compiler/driver/ProjectMap.h"
+#include "compiler/driver/TaskBlocks.h"
+#include "platform/FileResolver.h"
+#include <QFileInfo>
+
+namespace {
+
+TCompileMonitor* orSilent(TCompileMonitor* monitor) {
+    static TCompileMonitor silent;
+    return monitor ? monitor : &silent;
+}
+
+// <folder>/<name>: a path of the project folder on this system.
+QString folderFile(const QString& folder, const QString& name) {
+    return resolvePath(normalizeSeparators(folder) + "/" + name);
+}
+
+}  // namespace
+
+TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList,
+                                     TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
+                                     const QString& taskName, TCompileMonitor* monitor)
+    : taskName_(taskName), s_(orSilent(monitor)) {
+    s_.ProjectFolder = projectFolder;
+    s_.Lst = debug_.Lst();
+    s_.Asm = debug_.Asm();
+    s_.DebuggerEnabled = debug_.DebuggerEnabled();
+    s_.Listing.LstSwitch = s_.Lst;
+    s_.Listing.AsmSwitch = s_.Asm;
+    s_.Options = options;
+    s_.TracePrefix = QStringLiteral(";");
+    debug_.Test("Line", 1);
+
+    // The project's symbols, built once to learn where the global variables end.
+    QFileInfo folder(normalizeSeparators(projectFolder));
+    QString projectFile = folder.path() + "/" + folder.completeBaseName() + ".PRJ";
+    TProjectLists lists{cardList, constList, varList};
+    s_.Lexer = std::make_unique<TLexicalAnalyzer>(projectFile, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
+    debug_.Test("Line", 2);
+    debug_.Test("Line", 3);
+    WriteVariableMapping(projectFolder, varList);
+    debug_.Test("Line", 4);
+
+    // Each task has an 11-byte context record just below the global variables;
+    // local variables lie below those.
+    int32_t contexts = 11 * (taskList ? taskList->Count() : 0);
+    if (contexts > s_.LowestGlobal) throw ESyntaxic("Too many variables");
+    s_.VariableLimit = uint16_t(s_.LowestGlobal - contexts);
+    s_.Lexer.reset();
+
+    s_.CardList = cardList;
+    s_.ConstList = constList;
+    s_.VarList = varList;
+    s_.TaskList = taskList;
+}
+
+TSyntaxicAnalyzer::~TSyntaxicAnalyzer() {
+    try {
+        s_.Obj.ObjClose();
+    } catch (const ECompilerError&) {
+    }
+    try {
+        s_.Listing.CloseAsmFile();
+    } catch (const ECompilerError&) {
+    }
+    try {
+        s_.Listing.CloseListing();
+    } catch (const ECompilerError&) {
+    }
+}
+
+void TSyntaxicAnalyzer::CompileProject() {
+    debug_.Test("Run", 0);
+    s_.TaskEntries = {};
+    s_.CompiledTasks.clear();
+    s_.TaskNumber = 1;
+    s_.EventSeen = false;
+
+    TTaskList* tasks = s_.TaskList;
+    int count = tasks ? tasks->Count() : 0;
+    if (count > 0) {
+        tasks->First();
+        for (int done = 1;; ++done) {
+            debug_.Test("Run", 1);
+            // A name that no task has checks the last task of the list.
+            if (!taskName_.isEmpty() && !tasks->Find(taskName_)) tasks->Last();
+            compileTask(*tasks->GetTask());
+            projectProgress(done, count);
+            ++s_.TaskNumber;
+            tasks->At(s_.TaskNumber - 2);   // the cursor back on the task just compiled
+            if (!taskName_.isEmpty() || !tasks->Next()) break;
+        }
+    }
+    if (taskName_.isEmpty()) checkPendingReferences();
+    debug_.Flush();
+    s_.Monitor->SetProjectProgress(100);
+    s_.Monitor->ProcessMessages();
+    if (!taskName_.isEmpty()) return;   // a single-task check places nothing
+
+    s_.Monitor->SetAnalysisStep(QStringLiteral("Step : place"));
+    if (!PlaceTasks(s_)) throw ESyntaxic("Program is too big");
+    s_.Monitor->SetAnalysisStep(QStringLiteral("Step : change"));
+    WriteProjectOutputs(s_);
+}
+
+void TSyntaxicAnalyzer::projectProgress(int done, int count) {
+    s_.Monitor->SetProjectProgress(done * 100 / count);
+    s_.Monitor->ProcessMessages();
+}
+
+void TSyntaxicAnalyzer::checkPendingReferences() {
+    TWordEntry e;
+    if (s_.PendingEvents.First(&e)) throw ESyntaxic("Undefined event " + e.Name);
+    if (s_.PendingProgs.First(&e)) throw ESyntaxic("Undefined prog " + e.Name);
+}
+
+void TSyntaxicAnalyzer::compileTask(const TTask& task) {
+    CompilerGlobals().TaskName = task.Name;
+    s_.Activation = task.Activation;
+    QString taskFile = task.Name + ".TSK";
+    QString path = folderFile(s_.ProjectFolder, taskFile);
+    debug_.Test("Run", 2);
+    debug_.Test("Path", s_.ProjectFolder + "\\" + taskFile);
+    if (!fileExists(path)) throw ESyntaxic("Can't open " + taskFile);
+
+    try {
+        s_.Indent();
+        s_.Listing.OpenListing(s_.TaskPath(task.Name));
+        debug_.Test("Run", 3);
+        TProjectLists lists{s_.CardList, s_.ConstList, s_.VarList};
+        s_.Lexer = std::make_unique<TLexicalAnalyzer>(path, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
+        debug_.Test("Run", 4);
+        s_.Listing.OpenAsmFile(s_.TaskPath(task.Name));
+        s_.Obj.ObjCreate(s_.TaskPath(task.Name));
+
+        s_.PoolOffset = 12;
+        QFileInfo data(folderFile(s_.ProjectFolder, task.Name + ".DAT"));
+        if (data.isFile()) {
+            s_.PoolOffset = uint16_t(s_.PoolOffset + data.size());
+            s_.WriteTrace(s_.TracePrefix + QString::number(data.size()) + " Datas present");
+        } else {
+            s_.WriteTrace(s_.TracePrefix + "No Data present");
+        }
+        readBlocks(task);
+        endOfTask(task);
+    } catch (const EFind& e) {
+        throw ESyntaxic(e.message());
+    }
+    TWordEntry sub;
+    if (s_.PendingSubs.First(&sub)) throw ESyntaxic("Undefined sub " + sub.Name);
+    WriteTaskMap(s_);
+    s_.Lexer.reset();
+    s_.Outdent();
+}
+
+// The top level of a task's text: PROG and SUB blocks up to the end of the
+// text. A text that ends inside a block is an error: the block has no end.
+void TSyntaxicAnalyzer::readBlocks(const TTask& task) {
+    s_.ProgDefined = false;
+    s_.InBlock = false;
+    s_.Gen.Task = TGenTask{s_.TaskNumber, s_.EventSeen, task.Activation == TActivation::Event};
+    try {
+        s_.NextToken();
+        for (;;) {
+            const TToken& t = s_.Token();
+            if (t.Kind == tkEndOfLine) {
+                s_.NextToken();
+            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
+                if (s_.ProgDefined) throw ESyntaxic("PROG Bloc already defined");
+                s_.ProgDefined = s_.InBlock = true;
+                CompileProgBlock(s_, task.Name, task.Activation);
+            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
+                s_.InBlock = true;
+                CompileSubBlock(s_);
+            } else {
+                throw ESyntaxic(TokenKindName(t.Kind) + " " + t.Text + " unexpected : PROG or SUB expected");
+            }
+        }
+    } catch (const EEndOfFile& e) {
+        if (s_.InBlock) throw ESyntaxic(e.message());
+    }
+}
+
+void TSyntaxicAnalyzer::endOfTask(const TTask& task) {
+    if (!s_.ProgDefined) throw ESyntaxic("No defined PROG");
+    uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile"));
+    s_.Listing.WriteAsmTrailer();
+    s_.WriteTrace(s_.TracePrefix + "End of File");
+    s_.Obj.ObjClose();
+    uint16_t codeOffset = WriteTaskBinary(s_);
+    if (uint32_t(codeOffset) + codeSize > 65535) throw ESyntaxic("Task too big");
+    s_.WriteTrace(s_.TracePrefix + "Offset = " + QString::number(codeOffset));
+    s_.Listing.CloseAsmFile();
+    s_.Listing.CloseListing();
+    recordTask(task, codeOffset, codeSize);
+}
+
+// The task's start data under its record number, and its size for the placement.
+void TSyntaxicAnalyzer::recordTask(const TTask& task, uint16_t codeOffset, uint16_t codeSize) {
+    bool event = task.Activation == TActivation::Event;
+    uint8_t record = RecordNumber(s_, task.Activation);
+    if (event) s_.EventSeen = true;
+    if (record >= kTaskEntryCount) throw ESyntaxic("Too many tasks");
+    uint32_t imageSize = ((uint32_t(codeOffset) + codeSize) / 16 + 1) * 16;
+    s_.CompiledTasks.push_back({record, imageSize, task.Name});
+    TTaskEntry& entry = s_.TaskEntries[record];
+    entry.StackOffset = 0x07FF;
+    entry.StackSegment = uint16_t(0x3F80 - 0x80 * s_.TaskNumber);
+    entry.CodeOffset = uint16_t(codeOffset + s_.ProgEntry);
+    entry.AutoStart = (event || task.Activation == TActivation::Automatic) ? 1 : 0;
+    entry.Rapide = task.Priority == TPriority::Haute ? 1 : 0;
+    entry.DataSeg = 0x2000;
+}

@@ -1,0 +1,170 @@
+#include "compiler/driver/TaskBlocks.h"
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/CompileState.h"
+#include <QStringList>
+
+namespace {
+
+QString expectedKinds(const TKindSet& kinds) {
+    QStringList names;
+    for (int k = 0; k < kTokenKindCount; ++k)
+        if (kinds.contains(k)) names << TokenKindName(k);
+    return names.join(QStringLiteral(" or "));
+}
+
+// The marker of a block's header or closing line, by the code option.
+void lineCode(TCompileState& s) {
+    switch (s.Options.Debug) {
+    case TDebug::CodeDeTrace:
+        s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
+        s.WriteTrace(s.TracePrefix + "CODETRACE");
+        break;
+    case TDebug::CodeDeDebug:
+        s.Gen.GeneAsmCallDebug(s.Lexer->LineNumber);
+        s.WriteTrace(s.TracePrefix + "CODEDEBUG");
+        break;
+    default: break;
+    }
+}
+
+// A block's temporaries start above those of every block compiled before.
+void startTemporaries(TCompileState& s) {
+    s.Heap.SetBaseToMax();
+    s.Heap.Reset();
+    s.WriteTrace(s.TracePrefix + "Set min");
+}
+
+// Runs the statement list of a block body up to its END.
+void compileBody(TCompileState& s) {
+    s.NextToken();
+    if (s.Token().Text == QLatin1String("END")) return;
+    try {
+        for (;;) CompileInstruction(s);
+    } catch (const EInstruction&) {
+    }
+    s.Outdent();
+}
+
+void checkLabels(TCompileState& s) {
+    s.Labels.Clear();
+    TWordEntry pending;
+    if (s.PendingLabels.First(&pending) != 0) throw ESyntaxic("Undefined label " + pending.Name);
+}
+
+// Every earlier reference to this PROG gets its record number.
+void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record) {
+    TWordEntry ref;
+    while (s.PendingProgs.Find(name, &ref) != 0) {
+        s.PendingProgs.Remove(name, ref.Kind);
+        TTask* task = s.TaskList->At(ref.Number - 1);
+        if (task) PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
+    }
+    s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
+}
+
+}  // namespace
+
+void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
+    const TToken& t = s.Token();
+    s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
+    if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
+        throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
+                    " expected");
+    }
+    s.WriteTrace(s.TracePrefix + "End of Find");
+}
+
+uint8_t RecordNumber(const TCompileState& s, TActivation activation) {
+    if (activation == TActivation::Event) return 0;
+    return uint8_t(s.TaskNumber - (s.EventSeen ? 1 : 0));
+}
+
+void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation) {
+    s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
+    s.InSubBlock = false;
+    s.Indent();
+    startTemporaries(s);
+
+    s.NextToken();
+    uint8_t record = RecordNumber(s, activation);
+    QString name;
+    if (s.Token().Kind == tkUndefinedIdentifier || s.Token().Kind == tkEndOfLine) {
+        bool named = s.Token().Kind == tkUndefinedIdentifier;
+        name = named ? s.Token().Text : taskName.toUpper();
+        if (s.TaskNumber > 32) throw ESyntaxic("Too many tasks");
+        s.Progs.Add(name, tkProg, record, 0, 0, 0);
+        if (named) {
+            s.NextToken();
+            ExpectToken(s, {tkEndOfLine}, QString());
+        }
+    } else {
+        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text +
+                        " unexpected : prog name expected");
+    }
+    s.Gen.Listing().WriteAsmHeader(name);
+    s.ProgEntry = s.Gen.GeneAsmLabel(name);
+    s.Gen.GeneAsmInit(s.TaskNumber, s.LowestGlobal);
+    uint16_t begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
+    lineCode(s);
+    resolveProgReferences(s, name, record);
+
+    compileBody(s);
+    checkLabels(s);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
+    s.NextToken();
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("PROG"));
+    if (activation == TActivation::Event) {
+        s.Gen.GeneAsmPushWord(0);
+        s.Gen.GeneAsmCallSystemFunction(15, QStringLiteral("Restart tache urgente"));
+    }
+    s.Gen.GeneAsmCallSuivant();
+    s.Gen.GeneAsmJmp(begin, QStringLiteral("Begin"));
+    s.InBlock = false;   // the block's code is complete
+
+    s.NextToken();
+    ExpectToken(s, {tkEndOfLine}, QString());
+    lineCode(s);
+    // The block is traced as ended before the token after it is read: the
+    // text may end there.
+    s.Outdent();
+    s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
+    s.NextToken();
+}
+
+void CompileSubBlock(TCompileState& s) {
+    s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
+    s.InSubBlock = true;
+    s.Indent();
+    s.NextToken();
+    startTemporaries(s);
+
+    ExpectToken(s, {tkUndefinedIdentifier}, QString());
+    QString name = s.Token().Text;
+    uint16_t position = s.Gen.GeneAsmLabel(name);
+    if (name == QLatin1String("ERROR")) {
+        s.ErrorHandler = position;
+    } else {
+        s.WriteTrace(s.TracePrefix + "Adding Sub : " + name + " at adress : " + QString::number(position));
+        s.Subs.Add(name, tkSub, position, 0, 0, 0);
+        TWordEntry ref;
+        while (s.PendingSubs.Find(name, &ref) != 0) {
+            s.PendingSubs.Remove(name, ref.Kind);
+            s.Gen.Encoder().ObjPatchJump(ref.Address, position);
+        }
+    }
+    s.NextToken();
+    ExpectToken(s, {tkEndOfLine}, QString());
+    lineCode(s);
+
+    compileBody(s);
+    checkLabels(s);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
+    s.NextToken();
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
+    s.Gen.GeneAsmRet();
+    s.InBlock = false;   // the block's code is complete
+
+    s.Outdent();
+    s.WriteTrace(s.TracePrefix + "End of SubBloc");
+    s.NextToken();
+}

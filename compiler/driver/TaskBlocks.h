@@ -1,0 +1,29 @@
+#pragma once
+// The blocks of a task text: one PROG block, the task's main program, and any
+// number of SUB blocks. The compile driver hands each block here; a block's
+// body is a statement list, compiled by CompileInstruction until it raises
+// EInstruction on END.
+#include "compiler/front/Token.h"
+#include "model/TaskList.h"
+#include <QString>
+
+struct TCompileState;
+
+// Returns when the current token's kind is in kinds and, for a keyword, its
+// text equals text; else EFind "Find <kind> <text>: <expected kinds> <text>
+// expected". Reads no token.
+void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
+
+// The current token is the word PROG (SUB); both leave the current token on
+// the first token after the block.
+void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation);
+void CompileSubBlock(TCompileState& s);
+
+// The statement dispatcher: compiles one statement or one line end at the
+// current token and leaves the current token on the first token after it;
+// EInstruction "Instruction expected" on a token that starts no statement.
+void CompileInstruction(TCompileState& s);
+
+// The record number of the task being compiled: 0 for the event task, else its
+// number, less 1 after the event task.
+uint8_t RecordNumber(const TCompileState& s, TActivation activation);

@@ -1,0 +1,107 @@
+// qcompile PROJECT.PRJ [TASK]: compiles a project (or checks one task) from the
+// command line, the way the main window does: the project is loaded with the
+// project model, the compiler library's Open is bound by name and called with
+// the compiler options of the project file. Prints nothing and exits 0 on
+// success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2
+// when the project cannot be loaded or the compiler cannot be bound.
+#include "model/CardList.h"
+#include "model/ConstList.h"
+#include "model/HostContext.h"
+#include "model/Libraries.h"
+#include "model/TaskList.h"
+#include "model/VarList.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+using OpenFn = decltype(TCompilerLibrary::Open);
+
+// The options as the main window reads them from the project file.
+TCompilerOptions readOptions(const QString& projectFile) {
+    IniFile ini(projectFile);
+    TCompilerOptions o;
+    o.Vesk = TVesk(ini.readInteger("Vesk", "Modele", 1));
+    o.Debug = TDebug(ini.readInteger("Compile", "Debug", 0));
+    o.Parenthese = ini.readBool("Compile", "Parenthese", false);
+    o.TempsMaxTache = ini.readInteger("Multitasking", "MaxTime", 66000);
+    o.TempsMaxModeNormal = ini.readInteger("Multitasking", "NormalPriority", 660000);
+    return o;
+}
+
+// KRDCOP.so of the installed tree beside this tool (tools/ and bin/LIB/), or
+// the file named by QUILDER_KRDCOP.
+OpenFn bindCompiler() {
+    QString path = qEnvironmentVariable("QUILDER_KRDCOP");
+    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + "/../bin/LIB/KRDCOP.so";
+    void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    return reinterpret_cast<OpenFn>(dlsym(lib, "Open"));
+}
+
+struct Project {
+    TCardList cards;
+    TConstList consts;
+    TVarList vars;
+    TTaskList tasks;
+
+    bool load(const QString& projectFile) {
+        if (!fileExists(projectFile)) return false;
+        // A missing card file is an empty rack; one that is there must load.
+        bool cardsOk = cards.ReadFromFile(projectFile) || !fileExists(TCardList::CardFile(projectFile));
+        return cardsOk && consts.ReadFromFile(projectFile, nullptr) && vars.ReadFromFile(projectFile, nullptr) &&
+               tasks.ReadFromFile(projectFile, nullptr, nullptr);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
+        return 2;
+    }
+    // Boxes of the project model (a damaged file) are answered, not shown.
+    setMessageHandler([](const QString& text, const QString&, int) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return int(MessageResult::Ok);
+    });
+
+    QString projectFile = resolvePath(QFileInfo(args[1]).absoluteFilePath());
+    THostContext host;
+    SetHost(&host);
+    auto project = std::make_unique<Project>();
+    if (!project->load(projectFile)) return 2;
+    OpenFn open = bindCompiler();
+    if (!open) {
+        std::fprintf(stderr, "qcompile: the compiler library KRDCOP cannot be bound\n");
+        return 2;
+    }
+
+    host.CardList = &project->cards;
+    host.ConstList = &project->consts;
+    host.VarList = &project->vars;
+    host.TaskList = &project->tasks;
+    host.CompilerOptions = readOptions(projectFile);
+    uint16_t errPos = 0;
+    QString taskName = args.size() == 3 ? args[2] : QString();
+    QString errText;
+    open(&projectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName, &errText,
+         &host.CompilerOptions);
+    SetHost(nullptr);
+    if (errText.isEmpty()) return 0;
+    std::printf("%s:%u: %s\n", taskName.toLocal8Bit().constData(), unsigned(errPos), errText.toLocal8Bit().constData());
+    return 1;
+}

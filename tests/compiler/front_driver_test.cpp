@@ -1,0 +1,244 @@
+// The compile driver and the compiler entry over fixture projects: the error
+// texts with their task and byte position, the task walk, record numbers, the
+// switches of DEBUG.INI and the project map's variable section.
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/SyntaxicAnalyzer.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include "tests/compiler/front_support.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* text;       // the text of the one task MAIN
+    const char* message;    // "" for success
+    int position;
+};
+
+const ErrorCase kErrorCases[] = {
+    // Blocks at the top level of a task.
+    {"PROG\r\nEND PROG\r\n", "", 0},
+    {"SUB X\r\nEND SUB\r\n", "No defined PROG", 15},
+    {"PROG\r\nEND PROG\r\nPROG\r\nEND PROG\r\n", "PROG Bloc already defined", 16},
+    {"X = 1\r\nPROG\r\nEND PROG\r\n", "Undefined identifier X unexpected : PROG or SUB expected", 0},
+    {"\"PROG\"\r\n", "Local string constant PROG unexpected : PROG or SUB expected", 0},
+    {"PROG 12\r\nEND PROG\r\n", "Local byte constant 12 unexpected : prog name expected", 5},
+    {"PROG X Y\r\nEND PROG\r\n", "Find Undefined identifier Y: End of line  expected", 7},
+    {"PROG X THEN\r\n", "Find Key word THEN: End of line  expected", 7},
+    {"PROG\r\nEND SUB\r\n", "Find Key word SUB: Key word PROG expected", 10},
+    {"PROG\r\nEND PROG X\r\n", "Find Undefined identifier X: End of line  expected", 15},
+    {"SUB 5\r\n", "Find Local byte constant 5: Undefined identifier  expected", 4},
+    {"SUB S\r\nEND PROG\r\n", "Find Key word PROG: Key word SUB expected", 11},
+    // The end of the text.
+    {"PROG\r\nEND PROG", "", 0},
+    {"PROG\r\nEND PROG\r\n' the end", "", 0},
+    {"PROG\r\nEND PROG\r\n{{ the end", "", 0},
+    {"PROG\r\n  x = 1\r\n", "Unexpected end of file", 14},
+    {"PROG", "Unexpected end of file", 0},
+    {"SUB S\r\n x = 1\r\nEND", "Unexpected end of file", 15},
+    {"PROG\r\nEND PROG\r\n)", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    // Errors of the lexer: the position is that of the token before.
+    {"PROG\r\nEND PROG\r\n  1A2", "Not a decimal value", 15},
+    {"PROG\r\n a = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 9},
+    {"PROG\r\n a = b ? c\r\nEND PROG\r\n", "'?' Unexpected", 11},
+    {"PROG\r\n a = 1\nEND PROG\r\n", "'\n' Unexpected", 11},
+    {"PROG\r\n' caf\xE9 \x80\r\n x = 1.\r\nEND PROG\r\n", "\r Unexpected : Char from 0 to 9 expected", 19},
+    {"PROG\r\n{ x }}\r\nEND PROG\r\n", "Comment bloc : Unexpected char \" \"", 5},
+    {"PROG\r\n PRINT @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 7},
+};
+
+}  // namespace
+
+class DriverErrors : public FrontProjectTest {};
+
+TEST_F(DriverErrors, Table) {
+    for (const ErrorCase& c : kErrorCases) {
+        writeProject({{"MAIN", c.text}});
+        TCompileResult r = compile();
+        EXPECT_EQ(r.ErrorText, QString::fromLatin1(c.message)) << c.text;
+        if (*c.message) {
+            EXPECT_EQ(r.TaskName, "MAIN") << c.text;
+            EXPECT_EQ(r.ErrorPosition, c.position) << c.text;
+        }
+    }
+}
+
+TEST_F(DriverErrors, MissingTaskFile) {
+    writeProject({{"FIRST", "PROG\r\nEND PROG\r\n"}, {"SECOND", QByteArray()}});
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText, "Can't open SECOND.TSK");
+    EXPECT_EQ(r.TaskName, "SECOND");
+    EXPECT_EQ(r.ErrorPosition, 15);   // the last token read, in FIRST
+}
+
+TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose) {
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 1..2\r\nEND PROG\r\n"},
+                  {"THREE", "PROG\r\nEND PROG\r\n"}});
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText, ". Unexpected : Char from 0 to 9 expected");
+    EXPECT_EQ(r.TaskName, "TWO");
+    EXPECT_EQ(r.ErrorPosition, 9);
+}
+
+TEST_F(DriverErrors, SuccessLeavesTheLastTaskAndItsLastToken) {
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n\r\nEND PROG\r\n"}});
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText, "");
+    EXPECT_EQ(r.TaskName, "TWO");
+    EXPECT_EQ(r.ErrorPosition, 17);
+}
+
+TEST_F(DriverErrors, ThirtyThirdTaskIsTooMany) {
+    // The project model holds 32 tasks; a 33rd is added in memory.
+    std::vector<TaskFixture> list;
+    for (int i = 1; i <= 32; ++i) list.push_back({QString("T%1").arg(i), "PROG\r\nEND PROG\r\n", i == 5 ? 2 : 0});
+    writeProject(list);
+    writeFile(folder() + "/T33.TSK", "PROG\r\nEND PROG\r\n");
+    load();
+    auto* extra = new TTask;
+    extra->Name = "T33";
+    tasks->TTypedLinkList<TTask>::Add(extra);
+    TCompileResult r = RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), QString(), {});
+    EXPECT_EQ(r.ErrorText, "Too many tasks");
+    EXPECT_EQ(r.TaskName, "T33");
+    EXPECT_EQ(r.ErrorPosition, 5);
+}
+
+TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask) {
+    // 300 strings of 255 characters take 76800 bytes: more than the segment.
+    QByteArray entry(364, '\0');
+    entry[0] = 3;
+    entry.replace(1, 3, "BIG");
+    entry[256] = 0;      // Number: the count is in NewNumber
+    entry[257] = char(255);
+    entry[261] = char(300 & 0xFF);
+    entry[262] = char(300 >> 8);
+    entry[359] = 5;      // string
+    entry += QByteArray(255 * 300, ' ');
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    writeFile(folder() + "/LINE.VAR", entry);
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText, "Too many variables");
+    EXPECT_EQ(r.TaskName, "");
+    EXPECT_EQ(r.ErrorPosition, 0);
+}
+
+TEST_F(DriverErrors, ALongMessageIsCutTo255Characters) {
+    QByteArray word(250, 'W');
+    writeProject({{"MAIN", word + "\r\n"}});
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText.size(), 255);
+    EXPECT_TRUE(r.ErrorText.startsWith("Undefined identifier WWW"));
+}
+
+class Driver : public FrontProjectTest {};
+
+TEST_F(Driver, EmptyProjectCompiles) {
+    writeProject({});
+    EXPECT_EQ(compile().ErrorText, "");
+}
+
+TEST_F(Driver, SingleTaskCheckCompilesOnlyThatTask) {
+    writeProject({{"GOOD", "PROG\r\nEND PROG\r\n"}, {"BAD", "PROG\r\n 1A2\r\n"}, {"LAST", "PROG\r\nEND PROG\r\n"}});
+    EXPECT_EQ(compile("GOOD").ErrorText, "");
+    EXPECT_TRUE(fileExists(folder() + "/GOOD.OBJ"));
+    EXPECT_FALSE(fileExists(folder() + "/LAST.OBJ"));
+    TCompileResult bad = compile("BAD");
+    EXPECT_EQ(bad.ErrorText, "Not a decimal value");
+    EXPECT_EQ(bad.TaskName, "BAD");
+    // A name that no task has checks the last task of the list.
+    TCompileResult none = compile("NOSUCH");
+    EXPECT_EQ(none.ErrorText, "");
+    EXPECT_EQ(none.TaskName, "LAST");
+}
+
+TEST_F(Driver, RecordNumbersAndTaskEntries) {
+    // The event task anywhere in the list gets record 0; the tasks after it
+    // one below their task numbers; stacks follow the task number.
+    writeProject({{"A", "PROG\r\nEND PROG\r\n", 0, 1},
+                  {"B", "PROG\r\nEND PROG\r\n", 1},
+                  {"EV", "PROG\r\nEND PROG\r\n", 2},
+                  {"C", "PROG\r\nEND PROG\r\n", 0}});
+    load();
+    TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                             QString(), nullptr);
+    driver.CompileProject();
+    const TCompileState& s = driver.State();
+    struct Expected {
+        const char* name;
+        int record, stackSegment, autoStart, rapide;
+    };
+    const Expected expected[] = {{"A", 1, 0x3F00, 1, 1}, {"B", 2, 0x3E80, 0, 0}, {"EV", 0, 0x3E00, 1, 0},
+                                 {"C", 3, 0x3D80, 1, 0}};
+    ASSERT_EQ(s.CompiledTasks.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(s.CompiledTasks[size_t(i)].Name, e.name);
+        EXPECT_EQ(s.CompiledTasks[size_t(i)].RecordNumber, e.record) << e.name;
+        const TTaskEntry& entry = s.TaskEntries[size_t(e.record)];
+        EXPECT_EQ(entry.StackOffset, 0x07FF);
+        EXPECT_EQ(entry.StackSegment, e.stackSegment) << e.name;
+        EXPECT_EQ(entry.AutoStart, e.autoStart) << e.name;
+        EXPECT_EQ(entry.Rapide, e.rapide) << e.name;
+        EXPECT_EQ(entry.DataSeg, 0x2000);
+    }
+    EXPECT_EQ(s.Progs.Find("EV"), tkProg);
+    TWordEntry prog;
+    s.Progs.Find("C", &prog);
+    EXPECT_EQ(prog.Address, 3);
+}
+
+TEST_F(Driver, VariableLimitLeavesElevenBytesPerTask) {
+    writeProject({{"A", "PROG\r\nEND PROG\r\n"}, {"B", "PROG\r\nEND PROG\r\n"}});
+    load();
+    TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                             QString(), nullptr);
+    EXPECT_EQ(driver.State().LowestGlobal, 0xFEFC);
+    EXPECT_EQ(driver.State().VariableLimit, 0xFEFC - 22);
+}
+
+TEST_F(Driver, ProgWithoutNameTakesTheTaskNameInCapitals) {
+    writeProject({{"motor1", "PROG\r\nEND PROG\r\n"}});
+    load();
+    TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                             QString(), nullptr);
+    driver.CompileProject();
+    EXPECT_EQ(driver.State().Progs.Find("MOTOR1"), tkProg);
+}
+
+TEST_F(Driver, DebugIniSwitchesAndProgressTrace) {
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    writeProject({{"MAIN", "PROG\r\n x = 1\r\nEND PROG\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "");
+    EXPECT_TRUE(fileExists(folder() + "/MAIN.ASM"));
+    QString lst = QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
+    for (const char* line : {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n",
+                             ";    Instruction :X\r\n", ";    End of Instruction\r\n", ";    Find :END\r\n",
+                             ";  End of Prog Bloc\r\n", ";  End of File\r\n", ";  Offset = 12\r\n"})
+        EXPECT_TRUE(lst.contains(line)) << line << "\n" << lst.toStdString();
+    IniFile ini(home() + "/DEBUG.INI");
+    EXPECT_EQ(ini.readInteger("Test", "Line", 0), 4);
+    EXPECT_EQ(ini.readInteger("Test", "Run", 0), 4);
+    EXPECT_EQ(ini.readInteger("Test", "Lex", 0), 12);
+    EXPECT_EQ(ini.readString("Test", "Name"), ".TSK");
+    EXPECT_TRUE(ini.readString("Test", "Path").endsWith("MAIN.TSK"));
+    EXPECT_EQ(ini.readString("Files", "Lst"), "1");   // the switches stay as the user wrote them
+}
+
+TEST_F(Driver, NoListingsWithoutTheSwitches) {
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "");
+    EXPECT_TRUE(fileExists(folder() + "/MAIN.OBJ"));
+    EXPECT_FALSE(fileExists(folder() + "/MAIN.LST"));
+    EXPECT_FALSE(fileExists(folder() + "/MAIN.ASM"));
+}
+
+TEST_F(Driver, DataFileMovesTheLiteralPool) {
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    writeFile(folder() + "/MAIN.DAT", QByteArray(20, 'd'));
+    EXPECT_EQ(compile().ErrorText, "");
+    QString lst = QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
+    EXPECT_TRUE(lst.contains(";  20 Datas present\r\n")) << lst.toStdString();
+    EXPECT_TRUE(lst.contains(";  Offset = 32\r\n")) << lst.toStdString();
+}
