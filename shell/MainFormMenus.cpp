@@ -246,6 +246,7 @@ void TMainForm::BuildMenuToolBar()
     menuBar_->setMovable(false);
     menuBar_->setFloatable(false);
     menuBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menuBar_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     const struct { const char* name; int tag; const char* menu; } buttons[] = {
         {"MainToolButtonProject", 1, "MainMenuItemFichier"},
         {"MainToolButtonEdit", 29, "MainMenuItemConfig"},
@@ -323,6 +324,7 @@ void TMainForm::BuildButtonToolBar()
         if (b.separatorAfter)
             buttonBar_->addSeparator();
     }
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, buttonBar_);
 }
 

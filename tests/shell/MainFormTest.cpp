@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTest>
 #include <QToolTip>
 
 namespace {
@@ -506,4 +507,17 @@ TEST_F(MainFormTest, TimerTickMarksElapsedAndTranslatesOnRequest)
     EXPECT_TRUE(host.CountElapsed);
     EXPECT_FALSE(host.ChangeLanguage);
     EXPECT_EQ(form->Command("MainMenuItemQuit")->text(), "Quit");
+}
+
+TEST_F(MainFormTest, ShortcutsWorkWithTheMenusClosed)
+{
+    form = NewMainForm();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    RecordingHelp help;
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(help.requests().size(), 1u);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
 }
