@@ -91,6 +91,7 @@ bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
     if (box)
         box->clear();
     Clear();
+    LoadRefused = false;
     const QString path = constFile(projectFile, ".CST");
     if (!fileExists(path))
         return true;
@@ -98,6 +99,7 @@ bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
     QString error;
     if (!readWholeFile(path, content, &error)) {
         ShowMessageBox(WithDetail(ReadString(257), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
+        LoadRefused = true;
         return false;
     }
     QList<TConst*> consts;
@@ -113,6 +115,7 @@ bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
             ShowMessageBox(WithDetail(ReadString(261), path,
                                       QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
                            ReadString(358), 0);
+            LoadRefused = true;
             return false;
         }
     }
@@ -138,6 +141,11 @@ bool TConstList::WriteToFile(const QString& projectFile, QListWidget* box)
     if (box && box->count() > 0)
         box->setCurrentRow(0);
     const QString path = constFile(projectFile, ".CST");
+    if (LoadRefused) {
+        ShowMessageBox(WithDetail(ReadString(257), path, QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(322), 0);
+        return false;
+    }
     if (!BackupProjectFile(path, constFile(projectFile, ".~CS")))
         return false;
     QString error;

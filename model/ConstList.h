@@ -53,8 +53,8 @@ public:
     // damaged: a box says why and the list stays empty.
     bool ReadFromFile(const QString& projectFile, QListWidget* box);
     // Saves in row order (list order without a box). True on success, and then
-    // Modified is cleared; on failure a box says why, the file is untouched and
-    // Modified stays set.
+    // Modified is cleared; on failure (or after a refused load) a box says why,
+    // the file is untouched and Modified stays set.
     bool WriteToFile(const QString& projectFile, QListWidget* box);
 
     // Name compared without regard to the case of a to z; cursor left on it.
@@ -75,4 +75,7 @@ public:
     static QString ValueText(const TConst& c);
 
     bool Modified = false;
+    // The constant file could not be loaded: it is never written over (a
+    // successful load clears this).
+    bool LoadRefused = false;
 };

@@ -222,7 +222,8 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
 
     const IniFile ini(resolvePath(projectFile));
     const int count = ini.readInteger(kConfig, kNbTask, 0);
-    if (count < 0 || count > kMaxTasks) {
+    LoadRefused = count < 0 || count > kMaxTasks;
+    if (LoadRefused) {
         showDamagedProject(projectFile, QStringLiteral("[Config] NbTask %1 is not 0 to %2").arg(count).arg(kMaxTasks));
         RequestMainWindowClose();
         return false;
@@ -237,6 +238,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
             error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
         if (!error.isEmpty()) {
             qDeleteAll(tasks);
+            LoadRefused = true;
             showDamagedProject(projectFile, error);
             RequestMainWindowClose();
             return false;
@@ -280,6 +282,12 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
 
 bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
 {
+    if (LoadRefused) {
+        ShowMessageBox(WithDetail(ReadString(267), projectFile,
+                                  QStringLiteral("the task list was not written: it could not be loaded")),
+                       ReadString(375), 0);
+        return false;
+    }
     IniFile ini(resolvePath(projectFile));
     bool iniOk = SectionValues(ini, kConfig).write(ini, kConfig, kNbTask, QString::number(Count()));
     bool textsOk = true;

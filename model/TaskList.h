@@ -83,8 +83,8 @@ public:
 
     // Saves the task list in row order (list order without a box) and every
     // changed text. True when everything was written; then Modify is cleared.
-    // On any failure a box says what failed, the unwritten texts stay marked
-    // changed and Modify stays set.
+    // On any failure (or after a refused load) a box says what failed, the
+    // unwritten texts stay marked changed and Modify stays set.
     bool WriteToFile(const QString& projectFile, QListWidget* box);
 
     // Takes a changed text back from the task editor window of that index.
@@ -125,6 +125,9 @@ public:
     bool Modify = false;           // tasks or texts changed since the project was saved
     bool LadderRunning = false;    // a call into the ladder editor is under way
     bool ShowInProgress = false;   // guard of Show, ShowDebug and ShowError
+    // The project file's task part could not be loaded: it is never written
+    // over (a successful load clears this).
+    bool LoadRefused = false;
 
 private:
     bool LoadText(const QString& projectFile, TTask& task);

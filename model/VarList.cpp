@@ -142,6 +142,7 @@ bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
     if (box)
         box->clear();
     Clear();
+    LoadRefused = false;
     const QString path = varFile(projectFile, ".VAR");
     if (!fileExists(path))
         return true;
@@ -149,6 +150,7 @@ bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
     QString error;
     if (!readWholeFile(path, content, &error)) {
         ShowMessageBox(WithDetail(ReadString(258), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
+        LoadRefused = true;
         return false;
     }
     QList<TVar*> vars;
@@ -164,6 +166,7 @@ bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
             ShowMessageBox(WithDetail(ReadString(262), path,
                                       QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
                            ReadString(358), 0);
+            LoadRefused = true;
             return false;
         }
     }
@@ -180,6 +183,12 @@ bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
 
 bool TVarList::WriteEntries(const QString& projectFile, const QList<TVar*>& vars)
 {
+    if (LoadRefused) {
+        ShowMessageBox(WithDetail(ReadString(258), varFile(projectFile, ".VAR"),
+                                  QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(322), 0);
+        return false;
+    }
     QByteArray content;
     ByteWriter out(content);
     for (const TVar* v : vars)

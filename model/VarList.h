@@ -86,8 +86,8 @@ public:
     // damaged: a box says why and the list stays empty.
     bool ReadFromFile(const QString& projectFile, QListWidget* box);
     // Saves in row order (list order without a box). True on success, and then
-    // Modified is cleared; on failure a box says why, the file is untouched and
-    // Modified stays set.
+    // Modified is cleared; on failure (or after a refused load) a box says why,
+    // the file is untouched and Modified stays set.
     bool WriteToFile(const QString& projectFile, QListWidget* box);
     // Rewrites the file in sorted order (saved variables by address, then by
     // type and name) and reloads it. Open data editors are taken back and
@@ -122,6 +122,9 @@ public:
     bool Modified = false;
     TVarDialog* VarDialog = nullptr;   // the variable dialog while one is open
     bool ShowInProgress = false;
+    // The variable file could not be loaded: it is never written over (a
+    // successful load clears this).
+    bool LoadRefused = false;
 
 private:
     void TakeBack(TVar* v, int32_t index, QListWidget* box);

@@ -98,7 +98,13 @@ TEST_F(ConstListTest, ADamagedFileIsRefusedWithAMessage)
         EXPECT_EQ(box.count(), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].text.contains("entry 2 at byte 365")) << messages.shown()[0].text.toStdString();
+        // What could not be read is never written over.
+        EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
+        EXPECT_EQ(readFile(constFile()), c.file);
     }
+    writeFile(constFile(), constEntry(good));
+    ASSERT_TRUE(list.ReadFromFile(projectFile(), &box));
+    EXPECT_TRUE(list.WriteToFile(projectFile(), &box));
 }
 
 TEST_F(ConstListTest, AFailedSaveLeavesTheFileAndTheChangeMark)

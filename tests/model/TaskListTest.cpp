@@ -171,6 +171,9 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
         EXPECT_EQ(box.count(), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].text.contains("LINE.PRJ"));
+        // What could not be read is never written over.
+        EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
+        EXPECT_EQ(readFile(projectFile()), c.prj);
     }
 }
 

@@ -136,7 +136,14 @@ TEST_F(VarListTest, ADamagedFileIsRefusedWithAMessage)
         EXPECT_EQ(box.count(), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].text.contains("entry 2 at byte 366")) << messages.shown()[0].text.toStdString();
+        // What could not be read is never written over.
+        EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
+        EXPECT_FALSE(list.Sort(projectFile(), &box));
+        EXPECT_EQ(readFile(varFile()), c.file);
     }
+    writeFile(varFile(), varEntry(good));
+    ASSERT_TRUE(list.ReadFromFile(projectFile(), &box));
+    EXPECT_TRUE(list.WriteToFile(projectFile(), &box));
 }
 
 TEST_F(VarListTest, AFailedSaveLeavesTheFileAndTheChangeMark)
