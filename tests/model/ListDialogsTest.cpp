@@ -106,6 +106,25 @@ TEST_F(DialogTest, ControlsCarryTheirNamesAndTextNumbers)
     EXPECT_EQ(constant.size(), QSize(289, 155));
 }
 
+TEST_F(DialogTest, ShownDialogsTakeTheirTextsFromTheLanguageFile)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    TTaskDialog task;
+    TVarDialog var;
+    TConstDialog constant;
+    for (QDialog* d : {static_cast<QDialog*>(&task), static_cast<QDialog*>(&var), static_cast<QDialog*>(&constant)})
+        d->show();
+    EXPECT_EQ(task.windowTitle(), "Task");
+    EXPECT_EQ(task.ActivationComboBox->itemText(2), "Event");
+    EXPECT_EQ(task.KindComboBox->itemText(1), "Ladder");
+    EXPECT_EQ(task.PriorityPanel->text(), "Priority:");
+    EXPECT_EQ(var.SizeComboBox->itemText(6), "Cam table(s)");
+    EXPECT_EQ(var.SaveCheckBox->text(), "Saved");
+    EXPECT_EQ(constant.windowTitle(), "Constants");
+    EXPECT_EQ(constant.ValuePanel->text(), "Value:");
+}
+
 // ---------------------------------------------------------------- task dialog
 
 TEST_F(DialogTest, TheFirstTaskStartsAutomaticallyTheOthersManually)
