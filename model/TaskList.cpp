@@ -221,10 +221,14 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         debugMenu->clear();
 
     const IniFile ini(resolvePath(projectFile));
-    const int count = ini.readInteger(kConfig, kNbTask, 0);
-    LoadRefused = count < 0 || count > kMaxTasks;
+    const SectionValues config(ini, kConfig);
+    const QString* nbTask = config.find(kNbTask);
+    bool isNumber = true;
+    const int count = nbTask ? nbTask->toInt(&isNumber, 10) : 0;
+    LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
     if (LoadRefused) {
-        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask %1 is not 0 to %2").arg(count).arg(kMaxTasks));
+        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask \"%1\" is not 0 to %2")
+                                            .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
         RequestMainWindowClose();
         return false;
     }

@@ -155,6 +155,7 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
     } cases[] = {
         {"count above 32", "[Config]\r\nNbTask=40\r\n"},
         {"negative count", "[Config]\r\nNbTask=-1\r\n"},
+        {"count not a number", "[Config]\r\nNbTask=four\r\n"},
         {"missing section", "[Config]\r\nNbTask=1\r\n"},
         {"name leaving the folder", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=..\\..\\X\r\n"},
         {"name with a full stop", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A.B\r\n"},
