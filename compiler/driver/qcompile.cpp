@@ -63,6 +63,7 @@ struct Project {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -73,22 +74,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
         return 2;
     }
-    // Boxes of the project model (a damaged file) are answered, not shown.
-    setMessageHandler([](const QString& text, const QString&, int) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    // Boxes of the project model (a damaged file) are answered, not shown;
+    // their texts explain an exit code 2.
+    QStringList boxes;
+    setMessageHandler([&boxes](const QString& text, const QString&, int) {
+        boxes << text;
         return int(MessageResult::Ok);
     });
+    auto cannotLoad = [&boxes](const QString& why) {
+        for (const QString& text : boxes) std::fprintf(stderr, "qcompile: %s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "qcompile: %s\n", why.toLocal8Bit().constData());
+        return 2;
+    };
 
     QString projectFile = resolvePath(QFileInfo(args[1]).absoluteFilePath());
     THostContext host;
     SetHost(&host);
     auto project = std::make_unique<Project>();
-    if (!project->load(projectFile)) return 2;
+    if (!project->load(projectFile)) return cannotLoad("the project " + args[1] + " cannot be loaded");
     OpenFn open = bindCompiler();
-    if (!open) {
-        std::fprintf(stderr, "qcompile: the compiler library KRDCOP cannot be bound\n");
-        return 2;
-    }
+    if (!open) return cannotLoad("the compiler library KRDCOP cannot be bound");
 
     host.CardList = &project->cards;
     host.ConstList = &project->consts;

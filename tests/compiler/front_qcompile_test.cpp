@@ -1,0 +1,63 @@
+// The command-line compiler qcompile: exit codes, its one output line, the
+// single-task check and the compiler options taken from the project file.
+#include "tests/compiler/front_support.h"
+#include <QProcess>
+
+namespace {
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+};
+}  // namespace
+
+class QCompile : public FrontProjectTest {
+protected:
+    ToolRun qcompile(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILDER_HOME", home());
+        env.remove("QUILDER_COMPILE_NO_WINDOW");
+        p.setProcessEnvironment(env);
+        p.start(binaryPath("tools/qcompile"), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                   QString::fromLocal8Bit(p.readAllStandardOutput())};
+    }
+};
+
+TEST_F(QCompile, SuccessPrintsNothing) {
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "TWO:9: Not a binary value\n");
+    EXPECT_EQ(qcompile({prj(), "ONE"}).exitCode, 0);
+    EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:9: Not a binary value\n");
+}
+
+TEST_F(QCompile, ProjectThatCannotBeLoaded) {
+    EXPECT_EQ(qcompile({path("NONE.PRJ")}).exitCode, 2);
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    writeFile(folder() + "/LINE.VAR", QByteArray(100, 'x'));   // shorter than one record
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(qcompile({}).exitCode, 2);
+}
+
+TEST_F(QCompile, CodeOptionComesFromTheProjectFile) {
+    // With the debug code option every block line gets a debugger call.
+    const char* text = "PROG\r\nEND PROG\r\n";
+    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=0\r\n");
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    qint64 plain = readFile(folder() + "/MAIN.OBJ").size();
+    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=2\r\n");
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    EXPECT_GT(readFile(folder() + "/MAIN.OBJ").size(), plain);
+}

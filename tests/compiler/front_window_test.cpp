@@ -1,0 +1,149 @@
+// The compiler library's Open and its compile window: bound by name from
+// KRDCOP.so as the program binds it, the window's controls, the single-task
+// window, and the abort button.
+#include "compiler/driver/CompileDialog.h"
+#include "compiler/driver/CompileState.h"
+#include "model/Libraries.h"
+#include "tests/compiler/front_support.h"
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+#include <dlfcn.h>
+
+namespace {
+
+using OpenFn = decltype(TCompilerLibrary::Open);
+
+OpenFn boundOpen() {
+    static void* lib = dlopen(binaryPath("bin/LIB/KRDCOP.so").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    return lib ? reinterpret_cast<OpenFn>(dlsym(lib, "Open")) : nullptr;
+}
+
+QDialog* compileWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "CompileDialog" && w->isVisible()) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+const char* const kControls[] = {"CompPanelAnalysis", "CompToolBar", "CompToolButton", "CompBevelFile",
+                                 "CompProgressBar3DFile", "CompPanelFile", "CompLabelFile", "CompBevelProject",
+                                 "CompProgressBar3DProject", "CompTimerRefresh"};
+
+}  // namespace
+
+class CompileWindow : public FrontProjectTest {
+protected:
+    void SetUp() override {
+        FrontProjectTest::SetUp();
+        qunsetenv("QUILDER_COMPILE_NO_WINDOW");
+    }
+    struct Returned {
+        QString errText, taskName;
+        uint16_t errPos = 0;
+    };
+    // Open as the main window calls it, with the lists of the loaded project.
+    Returned open(const QString& taskName = QString()) {
+        load();
+        OpenFn fn = boundOpen();
+        EXPECT_NE(fn, nullptr);
+        Returned r{QString(), taskName, 9999};
+        if (!fn) return r;
+        TCardList* c = cards.get();
+        TConstList* k = consts.get();
+        TVarList* v = vars.get();
+        TTaskList* t = tasks.get();
+        QString file = prj();
+        TCompilerOptions options;
+        fn(&file, &c, &k, &v, &t, &r.errPos, &r.taskName, &r.errText, &options);
+        return r;
+    }
+};
+
+TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles) {
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    QStringList missing;
+    QSize size;
+    QString title;
+    QTimer::singleShot(100, [&] {
+        QDialog* w = compileWindow();
+        if (!w) return missing.append("window");
+        title = w->windowTitle();
+        size = w->size();
+        for (const char* name : kControls)
+            if (!w->findChild<QObject*>(name)) missing.append(name);
+    });
+    Returned r = open();
+    EXPECT_EQ(r.errText, "");
+    EXPECT_EQ(r.taskName, "MAIN");
+    EXPECT_EQ(r.errPos, 15);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    EXPECT_EQ(title, "Compile");
+    EXPECT_EQ(size, QSize(273, 130));
+    EXPECT_EQ(compileWindow(), nullptr);
+}
+
+TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile) {
+    writeProject({{"MAIN", "PROG\r\n x = 1B2\r\nEND PROG\r\n"}});
+    Returned r = open();
+    EXPECT_EQ(r.errText, "Not a decimal value");
+    EXPECT_EQ(r.taskName, "MAIN");
+    EXPECT_EQ(r.errPos, 9);
+}
+
+TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside) {
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    bool projectBarShown = true;
+    QTimer::singleShot(100, [&] {
+        if (QDialog* w = compileWindow()) {
+            auto* bar = w->findChild<QProgressBar*>("CompProgressBar3DProject");
+            projectBarShown = bar && w->rect().intersects(bar->geometry());
+        }
+    });
+    EXPECT_EQ(open("MAIN").errText, "");
+    EXPECT_FALSE(projectBarShown);
+}
+
+TEST_F(CompileWindow, AbortBeforeTheFirstToken) {
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    QTimer::singleShot(100, [] {
+        if (QDialog* w = compileWindow()) w->findChild<QToolButton*>("CompToolButton")->click();
+    });
+    Returned r = open();
+    EXPECT_EQ(r.errText, "Compilation aborted by user");
+    EXPECT_EQ(r.taskName, "MAIN");
+    EXPECT_EQ(r.errPos, 0);
+}
+
+TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
+    writeProject({{"MAIN", "\r\n\r\nPROG\r\nEND PROG\r\n"}});
+    load();
+    for (bool escape : {false, true}) {
+        TCompileDialog dialog(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                              QString());
+        // The press is handled while the window serves its messages after the
+        // first token; Escape asks for the same while the compile runs.
+        dialog.OnCompileStarted = [escape](TCompileDialog& d) {
+            QTimer::singleShot(0, &d, [&d, escape] {
+                if (escape) d.reject();
+                else d.AbortButton()->click();
+            });
+        };
+        CompilerGlobals() = TCompilerGlobals{};
+        dialog.exec();
+        EXPECT_EQ(CompilerGlobals().ErrorText, "Compilation aborted by user") << escape;
+        EXPECT_EQ(CompilerGlobals().TaskName, "MAIN");
+        EXPECT_EQ(CompilerGlobals().Token.Position, 1);   // the first line end
+        EXPECT_EQ(CompilerGlobals().Token.Kind, tkEndOfLine);
+    }
+}
+
+TEST_F(CompileWindow, AFailureBeforeTheCompileIsReturnedToo) {
+    // The project map cannot be written: a folder stands in its place.
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    QDir().mkpath(folder() + "/LINE.MAP");
+    Returned r = open();
+    EXPECT_EQ(r.errText, "Can't open LINE.MAP");
+    EXPECT_EQ(r.taskName, "");
+    EXPECT_EQ(compileWindow(), nullptr);
+}
