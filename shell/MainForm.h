@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -74,6 +75,11 @@ public:
     // The menu the Edition tool button drops down: the Configuration menu for
     // the project window's first page, else the Edition menu of that page.
     void SetEditMenuPage(int page);
+
+    // The project window while a project is open (asked first when the main
+    // window closes); null without a project.
+    void SetProjectWindow(QWidget* window) { projectWindow_ = window; }
+    QWidget* ProjectWindow() const { return projectWindow_; }
 
     // Leaves debug mode (the debug-mode command's exit path).
     void LeaveDebugMode();

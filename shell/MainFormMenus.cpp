@@ -1,5 +1,7 @@
 // The main window's menus, tool bars and status bar.
 #include "model/Language.h"
+#include "platform/FileResolver.h"
+#include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "shell/Pictures.h"
 #include <QAction>
@@ -210,10 +212,12 @@ void TMainForm::BuildHelpMenu()
 
 // The language items: one per language the language file names (texts 1001
 // to 1016), tagged with its text number. The item of the current language is
-// checked; a stored language the file does not name falls back to language 0.
+// checked; a stored language the file does not name falls back to language 0
+// (a missing language file changes nothing).
 void TMainForm::BuildLanguageMenu()
 {
     QMenu* menu = Menu(QStringLiteral("MainMenuItemLangue"));
+    const bool haveTexts = fileExists(programFolder() + QStringLiteral("/Str/") + LanguageRessource());
     for (int pass = 0; pass < 2; ++pass) {
         menu->clear();
         QAction* current = nullptr;
@@ -233,7 +237,7 @@ void TMainForm::BuildLanguageMenu()
             current->setChecked(true);
             return;
         }
-        if (ReadLanguage() == 0)
+        if (ReadLanguage() == 0 || !haveTexts)
             return;
         WriteLanguage(0);
     }

@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QTimer>
 #include <QHelpEvent>
@@ -371,6 +372,15 @@ TEST_F(MainFormTest, StoredLanguagePastTheLastFallsBackToLanguageZero)
     EXPECT_TRUE(form->findChild<QAction*>("MainMenuItemLangue1001")->isChecked());
     EXPECT_EQ(form->Command("MainMenuItemQuit")->text(), Text(9));
     EXPECT_FALSE(Text(9).isEmpty());
+}
+
+TEST_F(MainFormTest, WithoutALanguageFileTheStoredLanguageIsKept)
+{
+    writeFile(Ini(), "[Setup]\r\nLanguage=1\r\n");
+    QFile::remove(program() + "/Str/Quilder.STR");
+    form = NewMainForm();
+    EXPECT_TRUE(form->Menu("MainMenuItemLangue")->actions().isEmpty());
+    EXPECT_EQ(ReadLanguage(), 1);
 }
 
 TEST_F(MainFormTest, LanguageItemsFollowTheTextsTheFileHas)
