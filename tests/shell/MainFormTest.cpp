@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QTimer>
@@ -530,4 +531,26 @@ TEST_F(MainFormTest, ShortcutsWorkWithTheMenusClosed)
     EXPECT_EQ(help.requests().size(), 1u);
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormTest, SortTheVariablesAsksFirst)
+{
+    form = NewMainForm();
+    form->HostContext().ProjectFile = path("P.PRJ");
+    writeFile(path("P.PRJ"), "");
+    QDir().mkpath(path("P.REP"));
+    form->ShowSaveButton();
+    RecordingMessages messages;
+    messages.answer(MessageResult::No);
+    Click("MainMenuItemSort");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, Text(393));
+    EXPECT_EQ(messages.shown()[0].caption, Text(102));
+    EXPECT_EQ(messages.shown()[0].style, MessageStyle::YesNo);
+    EXPECT_FALSE(QFile::exists(path("P.REP/P.VAR")));
+
+    messages.answer(MessageResult::Yes);
+    Click("MainMenuItemSort");
+    EXPECT_EQ(messages.shown().size(), 2u);   // the question only: the sort succeeded
+    EXPECT_TRUE(QFile::exists(path("P.REP/P.VAR")));
 }
