@@ -157,32 +157,9 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task) {
     s_.Outdent();
 }
 
-// The top level of a task's text: PROG and SUB blocks up to the end of the
-// text. A text that ends inside a block is an error: the block has no end.
 void TSyntaxicAnalyzer::readBlocks(const TTask& task) {
-    s_.ProgDefined = false;
-    s_.InBlock = false;
     s_.Gen.Task = TGenTask{s_.TaskNumber, s_.EventSeen, task.Activation == TActivation::Event};
-    try {
-        s_.NextToken();
-        for (;;) {
-            const TToken& t = s_.Token();
-            if (t.Kind == tkEndOfLine) {
-                s_.NextToken();
-            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
-                if (s_.ProgDefined) throw ESyntaxic("PROG Bloc already defined");
-                s_.ProgDefined = s_.InBlock = true;
-                CompileProgBlock(s_, task.Name, task.Activation);
-            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
-                s_.InBlock = true;
-                CompileSubBlock(s_);
-            } else {
-                throw ESyntaxic(TokenKindName(t.Kind) + " " + t.Text + " unexpected : PROG or SUB expected");
-            }
-        }
-    } catch (const EEndOfFile& e) {
-        if (s_.InBlock) throw ESyntaxic(e.message());
-    }
+    CompileTaskText(s_, task.Name, task.Activation);
 }
 
 void TSyntaxicAnalyzer::endOfTask(const TTask& task) {

@@ -74,6 +74,31 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
     s.WriteTrace(s.TracePrefix + "End of Find");
 }
 
+void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation) {
+    s.ProgDefined = false;
+    s.InBlock = false;
+    try {
+        s.NextToken();
+        for (;;) {
+            const TToken& t = s.Token();
+            if (t.Kind == tkEndOfLine) {
+                s.NextToken();
+            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
+                if (s.ProgDefined) throw ESyntaxic("PROG Bloc already defined");
+                s.ProgDefined = s.InBlock = true;
+                CompileProgBlock(s, taskName, activation);
+            } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
+                s.InBlock = true;
+                CompileSubBlock(s);
+            } else {
+                throw ESyntaxic(TokenKindName(t.Kind) + " " + t.Text + " unexpected : PROG or SUB expected");
+            }
+        }
+    } catch (const EEndOfFile& e) {
+        if (s.InBlock) throw ESyntaxic(e.message());
+    }
+}
+
 uint8_t RecordNumber(const TCompileState& s, TActivation activation) {
     if (activation == TActivation::Event) return 0;
     return uint8_t(s.TaskNumber - (s.EventSeen ? 1 : 0));

@@ -14,6 +14,11 @@ struct TCompileState;
 // expected". Reads no token.
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
+// The top level of a task's text: its PROG and SUB blocks up to the end of the
+// text, with the first token not yet read. A text that ends inside a block is
+// an error (ESyntaxic "Unexpected end of file"): the block has no end.
+void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation);
+
 // The current token is the word PROG (SUB); both leave the current token on
 // the first token after the block.
 void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation);

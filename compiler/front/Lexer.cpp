@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kMaxText = 255;
+constexpr int kMaxTaskText = 65535;
 
 QChar charOf(uint8_t c) {
     static const std::array<QChar, 256> table = [] {
@@ -118,6 +119,10 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
         if (!file.open(QIODevice::ReadOnly)) throw ELexical("Can't open " + info.fileName());
         text_ = file.readAll();
         if (file.error() != QFileDevice::NoError) throw ELexical("Can't open " + info.fileName());
+        // Positions are 16-bit byte offsets: a longer text could not be shown
+        // where its errors are.
+        if (text_.size() > kMaxTaskText)
+            throw ELexical(info.fileName() + " is longer than " + QString::number(kMaxTaskText) + " bytes");
         fileOpen_ = true;
         trace(81);
     }

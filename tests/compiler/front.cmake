@@ -11,3 +11,11 @@ quilder_tests(compiler-front
   ${CMAKE_CURRENT_LIST_DIR}/front_qcompile_test.cpp
   LABEL compiler LIBS quilder-compiler ${CMAKE_DL_LIBS})
 add_dependencies(test-compiler-front KRDCOP qcompile)
+
+# The lexer and driver fuzz target, built with clang by its script and run
+# for 30 seconds (tests/fuzz/run-fuzz.sh SECONDS runs it for longer by hand).
+find_program(QUILDER_CLANGXX clang++)
+if(QUILDER_CLANGXX)
+  add_test(NAME fuzz-lexer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run-fuzz.sh 30 ${CMAKE_BINARY_DIR})
+  set_tests_properties(fuzz-lexer PROPERTIES LABELS compiler TIMEOUT 900)
+endif()

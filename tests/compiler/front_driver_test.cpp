@@ -123,6 +123,19 @@ TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask) {
     EXPECT_EQ(r.ErrorPosition, 0);
 }
 
+TEST_F(DriverErrors, ATaskTextLongerThan65535BytesIsRefused) {
+    // Written beside the project model (which refuses to load such a text).
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    load();
+    QByteArray text = "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n";
+    writeFile(folder() + "/MAIN.TSK", text);
+    TCompileResult r = RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), QString(), {});
+    EXPECT_EQ(r.ErrorText, "MAIN.TSK is longer than 65535 bytes");
+    EXPECT_EQ(r.TaskName, "MAIN");
+    writeFile(folder() + "/MAIN.TSK", "PROG\r\n" + QByteArray(65535 - 18, ' ') + "\r\nEND PROG\r\n");
+    EXPECT_EQ(RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), QString(), {}).ErrorText, "");
+}
+
 TEST_F(DriverErrors, ALongMessageIsCutTo255Characters) {
     QByteArray word(250, 'W');
     writeProject({{"MAIN", word + "\r\n"}});

@@ -6,6 +6,7 @@
 #include "model/Libraries.h"
 #include "tests/compiler/front_support.h"
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -123,7 +124,9 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
                               QString());
         // The press is handled while the window serves its messages after the
         // first token; Escape asks for the same while the compile runs.
-        dialog.OnCompileStarted = [escape](TCompileDialog& d) {
+        QString fileLabel;
+        dialog.OnCompileStarted = [escape, &fileLabel](TCompileDialog& d) {
+            fileLabel = d.findChild<QLabel*>("CompLabelFile")->text();
             QTimer::singleShot(0, &d, [&d, escape] {
                 if (escape) d.reject();
                 else d.AbortButton()->click();
@@ -135,6 +138,7 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
         EXPECT_EQ(CompilerGlobals().TaskName, "MAIN");
         EXPECT_EQ(CompilerGlobals().Token.Position, 1);   // the first line end
         EXPECT_EQ(CompilerGlobals().Token.Kind, tkEndOfLine);
+        EXPECT_EQ(fileLabel, "line.prj");   // the project's symbols are built first
     }
 }
 
