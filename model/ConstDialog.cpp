@@ -1,16 +1,11 @@
 #include "model/ConstDialog.h"
 #include "model/ByteIO.h"
-#include "model/CommonServices.h"
 #include "model/ConstList.h"
-#include "model/Language.h"
 #include "model/ListSupport.h"
 #include "model/ModalDialog.h"
 #include "model/Real48.h"
 #include "model/VarList.h"
-#include "platform/Beep.h"
 #include "platform/Cp1252.h"
-#include "platform/HelpService.h"
-#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 #include <QComboBox>
 #include <QLabel>
@@ -19,40 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-template <class W>
-W* control(QWidget* parent, const char* name, int tag, const QRect& place)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    if (tag)
-        setTag(w, tag);
-    w->setGeometry(place);
-    return w;
-}
-
-QLabel* panel(QWidget* parent, const char* name, const QString& caption, int tag, const QRect& place)
-{
-    auto* label = control<QLabel>(parent, name, tag, place);
-    label->setText(caption);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int tag, const QRect& place)
-{
-    auto* b = control<QPushButton>(parent, name, tag, place);
-    b->setText(caption);
-    return b;
-}
-
-bool fails(QWidget* focus)
-{
-    beep();
-    focus->setFocus();
-    return true;
-}
 
 // The text read as a real that a 6-byte real can hold.
 std::optional<double> readableReal(const QString& text)
@@ -65,67 +26,23 @@ std::optional<double> readableReal(const QString& text)
 
 } // namespace
 
-TConstDialog::TConstDialog(QWidget* parent) : QDialog(parent)
+TConstDialog::TConstDialog(QWidget* parent)
+    : TValueDialog(parent, "ConstDialog", 109, QStringLiteral("Constantes"), {289, 155}, 1514)
 {
-    setObjectName(QStringLiteral("ConstDialog"));
-    setTag(this, 109);
-    setWindowTitle(QStringLiteral("Constantes"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(289, 155);
-
-    NamePanel = panel(this, "NamePanel", QStringLiteral("Nom :"), 96, {8, 8, 89, 21});
-    NameEdit = control<QLineEdit>(this, "NameEdit", 0, {104, 8, 177, 21});
-    NameEdit->setMaxLength(255);
-    SizePanel = panel(this, "SizePanel", QStringLiteral("Type :"), 110, {8, 38, 89, 21});
-    SizeComboBox = control<QComboBox>(this, "SizeComboBox", 152, {104, 38, 177, 21});
-    SizeComboBox->addItems({QStringLiteral("Bit(s)"), QStringLiteral("Octet(s)"), QStringLiteral("Entier(s)"),
-                            QStringLiteral("Entier(s) long"), QStringLiteral("Réel(s)"),
-                            QStringLiteral("Chaine(s) de caractères")});
-    SizeComboBox->setMaxVisibleItems(9);
-    SizeComboBox->setCurrentIndex(-1);
-    OkButton = button(this, "OkButton", QStringLiteral("OK"), 122, {8, 117, 85, 30});
-    OkButton->setDefault(true);
-    CancelButton = button(this, "CancelButton", QStringLiteral("Annuler"), 78, {102, 117, 85, 30});
-    HelpButton = button(this, "HelpButton", QStringLiteral("Aide"), 79, {196, 117, 85, 30});
-    Image = control<QLabel>(this, "Image", 0, {248, 76, 33, 33});
-    ValuePanel = panel(this, "ValuePanel", QStringLiteral("Valeur :"), 394, {8, 68, 89, 21});
-    ValueEdit = control<QLineEdit>(this, "ValueEdit", 0, {104, 68, 137, 21});
+    addName(177, 255);
+    addType(kConstTypeCount, 177);
+    addButtons({8, 117, 85, 30}, 94);
+    Image = control<QLabel>("Image", 0, {248, 76, 33, 33});
+    ValuePanel = panel("ValuePanel", QStringLiteral("Valeur :"), 394, {8, 68, 89, 21});
+    ValueEdit = control<QLineEdit>("ValueEdit", 0, {104, 68, 137, 21});
     ValueEdit->setMaxLength(255);
-
-    connect(OkButton, &QPushButton::clicked, this, &TConstDialog::OkButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, &TConstDialog::HelpButtonClick);
-}
-
-void TConstDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TConstDialog::FormShow()
-{
-    for (QObject* c : std::initializer_list<QObject*>{this, CancelButton, HelpButton, NamePanel, SizePanel, ValuePanel,
-                                                      SizeComboBox})
-        SetLanguage(c);
-    OldName = NameEdit->text();
-    NameEdit->setFocus();
+    translateOnShow({CancelButton, HelpButton, NamePanel, SizePanel, ValuePanel, SizeComboBox});
 }
 
 bool TConstDialog::NameExist(const QString& name)
 {
     return (PConstList && PConstList->Find(name)) || (PVarList && PVarList->Find(name));
 }
-
-bool TConstDialog::NameValid(const QString& name)
-{
-    // A name the constant file could not hold, or no name at all, is refused.
-    if (name.isEmpty() || !fitsIn1252(name))
-        return false;
-    return name == OldName || !NameExist(name);
-}
-
-bool TConstDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }
 
 bool TConstDialog::ValueValid(const QString& text) const
 {
@@ -150,13 +67,11 @@ bool TConstDialog::ValueValid(const QString& text) const
 
 void TConstDialog::OkButtonClick()
 {
-    const bool failed = (!NameValid(NameEdit->text()) && fails(NameEdit)) || (!SizeValid() && fails(SizeComboBox))
-                        || (!ValueValid(ValueEdit->text()) && fails(ValueEdit));
+    const bool failed = (!NameValid(NameEdit->text()) && Refuse(NameEdit)) || (!SizeValid() && Refuse(SizeComboBox))
+                        || (!ValueValid(ValueEdit->text()) && Refuse(ValueEdit));
     if (!failed)
         accept();
 }
-
-void TConstDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), 1514); }
 
 QByteArray TConstDialog::ValueBytes(int type, const QString& text)
 {
@@ -204,13 +119,6 @@ void takeFields(const TConstDialog& dialog, TConst& c)
     c.Data = value + QByteArray(1, '\0');
 }
 
-void finish(bool assistant)
-{
-    if (assistant)
-        ShowAssistantBox();
-    SetMustCompile();
-}
-
 } // namespace
 
 void TConstList::Add(const QString& projectFile, TVarList* varList, bool assistant, QListWidget* box)
@@ -230,7 +138,7 @@ void TConstList::Add(const QString& projectFile, TVarList* varList, bool assista
         box->setCurrentRow(row);
         box->update();
     }
-    finish(assistant);
+    FinishListChange(assistant);
 }
 
 void TConstList::Edit(const QString& projectFile, TVarList* varList, bool assistant, QListWidget* box)
@@ -241,9 +149,7 @@ void TConstList::Edit(const QString& projectFile, TVarList* varList, bool assist
     const TConst& found = *GetConst();
     const QString oldName = found.Name;
     TConstDialog dialog;
-    dialog.NameEdit->setText(found.Name);
-    dialog.SizeComboBox->setCurrentIndex(found.Size);
-    dialog.SizeComboBox->setEnabled(false);
+    dialog.ShowItem(found.Name, found.Size);
     dialog.ValueEdit->setText(TConstDialog::EditText(found));
     if (runConstDialog(dialog, this, varList, projectFile) != QDialog::Accepted)
         return;
@@ -253,20 +159,18 @@ void TConstList::Edit(const QString& projectFile, TVarList* varList, bool assist
     SetRowText(box, row, RowText(*GetConst()));
     box->setCurrentRow(row);
     box->update();
-    finish(assistant);
+    FinishListChange(assistant);
 }
 
 void TConstList::Delete(QListWidget* box, bool assistant)
 {
-    const int row = box ? box->currentRow() : -1;
+    QString name;
+    const int row = ConfirmedRowToDelete(box, 113, name);
     if (row < 0)
-        return;
-    const QString name = RowName(box, row);
-    if (ShowMessageBox(ReadString(113) + name, ReadString(102), MessageStyle::OkCancel) != MessageResult::Ok)
         return;
     Modified = true;
     if (Find(name))
         Remove();
     DeleteRowKeepSelection(box, row);
-    finish(assistant);
+    FinishListChange(assistant);
 }

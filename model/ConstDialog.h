@@ -1,60 +1,31 @@
 #pragma once
-// The constant dialog: name, type and value of one constant. OK checks them in
-// that order; the first check that fails beeps and puts the focus on its
-// control, and the dialog stays open. The value text becomes the constant's
-// value bytes by its type.
+// The constant dialog: name, type and value of one constant, checked by OK in
+// that order (see TListDialog). The value text becomes the constant's value
+// bytes by its type.
+#include "model/ListDialog.h"
 #include <QByteArray>
-#include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TConstList;
 struct TConst;
-class TVarList;
 
-class TConstDialog : public QDialog {
+class TConstDialog : public TValueDialog {
     Q_OBJECT
 public:
     explicit TConstDialog(QWidget* parent = nullptr);
 
-    QLabel* NamePanel;
-    QLineEdit* NameEdit;
-    QLabel* SizePanel;
-    QComboBox* SizeComboBox;
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpButton;
-    QLabel* Image;
     QLabel* ValuePanel;
     QLineEdit* ValueEdit;
 
-    QString ProjectFile;
-    TVarList* PVarList = nullptr;
-    TConstList* PConstList = nullptr;
-    QString OldName;
-
-    bool NameValid(const QString& name);
-    bool NameExist(const QString& name);
-    bool SizeValid() const;
+    bool NameExist(const QString& name) override;
     // The value text for the chosen type: integers must be whole numbers in
     // the type's range, reals must fit a 6-byte real, strings the files' code
     // page.
     bool ValueValid(const QString& text) const;
-    void OkButtonClick();
-    void HelpButtonClick();
+    void OkButtonClick() override;
 
     // The value bytes of a valid text for a type (Len is their count).
     static QByteArray ValueBytes(int type, const QString& text);
     // The value as the dialog shows it for editing: exact enough that an
     // unchanged text gives back the same bytes.
     static QString EditText(const TConst& c);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormShow();
 };

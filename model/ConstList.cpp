@@ -1,15 +1,9 @@
 #include "model/ConstList.h"
 #include "model/ByteIO.h"
-#include "model/CommonServices.h"
 #include "model/Language.h"
-#include "model/ListSupport.h"
-#include "model/ProjectPaths.h"
 #include "model/VarList.h"
-#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
-#include "platform/FileResolver.h"
 #include "platform/NumberFormat.h"
-#include <QListWidget>
 #include <algorithm>
 
 // ---------------------------------------------------------------- the record
@@ -54,13 +48,10 @@ QString TConst::readEntry(ByteReader& in)
 // ---------------------------------------------------------------- the list
 
 namespace {
-
-QString constFile(const QString& projectFile, const char* extension)
-{
-    return ProjectFolderFile(projectFile, ProjectName(projectFile), QLatin1String(extension));
+constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261};
 }
 
-} // namespace
+TConstList::TConstList() : TEntryList(kConstFile, &RowText) {}
 
 QString TConstList::ValueText(const TConst& c)
 {
@@ -86,89 +77,6 @@ QString TConstList::RowText(const TConst& c, const QString& typeText)
     return c.Name + tab + typeText + tab + ValueText(c);
 }
 
-bool TConstList::ReadFromFile(const QString& projectFile, QListWidget* box)
-{
-    if (box)
-        box->clear();
-    Clear();
-    LoadRefused = false;
-    const QString path = constFile(projectFile, ".CST");
-    if (!fileExists(path))
-        return true;
-    QByteArray content;
-    QString error;
-    if (!readWholeFile(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(257), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
-        LoadRefused = true;
-        return false;
-    }
-    QList<TConst*> consts;
-    ByteReader in(content);
-    while (in.remaining() > 0) {
-        const int at = in.position();
-        auto* c = new TConst;
-        consts << c;
-        error = c->readEntry(in);
-        if (!error.isEmpty()) {
-            const qsizetype entry = consts.size();
-            qDeleteAll(consts);
-            ShowMessageBox(WithDetail(ReadString(261), path,
-                                      QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
-                           ReadString(358), 0);
-            LoadRefused = true;
-            return false;
-        }
-    }
-    if (box) {
-        const QStringList types = TypeTexts();
-        QStringList rows;
-        for (const TConst* c : consts)
-            rows << RowText(*c, types[c->Size]);
-        box->addItems(rows);
-    }
-    AppendAll(consts);
-    return true;
-}
-
-bool TConstList::WriteToFile(const QString& projectFile, QListWidget* box)
-{
-    const QList<TConst*> ordered = InRowOrder(*this, box);
-    QByteArray content;
-    ByteWriter out(content);
-    for (const TConst* c : ordered)
-        c->writeEntry(out);
-
-    if (box && box->count() > 0)
-        box->setCurrentRow(0);
-    const QString path = constFile(projectFile, ".CST");
-    if (LoadRefused) {
-        ShowMessageBox(WithDetail(ReadString(257), path, QStringLiteral("not written: the file could not be loaded")),
-                       ReadString(322), 0);
-        return false;
-    }
-    if (!BackupProjectFile(path, constFile(projectFile, ".~CS")))
-        return false;
-    QString error;
-    if (!writeFileAtomic(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(257), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
-        return false;
-    }
-    Modified = false;
-    return true;
-}
-
-bool TConstList::Find(const QString& name)
-{
-    if (IsEmpty())
-        return false;
-    First();
-    do {
-        if (SameNameIgnoringCase(TTypedLinkList<TConst>::Read()->Name, name))
-            return true;
-    } while (Next());
-    return false;
-}
-
 void TConstList::Read(QString& name, uint8_t& type, uint8_t& number, uint8_t& len) const
 {
     const TConst* c = GetConst();
@@ -178,13 +86,4 @@ void TConstList::Read(QString& name, uint8_t& type, uint8_t& number, uint8_t& le
     type = c->Size;
     number = c->Number;
     len = c->Len;
-}
-
-void TConstList::Remove()
-{
-    TConst* c = GetConst();
-    if (!c)
-        return;
-    delete c;
-    TLinkList::Remove();
 }

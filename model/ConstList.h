@@ -3,14 +3,12 @@
 // <project folder>/<project name>.CST (backup .~CS) as a sequence of entries,
 // each a 363-byte record image followed by the value bytes. The compiler puts
 // their values into the code.
-#include "model/OwningList.h"
+#include "model/ListSupport.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
 
-class ByteReader;
-class ByteWriter;
 class QListWidget;
 class TVarList;
 
@@ -44,24 +42,13 @@ struct TConst {
 static_assert(TConst::kOffSize == TConst::kOffReserved + 100);
 static_assert(TConst::kRecordSize == TConst::kOffData + 4);
 
-class TConstList : public TOwningList<TConst> {
+class TConstList : public TEntryList<TConst> {
 public:
+    TConstList();
     using TTypedLinkList<TConst>::Read;
 
-    // Loads the constant file and the rows (the box may be null). A missing
-    // file gives an empty list. False when the file cannot be read or is
-    // damaged: a box says why and the list stays empty.
-    bool ReadFromFile(const QString& projectFile, QListWidget* box);
-    // Saves in row order (list order without a box). True on success, and then
-    // Modified is cleared; on failure (or after a refused load) a box says why,
-    // the file is untouched and Modified stays set.
-    bool WriteToFile(const QString& projectFile, QListWidget* box);
-
-    // Name compared without regard to the case of a to z; cursor left on it.
-    bool Find(const QString& name);
     TConst* GetConst() const { return Read(); }
     void Read(QString& name, uint8_t& type, uint8_t& number, uint8_t& len) const;
-    void Remove();
 
     // The dialog operations (constant dialog).
     void Add(const QString& projectFile, TVarList* varList, bool assistant, QListWidget* box);
@@ -73,9 +60,4 @@ public:
     static QString RowText(const TConst& c, const QString& typeText);
     // The value as the row shows it (reals with 7 significant digits).
     static QString ValueText(const TConst& c);
-
-    bool Modified = false;
-    // The constant file could not be loaded: it is never written over (a
-    // successful load clears this).
-    bool LoadRefused = false;
 };

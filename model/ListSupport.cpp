@@ -2,6 +2,9 @@
 #include "model/CommonServices.h"
 #include "model/HostContext.h"
 #include "model/Language.h"
+#include "model/ProjectPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
 #include "platform/MessageService.h"
 #include <QListWidget>
 #include <QMetaObject>
@@ -38,6 +41,35 @@ void SetRowText(QListWidget* box, int row, const QString& text)
         box->item(row)->setText(text);
     else
         box->addItem(text);
+}
+
+void ClearRows(QListWidget* box)
+{
+    if (box)
+        box->clear();
+}
+
+void AddRows(QListWidget* box, const QStringList& rows)
+{
+    if (box)
+        box->addItems(rows);
+}
+
+void SelectFirstRow(QListWidget* box)
+{
+    if (box && box->count() > 0)
+        box->setCurrentRow(0);
+}
+
+int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name)
+{
+    const int row = box ? box->currentRow() : -1;
+    if (row < 0)
+        return -1;
+    name = RowName(box, row);
+    if (ShowMessageBox(ReadString(question) + name, ReadString(102), MessageStyle::OkCancel) != MessageResult::Ok)
+        return -1;
+    return row;
 }
 
 namespace {
@@ -109,6 +141,13 @@ void ShowAssistantBox()
                    MessageStyle::IconInformation);
 }
 
+void FinishListChange(bool assistant)
+{
+    if (assistant)
+        ShowAssistantBox();
+    SetMustCompile();
+}
+
 void SetMustCompile()
 {
     if (THostContext* host = Host())
@@ -131,4 +170,62 @@ QString WithDetail(const QString& text, const QString& path, const QString& deta
     if (!detail.isEmpty())
         out += QStringLiteral(": ") + detail;
     return out;
+}
+
+QStringList TypeTexts()
+{
+    QStringList texts;
+    for (uint16_t text = 152; text <= 158; ++text)
+        texts << ReadString(text);
+    return texts;
+}
+
+// ---------------------------------------------------------------- files of entries
+
+QString EntryFilePath(const QString& projectFile, const char* extension)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QLatin1String(extension));
+}
+
+bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArray& content)
+{
+    content.clear();
+    const QString path = EntryFilePath(projectFile, file.Extension);
+    if (!fileExists(path))
+        return true;
+    QString error;
+    if (readWholeFile(path, content, &error))
+        return true;
+    ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
+                   ReadString(322) + QStringLiteral(" - -1"), 0);
+    return false;
+}
+
+void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
+                      const QString& error)
+{
+    ShowMessageBox(WithDetail(ReadString(file.DamagedText), EntryFilePath(projectFile, file.Extension),
+                              QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+                   ReadString(358), 0);
+}
+
+bool WriteEntryFile(const TEntryFile& file, const QString& projectFile, const QByteArray& content,
+                    bool loadRefused)
+{
+    const QString path = EntryFilePath(projectFile, file.Extension);
+    if (loadRefused) {
+        ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path,
+                                  QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(322), 0);
+        return false;
+    }
+    if (!BackupProjectFile(path, EntryFilePath(projectFile, file.BackupExtension)))
+        return false;
+    QString error;
+    if (!writeFileAtomic(path, content, &error)) {
+        ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
+                       ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    return true;
 }

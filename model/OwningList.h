@@ -1,7 +1,8 @@
 #pragma once
 // A linked list that owns its items: the task, variable and constant lists.
-// It frees every item when it is emptied or destroyed, and appends the items
-// of a whole file with one walk of the chain (Add walks it once per item).
+// It frees every item when it is emptied, removed or destroyed, and appends
+// the items of a whole file with one walk of the chain (Add walks it once per
+// item).
 #include "model/LinkList.h"
 #include <QList>
 
@@ -10,6 +11,15 @@ class TOwningList : public TTypedLinkList<T> {
 public:
     TOwningList() = default;
     ~TOwningList() { Clear(); }
+
+    // Frees the item under the cursor and removes its node.
+    void Remove()
+    {
+        if (T* item = TTypedLinkList<T>::Read()) {
+            delete item;
+            TLinkList::Remove();
+        }
+    }
 
 protected:
     // Frees every item and removes every node.

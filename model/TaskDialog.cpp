@@ -6,9 +6,7 @@
 #include "model/ModalDialog.h"
 #include "model/ProjectPaths.h"
 #include "model/TaskList.h"
-#include "platform/Beep.h"
 #include "platform/FileResolver.h"
-#include "platform/HelpService.h"
 #include "platform/MessageService.h"
 #include <QComboBox>
 #include <QLabel>
@@ -16,80 +14,25 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-template <class W>
-W* control(QWidget* parent, const char* name, int tag, const QRect& place)
+TTaskDialog::TTaskDialog(QWidget* parent)
+    : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, 1516)
 {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    if (tag)
-        setTag(w, tag);
-    w->setGeometry(place);
-    return w;
-}
-
-QLabel* panel(QWidget* parent, const char* name, const QString& caption, int tag, const QRect& place)
-{
-    auto* label = control<QLabel>(parent, name, tag, place);
-    label->setText(caption);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Raised);
-    return label;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int tag, const QRect& place)
-{
-    auto* b = control<QPushButton>(parent, name, tag, place);
-    b->setText(caption);
-    return b;
-}
-
-QComboBox* dropDown(QWidget* parent, const char* name, int tag, const QStringList& items, const QRect& place)
-{
-    auto* combo = control<QComboBox>(parent, name, tag, place);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    return combo;
-}
-
-bool fails(QWidget* focus)
-{
-    beep();
-    focus->setFocus();
-    return true;
-}
-
-} // namespace
-
-TTaskDialog::TTaskDialog(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TaskDialog"));
-    setTag(this, 117);
-    setWindowTitle(QStringLiteral("Tâche"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(301, 230);
-
-    NamePanel = panel(this, "NamePanel", QStringLiteral("Nom :"), 96, {8, 8, 89, 21});
-    NameEdit = control<QLineEdit>(this, "NameEdit", 0, {104, 8, 105, 21});
-    NameEdit->setMaxLength(8);
-    InfoEdit = control<QLineEdit>(this, "InfoEdit", 0, {104, 128, 189, 21});
-    OkButton = button(this, "OkButton", QStringLiteral("OK"), 122, {8, 192, 89, 30});
-    OkButton->setDefault(true);
-    CancelButton = button(this, "CancelButton", QStringLiteral("Annuler"), 78, {106, 192, 89, 30});
-    HelpButton = button(this, "HelpButton", QStringLiteral("Aide"), 79, {204, 192, 89, 30});
-    Image = control<QLabel>(this, "Image", 0, {224, 8, 69, 69});
-    InfoPanel = panel(this, "InfoPanel", QStringLiteral("Info :"), 98, {8, 128, 89, 21});
-    ActivationPanel = panel(this, "ActivationPanel", QStringLiteral("Start :"), 118, {8, 38, 89, 21});
-    ActivationComboBox = dropDown(this, "ActivationComboBox", 323,
+    addName(105, 8);
+    InfoEdit = control<QLineEdit>("InfoEdit", 0, {104, 128, 189, 21});
+    addButtons({8, 192, 89, 30}, 98);
+    Image = control<QLabel>("Image", 0, {224, 8, 69, 69});
+    InfoPanel = panel("InfoPanel", QStringLiteral("Info :"), 98, {8, 128, 89, 21});
+    ActivationPanel = panel("ActivationPanel", QStringLiteral("Start :"), 118, {8, 38, 89, 21});
+    ActivationComboBox = dropDown("ActivationComboBox", 323,
                                   {QStringLiteral("Automatique"), QStringLiteral("Manuel"), QStringLiteral("Evenementiel")},
                                   {104, 38, 105, 21});
-    PriorityPanel = panel(this, "PriorityPanel", QStringLiteral("Priorité :"), 398, {8, 68, 89, 21});
-    KindPanel = panel(this, "KindPanel", QStringLiteral("Type :"), 395, {8, 98, 89, 21});
-    KindComboBox = dropDown(this, "KindComboBox", 396, {QStringLiteral("Basic"), QStringLiteral("Ladder")},
-                            {104, 98, 105, 21});
-    PriorityComboBox = dropDown(this, "PriorityComboBox", 399, {QStringLiteral("Normale"), QStringLiteral("Haute")},
+    PriorityPanel = panel("PriorityPanel", QStringLiteral("Priorité :"), 398, {8, 68, 89, 21});
+    KindPanel = panel("KindPanel", QStringLiteral("Type :"), 395, {8, 98, 89, 21});
+    KindComboBox = dropDown("KindComboBox", 396, {QStringLiteral("Basic"), QStringLiteral("Ladder")}, {104, 98, 105, 21});
+    PriorityComboBox = dropDown("PriorityComboBox", 399, {QStringLiteral("Normale"), QStringLiteral("Haute")},
                                 {104, 68, 105, 21});
+    translateOnShow({CancelButton, HelpButton, NamePanel, PriorityPanel, PriorityComboBox, KindPanel, KindComboBox,
+                     ActivationPanel, ActivationComboBox, InfoPanel});
     setTabOrder(NameEdit, ActivationComboBox);
     setTabOrder(ActivationComboBox, PriorityComboBox);
     setTabOrder(PriorityComboBox, KindComboBox);
@@ -101,26 +44,7 @@ TTaskDialog::TTaskDialog(QWidget* parent) : QDialog(parent)
         NameEdit->setText(text.toUpper());
         NameEdit->setCursorPosition(at);
     });
-    connect(OkButton, &QPushButton::clicked, this, &TTaskDialog::OkButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, &TTaskDialog::HelpButtonClick);
     connect(ActivationComboBox, &QComboBox::activated, this, &TTaskDialog::ActivationComboBoxChange);
-}
-
-void TTaskDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TTaskDialog::FormShow()
-{
-    for (QObject* c : std::initializer_list<QObject*>{this, CancelButton, HelpButton, NamePanel, PriorityPanel,
-                                                      PriorityComboBox, KindPanel, KindComboBox, ActivationPanel,
-                                                      ActivationComboBox, InfoPanel})
-        SetLanguage(c);
-    OldName = NameEdit->text();
-    NameEdit->setFocus();
 }
 
 bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(name); }
@@ -158,10 +82,10 @@ bool TTaskDialog::ActivationValid(const QString& name, int index)
 void TTaskDialog::OkButtonClick()
 {
     const QString name = NameEdit->text();
-    const bool failed = (!NameValid(name) && fails(NameEdit))
-                        || (!ActivationValid(name, ActivationComboBox->currentIndex()) && fails(ActivationComboBox))
-                        || (PriorityComboBox->currentIndex() < 0 && fails(PriorityComboBox))
-                        || (KindComboBox->currentIndex() < 0 && fails(KindComboBox));
+    const bool failed = (!NameValid(name) && Refuse(NameEdit))
+                        || (!ActivationValid(name, ActivationComboBox->currentIndex()) && Refuse(ActivationComboBox))
+                        || (PriorityComboBox->currentIndex() < 0 && Refuse(PriorityComboBox))
+                        || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox));
     if (!failed)
         accept();
 }
@@ -176,8 +100,6 @@ void TTaskDialog::ActivationComboBoxChange()
     KindComboBox->setEnabled(!event);
     PriorityComboBox->setEnabled(!event);
 }
-
-void TTaskDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), 1516); }
 
 // ---------------------------------------------------------------- the list operations
 
@@ -201,13 +123,6 @@ void takeFields(const TTaskDialog& dialog, TTask& task)
     task.Info = dialog.InfoEdit->text().left(255);
 }
 
-void finish(bool assistant)
-{
-    if (assistant)
-        ShowAssistantBox();
-    SetMustCompile();
-}
-
 } // namespace
 
 void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant)
@@ -225,7 +140,7 @@ void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant
         box->addItem(RowText(projectFile, *task, true));
         box->setCurrentRow(box->count() - 1);
     }
-    finish(assistant);
+    FinishListChange(assistant);
 }
 
 void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistant)
@@ -263,16 +178,14 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     }
     SetRowText(box, row, RowText(projectFile, *task, true));
     box->setCurrentRow(row);
-    finish(assistant);
+    FinishListChange(assistant);
 }
 
 void TTaskList::Delete(QListWidget* box, bool assistant)
 {
-    const int row = box ? box->currentRow() : -1;
+    QString name;
+    const int row = ConfirmedRowToDelete(box, 120, name);
     if (row < 0)
-        return;
-    const QString name = RowName(box, row);
-    if (ShowMessageBox(ReadString(120) + name, ReadString(102), MessageStyle::OkCancel) != MessageResult::Ok)
         return;
     // Editors are known by task index, which changes for the tasks after this one.
     TakeBackAndCloseEditors();
@@ -280,5 +193,5 @@ void TTaskList::Delete(QListWidget* box, bool assistant)
     if (Find(name))
         Remove();
     DeleteRowKeepSelection(box, row);
-    finish(assistant);
+    FinishListChange(assistant);
 }

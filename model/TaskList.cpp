@@ -408,15 +408,6 @@ void TTaskList::Write(const QString& name, TPriority priority, TKind kind, TActi
     task->Modified = modified;
 }
 
-void TTaskList::Remove()
-{
-    TTask* task = GetTask();
-    if (!task)
-        return;
-    delete task;
-    TLinkList::Remove();
-}
-
 // ---------------------------------------------------------------- the editors
 
 bool TTaskList::OpenInEditor(int32_t index, int32_t line, bool debug)

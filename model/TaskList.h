@@ -101,8 +101,6 @@ public:
                const QByteArray& text, bool modified);
     // The task under the cursor, in place (null when there is none).
     TTask* GetTask() const { return Read(); }
-    // Frees the record under the cursor and removes its node.
-    void Remove();
     // Index from 0 of the task with exactly this name, or -1.
     int IndexOf(const QString& name);
 

@@ -3,13 +3,9 @@
 #include "model/CommonServices.h"
 #include "model/Language.h"
 #include "model/Libraries.h"
-#include "model/ListSupport.h"
-#include "model/ProjectPaths.h"
 #include "model/Real48.h"
-#include "platform/AtomicFile.h"
 #include "platform/Beep.h"
 #include "platform/Cp1252.h"
-#include "platform/FileResolver.h"
 #include "platform/NumberFormat.h"
 #include <QApplication>
 #include <QListWidget>
@@ -21,14 +17,6 @@ int ElementLength(int type)
 {
     static constexpr int lengths[kVarTypeCount] = {1, 1, 2, 4, 6, 0, TCam::kSize};
     return type >= 0 && type < kVarTypeCount ? lengths[type] : 0;
-}
-
-QStringList TypeTexts()
-{
-    QStringList texts;
-    for (int type = 0; type < kVarTypeCount; ++type)
-        texts << ReadString(uint16_t(152 + type));
-    return texts;
 }
 
 void TVar::SetCount(int count)
@@ -89,10 +77,7 @@ QString TVar::readEntry(ByteReader& in)
 
 namespace {
 
-QString varFile(const QString& projectFile, const char* extension)
-{
-    return ProjectFolderFile(projectFile, ProjectName(projectFile), QLatin1String(extension));
-}
+constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262};
 
 QString firstValue(const TVar& v)
 {
@@ -127,6 +112,8 @@ bool sortsBefore(const TVar* a, const TVar* b)
 
 } // namespace
 
+TVarList::TVarList() : TEntryList(kVarFile, &RowText) {}
+
 QString TVarList::RowText(const TVar& v) { return RowText(v, ReadString(uint16_t(152 + v.Size))); }
 
 QString TVarList::RowText(const TVar& v, const QString& typeText)
@@ -135,83 +122,6 @@ QString TVarList::RowText(const TVar& v, const QString& typeText)
     const int shown = v.Size == VarCam ? v.Count() - 2 : v.Count();
     return v.Name + tab + typeText + tab + QString::number(shown) + tab + QString::number(v.Adress) + tab
            + firstValue(v);
-}
-
-bool TVarList::ReadFromFile(const QString& projectFile, QListWidget* box)
-{
-    if (box)
-        box->clear();
-    Clear();
-    LoadRefused = false;
-    const QString path = varFile(projectFile, ".VAR");
-    if (!fileExists(path))
-        return true;
-    QByteArray content;
-    QString error;
-    if (!readWholeFile(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(258), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
-        LoadRefused = true;
-        return false;
-    }
-    QList<TVar*> vars;
-    ByteReader in(content);
-    while (in.remaining() > 0) {
-        const int at = in.position();
-        auto* v = new TVar;
-        vars << v;
-        error = v->readEntry(in);
-        if (!error.isEmpty()) {
-            const qsizetype entry = vars.size();
-            qDeleteAll(vars);
-            ShowMessageBox(WithDetail(ReadString(262), path,
-                                      QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
-                           ReadString(358), 0);
-            LoadRefused = true;
-            return false;
-        }
-    }
-    if (box) {
-        const QStringList types = TypeTexts();
-        QStringList rows;
-        for (const TVar* v : vars)
-            rows << RowText(*v, types[v->Size]);
-        box->addItems(rows);
-    }
-    AppendAll(vars);
-    return true;
-}
-
-bool TVarList::WriteEntries(const QString& projectFile, const QList<TVar*>& vars)
-{
-    if (LoadRefused) {
-        ShowMessageBox(WithDetail(ReadString(258), varFile(projectFile, ".VAR"),
-                                  QStringLiteral("not written: the file could not be loaded")),
-                       ReadString(322), 0);
-        return false;
-    }
-    QByteArray content;
-    ByteWriter out(content);
-    for (const TVar* v : vars)
-        v->writeEntry(out);
-    const QString path = varFile(projectFile, ".VAR");
-    if (!BackupProjectFile(path, varFile(projectFile, ".~VA")))
-        return false;
-    QString error;
-    if (!writeFileAtomic(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(258), path, error), ReadString(322) + QStringLiteral(" - -1"), 0);
-        return false;
-    }
-    return true;
-}
-
-bool TVarList::WriteToFile(const QString& projectFile, QListWidget* box)
-{
-    const bool ok = WriteEntries(projectFile, InRowOrder(*this, box));
-    if (box && box->count() > 0)
-        box->setCurrentRow(0);
-    if (ok)
-        Modified = false;
-    return ok;
 }
 
 bool TVarList::Sort(const QString& projectFile, QListWidget* box)
@@ -266,18 +176,6 @@ void TVarList::TakeBackAndCloseEditors(QListWidget* box)
             Libraries().Data.DeleteData(i);
 }
 
-bool TVarList::Find(const QString& name)
-{
-    if (IsEmpty())
-        return false;
-    First();
-    do {
-        if (SameNameIgnoringCase(TTypedLinkList<TVar>::Read()->Name, name))
-            return true;
-    } while (Next());
-    return false;
-}
-
 void TVarList::Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const
 {
     const TVar* v = GetVar();
@@ -288,15 +186,6 @@ void TVarList::Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len,
     count = uint16_t(v->Count());
     len = v->Len;
     saved = v->Saved;
-}
-
-void TVarList::Remove()
-{
-    TVar* v = GetVar();
-    if (!v)
-        return;
-    delete v;
-    TLinkList::Remove();
 }
 
 void TVarList::Show(int32_t index)

@@ -4,15 +4,12 @@
 // each a 364-byte record image followed by the element bytes of its data
 // block. The compiler lays the variables out from these records, the
 // transfers and the data editor read and write the data blocks in place.
-#include "model/OwningList.h"
+#include "model/ListSupport.h"
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <cstdint>
 
-class ByteReader;
-class ByteWriter;
 class QListWidget;
 class TConstList;
 class TVarDialog;
@@ -23,9 +20,6 @@ inline constexpr int kVarTypeCount = 7;
 
 // Element length of a type; 0 for the string type, whose length is chosen.
 int ElementLength(int type);
-
-// The names of the types: language texts 152 + type, for types 0 to 6.
-QStringList TypeTexts();
 
 // One cam point: master position X and slave position Y, two 6-byte reals.
 struct TCam {
@@ -77,18 +71,11 @@ static_assert(TVar::kOffNewNumber == TVar::kOffAdress + 2);
 static_assert(TVar::kOffSize == TVar::kOffReserved + 96);
 static_assert(TVar::kRecordSize == TVar::kOffData + 4);
 
-class TVarList : public TOwningList<TVar> {
+class TVarList : public TEntryList<TVar> {
 public:
+    TVarList();
     using TTypedLinkList<TVar>::Read;
 
-    // Loads the variable file and the rows (the box may be null). A missing
-    // file gives an empty list. False when the file cannot be read or is
-    // damaged: a box says why and the list stays empty.
-    bool ReadFromFile(const QString& projectFile, QListWidget* box);
-    // Saves in row order (list order without a box). True on success, and then
-    // Modified is cleared; on failure (or after a refused load) a box says why,
-    // the file is untouched and Modified stays set.
-    bool WriteToFile(const QString& projectFile, QListWidget* box);
     // Rewrites the file in sorted order (saved variables by address, then by
     // type and name) and reloads it. Open data editors are taken back and
     // closed first. False, with the list unchanged, when the file could not be
@@ -101,11 +88,8 @@ public:
     // before variables are renumbered, as the windows are known by index.
     void TakeBackAndCloseEditors(QListWidget* box);
 
-    // Name compared without regard to the case of a to z; cursor left on it.
-    bool Find(const QString& name);
     void Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const;
     TVar* GetVar() const { return Read(); }
-    void Remove();
 
     void Show(int32_t index);
     void CloseAll();
@@ -119,14 +103,9 @@ public:
     static QString RowText(const TVar& v);
     static QString RowText(const TVar& v, const QString& typeText);
 
-    bool Modified = false;
     TVarDialog* VarDialog = nullptr;   // the variable dialog while one is open
     bool ShowInProgress = false;
-    // The variable file could not be loaded: it is never written over (a
-    // successful load clears this).
-    bool LoadRefused = false;
 
 private:
     void TakeBack(TVar* v, int32_t index, QListWidget* box);
-    bool WriteEntries(const QString& projectFile, const QList<TVar*>& vars);
 };

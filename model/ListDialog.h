@@ -1,0 +1,95 @@
+#pragma once
+// The frame of the task, variable and constant dialogs: a fixed-size dialog
+// with a name field, OK, Cancel and Help buttons and a picture. OK checks the
+// fields in order; the first check that fails beeps and puts the focus on its
+// control (Refuse), and the dialog stays open. Showing the dialog translates
+// it, remembers the name it shows (OldName) and puts the focus on the name.
+// TValueDialog adds what the variable and constant dialogs share: a value type,
+// and names unique across both lists.
+#include <QDialog>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TConstList;
+class TVarList;
+
+class TListDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* NamePanel = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QLabel* Image = nullptr;
+
+    QString ProjectFile;
+    QString OldName;
+
+    virtual bool NameExist(const QString& name) = 0;
+    // Checks the fields; closes the dialog (accepted) when all are valid.
+    virtual void OkButtonClick() = 0;
+    void HelpButtonClick();
+
+protected:
+    // The dialog named and tagged, with its title, fixed size and help page.
+    TListDialog(QWidget* parent, const char* name, int tag, const QString& title, QSize size, int helpContext);
+
+    template <class W>
+    W* control(const char* name, int tag, const QRect& place)
+    {
+        auto* w = new W(this);
+        placeControl(w, name, tag, place);
+        return w;
+    }
+    QLabel* panel(const char* name, const QString& caption, int tag, const QRect& place);
+    QPushButton* button(const char* name, const QString& caption, int tag, const QRect& place);
+    QComboBox* dropDown(const char* name, int tag, const QStringList& items, const QRect& place);
+
+    // The name panel and field on the first line.
+    void addName(int editWidth, int maxLength);
+    // OK (the default button), Cancel and Help side by side, `step` apart.
+    void addButtons(const QRect& first, int step);
+    // The controls translated with the dialog when it is shown.
+    void translateOnShow(const QList<QObject*>& controls) { translated_ = controls; }
+
+    // A failed check: a beep, and the focus on the control. Always true.
+    static bool Refuse(QWidget* focus);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeControl(QWidget* w, const char* name, int tag, const QRect& place);
+    QList<QObject*> translated_;
+    int helpContext_;
+};
+
+class TValueDialog : public TListDialog {
+    Q_OBJECT
+public:
+    QLabel* SizePanel = nullptr;
+    QComboBox* SizeComboBox = nullptr;
+
+    TVarList* PVarList = nullptr;
+    TConstList* PConstList = nullptr;
+
+    // A name the list file can hold (not empty, in Windows-1252) and used by
+    // no variable and no constant, unless it is the name the dialog opened with.
+    bool NameValid(const QString& name);
+    bool SizeValid() const;
+    // Shows an existing item: its name, and its type, which cannot change.
+    void ShowItem(const QString& name, int type);
+
+protected:
+    using TListDialog::TListDialog;
+    // The type panel and choice on the second line: the first `count` of bit,
+    // byte, integer, long integer, real, string, cam table.
+    void addType(int count, int choiceWidth);
+};
