@@ -6,9 +6,9 @@
 //
 // The project is made in a temporary folder inside `folder` (default: the
 // system's temporary folder). Every file rewrite is flushed to disk before it
-// replaces the old file, so on a disk the times include one flush per file
-// written (and per backup); a folder on tmpfs (/dev/shm) shows the lists' own
-// work.
+// replaces the old file, and every backup (a hard link to the old file) before
+// the rewrite, so on a disk the times include the flushes of each file written
+// and of its folder; a folder on tmpfs (/dev/shm) shows the lists' own work.
 #include "model/ByteIO.h"
 #include "model/ConstList.h"
 #include "model/HostContext.h"

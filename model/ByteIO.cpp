@@ -2,8 +2,18 @@
 
 #include "model/PString.h"
 
+#include <algorithm>
+
+void ByteWriter::room(qsizetype n)
+{
+    const qsizetype needed = out_.size() + n;
+    if (needed > out_.capacity())
+        out_.reserve(std::max(needed, 2 * out_.capacity()));
+}
+
 void ByteWriter::u8(uint8_t v)
 {
+    room(1);
     out_.append(char(v));
 }
 
@@ -26,24 +36,31 @@ void ByteWriter::real48(double v)
 
 void ByteWriter::real48Raw(const Real48& r)
 {
+    room(qsizetype(r.size()));
     out_.append(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
 }
 
 void ByteWriter::pstring(const QString& text, int capacity)
 {
-    out_.append(encodePString(text, capacity));
+    const QByteArray field = encodePString(text, capacity);
+    room(field.size());
+    out_.append(field);
 }
 
 void ByteWriter::bytes(const char* data, int n)
 {
-    if (n > 0)
-        out_.append(data, n);
+    if (n <= 0)
+        return;
+    room(n);
+    out_.append(data, n);
 }
 
 void ByteWriter::zeros(int n)
 {
-    if (n > 0)
-        out_.append(QByteArray(n, '\0'));
+    if (n <= 0)
+        return;
+    room(n);
+    out_.append(n, '\0');
 }
 
 bool ByteReader::take(int n)

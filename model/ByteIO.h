@@ -23,6 +23,9 @@ public:
     void zeros(int n);
     int size() const { return int(out_.size()); }
 private:
+    // Room for n more bytes, growing by doubling: appends in place stay linear
+    // for records written one field at a time.
+    void room(qsizetype n);
     QByteArray& out_;
 };
 

@@ -109,7 +109,13 @@ bool CopyProjectFile(const QString& source, const QString& destination)
 
 bool BackupProjectFile(const QString& source, const QString& backup)
 {
-    return CopyProjectFile(source, backup);
+    // The backup is a second name of the present file: the rewrite that follows
+    // puts the new content in a new file renamed over the source, so the backup
+    // keeps the old bytes. Where no link can be made, a copy.
+    const QString from = resolvePath(source);
+    if (!fileExists(from))
+        return true;
+    return linkFileAtomic(from, resolvePath(backup)) || CopyProjectFile(source, backup);
 }
 
 namespace {

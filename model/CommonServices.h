@@ -20,9 +20,11 @@ int32_t GetRetry(const QString& messageName, int32_t def);
 // when there was nothing to copy (a missing source).
 bool CopyProjectFile(const QString& source, const QString& destination);
 
-// Makes the backup of a project file just before it is rewritten. A missing
-// source needs none (true); false when the backup failed, in which case the
-// caller must keep the original untouched.
+// Makes the backup of a project file just before it is rewritten (through
+// platform/AtomicFile, which never changes a file in place): a hard link to
+// the present file under the backup's name, or a copy where the file system
+// cannot link. A missing source needs none (true); false when the backup
+// failed, in which case the caller must keep the original untouched.
 bool BackupProjectFile(const QString& source, const QString& backup);
 
 // The wait window: at most one per deliverable.

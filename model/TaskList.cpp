@@ -86,7 +86,7 @@ const QByteArray* textOrNull(const TTask& task) { return task.Text.isEmpty() ? n
 // match without regard to case, as in the file.
 class SectionValues {
 public:
-    SectionValues(const IniFile& ini, const QString& section) : values_(ini.readSectionValues(section)) {}
+    explicit SectionValues(const QList<std::pair<QString, QString>>& values) : values_(values) {}
 
     const QString* find(const QString& key) const
     {
@@ -114,11 +114,23 @@ private:
     QList<std::pair<QString, QString>> values_;
 };
 
+// [Config] and the sections of tasks 0 to tasks - 1, from one read of the
+// project file: [Config] first, then [Task<i>] at 1 + i.
+QList<SectionValues> readProjectSections(const IniFile& ini, int tasks)
+{
+    QStringList sections = {kConfig};
+    for (int i = 0; i < tasks; ++i)
+        sections << taskSection(i);
+    QList<SectionValues> all;
+    for (const auto& values : ini.readSectionsValues(sections))
+        all << SectionValues(values);
+    return all;
+}
+
 // One task's keys of the project file, checked; empty error when sound.
-QString readTaskKeys(const IniFile& ini, int i, TTask& task)
+QString readTaskKeys(const SectionValues& keys, int i, TTask& task)
 {
     const QString section = taskSection(i);
-    const SectionValues keys(ini, section);
     task.Name = keys.text(QStringLiteral("Name"));
     const int priority = keys.byte(QStringLiteral("Priority"));
     const int kind = keys.byte(QStringLiteral("Kind"));
@@ -137,10 +149,9 @@ QString readTaskKeys(const IniFile& ini, int i, TTask& task)
 
 // One task's keys written to the project file; the other keys of its section
 // stay as they are.
-bool writeTaskKeys(IniFile& ini, int i, const TTask& task)
+bool writeTaskKeys(IniFile& ini, const SectionValues& keys, int i, const TTask& task)
 {
     const QString section = taskSection(i);
-    const SectionValues keys(ini, section);
     bool ok = keys.write(ini, section, QStringLiteral("Name"), task.Name);
     ok = keys.write(ini, section, QStringLiteral("Priority"), QString::number(int(task.Priority))) && ok;
     ok = keys.write(ini, section, QStringLiteral("Kind"), QString::number(int(task.Kind))) && ok;
@@ -221,8 +232,8 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         debugMenu->clear();
 
     const IniFile ini(resolvePath(projectFile));
-    const SectionValues config(ini, kConfig);
-    const QString* nbTask = config.find(kNbTask);
+    const QList<SectionValues> sections = readProjectSections(ini, kMaxTasks);
+    const QString* nbTask = sections[0].find(kNbTask);
     bool isNumber = true;
     const int count = nbTask ? nbTask->toInt(&isNumber, 10) : 0;
     LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
@@ -237,7 +248,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
     for (int i = 0; i < count; ++i) {
         auto* task = new TTask;
         tasks << task;
-        QString error = readTaskKeys(ini, i, *task);
+        QString error = readTaskKeys(sections[1 + i], i, *task);
         if (error.isEmpty() && names.contains(task->Name.toUpper()))
             error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
         if (!error.isEmpty()) {
@@ -293,14 +304,17 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
         return false;
     }
     IniFile ini(resolvePath(projectFile));
-    bool iniOk = SectionValues(ini, kConfig).write(ini, kConfig, kNbTask, QString::number(Count()));
-    bool textsOk = true;
+    // The keys as they stand, read once: each write below changes only its
+    // own section.
     const int rows = box ? box->count() : Count();
+    const QList<SectionValues> sections = readProjectSections(ini, rows);
+    bool iniOk = sections[0].write(ini, kConfig, kNbTask, QString::number(Count()));
+    bool textsOk = true;
     for (int i = 0; i < rows; ++i) {
         TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
         if (!task)
             continue;
-        iniOk = writeTaskKeys(ini, i, *task) && iniOk;
+        iniOk = writeTaskKeys(ini, sections[1 + i], i, *task) && iniOk;
         if (task->Modified)
             textsOk = WriteText(projectFile, *task) && textsOk;
         if (box)

@@ -89,7 +89,7 @@ bool AtomicWriter::commit()
         const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}};
         ::futimens(fd_, times);
     }
-    if (::fsync(fd_) != 0)
+    if ((time_.isValid() ? ::fsync(fd_) : ::fdatasync(fd_)) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     const int fd = fd_;
     fd_ = -1;
@@ -119,6 +119,77 @@ bool writeFileAtomic(const QString& path, const QByteArray& content, QString* er
     if (!ok && error)
         *error = writer.error();
     return ok;
+}
+
+namespace {
+
+bool linkFailed(QString* error, const QString& what, const QString& path, int err)
+{
+    if (error)
+        *error = QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
+}
+
+bool sameFile(const QByteArray& a, const QByteArray& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
+// The existing file's data on disk before a second name points at it.
+bool syncData(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A name beside the target that nothing has: <folder>/.<name>.XXXXXX, linked
+// to `from`; empty (errno set) when no link could be made.
+QByteArray linkBeside(const QByteArray& from, const QString& target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray temp = tempTemplate(target);
+        const int fd = ::mkstemp(temp.data());   // picks a free name...
+        if (fd < 0)
+            return QByteArray();
+        ::close(fd);
+        ::unlink(temp.constData());               // ...which the link then takes
+        if (::link(from.constData(), temp.constData()) == 0)
+            return temp;
+        if (errno != EEXIST)
+            return QByteArray();
+    }
+    errno = EEXIST;
+    return QByteArray();
+}
+
+} // namespace
+
+bool linkFileAtomic(const QString& existing, const QString& target, QString* error)
+{
+    const QByteArray from = QFile::encodeName(existing);
+    const QByteArray to = QFile::encodeName(target);
+    if (QFileInfo(existing).isDir() || QFileInfo(target).isDir())
+        return linkFailed(error, QStringLiteral("Cannot link"), target, EISDIR);
+    if (!syncData(from))
+        return linkFailed(error, QStringLiteral("Cannot sync"), existing, errno);
+    if (sameFile(from, to))
+        return true;
+    const QByteArray temp = linkBeside(from, target);
+    if (temp.isEmpty())
+        return linkFailed(error, QStringLiteral("Cannot link"), target, errno);
+    if (::rename(temp.constData(), to.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return linkFailed(error, QStringLiteral("Cannot link"), target, err);
+    }
+    syncFolder(target);
+    return true;
 }
 
 bool readWholeFile(const QString& path, QByteArray& content, QString* error)

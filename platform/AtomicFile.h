@@ -1,6 +1,7 @@
 #pragma once
 // No file is left half-written: a rewrite goes to a temporary file beside the
-// target, is flushed and synced, then renamed over it.
+// target, is flushed and its data synced, then renamed over it. A file is
+// therefore never changed in place once written.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -9,12 +10,22 @@
 // file removed, and error (when given) says what failed. Returns true on success.
 bool writeFileAtomic(const QString& path, const QByteArray& content, QString* error = nullptr);
 
+// Gives the existing file a second name, replacing what that name held, in one
+// step: the file's data is synced, linked under a temporary name beside the
+// target, renamed over it, and the folder synced. Both names then share one
+// file; as every rewrite puts new content in a new file renamed into place,
+// the second name keeps the present bytes. False, with the target untouched,
+// where no link can be made (a file system without hard links, another file
+// system, a missing folder); error (when given) says why.
+bool linkFileAtomic(const QString& existing, const QString& target, QString* error = nullptr);
+
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr);
 
 // The same in pieces, for copies written block by block: open() creates the
 // temporary file beside the target, write() appends, commit() syncs and renames
-// it over the target. Until commit() succeeds the target is untouched; a writer
+// it over the target (the data with fdatasync; the whole inode with fsync when
+// a modification time was set, so the time lasts too). Until commit() succeeds the target is untouched; a writer
 // destroyed without a successful commit removes its temporary file.
 class AtomicWriter {
 public:

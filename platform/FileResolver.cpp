@@ -44,7 +44,12 @@ bool isSpecial(const QString& part)
 
 QString resolvePath(const QString& path)
 {
-    const QStringList parts = normalizeSeparators(path).split(QLatin1Char('/'));
+    // A path that exists as written names itself: each part is its own exact
+    // entry, which the walk below would take first.
+    const QString normalized = normalizeSeparators(path);
+    if (QFileInfo::exists(normalized))
+        return normalized;
+    const QStringList parts = normalized.split(QLatin1Char('/'));
     QStringList out;
     bool found = true;
     for (const QString& part : parts) {

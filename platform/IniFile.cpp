@@ -23,6 +23,8 @@ struct Line {
 
 enum class Kind { Other, Section, Key };
 
+using SectionValues = QList<std::pair<QString, QString>>;
+
 struct Parsed {
     Kind kind = Kind::Other;
     QString name;   // section name or key
@@ -131,6 +133,31 @@ public:
         return result;
     }
 
+    // Keys and values of the first section of each name, each key once (its
+    // first line), in one walk of the file.
+    QList<SectionValues> values(const QStringList& sections) const
+    {
+        QList<SectionValues> result(sections.size());
+        std::vector<bool> seen(sections.size(), false);
+        QList<qsizetype> current;   // the asked sections the walk is in
+        for (const Line& line : lines_) {
+            const Parsed p = parse(line.text);
+            if (p.kind == Kind::Section) {
+                current.clear();
+                for (qsizetype k = 0; k < sections.size(); ++k)
+                    if (!seen[k] && same(p.name, sections[k])) {
+                        seen[k] = true;
+                        current << k;
+                    }
+            } else if (p.kind == Kind::Key) {
+                for (qsizetype k : current)
+                    if (!contains(result[k], p.name))
+                        result[k].append({p.name, p.value.left(kValueCap)});
+            }
+        }
+        return result;
+    }
+
     QStringList sections() const
     {
         QStringList result;
@@ -183,6 +210,14 @@ private:
         if (at > 0 && lines_[at - 1].eol.isEmpty())
             lines_[at - 1].eol = QStringLiteral("\r\n");
         lines_.insert(lines_.begin() + at, Line{text, QStringLiteral("\r\n")});
+    }
+
+    static bool contains(const SectionValues& values, const QString& key)
+    {
+        for (const auto& value : values)
+            if (same(value.first, key))
+                return true;
+        return false;
     }
 
     QString path_;
@@ -316,11 +351,13 @@ QStringList IniFile::readSection(const QString& section) const
 QList<std::pair<QString, QString>> IniFile::readSectionValues(const QString& section) const
 {
     QMutexLocker lock(&mutexFor(path_));
-    const Document doc(path_);
-    QList<std::pair<QString, QString>> values;
-    for (const QString& key : doc.keys(section))
-        values.append({key, parse(doc.text(doc.findKey(section, key))).value.left(kValueCap)});
-    return values;
+    return Document(path_).values({section}).first();
+}
+
+QList<QList<std::pair<QString, QString>>> IniFile::readSectionsValues(const QStringList& sections) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    return Document(path_).values(sections);
 }
 
 QStringList IniFile::readSections() const

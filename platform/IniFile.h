@@ -39,6 +39,9 @@ public:
     // line), values as readString gives them: one read of the file for a whole
     // section.
     QList<std::pair<QString, QString>> readSectionValues(const QString& section) const;
+    // The same for several sections from one read of the file, in the order
+    // asked (a missing section: an empty list).
+    QList<QList<std::pair<QString, QString>>> readSectionsValues(const QStringList& sections) const;
     QStringList readSections() const;
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);

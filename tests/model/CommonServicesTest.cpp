@@ -2,6 +2,8 @@
 #include "model/Language.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/AtomicFile.h"
+#include "tests/platform/OtherFileSystem.h"
 #include "tests/platform/SocketFile.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -193,4 +195,50 @@ TEST_F(CommonServicesTest, BackupReportsFailureSoTheOriginalIsKept)
     EXPECT_EQ(readFile(path("P.~VA")), QByteArray("variables"));
     EXPECT_FALSE(BackupProjectFile(path("P.VAR"), path("Missing/P.~VA")));
     EXPECT_EQ(readFile(path("P.VAR")), QByteArray("variables"));
+}
+
+// The backup is made before the rewrite and keeps the old bytes after it, under
+// the backup's existing name whatever its case.
+TEST_F(CommonServicesTest, BackupKeepsTheOldBytesAfterTheRewrite)
+{
+    const QByteArray old = pattern(100000);
+    writeFile(path("P.VAR"), old);
+    writeFile(path("p.~va"), "a backup of an earlier save");
+    ASSERT_TRUE(BackupProjectFile(path("P.VAR"), path("P.~VA")));
+    ASSERT_TRUE(writeFileAtomic(path("P.VAR"), "the new variables"));
+    EXPECT_EQ(firstDifference(old, readFile(path("p.~va"))), "");
+    EXPECT_EQ(readFile(path("P.VAR")), QByteArray("the new variables"));
+    EXPECT_EQ(workEntries(), (QStringList{"P.VAR", "p.~va"}));
+
+    // The next save: the backup is the first save's content.
+    ASSERT_TRUE(BackupProjectFile(path("P.VAR"), path("P.~VA")));
+    ASSERT_TRUE(writeFileAtomic(path("P.VAR"), "the newest variables"));
+    EXPECT_EQ(readFile(path("p.~va")), QByteArray("the new variables"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Where the backup cannot be a link (here: another file system), it is a full
+// copy with the file's date.
+TEST_F(CommonServicesTest, BackupIsACopyWhereNoLinkCanBeMade)
+{
+    const auto other = folderOnAnotherFileSystem(work());
+    if (!other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QByteArray old = pattern(50000);
+    writeFile(path("P.VAR"), old);
+    const QDateTime date = QDateTime::fromString("2002-03-04T05:06:07Z", Qt::ISODate);
+    QFile source(path("P.VAR"));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(date, QFileDevice::FileModificationTime));
+    source.close();
+    const QString backup = other->path() + "/P.~VA";
+    writeFile(backup, "previous backup");
+
+    ASSERT_TRUE(BackupProjectFile(path("P.VAR"), backup));
+    ASSERT_TRUE(writeFileAtomic(path("P.VAR"), "new"));
+    EXPECT_EQ(firstDifference(old, readFile(backup)), "");
+    EXPECT_EQ(QFileInfo(backup).lastModified().toUTC(), date);
+    EXPECT_EQ(QDir(other->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"P.~VA"});
+    EXPECT_TRUE(boxes.shown().empty());
 }

@@ -1,9 +1,11 @@
 #include "platform/AtomicFile.h"
+#include "tests/platform/OtherFileSystem.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class AtomicFileTest : public QuilderTest {
@@ -119,4 +121,62 @@ TEST_F(AtomicFileTest, ReadingAMissingFileOrAFolderFails)
     EXPECT_FALSE(readWholeFile(path("none"), content, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(readWholeFile(work(), content));
+}
+
+namespace {
+ino_t inodeOf(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+// The second name keeps the bytes the file had when it was linked: a rewrite
+// puts the new content in a new file.
+TEST_F(AtomicFileTest, LinkKeepsTheOldBytesThroughARewrite)
+{
+    writeFile(path("F.VAR"), "old content");
+    writeFile(path("F.~VA"), "an older backup");
+    QString error;
+    ASSERT_TRUE(linkFileAtomic(path("F.VAR"), path("F.~VA"), &error)) << error.toStdString();
+    EXPECT_EQ(inodeOf(path("F.~VA")), inodeOf(path("F.VAR")));
+    ASSERT_TRUE(writeFileAtomic(path("F.VAR"), "new content"));
+    EXPECT_EQ(readFile(path("F.VAR")), QByteArray("new content"));
+    EXPECT_EQ(readFile(path("F.~VA")), QByteArray("old content"));
+    EXPECT_NE(inodeOf(path("F.~VA")), inodeOf(path("F.VAR")));
+    EXPECT_EQ(entries(), (QStringList{"F.VAR", "F.~VA"}));
+}
+
+TEST_F(AtomicFileTest, LinkingTwiceToTheSameNameLeavesNothingBehind)
+{
+    writeFile(path("F"), "x");
+    ASSERT_TRUE(linkFileAtomic(path("F"), path("B")));
+    ASSERT_TRUE(linkFileAtomic(path("F"), path("B")));   // already the same file
+    EXPECT_EQ(readFile(path("B")), QByteArray("x"));
+    EXPECT_EQ(entries(), (QStringList{"B", "F"}));
+}
+
+TEST_F(AtomicFileTest, LinkThatCannotBeMadeLeavesTheTarget)
+{
+    writeFile(path("F"), "x");
+    QDir().mkpath(path("Folder"));
+    QString error;
+    EXPECT_FALSE(linkFileAtomic(path("Missing"), path("B"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(linkFileAtomic(path("F"), path("No/Such/B"), &error));
+    EXPECT_FALSE(linkFileAtomic(path("F"), path("Folder"), &error));
+    EXPECT_TRUE(QFileInfo(path("Folder")).isDir());
+    EXPECT_EQ(entries(), (QStringList{"F", "Folder"}));
+
+    const auto other = folderOnAnotherFileSystem(work());
+    if (!other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QString target = other->path() + "/B";
+    writeFile(target, "kept");
+    error.clear();
+    EXPECT_FALSE(linkFileAtomic(path("F"), target, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(target), QByteArray("kept"));
+    EXPECT_EQ(QDir(other->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"B"});
 }

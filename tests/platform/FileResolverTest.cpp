@@ -25,6 +25,8 @@ TEST_F(FileResolverTest, FindsExistingNamesWhateverTheirCase)
         {"MISSING\\Sub\\A.TSK", "MISSING/Sub/A.TSK"},         // nothing found: kept as given
         {"projet.rep/sub/", "Projet.REP/Sub/"},
         {"projet.rep/./SUB", "Projet.REP/./Sub"},
+        {"Projet.REP/Sub/../Tache1.TSK", "Projet.REP/Sub/../Tache1.TSK"},   // found as written
+        {"projet.rep/Sub/../tache1.tsk", "Projet.REP/Sub/../Tache1.TSK"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolvePath(work() + "/" + c.asked), work() + "/" + c.found) << c.asked;

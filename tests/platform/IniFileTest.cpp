@@ -205,6 +205,28 @@ TEST_F(IniFileTest, SectionsKeysAndErasing)
     EXPECT_EQ(firstDifference(expected, readFile(file())), "");
 }
 
+TEST_F(IniFileTest, SectionValuesFollowTheRulesOfSingleReads)
+{
+    writeFile(file(), kSample + "Long=" + QByteArray(300, 'x') + "\r\n");
+    using Values = QList<std::pair<QString, QString>>;
+    // First section of that name, each key once with its first value, keys as
+    // written in their first line, values trimmed.
+    EXPECT_EQ(ini().readSectionValues("SETUP"),
+              (Values{{"Language", "1"}, {"Spaced Key", "padded value"}, {"Empty", ""}, {"dup", "first"}}));
+    EXPECT_EQ(ini().readSectionValues("ports"), (Values{{"COM1", "/dev/ttyS0"}, {"Long", QString(255, 'x')}}));
+    EXPECT_TRUE(ini().readSectionValues("Missing").isEmpty());
+    for (const QString& section : ini().readSections())
+        for (const auto& [key, value] : ini().readSectionValues(section))
+            EXPECT_EQ(value, ini().readString(section, key)) << qPrintable(section) << "/" << qPrintable(key);
+
+    // Several sections at once: the same, in the order asked.
+    const QStringList asked = {"ports", "Missing", "SETUP", "Setup"};
+    const QList<Values> all = ini().readSectionsValues(asked);
+    ASSERT_EQ(all.size(), asked.size());
+    for (qsizetype i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(all[i], ini().readSectionValues(asked[i])) << qPrintable(asked[i]);
+}
+
 TEST_F(IniFileTest, FileNameIsFoundWhateverItsCase)
 {
     writeFile(path("Projet.PRJ"), "[Project]\r\nModel=3\r\n");
