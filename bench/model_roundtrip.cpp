@@ -9,11 +9,11 @@
 // replaces the old file, and every backup (a hard link to the old file) before
 // the rewrite, so on a disk the times include the flushes of each file written
 // and of its folder; a folder on tmpfs (/dev/shm) shows the lists' own work.
-#include "model/ByteIO.h"
-#include "model/ConstList.h"
-#include "model/HostContext.h"
-#include "model/TaskList.h"
-#include "model/VarList.h"
+#include "model/codec/ByteIO.h"
+#include "model/project/ConstList.h"
+#include "model/host/HostContext.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The communication library KRDCOM: the entry points the program binds by name
 // into the host context. For now the link never opens: requests get no reply,
 // nothing is sent or received, and no window is shown.
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 #include <type_traits>
 
 QUILDER_EXPORT bool OpenCommDialog(uint8_t) { return false; }

@@ -1,6 +1,6 @@
 // The modem dialer library KRDDIA: the entry points the program binds by name.
 // For now they keep what they are given and open no window.
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 #include <type_traits>
 
 QUILDER_EXPORT void Open(THostRef) {}

@@ -3,8 +3,8 @@
 // order that is also the order of freeing. A library is bound only when its
 // file exists, loads, and every one of its entry points is found by name in
 // that file; then all its addresses are stored together, else none.
-#include "model/HostContext.h"
-#include "model/Libraries.h"
+#include "model/host/HostContext.h"
+#include "model/host/Libraries.h"
 #include <QString>
 #include <array>
 #include <functional>

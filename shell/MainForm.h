@@ -3,7 +3,7 @@
 // shares, presents every command in menus and tool buttons, keeps their enabled
 // states in step with the program's state, owns the language menu and the
 // settings kept in QLN.INI, and on closing releases everything in order.
-#include "model/HostContext.h"
+#include "model/host/HostContext.h"
 #include "shell/LibraryBinder.h"
 #include <QHash>
 #include <QMainWindow>

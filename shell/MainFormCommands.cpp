@@ -1,10 +1,10 @@
 // The main window's own small commands: language, assistant, help, about,
 // sorting the variables, printer set-up, quitting, the card items of the
 // Configuration menu, and the project's port, model and compiler options.
-#include "model/CardList.h"
-#include "model/CommonServices.h"
-#include "model/Language.h"
-#include "model/VarList.h"
+#include "model/project/CardList.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "model/project/VarList.h"
 #include "platform/FileResolver.h"
 #include "platform/HelpService.h"
 #include "platform/MessageService.h"

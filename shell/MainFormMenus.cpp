@@ -1,5 +1,5 @@
 // The main window's menus, tool bars and status bar.
-#include "model/Language.h"
+#include "model/services/Language.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"

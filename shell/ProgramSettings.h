@@ -1,7 +1,7 @@
 #pragma once
 // The program's own settings in QLN.INI: the assistant option and the editor
 // colours. Read when the main window is created, written when it closes.
-#include "model/HostContext.h"
+#include "model/host/HostContext.h"
 
 bool ReadAssistant();
 void ReadHighLight(THighLight& highLight);

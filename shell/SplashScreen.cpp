@@ -1,5 +1,5 @@
 #include "shell/SplashScreen.h"
-#include "model/Language.h"
+#include "model/services/Language.h"
 #include "shell/Pictures.h"
 #include "shell/Version.h"
 #include <QCloseEvent>

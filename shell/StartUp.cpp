@@ -1,5 +1,5 @@
 #include "shell/StartUp.h"
-#include "model/Language.h"
+#include "model/services/Language.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
 #include "shell/SplashScreen.h"

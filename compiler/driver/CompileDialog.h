@@ -4,7 +4,7 @@
 // project's tasks, and an abort button. Its one-shot timer starts the compile
 // once the window is on screen; the window closes itself when it has ended.
 #include "compiler/driver/CompileMonitor.h"
-#include "model/HostContext.h"
+#include "model/host/HostContext.h"
 #include <QDialog>
 #include <functional>
 #include <memory>

@@ -15,8 +15,8 @@
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/Listing.h"
 #include "compiler/gen/ObjectFile.h"
-#include "model/HostContext.h"
-#include "model/TaskList.h"
+#include "model/host/HostContext.h"
+#include "model/project/TaskList.h"
 #include <QString>
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "compiler/driver/CompileDialog.h"
 #include "compiler/driver/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
-#include "model/ProjectPaths.h"
+#include "model/project/ProjectPaths.h"
 #include <QApplication>
 
 namespace {

@@ -1,7 +1,7 @@
 // KRDCOP: the compiler library. Its one export, Open, compiles the project (or
 // checks one task) and returns the error text, the task and the position.
 #include "compiler/driver/CompilerEntry.h"
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 
 extern "C" __attribute__((visibility("default"))) void Open(const QString* projectFile, TCardList** cardList,
                                                             TConstList** constList, TVarList** varList,

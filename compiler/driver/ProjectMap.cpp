@@ -1,7 +1,7 @@
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/CompileErrors.h"
 #include "compiler/front/ProjectSymbols.h"
-#include "model/VarList.h"
+#include "model/project/VarList.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"

@@ -4,7 +4,7 @@
 // body is a statement list, compiled by CompileInstruction until it raises
 // EInstruction on END.
 #include "compiler/front/Token.h"
-#include "model/TaskList.h"
+#include "model/project/TaskList.h"
 #include <QString>
 
 struct TCompileState;

@@ -4,12 +4,12 @@
 // the compiler options of the project file. Prints nothing and exits 0 on
 // success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2
 // when the project cannot be loaded or the compiler cannot be bound.
-#include "model/CardList.h"
-#include "model/ConstList.h"
-#include "model/HostContext.h"
-#include "model/Libraries.h"
-#include "model/TaskList.h"
-#include "model/VarList.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/host/HostContext.h"
+#include "model/host/Libraries.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"

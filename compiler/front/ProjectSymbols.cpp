@@ -1,10 +1,10 @@
 #include "compiler/front/ProjectSymbols.h"
 #include "compiler/driver/CompileErrors.h"
 #include "compiler/front/Token.h"
-#include "model/Card.h"
-#include "model/CardList.h"
-#include "model/ConstList.h"
-#include "model/VarList.h"
+#include "model/project/Card.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/VarList.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // Small helpers of the compiler front's tests: fixture projects written by the
 // test, loaded with the project model and compiled through the compiler entry.
 #include "compiler/driver/CompilerEntry.h"
-#include "model/CardList.h"
-#include "model/ConstList.h"
-#include "model/TaskList.h"
-#include "model/VarList.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
 #include "tests/support/TestSupport.h"
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 // window, and the abort button.
 #include "compiler/driver/CompileDialog.h"
 #include "compiler/driver/CompileState.h"
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 #include "tests/compiler/front_support.h"
 #include <QApplication>
 #include <QLabel>

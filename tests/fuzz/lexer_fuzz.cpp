@@ -6,7 +6,7 @@
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 #include "compiler/front/Lexer.h"
-#include "model/TaskList.h"
+#include "model/project/TaskList.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

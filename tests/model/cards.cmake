@@ -1,8 +1,8 @@
 # The card records, card defaults, card dialog and card list.
 quilder_tests(model-cards
-  ${CMAKE_CURRENT_LIST_DIR}/CardRecordTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CardDefaultsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CardDialogTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CardListTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CardOracleTest.cpp
+  project/CardRecordTest.cpp
+  project/CardDefaultsTest.cpp
+  dialogs/CardDialogTest.cpp
+  project/CardListTest.cpp
+  project/CardOracleTest.cpp
   LABEL model)

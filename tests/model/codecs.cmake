@@ -2,8 +2,8 @@
 # linked list. The real codec is checked against Free Pascal through
 # oracle/real48.pas, compiled when the tests run (skipped without fpc).
 quilder_tests(model-codecs
-  Real48Test.cpp
-  PStringTest.cpp
-  ByteIOTest.cpp
-  LinkListTest.cpp
+  codec/Real48Test.cpp
+  codec/PStringTest.cpp
+  codec/ByteIOTest.cpp
+  codec/LinkListTest.cpp
   LABEL model)

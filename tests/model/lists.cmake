@@ -2,10 +2,10 @@
 # layouts are checked against Free Pascal through oracle/records.pas, compiled
 # when the tests run (skipped without fpc).
 quilder_tests(model-lists
-  ListFixtures.cpp
-  ListRecordsTest.cpp
-  TaskListTest.cpp
-  VarListTest.cpp
-  ConstListTest.cpp
-  ListDialogsTest.cpp
+  project/ListFixtures.cpp
+  project/ListRecordsTest.cpp
+  project/TaskListTest.cpp
+  project/VarListTest.cpp
+  project/ConstListTest.cpp
+  dialogs/ListDialogsTest.cpp
   LABEL model)

@@ -1,5 +1,5 @@
 #include "tests/runtime/RuntimeStub.h"
-#include "model/Real48.h"
+#include "model/codec/Real48.h"
 #include <unicorn/unicorn.h>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "tests/runtime/Sequence.h"
-#include "model/Real48.h"
+#include "model/codec/Real48.h"
 
 TSequence::TSequence()
     : Gen(Obj, Listing, [this](uint8_t kind) {

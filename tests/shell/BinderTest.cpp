@@ -1,5 +1,5 @@
 // Binding of the nine libraries in the test process, from a copy of LIB/.
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 #include "shell/LibraryBinder.h"
 #include "shell/RequestRoutine.h"
 #include "tests/shell/ShellTestSupport.h"

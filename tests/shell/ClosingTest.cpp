@@ -1,7 +1,7 @@
 // Closing the main window: debug mode, the order of the clean-up, settings.
-#include "model/CardList.h"
-#include "model/Language.h"
-#include "model/Libraries.h"
+#include "model/project/CardList.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "shell/MainForm.h"

@@ -1,8 +1,8 @@
 // The main window in the test process: its controls, start state, enabling
 // routines, language menu, settings and small commands.
-#include "model/CardList.h"
-#include "model/Language.h"
-#include "model/Libraries.h"
+#include "model/project/CardList.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
 #include "platform/HelpService.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"

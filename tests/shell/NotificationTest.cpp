@@ -1,5 +1,5 @@
 // Library windows' notifications to the main window.
-#include "model/Libraries.h"
+#include "model/host/Libraries.h"
 #include "shell/MainForm.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QCloseEvent>

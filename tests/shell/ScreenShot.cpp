@@ -1,7 +1,7 @@
 // Draws the main window with its Project menu dropped down into a picture, to
 // look at the window under a real display server (xvfb-run).
 // Usage: shell-screenshot PROGRAM_FOLDER OUTPUT.png [MENU | none]
-#include "model/Language.h"
+#include "model/services/Language.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include <QApplication>

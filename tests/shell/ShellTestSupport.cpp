@@ -1,6 +1,6 @@
 #include "tests/shell/ShellTestSupport.h"
-#include "model/Language.h"
-#include "model/Libraries.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
 #include "shell/MainForm.h"
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The program run as a process from a copy of its tree: binding with the
 // splash's progress, the failure path, and the splash and about windows.
-#include "model/Language.h"
+#include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "shell/AboutBox.h"
 #include "shell/LibraryBinder.h"

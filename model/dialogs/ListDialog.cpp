@@ -1,0 +1,118 @@
+#include "model/dialogs/ListDialog.h"
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+#include "platform/Cp1252.h"
+#include "platform/HelpService.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TListDialog::TListDialog(QWidget* parent, const char* name, int tag, const QString& title, QSize size,
+                         int helpContext)
+    : QDialog(parent), helpContext_(helpContext)
+{
+    setObjectName(QLatin1String(name));
+    setTag(this, tag);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(size);
+}
+
+void TListDialog::placeControl(QWidget* w, const char* name, int tag, const QRect& place)
+{
+    w->setObjectName(QLatin1String(name));
+    if (tag)
+        setTag(w, tag);
+    w->setGeometry(place);
+}
+
+QLabel* TListDialog::panel(const char* name, const QString& caption, int tag, const QRect& place)
+{
+    auto* label = control<QLabel>(name, tag, place);
+    label->setText(caption);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Raised);
+    return label;
+}
+
+QPushButton* TListDialog::button(const char* name, const QString& caption, int tag, const QRect& place)
+{
+    auto* b = control<QPushButton>(name, tag, place);
+    b->setText(caption);
+    return b;
+}
+
+QComboBox* TListDialog::dropDown(const char* name, int tag, const QStringList& items, const QRect& place)
+{
+    auto* combo = control<QComboBox>(name, tag, place);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+void TListDialog::addName(int editWidth, int maxLength)
+{
+    NamePanel = panel("NamePanel", QStringLiteral("Nom :"), 96, {8, 8, 89, 21});
+    NameEdit = control<QLineEdit>("NameEdit", 0, {104, 8, editWidth, 21});
+    NameEdit->setMaxLength(maxLength);
+}
+
+void TListDialog::addButtons(const QRect& first, int step)
+{
+    OkButton = button("OkButton", QStringLiteral("OK"), 122, first);
+    OkButton->setDefault(true);
+    CancelButton = button("CancelButton", QStringLiteral("Annuler"), 78, first.translated(step, 0));
+    HelpButton = button("HelpButton", QStringLiteral("Aide"), 79, first.translated(2 * step, 0));
+    connect(OkButton, &QPushButton::clicked, this, &TListDialog::OkButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, &TListDialog::HelpButtonClick);
+}
+
+bool TListDialog::Refuse(QWidget* focus)
+{
+    beep();
+    focus->setFocus();
+    return true;
+}
+
+void TListDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    SetLanguage(this);
+    for (QObject* c : translated_)
+        SetLanguage(c);
+    OldName = NameEdit->text();
+    NameEdit->setFocus();
+}
+
+void TListDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), helpContext_); }
+
+// ---------------------------------------------------------------- variables and constants
+
+bool TValueDialog::NameValid(const QString& name)
+{
+    if (name.isEmpty() || !fitsIn1252(name))
+        return false;
+    return name == OldName || !NameExist(name);
+}
+
+bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }
+
+void TValueDialog::ShowItem(const QString& name, int type)
+{
+    NameEdit->setText(name);
+    SizeComboBox->setCurrentIndex(type);
+    SizeComboBox->setEnabled(false);
+}
+
+void TValueDialog::addType(int count, int choiceWidth)
+{
+    const QStringList types = {QStringLiteral("Bit(s)"),         QStringLiteral("Octet(s)"),
+                               QStringLiteral("Entier(s)"),      QStringLiteral("Entier(s) long"),
+                               QStringLiteral("Réel(s)"),        QStringLiteral("Chaine(s) de caractères"),
+                               QStringLiteral("Tableau(s) de came")};
+    SizePanel = panel("SizePanel", QStringLiteral("Type :"), 110, {8, 38, 89, 21});
+    SizeComboBox = dropDown("SizeComboBox", 152, types.mid(0, count), {104, 38, choiceWidth, 21});
+    SizeComboBox->setMaxVisibleItems(9);
+}

@@ -1,0 +1,197 @@
+#include "model/dialogs/TaskDialog.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
+#include "model/project/ListSupport.h"
+#include "model/services/ModalDialog.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
+#include "platform/FileResolver.h"
+#include "platform/MessageService.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+TTaskDialog::TTaskDialog(QWidget* parent)
+    : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, 1516)
+{
+    addName(105, 8);
+    InfoEdit = control<QLineEdit>("InfoEdit", 0, {104, 128, 189, 21});
+    addButtons({8, 192, 89, 30}, 98);
+    Image = control<QLabel>("Image", 0, {224, 8, 69, 69});
+    InfoPanel = panel("InfoPanel", QStringLiteral("Info :"), 98, {8, 128, 89, 21});
+    ActivationPanel = panel("ActivationPanel", QStringLiteral("Start :"), 118, {8, 38, 89, 21});
+    ActivationComboBox = dropDown("ActivationComboBox", 323,
+                                  {QStringLiteral("Automatique"), QStringLiteral("Manuel"), QStringLiteral("Evenementiel")},
+                                  {104, 38, 105, 21});
+    PriorityPanel = panel("PriorityPanel", QStringLiteral("Priorité :"), 398, {8, 68, 89, 21});
+    KindPanel = panel("KindPanel", QStringLiteral("Type :"), 395, {8, 98, 89, 21});
+    KindComboBox = dropDown("KindComboBox", 396, {QStringLiteral("Basic"), QStringLiteral("Ladder")}, {104, 98, 105, 21});
+    PriorityComboBox = dropDown("PriorityComboBox", 399, {QStringLiteral("Normale"), QStringLiteral("Haute")},
+                                {104, 68, 105, 21});
+    translateOnShow({CancelButton, HelpButton, NamePanel, PriorityPanel, PriorityComboBox, KindPanel, KindComboBox,
+                     ActivationPanel, ActivationComboBox, InfoPanel});
+    setTabOrder(NameEdit, ActivationComboBox);
+    setTabOrder(ActivationComboBox, PriorityComboBox);
+    setTabOrder(PriorityComboBox, KindComboBox);
+    setTabOrder(KindComboBox, InfoEdit);
+
+    // Names are typed in capitals.
+    connect(NameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = NameEdit->cursorPosition();
+        NameEdit->setText(text.toUpper());
+        NameEdit->setCursorPosition(at);
+    });
+    connect(ActivationComboBox, &QComboBox::activated, this, &TTaskDialog::ActivationComboBoxChange);
+}
+
+bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(name); }
+
+bool TTaskDialog::NameValid(const QString& name)
+{
+    takesOver_ = false;
+    if (!IsInCharSet(name))
+        return false;
+    if (name != OldName) {
+        if (NameExist(name))
+            return false;
+        if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
+            const QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+            takesOver_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
+            if (!takesOver_)
+                return false;
+        }
+    }
+    return name != ProjectName(ProjectFile);
+}
+
+bool TTaskDialog::ActivationValid(const QString& name, int index)
+{
+    if (index < 0)
+        return false;
+    if (index != int(TActivation::Event) || !List)
+        return true;
+    for (const TTask* task : AllItems(*List))
+        if (task->Activation == TActivation::Event && task->Name != name)
+            return false;
+    return true;
+}
+
+void TTaskDialog::OkButtonClick()
+{
+    const QString name = NameEdit->text();
+    const bool failed = (!NameValid(name) && Refuse(NameEdit))
+                        || (!ActivationValid(name, ActivationComboBox->currentIndex()) && Refuse(ActivationComboBox))
+                        || (PriorityComboBox->currentIndex() < 0 && Refuse(PriorityComboBox))
+                        || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox));
+    if (!failed)
+        accept();
+}
+
+void TTaskDialog::ActivationComboBoxChange()
+{
+    const bool event = ActivationComboBox->currentIndex() == int(TActivation::Event);
+    if (event) {
+        KindComboBox->setCurrentIndex(int(TKind::Basic));
+        PriorityComboBox->setCurrentIndex(int(TPriority::Normal));
+    }
+    KindComboBox->setEnabled(!event);
+    PriorityComboBox->setEnabled(!event);
+}
+
+// ---------------------------------------------------------------- the list operations
+
+namespace {
+
+void prepare(TTaskDialog& dialog, TTaskList* list, const QString& projectFile)
+{
+    dialog.List = list;
+    dialog.ProjectFile = projectFile;
+    dialog.PriorityComboBox->setCurrentIndex(int(TPriority::Normal));
+    dialog.KindComboBox->setCurrentIndex(int(TKind::Basic));
+    dialog.ActivationComboBox->setCurrentIndex(int(list->IsEmpty() ? TActivation::Automatic : TActivation::Manual));
+}
+
+void takeFields(const TTaskDialog& dialog, TTask& task)
+{
+    task.Name = dialog.NameEdit->text();
+    task.Priority = TPriority(dialog.PriorityComboBox->currentIndex());
+    task.Kind = TKind(dialog.KindComboBox->currentIndex());
+    task.Activation = TActivation(dialog.ActivationComboBox->currentIndex());
+    task.Info = dialog.InfoEdit->text().left(255);
+}
+
+} // namespace
+
+void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant)
+{
+    TTaskDialog dialog;
+    prepare(dialog, this, projectFile);
+    if (runModalDialog(dialog) != QDialog::Accepted)
+        return;
+    Modify = true;
+    auto* task = new TTask;
+    takeFields(dialog, *task);
+    LoadText(projectFile, *task);
+    TTypedLinkList<TTask>::Add(task);
+    if (box) {
+        box->addItem(RowText(projectFile, *task, true));
+        box->setCurrentRow(box->count() - 1);
+    }
+    FinishListChange(assistant);
+}
+
+void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistant)
+{
+    const int row = box ? box->currentRow() : -1;
+    if (row < 0 || !Find(RowName(box, row)))
+        return;
+    const TTask& found = *GetTask();
+    TTaskDialog dialog;
+    prepare(dialog, this, projectFile);
+    dialog.NameEdit->setText(found.Name);
+    dialog.PriorityComboBox->setCurrentIndex(int(found.Priority));
+    dialog.KindComboBox->setCurrentIndex(int(found.Kind));
+    dialog.ActivationComboBox->setCurrentIndex(int(found.Activation));
+    dialog.InfoEdit->setText(found.Info);
+    const QString oldName = found.Name;
+    if (runModalDialog(dialog) != QDialog::Accepted)
+        return;
+    Modify = true;
+    const int index = IndexOf(oldName);
+    TTask* task = TaskAt(index);
+    takeFields(dialog, *task);
+    if (dialog.TakesFileOver()) {
+        // The task's text is now the file the user chose to take over; an open
+        // editor would show the old one.
+        if (Libraries().Task.DeleteText)
+            Libraries().Task.DeleteText(uint8_t(index));
+        LoadText(projectFile, *task);
+        task->Modified = false;
+    } else {
+        const QString oldFile = ProjectFolderFile(projectFile, oldName, QStringLiteral(".TSK"));
+        const QString newFile = ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK"));
+        if (fileExists(oldFile) && !fileExists(newFile))
+            CopyProjectFile(oldFile, newFile);
+    }
+    SetRowText(box, row, RowText(projectFile, *task, true));
+    box->setCurrentRow(row);
+    FinishListChange(assistant);
+}
+
+void TTaskList::Delete(QListWidget* box, bool assistant)
+{
+    QString name;
+    const int row = ConfirmedRowToDelete(box, 120, name);
+    if (row < 0)
+        return;
+    // Editors are known by task index, which changes for the tasks after this one.
+    TakeBackAndCloseEditors();
+    Modify = true;
+    if (Find(name))
+        Remove();
+    DeleteRowKeepSelection(box, row);
+    FinishListChange(assistant);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The task dialog: name, comment, activation, priority and kind of one task.
+// OK checks the name, the activation and the two choices in that order (see
+// TListDialog).
+#include "model/dialogs/ListDialog.h"
+#include <QString>
+
+class TTaskList;
+
+class TTaskDialog : public TListDialog {
+    Q_OBJECT
+public:
+    explicit TTaskDialog(QWidget* parent = nullptr);
+
+    QLineEdit* InfoEdit;
+    QLabel* InfoPanel;
+    QLabel* ActivationPanel;
+    QComboBox* ActivationComboBox;
+    QLabel* PriorityPanel;
+    QLabel* KindPanel;
+    QComboBox* KindComboBox;
+    QComboBox* PriorityComboBox;
+
+    TTaskList* List = nullptr;
+
+    // Name rules: the name character set; a new name must be unused and, when
+    // its task file already exists, the user must agree to take that file over;
+    // no task is named like the project.
+    bool NameValid(const QString& name);
+    // At most one task of the project has Event activation.
+    bool ActivationValid(const QString& name, int index);
+    bool NameExist(const QString& name) override;
+    // The user agreed to take the existing task file of the new name over.
+    bool TakesFileOver() const { return takesOver_; }
+
+    void OkButtonClick() override;
+    void ActivationComboBoxChange();
+
+private:
+    bool takesOver_ = false;
+};

@@ -1,0 +1,201 @@
+#include "model/dialogs/VarDialog.h"
+#include "model/project/ConstList.h"
+#include "model/host/Libraries.h"
+#include "model/project/ListSupport.h"
+#include "model/services/ModalDialog.h"
+#include "model/project/VarList.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+bool inRange(const QString& text, int low, int high)
+{
+    const std::optional<int32_t> n = ParseWholeNumber(text);
+    return n && *n >= low && *n <= high;
+}
+
+} // namespace
+
+TVarDialog::TVarDialog(QWidget* parent)
+    : TValueDialog(parent, "VarDialog", 114, QStringLiteral("Variables"), {285, 194}, 1515)
+{
+    addName(173, 255);
+    addType(kVarTypeCount, 173);
+    NumberPanel = panel("NumberPanel", QStringLiteral("Nombre :"), 111, {8, 68, 89, 21});
+    NumberEdit = control<QLineEdit>("NumberEdit", 0, {104, 68, 135, 21});
+    addButtons({8, 156, 85, 30}, 92);
+    Image = control<QLabel>("Image", 0, {244, 68, 33, 33});
+    LenEdit = control<QLineEdit>("LenEdit", 0, {179, 68, 60, 21});
+    Label1 = control<QLabel>("Label1", 0, {168, 70, 9, 17});
+    Label1->setText(QStringLiteral("X"));
+    AdressPanel = panel("AdressPanel", QStringLiteral("Adresse :"), 276, {8, 98, 89, 21});
+    AdressEdit = control<QLineEdit>("AdressEdit", 0, {104, 98, 81, 21});
+    SaveCheckBox = control<QCheckBox>("SaveCheckBox", 275, {104, 126, 97, 17});
+    SaveCheckBox->setText(QStringLiteral("Sauve"));
+    translateOnShow({CancelButton, HelpButton, NamePanel, SizePanel, NumberPanel, SizeComboBox, AdressPanel,
+                     SaveCheckBox});
+
+    connect(SizeComboBox, &QComboBox::currentIndexChanged, this, &TVarDialog::SizeComboBoxChange);
+    SizeComboBoxChange();
+}
+
+void TVarDialog::showEvent(QShowEvent* event)
+{
+    TValueDialog::showEvent(event);
+    SizeComboBoxChange();
+}
+
+void TVarDialog::SizeComboBoxChange()
+{
+    const bool text = SizeComboBox->currentIndex() == VarString;
+    NumberEdit->resize(text ? 60 : 135, NumberEdit->height());
+    LenEdit->setVisible(text);
+    Label1->setVisible(text);
+    AdressPanel->setVisible(!text);
+    AdressEdit->setVisible(!text);
+    SaveCheckBox->setVisible(!text);
+}
+
+bool TVarDialog::NameExist(const QString& name)
+{
+    return (PVarList && PVarList->Find(name)) || (PConstList && PConstList->Find(name));
+}
+
+bool TVarDialog::NumberValid(const QString& text) const
+{
+    return inRange(text, SizeComboBox->currentIndex() == VarCam ? 2 : 1, kMaxCount);
+}
+
+bool TVarDialog::LenValid(const QString& text) const { return inRange(text, 1, 255); }
+
+bool TVarDialog::AdressValid(const QString& text) const { return inRange(text, 1, 65535); }
+
+bool TVarDialog::AddressCounts() const
+{
+    return SaveCheckBox->isChecked() && SizeComboBox->currentIndex() != VarString;
+}
+
+void TVarDialog::OkButtonClick()
+{
+    const bool text = SizeComboBox->currentIndex() == VarString;
+    const bool failed = (!NameValid(NameEdit->text()) && Refuse(NameEdit)) || (!SizeValid() && Refuse(SizeComboBox))
+                        || (!NumberValid(NumberEdit->text()) && Refuse(NumberEdit))
+                        || (text && !LenValid(LenEdit->text()) && Refuse(LenEdit))
+                        || (AddressCounts() && !AdressValid(AdressEdit->text()) && Refuse(AdressEdit));
+    if (!failed)
+        accept();
+}
+
+// ---------------------------------------------------------------- the list operations
+
+namespace {
+
+int runVarDialog(TVarDialog& dialog, TVarList* list, TConstList* constList, const QString& projectFile)
+{
+    dialog.ProjectFile = projectFile;
+    dialog.PVarList = list;
+    dialog.PConstList = constList;
+    list->VarDialog = &dialog;
+    const int result = runModalDialog(dialog);
+    list->VarDialog = nullptr;
+    return result;
+}
+
+int typedCount(const TVarDialog& dialog)
+{
+    const int n = ParseWholeNumber(dialog.NumberEdit->text()).value_or(1);
+    return dialog.SizeComboBox->currentIndex() == VarCam ? n + 2 : n;
+}
+
+void takeAddress(const TVarDialog& dialog, TVar& v)
+{
+    v.Saved = dialog.AddressCounts();
+    v.Adress = v.Saved ? uint16_t(ParseWholeNumber(dialog.AdressEdit->text()).value_or(0)) : 0;
+}
+
+} // namespace
+
+void TVarList::Add(const QString& projectFile, TConstList* constList, bool assistant, QListWidget* box)
+{
+    TVarDialog dialog;
+    dialog.NumberEdit->setText(QStringLiteral("1"));
+    if (runVarDialog(dialog, this, constList, projectFile) != QDialog::Accepted)
+        return;
+    Modified = true;
+    auto* v = new TVar;
+    v->Name = dialog.NameEdit->text();
+    v->Size = uint8_t(dialog.SizeComboBox->currentIndex());
+    takeAddress(dialog, *v);
+    const int count = typedCount(dialog);
+    v->SetCount(count);
+    v->Len = uint8_t(v->Size == VarString ? ParseWholeNumber(dialog.LenEdit->text()).value_or(1) : ElementLength(v->Size));
+    v->Data = v->NewBlock(count);
+    TTypedLinkList<TVar>::Add(v);
+    if (box) {
+        box->addItem(RowText(*v));
+        box->setCurrentRow(box->count() - 1);
+        box->update();
+    }
+    FinishListChange(assistant);
+}
+
+void TVarList::Edit(const QString& projectFile, TConstList* constList, bool assistant, QListWidget* box)
+{
+    const int row = box ? box->currentRow() : -1;
+    if (row < 0 || !Find(RowName(box, row)))
+        return;
+    const TVar& found = *GetVar();
+    const QString oldName = found.Name;
+    TVarDialog dialog;
+    dialog.ShowItem(found.Name, found.Size);
+    dialog.NumberEdit->setText(QString::number(found.Size == VarCam ? found.Count() - 2 : found.Count()));
+    dialog.LenEdit->setText(QString::number(found.Len));
+    dialog.LenEdit->setEnabled(false);
+    dialog.SaveCheckBox->setChecked(found.Saved);
+    dialog.AdressEdit->setText(QString::number(found.Saved ? found.Adress : 0));
+    if (runVarDialog(dialog, this, constList, projectFile) != QDialog::Accepted)
+        return;
+    Modified = true;
+    Find(oldName);
+    TVar* v = GetVar();
+    // A data editor open on this variable holds its values at the old count:
+    // take them back and close it before the count changes.
+    const int index = AllItems(*this).indexOf(v);
+    ReadFromEditor(index, box);
+    if (Libraries().Data.DeleteData)
+        Libraries().Data.DeleteData(index);
+    v->Name = dialog.NameEdit->text();
+    const int count = typedCount(dialog);
+    QByteArray block = v->NewBlock(count);
+    std::copy_n(v->Data.constData(), std::min(v->Data.size(), block.size()), block.data());
+    v->Data = block;
+    v->SetCount(count);
+    if (v->Size != VarString)
+        takeAddress(dialog, *v);
+    SetRowText(box, row, RowText(*v));
+    box->setCurrentRow(row);
+    box->update();
+    FinishListChange(assistant);
+}
+
+void TVarList::Delete(QListWidget* box, bool assistant)
+{
+    QString name;
+    const int row = ConfirmedRowToDelete(box, 116, name);
+    if (row < 0)
+        return;
+    // Data editors are known by variable index, which changes for the
+    // variables after this one.
+    TakeBackAndCloseEditors(box);
+    Modified = true;
+    if (Find(name))
+        Remove();
+    DeleteRowKeepSelection(box, row);
+    FinishListChange(assistant);
+}

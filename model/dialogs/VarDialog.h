@@ -1,0 +1,36 @@
+#pragma once
+// The variable dialog: name, type, element count, string length and, for a
+// saved variable, its address in the controller's saved memory, checked by OK
+// in that order (see TListDialog).
+#include "model/dialogs/ListDialog.h"
+#include <QString>
+
+class QCheckBox;
+
+class TVarDialog : public TValueDialog {
+    Q_OBJECT
+public:
+    explicit TVarDialog(QWidget* parent = nullptr);
+
+    QLabel* NumberPanel;
+    QLineEdit* NumberEdit;
+    QLineEdit* LenEdit;
+    QLabel* Label1;
+    QLabel* AdressPanel;
+    QLineEdit* AdressEdit;
+    QCheckBox* SaveCheckBox;
+
+    static constexpr int kMaxCount = 19999;
+
+    void SizeComboBoxChange();
+    bool NameExist(const QString& name) override;
+    bool NumberValid(const QString& text) const;
+    bool LenValid(const QString& text) const;
+    bool AdressValid(const QString& text) const;
+    // The address counts for a saved variable of a type that shows the box.
+    bool AddressCounts() const;
+    void OkButtonClick() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

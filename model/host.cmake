@@ -1,5 +1,0 @@
-target_sources(quilder-core PRIVATE
-  HostContext.h
-  Libraries.h
-  Libraries.cpp
-)

@@ -1,0 +1,318 @@
+#include "model/project/CardList.h"
+
+#include "model/project/CardDefaults.h"
+#include "model/dialogs/CardDialog.h"
+#include "model/services/CommonServices.h"
+#include "model/host/HostContext.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
+#include "model/project/ListSupport.h"
+#include "model/services/ModalDialog.h"
+#include "model/project/ProjectPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Beep.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kTextLength = 255;
+constexpr int32_t kStyleOk = 0;
+constexpr int32_t kStyleOkCancel = 1;
+constexpr int32_t kAnswerOk = 1;
+
+// Language texts of the card list's boxes.
+enum : uint16_t {
+    kTextConfirmDelete = 103,   // followed by a blank, the card's name and " ?"
+    kCaptionConfirm = 102,
+    kTextReadError = 260,
+    kTextWriteError = 264,
+    kCaptionOpenError = 322,    // followed by " - " and the failed handle, -1
+    kCaptionReadError = 358,
+    kCaptionWriteError = 375,
+    kTextCardFile = 376,
+    kTextEmptyRack = 3010,      // the list starts from an empty rack instead
+};
+
+struct SerialDefault {
+    int slot;
+    const char* name;
+    TModel model;
+};
+constexpr SerialDefault kSerialDefaults[] = {
+    {kSerial1Slot, "SERIAL1", TModel::Comm1Card},
+    {kSerial2Slot, "SERIAL2", TModel::Comm2Card},
+};
+// 9600 baud, 8 data bits, no parity, 1 stop bit: indexes into the serial-port
+// dialog's lists.
+constexpr uint8_t kDefaultSpeed = 6, kDefaultData = 4, kDefaultParity = 0, kDefaultStop = 0;
+
+template <class Comm>
+void setSerialDefaults(Comm& port)
+{
+    port.Speed = kDefaultSpeed;
+    port.Data = kDefaultData;
+    port.Parity = kDefaultParity;
+    port.Stop = kDefaultStop;
+}
+
+QString slotLabel(int slot)
+{
+    if (slot < kRackSlotCount)
+        return QStringLiteral("slot %1").arg(QChar(u'A' + slot));
+    return QStringLiteral("serial port %1").arg(slot - kSerial1Slot + 1);
+}
+
+QString openCaption()
+{
+    return ReadString(kCaptionOpenError) + QStringLiteral(" - -1");
+}
+
+// A failed load ends with the note that the list now holds an empty rack.
+QString withEmptyRack(const QString& text)
+{
+    return text + QLatin1Char('\n') + ReadString(kTextEmptyRack);
+}
+
+// A language text cannot end with a blank (values are trimmed): the blank
+// before the name is added here.
+QString withBlank(const QString& text)
+{
+    return text.isEmpty() || text.endsWith(QLatin1Char(' ')) ? text : text + QLatin1Char(' ');
+}
+
+QWidget* dialogParent()
+{
+    THostContext* host = Host();
+    return host ? host->MainWindow : nullptr;
+}
+
+// The hourglass and the guard flag of ShowCard, released on every path.
+class ShowGuard {
+public:
+    explicit ShowGuard(bool& flag) : flag_(flag)
+    {
+        flag_ = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ShowGuard()
+    {
+        QGuiApplication::restoreOverrideCursor();
+        flag_ = false;
+    }
+    ShowGuard(const ShowGuard&) = delete;
+    ShowGuard& operator=(const ShowGuard&) = delete;
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+TCardList::TCardList()
+{
+    Clear();
+}
+
+void TCardList::Clear()
+{
+    for (TCard& card : List)
+        card = TCard();
+    SerialDefaults(false);
+    Modified = false;
+}
+
+void TCardList::SerialDefaults(bool onlyWhenModelWrong)
+{
+    for (const SerialDefault& d : kSerialDefaults) {
+        TCard& card = List[d.slot];
+        if (onlyWhenModelWrong && card.Model == d.model)
+            continue;
+        card.Name = QLatin1String(d.name);
+        changeModel(card, d.model);
+        if (d.model == TModel::Comm1Card)
+            setSerialDefaults(card.Comm1);
+        else
+            setSerialDefaults(card.Comm2);
+    }
+}
+
+QString TCardList::CardFile(const QString& projectFile)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".CFG"));
+}
+
+QString TCardList::BackupFile(const QString& projectFile)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".~CF"));
+}
+
+bool TCardList::ReadFromFile(const QString& projectFile)
+{
+    Clear();
+    const QString path = CardFile(projectFile);
+    QByteArray content;
+    QString error;
+    if (!readWholeFile(path, content, &error)) {
+        ShowMessageBox(withEmptyRack(WithDetail(ReadString(kTextCardFile), path, error)), openCaption(), kStyleOk);
+        return false;
+    }
+    return Load(content, path);
+}
+
+// Takes the file's records only when all twelve are sound.
+bool TCardList::Load(const QByteArray& content, const QString& path)
+{
+    QString problem;
+    if (content.size() != kCardFileSize)
+        problem = QStringLiteral("%1 bytes instead of %2").arg(content.size()).arg(kCardFileSize);
+    for (int s = 0; s < kCardSlotCount && problem.isEmpty(); ++s) {
+        const QString why = checkCardBytes(content.constData() + s * kCardSize, s);
+        if (!why.isEmpty())
+            problem = slotLabel(s) + QStringLiteral(": ") + why;
+    }
+    if (!problem.isEmpty()) {
+        ShowMessageBox(withEmptyRack(WithDetail(ReadString(kTextReadError), path, problem)),
+                       ReadString(kCaptionReadError), kStyleOk);
+        return false;
+    }
+    for (int s = 0; s < kCardSlotCount; ++s)
+        readCard(content.constData() + s * kCardSize, List[s]);
+    SerialDefaults(true);
+    return true;
+}
+
+bool TCardList::WriteToFile(const QString& projectFile)
+{
+    const QString path = CardFile(projectFile);
+    QByteArray content;
+    content.reserve(kCardFileSize);
+    for (int s = 0; s < kCardSlotCount; ++s) {
+        bool ok = true;
+        content += cardBytes(List[s], &ok);
+        if (!ok) {
+            ShowMessageBox(WithDetail(ReadString(kTextWriteError), path,
+                                      slotLabel(s) + QStringLiteral(": a value is too large for a 6-byte real")),
+                           ReadString(kCaptionWriteError), kStyleOk);
+            Modified = true;
+            return false;
+        }
+    }
+    if (!BackupProjectFile(path, BackupFile(projectFile))) {
+        Modified = true;
+        return false;
+    }
+    QString error;
+    if (!writeFileAtomic(path, content, &error)) {
+        ShowMessageBox(WithDetail(ReadString(kTextCardFile), path, error), openCaption(), kStyleOk);
+        Modified = true;
+        return false;
+    }
+    for (int s = 0; s < kCardSlotCount; ++s)
+        std::memcpy(List[s].Bytes.data(), content.constData() + s * kCardSize, kCardSize);
+    Modified = false;
+    return true;
+}
+
+void TCardList::AddCard(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    TCardDialog dialog(dialogParent());
+    dialog.setCardList(List);
+    dialog.ModelComboBox()->setEnabled(true);
+    dialog.ModelComboBox()->setCurrentIndex(0);
+    if (runModalDialog(dialog) != QDialog::Accepted)
+        return;
+    Modified = true;
+    TCard& card = List[slot];
+    card.Name = dialog.NameEdit()->text().left(kTextLength);
+    changeModel(card, TCardDialog::ModelOfEntry(dialog.ModelComboBox()->currentIndex()));
+    card.Info = dialog.InfoEdit()->text().left(kTextLength);
+    InitCard(slot);
+}
+
+void TCardList::ModifyCard(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    TCard& card = List[slot];
+    TCardDialog dialog(dialogParent());
+    dialog.setCardList(List);
+    dialog.NameEdit()->setText(card.Name);
+    dialog.ModelComboBox()->setCurrentIndex(TCardDialog::EntryOfModel(card.Model));
+    dialog.ModelComboBox()->setEnabled(false);
+    dialog.InfoEdit()->setText(card.Info);
+    if (runModalDialog(dialog) != QDialog::Accepted)
+        return;
+    Modified = true;
+    card.Name = dialog.NameEdit()->text().left(kTextLength);
+    card.Info = dialog.InfoEdit()->text().left(kTextLength);
+}
+
+void TCardList::DeleteCard(int slot)
+{
+    if (!validSlot(slot))
+        return;
+    TCard& card = List[slot];
+    const QString question = withBlank(ReadString(kTextConfirmDelete)) + card.Name + QStringLiteral(" ?");
+    if (ShowMessageBox(question, ReadString(kCaptionConfirm), kStyleOkCancel) != kAnswerOk)
+        return;
+    if (Libraries().Setup.Delete)
+        Libraries().Setup.Delete(uint8_t(slot));
+    Modified = true;
+    card.Name.clear();
+    changeModel(card, TModel::None);
+    card.Info.clear();
+}
+
+void TCardList::ShowCard(int slot)
+{
+    if (ShowInProgress) {
+        beep();
+        return;
+    }
+    ShowGuard guard(ShowInProgress);
+    if (!validSlot(slot))
+        return;
+    const TSetupLibrary& setup = Libraries().Setup;
+    if (setup.Affect)
+        setup.Affect(uint8_t(slot));
+    if (setup.Show)
+        setup.Show(uint8_t(slot));
+    // The compiler reads the serial-port settings where a task opens a port.
+    if (Modified && (slot == kSerial1Slot || slot == kSerial2Slot))
+        SetMustCompile();
+}
+
+void TCardList::CloseAll()
+{
+    const TSetupLibrary& setup = Libraries().Setup;
+    if (setup.Normal)
+        setup.Normal();
+    if (!setup.Delete)
+        return;
+    for (int s = 0; s < kRackSlotCount; ++s)
+        setup.Delete(uint8_t(s));
+}
+
+void TCardList::UpdateCardName(uint8_t slot, QMenu* menu)
+{
+    if (!menu || slot >= kCardSlotCount)
+        return;
+    const QList<QAction*> items = menu->actions();
+    const int index = slot + 2;
+    if (index < items.size())
+        items[index]->setText(List[slot].Name);
+}
+
+void TCardList::InitCard(int slot)
+{
+    if (validSlot(slot))
+        ::InitCard(List[slot], slot);
+}

@@ -1,0 +1,89 @@
+#include "model/project/ConstList.h"
+#include "model/codec/ByteIO.h"
+#include "model/services/Language.h"
+#include "model/project/VarList.h"
+#include "platform/Cp1252.h"
+#include "platform/NumberFormat.h"
+#include <algorithm>
+
+// ---------------------------------------------------------------- the record
+
+void TConst::writeEntry(ByteWriter& out) const
+{
+    out.pstring(Name, 255);
+    out.u8(Number);
+    out.u8(Len);
+    out.bytes(reinterpret_cast<const char*>(Reserved.data()), int(Reserved.size()));
+    out.u8(Size);
+    out.u32(0);
+    out.bytes(Data.constData(), std::min(ValueBytes(), int(Data.size())));
+    out.zeros(ValueBytes() - int(Data.size()));
+}
+
+QString TConst::readEntry(ByteReader& in)
+{
+    if (in.remaining() < kRecordSize)
+        return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+    Name = in.pstring(255);
+    Number = in.u8();
+    Len = in.u8();
+    const QByteArray reserved = in.bytes(int(Reserved.size()));
+    std::copy(reserved.begin(), reserved.end(), Reserved.begin());
+    Size = in.u8();
+    in.skip(4);
+    if (Size >= kConstTypeCount)
+        return QStringLiteral("%1: type %2 is not 0 to %3").arg(Name).arg(Size).arg(kConstTypeCount - 1);
+    if (Size != VarString && Len != ElementLength(Size))
+        return QStringLiteral("%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+    if (Number != 1)
+        return QStringLiteral("%1: %2 values, a constant has one").arg(Name).arg(Number);
+    if (ValueBytes() > in.remaining())
+        return QStringLiteral("%1: %2 bytes of value, %3 left").arg(Name).arg(ValueBytes()).arg(in.remaining());
+    Data = QByteArray((Len + 1) * Number, '\0');
+    const QByteArray value = in.bytes(ValueBytes());
+    std::copy(value.begin(), value.end(), Data.begin());
+    return QString();
+}
+
+// ---------------------------------------------------------------- the list
+
+namespace {
+constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261};
+}
+
+TConstList::TConstList() : TEntryList(kConstFile, &RowText) {}
+
+QString TConstList::ValueText(const TConst& c)
+{
+    if (c.Number != 1 || c.Data.size() < c.Len)
+        return QString();
+    ByteReader in(c.Data);
+    switch (c.Size) {
+    case VarBit:
+    case VarByte: return QString::number(in.u8());
+    case VarInteger: return QString::number(in.u16());
+    case VarLong: return QString::number(in.i32());
+    case VarReal: return formatGeneral(in.real48(), 7);
+    case VarString: return decode1252(c.Data.left(c.Len));
+    default: return QString();
+    }
+}
+
+QString TConstList::RowText(const TConst& c) { return RowText(c, ReadString(uint16_t(152 + c.Size))); }
+
+QString TConstList::RowText(const TConst& c, const QString& typeText)
+{
+    const QChar tab = QLatin1Char('\t');
+    return c.Name + tab + typeText + tab + ValueText(c);
+}
+
+void TConstList::Read(QString& name, uint8_t& type, uint8_t& number, uint8_t& len) const
+{
+    const TConst* c = GetConst();
+    if (!c)
+        return;
+    name = c->Name;
+    type = c->Size;
+    number = c->Number;
+    len = c->Len;
+}

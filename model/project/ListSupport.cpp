@@ -1,0 +1,231 @@
+#include "model/project/ListSupport.h"
+#include "model/services/CommonServices.h"
+#include "model/host/HostContext.h"
+#include "model/services/Language.h"
+#include "model/project/ProjectPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include "platform/MessageService.h"
+#include <QListWidget>
+#include <QMetaObject>
+#include <QWidget>
+
+QString RowName(const QListWidget* box, int row)
+{
+    if (!box || row < 0 || row >= box->count())
+        return QString();
+    const QString text = box->item(row)->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text : text.left(tab);
+}
+
+int RowCount(const QListWidget* box) { return box ? box->count() : 0; }
+
+void DeleteRowKeepSelection(QListWidget* box, int row)
+{
+    if (!box || row < 0 || row >= box->count())
+        return;
+    delete box->takeItem(row);
+    if (box->count() == 0) {
+        box->setCurrentRow(-1);
+        return;
+    }
+    box->setCurrentRow(row < box->count() ? row : box->count() - 1);
+}
+
+void SetRowText(QListWidget* box, int row, const QString& text)
+{
+    if (!box || row < 0)
+        return;
+    if (row < box->count())
+        box->item(row)->setText(text);
+    else
+        box->addItem(text);
+}
+
+void ClearRows(QListWidget* box)
+{
+    if (box)
+        box->clear();
+}
+
+void AddRows(QListWidget* box, const QStringList& rows)
+{
+    if (box)
+        box->addItems(rows);
+}
+
+void SelectFirstRow(QListWidget* box)
+{
+    if (box && box->count() > 0)
+        box->setCurrentRow(0);
+}
+
+int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name)
+{
+    const int row = box ? box->currentRow() : -1;
+    if (row < 0)
+        return -1;
+    name = RowName(box, row);
+    if (ShowMessageBox(ReadString(question) + name, ReadString(102), MessageStyle::OkCancel) != MessageResult::Ok)
+        return -1;
+    return row;
+}
+
+namespace {
+QChar upperAscii(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
+}
+} // namespace
+
+bool SameNameIgnoringCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i]))
+            return false;
+    return true;
+}
+
+QString NameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        c = upperAscii(c);
+    return key;
+}
+
+std::optional<int32_t> ParseWholeNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    int base = 10;
+    if (text.mid(i, 1) == QLatin1String("$")) {
+        base = 16;
+        i += 1;
+    } else if (text.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        i += 2;
+    }
+    const QString digits = text.mid(i);
+    if (digits.isEmpty())
+        return std::nullopt;
+    long long value = 0;
+    for (QChar c : digits) {
+        const int d = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
+                      : base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')
+                          ? c.toLower().unicode() - 'a' + 10
+                          : -1;
+        if (d < 0)
+            return std::nullopt;
+        value = value * base + d;
+        if (value > 0x80000000LL)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return int32_t(value);
+}
+
+void ShowAssistantBox()
+{
+    ShowMessageBox(ReadString(208) + QLatin1Char('\r') + ReadString(209), ReadString(210),
+                   MessageStyle::IconInformation);
+}
+
+void FinishListChange(bool assistant)
+{
+    if (assistant)
+        ShowAssistantBox();
+    SetMustCompile();
+}
+
+void SetMustCompile()
+{
+    if (THostContext* host = Host())
+        host->MustCompile = true;
+}
+
+void RequestMainWindowClose()
+{
+    THostContext* host = Host();
+    if (host && host->MainWindow)
+        QMetaObject::invokeMethod(host->MainWindow, "close", Qt::QueuedConnection);
+}
+
+QString WithDetail(const QString& text, const QString& path, const QString& detail)
+{
+    QString out = text;
+    if (!out.isEmpty())
+        out += QLatin1Char('\n');
+    out += path;
+    if (!detail.isEmpty())
+        out += QStringLiteral(": ") + detail;
+    return out;
+}
+
+QStringList TypeTexts()
+{
+    QStringList texts;
+    for (uint16_t text = 152; text <= 158; ++text)
+        texts << ReadString(text);
+    return texts;
+}
+
+// ---------------------------------------------------------------- files of entries
+
+QString EntryFilePath(const QString& projectFile, const char* extension)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QLatin1String(extension));
+}
+
+bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArray& content)
+{
+    content.clear();
+    const QString path = EntryFilePath(projectFile, file.Extension);
+    if (!fileExists(path))
+        return true;
+    QString error;
+    if (readWholeFile(path, content, &error))
+        return true;
+    ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
+                   ReadString(322) + QStringLiteral(" - -1"), 0);
+    return false;
+}
+
+void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
+                      const QString& error)
+{
+    ShowMessageBox(WithDetail(ReadString(file.DamagedText), EntryFilePath(projectFile, file.Extension),
+                              QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+                   ReadString(358), 0);
+}
+
+bool WriteEntryFile(const TEntryFile& file, const QString& projectFile, const QByteArray& content,
+                    bool loadRefused)
+{
+    const QString path = EntryFilePath(projectFile, file.Extension);
+    if (loadRefused) {
+        ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path,
+                                  QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(322), 0);
+        return false;
+    }
+    if (!BackupProjectFile(path, EntryFilePath(projectFile, file.BackupExtension)))
+        return false;
+    QString error;
+    if (!writeFileAtomic(path, content, &error)) {
+        ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
+                       ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    return true;
+}

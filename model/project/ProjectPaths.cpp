@@ -1,0 +1,34 @@
+#include "model/project/ProjectPaths.h"
+#include "platform/FileResolver.h"
+
+namespace {
+
+// Position of the extension's dot in the last part of the path, or -1.
+qsizetype extensionDot(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? dot : -1;
+}
+
+} // namespace
+
+QString ProjectFolder(const QString& projectFile)
+{
+    const QString path = normalizeSeparators(projectFile);
+    const qsizetype dot = extensionDot(path);
+    return (dot < 0 ? path : path.left(dot)) + QStringLiteral(".REP");
+}
+
+QString ProjectName(const QString& projectFile)
+{
+    const QString path = normalizeSeparators(projectFile);
+    const qsizetype dot = extensionDot(path);
+    const QString stem = dot < 0 ? path : path.left(dot);
+    return stem.mid(stem.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ProjectFolderFile(const QString& projectFile, const QString& name, const QString& extension)
+{
+    return resolvePath(ProjectFolder(projectFile) + QLatin1Char('/') + name + extension);
+}

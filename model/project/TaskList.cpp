@@ -1,0 +1,531 @@
+#include "model/project/TaskList.h"
+#include "model/codec/ByteIO.h"
+#include "model/services/CommonServices.h"
+#include "model/host/HostContext.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
+#include "model/project/ListSupport.h"
+#include "model/project/ProjectPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Beep.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+
+// ---------------------------------------------------------------- the record
+
+void TTask::writeRecord(ByteWriter& out) const
+{
+    out.pstring(Name, 255);
+    out.u8(uint8_t(Priority));
+    out.u8(uint8_t(Kind));
+    out.u8(uint8_t(Activation));
+    out.pstring(Info, 255);
+    out.u32(0);
+    out.u16(Size());
+    out.boolean(Modified);
+}
+
+TCommThreadControl& CommThreadControl()
+{
+    static TCommThreadControl control;
+    return control;
+}
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config");
+const QString kNbTask = QStringLiteral("NbTask");
+
+QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
+
+// The task file, resolved: found whatever the case of its name.
+QString taskFile(const QString& projectFile, const QString& name)
+{
+    return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
+}
+
+bool isFile(const QString& resolved) { return QFileInfo(resolved).isFile(); }
+
+// The hourglass and the guard against re-entering Show, ShowDebug, ShowError.
+class ShowGuard {
+public:
+    explicit ShowGuard(bool& flag) : flag_(flag)
+    {
+        if (flag_) {
+            beep();
+            return;
+        }
+        flag_ = active_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ShowGuard()
+    {
+        if (!active_)
+            return;
+        QApplication::restoreOverrideCursor();
+        flag_ = false;
+    }
+    bool active() const { return active_; }
+private:
+    bool& flag_;
+    bool active_ = false;
+};
+
+const QByteArray* textOrNull(const TTask& task) { return task.Text.isEmpty() ? nullptr : &task.Text; }
+
+// One section's keys and values, read from the project file at once; keys
+// match without regard to case, as in the file.
+class SectionValues {
+public:
+    explicit SectionValues(const QList<std::pair<QString, QString>>& values) : values_(values) {}
+
+    const QString* find(const QString& key) const
+    {
+        for (const auto& [name, value] : values_)
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return &value;
+        return nullptr;
+    }
+    QString text(const QString& key) const
+    {
+        const QString* value = find(key);
+        return value ? *value : QString();
+    }
+    // Missing or not a number: 0. Only the low 8 bits are kept.
+    int byte(const QString& key) const { return text(key).toInt(nullptr, 10) & 0xFF; }
+
+    // Writes the key unless it already holds this value.
+    bool write(IniFile& ini, const QString& section, const QString& key, const QString& value) const
+    {
+        const QString* old = find(key);
+        return (old && *old == value) || ini.writeString(section, key, value);
+    }
+
+private:
+    QList<std::pair<QString, QString>> values_;
+};
+
+// [Config] and the sections of tasks 0 to tasks - 1, from one read of the
+// project file: [Config] first, then [Task<i>] at 1 + i.
+QList<SectionValues> readProjectSections(const IniFile& ini, int tasks)
+{
+    QStringList sections = {kConfig};
+    for (int i = 0; i < tasks; ++i)
+        sections << taskSection(i);
+    QList<SectionValues> all;
+    for (const auto& values : ini.readSectionsValues(sections))
+        all << SectionValues(values);
+    return all;
+}
+
+// One task's keys of the project file, checked; empty error when sound.
+QString readTaskKeys(const SectionValues& keys, int i, TTask& task)
+{
+    const QString section = taskSection(i);
+    task.Name = keys.text(QStringLiteral("Name"));
+    const int priority = keys.byte(QStringLiteral("Priority"));
+    const int kind = keys.byte(QStringLiteral("Kind"));
+    const int activation = keys.byte(QStringLiteral("Activation"));
+    task.Info = keys.text(QStringLiteral("Info"));
+    if (!IsInCharSet(task.Name))
+        return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, task.Name);
+    if (priority > 1 || kind > 1 || activation > 2)
+        return QStringLiteral("[%1] Priority %2, Kind %3, Activation %4 out of range")
+            .arg(section).arg(priority).arg(kind).arg(activation);
+    task.Priority = TPriority(priority);
+    task.Kind = TKind(kind);
+    task.Activation = TActivation(activation);
+    return QString();
+}
+
+// One task's keys written to the project file; the other keys of its section
+// stay as they are.
+bool writeTaskKeys(IniFile& ini, const SectionValues& keys, int i, const TTask& task)
+{
+    const QString section = taskSection(i);
+    bool ok = keys.write(ini, section, QStringLiteral("Name"), task.Name);
+    ok = keys.write(ini, section, QStringLiteral("Priority"), QString::number(int(task.Priority))) && ok;
+    ok = keys.write(ini, section, QStringLiteral("Kind"), QString::number(int(task.Kind))) && ok;
+    ok = keys.write(ini, section, QStringLiteral("Activation"), QString::number(int(task.Activation))) && ok;
+    return keys.write(ini, section, QStringLiteral("Info"), task.Info) && ok;
+}
+
+void showDamagedProject(const QString& projectFile, const QString& detail)
+{
+    ShowMessageBox(WithDetail(ReadString(263), projectFile, detail), ReadString(358), 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+QString TTaskList::ReadDate(const QString& projectFile, const QString& name)
+{
+    const QString path = taskFile(projectFile, name);
+    if (!isFile(path))
+        return QStringLiteral("----/----/-------- ----:----:----");
+    const QDateTime stamp = QFileInfo(path).lastModified().toLocalTime();
+    static const QLocale locale = QLocale::system();
+    static const QString timeFormat = [] {
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QRegularExpression(QStringLiteral("\\s*t+")));   // no time zone
+        return format.trimmed();
+    }();
+    QString text = locale.toString(stamp.date(), QLocale::ShortFormat);
+    if (stamp.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(stamp.time(), timeFormat);
+    return text;
+}
+
+QString TTaskList::RowText(const QString& projectFile, const TTask& task, bool emptyField)
+{
+    const QChar tab = QLatin1Char('\t');
+    QString row = task.Name + tab + ReadDate(projectFile, task.Name) + tab
+                  + ReadString(uint16_t(323 + int(task.Activation))) + tab;
+    if (emptyField)
+        row += tab;
+    return row + task.Info;
+}
+
+bool TTaskList::LoadText(const QString& projectFile, TTask& task)
+{
+    task.Text.clear();
+    task.TextUnreadable = false;
+    const QString path = taskFile(projectFile, task.Name);
+    if (!isFile(path))
+        return true;
+    QByteArray content;
+    QString error;
+    if (!readWholeFile(path, content, &error)) {
+        task.TextUnreadable = true;
+        ShowMessageBox(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error),
+                       ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    if (content.size() > TTask::kMaxText) {
+        task.TextUnreadable = true;
+        ShowMessageBox(WithDetail(ReadString(263), path,
+                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
+                                      .arg(content.size()).arg(TTask::kMaxText)),
+                       ReadString(358), 0);
+        return false;
+    }
+    task.Text = content;
+    return true;
+}
+
+bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu)
+{
+    if (box)
+        box->clear();
+    Clear();
+    if (debugMenu)
+        debugMenu->clear();
+
+    const IniFile ini(resolvePath(projectFile));
+    const QList<SectionValues> sections = readProjectSections(ini, kMaxTasks);
+    const QString* nbTask = sections[0].find(kNbTask);
+    bool isNumber = true;
+    const int count = nbTask ? nbTask->toInt(&isNumber, 10) : 0;
+    LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
+    if (LoadRefused) {
+        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask \"%1\" is not 0 to %2")
+                                            .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
+        RequestMainWindowClose();
+        return false;
+    }
+    QList<TTask*> tasks;
+    QSet<QString> names;
+    for (int i = 0; i < count; ++i) {
+        auto* task = new TTask;
+        tasks << task;
+        QString error = readTaskKeys(sections[1 + i], i, *task);
+        if (error.isEmpty() && names.contains(task->Name.toUpper()))
+            error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+        if (!error.isEmpty()) {
+            qDeleteAll(tasks);
+            LoadRefused = true;
+            showDamagedProject(projectFile, error);
+            RequestMainWindowClose();
+            return false;
+        }
+        names.insert(task->Name.toUpper());
+    }
+
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        TTask* task = tasks[i];
+        ok = LoadText(projectFile, *task) && ok;
+        if (box)
+            box->addItem(RowText(projectFile, *task, true));
+        if (debugMenu)
+            setTag(debugMenu->addAction(task->Name), i);
+    }
+    AppendAll(tasks);
+    if (!ok)
+        RequestMainWindowClose();
+    return ok;
+}
+
+bool TTaskList::WriteText(const QString& projectFile, TTask& task)
+{
+    const QString path = taskFile(projectFile, task.Name);
+    if (task.TextUnreadable) {
+        ShowMessageBox(WithDetail(ReadString(267), path, QStringLiteral("not written: the file could not be loaded")),
+                       ReadString(375), 0);
+        return false;
+    }
+    if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
+        return false;
+    QString error;
+    if (!writeFileAtomic(path, task.Text, &error)) {
+        ShowMessageBox(WithDetail(ReadString(267), path, error), ReadString(375), 0);
+        return false;
+    }
+    task.Modified = false;
+    return true;
+}
+
+bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
+{
+    if (LoadRefused) {
+        ShowMessageBox(WithDetail(ReadString(267), projectFile,
+                                  QStringLiteral("the task list was not written: it could not be loaded")),
+                       ReadString(375), 0);
+        return false;
+    }
+    IniFile ini(resolvePath(projectFile));
+    // The keys as they stand, read once: each write below changes only its
+    // own section.
+    const int rows = box ? box->count() : Count();
+    const QList<SectionValues> sections = readProjectSections(ini, rows);
+    bool iniOk = sections[0].write(ini, kConfig, kNbTask, QString::number(Count()));
+    bool textsOk = true;
+    for (int i = 0; i < rows; ++i) {
+        TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
+        if (!task)
+            continue;
+        iniOk = writeTaskKeys(ini, sections[1 + i], i, *task) && iniOk;
+        if (task->Modified)
+            textsOk = WriteText(projectFile, *task) && textsOk;
+        if (box)
+            SetRowText(box, i, RowText(projectFile, *task, false));
+    }
+    if (box && box->count() > 0)
+        box->setCurrentRow(0);
+    if (!iniOk)
+        ShowMessageBox(WithDetail(ReadString(267), projectFile, QStringLiteral("the task list could not be written")),
+                       ReadString(375), 0);
+    const bool ok = iniOk && textsOk;
+    if (ok)
+        Modify = false;
+    return ok;
+}
+
+void TTaskList::ReadFromEditor(int32_t index)
+{
+    TTask* task = TaskAt(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (!task || !editor.GetText)
+        return;
+    QByteArray text;
+    if (!editor.GetText(uint8_t(index), &text))
+        return;
+    if (text.size() > TTask::kMaxText) {
+        ShowMessageBox(WithDetail(ReadString(267), task->Name,
+                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
+                                      .arg(text.size()).arg(TTask::kMaxText)),
+                       ReadString(375), 0);
+        return;
+    }
+    task->Text = text;
+    task->Modified = true;
+    Modify = true;
+    SetMustCompile();
+}
+
+void TTaskList::TakeBackAndCloseEditors()
+{
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        ReadFromEditor(i);
+    if (Libraries().Task.DeleteText)
+        for (int i = 0; i < count; ++i)
+            Libraries().Task.DeleteText(uint8_t(i));
+}
+
+bool TTaskList::Find(const QString& name)
+{
+    if (IsEmpty())
+        return false;
+    First();
+    do {
+        if (TTypedLinkList<TTask>::Read()->Name == name)
+            return true;
+    } while (Next());
+    return false;
+}
+
+int TTaskList::IndexOf(const QString& name)
+{
+    if (IsEmpty())
+        return -1;
+    First();
+    int i = 0;
+    do {
+        if (TTypedLinkList<TTask>::Read()->Name == name)
+            return i;
+        ++i;
+    } while (Next());
+    return -1;
+}
+
+TTask* TTaskList::TaskAt(int32_t index) { return At(index); }
+
+void TTaskList::Read(QString& name, TPriority& priority, TKind& kind, TActivation& activation, QString& info,
+                     QByteArray& text, uint16_t& size, bool& modified) const
+{
+    const TTask* task = GetTask();
+    if (!task)
+        return;
+    name = task->Name;
+    priority = task->Priority;
+    kind = task->Kind;
+    activation = task->Activation;
+    info = task->Info;
+    text = task->Text;
+    size = task->Size();
+    modified = task->Modified;
+}
+
+void TTaskList::Write(const QString& name, TPriority priority, TKind kind, TActivation activation, const QString& info,
+                      const QByteArray& text, bool modified)
+{
+    TTask* task = GetTask();
+    if (!task)
+        return;
+    task->Name = name;
+    task->Priority = priority;
+    task->Kind = kind;
+    task->Activation = activation;
+    task->Info = info;
+    task->Text = text;
+    task->Modified = modified;
+}
+
+// ---------------------------------------------------------------- the editors
+
+bool TTaskList::OpenInEditor(int32_t index, int32_t line, bool debug)
+{
+    TTask* task = TaskAt(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (!task || !editor.SetText)
+        return false;
+    editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (auto mode = debug ? editor.Manual : editor.Normal)
+        mode(uint8_t(index));
+    if (editor.Show)
+        editor.Show(uint8_t(index), line);
+    return true;
+}
+
+void TTaskList::Show(int32_t index, int32_t line)
+{
+    const ShowGuard guard(ShowInProgress);
+    TTask* task = guard.active() ? TaskAt(index) : nullptr;
+    if (!task)
+        return;
+    if (task->Kind == TKind::Basic) {
+        OpenInEditor(index, line, false);
+        return;
+    }
+    if (LadderRunning) {
+        beep();
+        return;
+    }
+    LadderRunning = true;
+    LastLadderTask = uint8_t(index);
+    const QString path = ProjectFolder(Host() ? Host()->ProjectFile : QString()) + QLatin1Char('\\') + task->Name;
+    if (Libraries().Ladder.Show)
+        Libraries().Ladder.Show(&path);
+    LadderRunning = false;
+}
+
+void TTaskList::ShowDebug(int32_t index, int32_t line)
+{
+    const ShowGuard guard(ShowInProgress);
+    if (guard.active())
+        OpenInEditor(index, line, true);
+}
+
+void TTaskList::ShowError(const QString& name, int32_t position, const QString& message)
+{
+    const ShowGuard guard(ShowInProgress);
+    const int index = guard.active() ? IndexOf(name) : -1;
+    if (index < 0)
+        return;
+    THostContext* host = Host();
+    const bool debugMode = host && host->DebugMode;
+    if (debugMode && CommThreadControl().Stop)
+        CommThreadControl().Stop();
+    ReadFromEditor(index);
+    const TTaskLibrary& editor = Libraries().Task;
+    if (editor.DeleteText)
+        editor.DeleteText(uint8_t(index));
+    TTask* task = TaskAt(index);
+    if (editor.SetText)
+        editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (editor.ShowError)
+        editor.ShowError(uint8_t(index), position, &message);
+    if (debugMode && CommThreadControl().Start)
+        CommThreadControl().Start(host->CommPC);
+}
+
+void TTaskList::ReadFromLadder()
+{
+    TTask* task = TaskAt(LastLadderTask);
+    if (!task)
+        return;
+    const QString projectFile = Host() ? Host()->ProjectFile : QString();
+    if (!isFile(taskFile(projectFile, task->Name))) {
+        task->Text.clear();
+        return;
+    }
+    if (!LoadText(projectFile, *task)) {
+        RequestMainWindowClose();
+        return;
+    }
+    task->Modified = true;
+    Modify = true;
+    SetMustCompile();
+}
+
+void TTaskList::Print(int32_t index)
+{
+    TTask* task = TaskAt(index);
+    if (!task || task->Kind != TKind::Basic)
+        return;
+    const TTaskLibrary& editor = Libraries().Task;
+    if (editor.SetText)
+        editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
+    if (editor.Print)
+        editor.Print(uint8_t(index));
+}
+
+void TTaskList::CloseAll()
+{
+    if (!Libraries().Task.DeleteText)
+        return;
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        Libraries().Task.DeleteText(uint8_t(i));
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The project's tasks: each a BASIC-like text compiled into one controller
+// task, or a ladder diagram from which the ladder editor generates that text.
+// The list keeps its part of the project file ([Config] NbTask, [Task<i>]),
+// the task texts <project folder>/<name>.TSK, the project window's task rows
+// and the debug menu's task entries, and goes between the task editor and
+// ladder libraries and the records.
+#include "model/project/OwningList.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class ByteWriter;
+class QListWidget;
+class QMenu;
+
+enum class TPriority : uint8_t { Normal = 0, Haute = 1 };
+enum class TKind : uint8_t { Basic = 0, Ladder = 1 };
+enum class TActivation : uint8_t { Automatic = 0, Manual = 1, Event = 2 };
+
+// One task. Its record image is 522 bytes; the text lives in a buffer of its
+// own, Windows-1252 bytes exactly as in the task file.
+struct TTask {
+    QString Name;                        // 1 to 8 characters of the name set when made by the dialog
+    TPriority Priority = TPriority::Normal;
+    TKind Kind = TKind::Basic;
+    TActivation Activation = TActivation::Automatic;
+    QString Info;                        // the user's comment, at most 255 characters
+    QByteArray Text;                     // empty: the task has no text
+    bool Modified = false;               // the text changed since it was last written to its file
+    // The task file could not be loaded (unreadable, or longer than kMaxText):
+    // the list never writes over it.
+    bool TextUnreadable = false;
+
+    // Length of the text in bytes, without a terminator.
+    uint16_t Size() const { return uint16_t(Text.size()); }
+
+    static constexpr int kMaxText = 65535;   // Size is 16 bits wide
+
+    // The record image: offsets and widths of its fields.
+    static constexpr int kOffName = 0;        // length-prefixed, 256 bytes
+    static constexpr int kOffPriority = 256;
+    static constexpr int kOffKind = 257;
+    static constexpr int kOffActivation = 258;
+    static constexpr int kOffInfo = 259;      // length-prefixed, 256 bytes
+    static constexpr int kOffText = 515;      // 32-bit pointer, 0 in the image
+    static constexpr int kOffSize = 519;      // 16 bits
+    static constexpr int kOffModified = 521;
+    static constexpr int kRecordSize = 522;
+
+    // The record image (the text pointer written as 0).
+    void writeRecord(ByteWriter& out) const;
+};
+static_assert(TTask::kOffInfo == TTask::kOffActivation + 1);
+static_assert(TTask::kOffText == TTask::kOffInfo + 256);
+static_assert(TTask::kOffSize == TTask::kOffText + 4);
+static_assert(TTask::kRecordSize == TTask::kOffModified + 1);
+
+// The poll thread of debug mode, stopped around the calls into the task editor
+// that show a compile error. The program sets these; unset, nothing is done.
+struct TCommThreadControl {
+    void (*Stop)() = nullptr;
+    bool (*Start)(uint8_t port) = nullptr;
+};
+TCommThreadControl& CommThreadControl();
+
+class TTaskList : public TOwningList<TTask> {
+public:
+    static constexpr int kMaxTasks = 32;
+
+    using TTypedLinkList<TTask>::Read;
+    using TTypedLinkList<TTask>::Write;
+
+    // Date of <project folder>/<name>.TSK in local time (short date, then the
+    // time unless it is exactly midnight), or the dashes of a missing file.
+    static QString ReadDate(const QString& projectFile, const QString& name);
+
+    // Loads the task list and the texts; fills the rows and the debug menu
+    // (either may be null). False when the project file's task part or a text
+    // could not be loaded: a box has said why and the main window was asked to
+    // close.
+    bool ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu);
+
+    // Saves the task list in row order (list order without a box) and every
+    // changed text. True when everything was written; then Modify is cleared.
+    // On any failure (or after a refused load) a box says what failed, the
+    // unwritten texts stay marked changed and Modify stays set.
+    bool WriteToFile(const QString& projectFile, QListWidget* box);
+
+    // Takes a changed text back from the task editor window of that index.
+    void ReadFromEditor(int32_t index);
+    // Every open editor's text back, then every editor window closed: needed
+    // before tasks are renumbered, as editors are known by task index.
+    void TakeBackAndCloseEditors();
+
+    // True when a task has exactly this name; the cursor is left on it.
+    bool Find(const QString& name);
+    void Read(QString& name, TPriority& priority, TKind& kind, TActivation& activation, QString& info,
+              QByteArray& text, uint16_t& size, bool& modified) const;
+    void Write(const QString& name, TPriority priority, TKind kind, TActivation activation, const QString& info,
+               const QByteArray& text, bool modified);
+    // The task under the cursor, in place (null when there is none).
+    TTask* GetTask() const { return Read(); }
+    // Index from 0 of the task with exactly this name, or -1.
+    int IndexOf(const QString& name);
+
+    void Show(int32_t index, int32_t line);
+    void ShowDebug(int32_t index, int32_t line);
+    void ShowError(const QString& name, int32_t position, const QString& message);
+    void ReadFromLadder();
+    void Print(int32_t index);
+    void CloseAll();
+
+    // The dialog operations (task dialog): the row box, the assistant flag.
+    void Add(const QString& projectFile, QListWidget* box, bool assistant);
+    void Edit(const QString& projectFile, QListWidget* box, bool assistant);
+    void Delete(QListWidget* box, bool assistant);
+
+    // The row of a task: name, date, activation text, comment. Loading and
+    // the dialog put an empty field before the comment; saving does not.
+    static QString RowText(const QString& projectFile, const TTask& task, bool emptyField);
+
+    bool Modify = false;           // tasks or texts changed since the project was saved
+    bool LadderRunning = false;    // a call into the ladder editor is under way
+    bool ShowInProgress = false;   // guard of Show, ShowDebug and ShowError
+    // The project file's task part could not be loaded: it is never written
+    // over (a successful load clears this).
+    bool LoadRefused = false;
+
+private:
+    bool LoadText(const QString& projectFile, TTask& task);
+    bool WriteText(const QString& projectFile, TTask& task);
+    bool OpenInEditor(int32_t index, int32_t line, bool debug);
+    TTask* TaskAt(int32_t index);
+    uint8_t LastLadderTask = 0;    // index of the ladder task last opened
+};

@@ -1,0 +1,217 @@
+#include "model/project/VarList.h"
+#include "model/codec/ByteIO.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
+#include "model/codec/Real48.h"
+#include "platform/Beep.h"
+#include "platform/Cp1252.h"
+#include "platform/NumberFormat.h"
+#include <QApplication>
+#include <QListWidget>
+#include <algorithm>
+
+// ---------------------------------------------------------------- the record
+
+int ElementLength(int type)
+{
+    static constexpr int lengths[kVarTypeCount] = {1, 1, 2, 4, 6, 0, TCam::kSize};
+    return type >= 0 && type < kVarTypeCount ? lengths[type] : 0;
+}
+
+void TVar::SetCount(int count)
+{
+    if (count <= 255) {
+        Number = uint8_t(count);
+    } else {
+        Number = 0;
+        NewNumber = uint16_t(count);
+    }
+}
+
+void TVar::writeEntry(ByteWriter& out) const
+{
+    out.pstring(Name, 255);
+    out.u8(Number);
+    out.u8(Len);
+    out.boolean(Saved);
+    out.u16(Adress);
+    out.u16(NewNumber);
+    out.bytes(reinterpret_cast<const char*>(Reserved.data()), int(Reserved.size()));
+    out.u8(Size);
+    out.u32(0);
+    out.bytes(Data.constData(), std::min(ElementBytes(), int(Data.size())));
+    out.zeros(ElementBytes() - int(Data.size()));
+}
+
+QString TVar::readEntry(ByteReader& in)
+{
+    if (in.remaining() < kRecordSize)
+        return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+    Name = in.pstring(255);
+    Number = in.u8();
+    Len = in.u8();
+    Saved = in.boolean();
+    Adress = in.u16();
+    NewNumber = in.u16();
+    const QByteArray reserved = in.bytes(int(Reserved.size()));
+    std::copy(reserved.begin(), reserved.end(), Reserved.begin());
+    Size = in.u8();
+    in.skip(4);
+    if (Size >= kVarTypeCount)
+        return QStringLiteral("%1: type %2 is not 0 to %3").arg(Name).arg(Size).arg(kVarTypeCount - 1);
+    const bool lenOk = Size == VarString ? Len >= 1 : Len == ElementLength(Size);
+    if (!lenOk)
+        return QStringLiteral("%1: element length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+    if (Count() < 1)
+        return QStringLiteral("%1: no element count").arg(Name);
+    if (ElementBytes() > in.remaining())
+        return QStringLiteral("%1: %2 bytes of values, %3 left").arg(Name).arg(ElementBytes()).arg(in.remaining());
+    Data = NewBlock(Count());
+    const QByteArray elements = in.bytes(ElementBytes());
+    std::copy(elements.begin(), elements.end(), Data.begin());
+    return QString();
+}
+
+// ---------------------------------------------------------------- the list
+
+namespace {
+
+constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262};
+
+QString firstValue(const TVar& v)
+{
+    if (!v.Saved || v.Number != 1 || v.Data.size() < v.Len)
+        return QString();
+    ByteReader in(v.Data);
+    switch (v.Size) {
+    case VarBit:
+    case VarByte: return QString::number(in.u8());
+    case VarInteger: return QString::number(in.u16());
+    case VarLong: return QString::number(in.i32());
+    case VarReal: return formatGeneral(in.real48(), 7);
+    case VarString: return v.Data.at(0) ? decode1252(v.Data.left(1)) : QString();
+    default: return QString();
+    }
+}
+
+// The order of Sort: saved variables with an address between 1 and 65534 by
+// address, then the others by type and by name compared byte by byte; ties
+// keep the row order (the sort is stable).
+bool sortsBefore(const TVar* a, const TVar* b)
+{
+    auto early = [](const TVar* v) { return v->Saved && v->Adress > 0 && v->Adress < 65535; };
+    if (early(a) != early(b))
+        return early(a);
+    if (early(a))
+        return a->Adress < b->Adress;
+    if (a->Size != b->Size)
+        return a->Size < b->Size;
+    return encode1252(a->Name) < encode1252(b->Name);
+}
+
+} // namespace
+
+TVarList::TVarList() : TEntryList(kVarFile, &RowText) {}
+
+QString TVarList::RowText(const TVar& v) { return RowText(v, ReadString(uint16_t(152 + v.Size))); }
+
+QString TVarList::RowText(const TVar& v, const QString& typeText)
+{
+    const QChar tab = QLatin1Char('\t');
+    const int shown = v.Size == VarCam ? v.Count() - 2 : v.Count();
+    return v.Name + tab + typeText + tab + QString::number(shown) + tab + QString::number(v.Adress) + tab
+           + firstValue(v);
+}
+
+bool TVarList::Sort(const QString& projectFile, QListWidget* box)
+{
+    TakeBackAndCloseEditors(box);
+    QList<TVar*> vars = InRowOrder(*this, box);
+    std::stable_sort(vars.begin(), vars.end(), sortsBefore);
+    OpenWaitForm(ReadString(425));
+    SetProgressBar(0);
+    const bool written = WriteEntries(projectFile, vars);
+    SetProgressBar(50);
+    const bool ok = written && ReadFromFile(projectFile, box);
+    SetProgressBar(100);
+    CloseWaitForm();
+    return ok;
+}
+
+void TVarList::ReadFromEditor(int32_t index, QListWidget* box) { TakeBack(At(index), index, box); }
+
+void TVarList::TakeBack(TVar* v, int32_t index, QListWidget* box)
+{
+    const TDataLibrary& editor = Libraries().Data;
+    if (!v || !editor.GetDataLen || !editor.GetData)
+        return;
+    const int count = editor.GetDataLen(index);
+    if (count < 1 || count > 65535)
+        return;
+    QByteArray old = v->Data;
+    v->Data = v->NewBlock(count);
+    if (!editor.GetData(index, v)) {
+        v->Data = old;
+        return;
+    }
+    if (count != v->Count())
+        SetMustCompile();
+    v->SetCount(count);
+    if (box) {
+        SetRowText(box, index, RowText(*v));
+        box->setCurrentRow(index);
+        box->update();
+    }
+    Modified = true;
+}
+
+void TVarList::TakeBackAndCloseEditors(QListWidget* box)
+{
+    const QList<TVar*> all = AllItems(*this);
+    for (int i = 0; i < all.size(); ++i)
+        TakeBack(all[i], i, box);
+    if (Libraries().Data.DeleteData)
+        for (int i = 0; i < all.size(); ++i)
+            Libraries().Data.DeleteData(i);
+}
+
+void TVarList::Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const
+{
+    const TVar* v = GetVar();
+    if (!v)
+        return;
+    name = v->Name;
+    type = v->Size;
+    count = uint16_t(v->Count());
+    len = v->Len;
+    saved = v->Saved;
+}
+
+void TVarList::Show(int32_t index)
+{
+    if (ShowInProgress) {
+        beep();
+        return;
+    }
+    ShowInProgress = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TVar* v = At(index);
+    const TDataLibrary& editor = Libraries().Data;
+    if (v && v->Saved && editor.SetData) {
+        editor.SetData(index, v);
+        if (editor.Show)
+            editor.Show(index);
+    }
+    QApplication::restoreOverrideCursor();
+    ShowInProgress = false;
+}
+
+void TVarList::CloseAll()
+{
+    if (!Libraries().Data.DeleteData)
+        return;
+    const int count = Count();
+    for (int i = 0; i < count; ++i)
+        Libraries().Data.DeleteData(i);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The project's global variables: declared outside the task texts, kept in
+// <project folder>/<project name>.VAR (backup .~VA) as a sequence of entries,
+// each a 364-byte record image followed by the element bytes of its data
+// block. The compiler lays the variables out from these records, the
+// transfers and the data editor read and write the data blocks in place.
+#include "model/project/ListSupport.h"
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QListWidget;
+class TConstList;
+class TVarDialog;
+
+// Variable types, the record's Size byte (names: language texts 152 + type).
+enum TVarType : uint8_t { VarBit = 0, VarByte = 1, VarInteger = 2, VarLong = 3, VarReal = 4, VarString = 5, VarCam = 6 };
+inline constexpr int kVarTypeCount = 7;
+
+// Element length of a type; 0 for the string type, whose length is chosen.
+int ElementLength(int type);
+
+// One cam point: master position X and slave position Y, two 6-byte reals.
+struct TCam {
+    double X = 0;
+    double Y = 0;
+    static constexpr int kSize = 12;
+};
+
+struct TVar {
+    QString Name;
+    uint8_t Number = 0;         // element count when 1 to 255; 0: the count is in NewNumber
+    uint8_t Len = 0;            // element length in bytes
+    bool Saved = false;         // kept in the controller's saved memory
+    uint16_t Adress = 0;        // address in the saved memory; 0 when not saved
+    uint16_t NewNumber = 0;     // element count when Number is 0
+    std::array<uint8_t, 96> Reserved{};   // no meaning; kept as read
+    uint8_t Size = 0;           // the type, TVarType
+    // The data block: (Len + 1) x count bytes, the first Len x count the
+    // elements (initial values), little-endian; the rest spare, never stored.
+    QByteArray Data;
+
+    int Count() const { return Number != 0 ? Number : NewNumber; }
+    // Stores the count: in Number up to 255, else in NewNumber with Number 0.
+    void SetCount(int count);
+    int ElementBytes() const { return Len * Count(); }
+    // A zero-filled block of (Len + 1) x count bytes.
+    QByteArray NewBlock(int count) const { return QByteArray((Len + 1) * count, '\0'); }
+
+    static constexpr int kOffName = 0;          // length-prefixed, 256 bytes
+    static constexpr int kOffNumber = 256;
+    static constexpr int kOffLen = 257;
+    static constexpr int kOffSaved = 258;
+    static constexpr int kOffAdress = 259;      // 16 bits
+    static constexpr int kOffNewNumber = 261;   // 16 bits
+    static constexpr int kOffReserved = 263;    // 96 bytes
+    static constexpr int kOffSize = 359;
+    static constexpr int kOffData = 360;        // 32-bit pointer, 0 in the file
+    static constexpr int kRecordSize = 364;
+
+    // The file entry: the record image, then the Len x count element bytes.
+    void writeEntry(ByteWriter& out) const;
+    // Reads one entry; an empty text when it is sound, else what is wrong with
+    // it (nothing past the end of the data is read, no block larger than the
+    // bytes present is made).
+    QString readEntry(ByteReader& in);
+};
+static_assert(TVar::kOffNumber == TVar::kOffName + 256);
+static_assert(TVar::kOffNewNumber == TVar::kOffAdress + 2);
+static_assert(TVar::kOffSize == TVar::kOffReserved + 96);
+static_assert(TVar::kRecordSize == TVar::kOffData + 4);
+
+class TVarList : public TEntryList<TVar> {
+public:
+    TVarList();
+    using TTypedLinkList<TVar>::Read;
+
+    // Rewrites the file in sorted order (saved variables by address, then by
+    // type and name) and reloads it. Open data editors are taken back and
+    // closed first. False, with the list unchanged, when the file could not be
+    // written.
+    bool Sort(const QString& projectFile, QListWidget* box);
+
+    // Takes edited values back from the data editor window of that index.
+    void ReadFromEditor(int32_t index, QListWidget* box);
+    // Every data editor's values back, then every data editor closed: needed
+    // before variables are renumbered, as the windows are known by index.
+    void TakeBackAndCloseEditors(QListWidget* box);
+
+    void Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const;
+    TVar* GetVar() const { return Read(); }
+
+    void Show(int32_t index);
+    void CloseAll();
+
+    // The dialog operations (variable dialog).
+    void Add(const QString& projectFile, TConstList* constList, bool assistant, QListWidget* box);
+    void Edit(const QString& projectFile, TConstList* constList, bool assistant, QListWidget* box);
+    void Delete(QListWidget* box, bool assistant);
+
+    // The row: name, type text, count (points of a cam table), address, value.
+    static QString RowText(const TVar& v);
+    static QString RowText(const TVar& v, const QString& typeText);
+
+    TVarDialog* VarDialog = nullptr;   // the variable dialog while one is open
+    bool ShowInProgress = false;
+
+private:
+    void TakeBack(TVar* v, int32_t index, QListWidget* box);
+};

@@ -1,0 +1,599 @@
+// The task, variable and constant dialogs and the Add, Edit and Delete
+// operations of the lists, played offscreen by scripts that fill the fields
+// and press the buttons.
+#include "model/codec/ByteIO.h"
+#include "model/dialogs/ConstDialog.h"
+#include "model/project/ConstList.h"
+#include "model/services/Language.h"
+#include "model/project/ListSupport.h"
+#include "model/services/ModalDialog.h"
+#include "model/codec/Real48.h"
+#include "model/dialogs/TaskDialog.h"
+#include "model/project/TaskList.h"
+#include "model/dialogs/VarDialog.h"
+#include "model/project/VarList.h"
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+#include "tests/model/project/ListFixtures.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+template <class W>
+W* child(QDialog& d, const char* name)
+{
+    W* w = d.findChild<W*>(name);
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+QLineEdit* edit(QDialog& d, const char* name) { return child<QLineEdit>(d, name); }
+QComboBox* combo(QDialog& d, const char* name) { return child<QComboBox>(d, name); }
+void pressOk(QDialog& d) { child<QPushButton>(d, "OkButton")->click(); }
+
+// What a press on OK left behind: open or closed, where the focus went.
+struct Outcome {
+    bool open = false;
+    QString focus;
+    int beeps = 0;
+};
+Outcome pressOkAndLook(QDialog& d)
+{
+    CountingBeeps beeps;
+    pressOk(d);
+    Outcome o;
+    o.open = d.isVisible();
+    o.focus = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    o.beeps = beeps.count();
+    return o;
+}
+
+class DialogTest : public ListTest {
+protected:
+    void loadProject()
+    {
+        copyFixture("LINE.PRJ");
+        copyFixture("LINE.REP");
+        ASSERT_TRUE(tasks.ReadFromFile(projectFile(), &taskBox, nullptr));
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingMessages messages;
+    TTaskList tasks;
+    TVarList vars;
+    TConstList consts;
+    QListWidget taskBox, varBox, constBox;
+};
+
+// ---------------------------------------------------------------- names and tags
+
+TEST_F(DialogTest, ControlsCarryTheirNamesAndTextNumbers)
+{
+    TTaskDialog task;
+    TVarDialog var;
+    TConstDialog constant;
+    const struct {
+        QDialog* dialog;
+        std::vector<std::pair<const char*, int>> controls;
+    } dialogsAndTags[] = {
+        {&task, {{"NamePanel", 96}, {"NameEdit", 0}, {"InfoEdit", 0}, {"OkButton", 122}, {"CancelButton", 78},
+                 {"HelpButton", 79}, {"Image", 0}, {"InfoPanel", 98}, {"ActivationPanel", 118},
+                 {"ActivationComboBox", 323}, {"PriorityPanel", 398}, {"KindPanel", 395}, {"KindComboBox", 396},
+                 {"PriorityComboBox", 399}}},
+        {&var, {{"NamePanel", 96}, {"NameEdit", 0}, {"SizePanel", 110}, {"SizeComboBox", 152}, {"NumberPanel", 111},
+                {"NumberEdit", 0}, {"OkButton", 122}, {"CancelButton", 78}, {"HelpButton", 79}, {"Image", 0},
+                {"LenEdit", 0}, {"Label1", 0}, {"AdressPanel", 276}, {"AdressEdit", 0}, {"SaveCheckBox", 275}}},
+        {&constant, {{"NamePanel", 96}, {"NameEdit", 0}, {"SizePanel", 110}, {"SizeComboBox", 152},
+                     {"OkButton", 122}, {"CancelButton", 78}, {"HelpButton", 79}, {"Image", 0}, {"ValuePanel", 394},
+                     {"ValueEdit", 0}}},
+    };
+    for (const auto& d : dialogsAndTags)
+        for (const auto& [name, tag] : d.controls) {
+            QWidget* w = d.dialog->findChild<QWidget*>(name);
+            ASSERT_TRUE(w) << name;
+            EXPECT_EQ(tagOf(w), tag) << name;
+        }
+    EXPECT_EQ(tagOf(&task), 117);
+    EXPECT_EQ(tagOf(&var), 114);
+    EXPECT_EQ(tagOf(&constant), 109);
+    EXPECT_EQ(task.size(), QSize(301, 230));
+    EXPECT_EQ(var.size(), QSize(285, 194));
+    EXPECT_EQ(constant.size(), QSize(289, 155));
+}
+
+TEST_F(DialogTest, ShownDialogsTakeTheirTextsFromTheLanguageFile)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    TTaskDialog task;
+    TVarDialog var;
+    TConstDialog constant;
+    for (QDialog* d : {static_cast<QDialog*>(&task), static_cast<QDialog*>(&var), static_cast<QDialog*>(&constant)})
+        d->show();
+    EXPECT_EQ(task.windowTitle(), "Task");
+    EXPECT_EQ(task.ActivationComboBox->itemText(2), "Event");
+    EXPECT_EQ(task.KindComboBox->itemText(1), "Ladder");
+    EXPECT_EQ(task.PriorityPanel->text(), "Priority:");
+    EXPECT_EQ(var.SizeComboBox->itemText(6), "Cam table(s)");
+    EXPECT_EQ(var.SaveCheckBox->text(), "Saved");
+    EXPECT_EQ(constant.windowTitle(), "Constants");
+    EXPECT_EQ(constant.ValuePanel->text(), "Value:");
+}
+
+// ---------------------------------------------------------------- task dialog
+
+TEST_F(DialogTest, TheFirstTaskStartsAutomaticallyTheOthersManually)
+{
+    QList<int> preselected;
+    for (const char* name : {"FIRST", "SECOND"})
+        dialogs.then([&, name](QDialog& d) {
+            preselected << combo(d, "ActivationComboBox")->currentIndex() << combo(d, "PriorityComboBox")->currentIndex()
+                        << combo(d, "KindComboBox")->currentIndex();
+            edit(d, "NameEdit")->setText(name);
+            edit(d, "InfoEdit")->setText("comment");
+            pressOk(d);
+        });
+    tasks.Add(projectFile(), &taskBox, false);
+    tasks.Add(projectFile(), &taskBox, true);
+    EXPECT_EQ(preselected, QList<int>({0, 0, 0, 1, 0, 0}));
+    ASSERT_EQ(tasks.Count(), 2);
+    EXPECT_EQ(tasks.At(1)->Activation, TActivation::Manual);
+    EXPECT_EQ(taskBox.item(1)->text(), "SECOND\t----/----/-------- ----:----:----\tManual\t\tcomment");
+    EXPECT_EQ(taskBox.currentRow(), 1);
+    EXPECT_TRUE(tasks.Modify);
+    EXPECT_TRUE(host.MustCompile);
+    ASSERT_EQ(messages.shown().size(), 1u) << "the assistant's box after the second add only";
+    EXPECT_EQ(messages.shown()[0].style, 64);
+}
+
+TEST_F(DialogTest, TaskChecksRunInOrderAndKeepTheDialogOpen)
+{
+    loadProject();   // MAIN, AXES, ALARM (the event task), NOTEXT
+    const struct {
+        const char* what;
+        QString name;
+        int activation, priority, kind;
+        const char* focus;
+    } cases[] = {
+        {"no name", "", 1, 0, 0, "NameEdit"},
+        {"a blank in the name", "A B", 1, 0, 0, "NameEdit"},
+        {"a task's name", "MAIN", 1, 0, 0, "NameEdit"},
+        {"the project's name", "LINE", 1, 0, 0, "NameEdit"},
+        {"a second event task", "NEW", 2, 0, 0, "ActivationComboBox"},
+        {"no activation", "NEW", -1, 0, 0, "ActivationComboBox"},
+        {"no priority", "NEW", 1, -1, 0, "PriorityComboBox"},
+        {"no kind", "NEW", 1, 0, -1, "KindComboBox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(c.name);
+            combo(d, "ActivationComboBox")->setCurrentIndex(c.activation);
+            combo(d, "PriorityComboBox")->setCurrentIndex(c.priority);
+            combo(d, "KindComboBox")->setCurrentIndex(c.kind);
+            outcome = pressOkAndLook(d);
+        });
+        tasks.Add(projectFile(), &taskBox, false);
+        EXPECT_TRUE(outcome.open);
+        EXPECT_EQ(outcome.focus, c.focus);
+        EXPECT_EQ(outcome.beeps, 1);
+        EXPECT_EQ(tasks.Count(), 4) << "a cancelled dialog adds nothing";
+    }
+    EXPECT_TRUE(messages.shown().empty()) << "a failed check shows no box";
+}
+
+TEST_F(DialogTest, AnEventTaskIsABasicTaskOfNormalPriority)
+{
+    std::vector<bool> enabled;
+    dialogs.then([&](QDialog& d) {
+        QComboBox* activation = combo(d, "ActivationComboBox");
+        combo(d, "KindComboBox")->setCurrentIndex(1);
+        combo(d, "PriorityComboBox")->setCurrentIndex(1);
+        activation->setCurrentIndex(2);
+        emit activation->activated(2);
+        enabled = {combo(d, "KindComboBox")->isEnabled(), combo(d, "PriorityComboBox")->isEnabled()};
+        EXPECT_EQ(combo(d, "KindComboBox")->currentIndex(), 0);
+        EXPECT_EQ(combo(d, "PriorityComboBox")->currentIndex(), 0);
+        activation->setCurrentIndex(1);
+        emit activation->activated(1);
+        enabled.push_back(combo(d, "KindComboBox")->isEnabled());
+        enabled.push_back(combo(d, "PriorityComboBox")->isEnabled());
+    });
+    tasks.Add(projectFile(), &taskBox, false);
+    EXPECT_EQ(enabled, std::vector<bool>({false, false, true, true}));
+}
+
+TEST_F(DialogTest, TheProjectNameIsComparedWithItsCase)
+{
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("LINE");
+        pressOk(d);
+    });
+    tasks.Add(path("line.PRJ"), &taskBox, false);
+    ASSERT_EQ(tasks.Count(), 1);
+    EXPECT_EQ(tasks.At(0)->Name, "LINE");
+}
+
+TEST_F(DialogTest, ANewTaskMayTakeAnExistingTextFileOver)
+{
+    writeFile(inFolder("PUMP.TSK"), "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
+    Outcome refused;
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("PUMP");
+        refused = pressOkAndLook(d);
+    });
+    messages.answer(MessageResult::No);
+    tasks.Add(projectFile(), &taskBox, false);
+    EXPECT_TRUE(refused.open);
+    EXPECT_EQ(refused.focus, "NameEdit");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].style, MessageStyle::YesNo);
+    EXPECT_TRUE(tasks.IsEmpty());
+
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("PUMP");
+        pressOk(d);
+    });
+    messages.answer(MessageResult::Yes);
+    tasks.Add(projectFile(), &taskBox, false);
+    ASSERT_EQ(tasks.Count(), 1);
+    EXPECT_EQ(tasks.At(0)->Text, "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
+    EXPECT_FALSE(tasks.At(0)->Modified);
+}
+
+TEST_F(DialogTest, EditingATaskKeepsOrCopiesItsTextFile)
+{
+    loadProject();
+    const QByteArray mainText = readFile(inFolder("MAIN.TSK"));
+    // Keeping the name asks nothing and checks nothing.
+    taskBox.setCurrentRow(0);
+    dialogs.then([&](QDialog& d) {
+        EXPECT_EQ(edit(d, "NameEdit")->text(), "MAIN");
+        edit(d, "InfoEdit")->setText("new comment");
+        pressOk(d);
+    });
+    tasks.Edit(projectFile(), &taskBox, false);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(tasks.At(0)->Info, "new comment");
+    EXPECT_TRUE(taskBox.item(0)->text().endsWith("\t\tnew comment"));
+
+    // A new name takes a copy of the old file; the old file stays.
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("CYCLE");
+        pressOk(d);
+    });
+    tasks.Edit(projectFile(), &taskBox, false);
+    EXPECT_EQ(tasks.At(0)->Name, "CYCLE");
+    EXPECT_EQ(readFile(inFolder("CYCLE.TSK")), mainText);
+    EXPECT_TRUE(QFile::exists(inFolder("MAIN.TSK")));
+    EXPECT_TRUE(RowName(&taskBox, 0) == "CYCLE");
+
+    // A new name whose file exists, taken over: the task's text is that file.
+    writeFile(inFolder("OTHER.TSK"), "OTHER TEXT");
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("OTHER");
+        pressOk(d);
+    });
+    messages.answer(MessageResult::Yes);
+    tasks.Edit(projectFile(), &taskBox, false);
+    EXPECT_EQ(tasks.At(0)->Name, "OTHER");
+    EXPECT_EQ(tasks.At(0)->Text, "OTHER TEXT");
+    EXPECT_EQ(readFile(inFolder("OTHER.TSK")), "OTHER TEXT");
+}
+
+TEST_F(DialogTest, DeletingATaskSelectsTheRowNowInItsPlace)
+{
+    loadProject();
+    messages.answer(MessageResult::Cancel);
+    taskBox.setCurrentRow(3);
+    tasks.Delete(&taskBox, false);
+    EXPECT_EQ(tasks.Count(), 4);
+
+    tasks.Delete(&taskBox, true);
+    EXPECT_EQ(tasks.Count(), 3);
+    EXPECT_EQ(taskBox.currentRow(), 2) << "the new last row";
+    EXPECT_TRUE(QFile::exists(inFolder("MAIN.TSK")));
+    EXPECT_EQ(messages.shown().back().style, 64);
+    taskBox.setCurrentRow(0);
+    tasks.Delete(&taskBox, false);
+    EXPECT_EQ(taskBox.currentRow(), 0);
+    EXPECT_EQ(RowName(&taskBox, 0), "AXES");
+    tasks.Delete(&taskBox, false);
+    tasks.Delete(&taskBox, false);
+    EXPECT_EQ(taskBox.count(), 0);
+    EXPECT_EQ(taskBox.currentRow(), -1);
+    EXPECT_TRUE(tasks.IsEmpty());
+}
+
+// ---------------------------------------------------------------- variable dialog
+
+struct VarInput {
+    QString name;
+    int type;
+    QString count, len = "", address = "0";
+    bool saved = false;
+};
+
+void fillVar(QDialog& d, const VarInput& in)
+{
+    edit(d, "NameEdit")->setText(in.name);
+    combo(d, "SizeComboBox")->setCurrentIndex(in.type);
+    edit(d, "NumberEdit")->setText(in.count);
+    edit(d, "LenEdit")->setText(in.len);
+    edit(d, "AdressEdit")->setText(in.address);
+    child<QCheckBox>(d, "SaveCheckBox")->setChecked(in.saved);
+}
+
+TEST_F(DialogTest, VariableChecksRunInOrder)
+{
+    writeFile(inFolder("LINE.CST"), constEntry({"LIMIT", 1, 1, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(consts.ReadFromFile(projectFile(), nullptr));
+    const struct {
+        const char* what;
+        VarInput in;
+        const char* focus;   // "" when accepted
+    } cases[] = {
+        {"no name", {"", 1, "1"}, "NameEdit"},
+        {"a constant's name in other case", {"Limit", 1, "1"}, "NameEdit"},
+        {"no type", {"V", -1, "1"}, "SizeComboBox"},
+        {"count 0", {"V", 1, "0"}, "NumberEdit"},
+        {"count -5", {"V", 1, "-5"}, "NumberEdit"},
+        {"count 20000", {"V", 2, "20000"}, "NumberEdit"},
+        {"count not a number", {"V", 2, "12a"}, "NumberEdit"},
+        {"cam of 1 point", {"V", 6, "1"}, "NumberEdit"},
+        {"string of length 0", {"V", 5, "1", "0"}, "LenEdit"},
+        {"string without length", {"V", 5, "1", ""}, "LenEdit"},
+        {"string of length 256", {"V", 5, "1", "256"}, "LenEdit"},
+        {"saved at address 0", {"V", 1, "1", "", "0", true}, "AdressEdit"},
+        {"saved at address 65536", {"V", 1, "1", "", "65536", true}, "AdressEdit"},
+        {"count 19999", {"V1", 2, "19999"}, ""},
+        {"cam of 2 points", {"V2", 6, "2"}, ""},
+        {"hexadecimal count", {"V3", 1, "$10"}, ""},
+        {"unsaved with any address", {"V4", 1, "1", "", "abc"}, ""},
+        {"saved string: the hidden address does not count", {"V5", 5, "1", "8", "0", true}, ""},
+        {"saved at 65535", {"V6", 3, "1", "", "65535", true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            fillVar(d, c.in);
+            outcome = pressOkAndLook(d);
+        });
+        const int before = vars.Count();
+        vars.Add(projectFile(), &consts, false, &varBox);
+        EXPECT_EQ(outcome.open, *c.focus != '\0');
+        EXPECT_EQ(outcome.beeps, *c.focus ? 1 : 0);
+        if (*c.focus) {
+            EXPECT_EQ(outcome.focus, c.focus);
+        }
+        EXPECT_EQ(vars.Count(), before + (*c.focus ? 0 : 1));
+    }
+    ASSERT_EQ(vars.Count(), 6);
+    EXPECT_EQ(vars.At(1)->Count(), 4) << "a cam of 2 points holds 4 elements";
+    EXPECT_EQ(vars.At(1)->Data.size(), 13 * 4);
+    EXPECT_EQ(vars.At(2)->Count(), 16);
+    EXPECT_FALSE(vars.At(3)->Saved);
+    EXPECT_EQ(vars.At(3)->Adress, 0);
+    EXPECT_FALSE(vars.At(4)->Saved);
+    EXPECT_EQ(vars.At(4)->Len, 8);
+    EXPECT_EQ(vars.At(5)->Adress, 65535);
+    EXPECT_EQ(varBox.item(1)->text(), "V2\tCam\t2\t0\t");
+    EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65535\t0");
+    EXPECT_EQ(varBox.currentRow(), 5);
+}
+
+TEST_F(DialogTest, TheStringTypeShowsTheLengthInsteadOfTheAddress)
+{
+    TVarDialog d;
+    d.show();
+    for (const int type : {5, 1, -1}) {
+        d.SizeComboBox->setCurrentIndex(type);
+        const bool text = type == 5;
+        EXPECT_EQ(d.LenEdit->isVisible(), text);
+        EXPECT_EQ(d.AdressEdit->isVisible(), !text);
+        EXPECT_EQ(d.AdressPanel->isVisible(), !text);
+        EXPECT_EQ(d.SaveCheckBox->isVisible(), !text);
+        EXPECT_EQ(d.NumberEdit->width(), text ? 60 : 135);
+    }
+}
+
+TEST_F(DialogTest, EditingAnArrayKeepsItsValuesAndMovesItsCount)
+{
+    QByteArray values;
+    for (int i = 0; i < 200; ++i)
+        values += char(i);
+    writeFile(inFolder("LINE.VAR"), varEntry({"TAB", 200, 1, 1, 7, 0, 1, {}, 0, values}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), &varBox));
+    varBox.setCurrentRow(0);
+    bool typeEnabled = true, lenEnabled = true;
+    dialogs.then([&](QDialog& d) {
+        typeEnabled = combo(d, "SizeComboBox")->isEnabled();
+        lenEnabled = edit(d, "LenEdit")->isEnabled();
+        EXPECT_EQ(edit(d, "NumberEdit")->text(), "200");
+        EXPECT_EQ(edit(d, "AdressEdit")->text(), "7");
+        edit(d, "NumberEdit")->setText("300");
+        pressOk(d);
+    });
+    vars.Edit(projectFile(), &consts, false, &varBox);
+    EXPECT_FALSE(typeEnabled);
+    EXPECT_FALSE(lenEnabled);
+    const TVar& v = *vars.At(0);
+    EXPECT_EQ(v.Number, 0);
+    EXPECT_EQ(v.NewNumber, 300);
+    EXPECT_EQ(v.Data.size(), 600);
+    EXPECT_EQ(v.Data.left(200), values);
+    EXPECT_EQ(v.Data.mid(200), QByteArray(400, '\0'));
+    EXPECT_EQ(varBox.item(0)->text(), "TAB\tByte\t300\t7\t");
+
+    // Keeping its own name while editing is accepted.
+    dialogs.then([&](QDialog& d) { pressOk(d); });
+    vars.Edit(projectFile(), &consts, false, &varBox);
+    EXPECT_EQ(dialogs.played(), 2);
+    EXPECT_EQ(vars.At(0)->Count(), 300);
+}
+
+// A data editor open on the variable holds values at the old count: they come
+// back before the count changes, and the editor closes.
+TEST_F(DialogTest, EditingAVariableTakesItsDataEditorBackFirst)
+{
+    FakeDataEditor editor;
+    writeFile(inFolder("LINE.VAR"), varEntry({"TAB", 2, 1, 1, 7, 0, 1, {}, 0, QByteArray(2, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), &varBox));
+    vars.Show(0);
+    editor.windows[0].elements = "\x05\x06";
+    varBox.setCurrentRow(0);
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NumberEdit")->setText("3");
+        pressOk(d);
+    });
+    vars.Edit(projectFile(), &consts, false, &varBox);
+    EXPECT_TRUE(editor.windows.empty());
+    EXPECT_EQ(vars.At(0)->Data, QByteArray("\x05\x06\0\0\0\0", 6));
+}
+
+TEST_F(DialogTest, DeletingAVariableAsksFirst)
+{
+    writeFile(inFolder("LINE.VAR"), varEntry({"A", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')})
+                                        + varEntry({"B", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), &varBox));
+    varBox.setCurrentRow(1);
+    messages.answer(MessageResult::Cancel);
+    vars.Delete(&varBox, false);
+    EXPECT_EQ(vars.Count(), 2);
+    EXPECT_EQ(messages.shown()[0].style, MessageStyle::OkCancel);
+    vars.Delete(&varBox, false);
+    EXPECT_EQ(vars.Count(), 1);
+    EXPECT_EQ(varBox.currentRow(), 0);
+    EXPECT_TRUE(vars.Modified);
+    EXPECT_TRUE(host.MustCompile);
+}
+
+// ---------------------------------------------------------------- constant dialog
+
+TEST_F(DialogTest, ConstantValuesAreCheckedByType)
+{
+    const struct {
+        int type;
+        const char* text;
+        QByteArray value;   // empty: refused (except for the empty string)
+        bool accepted;
+    } cases[] = {
+        {0, "1", "\x01", true},
+        {0, "0", QByteArray(1, '\0'), true},
+        {0, " 1", "\x01", true},
+        {0, "2", {}, false},
+        {1, "255", "\xFF", true},
+        {1, "256", {}, false},
+        {1, "1.5", {}, false},
+        {1, "1e2", {}, false},
+        {2, "65535", "\xFF\xFF", true},
+        {2, "-1", {}, false},
+        {3, "-100", "\x9C\xFF\xFF\xFF", true},
+        {3, "2147483648", {}, false},
+        {3, "abc", {}, false},
+        {4, "2.5", kReal2_5, true},
+        {4, "-3", kRealMinus3, true},
+        {4, "1e40", {}, false},
+        {4, "1,5", {}, false},
+        {5, "Ligne 1", "Ligne 1", true},
+        {5, "", {}, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.text);
+        const QString name = QString("C%1").arg(n++);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(name);
+            combo(d, "SizeComboBox")->setCurrentIndex(c.type);
+            edit(d, "ValueEdit")->setText(c.text);
+            outcome = pressOkAndLook(d);
+        });
+        consts.Add(projectFile(), &vars, false, &constBox);
+        EXPECT_EQ(!outcome.open, c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(outcome.focus, "ValueEdit");
+            continue;
+        }
+        ASSERT_TRUE(consts.Find(name));
+        const TConst& k = *consts.GetConst();
+        EXPECT_EQ(k.Len, c.value.size());
+        EXPECT_EQ(k.Data, c.value + QByteArray(1, '\0')) << "the value and a zero byte";
+    }
+}
+
+TEST_F(DialogTest, ANewConstantGoesBelowTheSelectedRow)
+{
+    writeFile(inFolder("LINE.VAR"), varEntry({"SPEED", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), nullptr));
+    auto add = [&](const char* name, bool* open = nullptr) {
+        dialogs.then([&, name, open](QDialog& d) {
+            edit(d, "NameEdit")->setText(name);
+            combo(d, "SizeComboBox")->setCurrentIndex(1);
+            edit(d, "ValueEdit")->setText("1");
+            const Outcome o = pressOkAndLook(d);
+            if (open)
+                *open = o.open;
+        });
+        consts.Add(projectFile(), &vars, false, &constBox);
+    };
+    add("A");
+    add("B");
+    constBox.setCurrentRow(0);
+    add("C");
+    EXPECT_EQ(rows(constBox), QStringList({"A\tByte\t1", "C\tByte\t1", "B\tByte\t1"}));
+    EXPECT_EQ(constBox.currentRow(), 1);
+    bool open = false;
+    add("speed", &open);
+    EXPECT_TRUE(open) << "a variable's name, whatever its case";
+    add("a", &open);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(consts.Count(), 3);
+}
+
+TEST_F(DialogTest, EditingAConstantKeepsItsTypeAndExactValue)
+{
+    QByteArray pi;
+    ByteWriter(pi).real48(3.14159265358);
+    writeFile(inFolder("LINE.CST"), constEntry({"PI", 1, 6, 4, {}, 0, pi})
+                                        + constEntry({"TITLE", 1, 10, 5, {}, 0, "0123456789"}));
+    ASSERT_TRUE(consts.ReadFromFile(projectFile(), &constBox));
+    EXPECT_EQ(constBox.item(0)->text(), "PI\tReal\t3.141593");
+    constBox.setCurrentRow(0);
+    bool typeEnabled = true;
+    dialogs.then([&](QDialog& d) {
+        typeEnabled = combo(d, "SizeComboBox")->isEnabled();
+        edit(d, "NameEdit")->setText("PI2");
+        pressOk(d);
+    });
+    consts.Edit(projectFile(), &vars, false, &constBox);
+    EXPECT_FALSE(typeEnabled);
+    EXPECT_EQ(consts.At(0)->Name, "PI2");
+    EXPECT_EQ(consts.At(0)->Data.left(6), pi) << "renaming does not round the value";
+
+    constBox.setCurrentRow(1);
+    dialogs.then([&](QDialog& d) {
+        EXPECT_EQ(edit(d, "ValueEdit")->text(), "0123456789");
+        edit(d, "ValueEdit")->setText("abc");
+        pressOk(d);
+    });
+    consts.Edit(projectFile(), &vars, false, &constBox);
+    EXPECT_EQ(consts.At(1)->Len, 3);
+    EXPECT_EQ(consts.At(1)->Data, QByteArray("abc", 4));
+    EXPECT_EQ(constBox.item(1)->text(), "TITLE\tString\tabc");
+    EXPECT_TRUE(consts.Modified);
+
+    messages.answer(MessageResult::Ok);
+    consts.Delete(&constBox, false);
+    EXPECT_EQ(consts.Count(), 1);
+    EXPECT_EQ(constBox.currentRow(), 0);
+}
+
+} // namespace

@@ -1,0 +1,470 @@
+// The card list: a new rack, the card file with its backup and its failures,
+// the project window's commands and the card configuration library calls.
+#include "model/dialogs/CardDialog.h"
+#include "model/project/CardList.h"
+#include "model/host/HostContext.h"
+#include "model/services/Language.h"
+#include "model/host/Libraries.h"
+#include "model/services/ModalDialog.h"
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+#include "tests/model/project/CardTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The card configuration library's entry points, recording their calls.
+std::vector<std::string> setupCalls;
+TCardList* reenter = nullptr;   // when set, Affect opens another card meanwhile
+
+void fakeAffect(uint8_t slot)
+{
+    setupCalls.push_back("Affect " + std::to_string(slot));
+    if (reenter)
+        reenter->ShowCard(1);
+}
+void fakeShow(uint8_t slot) { setupCalls.push_back("Show " + std::to_string(slot)); }
+void fakeDelete(uint8_t slot) { setupCalls.push_back("Delete " + std::to_string(slot)); }
+void fakeNormal() { setupCalls.push_back("Normal"); }
+
+class CardListTest : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        SetLanguageRessource("Quilder.STR");
+        SetHost(&host);
+        setupCalls.clear();
+        reenter = nullptr;
+        TSetupLibrary& setup = Libraries().Setup;
+        setup.Affect = fakeAffect;
+        setup.Show = fakeShow;
+        setup.Delete = fakeDelete;
+        setup.Normal = fakeNormal;
+    }
+    void TearDown() override
+    {
+        Libraries().Setup = TSetupLibrary();
+        SetHost(nullptr);
+        QuilderTest::TearDown();
+    }
+    QString project(const QString& name)
+    {
+        QDir().mkpath(path(name + ".REP"));
+        return path(name + ".PRJ");
+    }
+    // A list holding a 16-input card in slot A and a servo in slot B.
+    static void twoCards(TCardList& list)
+    {
+        list.List[0].Name = "IN";
+        changeModel(list.List[0], TModel::KXDCard);
+        list.InitCard(0);
+        list.List[1].Name = "AXE1";
+        changeModel(list.List[1], TModel::KXBCard);
+        list.InitCard(1);
+    }
+
+    THostContext host;
+    RecordingMessages messages;
+    CountingBeeps beeps;
+};
+
+void expectEmptyRack(const TCardList& list)
+{
+    for (int s = 0; s < kRackSlotCount; ++s) {
+        EXPECT_EQ(list.List[s].Model, TModel::None) << "slot " << s;
+        EXPECT_TRUE(list.List[s].Name.isEmpty()) << "slot " << s;
+    }
+    EXPECT_EQ(list.List[kSerial1Slot].Name, "SERIAL1");
+    EXPECT_EQ(list.List[kSerial1Slot].Model, TModel::Comm1Card);
+    EXPECT_EQ(list.List[kSerial2Slot].Name, "SERIAL2");
+    EXPECT_EQ(list.List[kSerial2Slot].Model, TModel::Comm2Card);
+}
+
+TEST_F(CardListTest, ANewListIsAnEmptyRackWithTheSerialPortsAtTheirDefaults)
+{
+    TCardList list;
+    expectEmptyRack(list);
+    EXPECT_FALSE(list.Modified);
+    EXPECT_FALSE(list.ShowInProgress);
+    const QByteArray port1 = cardBytes(list.List[kSerial1Slot]);
+    const QByteArray port2 = cardBytes(list.List[kSerial2Slot]);
+    EXPECT_EQ(port1.mid(612, 7), QByteArray("\x0A\x00\x00\x06\x04\x00\x00", 7));
+    EXPECT_EQ(port2.mid(612, 6), QByteArray("\x0B\x00\x06\x04\x00\x00", 6));
+}
+
+TEST_F(CardListTest, ClearGivesAnEmptyRackAgain)
+{
+    TCardList list;
+    twoCards(list);
+    list.List[kSerial1Slot].Comm1.Speed = 2;
+    list.Modified = true;
+    list.Clear();
+    expectEmptyRack(list);
+    EXPECT_EQ(list.List[kSerial1Slot].Comm1.Speed, 6);
+    EXPECT_FALSE(list.Modified);
+}
+
+TEST_F(CardListTest, TheCardFileLiesInTheProjectFolder)
+{
+    EXPECT_EQ(TCardList::CardFile("/w/ROBOT.PRJ"), "/w/ROBOT.REP/ROBOT.CFG");
+    EXPECT_EQ(TCardList::BackupFile("/w/ROBOT.PRJ"), "/w/ROBOT.REP/ROBOT.~CF");
+    QDir().mkpath(path("Robot.rep"));
+    writeFile(path("Robot.rep/robot.cfg"), QByteArray(1, 'x'));
+    EXPECT_EQ(TCardList::CardFile(work() + "\\ROBOT.PRJ"), path("Robot.rep/robot.cfg"));
+}
+
+TEST_F(CardListTest, SerialSlotsGetTheirDefaultsBackOnlyWhenTheirModelIsWrong)
+{
+    CardFileBuilder f;
+    f.text(10, 0, "PORT1").model(10, 10).u8(10, 615, 8).u8(10, 616, 2).u8(10, 617, 1).u8(10, 618, 1);
+    f.text(11, 0, "PORT2").model(11, 0).text(11, 256, "kept").u8(11, 613, 0x55).u8(11, 614, 1);
+    const QString prj = project("SERIAL");
+    writeFile(TCardList::CardFile(prj), f.bytes());
+    TCardList list;
+    ASSERT_TRUE(list.ReadFromFile(prj));
+    const TComm1& p1 = list.List[kSerial1Slot].Comm1;
+    EXPECT_EQ(list.List[kSerial1Slot].Name, "PORT1");
+    EXPECT_EQ((std::vector<int>{p1.Speed, p1.Data, p1.Parity, p1.Stop}), (std::vector<int>{8, 2, 1, 1}));
+    const TCard& port2 = list.List[kSerial2Slot];
+    EXPECT_EQ(port2.Name, "SERIAL2");
+    EXPECT_EQ(port2.Model, TModel::Comm2Card);
+    EXPECT_EQ(port2.Info, "kept");
+    EXPECT_EQ(port2.Comm2.UNUSED, 0x55);
+    EXPECT_EQ((std::vector<int>{port2.Comm2.Speed, port2.Comm2.Data, port2.Comm2.Parity, port2.Comm2.Stop}),
+              (std::vector<int>{6, 4, 0, 0}));
+}
+
+// Opening another project never keeps the cards of the previous one.
+TEST_F(CardListTest, AMissingShortOrDamagedFileGivesAnEmptyRackAndSaysSo)
+{
+    CardFileBuilder damagedModel;
+    damagedModel.model(4, 42);
+    CardFileBuilder damagedText;
+    damagedText.model(2, 5).u8(2, 1382, 180);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {"MISSING", std::nullopt, ""},
+        {"SHORT", QByteArray(100, '\1'), "100 bytes instead of 62856"},
+        {"LONG", QByteArray(kCardFileSize + 1, '\0'), "62857 bytes instead of 62856"},
+        {"MODEL", damagedModel.bytes(), "slot E: unknown card model 42"},
+        {"TEXT", damagedText.bytes(), "slot C: Bloc1InputName[1] holds 180 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString prj = project(c.name);
+        if (c.file)
+            writeFile(TCardList::CardFile(prj), *c.file);
+        TCardList list;
+        twoCards(list);
+        list.Modified = true;
+        messages.clear();
+        EXPECT_FALSE(list.ReadFromFile(prj));
+        expectEmptyRack(list);
+        EXPECT_FALSE(list.Modified);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const ShownMessage& box = messages.shown()[0];
+        EXPECT_TRUE(box.text.contains(TCardList::CardFile(prj))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.detail))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(ReadString(3010))) << box.text.toStdString();
+        EXPECT_EQ(box.style, 0);
+        if (c.file) {
+            EXPECT_EQ(readFile(TCardList::CardFile(prj)), *c.file);   // a damaged file is left for the user
+        }
+    }
+}
+
+TEST_F(CardListTest, SavingTwiceLeavesTheFirstSaveInTheBackup)
+{
+    const QString prj = project("TWICE");
+    TCardList list;
+    twoCards(list);
+    list.Modified = true;
+    ASSERT_TRUE(list.WriteToFile(prj));
+    EXPECT_FALSE(list.Modified);
+    const QByteArray first = readFile(TCardList::CardFile(prj));
+    EXPECT_EQ(first.size(), kCardFileSize);
+    EXPECT_FALSE(QFile::exists(TCardList::BackupFile(prj)));
+    list.List[1].KXB.Proportionnal = 900;
+    ASSERT_TRUE(list.WriteToFile(prj));
+    ASSERT_TRUE(list.WriteToFile(prj));
+    EXPECT_EQ(firstDifference(readFile(TCardList::CardFile(prj)), readFile(TCardList::BackupFile(prj))), "");
+    EXPECT_NE(readFile(TCardList::CardFile(prj)), first);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A save that fails is reported, leaves the file as it was and keeps the list
+// marked as changed, so the next close still asks.
+TEST_F(CardListTest, AFailedSaveIsNotASave)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(TCardList&)> arrange;   // returns the project file
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {"no project folder", [this](TCardList&) { return path("NOFOLDER.PRJ"); }, ""},
+        {"card file is a folder",
+         [this](TCardList&) {
+             const QString prj = project("FOLDER");
+             QDir().mkpath(TCardList::CardFile(prj));
+             return prj;
+         },
+         ""},
+        {"real out of range",
+         [this](TCardList& list) {
+             list.List[1].KXB.ModuloValue = INFINITY;
+             return project("RANGE");
+         },
+         "slot B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCardList list;
+        twoCards(list);
+        list.Modified = false;
+        const QString prj = c.arrange(list);
+        const QString file = TCardList::CardFile(prj);
+        const bool existed = QFileInfo::exists(file);
+        messages.clear();
+        EXPECT_FALSE(list.WriteToFile(prj));
+        EXPECT_TRUE(list.Modified);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].text.contains(QLatin1String(c.detail)));
+        EXPECT_EQ(QFileInfo::exists(file), existed);
+        EXPECT_FALSE(QFileInfo(file).isFile());
+    }
+}
+
+TEST_F(CardListTest, UpdateCardNameOnlyTouchesMenuItemsThatExist)
+{
+    QMenu menu;
+    menu.addAction("Configuration");
+    menu.addSeparator();
+    for (const char* text : {"a", "b", "c"})
+        menu.addAction(text);
+    TCardList list;
+    list.List[0].Name = "IN";
+    list.List[2].Name = "CAN";
+    list.List[3].Name = "D";
+    for (uint8_t slot = 0; slot < 12; ++slot)
+        list.UpdateCardName(slot, &menu);
+    list.UpdateCardName(200, &menu);
+    list.UpdateCardName(0, nullptr);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Configuration", "", "IN", "", "CAN"}));
+}
+
+TEST_F(CardListTest, ShowCardAffectsAndShowsTheSlot)
+{
+    struct Case {
+        int slot;
+        bool modified;
+        std::vector<std::string> calls;
+        bool mustCompile;
+    };
+    const std::vector<Case> cases = {
+        {3, true, {"Affect 3", "Show 3"}, false},
+        {10, false, {"Affect 10", "Show 10"}, false},
+        {10, true, {"Affect 10", "Show 10"}, true},
+        {11, true, {"Affect 11", "Show 11"}, true},
+        {-1, true, {}, false},
+        {12, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
+        TCardList list;
+        list.Modified = c.modified;
+        host.MustCompile = false;
+        setupCalls.clear();
+        list.ShowCard(c.slot);
+        EXPECT_EQ(setupCalls, c.calls);
+        EXPECT_EQ(host.MustCompile, c.mustCompile);
+        EXPECT_FALSE(list.ShowInProgress);
+    }
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+TEST_F(CardListTest, ShowCardWhileAnotherOpensOnlyBeeps)
+{
+    TCardList list;
+    reenter = &list;
+    list.ShowCard(4);
+    EXPECT_EQ(setupCalls, (std::vector<std::string>{"Affect 4", "Show 4"}));
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_FALSE(list.ShowInProgress);
+}
+
+TEST_F(CardListTest, CloseAllLeavesLiveModeAndClosesTheRackWindows)
+{
+    TCardList list;
+    list.CloseAll();
+    std::vector<std::string> expected{"Normal"};
+    for (int s = 0; s < 10; ++s)
+        expected.push_back("Delete " + std::to_string(s));
+    EXPECT_EQ(setupCalls, expected);
+}
+
+TEST_F(CardListTest, WithoutTheCardLibraryTheCommandsDoNothingHarmful)
+{
+    Libraries().Setup = TSetupLibrary();
+    TCardList list;
+    list.Modified = true;
+    list.ShowCard(10);
+    list.CloseAll();
+    messages.answer(MessageResult::Ok);
+    list.List[2].Name = "X";
+    list.DeleteCard(2);
+    EXPECT_TRUE(list.List[2].Name.isEmpty());
+    EXPECT_TRUE(host.MustCompile);
+}
+
+TEST_F(CardListTest, DeleteCardAsksFirst)
+{
+    for (int answer : {int(MessageResult::Cancel), int(MessageResult::Ok)}) {
+        SCOPED_TRACE(answer);
+        TCardList list;
+        twoCards(list);
+        list.Modified = false;
+        const QByteArray before = cardBytes(list.List[1]);
+        setupCalls.clear();
+        messages.clear();
+        messages.answer(answer);
+        list.DeleteCard(1);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, ReadString(103) + " AXE1 ?");
+        EXPECT_EQ(messages.shown()[0].caption, ReadString(102));
+        EXPECT_EQ(messages.shown()[0].style, 1);
+        const QByteArray after = cardBytes(list.List[1]);
+        if (answer == MessageResult::Cancel) {
+            EXPECT_EQ(firstDifference(before, after), "");
+            EXPECT_FALSE(list.Modified);
+            EXPECT_TRUE(setupCalls.empty());
+            continue;
+        }
+        EXPECT_EQ(setupCalls, (std::vector<std::string>{"Delete 1"}));
+        EXPECT_TRUE(list.Modified);
+        EXPECT_EQ(list.List[1].Model, TModel::None);
+        EXPECT_TRUE(list.List[1].Name.isEmpty());
+        EXPECT_TRUE(list.List[1].Info.isEmpty());
+        EXPECT_EQ(after[0], 0);
+        EXPECT_EQ(after[612], 0);
+        EXPECT_EQ(before.mid(512, 100), after.mid(512, 100));   // reserved bytes
+        EXPECT_EQ(firstDifference(before.mid(613), after.mid(613)), "");   // the servo's settings stay
+    }
+}
+
+TEST_F(CardListTest, AddCardCancelledChangesNothing)
+{
+    ScriptedDialogs dialogs;
+    dialogs.then([](QDialog& d) { d.findChild<QLineEdit*>("NameEdit")->setText("NEW"); });
+    TCardList list;
+    const QByteArray before = cardBytes(list.List[5]);
+    list.AddCard(5);
+    EXPECT_EQ(dialogs.played(), 1);
+    EXPECT_FALSE(list.Modified);
+    EXPECT_EQ(cardBytes(list.List[5]), before);
+}
+
+TEST_F(CardListTest, AddCardPlacesTheChosenModelWithItsDefaults)
+{
+    ScriptedDialogs dialogs;
+    dialogs.then([](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>("ModelComboBox");
+        EXPECT_TRUE(combo->isEnabled());
+        EXPECT_EQ(combo->currentIndex(), 0);
+        d.findChild<QLineEdit*>("NameEdit")->setText("AXE");
+        d.findChild<QLineEdit*>("InfoEdit")->setText(QString(300, QLatin1Char('i')));
+        combo->setCurrentIndex(12);   // KXM Servo
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    TCardList list;
+    list.AddCard(2);
+    const TCard& card = list.List[2];
+    EXPECT_TRUE(list.Modified);
+    EXPECT_EQ(card.Name, "AXE");
+    EXPECT_EQ(card.Info.size(), 255);
+    EXPECT_EQ(card.Model, TModel::KXMCard);
+    EXPECT_EQ(card.KXM.Proportionnal, 100.0);
+    EXPECT_EQ(card.KXM.VoltageCommandMax, 10.0);
+}
+
+TEST_F(CardListTest, AServoAddedWhereAnInputsCardWasKeepsTheOldBytesInHomeInput)
+{
+    TCardList list;
+    twoCards(list);
+    const QByteArray inputs = cardBytes(list.List[0]);
+    messages.answer(MessageResult::Ok);
+    list.DeleteCard(0);
+    ScriptedDialogs dialogs;
+    dialogs.then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("SERVO");
+        d.findChild<QComboBox*>("ModelComboBox")->setCurrentIndex(2);
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    list.AddCard(0);
+    ASSERT_EQ(list.List[0].Model, TModel::KXBCard);
+    const QByteArray servo = cardBytes(list.List[0]);
+    EXPECT_EQ(firstDifference(inputs.mid(652, 256), servo.mid(652, 256)), "");
+    EXPECT_EQ(list.List[0].KXB.Proportionnal, 700);
+}
+
+TEST_F(CardListTest, ModifyCardChangesNameAndInformationButNeverTheModel)
+{
+    ScriptedDialogs dialogs;
+    dialogs.then([](QDialog& d) {
+        auto* combo = d.findChild<QComboBox*>("ModelComboBox");
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_EQ(combo->currentIndex(), 2);
+        EXPECT_EQ(d.findChild<QLineEdit*>("NameEdit")->text(), "AXE1");
+        d.findChild<QLineEdit*>("NameEdit")->setText("AXE2");
+        d.findChild<QLineEdit*>("InfoEdit")->setText("left axis");
+        combo->setCurrentIndex(5);
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    dialogs.then([](QDialog& d) { d.findChild<QLineEdit*>("NameEdit")->setText("OTHER"); });
+    TCardList list;
+    twoCards(list);
+    list.Modified = false;
+    list.ModifyCard(1);
+    EXPECT_TRUE(list.Modified);
+    EXPECT_EQ(list.List[1].Name, "AXE2");
+    EXPECT_EQ(list.List[1].Info, "left axis");
+    EXPECT_EQ(list.List[1].Model, TModel::KXBCard);
+    list.Modified = false;
+    list.ModifyCard(1);   // cancelled
+    EXPECT_FALSE(list.Modified);
+    EXPECT_EQ(list.List[1].Name, "AXE2");
+}
+
+TEST_F(CardListTest, CommandsOnASlotOutsideTheListDoNothing)
+{
+    ScriptedDialogs dialogs;
+    TCardList list;
+    for (int slot : {-1, 12, 1000}) {
+        list.AddCard(slot);
+        list.ModifyCard(slot);
+        list.DeleteCard(slot);
+        list.InitCard(slot);
+    }
+    EXPECT_EQ(dialogs.played(), 0);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(list.Modified);
+}
+
+} // namespace
