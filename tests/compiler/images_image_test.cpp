@@ -6,6 +6,7 @@
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/driver/TaskImage.h"
 #include "compiler/front/Token.h"
+#include "tests/compiler/images_support.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -15,16 +16,6 @@
 namespace {
 
 const QByteArray kPrefix = QByteArray::fromHex("9E00000000809E0000000000");
-
-// The CRC bit by bit: polynomial 1021h, most significant bit first, start 0.
-uint16_t bitwiseCrc(const QByteArray& bytes) {
-    uint16_t crc = 0;
-    for (char c : bytes) {
-        crc ^= uint16_t(uint8_t(c) << 8);
-        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
-    return crc;
-}
 
 // Python's CRC-CCITT (XMODEM form) of the bytes, -1 when python3 is missing.
 int pythonCrc(const QByteArray& bytes) {
