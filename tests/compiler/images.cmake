@@ -6,4 +6,5 @@ quilder_tests(compiler-images
   ${CMAKE_CURRENT_LIST_DIR}/images_placement_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images_image_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images_golden_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/images_outputs_test.cpp
   LABEL compiler LIBS quilder-compiler)
