@@ -120,7 +120,7 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
 
     QByteArray image = readFile(folder() + "/LINE.BIN");
     ASSERT_EQ(image.size(), 482);
-    EXPECT_EQ(uint16_t(uint8_t(image[0]) | uint8_t(image[1]) << 8), bitwiseCrc(image.mid(2)));
+    EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
     EXPECT_EQ(image.mid(2, 14).toHex(' '), "00 20 fe ff 01 00 d0 01 01 00 20 12 0a 00");
     // Records 0 to 2, then 30 empty ones.
     QByteArray entries = QByteArray::fromHex("ff07803e15000060010000" "0020"

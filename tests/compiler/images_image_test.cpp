@@ -9,7 +9,7 @@
 #include "tests/compiler/images_support.h"
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -29,7 +29,6 @@ int pythonCrc(const QByteArray& bytes) {
     return p.readAllStandardOutput().trimmed().toInt();
 }
 
-uint16_t wordAt(const QByteArray& b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
 TTaskEntry sampleEntry() {
     TTaskEntry e;
@@ -152,10 +151,10 @@ TEST(ProjectImage, ControllerImageLayout) {
     EXPECT_EQ(image.mid(454, 11), QByteArray("\x0A" "04/03/2026"));
     EXPECT_EQ(image.mid(465, 11), QByteArray("\x0A" " 07:05:09 "));
     EXPECT_EQ(image.mid(476, 6).toHex(' '), "05 32 2e 31 31 20");
-    EXPECT_EQ(wordAt(image, 0), bitwiseCrc(image.mid(2)));
+    EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
     int python = pythonCrc(image.mid(2));
     if (python >= 0) {
-        EXPECT_EQ(python, wordAt(image, 0));
+        EXPECT_EQ(python, storedCrc(image));
     } else {
         std::cout << "python3 not found: the CRC is checked by the bitwise routine only\n";
     }
@@ -165,7 +164,7 @@ TEST(ProjectImage, ControllerImageLayout) {
     QByteArray plain = ControllerImage(header, entries);
     EXPECT_EQ(plain[6], 0);
     EXPECT_EQ(plain.mid(445, 9), QByteArray("\x08" "LINE    "));
-    EXPECT_EQ(wordAt(plain, 0), bitwiseCrc(plain.mid(2)));
+    EXPECT_EQ(storedCrc(plain), bitwiseCrc(plain.mid(2)));
 }
 
 TEST(ProjectImage, CrcCoversTheCompileTime) {
@@ -174,8 +173,8 @@ TEST(ProjectImage, CrcCoversTheCompileTime) {
     QByteArray first = ControllerImage(header, entries);
     header.CompiledAt = header.CompiledAt.addSecs(1);
     QByteArray second = ControllerImage(header, entries);
-    EXPECT_NE(wordAt(first, 0), wordAt(second, 0));
-    EXPECT_EQ(wordAt(second, 0), bitwiseCrc(second.mid(2)));
+    EXPECT_NE(storedCrc(first), storedCrc(second));
+    EXPECT_EQ(storedCrc(second), bitwiseCrc(second.mid(2)));
 }
 
 TEST(ProjectImage, PageFileFillsEveryImageToItsRecord) {
@@ -190,4 +189,38 @@ TEST(ProjectImage, PageFileFillsEveryImageToItsRecord) {
     // An image that no longer has the size it was placed with is not laid out.
     page.Records[2].Size = 32;
     EXPECT_THROW(PageFileBytes(page, imageOf), ESyntaxic);
+}
+
+// Free Pascal reads the image as a packed record and works its CRC out bit by
+// bit (oracle/image.pas); skipped without fpc.
+TEST(ProjectImage, FreePascalReadsTheImage) {
+    const QString fpc = QStandardPaths::findExecutable("fpc");
+    if (fpc.isEmpty()) GTEST_SKIP() << "fpc is not installed";
+    QTemporaryDir dir;
+    QProcess build;
+    build.start(fpc, {"-v0", "-FE" + dir.path(), sourcePath("tests/compiler/oracle/image.pas")});
+    build.waitForFinished(-1);
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardOutput().toStdString();
+
+    std::array<TTaskEntry, kTaskEntryCount> entries{};
+    entries[1] = sampleEntry();
+    entries[0] = {0x07FF, 0x3E80, 0x0015, 0x6000, 1, 0, 0, 0x2000};
+    TImageHeader header{true, 66000, -5, "PRESS", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))};
+    QByteArray image = ControllerImage(header, entries);
+    writeFile(dir.path() + "/PRESS.BIN", image);
+    QProcess run;
+    run.start(dir.path() + "/image", {dir.path() + "/PRESS.BIN"});
+    run.waitForFinished(-1);
+    QStringList lines = QString::fromLatin1(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QString crc = QString::number(storedCrc(image));
+    QStringList expected = {"size 482 entry 13",
+                            "crc " + crc + " " + crc,
+                            "header 8192 65534 1 0 66000 -5",
+                            "entry 0 16000:2047 24576:21 1 0 0 8192",
+                            "entry 1 16128:2047 24581:4660 1 7 1 8192",
+                            "name [PRESS   ]",
+                            "date [31/12/2026]",
+                            "time [ 23:59:58 ]",
+                            "version [2.11 ]"};
+    EXPECT_EQ(lines, expected);
 }

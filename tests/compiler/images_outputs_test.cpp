@@ -26,8 +26,6 @@ QStringList leftovers(const QString& folder) {
     return hidden.filter(QRegularExpression("^\\."));
 }
 
-uint16_t storedCrc(const QByteArray& image) { return uint16_t(uint8_t(image[0]) | uint8_t(image[1]) << 8); }
-
 std::string messageOf(const std::function<void()>& run) {
     try {
         run();

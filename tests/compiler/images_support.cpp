@@ -18,3 +18,5 @@ uint16_t bitwiseCrc(const QByteArray& bytes) {
     }
     return crc;
 }
+
+uint16_t storedCrc(const QByteArray& image) { return uint16_t(uint8_t(image[0]) | uint8_t(image[1]) << 8); }

@@ -15,3 +15,5 @@ QByteArray goldenHex(const QString& name);
 
 // CRC-16/XMODEM bit by bit: polynomial 1021h, most significant bit first, start 0.
 uint16_t bitwiseCrc(const QByteArray& bytes);
+// The CRC a controller image holds in its first two bytes, low byte first.
+uint16_t storedCrc(const QByteArray& image);
