@@ -1,3 +1,11 @@
+// The hooks of the driver over the image, placement and project writers. The
+// task images are working files: later tasks patch task numbers into them on
+// disk, and the page files are made from them at the end. Everything that
+// outlives a compile (task maps, project map, entry text, controller image,
+// page files, [Blocks], .DEF) is replaced as one set at the end of a whole
+// compile, so a failed compile leaves the previous one's outputs whole and a
+// single-task check, which never gets there, leaves them untouched.
+
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/CompileErrors.h"
 #include "compiler/driver/CompileMonitor.h"
@@ -12,14 +20,6 @@
 #include <QFileInfo>
 #include <utility>
 #include <vector>
-
-// The hooks of the driver over the image, placement and project writers. The
-// task images are working files: later tasks patch task numbers into them on
-// disk, and the page files are made from them at the end. Everything that
-// outlives a compile (task maps, project map, entry text, controller image,
-// page files, [Blocks], .DEF) is replaced as one set at the end of a whole
-// compile, so a failed compile leaves the previous one's outputs whole and a
-// single-task check, which never gets there, leaves them untouched.
 
 namespace {
 
