@@ -104,6 +104,8 @@ uint16_t WriteTaskBinary(TCompileState& s) {
     std::vector<TPoolEntry> pool;
     takeEntries(s.Literals, [&](const TWordEntry& e) { pool.push_back(TPoolEntry::FromWord(e)); });
     TTaskImage image = BuildTaskImage(data, pool, s.Obj.Code());
+    // The code addresses its constants where the pool offset placed them.
+    if (image.CodeOffset != s.PoolOffset) throw ESyntaxic("Literal pool of " + name + " out of step");
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
     writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes);

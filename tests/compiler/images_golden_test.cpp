@@ -77,7 +77,12 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
         s.Obj.ObjCreate(s.TaskPath(t.name));
         for (char b : t.code) s.Obj.AppendByte(uint8_t(b));
         s.Obj.ObjClose();
-        for (const TWordEntry& e : t.literals) s.Literals.Add(e);
+        // The pool offset as the driver starts it and the expressions move it on.
+        s.PoolOffset = uint16_t(12 + t.data.size());
+        for (const TWordEntry& e : t.literals) {
+            s.Literals.Add(e);
+            s.PoolOffset = uint16_t(s.PoolOffset + (e.Kind == tkLocalRealConstant ? 6 : e.Name.size()));
+        }
         uint16_t codeOffset = WriteTaskBinary(s);
         EXPECT_EQ(codeOffset, expectedOffsets[n - 1]) << t.name;
         EXPECT_TRUE(s.Literals.IsEmpty());

@@ -8,6 +8,7 @@
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/OutputSet.h"
 #include "compiler/driver/Outputs.h"
+#include "compiler/front/Token.h"
 #include "platform/IniFile.h"
 #include "tests/compiler/images_support.h"
 #include <QDir>
@@ -203,6 +204,20 @@ TEST_F(CompileOutputs, ATaskImageNoPageCanHoldIsNeverWritten) {
     s.Obj.ObjClose();
     EXPECT_EQ(messageOf([&] { WriteTaskBinary(s); }), "Task too big");
     EXPECT_EQ(readFile(folder() + "/BIG.BIN"), "an older image");
+}
+
+TEST_F(CompileOutputs, AnImageWhosePoolIsOutOfStepWithItsCodeIsNeverWritten) {
+    QDir().mkpath(folder());
+    TCompileMonitor monitor;
+    TCompileState s(&monitor);
+    s.ProjectFolder = folder();
+    CompilerGlobals().TaskName = "ODD";
+    s.Obj.ObjCreate(s.TaskPath("ODD"));
+    s.Obj.AppendByte(0xC3);
+    s.Obj.ObjClose();
+    s.Literals.Add("2.5", tkLocalRealConstant, 12, 0, 0, 0);   // the pool offset was not moved on
+    EXPECT_EQ(messageOf([&] { WriteTaskBinary(s); }), "Literal pool of ODD out of step");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/ODD.BIN"));
 }
 
 TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs) {
