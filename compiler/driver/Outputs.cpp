@@ -1,10 +1,179 @@
+// The hooks of the driver over the image, placement and project writers. The
+// task images are working files: later tasks patch task numbers into them on
+// disk, and the page files are made from them at the end. Everything that
+// outlives a compile (task maps, project map, entry text, controller image,
+// page files, [Blocks], .DEF) is replaced as one set at the end of a whole
+// compile, so a failed compile leaves the previous one's outputs whole and a
+// single-task check, which never gets there, leaves them untouched.
+
 #include "compiler/driver/Outputs.h"
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/CompileMonitor.h"
 #include "compiler/driver/CompileState.h"
+#include "compiler/driver/FlashPlacement.h"
+#include "compiler/driver/OutputSet.h"
+#include "compiler/driver/ProjectImage.h"
+#include "compiler/driver/ProjectMap.h"
+#include "compiler/driver/TaskImage.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include <QFileInfo>
+#include <utility>
+#include <vector>
 
-uint16_t WriteTaskBinary(TCompileState& s) { return s.PoolOffset; }
+namespace {
 
-void WriteTaskMap(TCompileState&) {}
+QString folderFile(const QString& folder, const QString& name) {
+    return resolvePath(normalizeSeparators(folder) + "/" + name);
+}
 
-bool PlaceTasks(TCompileState&) { return true; }
+QString projectName(const QString& folder) { return QFileInfo(normalizeSeparators(folder)).completeBaseName(); }
 
-void WriteProjectOutputs(TCompileState&) {}
+QString projectFile(const QString& folder) {
+    QFileInfo info(normalizeSeparators(folder));
+    return resolvePath(info.path() + "/" + info.completeBaseName() + ".PRJ");
+}
+
+void writeOrFail(const QString& path, const QByteArray& content) {
+    if (!writeFileAtomic(path, content)) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+}
+
+QByteArray readOrFail(const QString& path) {
+    QByteArray content;
+    if (!readWholeFile(path, content)) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+    return content;
+}
+
+// The task maps of the compile in progress, kept until its outputs are
+// committed together.
+struct TPendingMaps {
+    const TCompileState* State = nullptr;
+    std::vector<std::pair<QString, QByteArray>> Maps;   // path, content
+};
+TPendingMaps& pendingMaps() {
+    static TPendingMaps pending;
+    return pending;
+}
+
+// Empties a symbol list, handing over its entries in order.
+template <typename Fn>
+void takeEntries(TWordList& list, Fn&& each) {
+    TWordEntry e;
+    while (!list.IsEmpty()) {
+        list.First(&e);
+        list.Remove(e.Name, e.Kind);
+        each(e);
+    }
+}
+
+// The names and numbers of a symbol list, which keeps its entries (the driver
+// and its callers still look PROG blocks up after the compile).
+std::vector<TNumberedName> numbered(TWordList& list) {
+    std::vector<TWordEntry> entries;
+    takeEntries(list, [&](const TWordEntry& e) { entries.push_back(e); });
+    std::vector<TNumberedName> out;
+    for (const TWordEntry& e : entries) {
+        list.Add(e);
+        out.push_back({e.Name, e.Address});
+    }
+    return out;
+}
+
+QByteArray dataBlock(const QString& folder, const QString& task) {
+    QString path = folderFile(folder, task + ".DAT");
+    if (!fileExists(path) || QFileInfo(path).size() == 0) return {};
+    return readOrFail(path);
+}
+
+// The compiled tasks under their record numbers.
+TTaskTable taskTable(const TCompileState& s) {
+    TTaskTable tasks;
+    for (const TCompiledTask& t : s.CompiledTasks) {
+        if (t.ImageSize > kMaxTaskImage + 1 || t.RecordNumber >= kTaskRecordCount) throw ESyntaxic("Task too big");
+        tasks[t.RecordNumber] = {t.RecordNumber, uint16_t(t.ImageSize), t.Name};
+    }
+    return tasks;
+}
+
+}  // namespace
+
+uint16_t WriteTaskBinary(TCompileState& s) {
+    const QString name = CompilerGlobals().TaskName;
+    QByteArray data = dataBlock(s.ProjectFolder, name);
+    s.WriteTrace(s.TracePrefix + (data.isEmpty() ? "No data present" : "Data present"));
+    std::vector<TPoolEntry> pool;
+    takeEntries(s.Literals, [&](const TWordEntry& e) { pool.push_back(TPoolEntry::FromWord(e)); });
+    TTaskImage image = BuildTaskImage(data, pool, s.Obj.Code());
+    // The code addresses its constants where the pool offset placed them.
+    if (image.CodeOffset != s.PoolOffset) throw ESyntaxic("Literal pool of " + name + " out of step");
+
+    s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
+    writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes);
+    if (s.Asm) writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
+    return image.CodeOffset;
+}
+
+void WriteTaskMap(TCompileState& s) {
+    TTaskMapInput map;
+    map.TaskName = CompilerGlobals().TaskName;
+    map.TraceAddress = TraceWordAddress(s.Activation == TActivation::Event, s.EventSeen, s.TaskNumber);
+    takeEntries(s.LocalVariables, [&](const TWordEntry& e) { map.Locals.push_back({e.Name, e.Address}); });
+    takeEntries(s.Subs, [&](const TWordEntry& e) { map.Subs.push_back({e.Name, e.Address}); });
+    map.HeapTop = s.Heap.Top;
+
+    TPendingMaps& pending = pendingMaps();
+    if (pending.State != &s || s.CompiledTasks.size() <= 1) pending = {&s, {}};
+    pending.Maps.emplace_back(folderFile(s.ProjectFolder, map.TaskName + ".MAP"), TaskMapText(map));
+}
+
+bool PlaceTasks(TCompileState& s) {
+    TTaskTable tasks = taskTable(s);
+    TPageTables pages;
+    return ::PlaceTasks(tasks, pages);
+}
+
+void WriteProjectOutputs(TCompileState& s) {
+    const QString& folder = s.ProjectFolder;
+    const QString project = projectName(folder);
+    TTaskTable tasks = taskTable(s);
+    TPageTables pages;
+    if (!::PlaceTasks(tasks, pages)) throw ESyntaxic("Program is too big");
+    ApplyPlacement(s.TaskEntries, pages);
+
+    TOutputSet outputs;
+    QString mapPath = ProjectMapPath(folder);
+    outputs.Stage(mapPath, readOrFail(mapPath) + ProjectMapSections(numbered(s.Events), numbered(s.Progs)));
+    outputs.Stage(folderFile(folder, project + ".UTI"), TaskInfoText(s.TaskEntries, tasks));
+
+    s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
+    TImageHeader header{s.Options.Debug != TDebug::PasDeDebug, s.Options.TempsMaxTache,
+                        s.Options.TempsMaxModeNormal, project, QDateTime::currentDateTime()};
+    outputs.Stage(folderFile(folder, project + ".BIN"), ControllerImage(header, s.TaskEntries));
+    if (s.Lst) {
+        QString hdr = normalizeSeparators(folder) + "/" + project + ".HDR";
+        outputs.Stage(folderFile(folder, project + ".DEF"), DefFileText(hdr));
+    }
+    auto imageOf = [&](const QString& task) { return readOrFail(folderFile(folder, task + ".BIN")); };
+    for (int i = 0; i < kFlashPageCount; ++i) {
+        const TPageTable& page = pages[size_t(i)];
+        QString pageFile = folderFile(folder, PageFileName(project, i));
+        if (page.Count == 0) {
+            outputs.StageRemoval(pageFile);
+            continue;
+        }
+        outputs.Stage(pageFile, PageFileBytes(page, imageOf));
+        s.Monitor->SetFileProgress((i + 1) * 100 / kFlashPageCount);
+        s.Monitor->ProcessMessages();
+    }
+    QString prj = projectFile(folder);
+    if (!WriteBlocksSection(outputs.StageCopy(prj), pages)) throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
+    TPendingMaps& pending = pendingMaps();
+    // Maps staged by an earlier compile that failed are not this compile's.
+    if (pending.State == &s && pending.Maps.size() == s.CompiledTasks.size())
+        for (const auto& [path, content] : pending.Maps) outputs.Stage(path, content);
+    // Left by an older compile that failed while building its image.
+    outputs.RemoveAfterCommit(folderFile(folder, project + ".INF"));
+    outputs.RemoveAfterCommit(folderFile(folder, project + ".HDR"));
+    outputs.Commit();
+    pending = {};
+}

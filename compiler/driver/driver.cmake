@@ -8,6 +8,10 @@ target_sources(quilder-compiler PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TaskBlocks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Outputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaskImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FlashPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SyntaxicAnalyzer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompilerEntry.cpp

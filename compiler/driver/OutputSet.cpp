@@ -1,0 +1,143 @@
+#include "compiler/driver/OutputSet.h"
+#include "compiler/driver/CompileErrors.h"
+#include "platform/AtomicFile.h"
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path native(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
+
+// <folder>/.<name><suffix>: beside the target, on its file system, hidden.
+QString besideTarget(const QString& target, const char* suffix) {
+    QFileInfo info(target);
+    return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
+}
+
+bool exists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(native(path), ec));
+}
+
+bool isFolder(const QString& path) {
+    std::error_code ec;
+    return fs::is_directory(native(path), ec);
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    std::error_code ec;
+    fs::rename(native(from), native(to), ec);
+    return !ec;
+}
+
+bool removeFile(const QString& path) {
+    std::error_code ec;
+    fs::remove(native(path), ec);
+    return !ec;
+}
+
+// A second name for the target's present content: a link where one can be
+// made, else a copy.
+bool keepPrevious(const QString& target, const QString& previous) {
+    if (linkFileAtomic(target, previous)) return true;
+    QByteArray content;
+    return readWholeFile(target, content) && writeFileAtomic(previous, content);
+}
+
+}  // namespace
+
+TOutputSet::~TOutputSet() { Discard(); }
+
+void TOutputSet::fail(const QString& target) { throw ESyntaxic("Can't open " + QFileInfo(target).fileName()); }
+
+void TOutputSet::Stage(const QString& target, const QByteArray& content) {
+    if (isFolder(target)) fail(target);
+    QString staged = besideTarget(target, ".staged");
+    if (!writeFileAtomic(staged, content)) fail(target);
+    for (Output& o : outputs_) {
+        if (o.Target == target) {
+            o.Staged = staged;
+            return;
+        }
+    }
+    outputs_.push_back({target, staged, QString()});
+}
+
+QString TOutputSet::StageCopy(const QString& target) {
+    QByteArray content;
+    if (exists(target) && !readWholeFile(target, content)) fail(target);
+    Stage(target, content);
+    return besideTarget(target, ".staged");
+}
+
+void TOutputSet::StageRemoval(const QString& target) {
+    for (Output& o : outputs_) {
+        if (o.Target == target) {
+            if (!o.Staged.isEmpty()) removeFile(o.Staged);
+            o.Staged.clear();
+            return;
+        }
+    }
+    outputs_.push_back({target, QString(), QString()});
+}
+
+void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_back(path); }
+
+void TOutputSet::Commit() {
+    for (Output& o : outputs_) {
+        if (!exists(o.Target)) continue;
+        o.Previous = besideTarget(o.Target, ".previous");
+        if (isFolder(o.Target) || !keepPrevious(o.Target, o.Previous)) {
+            o.Previous.clear();
+            QString target = o.Target;
+            dropPrevious();
+            Discard();
+            fail(target);
+        }
+    }
+    for (size_t i = 0; i < outputs_.size(); ++i) {
+        const Output& o = outputs_[i];
+        bool done = o.Staged.isEmpty() ? (!exists(o.Target) || removeFile(o.Target)) : renameOver(o.Staged, o.Target);
+        if (!done) {
+            QString target = o.Target;
+            restore(i);
+            dropPrevious();
+            Discard();
+            fail(target);
+        }
+    }
+    dropPrevious();
+    outputs_.clear();
+    for (const QString& path : workingFiles_) removeFile(path);
+    workingFiles_.clear();
+}
+
+// Puts back the targets of the first `replaced` outputs.
+void TOutputSet::restore(size_t replaced) {
+    for (size_t i = 0; i < replaced; ++i) {
+        Output& o = outputs_[i];
+        // An old content that cannot be put back stays under its second name.
+        if (o.Previous.isEmpty())
+            removeFile(o.Target);
+        else
+            renameOver(o.Previous, o.Target);
+        o.Previous.clear();
+    }
+}
+
+void TOutputSet::dropPrevious() {
+    for (Output& o : outputs_) {
+        if (!o.Previous.isEmpty()) removeFile(o.Previous);
+        o.Previous.clear();
+    }
+}
+
+void TOutputSet::Discard() {
+    for (const Output& o : outputs_)
+        if (!o.Staged.isEmpty()) removeFile(o.Staged);
+    outputs_.clear();
+    workingFiles_.clear();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// TOutputSet: the files of one compile, replaced all together or not at all.
+//
+// Each output is first written whole beside its target under a staging name
+// (through the atomic writer, so a staged file is complete and on disk); the
+// targets are touched only by Commit, once every output is staged. Commit keeps
+// a second name for every target it replaces or removes, renames the staged
+// files over the targets, and on a failure puts every target back as it was;
+// the outputs of the previous compile are thus never left half replaced. A set
+// destroyed without a commit removes what it staged.
+//
+// Every failure raises ESyntaxic "Can't open " + the file name of the output
+// concerned (without folder), as every other file error of the compiler does.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class TOutputSet {
+public:
+    TOutputSet() = default;
+    ~TOutputSet();
+    TOutputSet(const TOutputSet&) = delete;
+    TOutputSet& operator=(const TOutputSet&) = delete;
+
+    // Stages the whole content of a target.
+    void Stage(const QString& target, const QByteArray& content);
+    // Stages a copy of an existing target (or an empty file when there is none)
+    // and returns the staged path, for an edit made in place (an INI section).
+    QString StageCopy(const QString& target);
+    // The target goes away with the commit (an output the compile no longer makes).
+    void StageRemoval(const QString& target);
+    // A working file removed after a successful commit; its failure is ignored.
+    void RemoveAfterCommit(const QString& path);
+
+    // Replaces every target; all or nothing.
+    void Commit();
+    // Removes what was staged; the targets stay as they are.
+    void Discard();
+
+    int Count() const { return int(outputs_.size()); }
+
+private:
+    struct Output {
+        QString Target;
+        QString Staged;     // empty for a removal
+        QString Previous;   // the second name of the target's old content, when kept
+    };
+    void restore(size_t replaced);
+    void dropPrevious();
+    [[noreturn]] static void fail(const QString& target);
+
+    std::vector<Output> outputs_;
+    std::vector<QString> workingFiles_;
+};

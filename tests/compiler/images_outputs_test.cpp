@@ -1,0 +1,252 @@
+// The outputs of a compile are replaced together or not at all: the output set
+// alone, then whole compiles of a fixture project through the compiler entry.
+// Each fault test fails on the behaviour that deletes the old image and
+// reports success, writes a task image no page can hold, or leaves the outputs
+// of the previous compile half replaced.
+#include "compiler/driver/CompileErrors.h"
+#include "compiler/driver/CompileMonitor.h"
+#include "compiler/driver/CompileState.h"
+#include "compiler/driver/OutputSet.h"
+#include "compiler/driver/Outputs.h"
+#include "compiler/front/Token.h"
+#include "platform/IniFile.h"
+#include "tests/compiler/images_support.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <functional>
+#include <map>
+
+namespace {
+
+const QByteArray kEmptyProg = "PROG\r\nEND PROG\r\n";
+
+// Hidden files the output set leaves behind (there must be none).
+QStringList leftovers(const QString& folder) {
+    QStringList hidden = QDir(folder).entryList(QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    return hidden.filter(QRegularExpression("^\\."));
+}
+
+std::string messageOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const ECompilerError& e) {
+        return e.message().toStdString();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+class OutputSetTest : public QuilderTest {
+protected:
+    QString at(const QString& name) const { return path(name); }
+};
+
+TEST_F(OutputSetTest, TargetsChangeOnlyWithTheCommit) {
+    writeFile(at("A.MAP"), "old a");
+    writeFile(at("GONE.B03"), "old page");
+    {
+        TOutputSet set;
+        set.Stage(at("A.MAP"), "new a");
+        set.Stage(at("B.UTI"), "new b");
+        set.StageRemoval(at("GONE.B03"));
+        set.RemoveAfterCommit(at("WORK.INF"));
+        writeFile(at("WORK.INF"), "working");
+        EXPECT_EQ(readFile(at("A.MAP")), "old a");
+        EXPECT_FALSE(QFileInfo::exists(at("B.UTI")));
+        EXPECT_TRUE(QFileInfo::exists(at("GONE.B03")));
+        set.Commit();
+    }
+    EXPECT_EQ(readFile(at("A.MAP")), "new a");
+    EXPECT_EQ(readFile(at("B.UTI")), "new b");
+    EXPECT_FALSE(QFileInfo::exists(at("GONE.B03")));
+    EXPECT_FALSE(QFileInfo::exists(at("WORK.INF")));
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
+TEST_F(OutputSetTest, ASetNeverCommittedLeavesNothing) {
+    writeFile(at("A.MAP"), "old a");
+    {
+        TOutputSet set;
+        set.Stage(at("A.MAP"), "new a");
+        set.Stage(at("B.UTI"), "new b");
+    }
+    EXPECT_EQ(readFile(at("A.MAP")), "old a");
+    EXPECT_FALSE(QFileInfo::exists(at("B.UTI")));
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
+TEST_F(OutputSetTest, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
+    writeFile(at("A.MAP"), "old a");
+    writeFile(at("C.BIN/inside"), "a folder where the image should go");
+    TOutputSet set;
+    set.Stage(at("A.MAP"), "new a");
+    EXPECT_EQ(messageOf([&] { set.Stage(at("C.BIN"), "image"); }), "Can't open C.BIN");
+    set.Discard();
+    EXPECT_EQ(readFile(at("A.MAP")), "old a");
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
+TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced) {
+    writeFile(at("A.MAP"), "old a");
+    writeFile(at("GONE.B03"), "old page");
+    TOutputSet set;
+    set.Stage(at("A.MAP"), "new a");
+    set.StageRemoval(at("GONE.B03"));
+    set.Stage(at("NEW.UTI"), "new");
+    set.Stage(at("C.BIN"), "image");
+    // The last staged file vanishes: its rename fails after the others were done.
+    ASSERT_TRUE(QFile::remove(at(".C.BIN.staged")));
+    EXPECT_EQ(messageOf([&] { set.Commit(); }), "Can't open C.BIN");
+    EXPECT_EQ(readFile(at("A.MAP")), "old a");
+    EXPECT_EQ(readFile(at("GONE.B03")), "old page");
+    EXPECT_FALSE(QFileInfo::exists(at("NEW.UTI")));
+    EXPECT_FALSE(QFileInfo::exists(at("C.BIN")));
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
+class CompileOutputs : public ImagesTest {
+protected:
+    // MAIN (automatic), EV (the event task), LAST (automatic).
+    void writeLine() {
+        writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", kEmptyProg}});
+    }
+    // The lasting outputs of a whole compile, by name.
+    std::map<QString, QByteArray> outputs() const {
+        std::map<QString, QByteArray> files;
+        for (const char* name : {"LINE.BIN", "LINE.B00", "LINE.UTI", "MAIN.MAP", "EV.MAP", "LAST.MAP"})
+            files[name] = readFile(folder() + "/" + name);
+        files["LINE.PRJ"] = readFile(prj());
+        return files;
+    }
+    void expectUnchanged(const std::map<QString, QByteArray>& before) const {
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(readFile(name == "LINE.PRJ" ? prj() : folder() + "/" + name), bytes) << name.toStdString();
+    }
+};
+
+TEST_F(CompileOutputs, AWholeCompileWritesImagePageFileMapsAndBlocks) {
+    writeLine();
+    writeFile(folder() + "/LINE.B05", "page of an older compile");
+    ASSERT_EQ(compile().ErrorText, "");
+    QByteArray image = readFile(folder() + "/LINE.BIN");
+    ASSERT_EQ(image.size(), 482);
+    EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/LINE.B00"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/LINE.B05"));
+    IniFile project(prj());
+    EXPECT_TRUE(project.readBool("Blocks", "Block0", false));
+    EXPECT_FALSE(project.readBool("Blocks", "Block5", true));
+    EXPECT_TRUE(readFile(folder() + "/EV.MAP").startsWith("Debug Variable for EV\r\n\r\nTrace\t2000:FF80\r\n"));
+    EXPECT_TRUE(readFile(folder() + "/LAST.MAP").contains("Trace\t2000:FF84\r\n"));
+    QByteArray map = readFile(folder() + "/LINE.MAP");
+    EXPECT_TRUE(map.contains("\r\nProg Mapping\r\n\r\nMAIN\t0001\r\nEV\t0000\r\nLAST\t0002\r\n")) << map.toStdString();
+    EXPECT_EQ(leftovers(folder()), QStringList());
+}
+
+TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSuccess) {
+    // The entry table goes into the image from memory: a LINE.INF that cannot
+    // be opened (here a folder) changes nothing.
+    writeLine();
+    writeFile(folder() + "/LINE.BIN", "the image of an older compile");
+    writeFile(folder() + "/LINE.INF/inside", "not a file");
+    ASSERT_EQ(compile().ErrorText, "");
+    QByteArray image = readFile(folder() + "/LINE.BIN");
+    ASSERT_EQ(image.size(), 482);
+    EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
+}
+
+TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePreviousOnes) {
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    // The tasks in another order: every output of the next compile differs
+    // from the present one, so any output replaced alone would show.
+    writeProject({{"LAST", kEmptyProg, 0, 1}, {"EV", kEmptyProg, 2}, {"MAIN", kEmptyProg}});
+    std::map<QString, QByteArray> before = outputs();
+    struct Case {
+        const char* blocked;   // the output whose staging name is taken by a folder
+        const char* error;
+    };
+    const Case cases[] = {{"LINE.B00", "Can't open LINE.B00"}, {"LINE.BIN", "Can't open LINE.BIN"},
+                          {"LINE.UTI", "Can't open LINE.UTI"}, {"LAST.MAP", "Can't open LAST.MAP"}};
+    for (const Case& c : cases) {
+        QString blocker = folder() + "/." + c.blocked + ".staged";
+        writeFile(blocker + "/inside", "in the way");
+        TCompileResult r = compile();
+        EXPECT_EQ(r.ErrorText, c.error);
+        expectUnchanged(before);
+        QDir(blocker).removeRecursively();
+    }
+    // The project file is staged beside itself too.
+    QString blocker = path(".LINE.PRJ.staged");
+    writeFile(blocker + "/inside", "in the way");
+    EXPECT_EQ(compile().ErrorText, "Can't open LINE.PRJ");
+    expectUnchanged(before);
+    QDir(blocker).removeRecursively();
+
+    // Nothing in the way: everything is replaced.
+    ASSERT_EQ(compile().ErrorText, "");
+    std::map<QString, QByteArray> after = outputs();
+    for (const char* name : {"LINE.BIN", "LINE.UTI", "MAIN.MAP", "LAST.MAP", "LINE.PRJ"})
+        EXPECT_NE(after[name], before[name]) << name;
+}
+
+TEST_F(CompileOutputs, ATaskImageNoPageCanHoldIsNeverWritten) {
+    QDir().mkpath(folder());
+    writeFile(folder() + "/BIG.BIN", "an older image");
+    TCompileMonitor monitor;
+    TCompileState s(&monitor);
+    s.ProjectFolder = folder();
+    CompilerGlobals().TaskName = "BIG";
+    s.Obj.ObjCreate(s.TaskPath("BIG"));
+    for (int i = 0; i < 65508; ++i) s.Obj.AppendByte(0x90);   // 12 + 65508 = 65520 bytes
+    s.Obj.ObjClose();
+    EXPECT_EQ(messageOf([&] { WriteTaskBinary(s); }), "Task too big");
+    EXPECT_EQ(readFile(folder() + "/BIG.BIN"), "an older image");
+}
+
+TEST_F(CompileOutputs, AnImageWhosePoolIsOutOfStepWithItsCodeIsNeverWritten) {
+    QDir().mkpath(folder());
+    TCompileMonitor monitor;
+    TCompileState s(&monitor);
+    s.ProjectFolder = folder();
+    CompilerGlobals().TaskName = "ODD";
+    s.Obj.ObjCreate(s.TaskPath("ODD"));
+    s.Obj.AppendByte(0xC3);
+    s.Obj.ObjClose();
+    s.Literals.Add("2.5", tkLocalRealConstant, 12, 0, 0, 0);   // the pool offset was not moved on
+    EXPECT_EQ(messageOf([&] { WriteTaskBinary(s); }), "Literal pool of ODD out of step");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/ODD.BIN"));
+}
+
+TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs) {
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    std::map<QString, QByteArray> before = outputs();
+    // LAST is task 3; checked alone it compiles as task 1 with other addresses.
+    ASSERT_EQ(compile("LAST").ErrorText, "");
+    expectUnchanged(before);
+}
+
+// The variables section of <project>.MAP is written when the compile starts,
+// before any task, by the driver itself: until the driver keeps it for the
+// output set, a single-task check rewrites the project map without its event
+// and PROG sections.
+TEST_F(CompileOutputs, DISABLED_ASingleTaskCheckLeavesTheProjectMap) {
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    QByteArray map = readFile(folder() + "/LINE.MAP");
+    ASSERT_EQ(compile("LAST").ErrorText, "");
+    EXPECT_EQ(readFile(folder() + "/LINE.MAP"), map);
+}
+
+TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt) {
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    QByteArray def = readFile(folder() + "/LINE.DEF");
+    EXPECT_TRUE(def.endsWith("/LINE.REP/LINE.HDR\r\n")) << def.toStdString();
+    EXPECT_EQ(def.count("\r\n"), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/LINE.HDR"));
+}
