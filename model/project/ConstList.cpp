@@ -48,7 +48,7 @@ QString TConst::readEntry(ByteReader& in)
 // ---------------------------------------------------------------- the list
 
 namespace {
-constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261};
+constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261, 265};
 }
 
 TConstList::TConstList() : TEntryList(kConstFile, &RowText) {}

@@ -286,11 +286,8 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
     }
     if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
         return false;
-    QString error;
-    if (!writeFileAtomic(path, task.Text, &error)) {
-        ShowMessageBox(WithDetail(ReadString(267), path, error), ReadString(375), 0);
+    if (!WriteProjectFile(path, task.Text, ReadString(259) + QLatin1Char(' ') + task.Name, ReadString(267)))
         return false;
-    }
     task.Modified = false;
     return true;
 }

@@ -77,7 +77,7 @@ QString TVar::readEntry(ByteReader& in)
 
 namespace {
 
-constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262};
+constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262, 266};
 
 QString firstValue(const TVar& v)
 {
