@@ -1,5 +1,4 @@
 #include "model/project/TaskList.h"
-#include "model/codec/ByteIO.h"
 #include "model/services/CommonServices.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"

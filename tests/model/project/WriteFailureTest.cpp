@@ -7,6 +7,7 @@
 #include "model/project/ConstList.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "tests/model/project/ListFixtures.h"
 #include <QDir>
@@ -124,6 +125,40 @@ TEST_F(WriteFailureTest, EachListNamesWhatFailedWithItsOwnTexts)
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".%1.*").arg(c.file)}, QDir::Hidden | QDir::Files), QStringList())
             << "no temporary file is left";
     }
+}
+
+// The task part of the project file is written as one: a copy beside it with
+// every changed key, renamed into place. A copy that cannot be written leaves
+// the file as it was; one that can keeps the file's permissions.
+TEST_F(WriteFailureTest, TheProjectFileIsReplacedWholeOrNotAtAll)
+{
+    QByteArray prj = "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nInfo=old\r\n";
+    prj += "; " + QByteArray(3000, '-') + "\r\n";
+    writeFile(projectFile(), prj);
+    QFile::setPermissions(projectFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions permissions = QFile::permissions(projectFile());
+    TTaskList tasks;
+    ASSERT_TRUE(tasks.ReadFromFile(projectFile(), nullptr, nullptr));
+    tasks.At(0)->Info = "new";
+    tasks.At(0)->Priority = TPriority::Haute;
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(tasks.WriteToFile(projectFile(), nullptr));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Write error"));
+    EXPECT_TRUE(messages.shown()[0].text.contains("LINE.PRJ"));
+    EXPECT_EQ(messages.shown()[0].caption, "Write");
+    EXPECT_EQ(readFile(projectFile()), prj);
+    EXPECT_EQ(QDir(work()).entryList({".LINE.PRJ*"}, QDir::Hidden | QDir::Files), QStringList());
+
+    ASSERT_TRUE(tasks.WriteToFile(projectFile(), nullptr));
+    const IniFile ini(projectFile());
+    EXPECT_EQ(ini.readString("Task0", "Info"), "new");
+    EXPECT_EQ(ini.readString("Task0", "Priority"), "1");
+    EXPECT_TRUE(readFile(projectFile()).contains("; " + QByteArray(3000, '-') + "\r\n"));
+    EXPECT_EQ(QFile::permissions(projectFile()), permissions);
+    EXPECT_EQ(QDir(work()).entryList({".LINE.PRJ*"}, QDir::Hidden | QDir::Files), QStringList());
 }
 
 } // namespace
