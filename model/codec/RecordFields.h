@@ -100,6 +100,12 @@ constexpr int FieldOffset(std::string_view name)
     return layout.offset();
 }
 
+// What is wrong with a value above the largest its field allows.
+inline QString OutOfRange(const char* field, int value, int max)
+{
+    return QStringLiteral("%1 %2 is not 0 to %3").arg(QLatin1String(field)).arg(value).arg(max);
+}
+
 // Writes the fields of a record in order.
 template <class R>
 class RecordWriter {
@@ -160,7 +166,7 @@ private:
     void check(const char* name, int value, int max)
     {
         if (value > max && problem_.isEmpty())
-            problem_ = QStringLiteral("%1 %2 is not 0 to %3").arg(QLatin1String(name)).arg(value).arg(max);
+            problem_ = OutOfRange(name, value, max);
     }
     ByteReader& in_;
     R& r_;

@@ -128,7 +128,7 @@ public:
     {
         const int value = keys_.byte(QLatin1String(name));
         if (value > int(last) && problem.isEmpty())
-            problem = QStringLiteral("%1 %2 is not 0 to %3").arg(QLatin1String(name)).arg(value).arg(int(last));
+            problem = OutOfRange(name, value, int(last));
         task_.*m = E(value);
     }
     QString problem;
