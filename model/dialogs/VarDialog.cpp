@@ -172,8 +172,13 @@ void TVarList::Edit(const QString& projectFile, TConstList* constList, bool assi
         Libraries().Data.DeleteData(index);
     v->Name = dialog.NameEdit->text();
     const int count = typedCount(dialog);
+    // The elements that the new count keeps; new elements are zero. Only the
+    // elements are carried over, never the spare bytes behind them: after a
+    // shrink those still hold the dropped values, which a later growth would
+    // bring back.
     QByteArray block = v->NewBlock(count);
-    std::copy_n(v->Data.constData(), std::min(v->Data.size(), block.size()), block.data());
+    const int kept = std::min({v->ElementBytes(), v->Len * count, int(v->Data.size())});
+    std::copy_n(v->Data.constData(), kept, block.data());
     v->Data = block;
     v->SetCount(count);
     if (v->Size != VarString)

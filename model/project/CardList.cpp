@@ -10,6 +10,7 @@
 #include "model/services/ModalDialog.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
 #include "platform/Beep.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ constexpr int32_t kAnswerOk = 1;
 // Language texts of the card list's boxes.
 enum : uint16_t {
     kTextConfirmDelete = 103,   // followed by a blank, the card's name and " ?"
-    kCaptionConfirm = 102,
+    kCaptionCards = 95,         // the caption of the card dialog and of the delete question
     kTextReadError = 260,
     kTextWriteError = 264,
     kCaptionOpenError = 322,    // followed by " - " and the failed handle, -1
@@ -125,6 +126,7 @@ void TCardList::Clear()
         card = TCard();
     SerialDefaults(false);
     Modified = false;
+    LoadRefused = false;
 }
 
 void TCardList::SerialDefaults(bool onlyWhenModelWrong)
@@ -159,10 +161,14 @@ bool TCardList::ReadFromFile(const QString& projectFile)
     QByteArray content;
     QString error;
     if (!readWholeFile(path, content, &error)) {
+        // A missing file holds nothing to lose; one that is there but cannot
+        // be read is kept.
+        LoadRefused = fileExists(path);
         ShowMessageBox(withEmptyRack(WithDetail(ReadString(kTextCardFile), path, error)), openCaption(), kStyleOk);
         return false;
     }
-    return Load(content, path);
+    LoadRefused = !Load(content, path);
+    return !LoadRefused;
 }
 
 // Takes the file's records only when all twelve are sound.
@@ -190,6 +196,10 @@ bool TCardList::Load(const QByteArray& content, const QString& path)
 bool TCardList::WriteToFile(const QString& projectFile)
 {
     const QString path = CardFile(projectFile);
+    // The file on disk could not be loaded and the rack is the empty one that
+    // stands in for it: the file is kept as it is.
+    if (LoadRefused && !Modified)
+        return true;
     QByteArray content;
     content.reserve(kCardFileSize);
     for (int s = 0; s < kCardSlotCount; ++s) {
@@ -203,19 +213,15 @@ bool TCardList::WriteToFile(const QString& projectFile)
             return false;
         }
     }
-    if (!BackupProjectFile(path, BackupFile(projectFile))) {
-        Modified = true;
-        return false;
-    }
-    QString error;
-    if (!writeFileAtomic(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(kTextCardFile), path, error), openCaption(), kStyleOk);
+    if (!BackupProjectFile(path, BackupFile(projectFile))
+        || !WriteProjectFile(path, content, ReadString(kTextCardFile), ReadString(kTextWriteError))) {
         Modified = true;
         return false;
     }
     for (int s = 0; s < kCardSlotCount; ++s)
         std::memcpy(List[s].Bytes.data(), content.constData() + s * kCardSize, kCardSize);
     Modified = false;
+    LoadRefused = false;
     return true;
 }
 
@@ -261,7 +267,7 @@ void TCardList::DeleteCard(int slot)
         return;
     TCard& card = List[slot];
     const QString question = withBlank(ReadString(kTextConfirmDelete)) + card.Name + QStringLiteral(" ?");
-    if (ShowMessageBox(question, ReadString(kCaptionConfirm), kStyleOkCancel) != kAnswerOk)
+    if (ShowMessageBox(question, ReadString(kCaptionCards), kStyleOkCancel) != kAnswerOk)
         return;
     if (Libraries().Setup.Delete)
         Libraries().Setup.Delete(uint8_t(slot));

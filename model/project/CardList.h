@@ -16,6 +16,9 @@ public:
     TCardArray List;
     bool Modified = false;        // the records differ from the card file
     bool ShowInProgress = false;  // a card window is being opened
+    // The card file is there but could not be loaded: it is written over only
+    // once the user has changed the rack (Modified), and then after its backup.
+    bool LoadRefused = false;
 
     // An empty rack with the serial ports at their defaults.
     TCardList();
@@ -25,16 +28,18 @@ public:
     // card is then placed with its name, changeModel and InitCard.
     void Clear();
 
-    // Loads <project>.REP/<project>.CFG. A file that is missing, short or
-    // damaged is reported in a message box and the list becomes an empty rack
-    // (it never keeps the cards of the previous project); false then. Slots 10
-    // and 11 get their defaults when their model is not the serial port's.
-    // Modified becomes false.
+    // Loads <project>.REP/<project>.CFG. A file that is missing, unreadable,
+    // short, too long or damaged is reported in a message box and the list
+    // becomes an empty rack (it never keeps the cards of the previous
+    // project); false then. Slots 10 and 11 get their defaults when their
+    // model is not the serial port's. Modified becomes false.
     bool ReadFromFile(const QString& projectFile);
 
     // Writes the card file after backing up the previous one to .~CF. On
     // success Modified becomes false; on failure a message box says what
-    // failed, the file on disk is untouched and Modified becomes true.
+    // failed, the file on disk is untouched and Modified becomes true. After
+    // a refused load, while the rack is unchanged, nothing is written (true):
+    // the file stays as it is for the user to mend.
     bool WriteToFile(const QString& projectFile);
 
     // The project window's commands on one slot; a slot outside 0 to 11 does

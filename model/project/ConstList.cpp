@@ -10,12 +10,7 @@
 
 void TConst::writeEntry(ByteWriter& out) const
 {
-    out.pstring(Name, 255);
-    out.u8(Number);
-    out.u8(Len);
-    out.bytes(reinterpret_cast<const char*>(Reserved.data()), int(Reserved.size()));
-    out.u8(Size);
-    out.u32(0);
+    WriteRecord(out, *this);
     out.bytes(Data.constData(), std::min(ValueBytes(), int(Data.size())));
     out.zeros(ValueBytes() - int(Data.size()));
 }
@@ -24,15 +19,9 @@ QString TConst::readEntry(ByteReader& in)
 {
     if (in.remaining() < kRecordSize)
         return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
-    Name = in.pstring(255);
-    Number = in.u8();
-    Len = in.u8();
-    const QByteArray reserved = in.bytes(int(Reserved.size()));
-    std::copy(reserved.begin(), reserved.end(), Reserved.begin());
-    Size = in.u8();
-    in.skip(4);
-    if (Size >= kConstTypeCount)
-        return QStringLiteral("%1: type %2 is not 0 to %3").arg(Name).arg(Size).arg(kConstTypeCount - 1);
+    const QString problem = ReadRecord(in, *this);
+    if (!problem.isEmpty())
+        return Name + QStringLiteral(": ") + problem;
     if (Size != VarString && Len != ElementLength(Size))
         return QStringLiteral("%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
     if (Number != 1)
@@ -48,7 +37,7 @@ QString TConst::readEntry(ByteReader& in)
 // ---------------------------------------------------------------- the list
 
 namespace {
-constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261};
+constexpr TEntryFile kConstFile{".CST", ".~CS", 257, 261, 265};
 }
 
 TConstList::TConstList() : TEntryList(kConstFile, &RowText) {}

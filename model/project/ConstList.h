@@ -3,6 +3,7 @@
 // <project folder>/<project name>.CST (backup .~CS) as a sequence of entries,
 // each a 363-byte record image followed by the value bytes. The compiler puts
 // their values into the code.
+#include "model/codec/RecordFields.h"
 #include "model/project/ListSupport.h"
 #include <QByteArray>
 #include <QString>
@@ -27,20 +28,27 @@ struct TConst {
 
     int ValueBytes() const { return Len * Number; }
 
-    static constexpr int kOffName = 0;          // length-prefixed, 256 bytes
-    static constexpr int kOffNumber = 256;
-    static constexpr int kOffLen = 257;
-    static constexpr int kOffReserved = 258;    // 100 bytes
-    static constexpr int kOffSize = 358;
-    static constexpr int kOffData = 359;        // 32-bit pointer, 0 in the file
+    // The record image, 363 bytes: its fields in order (RecordFields.h). The
+    // data pointer is meaningless in the file.
+    template <class V>
+    static constexpr void Fields(V& v)
+    {
+        v.text("Name", &TConst::Name, 255);
+        v.u8("Number", &TConst::Number);
+        v.u8("Len", &TConst::Len);
+        v.bytes("Reserved", &TConst::Reserved);
+        v.u8("Size", &TConst::Size, kConstTypeCount - 1);
+        v.pointer("Data");
+    }
     static constexpr int kRecordSize = 363;
 
+    // The file entry: the record image, then the value bytes.
     void writeEntry(ByteWriter& out) const;
     // Reads one entry; an empty text when it is sound, else what is wrong.
     QString readEntry(ByteReader& in);
 };
-static_assert(TConst::kOffSize == TConst::kOffReserved + 100);
-static_assert(TConst::kRecordSize == TConst::kOffData + 4);
+static_assert(RecordSize<TConst>() == TConst::kRecordSize);
+static_assert(FieldOffset<TConst>("Size") == 358);
 
 class TConstList : public TEntryList<TConst> {
 public:

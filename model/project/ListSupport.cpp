@@ -221,10 +221,19 @@ bool WriteEntryFile(const TEntryFile& file, const QString& projectFile, const QB
     }
     if (!BackupProjectFile(path, EntryFilePath(projectFile, file.BackupExtension)))
         return false;
-    QString error;
-    if (!writeFileAtomic(path, content, &error)) {
-        ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
-                       ReadString(322) + QStringLiteral(" - -1"), 0);
+    return WriteProjectFile(path, content, ReadString(file.CannotAccessText), ReadString(file.WriteErrorText));
+}
+
+bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& createText,
+                      const QString& writeText)
+{
+    AtomicWriter writer;
+    if (!writer.open(path)) {
+        ShowMessageBox(WithDetail(createText, path, writer.error()), ReadString(322) + QStringLiteral(" - -1"), 0);
+        return false;
+    }
+    if (!writer.write(content.constData(), content.size()) || !writer.commit()) {
+        ShowMessageBox(WithDetail(writeText, path, writer.error()), ReadString(375), 0);
         return false;
     }
     return true;

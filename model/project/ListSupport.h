@@ -97,6 +97,15 @@ void RequestMainWindowClose();
 // The system's own detail added to a message: the file and what went wrong.
 QString WithDetail(const QString& text, const QString& path, const QString& detail);
 
+// Writes a whole project file beside it, then renames it into place, so the
+// file holds either its old bytes or all the new ones. When the file cannot be
+// created, a box says so with `createText` and the caption of a failed open
+// (text 322, " - " and the failed handle, -1); when its bytes cannot all be
+// written, with `writeText` and the caption of a failed write (text 375).
+// False then, with the file as it was.
+bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& createText,
+                      const QString& writeText);
+
 // The names of the value types of variables and constants, bit to cam table:
 // language texts 152 + type, for types 0 to 6.
 QStringList TypeTexts();
@@ -107,8 +116,9 @@ QStringList TypeTexts();
 struct TEntryFile {
     const char* Extension;         // the file <project folder>/<project name><Extension>
     const char* BackupExtension;   // its backup, made before each rewrite
-    uint16_t CannotAccessText;     // text: the file can be neither read nor written
+    uint16_t CannotAccessText;     // text: the file can be neither read nor created
     uint16_t DamagedText;          // text: the file is damaged
+    uint16_t WriteErrorText;       // text: the file could not be written whole
 };
 
 QString EntryFilePath(const QString& projectFile, const char* extension);

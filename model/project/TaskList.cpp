@@ -1,10 +1,10 @@
 #include "model/project/TaskList.h"
-#include "model/codec/ByteIO.h"
 #include "model/services/CommonServices.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
 #include "model/project/ListSupport.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Beep.h"
@@ -21,18 +21,6 @@
 #include <QSet>
 
 // ---------------------------------------------------------------- the record
-
-void TTask::writeRecord(ByteWriter& out) const
-{
-    out.pstring(Name, 255);
-    out.u8(uint8_t(Priority));
-    out.u8(uint8_t(Kind));
-    out.u8(uint8_t(Activation));
-    out.pstring(Info, 255);
-    out.u32(0);
-    out.u16(Size());
-    out.boolean(Modified);
-}
 
 TCommThreadControl& CommThreadControl()
 {
@@ -104,10 +92,11 @@ public:
     int byte(const QString& key) const { return text(key).toInt(nullptr, 10) & 0xFF; }
 
     // Writes the key unless it already holds this value.
-    bool write(IniFile& ini, const QString& section, const QString& key, const QString& value) const
+    void write(TProjectFileEdit& edit, const QString& section, const QString& key, const QString& value) const
     {
         const QString* old = find(key);
-        return (old && *old == value) || ini.writeString(section, key, value);
+        if (!old || *old != value)
+            edit.write(section, key, value);
     }
 
 private:
@@ -127,36 +116,61 @@ QList<SectionValues> readProjectSections(const IniFile& ini, int tasks)
     return all;
 }
 
+// A task's keys in its section of the project file: its text and choice
+// fields, each under its field's name.
+class TaskKeysReader : public FieldVisitor {
+public:
+    TaskKeysReader(const SectionValues& keys, TTask& task) : keys_(keys), task_(task) {}
+    void text(const char* name, QString TTask::*m, int) { task_.*m = keys_.text(QLatin1String(name)); }
+    // Missing or not a number reads as 0; only the low 8 bits count.
+    template <class E>
+    void byteEnum(const char* name, E TTask::*m, E last)
+    {
+        const int value = keys_.byte(QLatin1String(name));
+        if (value > int(last) && problem.isEmpty())
+            problem = OutOfRange(name, value, int(last));
+        task_.*m = E(value);
+    }
+    QString problem;
+private:
+    const SectionValues& keys_;
+    TTask& task_;
+};
+
+class TaskKeysWriter : public FieldVisitor {
+public:
+    TaskKeysWriter(TProjectFileEdit& edit, const SectionValues& keys, const QString& section, const TTask& task)
+        : edit_(edit), keys_(keys), section_(section), task_(task) {}
+    void text(const char* name, QString TTask::*m, int) { put(name, task_.*m); }
+    template <class E>
+    void byteEnum(const char* name, E TTask::*m, E) { put(name, QString::number(int(task_.*m))); }
+private:
+    void put(const char* name, const QString& value) { keys_.write(edit_, section_, QLatin1String(name), value); }
+    TProjectFileEdit& edit_;
+    const SectionValues& keys_;
+    const QString section_;
+    const TTask& task_;
+};
+
 // One task's keys of the project file, checked; empty error when sound.
 QString readTaskKeys(const SectionValues& keys, int i, TTask& task)
 {
     const QString section = taskSection(i);
-    task.Name = keys.text(QStringLiteral("Name"));
-    const int priority = keys.byte(QStringLiteral("Priority"));
-    const int kind = keys.byte(QStringLiteral("Kind"));
-    const int activation = keys.byte(QStringLiteral("Activation"));
-    task.Info = keys.text(QStringLiteral("Info"));
+    TaskKeysReader reader(keys, task);
+    TTask::Fields(reader);
     if (!IsInCharSet(task.Name))
         return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, task.Name);
-    if (priority > 1 || kind > 1 || activation > 2)
-        return QStringLiteral("[%1] Priority %2, Kind %3, Activation %4 out of range")
-            .arg(section).arg(priority).arg(kind).arg(activation);
-    task.Priority = TPriority(priority);
-    task.Kind = TKind(kind);
-    task.Activation = TActivation(activation);
+    if (!reader.problem.isEmpty())
+        return QStringLiteral("[%1] %2").arg(section, reader.problem);
     return QString();
 }
 
-// One task's keys written to the project file; the other keys of its section
-// stay as they are.
-bool writeTaskKeys(IniFile& ini, const SectionValues& keys, int i, const TTask& task)
+// One task's keys, for the project file; the other keys of its section stay
+// as they are.
+void writeTaskKeys(TProjectFileEdit& edit, const SectionValues& keys, int i, const TTask& task)
 {
-    const QString section = taskSection(i);
-    bool ok = keys.write(ini, section, QStringLiteral("Name"), task.Name);
-    ok = keys.write(ini, section, QStringLiteral("Priority"), QString::number(int(task.Priority))) && ok;
-    ok = keys.write(ini, section, QStringLiteral("Kind"), QString::number(int(task.Kind))) && ok;
-    ok = keys.write(ini, section, QStringLiteral("Activation"), QString::number(int(task.Activation))) && ok;
-    return keys.write(ini, section, QStringLiteral("Info"), task.Info) && ok;
+    TaskKeysWriter writer(edit, keys, taskSection(i), task);
+    TTask::Fields(writer);
 }
 
 void showDamagedProject(const QString& projectFile, const QString& detail)
@@ -286,11 +300,8 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
     }
     if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
         return false;
-    QString error;
-    if (!writeFileAtomic(path, task.Text, &error)) {
-        ShowMessageBox(WithDetail(ReadString(267), path, error), ReadString(375), 0);
+    if (!WriteProjectFile(path, task.Text, ReadString(259) + QLatin1Char(' ') + task.Name, ReadString(267)))
         return false;
-    }
     task.Modified = false;
     return true;
 }
@@ -303,18 +314,18 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
                        ReadString(375), 0);
         return false;
     }
-    IniFile ini(resolvePath(projectFile));
-    // The keys as they stand, read once: each write below changes only its
-    // own section.
+    // The keys as they stand, read once; the changed ones are written
+    // together, after the texts.
     const int rows = box ? box->count() : Count();
-    const QList<SectionValues> sections = readProjectSections(ini, rows);
-    bool iniOk = sections[0].write(ini, kConfig, kNbTask, QString::number(Count()));
+    const QList<SectionValues> sections = readProjectSections(IniFile(resolvePath(projectFile)), rows);
+    TProjectFileEdit edit(projectFile);
+    sections[0].write(edit, kConfig, kNbTask, QString::number(Count()));
     bool textsOk = true;
     for (int i = 0; i < rows; ++i) {
         TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
         if (!task)
             continue;
-        iniOk = writeTaskKeys(ini, sections[1 + i], i, *task) && iniOk;
+        writeTaskKeys(edit, sections[1 + i], i, *task);
         if (task->Modified)
             textsOk = WriteText(projectFile, *task) && textsOk;
         if (box)
@@ -322,9 +333,10 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     }
     if (box && box->count() > 0)
         box->setCurrentRow(0);
+    QString error;
+    const bool iniOk = edit.commit(&error);
     if (!iniOk)
-        ShowMessageBox(WithDetail(ReadString(267), projectFile, QStringLiteral("the task list could not be written")),
-                       ReadString(375), 0);
+        ShowMessageBox(WithDetail(ReadString(267), projectFile, error), ReadString(375), 0);
     const bool ok = iniOk && textsOk;
     if (ok)
         Modify = false;

@@ -5,12 +5,12 @@
 // the task texts <project folder>/<name>.TSK, the project window's task rows
 // and the debug menu's task entries, and goes between the task editor and
 // ladder libraries and the records.
+#include "model/codec/RecordFields.h"
 #include "model/project/OwningList.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
-class ByteWriter;
 class QListWidget;
 class QMenu;
 
@@ -37,24 +37,26 @@ struct TTask {
 
     static constexpr int kMaxText = 65535;   // Size is 16 bits wide
 
-    // The record image: offsets and widths of its fields.
-    static constexpr int kOffName = 0;        // length-prefixed, 256 bytes
-    static constexpr int kOffPriority = 256;
-    static constexpr int kOffKind = 257;
-    static constexpr int kOffActivation = 258;
-    static constexpr int kOffInfo = 259;      // length-prefixed, 256 bytes
-    static constexpr int kOffText = 515;      // 32-bit pointer, 0 in the image
-    static constexpr int kOffSize = 519;      // 16 bits
-    static constexpr int kOffModified = 521;
+    // The record image, 522 bytes: its fields in order (RecordFields.h). The
+    // project file keeps the texts and the choices, each under its field's
+    // name ([Task<i>] Name, Priority, Kind, Activation, Info); the text, its
+    // size and the change mark live in memory only.
+    template <class V>
+    static constexpr void Fields(V& v)
+    {
+        v.text("Name", &TTask::Name, 255);
+        v.byteEnum("Priority", &TTask::Priority, TPriority::Haute);
+        v.byteEnum("Kind", &TTask::Kind, TKind::Ladder);
+        v.byteEnum("Activation", &TTask::Activation, TActivation::Event);
+        v.text("Info", &TTask::Info, 255);
+        v.pointer("Text");
+        v.length16("Size", &TTask::Text);
+        v.boolean("Modified", &TTask::Modified);
+    }
     static constexpr int kRecordSize = 522;
-
-    // The record image (the text pointer written as 0).
-    void writeRecord(ByteWriter& out) const;
 };
-static_assert(TTask::kOffInfo == TTask::kOffActivation + 1);
-static_assert(TTask::kOffText == TTask::kOffInfo + 256);
-static_assert(TTask::kOffSize == TTask::kOffText + 4);
-static_assert(TTask::kRecordSize == TTask::kOffModified + 1);
+static_assert(RecordSize<TTask>() == TTask::kRecordSize);
+static_assert(FieldOffset<TTask>("Info") == 259);
 
 // The poll thread of debug mode, stopped around the calls into the task editor
 // that show a compile error. The program sets these; unset, nothing is done.

@@ -31,15 +31,7 @@ void TVar::SetCount(int count)
 
 void TVar::writeEntry(ByteWriter& out) const
 {
-    out.pstring(Name, 255);
-    out.u8(Number);
-    out.u8(Len);
-    out.boolean(Saved);
-    out.u16(Adress);
-    out.u16(NewNumber);
-    out.bytes(reinterpret_cast<const char*>(Reserved.data()), int(Reserved.size()));
-    out.u8(Size);
-    out.u32(0);
+    WriteRecord(out, *this);
     out.bytes(Data.constData(), std::min(ElementBytes(), int(Data.size())));
     out.zeros(ElementBytes() - int(Data.size()));
 }
@@ -48,18 +40,9 @@ QString TVar::readEntry(ByteReader& in)
 {
     if (in.remaining() < kRecordSize)
         return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
-    Name = in.pstring(255);
-    Number = in.u8();
-    Len = in.u8();
-    Saved = in.boolean();
-    Adress = in.u16();
-    NewNumber = in.u16();
-    const QByteArray reserved = in.bytes(int(Reserved.size()));
-    std::copy(reserved.begin(), reserved.end(), Reserved.begin());
-    Size = in.u8();
-    in.skip(4);
-    if (Size >= kVarTypeCount)
-        return QStringLiteral("%1: type %2 is not 0 to %3").arg(Name).arg(Size).arg(kVarTypeCount - 1);
+    const QString problem = ReadRecord(in, *this);
+    if (!problem.isEmpty())
+        return Name + QStringLiteral(": ") + problem;
     const bool lenOk = Size == VarString ? Len >= 1 : Len == ElementLength(Size);
     if (!lenOk)
         return QStringLiteral("%1: element length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
@@ -77,7 +60,7 @@ QString TVar::readEntry(ByteReader& in)
 
 namespace {
 
-constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262};
+constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262, 266};
 
 QString firstValue(const TVar& v)
 {

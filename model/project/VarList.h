@@ -4,6 +4,7 @@
 // each a 364-byte record image followed by the element bytes of its data
 // block. The compiler lays the variables out from these records, the
 // transfers and the data editor read and write the data blocks in place.
+#include "model/codec/RecordFields.h"
 #include "model/project/ListSupport.h"
 #include <QByteArray>
 #include <QString>
@@ -48,15 +49,21 @@ struct TVar {
     // A zero-filled block of (Len + 1) x count bytes.
     QByteArray NewBlock(int count) const { return QByteArray((Len + 1) * count, '\0'); }
 
-    static constexpr int kOffName = 0;          // length-prefixed, 256 bytes
-    static constexpr int kOffNumber = 256;
-    static constexpr int kOffLen = 257;
-    static constexpr int kOffSaved = 258;
-    static constexpr int kOffAdress = 259;      // 16 bits
-    static constexpr int kOffNewNumber = 261;   // 16 bits
-    static constexpr int kOffReserved = 263;    // 96 bytes
-    static constexpr int kOffSize = 359;
-    static constexpr int kOffData = 360;        // 32-bit pointer, 0 in the file
+    // The record image, 364 bytes: its fields in order (RecordFields.h). The
+    // data pointer is meaningless in the file.
+    template <class V>
+    static constexpr void Fields(V& v)
+    {
+        v.text("Name", &TVar::Name, 255);
+        v.u8("Number", &TVar::Number);
+        v.u8("Len", &TVar::Len);
+        v.boolean("Saved", &TVar::Saved);
+        v.u16("Adress", &TVar::Adress);
+        v.u16("NewNumber", &TVar::NewNumber);
+        v.bytes("Reserved", &TVar::Reserved);
+        v.u8("Size", &TVar::Size, kVarTypeCount - 1);
+        v.pointer("Data");
+    }
     static constexpr int kRecordSize = 364;
 
     // The file entry: the record image, then the Len x count element bytes.
@@ -66,10 +73,8 @@ struct TVar {
     // bytes present is made).
     QString readEntry(ByteReader& in);
 };
-static_assert(TVar::kOffNumber == TVar::kOffName + 256);
-static_assert(TVar::kOffNewNumber == TVar::kOffAdress + 2);
-static_assert(TVar::kOffSize == TVar::kOffReserved + 96);
-static_assert(TVar::kRecordSize == TVar::kOffData + 4);
+static_assert(RecordSize<TVar>() == TVar::kRecordSize);
+static_assert(FieldOffset<TVar>("Size") == 359);
 
 class TVarList : public TEntryList<TVar> {
 public:

@@ -8,4 +8,5 @@ quilder_tests(model-lists
   project/VarListTest.cpp
   project/ConstListTest.cpp
   dialogs/ListDialogsTest.cpp
+  project/WriteFailureTest.cpp
   LABEL model)

@@ -287,6 +287,41 @@ TEST_F(DialogTest, EditingATaskKeepsOrCopiesItsTextFile)
     EXPECT_EQ(readFile(inFolder("OTHER.TSK")), "OTHER TEXT");
 }
 
+// The editor of a task renamed onto a file the user takes over holds changes
+// to the old text: the next save (which takes every editor's text back first)
+// must not write them over the file taken over.
+TEST_F(DialogTest, AFileTakenOverStaysAsItIsWhenTheEditorHeldChanges)
+{
+    FakeTaskEditor editor;
+    loadProject();
+    const QByteArray mainText = readFile(inFolder("MAIN.TSK"));
+    tasks.Show(0, 1);
+    editor.edit(0, "PROG\r\n  UNSAVED = 1\r\nEND PROG");
+    writeFile(inFolder("OTHER.TSK"), "OTHER TEXT");
+    taskBox.setCurrentRow(0);
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("OTHER");
+        pressOk(d);
+    });
+    messages.answer(MessageResult::Yes);
+    tasks.Edit(projectFile(), &taskBox, false);
+    ASSERT_EQ(tasks.At(0)->Name, "OTHER");
+    EXPECT_EQ(tasks.At(0)->Text, "OTHER TEXT");
+    EXPECT_FALSE(editor.windows.count(0)) << "the editor of the old text is closed";
+
+    // The save as the main window makes it.
+    for (int i = 0; i < tasks.Count(); ++i)
+        tasks.ReadFromEditor(i);
+    ASSERT_TRUE(tasks.WriteToFile(projectFile(), &taskBox));
+    EXPECT_EQ(readFile(inFolder("OTHER.TSK")), "OTHER TEXT");
+    EXPECT_FALSE(QFile::exists(inFolder("OTHER.~TS"))) << "the file was not even rewritten";
+    EXPECT_EQ(readFile(inFolder("MAIN.TSK")), mainText) << "the old file stays as it was";
+
+    // Opened again, the task shows the file taken over.
+    tasks.Show(0, 1);
+    EXPECT_EQ(editor.windows[0].text, "OTHER TEXT");
+}
+
 TEST_F(DialogTest, DeletingATaskSelectsTheRowNowInItsPlace)
 {
     loadProject();
@@ -439,6 +474,38 @@ TEST_F(DialogTest, EditingAnArrayKeepsItsValuesAndMovesItsCount)
     EXPECT_EQ(vars.At(0)->Count(), 300);
 }
 
+// Values dropped by a shrink are gone: growing the array again gives zeroes,
+// in memory and in the saved file (300 -> 200 -> 300 elements).
+TEST_F(DialogTest, ShrinkingAnArrayAndGrowingItAgainGivesZeroes)
+{
+    QByteArray values;
+    for (int i = 0; i < 300; ++i)
+        values += char(1 + i % 250);
+    writeFile(inFolder("LINE.VAR"), varEntry({"TAB", 0, 1, 1, 7, 300, 1, {}, 0, values}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), &varBox));
+    auto resize = [&](const char* count) {
+        varBox.setCurrentRow(0);
+        dialogs.then([count](QDialog& d) {
+            edit(d, "NumberEdit")->setText(count);
+            pressOk(d);
+        });
+        vars.Edit(projectFile(), &consts, false, &varBox);
+    };
+    resize("200");
+    EXPECT_EQ(vars.At(0)->Number, 200);
+    resize("300");
+    const TVar& v = *vars.At(0);
+    EXPECT_EQ(v.Number, 0);
+    EXPECT_EQ(v.NewNumber, 300);
+    EXPECT_EQ(v.Data, values.left(200) + QByteArray(400, '\0'));
+
+    ASSERT_TRUE(vars.WriteToFile(projectFile(), &varBox));
+    const QByteArray expected = varEntry({"TAB", 0, 1, 1, 7, 300, 1, {}, 0, values.left(200) + QByteArray(100, '\0')});
+    const QByteArray saved = readFile(inFolder("LINE.VAR"));
+    EXPECT_EQ(firstDifference(expected, saved), "");
+    EXPECT_EQ(saved.mid(364 + 200), QByteArray(100, '\0')) << "elements 200 to 299";
+}
+
 // A data editor open on the variable holds values at the old count: they come
 // back before the count changes, and the editor closes.
 TEST_F(DialogTest, EditingAVariableTakesItsDataEditorBackFirst)
@@ -489,12 +556,17 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         {0, "0", QByteArray(1, '\0'), true},
         {0, " 1", "\x01", true},
         {0, "2", {}, false},
+        // Read as reals these equal 1, but they are no whole number as typed:
+        // taking them would store the bit as 0 (only "1" gives 1).
+        {0, "1.0", {}, false},
+        {0, "1e0", {}, false},
         {1, "255", "\xFF", true},
         {1, "256", {}, false},
         {1, "1.5", {}, false},
         {1, "1e2", {}, false},
         {2, "65535", "\xFF\xFF", true},
         {2, "-1", {}, false},
+        {2, "1.5", {}, false},
         {3, "-100", "\x9C\xFF\xFF\xFF", true},
         {3, "2147483648", {}, false},
         {3, "abc", {}, false},

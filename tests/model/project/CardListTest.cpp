@@ -2,6 +2,8 @@
 // the project window's commands and the card configuration library calls.
 #include "model/dialogs/CardDialog.h"
 #include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/VarList.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -181,10 +184,60 @@ TEST_F(CardListTest, AMissingShortOrDamagedFileGivesAnEmptyRackAndSaysSo)
         EXPECT_TRUE(box.text.contains(QLatin1String(c.detail))) << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith(ReadString(3010))) << box.text.toStdString();
         EXPECT_EQ(box.style, 0);
-        if (c.file) {
-            EXPECT_EQ(readFile(TCardList::CardFile(prj)), *c.file);   // a damaged file is left for the user
+        if (!c.file) {
+            EXPECT_FALSE(list.LoadRefused) << "a missing file holds nothing to keep";
+            continue;
         }
+        EXPECT_EQ(readFile(TCardList::CardFile(prj)), *c.file);   // a damaged file is left for the user
+        // Saved again (a save under another name writes the card file even
+        // when unchanged), the empty rack does not replace it.
+        EXPECT_TRUE(list.WriteToFile(prj));
+        EXPECT_EQ(readFile(TCardList::CardFile(prj)), *c.file);
+        EXPECT_FALSE(QFile::exists(TCardList::BackupFile(prj)));
+        // Once the user changes the rack, the file is written, after its backup.
+        messages.answer(MessageResult::Ok);
+        list.DeleteCard(0);
+        ASSERT_TRUE(list.Modified);
+        ASSERT_TRUE(list.WriteToFile(prj));
+        EXPECT_EQ(readFile(TCardList::BackupFile(prj)), *c.file);
+        EXPECT_EQ(readFile(TCardList::CardFile(prj)).size(), kCardFileSize);
+        EXPECT_FALSE(list.LoadRefused);
     }
+}
+
+// The project as the main window saves it: every list whose change mark is
+// set, and the card file always under a new name. A damaged card file, left
+// alone by the user, survives both.
+TEST_F(CardListTest, ADamagedCardFileSurvivesTheSaveOfAChangedProject)
+{
+    const QString prj = project("LINE");
+    const QByteArray damaged = QByteArray(100, '\1');
+    writeFile(TCardList::CardFile(prj), damaged);
+    TCardList cards;
+    TVarList vars;
+    TConstList consts;
+    EXPECT_FALSE(cards.ReadFromFile(prj));
+    ASSERT_TRUE(vars.ReadFromFile(prj, nullptr));
+    ScriptedDialogs dialogs;
+    dialogs.then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("SPEED");
+        d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(1);
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    vars.Add(prj, &consts, false, nullptr);
+    ASSERT_EQ(vars.Count(), 1);
+    ASSERT_TRUE(vars.Modified);
+    for (bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "save as" : "save");
+        if (vars.Modified) {
+            ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
+        }
+        if (cards.Modified || saveAs) {
+            ASSERT_TRUE(cards.WriteToFile(prj));
+        }
+        EXPECT_EQ(readFile(TCardList::CardFile(prj)), damaged);
+    }
+    EXPECT_TRUE(QFile::exists(path("LINE.REP/LINE.VAR")));
 }
 
 TEST_F(CardListTest, SavingTwiceLeavesTheFirstSaveInTheBackup)
@@ -348,7 +401,8 @@ TEST_F(CardListTest, DeleteCardAsksFirst)
         list.DeleteCard(1);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, ReadString(103) + " AXE1 ?");
-        EXPECT_EQ(messages.shown()[0].caption, ReadString(102));
+        EXPECT_EQ(messages.shown()[0].caption, ReadString(95)) << "the caption of the cards";
+        EXPECT_NE(messages.shown()[0].caption, ReadString(114)) << "not the caption of the variables";
         EXPECT_EQ(messages.shown()[0].style, 1);
         const QByteArray after = cardBytes(list.List[1]);
         if (answer == MessageResult::Cancel) {

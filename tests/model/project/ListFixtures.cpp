@@ -220,7 +220,8 @@ void ListTest::SetUp()
         {152, "Bit"}, {153, "Byte"}, {154, "Int"}, {155, "Long"}, {156, "Real"}, {157, "String"}, {158, "Cam"},
         {257, "Cannot open constants"}, {258, "Cannot open variables"}, {259, "Cannot open task"},
         {261, "Constants damaged"}, {262, "Variables damaged"}, {263, "Read error"},
-        {267, "Write error"}, {322, "File error"}, {358, "Read"}, {375, "Write"},
+        {264, "Cards not written"}, {265, "Constants not written"}, {266, "Variables not written"},
+        {267, "Write error"}, {322, "File error"}, {358, "Read"}, {375, "Write"}, {376, "Cannot open cards"},
         {323, "Automatic"}, {324, "Manual"}, {325, "Event"}};
     for (const auto& [number, text] : texts)
         str += "[" + QByteArray::number(number) + "]\r\n0=" + text + "\r\n";

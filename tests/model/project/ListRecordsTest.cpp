@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -49,26 +50,25 @@ TEST(ListRecords, OffsetsAndSizesMatchPackedPascalRecords)
     const std::map<std::string, int> pascal = pascalLayout(why);
     if (pascal.empty())
         GTEST_SKIP() << why;
-    const std::map<std::string, int> ours = {
-        {"TTask size", TTask::kRecordSize},     {"TTask Name", TTask::kOffName},
-        {"TTask Priority", TTask::kOffPriority}, {"TTask Kind", TTask::kOffKind},
-        {"TTask Activation", TTask::kOffActivation}, {"TTask Info", TTask::kOffInfo},
-        {"TTask Text", TTask::kOffText},         {"TTask Size", TTask::kOffSize},
-        {"TTask Modified", TTask::kOffModified},
-        {"TVar size", TVar::kRecordSize},       {"TVar Name", TVar::kOffName},
-        {"TVar Number", TVar::kOffNumber},      {"TVar Len", TVar::kOffLen},
-        {"TVar Saved", TVar::kOffSaved},        {"TVar Adress", TVar::kOffAdress},
-        {"TVar NewNumber", TVar::kOffNewNumber}, {"TVar Reserved", TVar::kOffReserved},
-        {"TVar Size", TVar::kOffSize},          {"TVar Data", TVar::kOffData},
-        {"TConst size", TConst::kRecordSize},   {"TConst Name", TConst::kOffName},
-        {"TConst Number", TConst::kOffNumber},  {"TConst Len", TConst::kOffLen},
-        {"TConst Reserved", TConst::kOffReserved}, {"TConst Size", TConst::kOffSize},
-        {"TConst Data", TConst::kOffData},
-        {"TCam size", TCam::kSize},
+    // Ours: from the field lists, the one place each record lists its fields.
+    std::map<std::string, int> ours = {
+        {"TTask size", RecordSize<TTask>()}, {"TVar size", RecordSize<TVar>()},
+        {"TConst size", RecordSize<TConst>()}, {"TCam size", TCam::kSize},
     };
+    for (const char* field : {"Name", "Priority", "Kind", "Activation", "Info", "Text", "Size", "Modified"})
+        ours[std::string("TTask ") + field] = FieldOffset<TTask>(field);
+    for (const char* field : {"Name", "Number", "Len", "Saved", "Adress", "NewNumber", "Reserved", "Size", "Data"})
+        ours[std::string("TVar ") + field] = FieldOffset<TVar>(field);
+    for (const char* field : {"Name", "Number", "Len", "Reserved", "Size", "Data"})
+        ours[std::string("TConst ") + field] = FieldOffset<TConst>(field);
+    const int pascalFields = int(std::count_if(pascal.begin(), pascal.end(), [](const auto& entry) {
+        return entry.first.rfind("TCam ", 0) != 0;
+    }));
+    EXPECT_EQ(int(ours.size()) - 1, pascalFields) << "every field of the oracle is compared";
     for (const auto& [key, offset] : ours) {
         ASSERT_TRUE(pascal.count(key)) << key;
         EXPECT_EQ(offset, pascal.at(key)) << key;
+        EXPECT_GE(offset, 0) << key << " is in the field list";
     }
 }
 
@@ -85,16 +85,16 @@ TEST(ListRecords, SerialisersPutEachFieldAtItsOffset)
     task.Modified = true;
     QByteArray t;
     ByteWriter tw(t);
-    task.writeRecord(tw);
+    WriteRecord(tw, task);
     ASSERT_EQ(t.size(), TTask::kRecordSize);
-    EXPECT_EQ(t.mid(TTask::kOffName, 5), QByteArray("\4MAIN"));
-    EXPECT_EQ(t.at(TTask::kOffPriority), 1);
-    EXPECT_EQ(t.at(TTask::kOffKind), 1);
-    EXPECT_EQ(t.at(TTask::kOffActivation), 2);
-    EXPECT_EQ(t.mid(TTask::kOffInfo, 2), QByteArray("\1i"));
-    EXPECT_EQ(t.mid(TTask::kOffText, 4), QByteArray(4, '\0'));
-    EXPECT_EQ(t.mid(TTask::kOffSize, 2), QByteArray("\x34\x12"));
-    EXPECT_EQ(t.at(TTask::kOffModified), 1);
+    EXPECT_EQ(t.mid(FieldOffset<TTask>("Name"), 5), QByteArray("\4MAIN"));
+    EXPECT_EQ(t.at(FieldOffset<TTask>("Priority")), 1);
+    EXPECT_EQ(t.at(FieldOffset<TTask>("Kind")), 1);
+    EXPECT_EQ(t.at(FieldOffset<TTask>("Activation")), 2);
+    EXPECT_EQ(t.mid(FieldOffset<TTask>("Info"), 2), QByteArray("\1i"));
+    EXPECT_EQ(t.mid(FieldOffset<TTask>("Text"), 4), QByteArray(4, '\0'));
+    EXPECT_EQ(t.mid(FieldOffset<TTask>("Size"), 2), QByteArray("\x34\x12"));
+    EXPECT_EQ(t.at(FieldOffset<TTask>("Modified")), 1);
 
     TVar v;
     v.Name = "V";
@@ -110,15 +110,15 @@ TEST(ListRecords, SerialisersPutEachFieldAtItsOffset)
     ByteWriter vw(b);
     v.writeEntry(vw);
     ASSERT_EQ(b.size(), TVar::kRecordSize + 12 * 0x0304) << "the spare bytes are not stored";
-    EXPECT_EQ(b.mid(TVar::kOffName, 2), QByteArray("\1V"));
-    EXPECT_EQ(b.at(TVar::kOffNumber), 0);
-    EXPECT_EQ(b.at(TVar::kOffLen), 12);
-    EXPECT_EQ(b.at(TVar::kOffSaved), 1);
-    EXPECT_EQ(b.mid(TVar::kOffAdress, 2), QByteArray("\2\1"));
-    EXPECT_EQ(b.mid(TVar::kOffNewNumber, 2), QByteArray("\4\3"));
-    EXPECT_EQ(b.mid(TVar::kOffReserved, 96), QByteArray(96, '\xAA'));
-    EXPECT_EQ(b.at(TVar::kOffSize), 6);
-    EXPECT_EQ(b.mid(TVar::kOffData, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(b.mid(FieldOffset<TVar>("Name"), 2), QByteArray("\1V"));
+    EXPECT_EQ(b.at(FieldOffset<TVar>("Number")), 0);
+    EXPECT_EQ(b.at(FieldOffset<TVar>("Len")), 12);
+    EXPECT_EQ(b.at(FieldOffset<TVar>("Saved")), 1);
+    EXPECT_EQ(b.mid(FieldOffset<TVar>("Adress"), 2), QByteArray("\2\1"));
+    EXPECT_EQ(b.mid(FieldOffset<TVar>("NewNumber"), 2), QByteArray("\4\3"));
+    EXPECT_EQ(b.mid(FieldOffset<TVar>("Reserved"), 96), QByteArray(96, '\xAA'));
+    EXPECT_EQ(b.at(FieldOffset<TVar>("Size")), 6);
+    EXPECT_EQ(b.mid(FieldOffset<TVar>("Data"), 4), QByteArray(4, '\0'));
 
     TConst c;
     c.Name = "C";
@@ -130,11 +130,11 @@ TEST(ListRecords, SerialisersPutEachFieldAtItsOffset)
     ByteWriter cw(k);
     c.writeEntry(cw);
     ASSERT_EQ(k.size(), TConst::kRecordSize + 3);
-    EXPECT_EQ(k.at(TConst::kOffNumber), 1);
-    EXPECT_EQ(k.at(TConst::kOffLen), 3);
-    EXPECT_EQ(k.mid(TConst::kOffReserved, 100), QByteArray(100, '\xBB'));
-    EXPECT_EQ(k.at(TConst::kOffSize), 5);
-    EXPECT_EQ(k.mid(TConst::kOffData, 4 + 3), QByteArray("\0\0\0\0abc", 7));
+    EXPECT_EQ(k.at(FieldOffset<TConst>("Number")), 1);
+    EXPECT_EQ(k.at(FieldOffset<TConst>("Len")), 3);
+    EXPECT_EQ(k.mid(FieldOffset<TConst>("Reserved"), 100), QByteArray(100, '\xBB'));
+    EXPECT_EQ(k.at(FieldOffset<TConst>("Size")), 5);
+    EXPECT_EQ(k.mid(FieldOffset<TConst>("Data"), 4 + 3), QByteArray("\0\0\0\0abc", 7));
 }
 
 } // namespace

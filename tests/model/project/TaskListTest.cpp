@@ -152,6 +152,7 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
     const struct {
         const char* what;
         QByteArray prj;
+        const char* detail = "";   // in the box's text
     } cases[] = {
         {"count above 32", "[Config]\r\nNbTask=40\r\n"},
         {"negative count", "[Config]\r\nNbTask=-1\r\n"},
@@ -159,8 +160,11 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
         {"missing section", "[Config]\r\nNbTask=1\r\n"},
         {"name leaving the folder", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=..\\..\\X\r\n"},
         {"name with a full stop", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A.B\r\n"},
-        {"activation 3", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nActivation=3\r\n"},
-        {"kind 2", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nKind=2\r\n"},
+        {"activation 3", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nActivation=3\r\n",
+         "[Task0] Activation 3 is not 0 to 2"},
+        {"kind 2", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nKind=2\r\n", "[Task0] Kind 2 is not 0 to 1"},
+        {"priority 258", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nPriority=258\r\n",
+         "[Task0] Priority 2 is not 0 to 1"},
         {"same name twice", "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=A\r\n[Task1]\r\nName=a\r\n"},
     };
     for (const auto& c : cases) {
@@ -172,6 +176,7 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
         EXPECT_EQ(box.count(), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.shown()[0].text.contains("LINE.PRJ"));
+        EXPECT_TRUE(messages.shown()[0].text.contains(c.detail)) << messages.shown()[0].text.toStdString();
         // What could not be read is never written over.
         EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
         EXPECT_EQ(readFile(projectFile()), c.prj);

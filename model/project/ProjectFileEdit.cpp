@@ -1,0 +1,64 @@
+#include "model/project/ProjectFileEdit.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+void TProjectFileEdit::write(const QString& section, const QString& key, const QString& value)
+{
+    changes_ << Change{section, key, value};
+}
+
+bool TProjectFileEdit::commit(QString* error)
+{
+    if (changes_.isEmpty())
+        return true;
+    const QString path = resolvePath(projectFile_);
+    const QFileInfo info(path);
+    QByteArray content;
+    if (info.exists() && !readWholeFile(path, content, error))
+        return false;
+
+    // The copy: a new name beside the file, with the file's permissions.
+    QFile copy;
+    for (int attempt = 0; attempt < 100 && !copy.isOpen(); ++attempt) {
+        copy.setFileName(QStringLiteral("%1/.%2.%3").arg(info.absolutePath(), info.fileName(),
+                                                           QString::number(QRandomGenerator::global()->generate(), 36)));
+        copy.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    const bool written = copy.isOpen() && copy.write(content) == content.size() && copy.flush();
+    copy.close();
+    // Removes the copy unless it has replaced the file.
+    auto removeCopy = qScopeGuard([&] { QFile::remove(copy.fileName()); });
+    if (!written) {
+        if (error)
+            *error = QStringLiteral("Cannot write a copy of %1: %2").arg(path, copy.errorString());
+        return false;
+    }
+    if (info.exists())
+        copy.setPermissions(info.permissions());
+
+    // Each write below replaces the copy whole; the copy then replaces the file.
+    IniFile ini(copy.fileName());
+    for (const Change& c : changes_)
+        if (!ini.writeString(c.section, c.key, c.value)) {
+            if (error)
+                *error = QStringLiteral("Cannot write [%1] %2 into a copy of %3").arg(c.section, c.key, path);
+            return false;
+        }
+    if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("Cannot replace %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    removeCopy.dismiss();
+    changes_.clear();
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Changes to keys of the project file made as one: they are written into a
+// copy beside the file, which then replaces it in one rename. A save stopped
+// at any moment (the program killed, the machine stopped) leaves the project
+// file either as it was or with every change, never with some of them.
+#include <QList>
+#include <QString>
+
+class TProjectFileEdit {
+public:
+    explicit TProjectFileEdit(const QString& projectFile) : projectFile_(projectFile) {}
+
+    // The key's new value, written by commit().
+    void write(const QString& section, const QString& key, const QString& value);
+    bool isEmpty() const { return changes_.isEmpty(); }
+
+    // Writes every change; nothing at all when there is none. False, with the
+    // project file as it was, when the copy could not be made, written or put
+    // in place; error says why.
+    bool commit(QString* error);
+
+private:
+    struct Change {
+        QString section, key, value;
+    };
+    QString projectFile_;
+    QList<Change> changes_;
+};
