@@ -8,6 +8,7 @@
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
 #include "shell/Pictures.h"
+#include "shell/ProjectCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
 #include <QAction>
@@ -102,6 +103,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetNoButtons();
     host_.ShowInProgress = false;
     DisableCommandsToCome();
+    new TProjectCommands(*this);   // the project and options commands
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("MainTimer"));

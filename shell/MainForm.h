@@ -81,6 +81,9 @@ public:
     void SetProjectWindow(QWidget* window) { projectWindow_ = window; }
     QWidget* ProjectWindow() const { return projectWindow_; }
 
+    // The trace and debug items as the compiler options say.
+    void ShowCompilerOptions();
+
     // Leaves debug mode (the debug-mode command's exit path).
     void LeaveDebugMode();
 
@@ -146,7 +149,6 @@ private:
     void MainMenuItemCodeTraceClick();
     void MainMenuItemCodeDebugClick();
     void MainMenuItemParentheseClick();
-    void ShowCompilerOptions();
     void DisableCommandsToCome();
 
     THostContext host_;

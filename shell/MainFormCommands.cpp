@@ -116,11 +116,10 @@ void TMainForm::ShowCompilerOptions()
 // disabled until their handlers are connected.
 void TMainForm::DisableCommandsToCome()
 {
-    SetCommands({"MainMenuItemNew", "MainMenuItemOpen", "MainMenuItemSeachAll", "MainMenuItemAccessoires",
-                 "MainMenuItemHighlight", "MainMenuItemSendSetup", "MainMenuItemReceiveSetup",
+    SetCommands({"MainMenuItemSeachAll", "MainMenuItemAccessoires", "MainMenuItemSendSetup", "MainMenuItemReceiveSetup",
                  "MainMenuItemSendVariables", "MainMenuItemReceiveVariables", "MainMenuItemSendTasks",
                  "MainMenuItemClearTasks", "MainMenuItemCopyFlash", "MainMenuItemCheckFlash",
                  "MainMenuItemDebugKV71RT", "MainMenuItemDebugSlot0", "MainMenuItemDebugSlot1",
-                 "MainMenuItemDebugSlot2", "MainMenuItemMultitache", "MainToolButtonNew", "MainToolButtonOpen"},
+                 "MainMenuItemDebugSlot2"},
                 false);
 }
