@@ -129,6 +129,7 @@ TColorForm::TColorForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main)
     main_.ClientArea()->addSubWindow(this);
     connect(list_, &QListWidget::currentRowChanged, this, &TColorForm::ColorListBoxClick);
     connect(grid_, &TColorGrid::picked, this, &TColorForm::ColorGridChange);
+    list_->setCurrentRow(0);
 }
 
 TAspect* TColorForm::Style(int row) const
