@@ -134,7 +134,9 @@ TCardPicture::TCardPicture(const char* name, int slot, const char* picture, QWid
     : QLabel(parent), slot_(slot)
 {
     setObjectName(QLatin1String(name));
-    setTag(this, slot);
+    // The slot is the picture's own number; its "tag" stays free of it, as
+    // tags are text numbers here.
+    setProperty("slot", slot);
     setPixmap(ProgramPicture(QLatin1String(picture)));
     setCursor(Qt::PointingHandCursor);
     setAcceptDrops(true);
@@ -344,6 +346,9 @@ void TProjectForm::BuildPeripherals(QWidget* page)
     types->setEnabled(false);
     types->setGeometry(64, 40, kPanelWidth - 68, 5 * kRowHeight + 4);
     types->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(kRowHeight));
+    types->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    types->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    types->setTextElideMode(Qt::ElideRight);
 }
 
 QWidget* TProjectForm::BuildListPage(TTabListBox*& list, const char* name, QList<int> stops,

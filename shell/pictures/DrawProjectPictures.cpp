@@ -134,9 +134,9 @@ QImage Controller(int model)
     p.setBrush(QColor(255, 200, 60));
     p.drawEllipse(QPointF(kAccessories.left() + 105, kAccessories.top() + 22), 6, 6);
     // Maker's plate.
-    p.setFont(Font(11, true));
+    p.setFont(Font(9, true));
     p.setPen(QColor(235, 235, 240));
-    p.drawText(QRect(170, 292, 240, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("QUILDER MOTION"));
+    p.drawText(QRect(335, 270, 80, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("QUILDER"));
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/shell/ProjectTestSupport.h"
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -260,4 +261,44 @@ TEST_F(ProjectTest, ThePageShowsThePeripheralsAndTheTabs)
     EXPECT_EQ(Form()->findChild<QWidget*>("ProjectImageCardCan")->geometry(), QRect(338, 24, 52, 85));
     EXPECT_EQ(Form()->findChild<QWidget*>("ProjectPaintBoxOption")->geometry(), QRect(19, 219, 139, 71));
     EXPECT_EQ(Form()->findChild<QWidget*>("ProjectImageCN")->geometry().topLeft(), QPoint(10, 10));
+    // The pictures stay pictures once the window is translated.
+    for (const char* name : {"ProjectImageCN", "ProjectImageCardInputs", "ProjectImageCardOutputs", "ProjectImageCardCan"}) {
+        auto* picture = Form()->findChild<QLabel*>(name);
+        EXPECT_FALSE(picture->pixmap().isNull()) << name;
+        EXPECT_EQ(picture->text(), "") << name;
+    }
+}
+
+TEST_F(ProjectTest, TheModelItemsLoadTheControllerPictureAgain)
+{
+    NewProject(true);
+    EXPECT_EQ(Form()->PictureFile(), "GFX/Vesk2.bmp");
+    Command("MainMenuItemVesk80")->trigger();
+    EXPECT_EQ(Form()->PictureFile(), "GFX/Vesk0.bmp");
+    EXPECT_FALSE(Form()->findChild<QLabel*>("ProjectImageCN")->pixmap().isNull());
+}
+
+namespace {
+int threadStops = 0;
+}
+
+// Closing the project in debug mode ends debug mode without any question.
+TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
+{
+    const QString file = WriteProject("LIVE.PRJ", {});
+    WriteCardFile(file);
+    OpenProject(file);
+    messages->clear();
+    THostContext& host = form->HostContext();
+    host.DebugMode = true;
+    form->SetDebugButtons();
+    threadStops = 0;
+    CommThreadControl().Stop = [] { ++threadStops; };
+    Command("MainMenuItemClose")->trigger();
+    CommThreadControl().Stop = nullptr;
+    EXPECT_FALSE(Form());
+    EXPECT_FALSE(host.DebugMode);
+    EXPECT_EQ(threadStops, 1);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    ExpectStates({"MainMenuItemTerminal", "MainMenuItemDebugConfiguration", "MainMenuItemModeDebug"}, false);
 }

@@ -1,0 +1,51 @@
+// Draws the main window with a new project's window on its first page (the
+// controller picture, its cards and labels) into a picture, to look at it
+// under a real display server (xvfb-run).
+// Usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80]
+#include "model/services/Language.h"
+#include "model/services/ModalDialog.h"
+#include "platform/ProgramFolder.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80]\n");
+        return 2;
+    }
+    setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const bool vesk640 = argc < 4 || QByteArray(argv[3]) != "80";
+    TMainForm form;
+    form.resize(760, 560);
+    form.show();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.then([vesk640](QDialog& d) {
+            if (vesk640)
+                d.findChild<QAbstractButton*>(QStringLiteral("TvkSelectRadioButtonVesk640"))->click();
+            d.findChild<QAbstractButton*>(QStringLiteral("TvkSelectToolButtonOk"))->click();
+        });
+        form.findChild<TProjectCommands*>()->New();
+    }
+    if (auto* project = qobject_cast<TProjectForm*>(form.ProjectWindow()))
+        project->resize(640, 440);
+    int code = 1;
+    QTimer::singleShot(1200, [&] {
+        const QRect area = form.frameGeometry().adjusted(-4, -4, 4, 4);
+        code = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(output) ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    return code;
+}
