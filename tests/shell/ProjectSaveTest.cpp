@@ -155,13 +155,20 @@ TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
                                 "NEW.B00",  "NEW.BIN",  "NEW.CFG",  "NEW.CST",  "NEW.MAP",  "NEW.VAR",
                                 "NEW.WSH",  "NEW.b01",  "NEW.~CF",  "NEW.~va"};
     EXPECT_EQ(Tree(path("NEW.REP")), golden);
+    // The golden tree: the old files under their new names, and the lists as
+    // an unchanged project writes them; diff -r finds no difference.
     const struct { const char* from; const char* to; } copies[] = {
-        {"MAIN.TSK", "MAIN.TSK"}, {"Loop.tsk", "Loop.tsk"}, {"MAIN.~TS", "MAIN.~TS"}, {"LOOP.~TS", "LOOP.~TS"},
-        {"OLD.MAP", "NEW.MAP"},   {"OLD.BIN", "NEW.BIN"},   {"old.b01", "NEW.b01"},   {"OLD.~CF", "NEW.~CF"}};
+        {"MAIN.TSK", "MAIN.TSK"}, {"Loop.tsk", "Loop.tsk"}, {"MAIN.LAD", "MAIN.LAD"}, {"MAIN.MAP", "MAIN.MAP"},
+        {"MAIN.~TS", "MAIN.~TS"}, {"LOOP.~TS", "LOOP.~TS"}, {"OLD.MAP", "NEW.MAP"},   {"OLD.BIN", "NEW.BIN"},
+        {"OLD.B00", "NEW.B00"},   {"old.b01", "NEW.b01"},   {"OLD.WSH", "NEW.WSH"},   {"OLD.~CF", "NEW.~CF"},
+        {"old.~va", "NEW.~va"}};
+    const QString expected = path("GOLDEN/NEW.PRJ");
+    WriteCardFile(expected);
+    ASSERT_TRUE(TConstList().WriteToFile(expected, nullptr));
+    ASSERT_TRUE(TVarList().WriteToFile(expected, nullptr));
     for (const auto& c : copies)
-        EXPECT_EQ(readFile(path(QStringLiteral("NEW.REP/%1").arg(c.to))),
-                  readFile(path(QStringLiteral("OLD.REP/%1").arg(c.from))))
-            << c.to;
+        QFile::copy(path(QStringLiteral("OLD.REP/%1").arg(c.from)), path(QStringLiteral("GOLDEN/NEW.REP/%1").arg(c.to)));
+    EXPECT_EQ(DiffTrees(path("GOLDEN/NEW.REP"), path("NEW.REP")), "");
     const THostContext& host = form->HostContext();
     EXPECT_EQ(host.ProjectFile, path("NEW.PRJ"));
     EXPECT_EQ(form->windowTitle(), "Ostrelle Programming Language - NEW.PRJ");
