@@ -65,7 +65,11 @@ public:
     {
         QStyleOptionViewItem base = option;
         initStyleOption(&base, index);
-        const QStringList columns = base.text.split(QLatin1Char('\t'));
+        // Columns past the last stop stay in the last column.
+        QStringList columns = base.text.split(QLatin1Char('\t'));
+        const int stops = list_->Stops().size();
+        if (columns.size() > stops + 1)
+            columns = columns.mid(0, stops) << columns.mid(stops).join(QLatin1Char(' '));
         base.text.clear();
         QStyle* style = base.widget ? base.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &base, painter, base.widget);
@@ -75,7 +79,7 @@ public:
         const int width = list_->viewport()->width();
         for (int i = 0; i < columns.size(); ++i) {
             const int left = option.rect.left() + 2 + (i == 0 ? 0 : width * list_->Stops().value(i - 1) / 100);
-            const int right = i + 1 < columns.size() && i < list_->Stops().size()
+            const int right = i + 1 < columns.size()
                                   ? option.rect.left() + width * list_->Stops().value(i) / 100
                                   : option.rect.right();
             painter->drawText(QRect(left, option.rect.top(), qMax(0, right - left - 4), option.rect.height()),
@@ -244,16 +248,19 @@ void TProjectForm::BuildPages()
     for (int i = 0; i < 4; ++i)
         tabSet_->addTab(ReadString(uint16_t(kTextFirstTab + i)));
     BuildPicturePage();
-    notebook_->addWidget(BuildListPage(listConst_, "ProjectListBoxConst", {26, 66},
+    notebook_->addWidget(BuildListPage(kPageConst, "ProjectListBoxConst", {26, 66},
                                        {{"ProjectLabelConstName", 88}, {"ProjectLabelConstSize", 204},
                                         {"ProjectLabelConstValue", 205}}));
-    notebook_->addWidget(BuildListPage(listVar_, "ProjectListBoxVar", {26, 54, 80, 108},
+    notebook_->addWidget(BuildListPage(kPageVar, "ProjectListBoxVar", {26, 54, 80, 108},
                                        {{"ProjectLabelVarName", 88}, {"ProjectLabelVarSize", 204},
                                         {"ProjectLabelVarNumber", 203}, {"ProjectLabelVarAdress", 206},
                                         {"ProjectLabelVarValue", 205}}));
-    notebook_->addWidget(BuildListPage(listTask_, "ProjectListBoxTask", {15, 45, 65},
+    notebook_->addWidget(BuildListPage(kPageTask, "ProjectListBoxTask", {15, 45, 65},
                                        {{"ProjectLabelTaskName", 88}, {"ProjectLabelTaskDate", 89},
                                         {"ProjectLabelTaskActivation", 90}, {"ProjectLabelTaskInfo", 91}}));
+    listConst_ = pages_[kPageConst].list;
+    listVar_ = pages_[kPageVar].list;
+    listTask_ = pages_[kPageTask].list;
     connect(tabSet_, &QTabBar::currentChanged, notebook_, &QStackedWidget::setCurrentIndex);
     connect(tabSet_, &QTabBar::tabBarClicked, this, [this](int page) {
         if (page >= 0)
@@ -341,7 +348,7 @@ void TProjectForm::BuildPeripherals(QWidget* page)
     setTag(accessories, 212);
     accessories->setGeometry(4, 40 + 5 * kRowHeight, 60, kRowHeight);
     accessories->hide();
-    auto* types = new QListWidget(peripherals_);
+    auto* types = cardTypes_ = new QListWidget(peripherals_);
     types->setObjectName(QStringLiteral("ProjectListBoxCardType"));
     types->setEnabled(false);
     types->setGeometry(64, 40, kPanelWidth - 68, 5 * kRowHeight + 4);
@@ -351,26 +358,25 @@ void TProjectForm::BuildPeripherals(QWidget* page)
     types->setTextElideMode(Qt::ElideRight);
 }
 
-QWidget* TProjectForm::BuildListPage(TTabListBox*& list, const char* name, QList<int> stops,
+QWidget* TProjectForm::BuildListPage(int index, const char* name, QList<int> stops,
                                      const QList<std::pair<const char*, int>>& headings)
 {
     auto* page = new QWidget;
-    auto* shadow = new QFrame(page);
-    shadow->setObjectName(QStringLiteral("Shadow"));
-    shadow->setStyleSheet(QStringLiteral("background: grey;"));
-    auto* frame = new QFrame(page);
-    frame->setObjectName(QStringLiteral("Frame"));
-    frame->setStyleSheet(QStringLiteral("background: white;"));
-    list = new TTabListBox(name, std::move(stops), page);
+    TListPage& parts = pages_[index];
+    parts.shadow = new QFrame(page);
+    parts.shadow->setStyleSheet(QStringLiteral("background: grey;"));
+    parts.frame = new QFrame(page);
+    parts.frame->setStyleSheet(QStringLiteral("background: white;"));
+    parts.list = new TTabListBox(name, std::move(stops), page);
     for (const auto& [heading, tag] : headings)
-        Heading(heading, tag, page);
-    TTabListBox* self = list;
+        parts.headings << Heading(heading, tag, page);
+    TTabListBox* list = parts.list;
     list->installEventFilter(this);
     connect(list, &TTabListBox::pressed, this, [this](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
             popup_->popup(at);
     });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this, self] { ListDoubleClick(self); });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { ListDoubleClick(list); });
     return page;
 }
 
@@ -420,19 +426,15 @@ void TProjectForm::ProjectFormResize()
 
 void TProjectForm::LayoutListPage(int page)
 {
-    QWidget* sheet = notebook_->widget(page);
+    const TListPage& parts = pages_[page];
     const QSize size = notebook_->size();
     const QRect shadow(5, 15, size.width() - 25, size.height() - 15);
     const QRect frame = shadow.translated(5, -5);
-    sheet->findChild<QFrame*>(QStringLiteral("Shadow"))->setGeometry(shadow);
-    sheet->findChild<QFrame*>(QStringLiteral("Frame"))->setGeometry(frame);
-    QListWidget* list = sheet->findChild<QListWidget*>();
-    list->setGeometry(frame.left() + 10, frame.top() + 30, frame.width() - 20,
-                      frame.height() - (page == kPageTask ? 40 : 50));
-    const int width = list->width();
-    QList<QLabel*> headings;
-    for (QLabel* label : sheet->findChildren<QLabel*>())
-        headings << label;
+    parts.shadow->setGeometry(shadow);
+    parts.frame->setGeometry(frame);
+    parts.list->setGeometry(frame.left() + 10, frame.top() + 30, frame.width() - 20,
+                            frame.height() - (page == kPageTask ? 40 : 50));
+    const int width = parts.list->width();
     // Distances between the headings, each from the one before.
     QList<int> steps;
     if (page == kPageConst)
@@ -441,12 +443,12 @@ void TProjectForm::LayoutListPage(int page)
         steps = {qRound(width * 0.2), qRound(width * 0.2), qRound(width * 0.2), qRound(width * 0.2)};
     else
         steps = {qRound(width * 0.11), 2 * qRound(width * 0.11), 2 * qRound(width * 0.1)};
-    int x = list->x();
-    for (int i = 0; i < headings.size(); ++i) {
+    int x = parts.list->x();
+    for (int i = 0; i < parts.headings.size(); ++i) {
         if (i > 0)
             x += steps.value(i - 1);
-        headings[i]->move(x, frame.top() + 10);
-        headings[i]->adjustSize();
+        parts.headings[i]->move(x, frame.top() + 10);
+        parts.headings[i]->adjustSize();
     }
 }
 
@@ -469,10 +471,9 @@ void TProjectForm::FormShow()
     for (QLabel* label : peripherals_->findChildren<QLabel*>())
         if (tagOf(label) > 0)
             SetLanguage(label);
-    auto* types = peripherals_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxCardType"));
-    types->clear();
+    cardTypes_->clear();
     for (int i = 0; i < 5; ++i)
-        types->addItem(ReadString(uint16_t(kTextFirstCardType + i)));
+        cardTypes_->addItem(ReadString(uint16_t(kTextFirstCardType + i)));
     for (QLabel* label : picture_->findChildren<TProjectantLabel*>())
         label->adjustSize();
     ProjectFormResize();

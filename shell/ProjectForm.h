@@ -168,7 +168,14 @@ private:
     void BuildPages();
     void BuildPicturePage();
     void BuildPeripherals(QWidget* page);
-    QWidget* BuildListPage(TTabListBox*& list, const char* name, QList<int> stops,
+    // A list page: its grey shadow, white frame, list and column headings.
+    struct TListPage {
+        QFrame* shadow = nullptr;
+        QFrame* frame = nullptr;
+        TTabListBox* list = nullptr;
+        QList<QLabel*> headings;
+    };
+    QWidget* BuildListPage(int page, const char* name, QList<int> stops,
                            const QList<std::pair<const char*, int>>& headings);
     void BuildPopupMenu();
     void ProjectFormResize();
@@ -195,6 +202,8 @@ private:
     QLabel* picture_ = nullptr;
     QFrame* pictureShadow_ = nullptr;
     QFrame* peripherals_ = nullptr;
+    QListWidget* cardTypes_ = nullptr;
+    TListPage pages_[4];
     QList<TCardPicture*> cards_;
     TTabListBox* listConst_ = nullptr;
     TTabListBox* listVar_ = nullptr;

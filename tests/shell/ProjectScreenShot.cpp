@@ -1,7 +1,7 @@
 // Draws the main window with a new project's window on its first page (the
 // controller picture, its cards and labels) into a picture, to look at it
 // under a real display server (xvfb-run).
-// Usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80]
+// Usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80 [PAGE]]
 #include "model/services/Language.h"
 #include "model/services/ModalDialog.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -18,8 +19,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: shell-project-screenshot PROGRAM_FOLDER OUTPUT.png [640 | 80 [PAGE]]\n");
         return 2;
     }
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
@@ -38,8 +39,17 @@ int main(int argc, char** argv)
         });
         form.findChild<TProjectCommands*>()->New();
     }
-    if (auto* project = qobject_cast<TProjectForm*>(form.ProjectWindow()))
+    if (auto* project = qobject_cast<TProjectForm*>(form.ProjectWindow())) {
         project->resize(640, 440);
+        if (argc == 5) {
+            const int page = QByteArray(argv[4]).toInt();
+            QListWidget* lists[] = {nullptr, project->ListBoxConst(), project->ListBoxVar(), project->ListBoxTask()};
+            if (page > 0 && page < 4)
+                lists[page]->addItems({QStringLiteral("FIRST\tone\ttwo\tthree\tfour"),
+                                       QStringLiteral("SECOND\tone\ttwo\tthree\tfour")});
+            project->ShowPage(page);
+        }
+    }
     int code = 1;
     QTimer::singleShot(1200, [&] {
         const QRect area = form.frameGeometry().adjusted(-4, -4, 4, 4);
