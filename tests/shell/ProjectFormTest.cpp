@@ -302,3 +302,26 @@ TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
     EXPECT_TRUE(messages->shown().empty()) << Shown();
     ExpectStates({"MainMenuItemTerminal", "MainMenuItemDebugConfiguration", "MainMenuItemModeDebug"}, false);
 }
+
+// A text changed in an open task editor is a change: the question is asked,
+// and Yes saves the text.
+TEST_F(ProjectTest, AChangedTextInAnOpenEditorAsksTheQuestion)
+{
+    const QString file = WriteProject("EDIT.PRJ", TaskLines(2));
+    WriteCardFile(file);
+    OpenProject(file);
+    messages->clear();
+    Libraries().Task.GetText = [](uint8_t task, QByteArray* text) {
+        if (task != 1)
+            return false;
+        *text = "PRINT 1\r\n";
+        return true;
+    };
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClose")->trigger();
+    Libraries().Task.GetText = nullptr;
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_EQ(messages->shown()[0].caption, Text(102));
+    EXPECT_FALSE(Form());
+    EXPECT_EQ(readFile(path("EDIT.REP/T1.TSK")), QByteArray("PRINT 1\r\n"));
+}
