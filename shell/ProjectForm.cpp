@@ -261,6 +261,7 @@ void TProjectForm::BuildPages()
     listConst_ = pages_[kPageConst].list;
     listVar_ = pages_[kPageVar].list;
     listTask_ = pages_[kPageTask].list;
+    tabSet_->installEventFilter(this);
     connect(tabSet_, &QTabBar::currentChanged, notebook_, &QStackedWidget::setCurrentIndex);
     connect(tabSet_, &QTabBar::tabBarClicked, this, [this](int page) {
         if (page >= 0)
@@ -505,6 +506,7 @@ void TProjectForm::ProjectTabSetClick(int page)
         list->setFocus();
         ListStates(list);
     } else {
+        content_->setFocus();
         SelectSlot(Index);
     }
 }
@@ -513,7 +515,7 @@ void TProjectForm::ProjectTabSetClick(int page)
 
 bool TProjectForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == content_ && event->type() == QEvent::KeyPress) {
+    if ((watched == content_ || watched == tabSet_) && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text.size() == 1)
             ProjectFormKeyPress(text[0]);
@@ -548,6 +550,7 @@ void TProjectForm::SelectSlot(int slot)
 
 void TProjectForm::CardPressed(int slot, bool shift)
 {
+    content_->setFocus();
     SelectSlot(slot);
     Copy = shift;
     for (TCardPicture* card : cards_)

@@ -71,6 +71,9 @@ TEST_F(ProjectTest, KeysAToJSelectASlotOnTheFirstPage)
             }
         }
     }
+    // The tab set passes the keys on (it takes the focus when clicked).
+    QTest::keyClick(project->findChild<QTabBar*>("ProjectTabSet"), 'c');
+    EXPECT_EQ(project->Index, 2);
     // On the other pages no key selects a slot.
     project->ShowPage(2);
     project->Index = 7;
