@@ -6,6 +6,7 @@
 #include "model/services/ModalDialog.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
+#include "tests/shell/ScreenGrab.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
 #include <QAbstractButton>
@@ -50,12 +51,5 @@ int main(int argc, char** argv)
             project->ShowPage(page);
         }
     }
-    int code = 1;
-    QTimer::singleShot(1200, [&] {
-        const QRect area = form.frameGeometry().adjusted(-4, -4, 4, 4);
-        code = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(output) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
-    return code;
+    return GrabWhenDrawn(app, form, output);
 }
