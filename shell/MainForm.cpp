@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/ShellNames.h"
 #include "model/project/CardList.h"
 #include "model/services/CommonServices.h"
 #include "model/project/ConstList.h"
@@ -8,6 +9,7 @@
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
 #include "shell/Pictures.h"
+#include "shell/ProjectCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
 #include <QAction>
@@ -102,6 +104,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetNoButtons();
     host_.ShowInProgress = false;
     DisableCommandsToCome();
+    new TProjectCommands(*this);   // the project and options commands
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("MainTimer"));
@@ -125,7 +128,7 @@ QLabel* TMainForm::StatusPanel(int index) const { return panels_.value(index); }
 
 bool TMainForm::Assistant() const
 {
-    const QAction* wizard = Command(QStringLiteral("MainMenuItemWizard"));
+    const QAction* wizard = Command(QLatin1String(Names::MainMenuItemWizard));
     return wizard && wizard->isChecked();
 }
 
@@ -155,7 +158,7 @@ void TMainForm::FreeLists()
 
 void TMainForm::ReadSettings()
 {
-    Command(QStringLiteral("MainMenuItemWizard"))->setChecked(ReadAssistant());
+    Command(QLatin1String(Names::MainMenuItemWizard))->setChecked(ReadAssistant());
     ReadHighLight(host_.HighLight);
 }
 
@@ -188,21 +191,21 @@ void TMainForm::SetCommands(std::initializer_list<const char*> names, bool enabl
 
 void TMainForm::SetSaveCommands(bool enabled)
 {
-    SetCommands({"MainMenuItemSort", "MainMenuItemInformations", "MainMenuItemSave", "MainMenuItemSaveAs",
-                 "MainMenuItemCopy", "MainMenuItemClose", "MainToolButtonSave"},
+    SetCommands({Names::MainMenuItemSort, Names::MainMenuItemInformations, Names::MainMenuItemSave, Names::MainMenuItemSaveAs,
+                 Names::MainMenuItemCopy, Names::MainMenuItemClose, Names::MainToolButtonSave},
                 enabled);
 }
 
 void TMainForm::ShowCompileButton()
 {
-    SetCommands({"MainMenuItemCompile", "MainToolButtonCompile", "MainMenuItemCodeDebug"}, true);
-    Command(QStringLiteral("MainMenuItemCodeTrace"))
-        ->setEnabled(!Command(QStringLiteral("MainMenuItemCodeDebug"))->isChecked());
+    SetCommands({Names::MainMenuItemCompile, Names::MainToolButtonCompile, Names::MainMenuItemCodeDebug}, true);
+    Command(QLatin1String(Names::MainMenuItemCodeTrace))
+        ->setEnabled(!Command(QLatin1String(Names::MainMenuItemCodeDebug))->isChecked());
 }
 
 void TMainForm::HideCompileButton()
 {
-    SetCommands({"MainMenuItemCompile", "MainMenuItemCodeTrace", "MainMenuItemCodeDebug", "MainToolButtonCompile"},
+    SetCommands({Names::MainMenuItemCompile, Names::MainMenuItemCodeTrace, Names::MainMenuItemCodeDebug, Names::MainToolButtonCompile},
                 false);
 }
 
@@ -210,43 +213,43 @@ void TMainForm::HideCompileButton()
 // SetDebugButtons all switch together.
 void TMainForm::SetTransferCommands(bool enabled)
 {
-    SetCommands({"MainMenuItemSetup", "MainMenuItemVariables", "MainMenuItemTasks", "MainMenuItemFlash",
-                 "MainMenuItemDebug", "MainMenuItemRunTvk", "MainMenuItemStopTvk", "MainMenuItemOSUpdate",
-                 "MainMenuItemOSClear", "MainToolButtonReceiveSetup", "MainToolButtonSendSetup",
-                 "MainToolButtonReceiveVariables", "MainToolButtonSendVariables", "MainToolButtonSendTasks",
-                 "MainToolButtonClearTasks", "MainToolButtonRunTvk", "MainToolButtonStopTvk"},
+    SetCommands({Names::MainMenuItemSetup, Names::MainMenuItemVariables, Names::MainMenuItemTasks, Names::MainMenuItemFlash,
+                 Names::MainMenuItemDebug, Names::MainMenuItemRunTvk, Names::MainMenuItemStopTvk, Names::MainMenuItemOSUpdate,
+                 Names::MainMenuItemOSClear, Names::MainToolButtonReceiveSetup, Names::MainToolButtonSendSetup,
+                 Names::MainToolButtonReceiveVariables, Names::MainToolButtonSendVariables, Names::MainToolButtonSendTasks,
+                 Names::MainToolButtonClearTasks, Names::MainToolButtonRunTvk, Names::MainToolButtonStopTvk},
                 enabled);
 }
 
 void TMainForm::SetNoButtons()
 {
     SetTransferCommands(false);
-    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
-                 "MainMenuItemScope", "MainMenuItemRemote", "MainToolButtonTerminal", "MainToolButtonScope"},
+    SetCommands({Names::MainMenuItemDebugConfiguration, Names::MainMenuItemDebugTask, Names::MainMenuItemTerminal,
+                 Names::MainMenuItemScope, Names::MainMenuItemRemote, Names::MainToolButtonTerminal, Names::MainToolButtonScope},
                 false);
 }
 
 void TMainForm::SetNormalButtons()
 {
-    Command(QStringLiteral("MainMenuItemModeDebug"))->setChecked(false);
+    Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(false);
     SetTransferCommands(true);
-    SetCommands({"MainMenuItemRemote"}, true);
-    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
-                 "MainMenuItemScope", "MainToolButtonTerminal", "MainToolButtonScope"},
+    SetCommands({Names::MainMenuItemRemote}, true);
+    SetCommands({Names::MainMenuItemDebugConfiguration, Names::MainMenuItemDebugTask, Names::MainMenuItemTerminal,
+                 Names::MainMenuItemScope, Names::MainToolButtonTerminal, Names::MainToolButtonScope},
                 false);
 }
 
 void TMainForm::SetDebugButtons()
 {
-    Command(QStringLiteral("MainMenuItemModeDebug"))->setChecked(true);
+    Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(true);
     SetTransferCommands(true);
-    SetCommands({"MainMenuItemDebugConfiguration", "MainMenuItemDebugTask", "MainMenuItemTerminal",
-                 "MainMenuItemScope", "MainToolButtonTerminal", "MainToolButtonScope"},
+    SetCommands({Names::MainMenuItemDebugConfiguration, Names::MainMenuItemDebugTask, Names::MainMenuItemTerminal,
+                 Names::MainMenuItemScope, Names::MainToolButtonTerminal, Names::MainToolButtonScope},
                 true);
-    SetCommands({"MainMenuItemRemote"}, false);
+    SetCommands({Names::MainMenuItemRemote}, false);
 }
 
-void TMainForm::SetProjectOptionsEnabled(bool enabled) { SetCommands({"MainMenuItemProjet"}, enabled); }
+void TMainForm::SetProjectOptionsEnabled(bool enabled) { SetCommands({Names::MainMenuItemProjet}, enabled); }
 
 // ---------------------------------------------------------------- notifications
 
@@ -328,9 +331,9 @@ void TMainForm::OpenLibraries()
 
 void TMainForm::TranslateMenus()
 {
-    for (const char* name : {"MainMenuItemFichier", "MainMenuItemEdit", "MainMenuItemConfig",
-                             "MainMenuItemCommunication", "MainMenuItemDebug", "MainMenuItemOptions",
-                             "MainMenuItemHelp"})
+    for (const char* name : {Names::MainMenuItemFichier, Names::MainMenuItemEdit, Names::MainMenuItemConfig,
+                             Names::MainMenuItemCommunication, Names::MainMenuItemDebug, Names::MainMenuItemOptions,
+                             Names::MainMenuItemHelp})
         SetLanguage(Menu(QLatin1String(name)));
     SetLanguage(menuBar_);
     SetLanguage(buttonBar_);

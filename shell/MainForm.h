@@ -5,6 +5,7 @@
 // settings kept in QLN.INI, and on closing releases everything in order.
 #include "model/host/HostContext.h"
 #include "shell/LibraryBinder.h"
+#include "shell/ShellNames.h"
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -49,22 +50,22 @@ public:
     void TranslateMenus();
 
     // The enabled-state routines of the commands.
-    void ShowAddButton() { SetCommands({"MainMenuItemAdd", "MainToolButtonAdd"}, true); }
-    void HideAddButton() { SetCommands({"MainMenuItemAdd", "MainToolButtonAdd"}, false); }
-    void ShowModifyButton() { SetCommands({"MainMenuItemModify", "MainToolButtonModify"}, true); }
-    void HideModifyButton() { SetCommands({"MainMenuItemModify", "MainToolButtonModify"}, false); }
-    void ShowDeleteButton() { SetCommands({"MainMenuItemDelete", "MainToolButtonDelete"}, true); }
-    void HideDeleteButton() { SetCommands({"MainMenuItemDelete", "MainToolButtonDelete"}, false); }
-    void ShowViewButton() { SetCommands({"MainMenuItemView", "MainToolButtonView"}, true); }
-    void HideViewButton() { SetCommands({"MainMenuItemView", "MainToolButtonView"}, false); }
+    void ShowAddButton() { SetCommands({Names::MainMenuItemAdd, Names::MainToolButtonAdd}, true); }
+    void HideAddButton() { SetCommands({Names::MainMenuItemAdd, Names::MainToolButtonAdd}, false); }
+    void ShowModifyButton() { SetCommands({Names::MainMenuItemModify, Names::MainToolButtonModify}, true); }
+    void HideModifyButton() { SetCommands({Names::MainMenuItemModify, Names::MainToolButtonModify}, false); }
+    void ShowDeleteButton() { SetCommands({Names::MainMenuItemDelete, Names::MainToolButtonDelete}, true); }
+    void HideDeleteButton() { SetCommands({Names::MainMenuItemDelete, Names::MainToolButtonDelete}, false); }
+    void ShowViewButton() { SetCommands({Names::MainMenuItemView, Names::MainToolButtonView}, true); }
+    void HideViewButton() { SetCommands({Names::MainMenuItemView, Names::MainToolButtonView}, false); }
     void ShowCompileButton();
     void HideCompileButton();
-    void ShowLinkButton() { SetCommands({"MainMenuItemModeDebug", "MainToolButtonLink"}, true); }
-    void HideLinkButton() { SetCommands({"MainMenuItemModeDebug", "MainToolButtonLink"}, false); }
+    void ShowLinkButton() { SetCommands({Names::MainMenuItemModeDebug, Names::MainToolButtonLink}, true); }
+    void HideLinkButton() { SetCommands({Names::MainMenuItemModeDebug, Names::MainToolButtonLink}, false); }
     void ShowSaveButton() { SetSaveCommands(true); }
     void HideSaveButton() { SetSaveCommands(false); }
-    void ShowPrintButton() { SetCommands({"MainMenuItemPrint", "MainToolButtonPrint"}, true); }
-    void HidePrintButton() { SetCommands({"MainMenuItemPrint", "MainToolButtonPrint"}, false); }
+    void ShowPrintButton() { SetCommands({Names::MainMenuItemPrint, Names::MainToolButtonPrint}, true); }
+    void HidePrintButton() { SetCommands({Names::MainMenuItemPrint, Names::MainToolButtonPrint}, false); }
     void SetNoButtons();
     void SetNormalButtons();
     void SetDebugButtons();
@@ -80,6 +81,9 @@ public:
     // window closes); null without a project.
     void SetProjectWindow(QWidget* window) { projectWindow_ = window; }
     QWidget* ProjectWindow() const { return projectWindow_; }
+
+    // The trace and debug items as the compiler options say.
+    void ShowCompilerOptions();
 
     // Leaves debug mode (the debug-mode command's exit path).
     void LeaveDebugMode();
@@ -146,7 +150,6 @@ private:
     void MainMenuItemCodeTraceClick();
     void MainMenuItemCodeDebugClick();
     void MainMenuItemParentheseClick();
-    void ShowCompilerOptions();
     void DisableCommandsToCome();
 
     THostContext host_;

@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
+#include "shell/ShellNames.h"
 #include "shell/ProgramPrinter.h"
 #include <QAction>
 #include <QListWidget>
@@ -18,7 +19,7 @@
 
 void TMainForm::LanguageClick(QAction* item)
 {
-    for (QAction* other : Menu(QStringLiteral("MainMenuItemLangue"))->actions())
+    for (QAction* other : Menu(QLatin1String(Names::MainMenuItemLangue))->actions())
         other->setChecked(false);
     WriteLanguage(uint8_t(tagOf(item) - 1000 - 1));
     item->setChecked(true);
@@ -67,26 +68,26 @@ void TMainForm::PortClick(uint8_t port)
 {
     host_.CommPC = port;
     for (int i = 1; i <= 4; ++i)
-        Command(QStringLiteral("MainMenuItemCOM%1").arg(i))->setChecked(i == port);
+        Command(QLatin1String(Names::MainMenuItemCOM) + QString::number(i))->setChecked(i == port);
 }
 
 void TMainForm::ModelClick(TVesk model)
 {
     host_.CompilerOptions.Vesk = model;
-    Command(QStringLiteral("MainMenuItemVesk80"))->setChecked(model == TVesk::Vesk80);
-    Command(QStringLiteral("MainMenuItemVesk640"))->setChecked(model == TVesk::Vesk640);
+    Command(QLatin1String(Names::MainMenuItemVesk80))->setChecked(model == TVesk::Vesk80);
+    Command(QLatin1String(Names::MainMenuItemVesk640))->setChecked(model == TVesk::Vesk640);
 }
 
 void TMainForm::MainMenuItemCodeTraceClick()
 {
-    const bool trace = Command(QStringLiteral("MainMenuItemCodeTrace"))->isChecked();
+    const bool trace = Command(QLatin1String(Names::MainMenuItemCodeTrace))->isChecked();
     host_.CompilerOptions.Debug = trace ? TDebug::CodeDeTrace : TDebug::PasDeDebug;
 }
 
 void TMainForm::MainMenuItemCodeDebugClick()
 {
-    QAction* trace = Command(QStringLiteral("MainMenuItemCodeTrace"));
-    if (Command(QStringLiteral("MainMenuItemCodeDebug"))->isChecked()) {
+    QAction* trace = Command(QLatin1String(Names::MainMenuItemCodeTrace));
+    if (Command(QLatin1String(Names::MainMenuItemCodeDebug))->isChecked()) {
         host_.CompilerOptions.Debug = TDebug::CodeDeDebug;
         trace->setChecked(true);
         trace->setEnabled(false);
@@ -98,15 +99,15 @@ void TMainForm::MainMenuItemCodeDebugClick()
 
 void TMainForm::MainMenuItemParentheseClick()
 {
-    host_.CompilerOptions.Parenthese = Command(QStringLiteral("MainMenuItemParenthese"))->isChecked();
+    host_.CompilerOptions.Parenthese = Command(QLatin1String(Names::MainMenuItemParenthese))->isChecked();
 }
 
 // The trace and debug items as the compiler options say.
 void TMainForm::ShowCompilerOptions()
 {
     const TDebug debug = host_.CompilerOptions.Debug;
-    QAction* trace = Command(QStringLiteral("MainMenuItemCodeTrace"));
-    QAction* full = Command(QStringLiteral("MainMenuItemCodeDebug"));
+    QAction* trace = Command(QLatin1String(Names::MainMenuItemCodeTrace));
+    QAction* full = Command(QLatin1String(Names::MainMenuItemCodeDebug));
     trace->setChecked(debug != TDebug::PasDeDebug);
     full->setChecked(debug == TDebug::CodeDeDebug);
     trace->setEnabled(!full->isChecked());
@@ -116,11 +117,10 @@ void TMainForm::ShowCompilerOptions()
 // disabled until their handlers are connected.
 void TMainForm::DisableCommandsToCome()
 {
-    SetCommands({"MainMenuItemNew", "MainMenuItemOpen", "MainMenuItemSeachAll", "MainMenuItemAccessoires",
-                 "MainMenuItemHighlight", "MainMenuItemSendSetup", "MainMenuItemReceiveSetup",
-                 "MainMenuItemSendVariables", "MainMenuItemReceiveVariables", "MainMenuItemSendTasks",
-                 "MainMenuItemClearTasks", "MainMenuItemCopyFlash", "MainMenuItemCheckFlash",
-                 "MainMenuItemDebugKV71RT", "MainMenuItemDebugSlot0", "MainMenuItemDebugSlot1",
-                 "MainMenuItemDebugSlot2", "MainMenuItemMultitache", "MainToolButtonNew", "MainToolButtonOpen"},
+    SetCommands({Names::MainMenuItemSeachAll, Names::MainMenuItemAccessoires, Names::MainMenuItemSendSetup, Names::MainMenuItemReceiveSetup,
+                 Names::MainMenuItemSendVariables, Names::MainMenuItemReceiveVariables, Names::MainMenuItemSendTasks,
+                 Names::MainMenuItemClearTasks, Names::MainMenuItemCopyFlash, Names::MainMenuItemCheckFlash,
+                 Names::MainMenuItemDebugKV71RT, Names::MainMenuItemDebugSlot0, Names::MainMenuItemDebugSlot1,
+                 Names::MainMenuItemDebugSlot2},
                 false);
 }

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "shell/Pictures.h"
+#include "shell/ShellNames.h"
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -274,9 +275,9 @@ void TMainForm::BuildMenuToolBar()
 
 void TMainForm::SetEditMenuPage(int page)
 {
-    QAction* button = Command(QStringLiteral("MainToolButtonEdit"));
+    QAction* button = Command(QLatin1String(Names::MainToolButtonEdit));
     const bool config = page <= 0;
-    button->setMenu(Menu(QLatin1String(config ? "MainMenuItemConfig" : "MainMenuItemEdit")));
+    button->setMenu(Menu(QLatin1String(config ? Names::MainMenuItemConfig : Names::MainMenuItemEdit)));
     setTag(button, config ? 29 : 10 + page);
     const QString text = ReadString(uint16_t(tagOf(button)));
     button->setText(text);

@@ -1,5 +1,6 @@
 // Draws the program's pictures: the tool-button icons, the splash and about
-// pictures and the main window's background. Usage: quilder-draw-pictures FOLDER
+// pictures, the main window's background and the project window's pictures. Usage: quilder-draw-pictures FOLDER
+#include "shell/pictures/DrawProjectPictures.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -350,5 +351,6 @@ int main(int argc, char** argv)
     ok &= Save(Banner(500, 299), "Splash.png");
     ok &= Save(Banner(500, 294), "About.png");
     ok &= Save(Background(), "Background.png");
+    ok &= DrawProjectPictures(folder);
     return ok ? 0 : 1;
 }

@@ -117,14 +117,15 @@ TEST_F(MainFormTest, StartStateWithoutAProject)
                   "MainToolButtonAdd", "MainToolButtonModify", "MainToolButtonDelete", "MainToolButtonView",
                   "MainMenuItemPrint", "MainToolButtonPrint", "MainMenuItemCompile", "MainToolButtonCompile",
                   "MainMenuItemCodeTrace", "MainMenuItemCodeDebug", "MainMenuItemModeDebug", "MainToolButtonLink",
-                  "MainMenuItemProjet", "MainMenuItemRemote", "MainMenuItemSearch", "MainMenuItemUseHelp"},
+                  "MainMenuItemProjet", "MainMenuItemRemote", "MainMenuItemSearch", "MainMenuItemUseHelp",
+                  "MainMenuItemDebug", "MainToolButtonDebug"},
                  false);
-    ExpectStates({"MainMenuItemQuit", "MainMenuItemConfigurationImpression", "MainMenuItemSerial11",
+    ExpectStates({"MainMenuItemNew", "MainMenuItemOpen", "MainToolButtonNew", "MainToolButtonOpen",
+                  "MainMenuItemHighlight", "MainMenuItemQuit", "MainMenuItemConfigurationImpression", "MainMenuItemSerial11",
                   "MainMenuItemSerial21", "MainMenuItemSerial31", "MainMenuItemInputs", "MainMenuItemOutputs",
                   "MainMenuItemQLN", "MainMenuItemLangue", "MainMenuItemOS", "MainMenuItemWizard",
                   "MainMenuItemIndex", "MainMenuItemAbout", "MainToolButtonProject", "MainToolButtonEdit",
-                  "MainToolButtonCommunication", "MainToolButtonDebug", "MainToolButtonOptions",
-                  "MainToolButtonHelp"},
+                  "MainToolButtonCommunication", "MainToolButtonOptions", "MainToolButtonHelp"},
                  true);
     EXPECT_FALSE(form->HostContext().ShowInProgress);
     EXPECT_EQ(form->StatusPanel(0)->text(), "");

@@ -4,6 +4,7 @@
 #include "model/services/Language.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
+#include "tests/shell/ScreenGrab.h"
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
@@ -41,12 +42,5 @@ int main(int argc, char** argv)
         if (QMenu* shown = form.Menu(menu))
             shown->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
-    int code = 1;
-    QTimer::singleShot(1200, [&] {
-        const QRect area = form.frameGeometry().adjusted(-4, -4, 4, 4);
-        code = form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(output) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
-    return code;
+    return GrabWhenDrawn(app, form, output);
 }

@@ -1,0 +1,570 @@
+#include "shell/ProjectCommands.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "model/services/ModalDialog.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "shell/ColourWindow.h"
+#include "shell/MainForm.h"
+#include "shell/MultitaskDialog.h"
+#include "shell/ProjectDialogs.h"
+#include "shell/ProjectForm.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellNames.h"
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kTextNormalMode = 340;
+constexpr int kTextNameTooLong = 268;
+constexpr int kTextSaveAsCaption = 269;
+constexpr int kTextSameName = 363;
+constexpr int kTextSaveFirst = 270;
+constexpr int kTextSaveFirstCaption = 271;
+constexpr int kTextFileMissing = 440;
+constexpr int kTextCannotWrite = 441;
+constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
+
+// The keys of the project file this program reads and writes.
+struct TKey {
+    const char* section;
+    const char* key;
+};
+constexpr TKey kModele{"Vesk", "Modele"};
+constexpr TKey kPort{"PC", "Port"};
+constexpr TKey kDebug{"Compile", "Debug"};
+constexpr TKey kParenthese{"Compile", "Parenthese"};
+constexpr TKey kMustCompile{"Compile", "MustCompile"};
+constexpr TKey kMaxTime{"Multitasking", "MaxTime"};
+constexpr TKey kNormalPriority{"Multitasking", "NormalPriority"};
+
+// The cards a new project starts with.
+const struct { int slot; TModel model; const char* name; } kPresetCards[] = {
+    {0, TModel::KXDCard, "Inputs"}, {1, TModel::KXFCard, "Outputs"}, {2, TModel::KXNCard, "Serial3"}};
+
+QString DefaultDialog(QWidget* parent, bool save)
+{
+    const QString filter = QStringLiteral("Fichiers projets (*.prj *.PRJ)");
+    const QString start = QDir::current().absoluteFilePath(QStringLiteral("Project"));
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("prj"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// The hourglass while a project loads, restored however the load ends.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+QString WithExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo info(path);
+    const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    return stem + extension;
+}
+
+// Copies one file unless source and destination are one file.
+void CopyUnlessSame(const QString& source, const QString& destination)
+{
+    if (!SameProjectFile(source, destination))
+        CopyProjectFile(source, destination);
+}
+
+} // namespace
+
+TProjectFileDialogs& ProjectFileDialogs()
+{
+    static TProjectFileDialogs dialogs{[](QWidget* parent) { return DefaultDialog(parent, false); },
+                                       [](QWidget* parent) { return DefaultDialog(parent, true); }};
+    return dialogs;
+}
+
+bool SameProjectFile(const QString& a, const QString& b)
+{
+    const QString first = resolvePath(a);
+    const QString second = resolvePath(b);
+    const QFileInfo one(first), two(second);
+    if (one.exists() && two.exists())
+        return one.canonicalFilePath() == two.canonicalFilePath();
+    return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(two.absoluteFilePath());
+}
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    QString expression;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            expression += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            expression += QLatin1Char('.');
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(expression),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+// ---------------------------------------------------------------- wiring
+
+TProjectCommands::TProjectCommands(TMainForm& main) : QObject(&main), main_(main)
+{
+    setObjectName(QStringLiteral("ProjectCommands"));
+    Wire(Names::MainMenuItemNew, &TProjectCommands::New);
+    Wire(Names::MainMenuItemOpen, &TProjectCommands::Open);
+    connect(main_.Command(QLatin1String(Names::MainMenuItemSave)), &QAction::triggered, this, [this] { Save(); });
+    connect(main_.Command(QLatin1String(Names::MainMenuItemSaveAs)), &QAction::triggered, this, [this] { SaveAs(); });
+    Wire(Names::MainMenuItemCopy, &TProjectCommands::Copy);
+    Wire(Names::MainMenuItemClose, &TProjectCommands::Close);
+    Wire(Names::MainMenuItemMultitache, &TProjectCommands::Multitache);
+    Wire(Names::MainMenuItemHighlight, &TProjectCommands::Highlight);
+    WireToolButtons();
+    WireProjectWindowItems();
+    recent_ = new TRecentFiles(main_.Menu(QLatin1String(Names::MainMenuItemFichier)), this);
+    connect(recent_, &TRecentFiles::clicked, this, &TProjectCommands::OpenRecent);
+    recent_->Load();
+}
+
+void TProjectCommands::Wire(const char* item, void (TProjectCommands::*handler)())
+{
+    QAction* action = main_.Command(QLatin1String(item));
+    connect(action, &QAction::triggered, this, handler);
+}
+
+// Each tool button runs its item and follows the item's enabled state; each
+// menu button follows its menu.
+void TProjectCommands::WireToolButtons()
+{
+    const auto follow = [this](QAction* button, QAction* item) {
+        button->setEnabled(item->isEnabled());
+        connect(item, &QAction::changed, button, [button, item] { button->setEnabled(item->isEnabled()); });
+    };
+    for (const auto& pair : Names::kToolButtonItems) {
+        QAction* button = main_.Command(QLatin1String(pair.button));
+        QAction* item = main_.Command(QLatin1String(pair.item));
+        follow(button, item);
+        connect(button, &QAction::triggered, item, [item] { item->trigger(); });
+    }
+    for (const auto& pair : Names::kMenuButtonMenus)
+        follow(main_.Command(QLatin1String(pair.button)), main_.Command(QLatin1String(pair.item)));
+}
+
+// The Edition items, the accessories item, the Debug > Tasks items and the
+// model items act on the project window while one is open.
+void TProjectCommands::WireProjectWindowItems()
+{
+    const struct { const char* item; void (TProjectForm::*handler)(); } items[] = {
+        {Names::MainMenuItemAdd, &TProjectForm::ProjectMenuItemAddClick},
+        {Names::MainMenuItemModify, &TProjectForm::ProjectMenuItemModifyClick},
+        {Names::MainMenuItemDelete, &TProjectForm::ProjectMenuItemDeleteClick},
+        {Names::MainMenuItemView, &TProjectForm::ProjectMenuItemViewClick},
+        {Names::MainMenuItemAccessoires, &TProjectForm::ProjectantLabelOptionClick}};
+    for (const auto& i : items) {
+        const auto handler = i.handler;
+        connect(main_.Command(QLatin1String(i.item)), &QAction::triggered, this, [this, handler] {
+            if (TProjectForm* form = Form())
+                (form->*handler)();
+        });
+    }
+    connect(main_.Menu(QLatin1String(Names::MainMenuItemDebugTask)), &QMenu::triggered, this, [this](QAction* item) {
+        if (TProjectForm* form = Form())
+            form->ProjectViewDebugClick(tagOf(item));
+    });
+    for (const char* model : {Names::MainMenuItemVesk80, Names::MainMenuItemVesk640})
+        connect(main_.Command(QLatin1String(model)), &QAction::triggered, this, [this] {
+            if (TProjectForm* form = Form())
+                form->LoadPicture(int(main_.HostContext().CompilerOptions.Vesk));
+        });
+}
+
+TProjectForm* TProjectCommands::Form() const { return qobject_cast<TProjectForm*>(main_.ProjectWindow()); }
+
+// ---------------------------------------------------------------- new, open, close
+
+// With a project open the command only closes it (the user chooses the
+// command again for the next project); true when one was open.
+bool TProjectCommands::CloseIfOpen()
+{
+    if (!Form())
+        return false;
+    Close();
+    return true;
+}
+
+void TProjectCommands::Close()
+{
+    if (TProjectForm* form = Form())
+        form->close();
+}
+
+TProjectForm* TProjectCommands::CreateForm()
+{
+    THostContext& host = main_.HostContext();
+    auto* form = new TProjectForm(main_);
+    form->CardList = &host.CardList;
+    form->ConstList = &host.ConstList;
+    form->VarList = &host.VarList;
+    form->TaskList = &host.TaskList;
+    form->Save = [this] { return Save(); };
+    main_.SetProjectWindow(form);
+    return form;
+}
+
+void TProjectCommands::New()
+{
+    if (CloseIfOpen())
+        return;
+    TTvkSelectForm select(&main_);
+    if (runModalDialog(select) != QDialog::Accepted)
+        return;
+    THostContext& host = main_.HostContext();
+    host.CompilerOptions.Vesk = select.Vesk;
+    CheckModel();
+    host.CompilerOptions.Debug = TDebug::CodeDeDebug;
+    main_.ShowCompilerOptions();
+    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
+    TProjectForm* form = CreateForm();
+    form->LoadPicture(int(host.CompilerOptions.Vesk));
+    host.ProjectFile.clear();
+    host.CommPC = 1;
+    main_.setWindowTitle(QLatin1String(kProgramTitle));
+    PresetCards();
+    EmptyLists();
+    form->ProjectFormKeyPress(QLatin1Char('A'));
+    form->show();
+    host.ProjectOpened = true;
+    ProjectReady();
+}
+
+// A new project starts from an empty rack with the serial ports at their
+// defaults (nothing of the project closed before), then the three built-in
+// cards.
+void TProjectCommands::PresetCards()
+{
+    TCardList& cards = *main_.HostContext().CardList;
+    cards.Clear();
+    QMenu* menu = main_.Menu(QLatin1String(Names::MainMenuItemDebugConfiguration));
+    for (const auto& preset : kPresetCards) {
+        TCard& card = cards.List[preset.slot];
+        changeModel(card, preset.model);
+        card.Name = QLatin1String(preset.name);
+        cards.UpdateCardName(uint8_t(preset.slot), menu);
+        cards.InitCard(preset.slot);
+    }
+}
+
+void TProjectCommands::EmptyLists()
+{
+    THostContext& host = main_.HostContext();
+    const auto empty = [](auto& list) {
+        while (!list.IsEmpty()) {
+            list.First();
+            list.Remove();
+        }
+    };
+    empty(*host.ConstList);
+    empty(*host.VarList);
+    empty(*host.TaskList);
+    host.ConstList->Modified = host.ConstList->LoadRefused = false;
+    host.VarList->Modified = host.VarList->LoadRefused = false;
+    host.TaskList->Modify = host.TaskList->LoadRefused = false;
+    main_.Menu(QLatin1String(Names::MainMenuItemDebugTask))->clear();
+}
+
+void TProjectCommands::Open()
+{
+    const QString path = ProjectFileDialogs().Open(&main_);
+    if (path.isEmpty() || !fileExists(path))
+        return;
+    if (CloseIfOpen())
+        return;
+    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
+    Hourglass hourglass;
+    main_.HostContext().ProjectFile = path.left(255);
+    recent_->Add(main_.HostContext().ProjectFile);
+    LoadProject();
+}
+
+// A recent project whose file is gone is not opened: it would open empty and
+// leave a new project folder beside the missing file.
+void TProjectCommands::OpenRecent(const QString& path)
+{
+    if (CloseIfOpen())
+        return;
+    if (!fileExists(path)) {
+        ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
+                       MessageStyle::IconInformation);
+        return;
+    }
+    Hourglass hourglass;
+    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
+    main_.HostContext().ProjectFile = path.left(255);
+    LoadProject();
+}
+
+void TProjectCommands::LoadProject()
+{
+    THostContext& host = main_.HostContext();
+    const QString name = QFileInfo(host.ProjectFile).fileName();
+    main_.setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" - ") + name);
+    TProjectForm* form = CreateForm();
+    form->setWindowTitle(name);
+    host.CardList->ReadFromFile(host.ProjectFile);
+    host.ConstList->ReadFromFile(host.ProjectFile, form->ListBoxConst());
+    host.VarList->ReadFromFile(host.ProjectFile, form->ListBoxVar());
+    host.TaskList->ReadFromFile(host.ProjectFile, form->ListBoxTask(),
+                                main_.Menu(QLatin1String(Names::MainMenuItemDebugTask)));
+    ReadKeys();
+    QDir().mkdir(ProjectFolder(host.ProjectFile));
+    QMenu* menu = main_.Menu(QLatin1String(Names::MainMenuItemDebugConfiguration));
+    for (uint8_t slot = 0; slot < 3; ++slot) {
+        host.CardList->UpdateCardName(slot, menu);
+        QCoreApplication::processEvents();
+    }
+    form->show();
+    host.ProjectOpened = true;
+    form->ProjectFormKeyPress(QLatin1Char('A'));
+    ProjectReady();
+}
+
+void TProjectCommands::ReadKeys()
+{
+    THostContext& host = main_.HostContext();
+    TCompilerOptions& options = host.CompilerOptions;
+    const IniFile ini(resolvePath(host.ProjectFile));
+    const auto integer = [&ini](const TKey& k, int def) {
+        return ini.readInteger(QLatin1String(k.section), QLatin1String(k.key), def);
+    };
+    options.Vesk = TVesk(uint8_t(integer(kModele, 1)));
+    CheckModel();
+    Form()->LoadPicture(int(options.Vesk));
+    host.CommPC = uint8_t(integer(kPort, 1));
+    CheckPort();
+    options.Debug = TDebug(uint8_t(integer(kDebug, 0)));
+    main_.ShowCompilerOptions();
+    options.Parenthese = ini.readBool(QLatin1String(kParenthese.section), QLatin1String(kParenthese.key), false);
+    main_.Command(QLatin1String(Names::MainMenuItemParenthese))->setChecked(options.Parenthese);
+    host.MustCompile = ini.readBool(QLatin1String(kMustCompile.section), QLatin1String(kMustCompile.key), true);
+    options.TempsMaxTache = integer(kMaxTime, 66000);
+    options.TempsMaxModeNormal = integer(kNormalPriority, 660000);
+}
+
+void TProjectCommands::CheckModel()
+{
+    const TVesk vesk = main_.HostContext().CompilerOptions.Vesk;
+    main_.Command(QLatin1String(Names::MainMenuItemVesk80))->setChecked(vesk == TVesk::Vesk80);
+    main_.Command(QLatin1String(Names::MainMenuItemVesk640))->setChecked(vesk == TVesk::Vesk640);
+}
+
+void TProjectCommands::CheckPort()
+{
+    const int port = main_.HostContext().CommPC;
+    for (int i = 1; i <= 4; ++i)
+        main_.Command(QLatin1String(Names::MainMenuItemCOM) + QString::number(i))->setChecked(i == port);
+}
+
+void TProjectCommands::ProjectReady()
+{
+    main_.ShowSaveButton();
+    main_.ShowPrintButton();
+    main_.ShowLinkButton();
+    main_.ShowCompileButton();
+    main_.SetProjectOptionsEnabled(true);
+    main_.SetNormalButtons();
+}
+
+// ---------------------------------------------------------------- save, save as, copy
+
+bool TProjectCommands::WriteKeys(bool withMustCompile)
+{
+    THostContext& host = main_.HostContext();
+    const TCompilerOptions& options = host.CompilerOptions;
+    IniFile ini(resolvePath(host.ProjectFile));
+    const auto integer = [&ini](const TKey& k, int value) {
+        return ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), value);
+    };
+    const auto boolean = [&ini](const TKey& k, bool value) {
+        return ini.writeBool(QLatin1String(k.section), QLatin1String(k.key), value);
+    };
+    bool ok = integer(kModele, int(options.Vesk));
+    ok = integer(kPort, host.CommPC) && ok;
+    ok = integer(kDebug, int(options.Debug)) && ok;
+    ok = boolean(kParenthese, options.Parenthese) && ok;
+    if (withMustCompile)
+        ok = boolean(kMustCompile, host.MustCompile) && ok;
+    ok = integer(kMaxTime, options.TempsMaxTache) && ok;
+    ok = integer(kNormalPriority, options.TempsMaxModeNormal) && ok;
+    if (!ok)
+        ShowMessageBox(ReadString(kTextCannotWrite) + QLatin1Char('\n') + ini.path(), QLatin1String(kProgramTitle),
+                       MessageStyle::IconError);
+    return ok;
+}
+
+// The lists, each written when modified (or all of them): the values and
+// texts still open in data windows and editors are taken back first.
+bool TProjectCommands::WriteLists(bool all)
+{
+    THostContext& host = main_.HostContext();
+    TProjectForm* form = Form();
+    QListWidget* consts = form ? form->ListBoxConst() : nullptr;
+    QListWidget* vars = form ? form->ListBoxVar() : nullptr;
+    QListWidget* tasks = form ? form->ListBoxTask() : nullptr;
+    bool ok = true;
+    if (all || host.CardList->Modified)
+        ok = host.CardList->WriteToFile(host.ProjectFile) && ok;
+    if (all || host.ConstList->Modified)
+        ok = host.ConstList->WriteToFile(host.ProjectFile, consts) && ok;
+    const int variables = host.VarList->Count();
+    for (int i = 0; i < variables; ++i)
+        host.VarList->ReadFromEditor(i, vars);
+    if (all || host.VarList->Modified)
+        ok = host.VarList->WriteToFile(host.ProjectFile, vars) && ok;
+    const int taskCount = host.TaskList->Count();
+    for (int i = 0; i < taskCount; ++i)
+        host.TaskList->ReadFromEditor(i);
+    if (all || host.TaskList->Modify)
+        ok = host.TaskList->WriteToFile(host.ProjectFile, tasks) && ok;
+    return ok;
+}
+
+bool TProjectCommands::Save()
+{
+    if (main_.HostContext().ProjectFile.isEmpty())
+        return SaveAs();
+    const bool keys = WriteKeys(true);
+    return WriteLists(false) && keys;
+}
+
+bool TProjectCommands::SaveAs()
+{
+    QString chosen = ProjectFileDialogs().Save(&main_);
+    if (chosen.isEmpty())
+        return false;
+    chosen = normalizeSeparators(chosen);
+    THostContext& host = main_.HostContext();
+    if (QFileInfo(chosen).fileName().size() > kMaxNameLength) {
+        ShowMessageBox(ReadString(kTextNameTooLong), ReadString(kTextSaveAsCaption), MessageStyle::Ok);
+        return false;
+    }
+    // The same project in other letters is the same file: copying the folder
+    // onto itself must not happen.
+    const QString oldFile = host.ProjectFile;
+    if (!oldFile.isEmpty() && (chosen == oldFile || SameProjectFile(chosen, oldFile) ||
+                               SameProjectFile(WithExtension(chosen, QStringLiteral(".PRJ")), oldFile))) {
+        ShowMessageBox(ReadString(kTextSameName), ReadString(kTextSaveAsCaption), MessageStyle::Ok);
+        return false;
+    }
+    const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
+    QDir().mkdir(ProjectFolder(newFile));
+    if (!oldFile.isEmpty()) {
+        CopyFolderFiles(oldFile, newFile);
+        CopyUnlessSame(oldFile, newFile);
+    }
+    SetProjectFile(newFile);
+    // A project changed since its last compile must not reopen as compiled.
+    const bool keys = WriteKeys(host.MustCompile);
+    return WriteLists(true) && keys;
+}
+
+void TProjectCommands::SetProjectFile(const QString& file)
+{
+    main_.HostContext().ProjectFile = file.left(255);
+    const QString name = QFileInfo(file).fileName();
+    main_.setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" - ") + name);
+    if (TProjectForm* form = Form())
+        form->setWindowTitle(name);
+}
+
+// The files of the old folder carried over, pattern by pattern. Files named
+// after the project take the new name; a backup of a task keeps its own.
+void TProjectCommands::CopyFolderFiles(const QString& oldFile, const QString& newFile)
+{
+    const QString oldFolder = resolvePath(ProjectFolder(oldFile));
+    const QString newFolder = resolvePath(ProjectFolder(newFile));
+    const QString oldName = ProjectName(oldFile);
+    const QString newName = ProjectName(newFile);
+    const QFileInfoList files =
+        QDir(oldFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    enum class Target { SameName, NewName, NewNameWhenOld };
+    const struct { const char* pattern; Target target; } table[] = {
+        {"*.tsk", Target::SameName}, {"*.la?", Target::SameName}, {"*.map", Target::SameName},
+        {"*.B0?", Target::NewName},  {"*.WSH", Target::NewName},  {"*.~??", Target::NewNameWhenOld}};
+    for (const auto& row : table) {
+        for (const QFileInfo& file : files) {
+            const QString name = file.fileName();
+            if (!MatchesPattern(name, QLatin1String(row.pattern)))
+                continue;
+            if (row.target == Target::SameName && MatchesPattern(name, oldName + QStringLiteral(".MAP")))
+                continue;
+            const bool rename = row.target == Target::NewName ||
+                                (row.target == Target::NewNameWhenOld &&
+                                 file.completeBaseName().compare(oldName, Qt::CaseInsensitive) == 0);
+            const QString target = rename ? newName + QLatin1Char('.') + file.suffix() : name;
+            CopyUnlessSame(file.filePath(), newFolder + QLatin1Char('/') + target);
+        }
+    }
+    for (const char* extension : {".BIN", ".MAP"}) {
+        const QString source = resolvePath(oldFolder + QLatin1Char('/') + oldName + QLatin1String(extension));
+        if (fileExists(source))
+            CopyUnlessSame(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));
+    }
+}
+
+void TProjectCommands::Copy()
+{
+    const QString projectFile = main_.HostContext().ProjectFile;
+    if (projectFile.isEmpty() || !fileExists(projectFile)) {
+        ShowMessageBox(ReadString(kTextSaveFirst), ReadString(kTextSaveFirstCaption), MessageStyle::IconInformation);
+        return;
+    }
+    const QString folder = GetCopyPath(&main_);
+    if (folder.isEmpty())
+        return;
+    const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
+    if (destination == projectFile || SameProjectFile(destination, projectFile))
+        return;
+    QDir().mkdir(ProjectFolder(destination));
+    CopyUnlessSame(projectFile, destination);
+    const QString from = resolvePath(ProjectFolder(projectFile));
+    const QString to = resolvePath(ProjectFolder(destination));
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        CopyUnlessSame(file.filePath(), to + QLatin1Char('/') + file.fileName());
+}
+
+// ---------------------------------------------------------------- options
+
+void TProjectCommands::Multitache()
+{
+    TCompilerOptions& options = main_.HostContext().CompilerOptions;
+    TTvkMultiForm dialog(&main_);
+    dialog.SetTimes(options.TempsMaxTache, options.TempsMaxModeNormal);
+    runModalDialog(dialog);
+    dialog.GetTimes(options.TempsMaxTache, options.TempsMaxModeNormal);
+}
+
+void TProjectCommands::Highlight()
+{
+    THostContext& host = main_.HostContext();
+    if (host.ColorOpened)
+        return;
+    colour_ = new TColorForm(main_);
+    colour_->show();
+    host.ColorOpened = true;
+}

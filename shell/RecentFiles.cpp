@@ -1,0 +1,65 @@
+#include "shell/RecentFiles.h"
+#include "platform/IniFile.h"
+#include "platform/UserHome.h"
+#include "shell/ShellNames.h"
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const char* const kSection = "Recent";
+QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
+} // namespace
+
+TRecentFiles::TRecentFiles(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu)
+{
+    setObjectName(QStringLiteral("MainMBMenu"));
+}
+
+QString TRecentFiles::StoreFile() { return userFile(QStringLiteral("RECENT.INI")); }
+
+void TRecentFiles::Load()
+{
+    const IniFile ini(StoreFile());
+    paths_.clear();
+    for (int i = 0; i < kCount; ++i) {
+        const QString path = ini.readString(QLatin1String(kSection), Key(i));
+        if (!path.isEmpty() && !paths_.contains(path))
+            paths_ << path;
+    }
+    Rebuild();
+}
+
+void TRecentFiles::Add(const QString& path)
+{
+    paths_.removeAll(path);
+    paths_.prepend(path);
+    while (paths_.size() > kCount)
+        paths_.removeLast();
+    IniFile ini(StoreFile());
+    for (int i = 0; i < kCount; ++i)
+        if (!ini.writeString(QLatin1String(kSection), Key(i), paths_.value(i)))
+            qWarning("%s could not be written: the recent projects are not kept", qPrintable(ini.path()));
+    Rebuild();
+}
+
+// The entries follow the last item of the menu after a separator; a path is
+// shown as it stands (an ampersand is no accelerator here).
+void TRecentFiles::Rebuild()
+{
+    qDeleteAll(entries_);
+    entries_.clear();
+    delete separator_;
+    separator_ = nullptr;
+    if (paths_.isEmpty())
+        return;
+    separator_ = menu_->addSeparator();
+    for (int i = 0; i < paths_.size(); ++i) {
+        QString caption = paths_[i];
+        QAction* entry = menu_->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setObjectName(QLatin1String(Names::MainMBMenuRecent) + QString::number(i + 1));
+        entry->setData(paths_[i]);
+        const QString path = paths_[i];
+        connect(entry, &QAction::triggered, this, [this, path] { emit clicked(path); });
+        entries_ << entry;
+    }
+}

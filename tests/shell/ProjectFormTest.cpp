@@ -1,0 +1,330 @@
+// The project window: slot selection, the tab set and the Edition button,
+// the command states of the lists, the task limit, the Debug > Tasks items,
+// card pictures and the commands that need the project on disk.
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/TaskList.h"
+#include "model/host/Libraries.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
+#include "tests/shell/ProjectTestSupport.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+const std::initializer_list<const char*> kAddDelete = {"MainMenuItemAdd", "MainToolButtonAdd", "MainMenuItemDelete",
+                                                       "MainToolButtonDelete"};
+const std::initializer_list<const char*> kModifyView = {"MainMenuItemModify", "MainToolButtonModify",
+                                                        "MainMenuItemView", "MainToolButtonView"};
+
+QAction* PopupItem(TProjectForm* form, const char* name) { return form->findChild<QAction*>(QLatin1String(name)); }
+
+// A project file with `count` tasks named T0, T1, ...
+QStringList TaskLines(int count)
+{
+    QStringList lines = {"[Config]", QStringLiteral("NbTask=%1").arg(count)};
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("[Task%1]").arg(i) << QStringLiteral("Name=T%1").arg(i) << "Priority=0" << "Kind=0"
+              << QStringLiteral("Activation=%1").arg(i == 0 ? 0 : 1) << "Info=";
+    return lines;
+}
+
+void ClickTab(TProjectForm* form, int page)
+{
+    auto* tabs = form->findChild<QTabBar*>("ProjectTabSet");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+}
+
+} // namespace
+
+TEST_F(ProjectTest, KeysAToJSelectASlotOnTheFirstPage)
+{
+    NewProject();
+    TProjectForm* project = Form();
+    auto* content = project->findChild<QWidget*>("ProjectFormContent");
+    for (char key = 'A'; key <= 'Z'; ++key) {
+        for (const QChar typed : {QChar(key), QChar(key).toLower()}) {
+            SCOPED_TRACE(std::string(1, char(typed.unicode())));
+            project->Index = 7;
+            form->ShowAddButton();
+            form->ShowDeleteButton();
+            form->HideModifyButton();
+            form->HideViewButton();
+            QTest::keyClick(content, char(typed.unicode()));
+            const bool slotKey = key <= 'J';
+            EXPECT_EQ(project->Index, slotKey ? key - 'A' : 7);
+            ExpectStates(kAddDelete, !slotKey);
+            ExpectStates(kModifyView, slotKey);
+            if (slotKey) {
+                EXPECT_FALSE(PopupItem(project, "ProjectMenuItemAdd")->isEnabled());
+                EXPECT_FALSE(PopupItem(project, "ProjectMenuItemDelete")->isEnabled());
+                EXPECT_TRUE(PopupItem(project, "ProjectMenuItemModify")->isEnabled());
+                EXPECT_TRUE(PopupItem(project, "ProjectMenuItemSetup")->isEnabled());
+            }
+        }
+    }
+    // The tab set passes the keys on (it takes the focus when clicked).
+    QTest::keyClick(project->findChild<QTabBar*>("ProjectTabSet"), 'c');
+    EXPECT_EQ(project->Index, 2);
+    // On the other pages no key selects a slot.
+    project->ShowPage(2);
+    project->Index = 7;
+    QTest::keyClick(content, 'B');
+    EXPECT_EQ(project->Index, 7);
+}
+
+TEST_F(ProjectTest, ModifyWorksOnSlotsDToJ)
+{
+    NewProject();
+    for (char key = 'D'; key <= 'J'; ++key) {
+        SCOPED_TRACE(key);
+        Form()->ProjectFormKeyPress(QChar(key));
+        const QString name = QStringLiteral("CARD%1").arg(key);
+        dialogs->then([name](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText(name);
+            d.accept();
+        });
+        Command("MainMenuItemModify")->trigger();
+        EXPECT_EQ(form->HostContext().CardList->List[key - 'A'].Name, name);
+        EXPECT_TRUE(form->HostContext().CardList->Modified);
+        ExpectStates(kModifyView, true);
+    }
+}
+
+TEST_F(ProjectTest, TabsSwitchTheEditButtonsMenu)
+{
+    NewProject();
+    QAction* edit = Command("MainToolButtonEdit");
+    const struct { int page; const char* menu; int text; int setup; bool verify; } cases[] = {
+        {1, "MainMenuItemEdit", 11, 23, false}, {2, "MainMenuItemEdit", 12, 23, false},
+        {3, "MainMenuItemEdit", 13, 23, true},  {0, "MainMenuItemConfig", 29, 68, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ClickTab(Form(), c.page);
+        EXPECT_EQ(Form()->Page(), c.page);
+        EXPECT_EQ(edit->menu(), form->Menu(c.menu));
+        EXPECT_EQ(edit->text(), Text(c.text));
+        EXPECT_EQ(PopupItem(Form(), "ProjectMenuItemSetup")->text(), Text(c.setup));
+        EXPECT_EQ(PopupItem(Form(), "ProjectMenuItemVerifySyntax")->isVisible(), c.verify);
+    }
+}
+
+TEST_F(ProjectTest, ListCommandStatesFollowWhetherTheListIsEmpty)
+{
+    NewProject();
+    ClickTab(Form(), 1);
+    ExpectStates({"MainMenuItemAdd", "MainToolButtonAdd"}, true);
+    ExpectStates({"MainMenuItemDelete", "MainMenuItemModify", "MainMenuItemView", "MainToolButtonDelete",
+                  "MainToolButtonModify", "MainToolButtonView"},
+                 false);
+    EXPECT_FALSE(PopupItem(Form(), "ProjectMenuItemModify")->isEnabled());
+    // A constant added through the dialog fills the list.
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("MAXI");
+        d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(2);
+        d.findChild<QLineEdit*>("ValueEdit")->setText("12");
+        Press(d, "OkButton");
+    });
+    Command("MainMenuItemAdd")->trigger();
+    ASSERT_EQ(Form()->ListBoxConst()->count(), 1);
+    ExpectStates({"MainMenuItemAdd", "MainMenuItemDelete", "MainMenuItemModify", "MainMenuItemView",
+                  "MainToolButtonAdd", "MainToolButtonDelete", "MainToolButtonModify", "MainToolButtonView"},
+                 true);
+    EXPECT_TRUE(PopupItem(Form(), "ProjectMenuItemDelete")->isEnabled());
+    EXPECT_TRUE(form->HostContext().ConstList->Modified);
+    EXPECT_TRUE(form->HostContext().MustCompile);
+}
+
+TEST_F(ProjectTest, AThirtyThirdTaskIsRefusedWithABeep)
+{
+    OpenProject(WriteProject("FULL.PRJ", TaskLines(32)));
+    ASSERT_EQ(Form()->ListBoxTask()->count(), 32);
+    ClickTab(Form(), 3);
+    Command("MainMenuItemAdd")->trigger();
+    EXPECT_EQ(beeps->count(), 1);
+    EXPECT_EQ(dialogs->played(), 0);
+    EXPECT_EQ(form->HostContext().TaskList->Count(), 32);
+}
+
+TEST_F(ProjectTest, RenamingATaskRenamesItsDebugItem)
+{
+    OpenProject(WriteProject("TASKS.PRJ", TaskLines(2)));
+    QMenu* tasks = form->Menu("MainMenuItemDebugTask");
+    ASSERT_EQ(tasks->actions().size(), 2);
+    EXPECT_EQ(tasks->actions()[1]->text(), "T1");
+    ClickTab(Form(), 3);
+    Form()->ListBoxTask()->setCurrentRow(1);
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("LOOP");
+        Press(d, "OkButton");
+    });
+    Command("MainMenuItemModify")->trigger();
+    ASSERT_EQ(tasks->actions().size(), 2);
+    EXPECT_EQ(tasks->actions()[0]->text(), "T0");
+    EXPECT_EQ(tasks->actions()[1]->text(), "LOOP");
+    EXPECT_EQ(tasks->actions()[1]->property("tag").toInt(), 1);
+}
+
+// Everything that needs the project on disk says so for a new project.
+TEST_F(ProjectTest, CommandsThatNeedTheProjectOnDiskAskToSaveFirst)
+{
+    NewProject();
+    TProjectForm* project = Form();
+    const struct { const char* what; std::function<void()> act; } cases[] = {
+        {"card picture", [project] {
+             QTest::mouseDClick(project->findChild<QWidget*>("ProjectImageCardInputs"), Qt::LeftButton);
+         }},
+        {"serial 1 label", [project] {
+             QTest::mouseClick(project->findChild<QWidget*>("ProjectantLabelComm1"), Qt::LeftButton);
+         }},
+        {"serial 2 area", [project] {
+             QTest::mouseDClick(project->findChild<QWidget*>("ProjectPaintBoxComm2"), Qt::LeftButton);
+         }},
+        {"view on page 0", [project] { project->ProjectMenuItemViewClick(); }},
+        {"debug view of a task", [project] { project->ProjectViewDebugClick(0); }},
+        {"configuration item", [this] { Command("MainMenuItemInputs")->trigger(); }},
+        {"copy", [this] { Command("MainMenuItemCopy")->trigger(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->clear();
+        c.act();
+        ASSERT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text, Text(270));
+        EXPECT_EQ(messages->shown()[0].caption, Text(271));
+        EXPECT_EQ(messages->shown()[0].style, MessageStyle::IconInformation);
+    }
+}
+
+// A press of a card picture arms a drag only when the press before it was not
+// the first after a double click (or after the window opened).
+TEST_F(ProjectTest, CardPicturesStartADragOnlyFromTheSecondPress)
+{
+    NewProject();
+    QWidget* outputs = Form()->findChild<QWidget*>("ProjectImageCardOutputs");
+    QTest::mousePress(outputs, Qt::LeftButton);
+    EXPECT_EQ(Form()->Index, 1);
+    EXPECT_FALSE(Form()->DragArmed(1));
+    QTest::mousePress(outputs, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(Form()->DragArmed(1));
+    EXPECT_TRUE(Form()->Copy);
+    QTest::mouseDClick(outputs, Qt::LeftButton);   // asks to save first
+    QTest::mousePress(outputs, Qt::LeftButton);
+    EXPECT_FALSE(Form()->DragArmed(1));
+    QTest::mousePress(outputs, Qt::LeftButton);
+    EXPECT_TRUE(Form()->DragArmed(1));
+}
+
+namespace {
+QStringList editorCalls;
+}
+
+TEST_F(ProjectTest, TheDebugTaskItemsOpenTheirTaskInTheDebugView)
+{
+    const QString file = WriteProject("DBG.PRJ", TaskLines(3));
+    WriteCardFile(file);
+    OpenProject(file);
+    editorCalls.clear();
+    TTaskLibrary& editor = Libraries().Task;
+    editor.SetText = [](uint8_t task, const QString* name, const QByteArray*) {
+        editorCalls << QStringLiteral("text %1 %2").arg(task).arg(*name);
+    };
+    editor.Manual = [](uint8_t task) { editorCalls << QStringLiteral("manual %1").arg(task); };
+    editor.Show = [](uint8_t task, int32_t line) { editorCalls << QStringLiteral("show %1 %2").arg(task).arg(line); };
+    QMenu* tasks = form->Menu("MainMenuItemDebugTask");
+    ASSERT_EQ(tasks->actions().size(), 3);
+    tasks->actions()[2]->trigger();
+    EXPECT_EQ(editorCalls, QStringList({"text 2 T2", "manual 2", "show 2 0"}));
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+}
+
+TEST_F(ProjectTest, ThePageShowsThePeripheralsAndTheTabs)
+{
+    NewProject(true);
+    form->resize(1000, 700);
+    form->show();
+    auto* types = Form()->findChild<QListWidget*>("ProjectListBoxCardType");
+    ASSERT_TRUE(types);
+    ASSERT_EQ(types->count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(types->item(i)->text(), Text(421 + i));
+    EXPECT_FALSE(types->isEnabled());
+    EXPECT_FALSE(Form()->findChild<QWidget*>("ProjectPanelF")->isVisible());
+    auto* tabs = Form()->findChild<QTabBar*>("ProjectTabSet");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tabs->tabText(i), Text(164 + i));
+    // The spots lie on the picture where it draws what they stand for.
+    EXPECT_EQ(Form()->findChild<QWidget*>("ProjectImageCardCan")->geometry(), QRect(338, 24, 52, 85));
+    EXPECT_EQ(Form()->findChild<QWidget*>("ProjectPaintBoxOption")->geometry(), QRect(19, 219, 139, 71));
+    EXPECT_EQ(Form()->findChild<QWidget*>("ProjectImageCN")->geometry().topLeft(), QPoint(10, 10));
+    // The pictures stay pictures once the window is translated.
+    for (const char* name : {"ProjectImageCN", "ProjectImageCardInputs", "ProjectImageCardOutputs", "ProjectImageCardCan"}) {
+        auto* picture = Form()->findChild<QLabel*>(name);
+        EXPECT_FALSE(picture->pixmap().isNull()) << name;
+        EXPECT_EQ(picture->text(), "") << name;
+    }
+}
+
+TEST_F(ProjectTest, TheModelItemsLoadTheControllerPictureAgain)
+{
+    NewProject(true);
+    EXPECT_EQ(Form()->PictureFile(), "GFX/Vesk2.bmp");
+    Command("MainMenuItemVesk80")->trigger();
+    EXPECT_EQ(Form()->PictureFile(), "GFX/Vesk0.bmp");
+    EXPECT_FALSE(Form()->findChild<QLabel*>("ProjectImageCN")->pixmap().isNull());
+}
+
+namespace {
+int threadStops = 0;
+}
+
+// Closing the project in debug mode ends debug mode without any question.
+TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
+{
+    const QString file = WriteProject("LIVE.PRJ", {});
+    WriteCardFile(file);
+    OpenProject(file);
+    messages->clear();
+    THostContext& host = form->HostContext();
+    host.DebugMode = true;
+    form->SetDebugButtons();
+    threadStops = 0;
+    CommThreadControl().Stop = [] { ++threadStops; };
+    Command("MainMenuItemClose")->trigger();
+    CommThreadControl().Stop = nullptr;
+    EXPECT_FALSE(Form());
+    EXPECT_FALSE(host.DebugMode);
+    EXPECT_EQ(threadStops, 1);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    ExpectStates({"MainMenuItemTerminal", "MainMenuItemDebugConfiguration", "MainMenuItemModeDebug"}, false);
+}
+
+// A text changed in an open task editor is a change: the question is asked,
+// and Yes saves the text.
+TEST_F(ProjectTest, AChangedTextInAnOpenEditorAsksTheQuestion)
+{
+    const QString file = WriteProject("EDIT.PRJ", TaskLines(2));
+    WriteCardFile(file);
+    OpenProject(file);
+    messages->clear();
+    Libraries().Task.GetText = [](uint8_t task, QByteArray* text) {
+        if (task != 1)
+            return false;
+        *text = "PRINT 1\r\n";
+        return true;
+    };
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClose")->trigger();
+    Libraries().Task.GetText = nullptr;
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_EQ(messages->shown()[0].caption, Text(102));
+    EXPECT_FALSE(Form());
+    EXPECT_EQ(readFile(path("EDIT.REP/T1.TSK")), QByteArray("PRINT 1\r\n"));
+}

@@ -1,0 +1,302 @@
+// Save, Save As and Copy: the keys written into the project file (every
+// other line kept byte for byte), the lists written, the project folder's
+// files carried over under the new name, and the copy of a saved project.
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
+#include "platform/IniFile.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectDialogs.h"
+#include "shell/ProjectForm.h"
+#include "tests/shell/ProjectTestSupport.h"
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace {
+
+// Every file below a folder, relative, sorted.
+QStringList Tree(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// `diff -r` of two folders: empty when they hold the same files, byte for byte.
+QString DiffTrees(const QString& a, const QString& b)
+{
+    QProcess diff;
+    diff.start("diff", {"-r", a, b});
+    diff.waitForFinished();
+    return QString::fromLocal8Bit(diff.readAllStandardOutput() + diff.readAllStandardError()) +
+           (diff.exitCode() == 0 ? "" : QStringLiteral("(diff exit %1)").arg(diff.exitCode()));
+}
+
+const QByteArray kOldProject =
+    "; a project written by hand\r\n"
+    "[Vesk]\r\n"
+    "Modele=0\r\n"
+    "[Config]\r\n"
+    "NbTask=0\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "Key = kept  as it is\r\n"
+    "[Compile]\r\n"
+    "Debug=0\r\n"
+    "Custom=1\r\n"
+    "MustCompile=0\r\n"
+    "[Card0]\r\n"
+    "Left=10\r\n";
+
+} // namespace
+
+// The seven keys replace their own lines or are added to their sections; every
+// other line stays as it was, and only the changed list is written.
+TEST_F(ProjectTest, SaveWritesTheSevenKeysAndOnlyTheChangedLists)
+{
+    const QString file = path("GOLD.PRJ");
+    writeFile(file, kOldProject);
+    WriteCardFile(file);
+    const QByteArray cards = readFile(path("GOLD.REP/GOLD.CFG"));
+    OpenProject(file);
+    THostContext& host = form->HostContext();
+    host.CompilerOptions.Vesk = TVesk::Vesk640;
+    host.CommPC = 2;
+    host.CompilerOptions.Debug = TDebug::CodeDeTrace;
+    host.CompilerOptions.Parenthese = true;
+    host.MustCompile = true;
+    host.CompilerOptions.TempsMaxTache = 16500;
+    host.CompilerOptions.TempsMaxModeNormal = 99000;
+    auto* c = new TConst;
+    c->Name = "MAXI";
+    c->Len = 2;
+    c->Size = 2;
+    c->Data = QByteArray(3, '\0');
+    host.ConstList->TTypedLinkList<TConst>::Add(c);
+    host.ConstList->Modified = true;
+    Command("MainMenuItemSave")->trigger();
+    const QByteArray golden =
+        "; a project written by hand\r\n"
+        "[Vesk]\r\n"
+        "Modele=2\r\n"
+        "[Config]\r\n"
+        "NbTask=0\r\n"
+        "\r\n"
+        "[Other]\r\n"
+        "Key = kept  as it is\r\n"
+        "[Compile]\r\n"
+        "Debug=1\r\n"
+        "Custom=1\r\n"
+        "MustCompile=1\r\n"
+        "Parenthese=1\r\n"
+        "[Card0]\r\n"
+        "Left=10\r\n"
+        "[PC]\r\n"
+        "Port=2\r\n"
+        "[Multitasking]\r\n"
+        "MaxTime=16500\r\n"
+        "NormalPriority=99000\r\n";
+    EXPECT_EQ(readFile(file), golden) << firstDifference(golden, readFile(file)) << readFile(file).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path("GOLD.REP/GOLD.CST")));
+    EXPECT_FALSE(QFileInfo::exists(path("GOLD.REP/GOLD.VAR")));
+    EXPECT_EQ(readFile(path("GOLD.REP/GOLD.CFG")), cards);
+    EXPECT_FALSE(QFileInfo::exists(path("GOLD.REP/GOLD.~CF")));
+    EXPECT_FALSE(host.ConstList->Modified);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+}
+
+TEST_F(ProjectTest, SaveWritesAnEmptiedTaskList)
+{
+    const QString file = path("EMPTIED.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\nInfo=\r\n");
+    OpenProject(file);
+    THostContext& host = form->HostContext();
+    ASSERT_EQ(host.TaskList->Count(), 1);
+    host.TaskList->First();
+    host.TaskList->Remove();
+    Form()->ListBoxTask()->clear();
+    host.TaskList->Modify = true;
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(IniFile(file).readInteger("Config", "NbTask", -1), 0);
+}
+
+// The old folder: task texts and ladder files, maps, page files, the
+// workspace, backups of the project's and of the tasks' files, the image.
+class SaveAsTest : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        for (const char* name : {"MAIN.TSK", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "OLD.MAP", "OLD.B00", "old.b01",
+                                 "OLD.WSH", "MAIN.~TS", "LOOP.~TS", "OLD.~CF", "old.~va", "OLD.BIN", "NOTES.TXT"})
+            writeFile(path(QStringLiteral("OLD.REP/%1").arg(name)), QByteArray("bytes of ") + name);
+        writeFile(path("OLD.PRJ"), "[Compile]\r\nMustCompile=0\r\n");
+        WriteCardFile(path("OLD.PRJ"));
+        OpenProject(path("OLD.PRJ"));
+    }
+};
+
+TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
+{
+    AnswerSave(path("NEW.PRJ"));
+    Command("MainMenuItemSaveAs")->trigger();
+    // Task backups keep their own names; only files named after the project
+    // take the new name.
+    const QStringList golden = {"LOOP.~TS", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "MAIN.TSK", "MAIN.~TS",
+                                "NEW.B00",  "NEW.BIN",  "NEW.CFG",  "NEW.CST",  "NEW.MAP",  "NEW.VAR",
+                                "NEW.WSH",  "NEW.b01",  "NEW.~CF",  "NEW.~va"};
+    EXPECT_EQ(Tree(path("NEW.REP")), golden);
+    // The golden tree: the old files under their new names, and the lists as
+    // an unchanged project writes them; diff -r finds no difference.
+    const struct { const char* from; const char* to; } copies[] = {
+        {"MAIN.TSK", "MAIN.TSK"}, {"Loop.tsk", "Loop.tsk"}, {"MAIN.LAD", "MAIN.LAD"}, {"MAIN.MAP", "MAIN.MAP"},
+        {"MAIN.~TS", "MAIN.~TS"}, {"LOOP.~TS", "LOOP.~TS"}, {"OLD.MAP", "NEW.MAP"},   {"OLD.BIN", "NEW.BIN"},
+        {"OLD.B00", "NEW.B00"},   {"old.b01", "NEW.b01"},   {"OLD.WSH", "NEW.WSH"},   {"OLD.~CF", "NEW.~CF"},
+        {"old.~va", "NEW.~va"}};
+    const QString expected = path("GOLDEN/NEW.PRJ");
+    WriteCardFile(expected);
+    ASSERT_TRUE(TConstList().WriteToFile(expected, nullptr));
+    ASSERT_TRUE(TVarList().WriteToFile(expected, nullptr));
+    for (const auto& c : copies)
+        QFile::copy(path(QStringLiteral("OLD.REP/%1").arg(c.from)), path(QStringLiteral("GOLDEN/NEW.REP/%1").arg(c.to)));
+    EXPECT_EQ(DiffTrees(path("GOLDEN/NEW.REP"), path("NEW.REP")), "");
+    const THostContext& host = form->HostContext();
+    EXPECT_EQ(host.ProjectFile, path("NEW.PRJ"));
+    EXPECT_EQ(form->windowTitle(), "Ostrelle Programming Language - NEW.PRJ");
+    EXPECT_EQ(Form()->windowTitle(), "NEW.PRJ");
+    const IniFile ini(path("NEW.PRJ"));
+    EXPECT_EQ(ini.readInteger("Multitasking", "MaxTime", -1), 66000);
+    EXPECT_EQ(ini.readInteger("Vesk", "Modele", -1), 1);
+    // Not changed since the last compile: the copied value stays.
+    EXPECT_FALSE(ini.readBool("Compile", "MustCompile", true));
+    // The old project is untouched.
+    EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Compile]\r\nMustCompile=0\r\n"));
+}
+
+// A project changed since its last compile must not reopen compiled.
+TEST_F(SaveAsTest, WritesMustCompileWhenItIsSet)
+{
+    form->HostContext().MustCompile = true;
+    AnswerSave(path("NEW.PRJ"));
+    Command("MainMenuItemSaveAs")->trigger();
+    EXPECT_TRUE(IniFile(path("NEW.PRJ")).readBool("Compile", "MustCompile", false));
+}
+
+TEST_F(SaveAsTest, RefusesNamesOfThirteenCharactersAndTheProjectsOwnName)
+{
+    const struct { const char* name; int text; } cases[] = {
+        {"ABCDEFGHI.PRJ", 268}, {"OLD.PRJ", 363}, {"old.prj", 363}, {"Old.Prj", 363}, {"ABCDEFGH.PRJ", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages->clear();
+        AnswerSave(path(QLatin1String(c.name)));
+        const QByteArray before = readFile(path("OLD.REP/MAIN.TSK"));
+        Commands().SaveAs();
+        if (c.text == 0) {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+            EXPECT_EQ(form->HostContext().ProjectFile, path("ABCDEFGH.PRJ"));
+            EXPECT_TRUE(QFileInfo::exists(path("ABCDEFGH.REP/MAIN.TSK")));
+            continue;
+        }
+        ASSERT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text, Text(c.text));
+        EXPECT_EQ(messages->shown()[0].caption, Text(269));
+        EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
+        EXPECT_EQ(readFile(path("OLD.REP/MAIN.TSK")), before);
+        EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Compile]\r\nMustCompile=0\r\n"));
+        // No second folder in other letters beside the project's own.
+        EXPECT_EQ(QDir(work()).entryList({"*.REP"}, QDir::Dirs), QStringList({"OLD.REP"}));
+    }
+}
+
+TEST_F(ProjectTest, SaveAsOfANewProjectWritesEverythingWithoutMustCompile)
+{
+    NewProject(true);
+    AnswerSave(path("FRESH.prj"));
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(SaveDialogs(), 1);
+    const QString file = path("FRESH.PRJ");
+    EXPECT_EQ(form->HostContext().ProjectFile, file);
+    const IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("Vesk", "Modele", -1), 2);
+    EXPECT_EQ(ini.readInteger("Compile", "Debug", -1), 2);
+    EXPECT_FALSE(ini.keyExists("Compile", "MustCompile"));
+    EXPECT_EQ(Tree(path("FRESH.REP")), QStringList({"FRESH.CFG", "FRESH.CST", "FRESH.VAR"}));
+    EXPECT_EQ(QFileInfo(path("FRESH.REP/FRESH.CFG")).size(), kCardFileSize);
+}
+
+// Copy duplicates the project as it is on disk.
+TEST_F(SaveAsTest, CopyGivesTheSavedProjectInAnotherFolder)
+{
+    const struct { const char* folder; bool existsBefore; } cases[] = {{"COPIES", false}, {"THERE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = path(QLatin1String(c.folder));
+        if (c.existsBefore)
+            QDir().mkpath(folder);
+        dialogs->then([folder](QDialog& d) {
+            d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+            Press(d, "OKBtn");
+        });
+        Command("MainMenuItemCopy")->trigger();
+        EXPECT_EQ(DiffTrees(path("OLD.REP"), folder + "/OLD.REP"), "");
+        EXPECT_EQ(readFile(folder + "/OLD.PRJ"), readFile(path("OLD.PRJ")));
+        EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
+    }
+}
+
+TEST_F(SaveAsTest, CopyIntoTheProjectsOwnFolderDoesNothing)
+{
+    const QByteArray before = readFile(path("OLD.PRJ"));
+    const QStringList tree = Tree(path("OLD.REP"));
+    dialogs->then([this](QDialog& d) {
+        d.findChild<QLineEdit*>("PathEdit")->setText(work());
+        Press(d, "OKBtn");
+    });
+    Command("MainMenuItemCopy")->trigger();
+    EXPECT_EQ(readFile(path("OLD.PRJ")), before);
+    EXPECT_EQ(Tree(path("OLD.REP")), tree);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+}
+
+TEST_F(ProjectTest, TheCopyDialogTakesAFolderItMakesOrOneThatExists)
+{
+    writeFile(path("AFILE"), "x");
+    QDir().mkpath(path("EXISTING"));
+    const struct { QString text; bool accepted; } cases[] = {
+        {path("MADE"), true}, {path("EXISTING"), true}, {"", false}, {path("AFILE"), false},
+        {path("NO/SUCH/PARENT"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TCopyDialog dialog(nullptr);
+        dialog.show();
+        dialog.PathEdit()->setText(c.text);
+        const int before = beeps->count();
+        dialog.OKBtnClick();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(beeps->count() - before, c.accepted ? 0 : 1);
+        if (c.accepted) {
+            EXPECT_TRUE(QFileInfo(c.text).isDir());
+        }
+    }
+}
+
+TEST(ProjectPatterns, MatchInAnyCaseWithOneCharacterForEachQuestionMark)
+{
+    const struct { const char* name; const char* pattern; bool match; } cases[] = {
+        {"MAIN.TSK", "*.tsk", true}, {"main.Tsk", "*.TSK", true}, {"MAIN.LAD", "*.la?", true},
+        {"MAIN.LA", "*.la?", false}, {"OLD.B07", "*.B0?", true}, {"OLD.B10", "*.B0?", false},
+        {"MAIN.~TS", "*.~??", true}, {"MAIN.~T", "*.~??", false}, {"A.MAP", "*.map", true},
+        {"A.MAP.BAK", "*.map", false}, {"X+Y.TSK", "*.tsk", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
