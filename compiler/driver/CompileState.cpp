@@ -1,6 +1,6 @@
 #include "compiler/driver/CompileState.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 
 TCompilerGlobals& CompilerGlobals() {
     static TCompilerGlobals globals;

@@ -7,9 +7,10 @@
 // The current token, the current task name, the error text and the abort
 // request are the library's own globals (CompilerGlobals): Open reads them after
 // the compile state is gone.
-#include "compiler/driver/Heap.h"
-#include "compiler/driver/Pile.h"
-#include "compiler/driver/WordList.h"
+#include "compiler/driver/DriverStage.h"
+#include "compiler/base/Heap.h"
+#include "compiler/base/Pile.h"
+#include "compiler/base/WordList.h"
 #include "compiler/front/Lexer.h"
 #include "compiler/front/Token.h"
 #include "compiler/gen/CodeGen.h"

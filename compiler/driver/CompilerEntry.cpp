@@ -1,6 +1,6 @@
 #include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/CompileDialog.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
 #include <QApplication>

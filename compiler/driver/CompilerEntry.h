@@ -3,6 +3,7 @@
 // the error text (empty on success), the task in which the compile stopped and
 // the position of the error in that task's text. The library's Open export
 // calls it.
+#include "compiler/driver/DriverStage.h"
 #include "model/host/HostContext.h"
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "compiler/driver/ProjectMap.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/front/ProjectSymbols.h"
 #include "model/project/VarList.h"
 #include "platform/AtomicFile.h"

@@ -2,7 +2,7 @@
 // a statement line is read token by token, without code, so that every error
 // of the lexer surfaces; END ends the statement list. Its trace lines are the
 // dispatcher's.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 

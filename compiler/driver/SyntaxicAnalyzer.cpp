@@ -1,6 +1,6 @@
 #include "compiler/driver/SyntaxicAnalyzer.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/TaskBlocks.h"

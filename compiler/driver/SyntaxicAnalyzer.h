@@ -5,8 +5,9 @@
 // (or the one task named), each into its object code and task outputs, and
 // finally places the tasks and writes the project's outputs. Every failure is
 // one of the compiler's exceptions (CompileErrors.h).
+#include "compiler/driver/DriverStage.h"
 #include "compiler/driver/CompileState.h"
-#include "compiler/driver/DebugIni.h"
+#include "compiler/base/DebugIni.h"
 #include <QString>
 #include <memory>
 

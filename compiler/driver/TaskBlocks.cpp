@@ -1,5 +1,5 @@
 #include "compiler/driver/TaskBlocks.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include <QStringList>
 

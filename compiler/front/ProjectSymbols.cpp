@@ -1,5 +1,5 @@
 #include "compiler/front/ProjectSymbols.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/front/Token.h"
 #include "model/project/Card.h"
 #include "model/project/CardList.h"

@@ -2,7 +2,8 @@
 // The names a project defines outside its tasks, as compiler symbols: the
 // cards of the rack with their inputs, outputs and channels, the constants,
 // and the global variables laid out downward from 0FEFCh in the data segment.
-#include "compiler/driver/WordList.h"
+#include "compiler/front/FrontStage.h"
+#include "compiler/base/WordList.h"
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The compiler's token: its kinds, their names, and the one record that every
 // parsing routine reads.
+#include "compiler/front/FrontStage.h"
 #include <QString>
 #include <bitset>
 #include <cstdint>

@@ -9,6 +9,7 @@
 // address of the value (segment pushed first, offset on top). Two-operand
 // operations pop the right operand first. DS is the controller's data segment,
 // CS the task's code (its literal pool is CS-relative).
+#include "compiler/gen/GenStage.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/Listing.h"
 #include <QString>

@@ -1,5 +1,5 @@
 #include "compiler/gen/Encoder.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include <stdexcept>
 
 namespace {

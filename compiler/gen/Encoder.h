@@ -7,6 +7,7 @@
 // Registers and ModR/M fields are passed as in Registers.h. A memory operand
 // carries a 16-bit displacement exactly when its addressing form has one
 // (mod 2, or mod 0 with rm 6 for a direct address).
+#include "compiler/gen/GenStage.h"
 #include "compiler/gen/ObjectFile.h"
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "compiler/gen/Listing.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/ObjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"

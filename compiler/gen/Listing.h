@@ -7,6 +7,7 @@
 // memory and each file is written whole when it is closed, so a listing is
 // never left half-written; creating a listing empties the file at once, so a
 // folder that cannot take it fails at the start of the task.
+#include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "compiler/gen/ObjectFile.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include <QFileInfo>

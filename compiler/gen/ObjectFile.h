@@ -8,6 +8,7 @@
 // patch the memory copy. So a correction of the task being compiled (a task
 // number patched into its own code) always lands in the bytes that reach the
 // disk, and the file is never seen half-written.
+#include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

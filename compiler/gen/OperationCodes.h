@@ -2,6 +2,7 @@
 // Operation codes: one byte naming one typed operation, turned into code by
 // TCodeGenerator::GenerateOperation. Codes 0 and 1 (the empty byte stack and
 // the sub-expression marker) and codes above 72 generate nothing.
+#include "compiler/gen/GenStage.h"
 #include <cstdint>
 
 namespace opcode {

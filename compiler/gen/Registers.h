@@ -1,6 +1,7 @@
 #pragma once
 // Register numbers and addressing fields of the instruction encoder: the
 // processor's own encoding, passed as small integers.
+#include "compiler/gen/GenStage.h"
 #include <cstdint>
 
 namespace reg {

@@ -8,6 +8,7 @@
 // One table serves the code generator (the number and the comment its call
 // carries in the listing) and the emulated runtime of the tests (the
 // arguments and the answer).
+#include "compiler/gen/GenStage.h"
 #include <cstdint>
 #include <vector>
 

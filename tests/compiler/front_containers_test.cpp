@@ -1,8 +1,8 @@
 // The compiler's symbol list, byte stack and local heap.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/Heap.h"
-#include "compiler/driver/Pile.h"
-#include "compiler/driver/WordList.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/Heap.h"
+#include "compiler/base/Pile.h"
+#include "compiler/base/WordList.h"
 #include <gtest/gtest.h>
 
 TEST(WordList, FindComparesNamesExactly) {

@@ -1,7 +1,7 @@
 // The compile driver and the compiler entry over fixture projects: the error
 // texts with their task and byte position, the task walk, record numbers, the
 // switches of DEBUG.INI and the project map's variable section.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"

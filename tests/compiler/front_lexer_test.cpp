@@ -1,7 +1,7 @@
 // The lexical analyser over task texts held in memory: kinds, texts, byte
 // positions and values of tokens, and the scanner's errors.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/front/Keywords.h"
 #include "compiler/front/Lexer.h"
 #include "tests/compiler/front_support.h"

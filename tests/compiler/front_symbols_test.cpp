@@ -5,7 +5,7 @@
 // from 0 and analogue channels from 1, global variables lie downward from
 // 0FEFCh (saved ones at their saved address + 400), constants at running
 // offsets.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "compiler/front/Lexer.h"

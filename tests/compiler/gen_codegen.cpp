@@ -2,7 +2,7 @@
 // documented, where neither the emulator nor the listing oracle shows them.
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 

@@ -3,10 +3,10 @@
 // Where the encoder uses a longer encoding than nasm picks (nasm prefers the
 // accumulator and shift-by-one short forms), the bytes must be the documented
 // ones and objdump must read both as the same instruction.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/Registers.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -142,8 +142,7 @@ class EncoderForms : public ::testing::TestWithParam<Form> {};
 
 TEST_P(EncoderForms, BytesEqualNasm)
 {
-    if (!haveTool("nasm") || !haveTool("objdump"))
-        GTEST_SKIP() << "nasm or objdump missing";
+    ASSERT_TRUE(haveTool("nasm") && haveTool("objdump")) << "nasm and objdump are the oracles: install them (scripts/deps)";
     const Form& f = GetParam();
     const QByteArray ours = encode(f.generate);
     QString error;

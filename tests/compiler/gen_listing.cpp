@@ -1,10 +1,10 @@
 // The listings: line format and tab rule, banners, the switches, the golden
 // listing of a small task, the include file, and the program listing
 // reassembled by nasm into the same bytes as the object code.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -313,8 +313,7 @@ std::string linesNamedIn(const QString& messages, const QString& source)
 // case table, listed; the listing reassembled by nasm gives the object code.
 TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
 {
-    if (!haveTool("nasm"))
-        GTEST_SKIP() << "nasm missing";
+    ASSERT_TRUE(haveTool("nasm")) << "nasm is the oracle: install it (scripts/deps)";
     TObjectFile obj;
     TListing l;
     l.LstSwitch = true;

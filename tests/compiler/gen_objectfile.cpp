@@ -1,10 +1,10 @@
 // The object file on disk: creation, closing, the size limit, and the
 // corrections of task numbers in tasks compiled earlier and in the task being
 // compiled.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/ObjectFile.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Control flow, trace and debug code run in the emulator.
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/runtime/Sequence.h"
 #include <gtest/gtest.h>
 #include <unicorn/unicorn.h>

@@ -1,4 +1,4 @@
-#include "compiler/driver/WordList.h"
+#include "compiler/base/WordList.h"
 
 TWordList::~TWordList() { Clear(); }
 

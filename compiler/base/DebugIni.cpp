@@ -1,4 +1,4 @@
-#include "compiler/driver/DebugIni.h"
+#include "compiler/base/DebugIni.h"
 #include "platform/UserHome.h"
 
 TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI")) {}

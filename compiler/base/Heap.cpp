@@ -1,5 +1,5 @@
-#include "compiler/driver/Heap.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/Heap.h"
+#include "compiler/base/CompileErrors.h"
 
 uint16_t THeap::SizeOf(uint8_t kind) {
     switch (kind) {
