@@ -27,3 +27,7 @@ class EFind : public ECompilerError { using ECompilerError::ECompilerError; };
 class EInstruction : public ECompilerError { using ECompilerError::ECompilerError; };
 // The task text is exhausted; the normal end of a task.
 class EEndOfFile : public ECompilerError { using ECompilerError::ECompilerError; };
+// The code generator's count of the evaluation stack disagrees with what a
+// routine or statement should leave: a fault of the compiler itself, reported
+// as an error rather than compiled into a task that corrupts the stack.
+class EStack : public ECompilerError { using ECompilerError::ECompilerError; };

@@ -164,7 +164,7 @@ void TSyntaxicAnalyzer::readBlocks(const TTask& task) {
 
 void TSyntaxicAnalyzer::endOfTask(const TTask& task) {
     if (!s_.ProgDefined) throw ESyntaxic("No defined PROG");
-    uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile"));
+    const uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile")).Position();
     s_.Listing.WriteAsmTrailer();
     s_.WriteTrace(s_.TracePrefix + "End of File");
     s_.Obj.ObjClose();

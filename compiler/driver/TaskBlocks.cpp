@@ -34,12 +34,16 @@ void startTemporaries(TCompileState& s) {
     s.WriteTrace(s.TracePrefix + "Set min");
 }
 
-// Runs the statement list of a block body up to its END.
+// Runs the statement list of a block body up to its END. Every statement
+// leaves the evaluation stack as it found it: empty.
 void compileBody(TCompileState& s) {
     s.NextToken();
     if (s.Token().Text == QLatin1String("END")) return;
     try {
-        for (;;) CompileInstruction(s);
+        for (;;) {
+            CompileInstruction(s);
+            s.Gen.CheckStackDepth(0, QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber));
+        }
     } catch (const EInstruction&) {
     }
     s.Outdent();
@@ -127,9 +131,9 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
                         " unexpected : prog name expected");
     }
     s.Gen.Listing().WriteAsmHeader(name);
-    s.ProgEntry = s.Gen.GeneAsmLabel(name);
+    s.ProgEntry = s.Gen.GeneAsmLabel(name).Position();
     s.Gen.GeneAsmInit(s.TaskNumber, s.LowestGlobal);
-    uint16_t begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
+    const TJumpTarget begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
     lineCode(s);
     resolveProgReferences(s, name, record);
 
@@ -140,10 +144,11 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     ExpectToken(s, {tkKeyWord}, QStringLiteral("PROG"));
     if (activation == TActivation::Event) {
         s.Gen.GeneAsmPushWord(0);
-        s.Gen.GeneAsmCallSystemFunction(15, QStringLiteral("Restart tache urgente"));
+        s.Gen.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, QStringLiteral("Restart tache urgente"));
     }
     s.Gen.GeneAsmCallSuivant();
     s.Gen.GeneAsmJmp(begin, QStringLiteral("Begin"));
+    s.Gen.CheckStackDepth(0, QStringLiteral("PROG ") + name);
     s.InBlock = false;   // the block's code is complete
 
     s.NextToken();
@@ -165,7 +170,8 @@ void CompileSubBlock(TCompileState& s) {
 
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
-    uint16_t position = s.Gen.GeneAsmLabel(name);
+    const TJumpTarget entry = s.Gen.GeneAsmLabel(name);
+    const uint16_t position = entry.Position();
     if (name == QLatin1String("ERROR")) {
         s.ErrorHandler = position;
     } else {
@@ -174,7 +180,7 @@ void CompileSubBlock(TCompileState& s) {
         TWordEntry ref;
         while (s.PendingSubs.Find(name, &ref) != 0) {
             s.PendingSubs.Remove(name, ref.Kind);
-            s.Gen.Encoder().ObjPatchJump(ref.Address, position);
+            s.Gen.Encoder().ObjPatchJump(ref.Address, entry);
         }
     }
     s.NextToken();
@@ -187,6 +193,7 @@ void CompileSubBlock(TCompileState& s) {
     s.NextToken();
     ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
     s.Gen.GeneAsmRet();
+    s.Gen.CheckStackDepth(0, QStringLiteral("SUB ") + name);
     s.InBlock = false;   // the block's code is complete
 
     s.Outdent();

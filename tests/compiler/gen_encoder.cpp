@@ -23,6 +23,18 @@ struct Form {
 
 void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 
+// The message of the compiler error an action throws; a text no message has
+// when it throws none, so a check of the message fails then.
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ECompilerError& e) {
+        return e.message().toStdString();
+    }
+    return "(nothing thrown)";
+}
+
 QByteArray encode(const std::function<void(TEncoder&)>& generate)
 {
     TObjectFile obj;
@@ -48,9 +60,9 @@ std::vector<Form> forms()
         {"PushImm16Zero", [](E& e) { e.ObjPushImm16(0); }, "push strict word 0"},
         {"PushImm32", [](E& e) { e.ObjPushImm32(0x12345678); }, "push strict dword 0x12345678"},
         // register in the opcode byte
-        {"PushReg16", [](E& e) { for (uint8_t r = 0; r < 8; ++r) e.ObjPushReg16(r); },
+        {"PushReg16", [](E& e) { for (uint8_t r = 0; r < 8; ++r) e.ObjPushReg16(Reg16(r)); },
          "push ax\npush cx\npush dx\npush bx\npush sp\npush bp\npush si\npush di"},
-        {"PopReg16", [](E& e) { for (uint8_t r = 0; r < 8; ++r) e.ObjPopReg16(r); },
+        {"PopReg16", [](E& e) { for (uint8_t r = 0; r < 8; ++r) e.ObjPopReg16(Reg16(r)); },
          "pop ax\npop cx\npop dx\npop bx\npop sp\npop bp\npop si\npop di"},
         {"PushReg32", [](E& e) { e.ObjPushReg32(EAX); e.ObjPushReg32(EDX); }, "push eax\npush edx"},
         {"PopReg32", [](E& e) { e.ObjPopReg32(EBX); e.ObjPopReg32(EAX); }, "pop ebx\npop eax"},
@@ -99,42 +111,42 @@ std::vector<Form> forms()
                              e.ObjSetae(AL); e.ObjSetl(AL); e.ObjSetg(AL); e.ObjSetle(AL); e.ObjSetge(BL); },
          "sete al\nsetne al\nsetb al\nseta al\nsetbe al\nsetae al\nsetl al\nsetg al\nsetle al\nsetge bl"},
         // bit operations
-        {"Bt", [](E& e) { e.ObjBtImm(3, AX, 0); e.ObjBtcImm(3, AX, 0); e.ObjBtImm(3, BX, 15); },
+        {"Bt", [](E& e) { e.ObjBtImm(AX, 0); e.ObjBtcImm(AX, 0); e.ObjBtImm(BX, 15); },
          "bt ax, 0\nbtc ax, 0\nbt bx, 15"},
-        {"BtMemory", [](E& e) { e.ObjBtImm(0, 4, 3); }, "bt word [si], 3"},
-        {"BtsBtr", [](E& e) { e.ObjBtsReg16(3, AX, BX); e.ObjBtrReg16(3, AX, BX); e.ObjBtsReg32(3, EAX, EBX);
-                              e.ObjBtrReg32(3, EAX, EBX); },
+        {"BtMemory", [](E& e) { e.ObjBtImm(Mod::NoDisp, Rm::SI, 3); }, "bt word [si], 3"},
+        {"BtsBtr", [](E& e) { e.ObjBtsReg16(AX, BX); e.ObjBtrReg16(AX, BX); e.ObjBtsReg32(EAX, EBX);
+                              e.ObjBtrReg32(EAX, EBX); },
          "bts ax, bx\nbtr ax, bx\nbts eax, ebx\nbtr eax, ebx"},
         // memory operands
-        {"MovReg8MemSI", [](E& e) { e.ObjMovReg8Mem(0, CL, 4, 0); }, "mov cl, [si]"},
-        {"MovReg8MemDisp16", [](E& e) { e.ObjMovReg8Mem(2, AL, 4, 0x0004); }, "mov al, [word si+4]"},
-        {"MovReg8MemDirectBL", [](E& e) { e.ObjMovReg8Mem(0, BL, 6, 0xFF80); }, "mov bl, [0xFF80]"},
-        {"MovALMemDirect", [](E& e) { e.ObjMovReg8Mem(0, AL, 6, 0xFF80); }, "mov al, [0xFF80]", "8A 06 80 FF"},
-        {"MovReg16MemSI", [](E& e) { e.ObjMovReg16Mem(0, AX, 4, 0); }, "mov ax, [si]"},
-        {"MovReg16MemDisp16", [](E& e) { e.ObjMovReg16Mem(2, AX, 4, 4); e.ObjMovReg16Mem(2, DX, 4, 6); },
+        {"MovReg8MemSI", [](E& e) { e.ObjMovReg8Mem(Mod::NoDisp, CL, Rm::SI, 0); }, "mov cl, [si]"},
+        {"MovReg8MemDisp16", [](E& e) { e.ObjMovReg8Mem(Mod::Disp16, AL, Rm::SI, 0x0004); }, "mov al, [word si+4]"},
+        {"MovReg8MemDirectBL", [](E& e) { e.ObjMovReg8Mem(Mod::NoDisp, BL, Rm::Direct, 0xFF80); }, "mov bl, [0xFF80]"},
+        {"MovALMemDirect", [](E& e) { e.ObjMovReg8Mem(Mod::NoDisp, AL, Rm::Direct, 0xFF80); }, "mov al, [0xFF80]", "8A 06 80 FF"},
+        {"MovReg16MemSI", [](E& e) { e.ObjMovReg16Mem(Mod::NoDisp, AX, Rm::SI, 0); }, "mov ax, [si]"},
+        {"MovReg16MemDisp16", [](E& e) { e.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, 4); e.ObjMovReg16Mem(Mod::Disp16, DX, Rm::SI, 6); },
          "mov ax, [word si+4]\nmov dx, [word si+6]"},
-        {"MovAXMemDirect", [](E& e) { e.ObjMovReg16Mem(0, AX, 6, 0x1234); }, "mov ax, [0x1234]", "8B 06 34 12"},
-        {"MovMemReg8Direct", [](E& e) { e.ObjMovMemReg8(0, AL, 6, 0x1234); }, "mov [0x1234], al", "88 06 34 12"},
-        {"MovMemReg8SI", [](E& e) { e.ObjMovMemReg8(0, AL, 4, 0); }, "mov [si], al"},
-        {"MovMemReg16Direct", [](E& e) { e.ObjMovMemReg16(0, DX, 6, 0x1234); e.ObjMovMemReg16(0, SP, 6, 0x0FEF);
-                                         e.ObjMovMemReg16(0, BP, 6, 0x0FED); },
+        {"MovAXMemDirect", [](E& e) { e.ObjMovReg16Mem(Mod::NoDisp, AX, Rm::Direct, 0x1234); }, "mov ax, [0x1234]", "8B 06 34 12"},
+        {"MovMemReg8Direct", [](E& e) { e.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, 0x1234); }, "mov [0x1234], al", "88 06 34 12"},
+        {"MovMemReg8SI", [](E& e) { e.ObjMovMemReg8(Mod::NoDisp, AL, Rm::SI, 0); }, "mov [si], al"},
+        {"MovMemReg16Direct", [](E& e) { e.ObjMovMemReg16(Mod::NoDisp, DX, Rm::Direct, 0x1234); e.ObjMovMemReg16(Mod::NoDisp, SP, Rm::Direct, 0x0FEF);
+                                         e.ObjMovMemReg16(Mod::NoDisp, BP, Rm::Direct, 0x0FED); },
          "mov [0x1234], dx\nmov [0x0FEF], sp\nmov [0x0FED], bp"},
-        {"MovMemAXDirect", [](E& e) { e.ObjMovMemReg16(0, AX, 6, 0x1234); }, "mov [0x1234], ax", "89 06 34 12"},
-        {"MovMemReg16SI", [](E& e) { e.ObjMovMemReg16(0, AX, 4, 0); }, "mov [si], ax"},
+        {"MovMemAXDirect", [](E& e) { e.ObjMovMemReg16(Mod::NoDisp, AX, Rm::Direct, 0x1234); }, "mov [0x1234], ax", "89 06 34 12"},
+        {"MovMemReg16SI", [](E& e) { e.ObjMovMemReg16(Mod::NoDisp, AX, Rm::SI, 0); }, "mov [si], ax"},
         {"MovMemImm16", [](E& e) { e.ObjMovMemImm16(0xFF84, 12); }, "mov word [0xFF84], 12"},
-        {"PushMem", [](E& e) { e.ObjPushMem16(0, 6, 0x1234); e.ObjPushMem32(0, 6, 0x1234); e.ObjPushMem16(2, 4, 4); },
+        {"PushMem", [](E& e) { e.ObjPushMem16(Mod::NoDisp, Rm::Direct, 0x1234); e.ObjPushMem32(Mod::NoDisp, Rm::Direct, 0x1234); e.ObjPushMem16(Mod::Disp16, Rm::SI, 4); },
          "push word [0x1234]\npush dword [0x1234]\npush word [word si+4]"},
-        {"PushMemNoDisp", [](E& e) { e.ObjPushMem16NoDisp(0, 5); }, "push word [di]"},
-        {"PopMem", [](E& e) { e.ObjPopMem16(0, 6, 0x1234); e.ObjPopMem32(0, 6, 0x1234); },
+        {"PushMemNoDisp", [](E& e) { e.ObjPushMem16NoDisp(Rm::DI); }, "push word [di]"},
+        {"PopMem", [](E& e) { e.ObjPopMem16(Mod::NoDisp, Rm::Direct, 0x1234); e.ObjPopMem32(Mod::NoDisp, Rm::Direct, 0x1234); },
          "pop word [0x1234]\npop dword [0x1234]"},
         // jumps and the call, forwards and backwards (nasm computes the displacement)
-        {"JumpsForward", [](E& e) { e.ObjJnc(0x100); e.ObjJc(0x100); e.ObjJa(0x100); e.ObjJe(0x100); e.ObjJmp(0x100);
-                                    e.ObjCall(0x100, true); },
+        {"JumpsForward", [](E& e) { e.ObjJnc(TJumpTarget::At(0x100)); e.ObjJc(TJumpTarget::At(0x100)); e.ObjJa(TJumpTarget::At(0x100)); e.ObjJe(TJumpTarget::At(0x100)); e.ObjJmp(TJumpTarget::At(0x100));
+                                    e.ObjCall(TJumpTarget::At(0x100)); },
          "jnc near 0x100\njc near 0x100\nja near 0x100\nje near 0x100\njmp near 0x100\ncall 0x100"},
         {"JumpsBackward", [](E& e) { for (int i = 0; i < 300; ++i) e.ObjCld();
-                                     e.ObjJmp(100); e.ObjJe(0); e.ObjCall(0, true); },
+                                     e.ObjJmp(TJumpTarget::At(100)); e.ObjJe(TJumpTarget::At(0)); e.ObjCall(TJumpTarget::At(0)); },
          "times 300 cld\njmp near 100\nje near 0\ncall 0"},
-        {"CallNextInstruction", [](E& e) { e.ObjCall(0, false); }, "call $+3"},
+        {"CallNextInstruction", [](E& e) { e.ObjCallNext(); }, "call $+3"},
     };
 }
 
@@ -169,8 +181,8 @@ TEST(EncoderBytes, DocumentedExamples)
         const char* bytes;
     };
     const Case cases[] = {
-        {[](TEncoder& e) { e.ObjMovReg16Mem(2, AX, 4, 0x1234); }, "8B 84 34 12"},
-        {[](TEncoder& e) { e.ObjMovReg16Mem(0, AX, 4, 0x1234); }, "8B 04"},
+        {[](TEncoder& e) { e.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, 0x1234); }, "8B 84 34 12"},
+        {[](TEncoder& e) { e.ObjMovReg16Mem(Mod::NoDisp, AX, Rm::SI, 0x1234); }, "8B 04"},
         {[](TEncoder& e) { e.ObjPushImm32(0x12345678); }, "66 68 78 56 34 12"},
         {[](TEncoder& e) { e.ObjIdivReg32(EBX); }, "66 99 66 F7 FB"},
         {[](TEncoder& e) { e.ObjImulReg16Imm(BX, 3); }, "69 DB 03 00"},
@@ -192,7 +204,7 @@ TEST(Jumps, ForwardJumpAndPatch)
         e.ObjCld();
     EXPECT_EQ(e.ObjJmp(kForward), 101);
     EXPECT_EQ(toHex(obj.Code().mid(100)), "E9 00 00");
-    e.ObjPatchJump(101, 200);
+    e.ObjPatchJump(101, TJumpTarget::At(200));
     EXPECT_EQ(toHex(obj.Code().mid(100)), "E9 61 00");   // 200 - 103 = 97
     EXPECT_EQ(obj.ObjPosition(), 103);                   // a correction leaves the end where it was
     e.ObjRet();
@@ -206,11 +218,11 @@ TEST(Jumps, BackwardJumpsAndConditionalDisplacement)
     obj.AppendByte(0);
     for (int i = 1; i < 300; ++i)
         e.ObjCld();
-    e.ObjJmp(100);
+    e.ObjJmp(TJumpTarget::At(100));
     EXPECT_EQ(toHex(obj.Code().mid(300)), "E9 35 FF");   // -203
     // A jump to its own first byte.
     const uint16_t self = obj.ObjPosition();
-    e.ObjJmp(self);
+    e.ObjJmp(TJumpTarget::At(self));
     EXPECT_EQ(toHex(obj.Code().mid(self)), "E9 FD FF");
 
     TObjectFile obj2;
@@ -219,7 +231,7 @@ TEST(Jumps, BackwardJumpsAndConditionalDisplacement)
         e2.ObjCld();
     EXPECT_EQ(e2.ObjJe(kForward), 12);
     EXPECT_EQ(toHex(obj2.Code().mid(10)), "0F 84 00 00");
-    e2.ObjPatchJump(12, 10);   // back to its own opcode: counted from its position + 4
+    e2.ObjPatchJump(12, TJumpTarget::At(10));   // back to its own opcode: counted from its position + 4
     EXPECT_EQ(toHex(obj2.Code().mid(10)), "0F 84 FC FF");
 }
 
@@ -231,10 +243,10 @@ TEST(Jumps, TargetZeroIsNotAPlaceholder)
     TEncoder e(obj);
     for (int i = 0; i < 50; ++i)
         e.ObjCld();
-    e.ObjJmp(0);
+    e.ObjJmp(TJumpTarget::At(0));
     EXPECT_EQ(toHex(obj.Code().mid(50)), "E9 CB FF");    // 0 - 53
     const uint16_t at = e.ObjJnc(kForward);
-    e.ObjPatchJump(at, 0);
+    e.ObjPatchJump(at, TJumpTarget::At(0));
     EXPECT_EQ(toHex(obj.Code().mid(53)), "0F 83 C7 FF");  // 0 - 57
 }
 
@@ -244,9 +256,9 @@ TEST(Jumps, CallRelativeOrAbsolute)
     TEncoder e(obj);
     for (int i = 0; i < 50; ++i)
         e.ObjCld();
-    EXPECT_EQ(e.ObjCall(0, true), 51);
+    EXPECT_EQ(e.ObjCall(TJumpTarget::At(0)), 51);
     EXPECT_EQ(toHex(obj.Code().mid(50)), "E8 CB FF");
-    e.ObjCall(0, false);
+    e.ObjCall(kForward);
     EXPECT_EQ(toHex(obj.Code().mid(53)), "E8 00 00");
 }
 
@@ -265,16 +277,12 @@ TEST(Jumps, DisplacementRange)
         else
             EXPECT_THROW(TEncoder::Displacement(c.at, c.target), EContext) << c.at << " " << c.target;
     }
-    try {
-        TEncoder::Displacement(0, 40000);
-    } catch (const EContext& e) {
-        EXPECT_EQ(e.message(), "Too long jump");
-    }
+    EXPECT_EQ(errorOf([] { TEncoder::Displacement(0, 40000); }), "Too long jump");
     // An emitted jump out of range fails after its opcode was written.
     TObjectFile obj;
     TEncoder e(obj);
     obj.AppendByte(0);
-    EXPECT_THROW(e.ObjJmp(40000), EContext);
+    EXPECT_THROW(e.ObjJmp(TJumpTarget::At(40000)), EContext);
     EXPECT_EQ(obj.Code().size(), 2);
 }
 

@@ -124,14 +124,14 @@ TEST_F(ListingTest, GoldenListingOfASmallTask)
     l.WriteAsmHeader("MAIN");
     g.GeneAsmLabel("MAIN");
     g.GeneAsmInit(2, 0x1000);
-    const uint16_t begin = g.GeneAsmLabel("Begin");
+    const TJumpTarget begin = g.GeneAsmLabel("Begin");
     g.GeneAsmModifVarTrace(12);
     g.GeneAsmPushWord(0x1234);
     g.GeneAsmPushLocalInteger(0x0100);
     g.GeneAsmIntegerPlus();
     g.GeneAsmPushLong(0xFFFFFFFF);
     g.GeneAsmLongToInteger();
-    g.GeneAsmCallSystemFunction(47, "AddReal");
+    g.GeneAsmCallSystemFunction(sysfn::AddReal, "AddReal");
     g.GeneAsmPushLongReverseFromAdress(4);
     g.GeneAsmCallscheduler();
     g.GeneAsmJmp(begin, "Begin");
@@ -326,20 +326,20 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     });
     g.Task = {3, false, false};
 
-    const uint16_t begin = g.GeneAsmLabel("Begin");
+    const TJumpTarget begin = g.GeneAsmLabel("Begin");
     g.GeneAsmInit(3, 0xF000);
     g.GeneAsmModifVarTrace(7);
     g.GeneAsmCallDebug(42);
-    for (uint8_t code = opcode::First; code <= opcode::Last; ++code)
-        g.GenerateOperation(code);
-    g.GeneAsmCallSystemFunction(15, "Restart tache urgente");
-    g.GeneAsmCallUserFunction(110, "Debug");
+    for (uint8_t code = kFirstOperation; code <= kLastOperation; ++code)
+        g.GenerateOperation(OperationFromByte(code));
+    g.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, "Restart tache urgente");
+    g.GeneAsmCallUserFunction(userfn::Debug, "Debug");
     g.GeneAsmCallscheduler();
     g.GeneAsmCallSuivant();
     g.GeneAsmMovBL(3);
     g.GeneAsmCompareALBL();
     const uint16_t toEnd = g.GeneAsmJc(kForward, "Ending");
-    const uint16_t toSub = g.GeneAsmCall(0, "Routine", false);
+    const uint16_t toSub = g.GeneAsmCall(kForward, "Routine");
     g.GeneAsmIfJmp(begin, "Begin");
     const uint16_t ifNot = g.GeneAsmIfNotJmp(kForward, "Ending");
     g.GeneAsmPushWord(0x1234);
@@ -401,16 +401,16 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     uint16_t callEnd = 0, callCount = 0;
     g.GeneAsmCallCase(callEnd, callCount);
     g.Encoder().ObjPatchWord(callCount, 0);
-    g.GeneAsmCall(begin, "Begin", true);
+    g.GeneAsmCall(begin, "Begin");
     const uint16_t callExit = g.GeneAsmJmp(kForward, "FinCase");
-    const uint16_t finCase = g.GeneAsmLabel("FinCase");
+    const TJumpTarget finCase = g.GeneAsmLabel("FinCase");
     g.Encoder().ObjPatchJump(caseEnd, finCase);
     g.Encoder().ObjPatchJump(callEnd, finCase);
     g.Encoder().ObjPatchJump(callExit, finCase);
-    const uint16_t routine = g.GeneAsmLabel("Routine");
+    const TJumpTarget routine = g.GeneAsmLabel("Routine");
     g.Encoder().ObjPatchJump(toSub, routine);
     g.GeneAsmRet();
-    const uint16_t ending = g.GeneAsmLabel("Ending");
+    const TJumpTarget ending = g.GeneAsmLabel("Ending");
     for (uint16_t at : {toEnd, ifNot, entry})
         g.Encoder().ObjPatchJump(at, ending);
     g.GeneAsmJmp(begin, "Begin");
