@@ -148,9 +148,11 @@ void TLexicalAnalyzer::NextToken(TToken& token) {
     if (atEnd()) throw EEndOfFile("Unexpected end of file");
     uint8_t c = read();
     while ((c == ' ' || c == '\t') && !atEnd()) c = read();
-    // Every byte of the text is read, the last one included; only blanks up to
-    // the end leave nothing to read.
-    if (c == ' ' || c == '\t') throw EEndOfFile("Unexpected end of file");
+    // A token whose first character is the text's last byte is never read: a
+    // task text ends with CR LF, and whatever its editor left after that (a
+    // bare LF, an end-of-file mark 1Ah, a stray character) ends the text too.
+    // Stored task files rely on it.
+    if (atEnd()) throw EEndOfFile("Unexpected end of file");
     scan(c);
     progress();
     token = token_;

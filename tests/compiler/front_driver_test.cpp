@@ -36,7 +36,12 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\n  x = 1\r\n", "Unexpected end of file", 14},
     {"PROG", "Unexpected end of file", 0},
     {"SUB S\r\n x = 1\r\nEND", "Unexpected end of file", 15},
-    {"PROG\r\nEND PROG\r\n)", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    {"PROG\r\nEND PROG\r\n) \r\n", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    // The text's last byte starts no token: a bare LF, an end-of-file mark or
+    // a stray character after the last line end ends the text.
+    {"PROG\r\nEND PROG\n", "", 0},
+    {"PROG\r\nEND PROG\r\n\x1A", "", 0},
+    {"PROG\r\nEND PROG\r\n)", "", 0},
     // Errors of the lexer: the position is that of the token before.
     {"PROG\r\nEND PROG\r\n  1A2", "Not a decimal value", 15},
     {"PROG\r\n a = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 9},

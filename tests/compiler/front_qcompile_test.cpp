@@ -32,6 +32,19 @@ TEST_F(QCompile, SuccessPrintsNothing) {
     EXPECT_EQ(r.out, "");
 }
 
+// Task files as editors leave them: CR LF at the end, a bare LF, or CR LF and
+// a DOS end-of-file mark; each compiles.
+TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile) {
+    writeProject({{"CRLF", "PROG\r\n\r\nEND PROG\r\n"},
+                  {"LF", "PROG\r\n\r\nEND PROG\n"},
+                  {"EOFMARK", "PROG\r\n\r\nEND PROG\r\n\x1A"}});
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    for (const char* task : {"CRLF", "LF", "EOFMARK"})
+        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;   // the task's whole code
+}
+
 TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
     writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
