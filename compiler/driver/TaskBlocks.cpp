@@ -81,6 +81,7 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
 void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation) {
     s.ProgDefined = false;
     s.InBlock = false;
+    const QString prefix = s.TracePrefix;
     try {
         s.NextToken();
         for (;;) {
@@ -100,6 +101,9 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
         }
     } catch (const EEndOfFile& e) {
         if (s.InBlock) throw ESyntaxic(e.message());
+        // A text that ends right after a block's last line leaves the block
+        // before it has traced its end; the task's lines keep their prefix.
+        s.TracePrefix = prefix;
     }
 }
 
@@ -154,11 +158,11 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     s.NextToken();
     ExpectToken(s, {tkEndOfLine}, QString());
     lineCode(s);
-    // The block is traced as ended before the token after it is read: the
-    // text may end there.
+    // The token after the block is read before the block is traced as ended:
+    // where the text ends there, the listing's last line is the line end's.
+    s.NextToken();
     s.Outdent();
     s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
-    s.NextToken();
 }
 
 void CompileSubBlock(TCompileState& s) {
@@ -196,7 +200,7 @@ void CompileSubBlock(TCompileState& s) {
     s.Gen.CheckStackDepth(0, QStringLiteral("SUB ") + name);
     s.InBlock = false;   // the block's code is complete
 
+    s.NextToken();
     s.Outdent();
     s.WriteTrace(s.TracePrefix + "End of SubBloc");
-    s.NextToken();
 }

@@ -232,8 +232,11 @@ TEST_F(Driver, DebugIniSwitchesAndProgressTrace) {
     QString lst = QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
     for (const char* line : {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n",
                              ";    Instruction :X\r\n", ";    End of Instruction\r\n", ";    Find :END\r\n",
-                             ";  End of Prog Bloc\r\n", ";  End of File\r\n", ";  Offset = 12\r\n"})
+                             ";  End of File\r\n", ";  Offset = 12\r\n"})
         EXPECT_TRUE(lst.contains(line)) << line << "\n" << lst.toStdString();
+    // The block reads the token after its END PROG line before it traces its
+    // end; the text ends there, so the end of the block is never traced.
+    EXPECT_FALSE(lst.contains("End of Prog Bloc")) << lst.toStdString();
     IniFile ini(home() + "/DEBUG.INI");
     EXPECT_EQ(ini.readInteger("Test", "Line", 0), 4);
     EXPECT_EQ(ini.readInteger("Test", "Run", 0), 4);
@@ -241,6 +244,22 @@ TEST_F(Driver, DebugIniSwitchesAndProgressTrace) {
     EXPECT_EQ(ini.readString("Test", "Name"), ".TSK");
     EXPECT_TRUE(ini.readString("Test", "Path").endsWith("MAIN.TSK"));
     EXPECT_EQ(ini.readString("Files", "Lst"), "1");   // the switches stay as the user wrote them
+}
+
+// Where a block follows, the PROG block's end is traced after the token
+// after its END PROG line was read, and before that block's first line.
+TEST_F(Driver, ListingTracesABlocksEndAfterReadingTheTokenAfterIt) {
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "");
+    QStringList trace;   // the trace lines alone, without the code between them
+    for (const QString& line : QString::fromLatin1(readFile(folder() + "/MAIN.LST")).split("\r\n"))
+        if (line.startsWith(";  "))
+            trace << line;
+    const QString lines = trace.join('|');
+    EXPECT_TRUE(lines.contains(";    Find :|;    End of Find|;    CODEDEBUG|;  End of Prog Bloc|;  Sub Bloc :SUB|"))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.endsWith(";  End of SubBloc|;  End of File|;  Offset = 12")) << lines.toStdString();
 }
 
 TEST_F(Driver, NoListingsWithoutTheSwitches) {
