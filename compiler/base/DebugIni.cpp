@@ -1,9 +1,7 @@
 #include "compiler/base/DebugIni.h"
 #include "platform/UserHome.h"
 
-TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI")) {}
-
-TDebugIni::~TDebugIni() { Flush(); }
+TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI"), FileSync::Unsynced) {}
 
 bool TDebugIni::Lst() const { return ini_.readBool("Files", "Lst", false); }
 bool TDebugIni::Asm() const { return ini_.readBool("Files", "Asm", false); }
@@ -11,21 +9,17 @@ bool TDebugIni::DebuggerEnabled() const { return ini_.readBool("Debugger", "Enab
 
 void TDebugIni::Test(const QString& key, int value) { Test(key, QString::number(value)); }
 
+// A trace that cannot be written costs the compile nothing: it only shows
+// progress.
 void TDebugIni::Test(const QString& key, const QString& value) {
-    changed_ = true;
-    for (auto& [k, v] : test_) {
+    for (auto& [k, v] : written_) {
         if (k == key) {
+            if (v == value) return;
             v = value;
+            ini_.writeString("Test", key, value);
             return;
         }
     }
-    test_.emplace_back(key, value);
-}
-
-void TDebugIni::Flush() {
-    if (!changed_) return;
-    changed_ = false;
-    for (const auto& [key, value] : test_) {
-        if (ini_.readString("Test", key) != value) ini_.writeString("Test", key, value);
-    }
+    written_.emplace_back(key, value);
+    ini_.writeString("Test", key, value);
 }

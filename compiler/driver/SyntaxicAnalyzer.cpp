@@ -96,7 +96,6 @@ void TSyntaxicAnalyzer::CompileProject() {
         }
     }
     if (taskName_.isEmpty()) checkPendingReferences();
-    debug_.Flush();
     s_.Monitor->SetProjectProgress(100);
     s_.Monitor->ProcessMessages();
     if (!taskName_.isEmpty()) return;   // a single-task check places nothing

@@ -2,6 +2,8 @@
 // texts with their task and byte position, the task walk, record numbers, the
 // switches of DEBUG.INI and the project map's variable section.
 #include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
+#include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -204,6 +206,44 @@ TEST_F(Driver, RecordNumbersAndTaskEntries) {
     TWordEntry prog;
     s.Progs.Find("C", &prog);
     EXPECT_EQ(prog.Address, 3);
+}
+
+namespace {
+// Stops the compile at its n-th token; at that moment it reads DEBUG.INI from
+// the disk, as a user would after a crash.
+class StopAtToken : public TCompileMonitor {
+public:
+    StopAtToken(QString debugIni, int n) : ini_(std::move(debugIni)), left_(n) {}
+    bool AbortRequested() const override {
+        if (--left_ != 0) return false;
+        seen = {ini_.readString("Test", "Path"), ini_.readString("Test", "Run"), ini_.readString("Test", "Lex")};
+        return true;
+    }
+    mutable QStringList seen;
+
+private:
+    IniFile ini_;
+    mutable int left_;
+};
+}  // namespace
+
+// The progress trace is on the disk while the compile runs: a compile stopped
+// half-way (an abort here; a crash or a killed qcompile alike) leaves the task
+// and the step it reached.
+TEST_F(Driver, DebugIniShowsWhereAStoppedCompileWas) {
+    writeProject({{"A", "PROG\r\nEND PROG\r\n"}, {"B", "PROG\r\nEND PROG\r\n"}, {"C", "PROG\r\nEND PROG\r\n"}});
+    load();
+    StopAtToken monitor(home() + "/DEBUG.INI", 8);   // A reads 5 tokens and its end; then B
+    TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                             QString(), &monitor);
+    EXPECT_EQ(CompileErrorText([&] { driver.CompileProject(); }), "Compilation aborted by user");
+    ASSERT_EQ(monitor.seen.size(), 3);
+    EXPECT_TRUE(monitor.seen[0].endsWith("LINE.REP\\B.TSK")) << monitor.seen[0].toStdString();
+    EXPECT_EQ(monitor.seen[1], "4");    // the task's lexer exists: its text is being read
+    EXPECT_EQ(monitor.seen[2], "12");
+    IniFile ini(home() + "/DEBUG.INI");
+    EXPECT_TRUE(ini.readString("Test", "Path").endsWith("B.TSK"));
+    EXPECT_EQ(ini.readInteger("Test", "Run", 0), 4);
 }
 
 TEST_F(Driver, VariableLimitLeavesElevenBytesPerTask) {
