@@ -19,7 +19,9 @@ QString ProjectMapPath(const QString& projectFolder) {
 void WriteVariableMapping(const QString& projectFolder, TVarList* vars) {
     QString text = QStringLiteral("\r\nVariable Mapping\r\n\r\n");
     for (const TGlobalPlace& p : LayoutGlobals(vars, nullptr)) {
-        if (p.Saved) continue;   // saved variables live in the controller's save table
+        // Every variable with a data-segment address is listed, a saved string
+        // too; other saved variables live in the controller's save table.
+        if (!p.InDataSegment) continue;
         text += p.Var->Name + "\t2000:" + hex4(p.Address) + "\r\n";
     }
     text += QStringLiteral("\r\n");

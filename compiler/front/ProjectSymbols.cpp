@@ -160,13 +160,14 @@ std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest) {
             const TVar* v = vars->GetVar();
             if (!v || v->Size > 7) continue;
             TGlobalPlace p{v, uint8_t(tkGlobalBitVariable + v->Size), 0, uint16_t(v->Count()), v->Len,
-                           uint8_t(v->Saved ? 1 : 0)};
+                           uint8_t(v->Saved ? 1 : 0), true};
             if (v->Size == 5) {   // strings always lie in the data segment
                 pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
                 p.Address = uint16_t(pointer);
                 p.Len = uint16_t(v->Len + 1);
             } else if (v->Saved) {
                 p.Address = uint16_t(v->Adress + 400);
+                p.InDataSegment = false;
             } else {
                 pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
                 p.Address = uint16_t(pointer);

@@ -36,6 +36,10 @@ struct TGlobalPlace {
     uint16_t Number;     // element count
     uint16_t Len;        // element length; string length + 1 for strings
     uint8_t Saved;       // the saved flag as the symbol carries it
+    // The variable takes room in the data segment at Address: every unsaved
+    // variable, and a string whether saved or not (a saved string is kept in
+    // the data segment and saved by the controller from there).
+    bool InDataSegment;
 };
 // The layout of the global variables, downward from 0FEFCh in list order;
 // lowest receives the lowest address used. Variables of an unknown type take

@@ -159,7 +159,10 @@ TEST_F(ProjectSymbols, FixtureProject) {
     EXPECT_EQ(first.Name, "ENC");
 }
 
-TEST_F(ProjectSymbols, TheProjectMapListsTheUnsavedVariablesWhereTheSymbolsPutThem) {
+// The map lists every variable that has a data-segment address, at the
+// address its symbol has: the unsaved ones and a saved string (which takes
+// data-segment room like any string); other saved variables have none.
+TEST_F(ProjectSymbols, TheProjectMapListsEveryDataSegmentVariableWhereTheSymbolsPutIt) {
     writeFixture();
     TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
                              QString(), nullptr);
@@ -167,7 +170,7 @@ TEST_F(ProjectSymbols, TheProjectMapListsTheUnsavedVariablesWhereTheSymbolsPutTh
     EXPECT_EQ(readFile(folder() + "/LINE.MAP"),
               "\r\nVariable Mapping\r\n\r\n"
               "Bytes\t2000:FEF2\r\nCount\t2000:FEF0\r\nTitle\t2000:FEE4\r\nBig\t2000:FA34\r\n"
-              "Real\t2000:FA28\r\nCam\t2000:F9F8\r\n\r\n");
+              "SavedStr\t2000:FA2E\r\nReal\t2000:FA28\r\nCam\t2000:F9F8\r\n\r\n");
 }
 
 TEST_F(ProjectSymbols, TimeBasesAndSlotZero) {
