@@ -1,6 +1,7 @@
 // The command-line compiler qcompile: exit codes, its one output line, the
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
+#include "tests/support/Oracle.h"
 #include <QProcess>
 
 namespace {
@@ -65,12 +66,22 @@ TEST_F(QCompile, ProjectThatCannotBeLoaded) {
 }
 
 TEST_F(QCompile, CodeOptionComesFromTheProjectFile) {
-    // With the debug code option every block line gets a debugger call.
+    // The code option of the project file decides each block line's marker:
+    // none, the trace word MOV [0FF82h],line, or the debugger call PUSH line;
+    // INT 0EDh; DW 1158h.
     const char* text = "PROG\r\nEND PROG\r\n";
-    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=0\r\n");
-    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    qint64 plain = readFile(folder() + "/MAIN.OBJ").size();
-    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=2\r\n");
-    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    EXPECT_GT(readFile(folder() + "/MAIN.OBJ").size(), plain);
+    struct Case {
+        const char* debug;
+        const char* object;
+    };
+    const Case cases[] = {
+        {"0", "89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF"},
+        {"1", "89 26 F6 FE 89 2E F4 FE C7 06 82 FF 02 00 CD EB E9 F5 FF C7 06 82 FF 03 00"},
+        {"2", "89 26 F6 FE 89 2E F4 FE 68 02 00 CD ED 58 11 CD EB E9 F4 FF 68 03 00 CD ED 58 11"},
+    };
+    for (const Case& c : cases) {
+        writeProject({{"MAIN", text}}, QByteArray("[Compile]\r\nDebug=") + c.debug + "\r\n");
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0) << c.debug;
+        EXPECT_EQ(toHex(readFile(folder() + "/MAIN.OBJ")).toStdString(), c.object) << c.debug;
+    }
 }
