@@ -6,6 +6,7 @@
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 
+// statement = end of line | { token } end of line   (until the statement compilers exist)
 void CompileInstruction(TCompileState& s) {
     const TToken& t = s.Token();
     s.WriteTrace(s.TracePrefix + "Instruction :" + t.Text);

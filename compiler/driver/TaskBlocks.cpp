@@ -34,6 +34,7 @@ void startTemporaries(TCompileState& s) {
     s.WriteTrace(s.TracePrefix + "Set min");
 }
 
+// statements = { statement }, up to the END of the block
 // Runs the statement list of a block body up to its END. Every statement
 // leaves the evaluation stack as it found it: empty.
 void compileBody(TCompileState& s) {
@@ -78,6 +79,7 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
     s.WriteTrace(s.TracePrefix + "End of Find");
 }
 
+// task text = { end of line | prog block | sub block }, with exactly one prog block
 void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation) {
     s.ProgDefined = false;
     s.InBlock = false;
@@ -112,6 +114,7 @@ uint8_t RecordNumber(const TCompileState& s, TActivation activation) {
     return uint8_t(s.TaskNumber - (s.EventSeen ? 1 : 0));
 }
 
+// prog block = PROG [name] end of line, statements, END PROG end of line
 void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation) {
     s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
     s.InSubBlock = false;
@@ -165,6 +168,7 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
 }
 
+// sub block = SUB name end of line, statements, END SUB
 void CompileSubBlock(TCompileState& s) {
     s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
     s.InSubBlock = true;
