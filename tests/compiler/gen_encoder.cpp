@@ -4,11 +4,13 @@
 // accumulator and shift-by-one short forms), the bytes must be the documented
 // ones and objdump must read both as the same instruction.
 #include "compiler/base/CompileErrors.h"
+#include "compiler/gen/CodeGen.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/Registers.h"
 #include "tests/support/Oracle.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -300,3 +302,26 @@ TEST(Patches, WordAndWordPlusTwo)
 }
 
 }
+
+// ---- what does not compile ----
+
+// A register of the wrong width or kind, a bare number for a ModR/M mode, a
+// bare number for a jump target, an operation code or a runtime function: each
+// is refused by the compiler, so the mistakes never reach a test run.
+namespace {
+static_assert(std::is_invocable_v<decltype(&TEncoder::ObjPushReg16), TEncoder&, Reg16>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjPushReg16), TEncoder&, SegReg>);   // ES where AX is meant
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjPushReg16), TEncoder&, Reg8>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjPushReg16), TEncoder&, int>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjMulReg8), TEncoder&, Reg16>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjAddReg32), TEncoder&, Reg16, Reg16>);
+static_assert(std::is_invocable_v<decltype(&TEncoder::ObjMovReg16Mem), TEncoder&, Mod, Reg16, Rm, uint16_t>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjMovReg16Mem), TEncoder&, int, Reg16, Rm, uint16_t>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjMovReg16Mem), TEncoder&, Mod, Reg16, int, uint16_t>);
+static_assert(!std::is_convertible_v<int, TJumpTarget> && !std::is_constructible_v<TJumpTarget, uint16_t>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjJmp), TEncoder&, int>);
+static_assert(!std::is_invocable_v<decltype(&TEncoder::ObjPatchJump), TEncoder&, uint16_t, uint16_t>);
+static_assert(!std::is_invocable_v<decltype(&TCodeGenerator::GenerateOperation), TCodeGenerator&, uint8_t>);
+static_assert(!std::is_invocable_v<decltype(&TCodeGenerator::GeneAsmCallSystemFunction), TCodeGenerator&, int,
+                                   const QString&>);
+}  // namespace
