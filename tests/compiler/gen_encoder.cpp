@@ -4,6 +4,7 @@
 // accumulator and shift-by-one short forms), the bytes must be the documented
 // ones and objdump must read both as the same instruction.
 #include "compiler/base/CompileErrors.h"
+#include "compiler/driver/CompilerEntry.h"
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/Registers.h"
@@ -25,17 +26,6 @@ struct Form {
 
 void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 
-// The message of the compiler error an action throws; a text no message has
-// when it throws none, so a check of the message fails then.
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ECompilerError& e) {
-        return e.message().toStdString();
-    }
-    return "(nothing thrown)";
-}
 
 QByteArray encode(const std::function<void(TEncoder&)>& generate)
 {
@@ -279,7 +269,7 @@ TEST(Jumps, DisplacementRange)
         else
             EXPECT_THROW(TEncoder::Displacement(c.at, c.target), EContext) << c.at << " " << c.target;
     }
-    EXPECT_EQ(errorOf([] { TEncoder::Displacement(0, 40000); }), "Too long jump");
+    EXPECT_EQ(CompileErrorText([] { TEncoder::Displacement(0, 40000); }), "Too long jump");
     // An emitted jump out of range fails after its opcode was written.
     TObjectFile obj;
     TEncoder e(obj);

@@ -4,6 +4,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/ObjectFile.h"
+#include "compiler/driver/CompilerEntry.h"
 #include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -22,15 +23,8 @@ protected:
     QString file(const QString& name) { return path("PROJ.REP/" + name); }
 };
 
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ECompilerError& e) {
-        return e.message().toStdString();
-    }
-    return "";
-}
+// The message of the compiler error f throws; "" when it throws none.
+std::string messageOf(const std::function<void()>& f) { return CompileErrorText(f).toStdString(); }
 
 TEST_F(ObjectFileTest, CreateEmptiesAndCloseWritesTheCodeOnce)
 {
