@@ -11,10 +11,12 @@ void TDebugIni::Test(const QString& key, int value) { Test(key, QString::number(
 
 // A trace that cannot be written costs the compile nothing: it only shows
 // progress.
-void TDebugIni::Test(const QString& key, const QString& value) {
+void TDebugIni::Test(const QString& key, const QString& value)
+{
     for (auto& [k, v] : written_) {
         if (k == key) {
-            if (v == value) return;
+            if (v == value)
+                return;
             v = value;
             ini_.writeString("Test", key, value);
             return;

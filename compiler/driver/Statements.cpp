@@ -7,15 +7,18 @@
 #include "compiler/driver/TaskBlocks.h"
 
 // statement = end of line | { token } end of line   (until the statement compilers exist)
-void CompileInstruction(TCompileState& s) {
+void CompileInstruction(TCompileState& s)
+{
     const TToken& t = s.Token();
     s.WriteTrace(s.TracePrefix + "Instruction :" + t.Text);
     s.Indent();
-    if (t.Kind == tkKeyWord && t.Text == QLatin1String("END")) throw EInstruction("Instruction expected");
+    if (t.Kind == tkKeyWord && t.Text == QLatin1String("END"))
+        throw EInstruction("Instruction expected");
     if (t.Kind == tkEndOfLine) {
         s.NextToken();
     } else {
-        while (s.Token().Kind != tkEndOfLine) s.NextToken();
+        while (s.Token().Kind != tkEndOfLine)
+            s.NextToken();
     }
     s.Outdent();
     s.WriteTrace(s.TracePrefix + "End of Instruction");

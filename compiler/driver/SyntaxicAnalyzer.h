@@ -17,9 +17,9 @@ class TSyntaxicAnalyzer {
 public:
     // projectFolder is the <project>.REP folder; taskName the task to check
     // alone, empty for the whole project. monitor may be null.
-    TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList,
-                      TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
-                      const QString& taskName, TCompileMonitor* monitor);
+    TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList, TVarList* varList,
+                      TTaskList* taskList, const TCompilerOptions& options, const QString& taskName,
+                      TCompileMonitor* monitor);
     // Closes whatever the compile left open.
     ~TSyntaxicAnalyzer();
     TSyntaxicAnalyzer(const TSyntaxicAnalyzer&) = delete;

@@ -5,15 +5,18 @@
 
 namespace {
 
-QString expectedKinds(const TKindSet& kinds) {
+QString expectedKinds(const TKindSet& kinds)
+{
     QStringList names;
     for (int k = 0; k < kTokenKindCount; ++k)
-        if (kinds.contains(k)) names << TokenKindName(k);
+        if (kinds.contains(k))
+            names << TokenKindName(k);
     return names.join(QStringLiteral(" or "));
 }
 
 // The marker of a block's header or closing line, by the code option.
-void lineCode(TCompileState& s) {
+void lineCode(TCompileState& s)
+{
     switch (s.Options.Debug) {
     case TDebug::CodeDeTrace:
         s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
@@ -28,7 +31,8 @@ void lineCode(TCompileState& s) {
 }
 
 // A block's temporaries start above those of every block compiled before.
-void startTemporaries(TCompileState& s) {
+void startTemporaries(TCompileState& s)
+{
     s.Heap.SetBaseToMax();
     s.Heap.Reset();
     s.WriteTrace(s.TracePrefix + "Set min");
@@ -37,9 +41,11 @@ void startTemporaries(TCompileState& s) {
 // statements = { statement }, up to the END of the block
 // Runs the statement list of a block body up to its END. Every statement
 // leaves the evaluation stack as it found it: empty.
-void compileBody(TCompileState& s) {
+void compileBody(TCompileState& s)
+{
     s.NextToken();
-    if (s.Token().Text == QLatin1String("END")) return;
+    if (s.Token().Text == QLatin1String("END"))
+        return;
     try {
         for (;;) {
             CompileInstruction(s);
@@ -50,26 +56,31 @@ void compileBody(TCompileState& s) {
     s.Outdent();
 }
 
-void checkLabels(TCompileState& s) {
+void checkLabels(TCompileState& s)
+{
     s.Labels.Clear();
     TWordEntry pending;
-    if (s.PendingLabels.First(&pending) != 0) throw ESyntaxic("Undefined label " + pending.Name);
+    if (s.PendingLabels.First(&pending) != 0)
+        throw ESyntaxic("Undefined label " + pending.Name);
 }
 
 // Every earlier reference to this PROG gets its record number.
-void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record) {
+void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record)
+{
     TWordEntry ref;
     while (s.PendingProgs.Find(name, &ref) != 0) {
         s.PendingProgs.Remove(name, ref.Kind);
         TTask* task = s.TaskList->At(ref.Number - 1);
-        if (task) PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
+        if (task)
+            PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
     }
     s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
 }
 
-}  // namespace
+}   // namespace
 
-void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
+void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
+{
     const TToken& t = s.Token();
     s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
     if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
@@ -80,7 +91,8 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
 }
 
 // task text = { end of line | prog block | sub block }, with exactly one prog block
-void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation) {
+void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation)
+{
     s.ProgDefined = false;
     s.InBlock = false;
     const QString prefix = s.TracePrefix;
@@ -91,7 +103,8 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
             if (t.Kind == tkEndOfLine) {
                 s.NextToken();
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
-                if (s.ProgDefined) throw ESyntaxic("PROG Bloc already defined");
+                if (s.ProgDefined)
+                    throw ESyntaxic("PROG Bloc already defined");
                 s.ProgDefined = s.InBlock = true;
                 CompileProgBlock(s, taskName, activation);
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
@@ -102,20 +115,24 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
             }
         }
     } catch (const EEndOfFile& e) {
-        if (s.InBlock) throw ESyntaxic(e.message());
+        if (s.InBlock)
+            throw ESyntaxic(e.message());
         // A text that ends right after a block's last line leaves the block
         // before it has traced its end; the task's lines keep their prefix.
         s.TracePrefix = prefix;
     }
 }
 
-uint8_t RecordNumber(const TCompileState& s, TActivation activation) {
-    if (activation == TActivation::Event) return 0;
+uint8_t RecordNumber(const TCompileState& s, TActivation activation)
+{
+    if (activation == TActivation::Event)
+        return 0;
     return uint8_t(s.TaskNumber - (s.EventSeen ? 1 : 0));
 }
 
 // prog block = PROG [name] end of line, statements, END PROG end of line
-void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation) {
+void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation)
+{
     s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
     s.InSubBlock = false;
     s.Indent();
@@ -127,15 +144,15 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     if (s.Token().Kind == tkUndefinedIdentifier || s.Token().Kind == tkEndOfLine) {
         bool named = s.Token().Kind == tkUndefinedIdentifier;
         name = named ? s.Token().Text : taskName.toUpper();
-        if (s.TaskNumber > 32) throw ESyntaxic("Too many tasks");
+        if (s.TaskNumber > 32)
+            throw ESyntaxic("Too many tasks");
         s.Progs.Add(name, tkProg, record, 0, 0, 0);
         if (named) {
             s.NextToken();
             ExpectToken(s, {tkEndOfLine}, QString());
         }
     } else {
-        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text +
-                        " unexpected : prog name expected");
+        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text + " unexpected : prog name expected");
     }
     s.Gen.Listing().WriteAsmHeader(name);
     s.ProgEntry = s.Gen.GeneAsmLabel(name).Position();
@@ -169,7 +186,8 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
 }
 
 // sub block = SUB name end of line, statements, END SUB
-void CompileSubBlock(TCompileState& s) {
+void CompileSubBlock(TCompileState& s)
+{
     s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
     s.InSubBlock = true;
     s.Indent();

@@ -34,7 +34,7 @@ public:
 
     bool FileOpen() const { return fileOpen_; }
 
-    TToken PreviousToken;      // the token that was current before the last NextToken
+    TToken PreviousToken;   // the token that was current before the last NextToken
     uint16_t LineNumber = 1;   // 1 + carriage returns consumed
     TWordList CardSymbols, ConstSymbols, GlobalSymbols;
 

@@ -31,11 +31,11 @@ void BuildConstantSymbols(TConstList* consts, TWordList& symbols);
 // Where one global variable lies in the data segment.
 struct TGlobalPlace {
     const TVar* Var;
-    uint8_t Kind;        // 26 + type
-    uint16_t Address;    // data-segment address; saved address + 400 for a saved variable
-    uint16_t Number;     // element count
-    uint16_t Len;        // element length; string length + 1 for strings
-    uint8_t Saved;       // the saved flag as the symbol carries it
+    uint8_t Kind;   // 26 + type
+    uint16_t Address;   // data-segment address; saved address + 400 for a saved variable
+    uint16_t Number;   // element count
+    uint16_t Len;   // element length; string length + 1 for strings
+    uint8_t Saved;   // the saved flag as the symbol carries it
     // The variable takes room in the data segment at Address: every unsaved
     // variable, and a string whether saved or not (a saved string is kept in
     // the data segment and saved by the controller from there).

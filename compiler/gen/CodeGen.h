@@ -43,7 +43,7 @@ public:
     // Allocates a temporary of a local variable kind in the data segment and
     // returns its offset (the compile's local heap).
     using TempAllocator = std::function<uint16_t(uint8_t kind)>;
-    static constexpr uint8_t kKindReal = 44;     // 6 bytes
+    static constexpr uint8_t kKindReal = 44;   // 6 bytes
     static constexpr uint8_t kKindString = 45;   // 256 bytes
 
     TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp);
@@ -158,9 +158,9 @@ public:
     // Each jump and call returns the position of its displacement field, for
     // a correction (ObjPatchJump) when the target was not yet known.
     uint16_t GeneAsmJmp(TJumpTarget target, const QString& name);
-    uint16_t GeneAsmJc(TJumpTarget target, const QString& name);    // JE: after GeneAsmCompareALBL, AL = BL
-    uint16_t GeneAsmIfJmp(TJumpTarget target, const QString& name);     // pops a truth value, jumps when true
-    uint16_t GeneAsmIfNotJmp(TJumpTarget target, const QString& name);  // pops a truth value, jumps when false
+    uint16_t GeneAsmJc(TJumpTarget target, const QString& name);   // JE: after GeneAsmCompareALBL, AL = BL
+    uint16_t GeneAsmIfJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when true
+    uint16_t GeneAsmIfNotJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when false
     // A SUB's call: relative to a known SUB, the word 0 for one not yet defined.
     uint16_t GeneAsmCall(TJumpTarget target, const QString& name);
     void GeneAsmRet();
@@ -239,14 +239,14 @@ private:
               const QString& comment = QString());
 
     // Shared sequences
-    void popRightLeft16();              // POP BX; POP AX
-    void popRightLeft32();              // POP EBX; POP EAX
-    void popCountAndValue();            // POP CX; POP AX
+    void popRightLeft16();   // POP BX; POP AX
+    void popRightLeft32();   // POP EBX; POP EAX
+    void popCountAndValue();   // POP CX; POP AX
     void byteResult(void (TEncoder::*op)(Reg8, Reg8), const char* mnemonic, const char* comment);
-    void byteDivide();                  // POP BX; POP AX; XOR BH,BH; XOR DX,DX; DIV BX
-    void clearAH();                     // XOR AH,AH ;Do a logical XOR
-    void maskBit0();                    // AND AX,0001h
-    void pushAX();                      // PUSH AX
+    void byteDivide();   // POP BX; POP AX; XOR BH,BH; XOR DX,DX; DIV BX
+    void clearAH();   // XOR AH,AH ;Do a logical XOR
+    void maskBit0();   // AND AX,0001h
+    void pushAX();   // PUSH AX
     void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
     // How the listing names the register SETcc sets: AL for the equality
     // tests, AX for the other comparisons (the instruction always sets AL).
@@ -256,18 +256,18 @@ private:
     void compare16(SetCC setcc, const char* setName, SetOperand listed);
     void compare32(SetCC setcc, const char* setName, SetOperand listed);
     void setAndPush(SetCC setcc, const char* setName, SetOperand listed);
-    void runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment);       // with its banner
+    void runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment);   // with its banner
     void runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment);   // INT 0EDh; DW
     void realOperation(RuntimeKind kind, uint8_t function, const char* comment);
     void realCompare(TSystemFunction function, const char* comment);
     void stringCompare();
     void caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint16_t entrySize);
-    void popFarAddress();               // POP SI; POP ES
-    void prefixES();                    // ES:
+    void popFarAddress();   // POP SI; POP ES
+    void prefixES();   // ES:
     void storeToData(Reg16 reg16, uint16_t address);   // MOV DS:[a],reg16
-    void copyFromFarToLocal();          // the common part of the real and string copies
+    void copyFromFarToLocal();   // the common part of the real and string copies
     void toRealThroughLong(uint16_t temp);
-    void clearEAX();                    // XOR EAX,EAX ;EAX=0
+    void clearEAX();   // XOR EAX,EAX ;EAX=0
     void savedToLocal(uint16_t saved, uint16_t address, uint16_t size);
 
     TEncoder enc_;

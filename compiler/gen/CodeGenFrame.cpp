@@ -9,8 +9,7 @@ using namespace reg;
 
 TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp)
     : enc_(obj), listing_(listing), allocTemp_(std::move(allocTemp))
-{
-}
+{}
 
 void TCodeGenerator::banner(const char* routine)
 {
@@ -21,7 +20,9 @@ void TCodeGenerator::CheckStackDepth(int expected, const QString& where) const
 {
     if (StackDepth() != expected)
         throw EStack(QStringLiteral("Evaluation stack unbalanced in %1: %2 bytes, %3 expected")
-                         .arg(where).arg(StackDepth()).arg(expected));
+                         .arg(where)
+                         .arg(StackDepth())
+                         .arg(expected));
 }
 
 void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, const QString& operand2,
@@ -30,10 +31,7 @@ void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, cons
     listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
 }
 
-static QString dataAddress(uint16_t address)
-{
-    return "DS:[" + hexWord(address) + "]";
-}
+static QString dataAddress(uint16_t address) { return "DS:[" + hexWord(address) + "]"; }
 
 // ---- frame ----
 

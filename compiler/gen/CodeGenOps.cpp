@@ -105,17 +105,17 @@ namespace {
 constexpr int valueBytes(TOperation op)
 {
     const uint8_t c = OperationByte(op);
-    for (const uint8_t w : {2, 3, 4, 8, 9, 12, 13, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32, 35, 36, 37,
-                            38, 39, 40, 41, 42, 43, 47, 48, 49, 53, 54, 58, 59, 63, 64, 68, 69})
+    for (const uint8_t w : {2,  3,  4,  8,  9,  12, 13, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32,
+                            35, 36, 37, 38, 39, 40, 41, 42, 43, 47, 48, 49, 53, 54, 58, 59, 63, 64, 68, 69})
         if (c == w)
             return 2;   // bits, bytes and integers are one word
-    return 4;           // a long, or the far address of a real or a string
+    return 4;   // a long, or the far address of a real or a string
 }
 
 constexpr bool isUnary(TOperation op) { return OperationByte(op) >= 2 && OperationByte(op) <= 6; }
 constexpr bool isComparison(TOperation op) { return OperationByte(op) >= 41 && OperationByte(op) <= 72; }
 
-}  // namespace
+}   // namespace
 
 int OperationStackEffect(TOperation op)
 {
@@ -759,10 +759,7 @@ void TCodeGenerator::GeneAsmStringPlus()
 }
 
 // compareString answers in AL: FFh below, 0 equal, 1 above.
-void TCodeGenerator::stringCompare()
-{
-    GeneAsmCallSystemFunction(sysfn::CompareString, "compareString");
-}
+void TCodeGenerator::stringCompare() { GeneAsmCallSystemFunction(sysfn::CompareString, "compareString"); }
 
 void TCodeGenerator::GeneAsmStringEqual()
 {

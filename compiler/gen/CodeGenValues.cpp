@@ -7,10 +7,7 @@
 
 using namespace reg;
 
-static QString dataAddress(uint32_t address)
-{
-    return "DS:[" + hexWord(address) + "]";
-}
+static QString dataAddress(uint32_t address) { return "DS:[" + hexWord(address) + "]"; }
 
 static QString farOperand(const char* prefix, uint32_t offset)
 {
@@ -500,8 +497,10 @@ void TCodeGenerator::GeneAsmLongToByteNumber(uint8_t k)
     enc_.ObjPopReg16(AX);
     line("POP", "DX", "", "Retrieve high part of long  value");
     enc_.ObjPopReg16(DX);
-    static const struct { Reg8 reg; const char* name; } sources[4] = {
-        {AL, nullptr}, {AH, "AH"}, {DL, "DL"}, {DH, "DH"}};
+    static const struct {
+        Reg8 reg;
+        const char* name;
+    } sources[4] = {{AL, nullptr}, {AH, "AH"}, {DL, "DL"}, {DH, "DH"}};
     if (k >= 1 && k <= 3) {
         line("MOV", "AL", sources[k].name, "Pushing high order byte");
         enc_.ObjMovReg8Reg8(AL, sources[k].reg);

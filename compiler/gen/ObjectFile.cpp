@@ -6,10 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-QString taskFileName(const QString& taskPath)
-{
-    return QFileInfo(normalizeSeparators(taskPath)).fileName();
-}
+QString taskFileName(const QString& taskPath) { return QFileInfo(normalizeSeparators(taskPath)).fileName(); }
 
 static QString filePathFor(const QString& taskPath, const char* extension)
 {
@@ -62,10 +59,7 @@ static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
     bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-void TObjectFile::PatchWord(uint16_t at, uint16_t value)
-{
-    putWord(code_, at, value);
-}
+void TObjectFile::PatchWord(uint16_t at, uint16_t value) { putWord(code_, at, value); }
 
 // Rewrites one word of an existing file at the position that positionFor
 // gives for the file's size; false when the file cannot be read, the word lies

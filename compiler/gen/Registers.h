@@ -16,7 +16,7 @@ enum class SegReg : uint8_t { ES, CS, SS, DS };
 // operands are the register forms' own business.
 enum class Mod : uint8_t {
     NoDisp = 0,   // [SI], [DI], or a direct address with Rm::Direct (which has a disp16)
-    Disp8 = 1,    // never produced by the code generator
+    Disp8 = 1,   // never produced by the code generator
     Disp16 = 2,   // [SI+disp16]
 };
 // The base of a memory operand (the ModR/M byte's rm field) in the forms the
@@ -36,4 +36,4 @@ using enum Reg8;
 using enum Reg16;
 using enum Reg32;
 using enum SegReg;
-}
+}   // namespace reg

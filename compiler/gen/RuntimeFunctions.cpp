@@ -217,12 +217,9 @@ const std::vector<TRuntimeFunction> kFunctions = {
     {U, 122, "Read InternalBits", nullptr, 'n'},
     {U, 123, "WriteInternalBits", nullptr, 'n'},
 };
-}
+}   // namespace
 
-const std::vector<TRuntimeFunction>& RuntimeFunctions()
-{
-    return kFunctions;
-}
+const std::vector<TRuntimeFunction>& RuntimeFunctions() { return kFunctions; }
 
 const TRuntimeFunction* FindRuntimeFunction(RuntimeKind kind, uint8_t number)
 {

@@ -17,7 +17,7 @@ enum class RuntimeKind : uint8_t { System, User };
 struct TRuntimeFunction {
     RuntimeKind kind;
     uint8_t number;
-    const char* comment;     // the listing comment of the call
+    const char* comment;   // the listing comment of the call
     // The arguments in the order the call site pushes them: 'w' a word,
     // 'l' a long (32-bit push), 'f' a far address (segment, then offset).
     // nullptr while the call sites that fix them are not described yet.

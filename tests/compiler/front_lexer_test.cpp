@@ -15,23 +15,23 @@ struct Tok {
     int position;
 };
 
-std::ostream& operator<<(std::ostream& os, const Tok& t) {
+std::ostream& operator<<(std::ostream& os, const Tok& t)
+{
     return os << "{" << t.kind << ", \"" << t.text.toStdString() << "\", " << t.position << "}";
 }
-bool operator==(const Tok& a, const Tok& b) {
-    return a.kind == b.kind && a.text == b.text && a.position == b.position;
-}
+bool operator==(const Tok& a, const Tok& b) { return a.kind == b.kind && a.text == b.text && a.position == b.position; }
 
 // Every token up to the end of the text, and the message of the exception that
 // ended the reading ("" for EEndOfFile, the normal end).
 struct Scan {
     std::vector<Tok> tokens;
     QString error;
-    TToken last;        // the caller's record when the reading ended
+    TToken last;   // the caller's record when the reading ended
     int lineNumber = 0;
 };
 
-Scan scan(const QByteArray& text, TLexicalAnalyzer* lexer = nullptr) {
+Scan scan(const QByteArray& text, TLexicalAnalyzer* lexer = nullptr)
+{
     TLexicalAnalyzer own(text);
     TLexicalAnalyzer& lex = lexer ? *lexer : own;
     Scan s;
@@ -72,11 +72,11 @@ const TokenCase kTokenCases[] = {
     {"abc@F2", {{56, "ABC", 0}, {35, "98", 3}}},
     {"a:b\r\n", {{51, "A", 0}, {56, "B", 2}, {78, S, 4}}},
     // Numbers in every base.
-    {"0 1 2 255 256 65535 65536", {{34, "0", 0}, {34, "1", 2}, {35, "2", 4}, {35, "255", 6}, {36, "256", 10},
-                                   {36, "65535", 14}, {37, "65536", 20}}},
+    {"0 1 2 255 256 65535 65536",
+     {{34, "0", 0}, {34, "1", 2}, {35, "2", 4}, {35, "255", 6}, {36, "256", 10}, {36, "65535", 14}, {37, "65536", 20}}},
     {"007 70000 2147483647", {{35, "007", 0}, {37, "70000", 4}, {37, "2147483647", 10}}},
-    {"12H 0FFFFH 0ffh 0FFFFFFFFH 123456789H", {{35, "18", 0}, {36, "65535", 4}, {35, "255", 11}, {37, "-1", 16},
-                                              {37, "591751049", 27}}},
+    {"12H 0FFFFH 0ffh 0FFFFFFFFH 123456789H",
+     {{35, "18", 0}, {36, "65535", 4}, {35, "255", 11}, {37, "-1", 16}, {37, "591751049", 27}}},
     {"101B 0b 1111111111111111111111111111111B 11111111111111111111111111111111b",
      {{35, "5", 0}, {34, "0", 5}, {37, "2147483647", 8}, {37, "-1", 41}}},
     {"1BH 12G\r\n", {{35, "27", 0}, {35, "12", 4}, {56, "G", 6}, {78, S, 8}}},
@@ -86,14 +86,35 @@ const TokenCase kTokenCases[] = {
     {"\"hello, world\" \"\"", {{39, "hello, world", 0}, {39, "", 15}}},
     {"\"a'b{c}\"", {{39, "a'b{c}", 0}}},
     {"#12 #0", {{57, "1", 0}, {35, "2", 2}, {57, "0", 4}}},
-    {"@F1 @F12 @ESC @0 @9 @SIGN", {{35, "97", 0}, {35, "108", 4}, {35, "27", 9}, {35, "48", 14},
-                                   {35, "57", 17}, {35, "83", 20}}},
+    {"@F1 @F12 @ESC @0 @9 @SIGN",
+     {{35, "97", 0}, {35, "108", 4}, {35, "27", 9}, {35, "48", 14}, {35, "57", 17}, {35, "83", 20}}},
     // Operators.
-    {"+-*/.^=()[],;\r\n", {{58, "+", 0}, {59, "-", 1}, {60, "*", 2}, {61, "/", 3}, {62, ".", 4}, {63, "^", 5},
-                       {71, "=", 6}, {72, "(", 7}, {73, ")", 8}, {74, "[", 9}, {75, "]", 10}, {76, ",", 11},
-                       {77, ";", 12}, {78, S, 14}}},
-    {"> >> >= < << <> <= >a\r\n", {{64, ">", 0}, {65, ">>", 2}, {66, ">=", 5}, {67, "<", 8}, {68, "<<", 10},
-                               {69, "<>", 13}, {70, "<=", 16}, {64, ">", 19}, {56, "A", 20}, {78, S, 22}}},
+    {"+-*/.^=()[],;\r\n",
+     {{58, "+", 0},
+      {59, "-", 1},
+      {60, "*", 2},
+      {61, "/", 3},
+      {62, ".", 4},
+      {63, "^", 5},
+      {71, "=", 6},
+      {72, "(", 7},
+      {73, ")", 8},
+      {74, "[", 9},
+      {75, "]", 10},
+      {76, ",", 11},
+      {77, ";", 12},
+      {78, S, 14}}},
+    {"> >> >= < << <> <= >a\r\n",
+     {{64, ">", 0},
+      {65, ">>", 2},
+      {66, ">=", 5},
+      {67, "<", 8},
+      {68, "<<", 10},
+      {69, "<>", 13},
+      {70, "<=", 16},
+      {64, ">", 19},
+      {56, "A", 20},
+      {78, S, 22}}},
     // Line ends, blanks and comments.
     {"A\r\nB\r\n", {{56, "A", 0}, {78, S, 2}, {56, "B", 3}, {78, S, 5}}},
     {"\t A\t=\t1\r\n", {{56, "A", 2}, {71, "=", 4}, {34, "1", 6}, {78, S, 8}}},
@@ -122,9 +143,10 @@ const TokenCase kTokenCases[] = {
     {"77", {{35, "77", 0}}},
 };
 
-}  // namespace
+}   // namespace
 
-TEST(Lexer, TokenTable) {
+TEST(Lexer, TokenTable)
+{
     for (const TokenCase& c : kTokenCases) {
         Scan s = scan(c.input);
         EXPECT_EQ(s.error, "") << c.input;
@@ -160,13 +182,16 @@ const ErrorCase kErrorCases[] = {
     {"\\\r\n", "'\\' Unexpected"},
     {"\x1A\r\n", "'\x1A' Unexpected"},   // an end-of-file mark before the text's end
 };
-}  // namespace
+}   // namespace
 
-TEST(Lexer, ErrorTable) {
-    for (const ErrorCase& c : kErrorCases) EXPECT_EQ(scan(c.input).error, c.message) << c.input;
+TEST(Lexer, ErrorTable)
+{
+    for (const ErrorCase& c : kErrorCases)
+        EXPECT_EQ(scan(c.input).error, c.message) << c.input;
 }
 
-TEST(Lexer, ACharacterAbove7FhIsNamedInItsOwnCharacter) {
+TEST(Lexer, ACharacterAbove7FhIsNamedInItsOwnCharacter)
+{
     EXPECT_EQ(scan("\xE9\r\n").error, QString::fromUtf8("'\u00E9' Unexpected"));
     EXPECT_EQ(scan("\x80\r\n").error, QString::fromUtf8("'\u20AC' Unexpected"));
     Scan s = scan("\"caf\xE9 \x80\"");
@@ -174,14 +199,16 @@ TEST(Lexer, ACharacterAbove7FhIsNamedInItsOwnCharacter) {
     EXPECT_EQ(s.tokens[0].text, QString::fromUtf8("caf\u00E9 \u20AC"));
 }
 
-TEST(Lexer, AnErrorLeavesTheCallersTokenOnThePreviousOne) {
+TEST(Lexer, AnErrorLeavesTheCallersTokenOnThePreviousOne)
+{
     Scan s = scan("X = 1A2");
     EXPECT_EQ(s.error, "Not a decimal value");
     EXPECT_EQ(s.last.Kind, tkEqual);
     EXPECT_EQ(s.last.Position, 2);
 }
 
-TEST(Lexer, EmptyOrBlankTextEndsAtOnce) {
+TEST(Lexer, EmptyOrBlankTextEndsAtOnce)
+{
     for (const char* text : {"", " ", "\t \t"}) {
         Scan s = scan(text);
         EXPECT_EQ(s.error, "") << text;
@@ -189,7 +216,8 @@ TEST(Lexer, EmptyOrBlankTextEndsAtOnce) {
     }
 }
 
-TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo) {
+TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo)
+{
     Scan s = scan("A\r\nB ' c\r\n{{x\r\ny}}\r\nC");
     EXPECT_EQ(s.error, "");
     EXPECT_EQ(s.lineNumber, 5);
@@ -197,7 +225,8 @@ TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo) {
     EXPECT_EQ(lex.LineNumber, 1);
 }
 
-TEST(Lexer, TokenValues) {
+TEST(Lexer, TokenValues)
+{
     TLexicalAnalyzer lex(QByteArray("chr$ \"abc\" MOVA"));
     TToken t;
     lex.NextToken(t);
@@ -211,7 +240,8 @@ TEST(Lexer, TokenValues) {
     EXPECT_EQ(t.Kind, tkUndefinedIdentifier);
 }
 
-TEST(Lexer, WordsAndStringsAreCutAt255Characters) {
+TEST(Lexer, WordsAndStringsAreCutAt255Characters)
+{
     QByteArray word(300, 'a');
     Scan s = scan(word + "%");
     ASSERT_EQ(s.tokens.size(), 1u);
@@ -224,7 +254,8 @@ TEST(Lexer, WordsAndStringsAreCutAt255Characters) {
     EXPECT_EQ(t.Len, 255);
 }
 
-TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem) {
+TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem)
+{
     TLexicalAnalyzer lex(QByteArray("MOTOR SPEED COUNT END Motor"));
     lex.CardSymbols.Add("MOTOR", tkKXB, 1, 0, 3, 0);
     lex.ConstSymbols.Add("MOTOR", tkGlobalIntegerConstant, 0, 1, 2, 0);
@@ -250,7 +281,8 @@ TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem) {
     EXPECT_EQ(t.Kind, tkKXB);
 }
 
-TEST(Lexer, UnknownWordClearsTheSymbolValues) {
+TEST(Lexer, UnknownWordClearsTheSymbolValues)
+{
     TLexicalAnalyzer lex(QByteArray("COUNT OTHER"));
     lex.GlobalSymbols.Add("COUNT", tkGlobalLongVariable, 410, 3, 4, 1);
     TToken t;
@@ -268,12 +300,14 @@ public:
     void ProcessMessages() override { --left_; }
     void SetFileProgress(int percent) override { progress.push_back(percent); }
     std::vector<int> progress;
+
 private:
     int left_;
 };
-}  // namespace
+}   // namespace
 
-TEST(Lexer, AbortIsSeenAtTheNextToken) {
+TEST(Lexer, AbortIsSeenAtTheNextToken)
+{
     AbortAfter monitor(1);
     TLexicalAnalyzer lex(QByteArray("A B C D"), &monitor);
     Scan s = scan("", &lex);
@@ -283,11 +317,23 @@ TEST(Lexer, AbortIsSeenAtTheNextToken) {
     EXPECT_EQ(monitor.progress, (std::vector<int>{14, 42}));   // read position x 100 div size
 }
 
-TEST(Lexer, KindNames) {
+TEST(Lexer, KindNames)
+{
     const std::pair<int, const char*> names[] = {
-        {0, "Void"}, {9, "32 inputs bloc"}, {17, "Analog output"}, {25, "Global cambox constant"},
-        {33, "Global cambox variable"}, {46, "Key word"}, {56, "Undefined identifier"}, {57, "Number"},
-        {69, "Different"}, {72, "Left bracket"}, {76, "Commat"}, {78, "End of line"}, {79, ""},
+        {0, "Void"},
+        {9, "32 inputs bloc"},
+        {17, "Analog output"},
+        {25, "Global cambox constant"},
+        {33, "Global cambox variable"},
+        {46, "Key word"},
+        {56, "Undefined identifier"},
+        {57, "Number"},
+        {69, "Different"},
+        {72, "Left bracket"},
+        {76, "Commat"},
+        {78, "End of line"},
+        {79, ""},
     };
-    for (auto [kind, name] : names) EXPECT_EQ(TokenKindName(kind), name) << kind;
+    for (auto [kind, name] : names)
+        EXPECT_EQ(TokenKindName(kind), name) << kind;
 }

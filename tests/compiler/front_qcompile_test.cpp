@@ -9,11 +9,12 @@ struct ToolRun {
     int exitCode = -1;
     QString out;
 };
-}  // namespace
+}   // namespace
 
 class QCompile : public FrontProjectTest {
 protected:
-    ToolRun qcompile(const QStringList& args) {
+    ToolRun qcompile(const QStringList& args)
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUILDER_HOME", home());
@@ -22,11 +23,12 @@ protected:
         p.start(binaryPath("tools/qcompile"), args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                   QString::fromLocal8Bit(p.readAllStandardOutput())};
+                       QString::fromLocal8Bit(p.readAllStandardOutput())};
     }
 };
 
-TEST_F(QCompile, SuccessPrintsNothing) {
+TEST_F(QCompile, SuccessPrintsNothing)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 0);
@@ -35,7 +37,8 @@ TEST_F(QCompile, SuccessPrintsNothing) {
 
 // Task files as editors leave them: CR LF at the end, a bare LF, or CR LF and
 // a DOS end-of-file mark; each compiles.
-TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile) {
+TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile)
+{
     writeProject({{"CRLF", "PROG\r\n\r\nEND PROG\r\n"},
                   {"LF", "PROG\r\n\r\nEND PROG\n"},
                   {"EOFMARK", "PROG\r\n\r\nEND PROG\r\n\x1A"}});
@@ -46,7 +49,8 @@ TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile) {
         EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;   // the task's whole code
 }
 
-TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
+TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
+{
     writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 1);
@@ -55,7 +59,8 @@ TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
     EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:9: Not a binary value\n");
 }
 
-TEST_F(QCompile, ProjectThatCannotBeLoaded) {
+TEST_F(QCompile, ProjectThatCannotBeLoaded)
+{
     EXPECT_EQ(qcompile({path("NONE.PRJ")}).exitCode, 2);
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/LINE.VAR", QByteArray(100, 'x'));   // shorter than one record
@@ -65,7 +70,8 @@ TEST_F(QCompile, ProjectThatCannotBeLoaded) {
     EXPECT_EQ(qcompile({}).exitCode, 2);
 }
 
-TEST_F(QCompile, CodeOptionComesFromTheProjectFile) {
+TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
+{
     // The code option of the project file decides each block line's marker:
     // none, the trace word MOV [0FF82h],line, or the debugger call PUSH line;
     // INT 0EDh; DW 1158h.

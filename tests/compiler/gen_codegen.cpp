@@ -55,8 +55,9 @@ TEST_F(GenTest, CompareALBLHasNoBanner)
     gen.GeneAsmMovBL(0);
     gen.GeneAsmCompareALBL();
     EXPECT_EQ(bytes(), "B3 00 38 D8");
-    EXPECT_EQ(lst(), "\r\n;----GeneAsmMovBL----\r\n\r\n\t\tMOV\tBL,000h\t\t\t\t;\r\n"
-                     "\t\tCMP\tAL,BL\t\t\t\t;Test for equal\r\n");
+    EXPECT_EQ(lst(),
+              "\r\n;----GeneAsmMovBL----\r\n\r\n\t\tMOV\tBL,000h\t\t\t\t;\r\n"
+              "\t\tCMP\tAL,BL\t\t\t\t;Test for equal\r\n");
 }
 
 TEST_F(GenTest, PushesReturnThePositionOfTheirWord)
@@ -142,9 +143,9 @@ TEST_F(GenTest, BannersNameTheirRoutine)
     gen.GenerateOperation(opcode::ByteLeftShift);
     gen.GenerateOperation(opcode::IntegerAnd);
     gen.GenerateOperation(opcode::RealDifference);
-    for (const char* banner : {";----GeneAsmBytePlus;----", ";----GeneAsmIntegerMinus;----",
-                               ";----GeneAsmByteLeftShift;----", ";----GeneAsmIntegerAnd----",
-                               ";----GeneAsmRealDifference----", ";----GeneAsmCallSystemFunction----"})
+    for (const char* banner :
+         {";----GeneAsmBytePlus;----", ";----GeneAsmIntegerMinus;----", ";----GeneAsmByteLeftShift;----",
+          ";----GeneAsmIntegerAnd----", ";----GeneAsmRealDifference----", ";----GeneAsmCallSystemFunction----"})
         EXPECT_TRUE(lst().contains(QString(banner) + "\r\n")) << banner;
     EXPECT_TRUE(lst().contains("\t\tDW\t000E0h\t\t\t\t;RealEQ"));
 }
@@ -176,11 +177,12 @@ TEST_F(GenTest, ByteDivisionDividesTheWholeWord)
 {
     gen.GeneAsmByteDivide();
     gen.GeneAsmByteModulus();
-    EXPECT_EQ(bytes(), "5B 58 30 FF 31 D2 F7 F3 30 E4 50 "
-                       "5B 58 30 FF 31 D2 F7 F3 52");
+    EXPECT_EQ(bytes(),
+              "5B 58 30 FF 31 D2 F7 F3 30 E4 50 "
+              "5B 58 30 FF 31 D2 F7 F3 52");
 }
 
-}
+}   // namespace
 
 namespace {
 
@@ -196,17 +198,26 @@ TEST(StackCount, EveryOperationMovesTheDepthByItsOperandsAndResult)
     const Case cases[] = {
         {opcode::BitNot, opcode::RealNeg, 0},
         {opcode::RealPower, opcode::RealPower, -4},
-        {opcode::ByteMultiply, opcode::IntegerMultiply, -2},    {opcode::LongMultiply, opcode::RealMultiply, -4},
-        {opcode::ByteDivide, opcode::IntegerDivide, -2},        {opcode::LongDivide, opcode::RealDivide, -4},
-        {opcode::ByteModulus, opcode::IntegerModulus, -2},      {opcode::LongModulus, opcode::LongModulus, -4},
-        {opcode::BitAnd, opcode::IntegerPlus, -2},              {opcode::LongPlus, opcode::StringPlus, -4},
-        {opcode::ByteMinus, opcode::IntegerMinus, -2},          {opcode::LongMinus, opcode::RealMinus, -4},
-        {opcode::BitOr, opcode::IntegerEqual, -2},              // logic, then the word comparisons: 2 words to 1
+        {opcode::ByteMultiply, opcode::IntegerMultiply, -2},
+        {opcode::LongMultiply, opcode::RealMultiply, -4},
+        {opcode::ByteDivide, opcode::IntegerDivide, -2},
+        {opcode::LongDivide, opcode::RealDivide, -4},
+        {opcode::ByteModulus, opcode::IntegerModulus, -2},
+        {opcode::LongModulus, opcode::LongModulus, -4},
+        {opcode::BitAnd, opcode::IntegerPlus, -2},
+        {opcode::LongPlus, opcode::StringPlus, -4},
+        {opcode::ByteMinus, opcode::IntegerMinus, -2},
+        {opcode::LongMinus, opcode::RealMinus, -4},
+        {opcode::BitOr, opcode::IntegerEqual, -2},   // logic, then the word comparisons: 2 words to 1
         {opcode::LongEqual, opcode::StringEqual, -6},
-        {opcode::BitDifferent, opcode::IntegerDifferent, -2},   {opcode::LongDifferent, opcode::StringDifference, -6},
-        {opcode::ByteLower, opcode::IntegerLower, -2},          {opcode::LongLower, opcode::StringLower, -6},
-        {opcode::ByteGreater, opcode::IntegerGreater, -2},      {opcode::LongGreater, opcode::StringGreater, -6},
-        {opcode::ByteLowerEqual, opcode::IntegerLowerEqual, -2}, {opcode::LongLowerEqual, opcode::StringLowerEqual, -6},
+        {opcode::BitDifferent, opcode::IntegerDifferent, -2},
+        {opcode::LongDifferent, opcode::StringDifference, -6},
+        {opcode::ByteLower, opcode::IntegerLower, -2},
+        {opcode::LongLower, opcode::StringLower, -6},
+        {opcode::ByteGreater, opcode::IntegerGreater, -2},
+        {opcode::LongGreater, opcode::StringGreater, -6},
+        {opcode::ByteLowerEqual, opcode::IntegerLowerEqual, -2},
+        {opcode::LongLowerEqual, opcode::StringLowerEqual, -6},
         {opcode::ByteGreaterEqual, opcode::IntegerGreaterEqual, -2},
         {opcode::LongGreaterEqual, opcode::StringGreaterEqual, -6},
     };
@@ -264,4 +275,4 @@ TEST(StackCount, RuntimeCallsRemoveTheirArguments)
     EXPECT_EQ(gen.StackDepth(), 0);   // the selector popped; CALL 0 and RET balance
 }
 
-}
+}   // namespace

@@ -29,9 +29,15 @@ TEST(ListingLine, TabsAfterTheOperandsByTheirLength)
         QString o1, o2;
         int tabs;
     };
-    const Case cases[] = {{"", "", 4},        {"AX", "BX", 4},         {"1234567", "", 4},   {"12345678", "", 3},
-                          {"1234", "5678", 3}, {"123456789012345", "", 3}, {"12345678", "12345678", 2},
-                          {"12345678901", "123456789012", 2},         {"123456789012", "123456789012", 1},
+    const Case cases[] = {{"", "", 4},
+                          {"AX", "BX", 4},
+                          {"1234567", "", 4},
+                          {"12345678", "", 3},
+                          {"1234", "5678", 3},
+                          {"123456789012345", "", 3},
+                          {"12345678", "12345678", 2},
+                          {"12345678901", "123456789012", 2},
+                          {"123456789012", "123456789012", 1},
                           {QString(40, 'x'), "", 1}};
     for (const Case& c : cases) {
         const QString line = TListing::FormatLine("", "MOV", c.o1, c.o2, "note");
@@ -424,4 +430,4 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     EXPECT_GT(obj.Code().size(), 1000);
 }
 
-}
+}   // namespace

@@ -137,8 +137,7 @@ TEST_F(ObjectFileTest, PatchTaskNumberFailures)
     EXPECT_EQ(toHex(readFile(file("SHORT.OBJ"))), "00 01 00 00");
     writeFile(file("IMG.OBJ"), QByteArray(4, '\0'));
     writeFile(file("IMG.BIN"), QByteArray(2, '\0'));   // shorter than its code: damaged
-    EXPECT_EQ(messageOf([&] { PatchTaskNumber(current, task("IMG"), 2, 1); }),
-              "Can't open IMG.BIN to resolv number");
+    EXPECT_EQ(messageOf([&] { PatchTaskNumber(current, task("IMG"), 2, 1); }), "Can't open IMG.BIN to resolv number");
 }
 
-}
+}   // namespace

@@ -11,10 +11,10 @@ namespace {
 struct TaskCase {
     const char* name;
     const char* text;
-    int activation;             // 0 automatic, 2 event
+    int activation;   // 0 automatic, 2 event
     TDebug debug;
-    const char* object;         // the whole object code
-    uint16_t entry, runTo;      // one pass of the PROG: its entry to its JMP back
+    const char* object;   // the whole object code
+    uint16_t entry, runTo;   // one pass of the PROG: its entry to its JMP back
     std::vector<std::string> calls;
 };
 
@@ -23,21 +23,54 @@ struct TaskCase {
 // event task's at 0FF80h). A line marker carries the lexer's line number once
 // the line's end was read: 2 for the header line, 3 for END PROG's.
 const TaskCase kCases[] = {
-    {"Plain", "PROG\r\nEND PROG\r\n", 0, TDebug::PasDeDebug,
-     "89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF", 0, 10, {"next task"}},
-    {"EventTask", "PROG\r\nEND PROG\r\n", 2, TDebug::PasDeDebug,
-     "89 26 F6 FE 89 2E F4 FE 68 00 00 CD ED 3C 00 CD EB E9 F4 FF", 0, 17,
+    {"Plain",
+     "PROG\r\nEND PROG\r\n",
+     0,
+     TDebug::PasDeDebug,
+     "89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF",
+     0,
+     10,
+     {"next task"}},
+    {"EventTask",
+     "PROG\r\nEND PROG\r\n",
+     2,
+     TDebug::PasDeDebug,
+     "89 26 F6 FE 89 2E F4 FE 68 00 00 CD ED 3C 00 CD EB E9 F4 FF",
+     0,
+     17,
      {"Restart tache urgente", "next task"}},
-    {"Trace", "PROG\r\nEND PROG\r\n", 0, TDebug::CodeDeTrace,
-     "89 26 F6 FE 89 2E F4 FE C7 06 82 FF 02 00 CD EB E9 F5 FF C7 06 82 FF 03 00", 0, 16, {"next task"}},
-    {"Debug", "PROG\r\nEND PROG\r\n", 0, TDebug::CodeDeDebug,
-     "89 26 F6 FE 89 2E F4 FE 68 02 00 CD ED 58 11 CD EB E9 F4 FF 68 03 00 CD ED 58 11", 0, 17,
+    {"Trace",
+     "PROG\r\nEND PROG\r\n",
+     0,
+     TDebug::CodeDeTrace,
+     "89 26 F6 FE 89 2E F4 FE C7 06 82 FF 02 00 CD EB E9 F5 FF C7 06 82 FF 03 00",
+     0,
+     16,
+     {"next task"}},
+    {"Debug",
+     "PROG\r\nEND PROG\r\n",
+     0,
+     TDebug::CodeDeDebug,
+     "89 26 F6 FE 89 2E F4 FE 68 02 00 CD ED 58 11 CD EB E9 F4 FF 68 03 00 CD ED 58 11",
+     0,
+     17,
      {"Debug", "next task"}},
-    {"EventTaskWithTrace", "PROG EV\r\nEND PROG\r\n", 2, TDebug::CodeDeTrace,
-     "89 26 F6 FE 89 2E F4 FE C7 06 80 FF 02 00 68 00 00 CD ED 3C 00 CD EB E9 EE FF C7 06 80 FF 03 00", 0, 23,
+    {"EventTaskWithTrace",
+     "PROG EV\r\nEND PROG\r\n",
+     2,
+     TDebug::CodeDeTrace,
+     "89 26 F6 FE 89 2E F4 FE C7 06 80 FF 02 00 68 00 00 CD ED 3C 00 CD EB E9 EE FF C7 06 80 FF 03 00",
+     0,
+     23,
      {"Restart tache urgente", "next task"}},
-    {"SubBeforeProg", "SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\n", 0, TDebug::PasDeDebug,
-     "C3 89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF", 1, 11, {"next task"}},
+    {"SubBeforeProg",
+     "SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\n",
+     0,
+     TDebug::PasDeDebug,
+     "C3 89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF",
+     1,
+     11,
+     {"next task"}},
 };
 
 void PrintTo(const TaskCase& c, std::ostream* os) { *os << c.name; }
@@ -48,7 +81,8 @@ protected:
     void TearDown() override { FrontProjectTest::TearDown(); }
 };
 
-TEST_P(WholeTasks, ObjectBytesAndOnePassInTheEmulator) {
+TEST_P(WholeTasks, ObjectBytesAndOnePassInTheEmulator)
+{
     const TaskCase& c = GetParam();
     writeProject({{"MAIN", c.text, c.activation}});
     TCompilerOptions options;
@@ -76,4 +110,4 @@ TEST_P(WholeTasks, ObjectBytesAndOnePassInTheEmulator) {
 INSTANTIATE_TEST_SUITE_P(Tasks, WholeTasks, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace
