@@ -19,7 +19,7 @@ void TObjectFile::ObjCreate(const QString& taskPath)
     open_ = false;
     taskPath_ = taskPath;
     filePath_ = filePathFor(taskPath, ".OBJ");
-    if (!writeFileAtomic(filePath_, QByteArray()))
+    if (!writeFileAtomic(filePath_, QByteArray(), nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
     open_ = true;
 }
@@ -28,7 +28,7 @@ void TObjectFile::ObjClose()
 {
     if (!open_)
         return;
-    if (!writeFileAtomic(filePath_, code_))
+    if (!writeFileAtomic(filePath_, code_, nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
 }
@@ -76,7 +76,7 @@ static bool patchFileWord(const QString& path, uint16_t value, qsizetype* size,
     if (at < 0 || at + 2 > bytes.size())
         return false;
     putWord(bytes, at, value);
-    return writeFileAtomic(path, bytes);
+    return writeFileAtomic(path, bytes, nullptr, FileSync::Unsynced);
 }
 
 static bool sameFile(const QString& a, const QString& b)
