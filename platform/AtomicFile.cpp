@@ -89,7 +89,8 @@ bool AtomicWriter::commit()
         const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}};
         ::futimens(fd_, times);
     }
-    if ((time_.isValid() ? ::fsync(fd_) : ::fdatasync(fd_)) != 0)
+    const bool synced = sync_ == FileSync::Synced;
+    if (synced && (time_.isValid() ? ::fsync(fd_) : ::fdatasync(fd_)) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     const int fd = fd_;
     fd_ = -1;
@@ -98,7 +99,8 @@ bool AtomicWriter::commit()
     if (::rename(temp_.constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     temp_.clear();
-    syncFolder(path_);
+    if (synced)
+        syncFolder(path_);
     return true;
 }
 
@@ -112,9 +114,10 @@ void AtomicWriter::discard()
     temp_.clear();
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& content, QString* error)
+bool writeFileAtomic(const QString& path, const QByteArray& content, QString* error, FileSync sync)
 {
     AtomicWriter writer;
+    writer.setSync(sync);
     const bool ok = writer.open(path) && writer.write(content.constData(), content.size()) && writer.commit();
     if (!ok && error)
         *error = writer.error();

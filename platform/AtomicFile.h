@@ -6,9 +6,17 @@
 #include <QDateTime>
 #include <QString>
 
+// Whether a rewrite waits for the disk. Synced: the data (and the folder
+// entry) are on the disk when the call returns. Unsynced: the rewrite is still
+// whole or not there at all for every reader, and survives the writer being
+// killed, but an operating-system crash may lose it; for progress traces
+// written many times a second.
+enum class FileSync { Synced, Unsynced };
+
 // Writes the whole content; on failure the target is untouched, the temporary
 // file removed, and error (when given) says what failed. Returns true on success.
-bool writeFileAtomic(const QString& path, const QByteArray& content, QString* error = nullptr);
+bool writeFileAtomic(const QString& path, const QByteArray& content, QString* error = nullptr,
+                     FileSync sync = FileSync::Synced);
 
 // Gives the existing file a second name, replacing what that name held, in one
 // step: the file's data is synced, linked under a temporary name beside the
@@ -38,6 +46,7 @@ public:
     bool write(const char* data, qint64 size);
     // Gives the file this modification time when it is committed.
     void setModificationTime(const QDateTime& time) { time_ = time; }
+    void setSync(FileSync sync) { sync_ = sync; }
     bool commit();
     void discard();
     const QString& error() const { return error_; }
@@ -48,5 +57,6 @@ private:
     QByteArray temp_;
     int fd_ = -1;
     QDateTime time_;
+    FileSync sync_ = FileSync::Synced;
     QString error_;
 };

@@ -193,14 +193,14 @@ public:
     int count() const { return int(lines_.size()); }
     bool unreadable() const { return unreadable_; }
 
-    bool save() const
+    bool save(FileSync sync) const
     {
         if (unreadable_)
             return false;
         QString all;
         for (const Line& line : lines_)
             all += line.text + line.eol;
-        return writeFileAtomic(path_, encode1252(all));
+        return writeFileAtomic(path_, encode1252(all), nullptr, sync);
     }
 
 private:
@@ -260,7 +260,7 @@ bool writable(const QString& section, const QString& key, const QString& value)
 
 } // namespace
 
-IniFile::IniFile(const QString& path) : path_(path) {}
+IniFile::IniFile(const QString& path, FileSync sync) : path_(path), sync_(sync) {}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
@@ -312,7 +312,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         else
             doc.appendSection(section.trimmed(), keyName + QLatin1Char('=') + value);
     }
-    return doc.save();
+    return doc.save(sync_);
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -374,7 +374,7 @@ bool IniFile::eraseSection(const QString& section)
     if (header < 0)
         return !doc.unreadable();
     doc.remove(header, doc.sectionEnd(header));
-    return doc.save();
+    return doc.save(sync_);
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key)
@@ -385,5 +385,5 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     if (i < 0)
         return !doc.unreadable();
     doc.remove(i, i + 1);
-    return doc.save();
+    return doc.save(sync_);
 }

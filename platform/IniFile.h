@@ -5,6 +5,7 @@
 // (or adds one) and keeps every other line, comment and order byte for byte,
 // and is written atomically. Every call reads the file afresh; calls on the
 // same path from several threads are serialised. Files are Windows-1252, CRLF.
+#include "platform/AtomicFile.h"
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -12,7 +13,9 @@
 
 class IniFile {
 public:
-    explicit IniFile(const QString& path);
+    // Unsynced: every write is still whole, but does not wait for the disk
+    // (a progress trace written at every step).
+    explicit IniFile(const QString& path, FileSync sync = FileSync::Synced);
 
     const QString& path() const { return path_; }
 
@@ -48,4 +51,5 @@ public:
 
 private:
     QString path_;
+    FileSync sync_ = FileSync::Synced;
 };

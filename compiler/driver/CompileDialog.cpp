@@ -13,17 +13,21 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->setFont(QFont(QStringLiteral("MS Sans Serif"), 11));
-    if (w > 0) l->setGeometry(x, y, w, h);
-    else l->move(x, y);
+    if (w > 0)
+        l->setGeometry(x, y, w, h);
+    else
+        l->move(x, y);
     return l;
 }
 
-QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
     auto* f = new QFrame(parent);
     f->setObjectName(name);
     f->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -32,7 +36,8 @@ QFrame* bevel(QWidget* parent, const char* name, int x, int y, int w, int h) {
 }
 
 // A progress bar in the bar colour 16762250 (red 138, green 198, blue 255).
-QProgressBar* bar(QWidget* parent, const char* name, int x, int y) {
+QProgressBar* bar(QWidget* parent, const char* name, int x, int y)
+{
     auto* b = new QProgressBar(parent);
     b->setObjectName(name);
     b->setGeometry(x, y, 250, 22);
@@ -43,19 +48,21 @@ QProgressBar* bar(QWidget* parent, const char* name, int x, int y) {
     return b;
 }
 
-}  // namespace
+}   // namespace
 
 TCompileDialog::TCompileDialog(const QString& projectFolder, TCardList* cardList, TConstList* constList,
                                TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
                                const QString& taskName, QWidget* parent)
-    : QDialog(parent), projectFolder_(projectFolder), cardList_(cardList), constList_(constList),
-      varList_(varList), taskList_(taskList), options_(options), taskName_(taskName) {
+    : QDialog(parent), projectFolder_(projectFolder), cardList_(cardList), constList_(constList), varList_(varList),
+      taskList_(taskList), options_(options), taskName_(taskName)
+{
     build();
 }
 
 TCompileDialog::~TCompileDialog() = default;
 
-void TCompileDialog::build() {
+void TCompileDialog::build()
+{
     setObjectName(QStringLiteral("CompileDialog"));
     setWindowTitle(QStringLiteral("Compile"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -91,9 +98,11 @@ void TCompileDialog::build() {
     setFixedSize(273, taskName_.isEmpty() ? 130 : 92);
 }
 
-void TCompileDialog::showEvent(QShowEvent* event) {
+void TCompileDialog::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
-    if (driver_ || compiling_) return;
+    if (driver_ || compiling_)
+        return;
     QString error = CompileErrorText([this] {
         driver_ = std::make_unique<TSyntaxicAnalyzer>(projectFolder_, cardList_, constList_, varList_, taskList_,
                                                       options_, taskName_, this);
@@ -106,34 +115,44 @@ void TCompileDialog::showEvent(QShowEvent* event) {
     timer_->start();
 }
 
-void TCompileDialog::hideEvent(QHideEvent* event) {
-    if (!compiling_) driver_.reset();
+void TCompileDialog::hideEvent(QHideEvent* event)
+{
+    if (!compiling_)
+        driver_.reset();
     QDialog::hideEvent(event);
 }
 
-void TCompileDialog::CompTimerRefreshTimer() {
+void TCompileDialog::CompTimerRefreshTimer()
+{
     timer_->stop();
-    if (!driver_) return;
+    if (!driver_)
+        return;
     compiling_ = true;
-    if (OnCompileStarted) OnCompileStarted(*this);
+    if (OnCompileStarted)
+        OnCompileStarted(*this);
     QString error = CompileToEnd(*driver_);
     compiling_ = false;
-    if (!error.isEmpty()) CompilerGlobals().ErrorText = error;
+    if (!error.isEmpty())
+        CompilerGlobals().ErrorText = error;
     accept();
 }
 
 // While the compile runs the window cannot be closed (Escape asks to abort):
 // the compile's state lives as long as the window.
-void TCompileDialog::reject() {
-    if (compiling_) CompToolButtonClick();
-    else QDialog::reject();
+void TCompileDialog::reject()
+{
+    if (compiling_)
+        CompToolButtonClick();
+    else
+        QDialog::reject();
 }
 
 void TCompileDialog::CompToolButtonClick() { CompilerGlobals().AbortRequest = true; }
 
 bool TCompileDialog::AbortRequested() const { return CompilerGlobals().AbortRequest; }
 
-void TCompileDialog::SetFileLabel(const QString& name) {
+void TCompileDialog::SetFileLabel(const QString& name)
+{
     labelFile_->setText(name);
     labelFile_->adjustSize();
 }

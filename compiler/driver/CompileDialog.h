@@ -3,7 +3,8 @@
 // the analysis step, the progress within the file being read and over the
 // project's tasks, and an abort button. Its one-shot timer starts the compile
 // once the window is on screen; the window closes itself when it has ended.
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/driver/DriverStage.h"
+#include "compiler/base/CompileMonitor.h"
 #include "model/host/HostContext.h"
 #include <QDialog>
 #include <functional>

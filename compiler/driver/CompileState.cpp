@@ -1,22 +1,28 @@
 #include "compiler/driver/CompileState.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 
-TCompilerGlobals& CompilerGlobals() {
+TCompilerGlobals& CompilerGlobals()
+{
     static TCompilerGlobals globals;
     return globals;
 }
 
 TCompileState::TCompileState(TCompileMonitor* monitor)
-    : Monitor(monitor), Gen(Obj, Listing, [this](uint8_t kind) { return Heap.Alloc(kind); }) {}
+    : Monitor(monitor), Gen(Obj, Listing, [this](uint8_t kind) { return Heap.Alloc(kind); })
+{}
 
-void TCompileState::NextToken() {
-    if (!Lexer) throw EEndOfFile("Unexpected end of file");
+void TCompileState::NextToken()
+{
+    if (!Lexer)
+        throw EEndOfFile("Unexpected end of file");
     Lexer->NextToken(CompilerGlobals().Token);
 }
 
-void TCompileState::WriteTrace(const QString& line) {
-    if (Lst) Listing.WriteTrace(line);
+void TCompileState::WriteTrace(const QString& line)
+{
+    if (Lst)
+        Listing.WriteTrace(line);
 }
 
 QString TCompileState::TaskPath(const QString& task) const { return ProjectFolder + "\\" + task; }

@@ -7,9 +7,10 @@
 // The current token, the current task name, the error text and the abort
 // request are the library's own globals (CompilerGlobals): Open reads them after
 // the compile state is gone.
-#include "compiler/driver/Heap.h"
-#include "compiler/driver/Pile.h"
-#include "compiler/driver/WordList.h"
+#include "compiler/driver/DriverStage.h"
+#include "compiler/base/Heap.h"
+#include "compiler/base/Pile.h"
+#include "compiler/base/WordList.h"
 #include "compiler/front/Lexer.h"
 #include "compiler/front/Token.h"
 #include "compiler/gen/CodeGen.h"
@@ -27,8 +28,8 @@ class TCompileMonitor;
 struct TCompilerGlobals {
     bool AbortRequest = false;   // set by the compile window's abort button
     QString ErrorText;
-    QString TaskName;            // the task being compiled
-    TToken Token;                // the current token; its Position is the error position
+    QString TaskName;   // the task being compiled
+    TToken Token;   // the current token; its Position is the error position
 };
 TCompilerGlobals& CompilerGlobals();
 
@@ -39,7 +40,7 @@ struct TTaskEntry {
     uint16_t CodeOffset = 0;
     uint16_t CodeSegment = 0;   // set by the placement
     uint8_t AutoStart = 0;
-    uint8_t PageFlash = 0;      // set by the placement
+    uint8_t PageFlash = 0;   // set by the placement
     uint8_t Rapide = 0;
     uint16_t DataSeg = 0;
 };
@@ -55,10 +56,10 @@ struct TCompiledTask {
 struct TCompileState {
     explicit TCompileState(TCompileMonitor* monitor);
 
-    TCompileMonitor* Monitor;     // never null (a silent one without a window)
+    TCompileMonitor* Monitor;   // never null (a silent one without a window)
 
     // The project, its lists and options.
-    QString ProjectFolder;        // <project>.REP
+    QString ProjectFolder;   // <project>.REP
     TCardList* CardList = nullptr;
     TConstList* ConstList = nullptr;
     TVarList* VarList = nullptr;
@@ -71,19 +72,19 @@ struct TCompileState {
     // The task being compiled.
     std::unique_ptr<TLexicalAnalyzer> Lexer;
     TActivation Activation = TActivation::Automatic;
-    uint8_t TaskNumber = 1;       // 1-based position in the task list
-    bool EventSeen = false;       // the event task was compiled earlier in this compile
-    bool ProgDefined = false;     // the task's PROG block has been compiled
-    bool InBlock = false;         // a PROG or SUB block is open: its end not yet read
+    uint8_t TaskNumber = 1;   // 1-based position in the task list
+    bool EventSeen = false;   // the event task was compiled earlier in this compile
+    bool ProgDefined = false;   // the task's PROG block has been compiled
+    bool InBlock = false;   // a PROG or SUB block is open: its end not yet read
 
     // Data segment layout.
-    uint16_t LowestGlobal = 0;    // lowest address of the global variables
+    uint16_t LowestGlobal = 0;   // lowest address of the global variables
     uint16_t VariableLimit = 0;   // local variables lie below it, downward
 
-    uint16_t ProgEntry = 0;       // code offset of the PROG's entry label
-    uint16_t ErrorHandler = 0;    // code offset of the SUB named ERROR
+    uint16_t ProgEntry = 0;   // code offset of the PROG's entry label
+    uint16_t ErrorHandler = 0;   // code offset of the SUB named ERROR
     bool InSubBlock = false;
-    uint16_t PoolOffset = 12;     // offset in the task image of the next literal
+    uint16_t PoolOffset = 12;   // offset in the task image of the next literal
 
     // The ten symbol lists of a compile.
     TWordList LocalVariables, Literals;

@@ -1,6 +1,6 @@
 #include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/CompileDialog.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
 #include <QApplication>
@@ -8,14 +8,17 @@
 namespace {
 constexpr int kMaxText = 255;
 
-bool windowWanted() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+bool windowWanted()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
     QByteArray noWindow = qgetenv("QUILDER_COMPILE_NO_WINDOW");
     return noWindow.isEmpty() || noWindow == "0";
 }
-}  // namespace
+}   // namespace
 
-QString CompileErrorText(const std::function<void()>& work) {
+QString CompileErrorText(const std::function<void()>& work)
+{
     try {
         work();
         return QString();
@@ -26,13 +29,14 @@ QString CompileErrorText(const std::function<void()>& work) {
     }
 }
 
-QString CompileToEnd(TSyntaxicAnalyzer& driver) {
+QString CompileToEnd(TSyntaxicAnalyzer& driver)
+{
     return CompileErrorText([&] { driver.CompileProject(); });
 }
 
-TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList,
-                           TVarList* varList, TTaskList* taskList, const QString& taskName,
-                           const TCompilerOptions& options) {
+TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList, TVarList* varList,
+                           TTaskList* taskList, const QString& taskName, const TCompilerOptions& options)
+{
     TCompilerGlobals& g = CompilerGlobals();
     g.AbortRequest = false;
     g.ErrorText.clear();

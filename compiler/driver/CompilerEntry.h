@@ -3,6 +3,7 @@
 // the error text (empty on success), the task in which the compile stopped and
 // the position of the error in that task's text. The library's Open export
 // calls it.
+#include "compiler/driver/DriverStage.h"
 #include "model/host/HostContext.h"
 #include <QString>
 #include <cstdint>
@@ -10,15 +11,14 @@
 
 struct TCompileResult {
     QString ErrorText;   // empty on success; at most 255 characters
-    QString TaskName;    // the task being compiled when the compile ended
+    QString TaskName;   // the task being compiled when the compile ended
     uint16_t ErrorPosition = 0;
 };
 
 // Runs the compile inside the modal compile window, or without a window when
 // there is no widget application or QUILDER_COMPILE_NO_WINDOW is set.
-TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList,
-                           TVarList* varList, TTaskList* taskList, const QString& taskName,
-                           const TCompilerOptions& options);
+TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList, TVarList* varList,
+                           TTaskList* taskList, const QString& taskName, const TCompilerOptions& options);
 
 // Runs work and returns the message of the exception that ended it, "" when
 // it ran to its end.

@@ -5,9 +5,9 @@
 
 extern "C" __attribute__((visibility("default"))) void Open(const QString* projectFile, TCardList** cardList,
                                                             TConstList** constList, TVarList** varList,
-                                                            TTaskList** taskList, uint16_t* errPos,
-                                                            QString* taskName, QString* errText,
-                                                            const TCompilerOptions* options) {
+                                                            TTaskList** taskList, uint16_t* errPos, QString* taskName,
+                                                            QString* errText, const TCompilerOptions* options)
+{
     // The list references are read once, here; the lists are used in place.
     TCompileResult r = RunCompiler(*projectFile, *cardList, *constList, *varList, *taskList, *taskName, *options);
     *errText = r.ErrorText;

@@ -1,5 +1,5 @@
 #include "compiler/driver/OutputSet.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
 #include <QFile>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 // single-task check, which never gets there, leaves them untouched.
 
 #include "compiler/driver/Outputs.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/FlashPlacement.h"
 #include "compiler/driver/OutputSet.h"

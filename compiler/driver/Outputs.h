@@ -5,6 +5,7 @@
 // files). The driver calls these hooks at their places in the compile; the
 // writers that fill them follow the code generator, and until they exist the
 // hooks write nothing.
+#include "compiler/driver/DriverStage.h"
 #include <cstdint>
 
 struct TCompileState;

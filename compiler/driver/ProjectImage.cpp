@@ -1,5 +1,5 @@
 #include "compiler/driver/ProjectImage.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/TaskImage.h"
 #include "platform/Cp1252.h"

@@ -1,5 +1,5 @@
 #include "compiler/driver/ProjectMap.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/front/ProjectSymbols.h"
 #include "model/project/VarList.h"
 #include "platform/AtomicFile.h"
@@ -9,20 +9,26 @@
 
 namespace {
 QString hex4(uint16_t v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
-}
+}   // namespace
 
-QString ProjectMapPath(const QString& projectFolder) {
+QString ProjectMapPath(const QString& projectFolder)
+{
     QString folder = normalizeSeparators(projectFolder);
     return resolvePath(folder + "/" + QFileInfo(folder).completeBaseName() + ".MAP");
 }
 
-void WriteVariableMapping(const QString& projectFolder, TVarList* vars) {
+void WriteVariableMapping(const QString& projectFolder, TVarList* vars)
+{
     QString text = QStringLiteral("\r\nVariable Mapping\r\n\r\n");
     for (const TGlobalPlace& p : LayoutGlobals(vars, nullptr)) {
-        if (p.Saved) continue;   // saved variables live in the controller's save table
+        // Every variable with a data-segment address is listed, a saved string
+        // too; other saved variables live in the controller's save table.
+        if (!p.InDataSegment)
+            continue;
         text += p.Var->Name + "\t2000:" + hex4(p.Address) + "\r\n";
     }
     text += QStringLiteral("\r\n");
     QString path = ProjectMapPath(projectFolder);
-    if (!writeFileAtomic(path, encode1252(text))) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+    if (!writeFileAtomic(path, encode1252(text)))
+        throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The project map <project>.MAP: its first section lists where the unsaved
 // global variables lie in the data segment.
+#include "compiler/driver/DriverStage.h"
 #include <QString>
 
 class TVarList;

@@ -1,6 +1,6 @@
 #include "compiler/driver/SyntaxicAnalyzer.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/TaskBlocks.h"
@@ -9,22 +9,25 @@
 
 namespace {
 
-TCompileMonitor* orSilent(TCompileMonitor* monitor) {
+TCompileMonitor* orSilent(TCompileMonitor* monitor)
+{
     static TCompileMonitor silent;
     return monitor ? monitor : &silent;
 }
 
 // <folder>/<name>: a path of the project folder on this system.
-QString folderFile(const QString& folder, const QString& name) {
+QString folderFile(const QString& folder, const QString& name)
+{
     return resolvePath(normalizeSeparators(folder) + "/" + name);
 }
 
-}  // namespace
+}   // namespace
 
 TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList,
                                      TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
                                      const QString& taskName, TCompileMonitor* monitor)
-    : taskName_(taskName), s_(orSilent(monitor)) {
+    : taskName_(taskName), s_(orSilent(monitor))
+{
     s_.ProjectFolder = projectFolder;
     s_.Lst = debug_.Lst();
     s_.Asm = debug_.Asm();
@@ -48,7 +51,8 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     // Each task has an 11-byte context record just below the global variables;
     // local variables lie below those.
     int32_t contexts = 11 * (taskList ? taskList->Count() : 0);
-    if (contexts > s_.LowestGlobal) throw ESyntaxic("Too many variables");
+    if (contexts > s_.LowestGlobal)
+        throw ESyntaxic("Too many variables");
     s_.VariableLimit = uint16_t(s_.LowestGlobal - contexts);
     s_.Lexer.reset();
 
@@ -58,7 +62,8 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     s_.TaskList = taskList;
 }
 
-TSyntaxicAnalyzer::~TSyntaxicAnalyzer() {
+TSyntaxicAnalyzer::~TSyntaxicAnalyzer()
+{
     try {
         s_.Obj.ObjClose();
     } catch (const ECompilerError&) {
@@ -73,7 +78,8 @@ TSyntaxicAnalyzer::~TSyntaxicAnalyzer() {
     }
 }
 
-void TSyntaxicAnalyzer::CompileProject() {
+void TSyntaxicAnalyzer::CompileProject()
+{
     debug_.Test("Run", 0);
     s_.TaskEntries = {};
     s_.CompiledTasks.clear();
@@ -87,45 +93,55 @@ void TSyntaxicAnalyzer::CompileProject() {
         for (int done = 1;; ++done) {
             debug_.Test("Run", 1);
             // A name that no task has checks the last task of the list.
-            if (!taskName_.isEmpty() && !tasks->Find(taskName_)) tasks->Last();
+            if (!taskName_.isEmpty() && !tasks->Find(taskName_))
+                tasks->Last();
             compileTask(*tasks->GetTask());
             projectProgress(done, count);
             ++s_.TaskNumber;
             tasks->At(s_.TaskNumber - 2);   // the cursor back on the task just compiled
-            if (!taskName_.isEmpty() || !tasks->Next()) break;
+            if (!taskName_.isEmpty() || !tasks->Next())
+                break;
         }
     }
-    if (taskName_.isEmpty()) checkPendingReferences();
-    debug_.Flush();
+    if (taskName_.isEmpty())
+        checkPendingReferences();
     s_.Monitor->SetProjectProgress(100);
     s_.Monitor->ProcessMessages();
-    if (!taskName_.isEmpty()) return;   // a single-task check places nothing
+    if (!taskName_.isEmpty())
+        return;   // a single-task check places nothing
 
     s_.Monitor->SetAnalysisStep(QStringLiteral("Step : place"));
-    if (!PlaceTasks(s_)) throw ESyntaxic("Program is too big");
+    if (!PlaceTasks(s_))
+        throw ESyntaxic("Program is too big");
     s_.Monitor->SetAnalysisStep(QStringLiteral("Step : change"));
     WriteProjectOutputs(s_);
 }
 
-void TSyntaxicAnalyzer::projectProgress(int done, int count) {
+void TSyntaxicAnalyzer::projectProgress(int done, int count)
+{
     s_.Monitor->SetProjectProgress(done * 100 / count);
     s_.Monitor->ProcessMessages();
 }
 
-void TSyntaxicAnalyzer::checkPendingReferences() {
+void TSyntaxicAnalyzer::checkPendingReferences()
+{
     TWordEntry e;
-    if (s_.PendingEvents.First(&e)) throw ESyntaxic("Undefined event " + e.Name);
-    if (s_.PendingProgs.First(&e)) throw ESyntaxic("Undefined prog " + e.Name);
+    if (s_.PendingEvents.First(&e))
+        throw ESyntaxic("Undefined event " + e.Name);
+    if (s_.PendingProgs.First(&e))
+        throw ESyntaxic("Undefined prog " + e.Name);
 }
 
-void TSyntaxicAnalyzer::compileTask(const TTask& task) {
+void TSyntaxicAnalyzer::compileTask(const TTask& task)
+{
     CompilerGlobals().TaskName = task.Name;
     s_.Activation = task.Activation;
     QString taskFile = task.Name + ".TSK";
     QString path = folderFile(s_.ProjectFolder, taskFile);
     debug_.Test("Run", 2);
     debug_.Test("Path", s_.ProjectFolder + "\\" + taskFile);
-    if (!fileExists(path)) throw ESyntaxic("Can't open " + taskFile);
+    if (!fileExists(path))
+        throw ESyntaxic("Can't open " + taskFile);
 
     try {
         s_.Indent();
@@ -151,25 +167,30 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task) {
         throw ESyntaxic(e.message());
     }
     TWordEntry sub;
-    if (s_.PendingSubs.First(&sub)) throw ESyntaxic("Undefined sub " + sub.Name);
+    if (s_.PendingSubs.First(&sub))
+        throw ESyntaxic("Undefined sub " + sub.Name);
     WriteTaskMap(s_);
     s_.Lexer.reset();
     s_.Outdent();
 }
 
-void TSyntaxicAnalyzer::readBlocks(const TTask& task) {
+void TSyntaxicAnalyzer::readBlocks(const TTask& task)
+{
     s_.Gen.Task = TGenTask{s_.TaskNumber, s_.EventSeen, task.Activation == TActivation::Event};
     CompileTaskText(s_, task.Name, task.Activation);
 }
 
-void TSyntaxicAnalyzer::endOfTask(const TTask& task) {
-    if (!s_.ProgDefined) throw ESyntaxic("No defined PROG");
-    uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile"));
+void TSyntaxicAnalyzer::endOfTask(const TTask& task)
+{
+    if (!s_.ProgDefined)
+        throw ESyntaxic("No defined PROG");
+    const uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile")).Position();
     s_.Listing.WriteAsmTrailer();
     s_.WriteTrace(s_.TracePrefix + "End of File");
     s_.Obj.ObjClose();
     uint16_t codeOffset = WriteTaskBinary(s_);
-    if (uint32_t(codeOffset) + codeSize > 65535) throw ESyntaxic("Task too big");
+    if (uint32_t(codeOffset) + codeSize > 65535)
+        throw ESyntaxic("Task too big");
     s_.WriteTrace(s_.TracePrefix + "Offset = " + QString::number(codeOffset));
     s_.Listing.CloseAsmFile();
     s_.Listing.CloseListing();
@@ -177,11 +198,14 @@ void TSyntaxicAnalyzer::endOfTask(const TTask& task) {
 }
 
 // The task's start data under its record number, and its size for the placement.
-void TSyntaxicAnalyzer::recordTask(const TTask& task, uint16_t codeOffset, uint16_t codeSize) {
+void TSyntaxicAnalyzer::recordTask(const TTask& task, uint16_t codeOffset, uint16_t codeSize)
+{
     bool event = task.Activation == TActivation::Event;
     uint8_t record = RecordNumber(s_, task.Activation);
-    if (event) s_.EventSeen = true;
-    if (record >= kTaskEntryCount) throw ESyntaxic("Too many tasks");
+    if (event)
+        s_.EventSeen = true;
+    if (record >= kTaskEntryCount)
+        throw ESyntaxic("Too many tasks");
     uint32_t imageSize = ((uint32_t(codeOffset) + codeSize) / 16 + 1) * 16;
     s_.CompiledTasks.push_back({record, imageSize, task.Name});
     TTaskEntry& entry = s_.TaskEntries[record];

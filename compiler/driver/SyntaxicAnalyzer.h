@@ -5,8 +5,9 @@
 // (or the one task named), each into its object code and task outputs, and
 // finally places the tasks and writes the project's outputs. Every failure is
 // one of the compiler's exceptions (CompileErrors.h).
+#include "compiler/driver/DriverStage.h"
 #include "compiler/driver/CompileState.h"
-#include "compiler/driver/DebugIni.h"
+#include "compiler/base/DebugIni.h"
 #include <QString>
 #include <memory>
 
@@ -16,9 +17,9 @@ class TSyntaxicAnalyzer {
 public:
     // projectFolder is the <project>.REP folder; taskName the task to check
     // alone, empty for the whole project. monitor may be null.
-    TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList,
-                      TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
-                      const QString& taskName, TCompileMonitor* monitor);
+    TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList, TVarList* varList,
+                      TTaskList* taskList, const TCompilerOptions& options, const QString& taskName,
+                      TCompileMonitor* monitor);
     // Closes whatever the compile left open.
     ~TSyntaxicAnalyzer();
     TSyntaxicAnalyzer(const TSyntaxicAnalyzer&) = delete;

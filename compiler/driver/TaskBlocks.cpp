@@ -1,19 +1,22 @@
 #include "compiler/driver/TaskBlocks.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include <QStringList>
 
 namespace {
 
-QString expectedKinds(const TKindSet& kinds) {
+QString expectedKinds(const TKindSet& kinds)
+{
     QStringList names;
     for (int k = 0; k < kTokenKindCount; ++k)
-        if (kinds.contains(k)) names << TokenKindName(k);
+        if (kinds.contains(k))
+            names << TokenKindName(k);
     return names.join(QStringLiteral(" or "));
 }
 
 // The marker of a block's header or closing line, by the code option.
-void lineCode(TCompileState& s) {
+void lineCode(TCompileState& s)
+{
     switch (s.Options.Debug) {
     case TDebug::CodeDeTrace:
         s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
@@ -28,43 +31,56 @@ void lineCode(TCompileState& s) {
 }
 
 // A block's temporaries start above those of every block compiled before.
-void startTemporaries(TCompileState& s) {
+void startTemporaries(TCompileState& s)
+{
     s.Heap.SetBaseToMax();
     s.Heap.Reset();
     s.WriteTrace(s.TracePrefix + "Set min");
 }
 
-// Runs the statement list of a block body up to its END.
-void compileBody(TCompileState& s) {
+// statements = { statement }, up to the END of the block
+// Runs the statement list of a block body up to its END. Every statement
+// leaves the evaluation stack as it found it: empty.
+void compileBody(TCompileState& s)
+{
     s.NextToken();
-    if (s.Token().Text == QLatin1String("END")) return;
+    if (s.Token().Text == QLatin1String("END"))
+        return;
     try {
-        for (;;) CompileInstruction(s);
+        for (;;) {
+            CompileInstruction(s);
+            s.Gen.CheckStackDepth(0, QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber));
+        }
     } catch (const EInstruction&) {
     }
     s.Outdent();
 }
 
-void checkLabels(TCompileState& s) {
+void checkLabels(TCompileState& s)
+{
     s.Labels.Clear();
     TWordEntry pending;
-    if (s.PendingLabels.First(&pending) != 0) throw ESyntaxic("Undefined label " + pending.Name);
+    if (s.PendingLabels.First(&pending) != 0)
+        throw ESyntaxic("Undefined label " + pending.Name);
 }
 
 // Every earlier reference to this PROG gets its record number.
-void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record) {
+void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record)
+{
     TWordEntry ref;
     while (s.PendingProgs.Find(name, &ref) != 0) {
         s.PendingProgs.Remove(name, ref.Kind);
         TTask* task = s.TaskList->At(ref.Number - 1);
-        if (task) PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
+        if (task)
+            PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
     }
     s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
 }
 
-}  // namespace
+}   // namespace
 
-void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
+void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
+{
     const TToken& t = s.Token();
     s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
     if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
@@ -74,9 +90,12 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text) {
     s.WriteTrace(s.TracePrefix + "End of Find");
 }
 
-void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation) {
+// task text = { end of line | prog block | sub block }, with exactly one prog block
+void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation)
+{
     s.ProgDefined = false;
     s.InBlock = false;
+    const QString prefix = s.TracePrefix;
     try {
         s.NextToken();
         for (;;) {
@@ -84,7 +103,8 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
             if (t.Kind == tkEndOfLine) {
                 s.NextToken();
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
-                if (s.ProgDefined) throw ESyntaxic("PROG Bloc already defined");
+                if (s.ProgDefined)
+                    throw ESyntaxic("PROG Bloc already defined");
                 s.ProgDefined = s.InBlock = true;
                 CompileProgBlock(s, taskName, activation);
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
@@ -95,16 +115,24 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
             }
         }
     } catch (const EEndOfFile& e) {
-        if (s.InBlock) throw ESyntaxic(e.message());
+        if (s.InBlock)
+            throw ESyntaxic(e.message());
+        // A text that ends right after a block's last line leaves the block
+        // before it has traced its end; the task's lines keep their prefix.
+        s.TracePrefix = prefix;
     }
 }
 
-uint8_t RecordNumber(const TCompileState& s, TActivation activation) {
-    if (activation == TActivation::Event) return 0;
+uint8_t RecordNumber(const TCompileState& s, TActivation activation)
+{
+    if (activation == TActivation::Event)
+        return 0;
     return uint8_t(s.TaskNumber - (s.EventSeen ? 1 : 0));
 }
 
-void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation) {
+// prog block = PROG [name] end of line, statements, END PROG end of line
+void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation)
+{
     s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
     s.InSubBlock = false;
     s.Indent();
@@ -116,20 +144,20 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     if (s.Token().Kind == tkUndefinedIdentifier || s.Token().Kind == tkEndOfLine) {
         bool named = s.Token().Kind == tkUndefinedIdentifier;
         name = named ? s.Token().Text : taskName.toUpper();
-        if (s.TaskNumber > 32) throw ESyntaxic("Too many tasks");
+        if (s.TaskNumber > 32)
+            throw ESyntaxic("Too many tasks");
         s.Progs.Add(name, tkProg, record, 0, 0, 0);
         if (named) {
             s.NextToken();
             ExpectToken(s, {tkEndOfLine}, QString());
         }
     } else {
-        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text +
-                        " unexpected : prog name expected");
+        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text + " unexpected : prog name expected");
     }
     s.Gen.Listing().WriteAsmHeader(name);
-    s.ProgEntry = s.Gen.GeneAsmLabel(name);
+    s.ProgEntry = s.Gen.GeneAsmLabel(name).Position();
     s.Gen.GeneAsmInit(s.TaskNumber, s.LowestGlobal);
-    uint16_t begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
+    const TJumpTarget begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
     lineCode(s);
     resolveProgReferences(s, name, record);
 
@@ -140,23 +168,26 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     ExpectToken(s, {tkKeyWord}, QStringLiteral("PROG"));
     if (activation == TActivation::Event) {
         s.Gen.GeneAsmPushWord(0);
-        s.Gen.GeneAsmCallSystemFunction(15, QStringLiteral("Restart tache urgente"));
+        s.Gen.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, QStringLiteral("Restart tache urgente"));
     }
     s.Gen.GeneAsmCallSuivant();
     s.Gen.GeneAsmJmp(begin, QStringLiteral("Begin"));
+    s.Gen.CheckStackDepth(0, QStringLiteral("PROG ") + name);
     s.InBlock = false;   // the block's code is complete
 
     s.NextToken();
     ExpectToken(s, {tkEndOfLine}, QString());
     lineCode(s);
-    // The block is traced as ended before the token after it is read: the
-    // text may end there.
+    // The token after the block is read before the block is traced as ended:
+    // where the text ends there, the listing's last line is the line end's.
+    s.NextToken();
     s.Outdent();
     s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
-    s.NextToken();
 }
 
-void CompileSubBlock(TCompileState& s) {
+// sub block = SUB name end of line, statements, END SUB
+void CompileSubBlock(TCompileState& s)
+{
     s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
     s.InSubBlock = true;
     s.Indent();
@@ -165,7 +196,8 @@ void CompileSubBlock(TCompileState& s) {
 
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
-    uint16_t position = s.Gen.GeneAsmLabel(name);
+    const TJumpTarget entry = s.Gen.GeneAsmLabel(name);
+    const uint16_t position = entry.Position();
     if (name == QLatin1String("ERROR")) {
         s.ErrorHandler = position;
     } else {
@@ -174,7 +206,7 @@ void CompileSubBlock(TCompileState& s) {
         TWordEntry ref;
         while (s.PendingSubs.Find(name, &ref) != 0) {
             s.PendingSubs.Remove(name, ref.Kind);
-            s.Gen.Encoder().ObjPatchJump(ref.Address, position);
+            s.Gen.Encoder().ObjPatchJump(ref.Address, entry);
         }
     }
     s.NextToken();
@@ -187,9 +219,10 @@ void CompileSubBlock(TCompileState& s) {
     s.NextToken();
     ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
     s.Gen.GeneAsmRet();
+    s.Gen.CheckStackDepth(0, QStringLiteral("SUB ") + name);
     s.InBlock = false;   // the block's code is complete
 
+    s.NextToken();
     s.Outdent();
     s.WriteTrace(s.TracePrefix + "End of SubBloc");
-    s.NextToken();
 }

@@ -3,6 +3,7 @@
 // number of SUB blocks. The compile driver hands each block here; a block's
 // body is a statement list, compiled by CompileInstruction until it raises
 // EInstruction on END.
+#include "compiler/driver/DriverStage.h"
 #include "compiler/front/Token.h"
 #include "model/project/TaskList.h"
 #include <QString>

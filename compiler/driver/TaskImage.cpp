@@ -1,6 +1,6 @@
 #include "compiler/driver/TaskImage.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/WordList.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/WordList.h"
 #include "compiler/front/Token.h"
 #include "model/codec/Real48.h"
 #include "platform/Cp1252.h"

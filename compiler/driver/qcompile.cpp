@@ -24,7 +24,8 @@ namespace {
 using OpenFn = decltype(TCompilerLibrary::Open);
 
 // The options as the main window reads them from the project file.
-TCompilerOptions readOptions(const QString& projectFile) {
+TCompilerOptions readOptions(const QString& projectFile)
+{
     IniFile ini(projectFile);
     TCompilerOptions o;
     o.Vesk = TVesk(ini.readInteger("Vesk", "Modele", 1));
@@ -37,11 +38,14 @@ TCompilerOptions readOptions(const QString& projectFile) {
 
 // KRDCOP.so of the installed tree beside this tool (tools/ and bin/LIB/), or
 // the file named by QUILDER_KRDCOP.
-OpenFn bindCompiler() {
+OpenFn bindCompiler()
+{
     QString path = qEnvironmentVariable("QUILDER_KRDCOP");
-    if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + "/../bin/LIB/KRDCOP.so";
+    if (path.isEmpty())
+        path = QCoreApplication::applicationDirPath() + "/../bin/LIB/KRDCOP.so";
     void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return nullptr;
+    if (!lib)
+        return nullptr;
     return reinterpret_cast<OpenFn>(dlsym(lib, "Open"));
 }
 
@@ -51,18 +55,21 @@ struct Project {
     TVarList vars;
     TTaskList tasks;
 
-    bool load(const QString& projectFile) {
-        if (!fileExists(projectFile)) return false;
+    bool load(const QString& projectFile)
+    {
+        if (!fileExists(projectFile))
+            return false;
         // A missing card file is an empty rack; one that is there must load.
         bool cardsOk = cards.ReadFromFile(projectFile) || !fileExists(TCardList::CardFile(projectFile));
         return cardsOk && consts.ReadFromFile(projectFile, nullptr) && vars.ReadFromFile(projectFile, nullptr) &&
-               tasks.ReadFromFile(projectFile, nullptr, nullptr);
+            tasks.ReadFromFile(projectFile, nullptr, nullptr);
     }
 };
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -82,7 +89,8 @@ int main(int argc, char** argv) {
         return int(MessageResult::Ok);
     });
     auto cannotLoad = [&boxes](const QString& why) {
-        for (const QString& text : boxes) std::fprintf(stderr, "qcompile: %s\n", text.toLocal8Bit().constData());
+        for (const QString& text : boxes)
+            std::fprintf(stderr, "qcompile: %s\n", text.toLocal8Bit().constData());
         std::fprintf(stderr, "qcompile: %s\n", why.toLocal8Bit().constData());
         return 2;
     };
@@ -91,9 +99,11 @@ int main(int argc, char** argv) {
     THostContext host;
     SetHost(&host);
     auto project = std::make_unique<Project>();
-    if (!project->load(projectFile)) return cannotLoad("the project " + args[1] + " cannot be loaded");
+    if (!project->load(projectFile))
+        return cannotLoad("the project " + args[1] + " cannot be loaded");
     OpenFn open = bindCompiler();
-    if (!open) return cannotLoad("the compiler library KRDCOP cannot be bound");
+    if (!open)
+        return cannotLoad("the compiler library KRDCOP cannot be bound");
 
     host.CardList = &project->cards;
     host.ConstList = &project->consts;
@@ -106,7 +116,8 @@ int main(int argc, char** argv) {
     open(&projectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName, &errText,
          &host.CompilerOptions);
     SetHost(nullptr);
-    if (errText.isEmpty()) return 0;
+    if (errText.isEmpty())
+        return 0;
     std::printf("%s:%u: %s\n", taskName.toLocal8Bit().constData(), unsigned(errPos), errText.toLocal8Bit().constData());
     return 1;
 }

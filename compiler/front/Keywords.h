@@ -1,6 +1,7 @@
 #pragma once
 // The keyword table: 349 reserved words with their codes 1..349. Every stage
 // after the lexer selects statements and functions by code.
+#include "compiler/front/FrontStage.h"
 #include <QString>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "compiler/front/Lexer.h"
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
-#include "compiler/driver/DebugIni.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
+#include "compiler/base/DebugIni.h"
 #include "compiler/front/Keywords.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
@@ -14,7 +14,8 @@ namespace {
 constexpr int kMaxText = 255;
 constexpr int kMaxTaskText = 65535;
 
-QChar charOf(uint8_t c) {
+QChar charOf(uint8_t c)
+{
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> t{};
         for (int i = 0; i < 256; ++i) {
@@ -42,83 +43,106 @@ struct TSystemConstant {
     int value;
 };
 const TSystemConstant kSystemConstants[] = {
-    {"@F1", 97},   {"@F2", 98},   {"@F3", 99},      {"@F4", 100},   {"@F5", 101},    {"@F6", 102},
-    {"@F7", 103},  {"@F8", 104},  {"@F9", 105},     {"@F10", 106},  {"@F11", 107},   {"@F12", 108},
-    {"@LEFT", 29}, {"@RIGHT", 28}, {"@UP", 30},     {"@DOWN", 31},  {"@ESC", 27},    {"@INS", 73},
-    {"@MOD", 77},  {"@DEL", 8},   {"@A", 65},       {"@D", 68},     {"@ALARM", 76},  {"@HELP", 69},
-    {"@POINT", 46}, {"@RETURN", 13}, {"@SHIFT", 72}, {"@SIGN", 83},
-    {"@0", 48}, {"@1", 49}, {"@2", 50}, {"@3", 51}, {"@4", 52},
-    {"@5", 53}, {"@6", 54}, {"@7", 55}, {"@8", 56}, {"@9", 57},
+    {"@F1", 97},  {"@F2", 98},    {"@F3", 99},   {"@F4", 100},   {"@F5", 101},    {"@F6", 102},   {"@F7", 103},
+    {"@F8", 104}, {"@F9", 105},   {"@F10", 106}, {"@F11", 107},  {"@F12", 108},   {"@LEFT", 29},  {"@RIGHT", 28},
+    {"@UP", 30},  {"@DOWN", 31},  {"@ESC", 27},  {"@INS", 73},   {"@MOD", 77},    {"@DEL", 8},    {"@A", 65},
+    {"@D", 68},   {"@ALARM", 76}, {"@HELP", 69}, {"@POINT", 46}, {"@RETURN", 13}, {"@SHIFT", 72}, {"@SIGN", 83},
+    {"@0", 48},   {"@1", 49},     {"@2", 50},    {"@3", 51},     {"@4", 52},      {"@5", 53},     {"@6", 54},
+    {"@7", 55},   {"@8", 56},     {"@9", 57},
 };
 
-int systemConstant(const QString& text) {
+int systemConstant(const QString& text)
+{
     for (const auto& s : kSystemConstants)
-        if (text == QLatin1StringView(s.name)) return s.value;
+        if (text == QLatin1StringView(s.name))
+            return s.value;
     return -1;
 }
 
 // Kind of an integer literal by its value.
-uint8_t integerKind(int64_t v) {
-    if (v == 0 || v == 1) return tkLocalBitConstant;
-    if (v >= 2 && v <= 255) return tkLocalByteConstant;
-    if (v >= 256 && v <= 65535) return tkLocalIntegerConstant;
+uint8_t integerKind(int64_t v)
+{
+    if (v == 0 || v == 1)
+        return tkLocalBitConstant;
+    if (v >= 2 && v <= 255)
+        return tkLocalByteConstant;
+    if (v >= 256 && v <= 65535)
+        return tkLocalIntegerConstant;
     return tkLocalLongConstant;
 }
 
-int hexValue(QChar c) {
+int hexValue(QChar c)
+{
     char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
     return u - 'a' + 10;
 }
 
 // Value of collected hexadecimal digits in 32 bits (higher digits shifted out).
-int32_t hexToInt(const QString& digits) {
+int32_t hexToInt(const QString& digits)
+{
     uint32_t v = 0;
-    for (QChar c : digits) v = v * 16 + uint32_t(hexValue(c));
+    for (QChar c : digits)
+        v = v * 16 + uint32_t(hexValue(c));
     return int32_t(v);
 }
 
-int32_t binToInt(const QString& digits) {
+int32_t binToInt(const QString& digits)
+{
     uint32_t v = 0;
     for (QChar c : digits) {
-        if (c != QLatin1Char('0') && c != QLatin1Char('1')) throw ELexical("Not a binary value");
+        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+            throw ELexical("Not a binary value");
         v = v * 2 + uint32_t(c.unicode() - '0');
     }
     return int32_t(v);
 }
 
-int32_t decToInt(const QString& digits) {
+int32_t decToInt(const QString& digits)
+{
     int64_t v = 0;
     for (QChar c : digits) {
-        if (c.unicode() < '0' || c.unicode() > '9') throw ELexical("Not a decimal value");
+        if (c.unicode() < '0' || c.unicode() > '9')
+            throw ELexical("Not a decimal value");
         v = v * 10 + (c.unicode() - '0');
-        if (v > 2147483647) throw ELexical("Not a decimal value");
+        if (v > 2147483647)
+            throw ELexical("Not a decimal value");
     }
     return int32_t(v);
 }
 
-}  // namespace
+}   // namespace
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists& lists, uint16_t* lowestGlobal,
                                    TCompileMonitor* monitor, TDebugIni* debug)
-    : monitor_(monitor) {
+    : monitor_(monitor)
+{
     auto trace = [debug](int step) {
-        if (debug) debug->Test("Lex", step);
+        if (debug)
+            debug->Test("Lex", step);
     };
-    for (int step = 0; step <= 6; ++step) trace(step);   // symbol lists made, project lists kept
+    for (int step = 0; step <= 6; ++step)
+        trace(step);   // symbol lists made, project lists kept
     QFileInfo info(normalizeSeparators(fileName));
-    if (monitor_) monitor_->SetFileLabel(info.fileName().toLower());
+    if (monitor_)
+        monitor_->SetFileLabel(info.fileName().toLower());
     trace(7);
     QString extension = info.suffix().isEmpty() ? QString() : "." + info.suffix().toUpper();
-    if (debug) debug->Test("Name", extension);
+    if (debug)
+        debug->Test("Name", extension);
     if (extension == ".TSK") {
         trace(8);
-        if (debug) debug->Test("Task", fileName);
+        if (debug)
+            debug->Test("Task", fileName);
         QFile file(resolvePath(fileName));
-        if (!file.open(QIODevice::ReadOnly)) throw ELexical("Can't open " + info.fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            throw ELexical("Can't open " + info.fileName());
         text_ = file.readAll();
-        if (file.error() != QFileDevice::NoError) throw ELexical("Can't open " + info.fileName());
+        if (file.error() != QFileDevice::NoError)
+            throw ELexical("Can't open " + info.fileName());
         // Positions are 16-bit byte offsets: a longer text could not be shown
         // where its errors are.
         if (text_.size() > kMaxTaskText)
@@ -132,51 +156,69 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
     BuildConstantSymbols(lists.Consts, ConstSymbols);
     trace(11);
     uint16_t lowest = BuildGlobalSymbols(lists.Vars, GlobalSymbols);
-    if (lowestGlobal) *lowestGlobal = lowest;
+    if (lowestGlobal)
+        *lowestGlobal = lowest;
     trace(12);
     LineNumber = 1;
-    if (monitor_) monitor_->SetAnalysisStep("Step : analysis");
+    if (monitor_)
+        monitor_->SetAnalysisStep("Step : analysis");
 }
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* monitor)
-    : text_(text), fileOpen_(true), monitor_(monitor) {}
+    : text_(text), fileOpen_(true), monitor_(monitor)
+{}
 
-void TLexicalAnalyzer::NextToken(TToken& token) {
+void TLexicalAnalyzer::NextToken(TToken& token)
+{
     PreviousToken = token_;
-    if (monitor_ && monitor_->AbortRequested()) throw EAbort("Compilation aborted by user");
+    if (monitor_ && monitor_->AbortRequested())
+        throw EAbort("Compilation aborted by user");
     token_.Text.clear();
-    if (atEnd()) throw EEndOfFile("Unexpected end of file");
+    if (atEnd())
+        throw EEndOfFile("Unexpected end of file");
     uint8_t c = read();
-    while ((c == ' ' || c == '\t') && !atEnd()) c = read();
-    // Every byte of the text is read, the last one included; only blanks up to
-    // the end leave nothing to read.
-    if (c == ' ' || c == '\t') throw EEndOfFile("Unexpected end of file");
+    while ((c == ' ' || c == '\t') && !atEnd())
+        c = read();
+    // A token whose first character is the text's last byte is never read: a
+    // task text ends with CR LF, and whatever its editor left after that (a
+    // bare LF, an end-of-file mark 1Ah, a stray character) ends the text too.
+    // Stored task files rely on it.
+    if (atEnd())
+        throw EEndOfFile("Unexpected end of file");
     scan(c);
     progress();
     token = token_;
 }
 
-void TLexicalAnalyzer::progress() {
-    if (!monitor_) return;
-    if (!text_.isEmpty()) monitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
+void TLexicalAnalyzer::progress()
+{
+    if (!monitor_)
+        return;
+    if (!text_.isEmpty())
+        monitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
     monitor_->ProcessMessages();
 }
 
-void TLexicalAnalyzer::append(uint8_t c) {
-    if (token_.Text.size() < kMaxText) token_.Text.append(charOf(c));
+void TLexicalAnalyzer::append(uint8_t c)
+{
+    if (token_.Text.size() < kMaxText)
+        token_.Text.append(charOf(c));
 }
 
 // An end-of-line token placed on the last character consumed.
-void TLexicalAnalyzer::endOfLine() {
+void TLexicalAnalyzer::endOfLine()
+{
     token_.Kind = tkEndOfLine;
     token_.Text.clear();
     token_.Position = uint16_t(lastOffset());
 }
 
-void TLexicalAnalyzer::scan(uint8_t c) {
+void TLexicalAnalyzer::scan(uint8_t c)
+{
     switch (c) {
     case '\r':
-        if (!atEnd()) read();   // the line feed
+        if (!atEnd())
+            read();   // the line feed
         endOfLine();
         ++LineNumber;
         return;
@@ -202,39 +244,54 @@ void TLexicalAnalyzer::scan(uint8_t c) {
     case '<': scanLower(); return;
     default: break;
     }
-    if (isDigit(c)) return scanNumber(c);
-    if (isLetter(c) || c == '_') return scanWord(c);
+    if (isDigit(c))
+        return scanNumber(c);
+    if (isLetter(c) || c == '_')
+        return scanWord(c);
     throw ELexical("'" + textOf(c) + "' Unexpected");
 }
 
-void TLexicalAnalyzer::single(uint8_t kind, uint8_t c) {
+void TLexicalAnalyzer::single(uint8_t kind, uint8_t c)
+{
     token_.Position = uint16_t(lastOffset());
     token_.Kind = kind;
     append(c);
 }
 
-void TLexicalAnalyzer::scanGreater() {
+void TLexicalAnalyzer::scanGreater()
+{
     single(tkGreater, '>');
-    if (atEnd()) return;
+    if (atEnd())
+        return;
     uint8_t c = read();
-    if (c == '=') token_.Kind = tkGreaterOrEqual;
-    else if (c == '>') token_.Kind = tkRightShift;
-    else return putBack();
+    if (c == '=')
+        token_.Kind = tkGreaterOrEqual;
+    else if (c == '>')
+        token_.Kind = tkRightShift;
+    else
+        return putBack();
     append(c);
 }
 
-void TLexicalAnalyzer::scanLower() {
+void TLexicalAnalyzer::scanLower()
+{
     single(tkLower, '<');
-    if (atEnd()) return;
+    if (atEnd())
+        return;
     uint8_t c = read();
-    if (c == '<') token_.Kind = tkLeftShift;
-    else if (c == '>') token_.Kind = tkDifferent;
-    else if (c == '=') token_.Kind = tkLowerOrEqual;
-    else return putBack();
+    if (c == '<')
+        token_.Kind = tkLeftShift;
+    else if (c == '>')
+        token_.Kind = tkDifferent;
+    else if (c == '=')
+        token_.Kind = tkLowerOrEqual;
+    else
+        return putBack();
     append(c);
 }
 
-void TLexicalAnalyzer::scanWord(uint8_t first) {
+void TLexicalAnalyzer::scanWord(uint8_t first)
+{
     token_.Position = uint16_t(lastOffset());
     append(upper(first));
     while (!atEnd()) {
@@ -244,7 +301,11 @@ void TLexicalAnalyzer::scanWord(uint8_t first) {
             continue;
         }
         switch (c) {
-        case '!': case '#': case '$': case '%': case '&': {
+        case '!':
+        case '#':
+        case '$':
+        case '%':
+        case '&': {
             append(c);
             token_.Code = FindKeyword(token_.Text);
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
@@ -257,19 +318,16 @@ void TLexicalAnalyzer::scanWord(uint8_t first) {
             append(c);
             token_.Kind = tkLocalBitVariable;
             return;
-        case ':':
-            token_.Kind = tkLabel;
-            return;
-        default:
-            putBack();
-            return classifyWord();
+        case ':': token_.Kind = tkLabel; return;
+        default: putBack(); return classifyWord();
         }
     }
     classifyWord();
 }
 
 // A word without suffix: truth constant, keyword, project symbol or unknown.
-void TLexicalAnalyzer::classifyWord() {
+void TLexicalAnalyzer::classifyWord()
+{
     QString& text = token_.Text;
     if (text == QLatin1String("TRUE") || text == QLatin1String("ON")) {
         token_.Kind = tkLocalBitConstant;
@@ -288,7 +346,8 @@ void TLexicalAnalyzer::classifyWord() {
     }
     TWordEntry e;
     for (const TWordList* list : {&CardSymbols, &ConstSymbols, &GlobalSymbols}) {
-        if (list->Find(text, &e)) break;
+        if (list->Find(text, &e))
+            break;
     }
     token_.Kind = e.Kind ? e.Kind : uint8_t(tkUndefinedIdentifier);
     token_.Address = e.Address;
@@ -297,7 +356,8 @@ void TLexicalAnalyzer::classifyWord() {
     token_.Saved = e.Saved;
 }
 
-void TLexicalAnalyzer::scanNumber(uint8_t first) {
+void TLexicalAnalyzer::scanNumber(uint8_t first)
+{
     token_.Position = uint16_t(lastOffset());
     append(first);
     int next = -1;
@@ -309,14 +369,16 @@ void TLexicalAnalyzer::scanNumber(uint8_t first) {
         }
         append(c);
     }
-    if (next == '.') return scanReal();
+    if (next == '.')
+        return scanReal();
     QString& text = token_.Text;
     int32_t value;
     if (next == 'H' || next == 'h') {
         value = hexToInt(text);
         text = QString::number(value);
     } else {
-        if (next >= 0) putBack();
+        if (next >= 0)
+            putBack();
         QChar last = text.back();
         if (last == QLatin1Char('B') || last == QLatin1Char('b')) {
             value = binToInt(text.left(text.size() - 1));
@@ -328,45 +390,58 @@ void TLexicalAnalyzer::scanNumber(uint8_t first) {
     token_.Kind = integerKind(value);
 }
 
-void TLexicalAnalyzer::scanReal() {
-    if (atEnd()) throw ELexical("Real constant : Unexpected end of file");
+void TLexicalAnalyzer::scanReal()
+{
+    if (atEnd())
+        throw ELexical("Real constant : Unexpected end of file");
     append('.');
     uint8_t c = read();
-    if (!isDigit(c)) throw ELexical(textOf(c) + " Unexpected : Char from 0 to 9 expected");
+    if (!isDigit(c))
+        throw ELexical(textOf(c) + " Unexpected : Char from 0 to 9 expected");
     token_.Kind = tkLocalRealConstant;
     append(c);
     while (!atEnd()) {
         c = read();
-        if (!isDigit(c)) return putBack();
+        if (!isDigit(c))
+            return putBack();
         append(c);
     }
 }
 
-void TLexicalAnalyzer::scanString() {
-    if (atEnd()) throw ELexical("String constant : Unexpected end of file");
+void TLexicalAnalyzer::scanString()
+{
+    if (atEnd())
+        throw ELexical("String constant : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
     uint8_t c = read();
     while (c != '"') {
-        if (c == '\r') throw ELexical("Unexpected end of line");
+        if (c == '\r')
+            throw ELexical("Unexpected end of line");
         append(c);
-        if (atEnd()) throw ELexical("Unexpected end of file");
+        if (atEnd())
+            throw ELexical("Unexpected end of file");
         c = read();
     }
     token_.Kind = tkLocalStringConstant;
     token_.Len = uint16_t(token_.Text.size());
 }
 
-void TLexicalAnalyzer::scanChannel() {
-    if (atEnd()) throw ELexical("Number : Unexpected end of file");
+void TLexicalAnalyzer::scanChannel()
+{
+    if (atEnd())
+        throw ELexical("Number : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
     uint8_t c = read();
-    if (!isDigit(c)) throw ELexical(textOf(c) + " Unexpected : Number from 0 to 9 expected");
+    if (!isDigit(c))
+        throw ELexical(textOf(c) + " Unexpected : Number from 0 to 9 expected");
     token_.Kind = tkNumber;
     append(c);
 }
 
-void TLexicalAnalyzer::scanSystemConstant() {
-    if (atEnd()) throw ELexical("System constant : Unexpected end of file");
+void TLexicalAnalyzer::scanSystemConstant()
+{
+    if (atEnd())
+        throw ELexical("System constant : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
     append('@');
     while (!atEnd()) {
@@ -378,7 +453,8 @@ void TLexicalAnalyzer::scanSystemConstant() {
         append(c);
     }
     int value = systemConstant(token_.Text);
-    if (value < 0) throw ELexical(token_.Text + " Unexpected : System constant expected");
+    if (value < 0)
+        throw ELexical(token_.Text + " Unexpected : System constant expected");
     token_.Kind = tkLocalByteConstant;
     token_.Text = QString::number(value);
 }
@@ -386,10 +462,13 @@ void TLexicalAnalyzer::scanSystemConstant() {
 // A ' comment runs to the end of its line and stands for the line end. One
 // that runs to the end of the text ends the line there, so the text ends with
 // a clean line end.
-void TLexicalAnalyzer::skipCommentLine() {
+void TLexicalAnalyzer::skipCommentLine()
+{
     while (!atEnd()) {
-        if (read() != '\r') continue;
-        if (!atEnd()) read();   // the line feed
+        if (read() != '\r')
+            continue;
+        if (!atEnd())
+            read();   // the line feed
         endOfLine();
         ++LineNumber;
         return;
@@ -400,17 +479,22 @@ void TLexicalAnalyzer::skipCommentLine() {
 // A {{ }} comment block counts as one line end wherever it stands. The one
 // character after the first "}" is consumed with it. A block that runs to the
 // end of the text ends there, as a line comment does.
-void TLexicalAnalyzer::skipCommentBlock() {
-    if (atEnd()) throw ELexical("Comment bloc : Unexpected end of file");
+void TLexicalAnalyzer::skipCommentBlock()
+{
+    if (atEnd())
+        throw ELexical("Comment bloc : Unexpected end of file");
     uint8_t c = read();
-    if (c != '{') throw ELexical("Comment bloc : Unexpected char \"" + textOf(c) + "\"");
+    if (c != '{')
+        throw ELexical("Comment bloc : Unexpected char \"" + textOf(c) + "\"");
     while (!atEnd()) {
         c = read();
         if (c == '\r') {
-            if (!atEnd()) read();   // skipped unexamined
+            if (!atEnd())
+                read();   // skipped unexamined
             ++LineNumber;
         } else if (c == '}') {
-            if (!atEnd()) read();
+            if (!atEnd())
+                read();
             endOfLine();
             return;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // TLexicalAnalyzer: turns the text of one task file into tokens. Positions are
 // byte offsets in the raw Windows-1252 text, as the task editor counts them.
-#include "compiler/driver/WordList.h"
+#include "compiler/front/FrontStage.h"
+#include "compiler/base/WordList.h"
 #include "compiler/front/ProjectSymbols.h"
 #include "compiler/front/Token.h"
 #include <QByteArray>
@@ -33,7 +34,7 @@ public:
 
     bool FileOpen() const { return fileOpen_; }
 
-    TToken PreviousToken;      // the token that was current before the last NextToken
+    TToken PreviousToken;   // the token that was current before the last NextToken
     uint16_t LineNumber = 1;   // 1 + carriage returns consumed
     TWordList CardSymbols, ConstSymbols, GlobalSymbols;
 

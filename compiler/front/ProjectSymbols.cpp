@@ -1,5 +1,5 @@
 #include "compiler/front/ProjectSymbols.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/front/Token.h"
 #include "model/project/Card.h"
 #include "model/project/CardList.h"
@@ -10,10 +10,12 @@ namespace {
 
 // Names become symbols in upper case (the letters a to z only, as words of a
 // task text are read).
-QString upperName(const QString& name) {
+QString upperName(const QString& name)
+{
     QString s = name;
     for (QChar& c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
     return s;
 }
 
@@ -22,13 +24,17 @@ QString upperName(const QString& name) {
 class CardEntries {
 public:
     CardEntries(TWordList& list, uint16_t number, uint16_t slot) : list_(list), number_(number), slot_(slot) {}
-    void add(uint8_t kind, const QString& name, uint16_t channel) {
+    void add(uint8_t kind, const QString& name, uint16_t channel)
+    {
         list_.Add(upperName(name), kind, number_, channel, slot_, 0);
     }
     template <class Names>
-    void addChannels(uint8_t kind, const Names& names, uint16_t first) {
-        for (const QString& name : names) add(kind, name, first++);
+    void addChannels(uint8_t kind, const Names& names, uint16_t first)
+    {
+        for (const QString& name : names)
+            add(kind, name, first++);
     }
+
 private:
     TWordList& list_;
     uint16_t number_, slot_;
@@ -38,7 +44,8 @@ struct CardCounters {
     uint16_t axes = 0, inputCards = 0, outputCards = 0, analogInputCards = 0, analogOutputCards = 0;
 };
 
-uint8_t axisKind(TModel model) {
+uint8_t axisKind(TModel model)
+{
     switch (model) {
     case TModel::KXACard: return tkKXA;
     case TModel::KXBCard: return tkKXB;
@@ -51,7 +58,8 @@ uint8_t axisKind(TModel model) {
     }
 }
 
-void addCard(const TCard& card, uint16_t slot, CardCounters& n, TWordList& list) {
+void addCard(const TCard& card, uint16_t slot, CardCounters& n, TWordList& list)
+{
     if (uint8_t kind = axisKind(card.Model)) {
         CardEntries(list, ++n.axes, slot).add(kind, card.Name, 0);
         return;
@@ -110,21 +118,25 @@ void addCard(const TCard& card, uint16_t slot, CardCounters& n, TWordList& list)
 }
 
 // Bytes one element of a type takes in the constant area or the data segment.
-uint16_t elementSize(uint8_t type, uint8_t len) {
+uint16_t elementSize(uint8_t type, uint8_t len)
+{
     switch (type) {
-    case 0: case 1: return 1;
+    case 0:
+    case 1: return 1;
     case 2: return 2;
     case 3: return 4;
     case 4: return 6;
     case 5: return uint16_t((len / 2) * 2 + 2);   // length byte and characters, even
-    case 6: case 7: return 12;
+    case 6:
+    case 7: return 12;
     default: return 0;
     }
 }
 
-}  // namespace
+}   // namespace
 
-void BuildCardSymbols(const TCard* rack, TWordList& symbols) {
+void BuildCardSymbols(const TCard* rack, TWordList& symbols)
+{
     CardCounters counters;
     for (uint16_t slot = 0; slot < kRackSlotCount; ++slot) {
         addCard(rack[slot], slot, counters, symbols);
@@ -135,53 +147,65 @@ void BuildCardSymbols(const TCard* rack, TWordList& symbols) {
     }
 }
 
-void BuildCardSymbols(const TCardList* cards, TWordList& symbols) {
-    if (cards) BuildCardSymbols(cards->List.data(), symbols);
+void BuildCardSymbols(const TCardList* cards, TWordList& symbols)
+{
+    if (cards)
+        BuildCardSymbols(cards->List.data(), symbols);
 }
 
-void BuildConstantSymbols(TConstList* consts, TWordList& symbols) {
-    if (!consts || consts->IsEmpty()) return;
+void BuildConstantSymbols(TConstList* consts, TWordList& symbols)
+{
+    if (!consts || consts->IsEmpty())
+        return;
     uint16_t offset = 0;
     consts->First();
     do {
         const TConst* c = consts->GetConst();
-        if (!c || c->Size > 7) continue;
+        if (!c || c->Size > 7)
+            continue;
         symbols.Add(upperName(c->Name), uint8_t(tkGlobalBitConstant + c->Size), offset, c->Number, c->Len, 0);
         offset = uint16_t(offset + c->Number * elementSize(c->Size, c->Len));
     } while (consts->Next());
 }
 
-std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest) {
+std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest)
+{
     std::vector<TGlobalPlace> places;
     int32_t pointer = kGlobalTop;
     if (vars && !vars->IsEmpty()) {
         vars->First();
         do {
             const TVar* v = vars->GetVar();
-            if (!v || v->Size > 7) continue;
-            TGlobalPlace p{v, uint8_t(tkGlobalBitVariable + v->Size), 0, uint16_t(v->Count()), v->Len,
-                           uint8_t(v->Saved ? 1 : 0)};
+            if (!v || v->Size > 7)
+                continue;
+            TGlobalPlace p{
+                v,   uint8_t(tkGlobalBitVariable + v->Size), 0, uint16_t(v->Count()), v->Len, uint8_t(v->Saved ? 1 : 0),
+                true};
             if (v->Size == 5) {   // strings always lie in the data segment
                 pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
                 p.Address = uint16_t(pointer);
                 p.Len = uint16_t(v->Len + 1);
             } else if (v->Saved) {
                 p.Address = uint16_t(v->Adress + 400);
+                p.InDataSegment = false;
             } else {
                 pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
                 p.Address = uint16_t(pointer);
             }
             // Variables reaching below address 0 would overlap each other and
             // the data segment's other areas.
-            if (pointer < 0) throw ESyntaxic("Too many variables");
+            if (pointer < 0)
+                throw ESyntaxic("Too many variables");
             places.push_back(p);
         } while (vars->Next());
     }
-    if (lowest) *lowest = uint16_t(pointer);
+    if (lowest)
+        *lowest = uint16_t(pointer);
     return places;
 }
 
-uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols) {
+uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols)
+{
     uint16_t lowest = kGlobalTop;
     for (const TGlobalPlace& p : LayoutGlobals(vars, &lowest))
         symbols.Add(upperName(p.Var->Name), p.Kind, p.Address, p.Number, p.Len, p.Saved);

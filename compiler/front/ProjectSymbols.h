@@ -2,7 +2,8 @@
 // The names a project defines outside its tasks, as compiler symbols: the
 // cards of the rack with their inputs, outputs and channels, the constants,
 // and the global variables laid out downward from 0FEFCh in the data segment.
-#include "compiler/driver/WordList.h"
+#include "compiler/front/FrontStage.h"
+#include "compiler/base/WordList.h"
 #include <cstdint>
 #include <vector>
 
@@ -30,11 +31,15 @@ void BuildConstantSymbols(TConstList* consts, TWordList& symbols);
 // Where one global variable lies in the data segment.
 struct TGlobalPlace {
     const TVar* Var;
-    uint8_t Kind;        // 26 + type
-    uint16_t Address;    // data-segment address; saved address + 400 for a saved variable
-    uint16_t Number;     // element count
-    uint16_t Len;        // element length; string length + 1 for strings
-    uint8_t Saved;       // the saved flag as the symbol carries it
+    uint8_t Kind;   // 26 + type
+    uint16_t Address;   // data-segment address; saved address + 400 for a saved variable
+    uint16_t Number;   // element count
+    uint16_t Len;   // element length; string length + 1 for strings
+    uint8_t Saved;   // the saved flag as the symbol carries it
+    // The variable takes room in the data segment at Address: every unsaved
+    // variable, and a string whether saved or not (a saved string is kept in
+    // the data segment and saved by the controller from there).
+    bool InDataSegment;
 };
 // The layout of the global variables, downward from 0FEFCh in list order;
 // lowest receives the lowest address used. Variables of an unknown type take

@@ -9,8 +9,20 @@
 // address of the value (segment pushed first, offset on top). Two-operand
 // operations pop the right operand first. DS is the controller's data segment,
 // CS the task's code (its literal pool is CS-relative).
+//
+// The generator counts the evaluation stack as a stack-machine code generator
+// keeps its depth: every PUSH and POP it emits, and every runtime call's
+// removal of its arguments, moves StackDepth. GenerateOperation checks each
+// operation against what its operands and result take, and a block or
+// statement compiler checks with CheckStackDepth that it leaves the depth it
+// found: an unbalanced routine or statement is an EStack at compile time,
+// never a task that corrupts the controller's stack.
+#include "compiler/gen/GenStage.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/Listing.h"
+#include "compiler/gen/OperationCodes.h"
+#include "compiler/gen/Registers.h"
+#include "compiler/gen/RuntimeFunctions.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -22,12 +34,16 @@ struct TGenTask {
     bool EventTask = false;   // the task being compiled is the event task
 };
 
+// What an operation does to the evaluation stack, in bytes (negative: it
+// pops more than it pushes); 0 for the codes that generate nothing.
+int OperationStackEffect(TOperation op);
+
 class TCodeGenerator {
 public:
     // Allocates a temporary of a local variable kind in the data segment and
     // returns its offset (the compile's local heap).
     using TempAllocator = std::function<uint16_t(uint8_t kind)>;
-    static constexpr uint8_t kKindReal = 44;     // 6 bytes
+    static constexpr uint8_t kKindReal = 44;   // 6 bytes
     static constexpr uint8_t kKindString = 45;   // 256 bytes
 
     TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp);
@@ -38,17 +54,26 @@ public:
 
     TGenTask Task;
 
+    // ---- the evaluation stack ----
+    // Bytes pushed by the generated code and not yet popped.
+    int StackDepth() const { return enc_.StackDepth(); }
+    // EStack "Evaluation stack unbalanced in <where>: ..." when the depth is
+    // not the expected one.
+    void CheckStackDepth(int expected, const QString& where) const;
+
     // ---- frame: task entry and runtime calls ----
     void GeneAsmInit(uint8_t taskNumber, uint16_t contextBase);
-    void GeneAsmCallSystemFunction(uint8_t n, const QString& comment);
-    void GeneAsmCallUserFunction(uint8_t n, const QString& comment);
+    // A runtime call; the function removes its arguments (counted from the
+    // runtime table) and answers in registers.
+    void GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment);
+    void GeneAsmCallUserFunction(TUserFunction f, const QString& comment);
     void GeneAsmCallscheduler();
     void GeneAsmCallSuivant();
     void GeneAsmMovBL(uint8_t value);
     void GeneAsmCompareALBL();
 
     // ---- typed operations ----
-    void GenerateOperation(uint8_t code);
+    void GenerateOperation(TOperation code);
 
     void GeneAsmBitNot();
     void GeneAsmBitAnd();
@@ -128,13 +153,16 @@ public:
     void GeneAsmStringGreaterEqual();
 
     // ---- control flow, trace and debug code ----
-    // Each jump and call returns the position of its displacement field.
-    uint16_t GeneAsmLabel(const QString& name);                    // position of the next instruction
-    uint16_t GeneAsmJmp(JumpTarget target, const QString& name);
-    uint16_t GeneAsmJc(JumpTarget target, const QString& name);    // JE: after GeneAsmCompareALBL, AL = BL
-    uint16_t GeneAsmIfJmp(JumpTarget target, const QString& name);     // pops a truth value, jumps when true
-    uint16_t GeneAsmIfNotJmp(JumpTarget target, const QString& name);  // pops a truth value, jumps when false
-    uint16_t GeneAsmCall(uint16_t target, const QString& name, bool relative);
+    // A label is a known jump target: the position of the next instruction.
+    TJumpTarget GeneAsmLabel(const QString& name);
+    // Each jump and call returns the position of its displacement field, for
+    // a correction (ObjPatchJump) when the target was not yet known.
+    uint16_t GeneAsmJmp(TJumpTarget target, const QString& name);
+    uint16_t GeneAsmJc(TJumpTarget target, const QString& name);   // JE: after GeneAsmCompareALBL, AL = BL
+    uint16_t GeneAsmIfJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when true
+    uint16_t GeneAsmIfNotJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when false
+    // A SUB's call: relative to a known SUB, the word 0 for one not yet defined.
+    uint16_t GeneAsmCall(TJumpTarget target, const QString& name);
     void GeneAsmRet();
     void GeneAsmPushPile();
     // Table dispatch on a selector popped from the stack; endJump receives the
@@ -211,28 +239,35 @@ private:
               const QString& comment = QString());
 
     // Shared sequences
-    void popRightLeft16();              // POP BX; POP AX
-    void popRightLeft32();              // POP EBX; POP EAX
-    void popCountAndValue();            // POP CX; POP AX
-    void byteResult(void (TEncoder::*op)(uint8_t, uint8_t), const char* mnemonic, const char* comment);
-    void clearAH();                     // XOR AH,AH ;Do a logical XOR
-    void maskBit0();                    // AND AX,0001h
-    void pushAX();                      // PUSH AX
+    void popRightLeft16();   // POP BX; POP AX
+    void popRightLeft32();   // POP EBX; POP EAX
+    void popCountAndValue();   // POP CX; POP AX
+    void byteResult(void (TEncoder::*op)(Reg8, Reg8), const char* mnemonic, const char* comment);
+    void byteDivide();   // POP BX; POP AX; XOR BH,BH; XOR DX,DX; DIV BX
+    void clearAH();   // XOR AH,AH ;Do a logical XOR
+    void maskBit0();   // AND AX,0001h
+    void pushAX();   // PUSH AX
     void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
-    void compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
-    void compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
-    void compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
-    void setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL);
-    void realOperation(bool user, uint8_t function, const char* comment);
-    void realCompare(uint8_t function, const char* comment);
+    // How the listing names the register SETcc sets: AL for the equality
+    // tests, AX for the other comparisons (the instruction always sets AL).
+    enum class SetOperand { AL, AX };
+    using SetCC = void (TEncoder::*)(Reg8);
+    void compare8(SetCC setcc, const char* setName, SetOperand listed);
+    void compare16(SetCC setcc, const char* setName, SetOperand listed);
+    void compare32(SetCC setcc, const char* setName, SetOperand listed);
+    void setAndPush(SetCC setcc, const char* setName, SetOperand listed);
+    void runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment);   // with its banner
+    void runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment);   // INT 0EDh; DW
+    void realOperation(RuntimeKind kind, uint8_t function, const char* comment);
+    void realCompare(TSystemFunction function, const char* comment);
     void stringCompare();
     void caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint16_t entrySize);
-    void popFarAddress();               // POP SI; POP ES
-    void prefixES();                    // ES:
-    void storeToData(uint8_t reg16, uint16_t address);   // MOV DS:[a],reg16
-    void copyFromFarToLocal();          // the common part of the real and string copies
+    void popFarAddress();   // POP SI; POP ES
+    void prefixES();   // ES:
+    void storeToData(Reg16 reg16, uint16_t address);   // MOV DS:[a],reg16
+    void copyFromFarToLocal();   // the common part of the real and string copies
     void toRealThroughLong(uint16_t temp);
-    void clearEAX();                    // XOR EAX,EAX ;EAX=0
+    void clearEAX();   // XOR EAX,EAX ;EAX=0
     void savedToLocal(uint16_t saved, uint16_t address, uint16_t size);
 
     TEncoder enc_;

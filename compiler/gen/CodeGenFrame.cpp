@@ -1,6 +1,7 @@
 // The generator's frame (task entry, runtime calls) and its control flow
 // (labels, jumps, calls, case tables, trace and debug code).
 #include "compiler/gen/CodeGen.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/Registers.h"
 #include "compiler/gen/RuntimeFunctions.h"
 
@@ -8,12 +9,20 @@ using namespace reg;
 
 TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocator allocTemp)
     : enc_(obj), listing_(listing), allocTemp_(std::move(allocTemp))
-{
-}
+{}
 
 void TCodeGenerator::banner(const char* routine)
 {
     listing_.WriteAsmLine("", "", "", "", QString("----") + routine + "----");
+}
+
+void TCodeGenerator::CheckStackDepth(int expected, const QString& where) const
+{
+    if (StackDepth() != expected)
+        throw EStack(QStringLiteral("Evaluation stack unbalanced in %1: %2 bytes, %3 expected")
+                         .arg(where)
+                         .arg(StackDepth())
+                         .arg(expected));
 }
 
 void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, const QString& operand2,
@@ -22,10 +31,7 @@ void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, cons
     listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
 }
 
-static QString dataAddress(uint16_t address)
-{
-    return "DS:[" + hexWord(address) + "]";
-}
+static QString dataAddress(uint16_t address) { return "DS:[" + hexWord(address) + "]"; }
 
 // ---- frame ----
 
@@ -37,29 +43,35 @@ void TCodeGenerator::GeneAsmInit(uint8_t taskNumber, uint16_t contextBase)
     const uint16_t spSlot = static_cast<uint16_t>(end - 6);
     const uint16_t bpSlot = static_cast<uint16_t>(end - 8);
     line("MOV", dataAddress(spSlot), "SP");
-    enc_.ObjMovMemReg16(0, SP, 6, spSlot);
+    enc_.ObjMovMemReg16(Mod::NoDisp, SP, Rm::Direct, spSlot);
     line("MOV", dataAddress(bpSlot), "BP");
-    enc_.ObjMovMemReg16(0, BP, 6, bpSlot);
+    enc_.ObjMovMemReg16(Mod::NoDisp, BP, Rm::Direct, bpSlot);
 }
 
-void TCodeGenerator::GeneAsmCallSystemFunction(uint8_t n, const QString& comment)
+void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment)
 {
-    banner("GeneAsmCallSystemFunction");
-    line("INT", "0EDh", "", "System function");
-    enc_.ObjInt(0xED);
-    const uint16_t word = RuntimeCallWord(RuntimeKind::System, n);
-    line("DW", hexWord(word), "", comment);
-    enc_.ObjWord(word);
+    banner(kind == RuntimeKind::System ? "GeneAsmCallSystemFunction" : "GeneAsmCallUserFunction");
+    runtimeCallBody(kind, number, comment);
 }
 
-void TCodeGenerator::GeneAsmCallUserFunction(uint8_t n, const QString& comment)
+void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment)
 {
-    banner("GeneAsmCallUserFunction");
-    line("INT", "0EDh", "", "User function");
+    line("INT", "0EDh", "", kind == RuntimeKind::System ? "System function" : "User function");
     enc_.ObjInt(0xED);
-    const uint16_t word = RuntimeCallWord(RuntimeKind::User, n);
+    const uint16_t word = RuntimeCallWord(kind, number);
     line("DW", hexWord(word), "", comment);
     enc_.ObjWord(word);
+    enc_.AdjustStack(-RuntimeArgumentBytes(kind, number));
+}
+
+void TCodeGenerator::GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment)
+{
+    runtimeCall(RuntimeKind::System, RuntimeNumber(f), comment);
+}
+
+void TCodeGenerator::GeneAsmCallUserFunction(TUserFunction f, const QString& comment)
+{
+    runtimeCall(RuntimeKind::User, RuntimeNumber(f), comment);
 }
 
 void TCodeGenerator::GeneAsmCallscheduler()
@@ -89,54 +101,54 @@ void TCodeGenerator::GeneAsmCompareALBL()
 
 // ---- control flow ----
 
-uint16_t TCodeGenerator::GeneAsmLabel(const QString& name)
+TJumpTarget TCodeGenerator::GeneAsmLabel(const QString& name)
 {
     banner("GeneAsmLabel");
     listing_.WriteAsmLine(name + ":", "", "", "", "");
-    return enc_.ObjPosition();
+    return TJumpTarget::At(enc_.ObjPosition());
 }
 
-uint16_t TCodeGenerator::GeneAsmJmp(JumpTarget target, const QString& name)
+uint16_t TCodeGenerator::GeneAsmJmp(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmJmp");
     line("JMP", name);
     return enc_.ObjJmp(target);
 }
 
-uint16_t TCodeGenerator::GeneAsmJc(JumpTarget target, const QString& name)
+uint16_t TCodeGenerator::GeneAsmJc(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmJc");
     line("JE", name);
     return enc_.ObjJe(target);
 }
 
-uint16_t TCodeGenerator::GeneAsmIfJmp(JumpTarget target, const QString& name)
+uint16_t TCodeGenerator::GeneAsmIfJmp(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmIfJmp");
     line("POP", "AX");
     enc_.ObjPopReg16(AX);
     line("BT", "AX", "0");
-    enc_.ObjBtImm(3, AX, 0);
+    enc_.ObjBtImm(AX, 0);
     line("JC", name);
     return enc_.ObjJc(target);
 }
 
-uint16_t TCodeGenerator::GeneAsmIfNotJmp(JumpTarget target, const QString& name)
+uint16_t TCodeGenerator::GeneAsmIfNotJmp(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmIfNotJmp");
     line("POP", "AX");
     enc_.ObjPopReg16(AX);
     line("BT", "AX", "0");
-    enc_.ObjBtImm(3, AX, 0);
+    enc_.ObjBtImm(AX, 0);
     line("JNC", name);
     return enc_.ObjJnc(target);
 }
 
-uint16_t TCodeGenerator::GeneAsmCall(uint16_t target, const QString& name, bool relative)
+uint16_t TCodeGenerator::GeneAsmCall(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmCall");
     line("CALL", name);
-    return enc_.ObjCall(target, relative);
+    return enc_.ObjCall(target);
 }
 
 void TCodeGenerator::GeneAsmRet()
@@ -169,7 +181,7 @@ void TCodeGenerator::caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint1
     enc_.ObjImulReg16Imm(BX, entrySize);
     // CALL 0 calls the next instruction: its address is left on the stack.
     line("CALL", "0");
-    enc_.ObjCall(0, false);
+    enc_.ObjCallNext();
     line("POP", "AX");
     enc_.ObjPopReg16(AX);
     // POP AX, ADD AX,8, ADD AX,BX, PUSH AX and RET are 8 bytes: AX then
@@ -182,6 +194,8 @@ void TCodeGenerator::caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint1
     enc_.ObjPushReg16(AX);
     line("RET");
     enc_.ObjRet();
+    // The RET takes the entry's address pushed just before it.
+    enc_.AdjustStack(-2);
 }
 
 void TCodeGenerator::GeneAsmGotoCase(uint16_t& endJump, uint16_t& entryCount)
@@ -217,9 +231,5 @@ void TCodeGenerator::GeneAsmCallDebug(uint16_t lineNumber)
     banner("GeneAsmCallDebug");
     line("PUSH", hexWord(lineNumber));
     enc_.ObjPushImm16(lineNumber);
-    line("INT", "0EDh", "", "User function");
-    enc_.ObjInt(0xED);
-    const uint16_t word = RuntimeCallWord(RuntimeKind::User, userfn::Debug);
-    line("DW", hexWord(word), "", "Debug");
-    enc_.ObjWord(word);
+    runtimeCallBody(RuntimeKind::User, RuntimeNumber(userfn::Debug), "Debug");
 }

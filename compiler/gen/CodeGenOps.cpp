@@ -57,7 +57,7 @@ void TCodeGenerator::pushEAX(const QString& operand, const QString& comment)
 }
 
 // POP BX; POP AX; <op> AL,BL; XOR AH,AH; PUSH AX
-void TCodeGenerator::byteResult(void (TEncoder::*op)(uint8_t, uint8_t), const char* mnemonic, const char* comment)
+void TCodeGenerator::byteResult(void (TEncoder::*op)(Reg8, Reg8), const char* mnemonic, const char* comment)
 {
     popRightLeft16();
     line(mnemonic, "AL", "BL", comment);
@@ -66,84 +66,149 @@ void TCodeGenerator::byteResult(void (TEncoder::*op)(uint8_t, uint8_t), const ch
     pushAX();
 }
 
-void TCodeGenerator::setAndPush(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
+void TCodeGenerator::setAndPush(SetCC setcc, const char* setName, SetOperand listed)
 {
-    line(setName, listAL ? "AL" : "AX");
+    line(setName, listed == SetOperand::AL ? "AL" : "AX");
     (enc_.*setcc)(AL);
     maskBit0();
     pushAX();
 }
 
-void TCodeGenerator::compare8(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
+void TCodeGenerator::compare8(SetCC setcc, const char* setName, SetOperand listed)
 {
     popRightLeft16();
     line("CMP", "AL", "BL", "Test for equal");
     enc_.ObjCmpReg8(AL, BL);
-    setAndPush(setcc, setName, listAL);
+    setAndPush(setcc, setName, listed);
 }
 
-void TCodeGenerator::compare16(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
+void TCodeGenerator::compare16(SetCC setcc, const char* setName, SetOperand listed)
 {
     popRightLeft16();
     line("CMP", "AX", "BX", "Test for equal");
     enc_.ObjCmpReg16(AX, BX);
-    setAndPush(setcc, setName, listAL);
+    setAndPush(setcc, setName, listed);
 }
 
-void TCodeGenerator::compare32(void (TEncoder::*setcc)(uint8_t), const char* setName, bool listAL)
+void TCodeGenerator::compare32(SetCC setcc, const char* setName, SetOperand listed)
 {
     popRightLeft32();
     line("CMP", "EAX", "EBX", "Test for equal");
     enc_.ObjCmpReg32(EAX, EBX);
-    setAndPush(setcc, setName, listAL);
+    setAndPush(setcc, setName, listed);
 }
 
 // ---- the dispatcher ----
 
-void TCodeGenerator::GenerateOperation(uint8_t code)
+namespace {
+
+constexpr int valueBytes(TOperation op)
 {
-    using Routine = void (TCodeGenerator::*)();
-    static const Routine routines[opcode::Last + 1] = {
-        nullptr, nullptr,
-        &TCodeGenerator::GeneAsmBitNot, &TCodeGenerator::GeneAsmByteNot, &TCodeGenerator::GeneAsmIntegerNot,
-        &TCodeGenerator::GeneAsmLongNeg, &TCodeGenerator::GeneAsmRealNeg, &TCodeGenerator::GeneAsmRealPower,
-        &TCodeGenerator::GeneAsmByteMultiply, &TCodeGenerator::GeneAsmIntegerMultiply,
-        &TCodeGenerator::GeneAsmLongMultiply, &TCodeGenerator::GeneAsmRealMultiply,
-        &TCodeGenerator::GeneAsmByteDivide, &TCodeGenerator::GeneAsmIntegerDivide,
-        &TCodeGenerator::GeneAsmLongDivide, &TCodeGenerator::GeneAsmRealDivide,
-        &TCodeGenerator::GeneAsmByteModulus, &TCodeGenerator::GeneAsmIntegerModulus,
-        &TCodeGenerator::GeneAsmLongModulus,
-        &TCodeGenerator::GeneAsmBitAnd, &TCodeGenerator::GeneAsmByteAnd, &TCodeGenerator::GeneAsmIntegerAnd,
-        &TCodeGenerator::GeneAsmByteLeftShift, &TCodeGenerator::GeneAsmIntegerLeftShift,
-        &TCodeGenerator::GeneAsmByteRightShift, &TCodeGenerator::GeneAsmIntegerRightShift,
-        &TCodeGenerator::GeneAsmBytePlus, &TCodeGenerator::GeneAsmIntegerPlus, &TCodeGenerator::GeneAsmLongPlus,
-        &TCodeGenerator::GeneAsmRealPlus, &TCodeGenerator::GeneAsmStringPlus,
-        &TCodeGenerator::GeneAsmByteMinus, &TCodeGenerator::GeneAsmIntegerMinus,
-        &TCodeGenerator::GeneAsmLongMinus, &TCodeGenerator::GeneAsmRealMinus,
-        &TCodeGenerator::GeneAsmBitOr, &TCodeGenerator::GeneAsmByteOr, &TCodeGenerator::GeneAsmIntegerOr,
-        &TCodeGenerator::GeneAsmBitExclusiveOr, &TCodeGenerator::GeneAsmByteExclusiveOr,
-        &TCodeGenerator::GeneAsmIntegerExclusiveOr,
-        &TCodeGenerator::GeneAsmBitEqual, &TCodeGenerator::GeneAsmByteEqual, &TCodeGenerator::GeneAsmIntegerEqual,
-        &TCodeGenerator::GeneAsmLongEqual, &TCodeGenerator::GeneAsmRealEqual, &TCodeGenerator::GeneAsmStringEqual,
-        &TCodeGenerator::GeneAsmBitDifferent, &TCodeGenerator::GeneAsmByteDifferent,
-        &TCodeGenerator::GeneAsmIntegerDifferent, &TCodeGenerator::GeneAsmLongDifferent,
-        &TCodeGenerator::GeneAsmRealDifference, &TCodeGenerator::GeneAsmStringDifference,
-        &TCodeGenerator::GeneAsmByteLower, &TCodeGenerator::GeneAsmIntegerLower, &TCodeGenerator::GeneAsmLongLower,
-        &TCodeGenerator::GeneAsmRealLower, &TCodeGenerator::GeneAsmStringLower,
-        &TCodeGenerator::GeneAsmByteGreater, &TCodeGenerator::GeneAsmIntegerGreater,
-        &TCodeGenerator::GeneAsmLongGreater, &TCodeGenerator::GeneAsmRealGreater,
-        &TCodeGenerator::GeneAsmStringGreater,
-        &TCodeGenerator::GeneAsmByteLowerEqual, &TCodeGenerator::GeneAsmIntegerLowerEqual,
-        &TCodeGenerator::GeneAsmLongLowerEqual, &TCodeGenerator::GeneAsmRealLowerEqual,
-        &TCodeGenerator::GeneAsmStringLowerEqual,
-        &TCodeGenerator::GeneAsmByteGreaterEqual, &TCodeGenerator::GeneAsmIntegerGreaterEqual,
-        &TCodeGenerator::GeneAsmLongGreaterEqual, &TCodeGenerator::GeneAsmRealGreaterEqual,
-        &TCodeGenerator::GeneAsmStringGreaterEqual,
-    };
-    static_assert(sizeof(routines) / sizeof(routines[0]) == opcode::Last + 1);
-    if (code > opcode::Last || routines[code] == nullptr)
-        return;
-    (this->*routines[code])();
+    const uint8_t c = OperationByte(op);
+    for (const uint8_t w : {2,  3,  4,  8,  9,  12, 13, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31, 32,
+                            35, 36, 37, 38, 39, 40, 41, 42, 43, 47, 48, 49, 53, 54, 58, 59, 63, 64, 68, 69})
+        if (c == w)
+            return 2;   // bits, bytes and integers are one word
+    return 4;   // a long, or the far address of a real or a string
+}
+
+constexpr bool isUnary(TOperation op) { return OperationByte(op) >= 2 && OperationByte(op) <= 6; }
+constexpr bool isComparison(TOperation op) { return OperationByte(op) >= 41 && OperationByte(op) <= 72; }
+
+}   // namespace
+
+int OperationStackEffect(TOperation op)
+{
+    const uint8_t c = OperationByte(op);
+    if (c < kFirstOperation || c > kLastOperation)
+        return 0;
+    if (isUnary(op))
+        return 0;
+    // Two operands of the type are popped (a shift count is a word like its
+    // byte or integer value); a comparison pushes a truth value word, any
+    // other operation a value of its type.
+    const int operand = valueBytes(op);
+    return isComparison(op) ? 2 - 2 * operand : -operand;
+}
+
+void TCodeGenerator::GenerateOperation(TOperation code)
+{
+    const int before = StackDepth();
+    switch (code) {
+    case TOperation::BitNot: GeneAsmBitNot(); break;
+    case TOperation::ByteNot: GeneAsmByteNot(); break;
+    case TOperation::IntegerNot: GeneAsmIntegerNot(); break;
+    case TOperation::LongNeg: GeneAsmLongNeg(); break;
+    case TOperation::RealNeg: GeneAsmRealNeg(); break;
+    case TOperation::RealPower: GeneAsmRealPower(); break;
+    case TOperation::ByteMultiply: GeneAsmByteMultiply(); break;
+    case TOperation::IntegerMultiply: GeneAsmIntegerMultiply(); break;
+    case TOperation::LongMultiply: GeneAsmLongMultiply(); break;
+    case TOperation::RealMultiply: GeneAsmRealMultiply(); break;
+    case TOperation::ByteDivide: GeneAsmByteDivide(); break;
+    case TOperation::IntegerDivide: GeneAsmIntegerDivide(); break;
+    case TOperation::LongDivide: GeneAsmLongDivide(); break;
+    case TOperation::RealDivide: GeneAsmRealDivide(); break;
+    case TOperation::ByteModulus: GeneAsmByteModulus(); break;
+    case TOperation::IntegerModulus: GeneAsmIntegerModulus(); break;
+    case TOperation::LongModulus: GeneAsmLongModulus(); break;
+    case TOperation::BitAnd: GeneAsmBitAnd(); break;
+    case TOperation::ByteAnd: GeneAsmByteAnd(); break;
+    case TOperation::IntegerAnd: GeneAsmIntegerAnd(); break;
+    case TOperation::ByteLeftShift: GeneAsmByteLeftShift(); break;
+    case TOperation::IntegerLeftShift: GeneAsmIntegerLeftShift(); break;
+    case TOperation::ByteRightShift: GeneAsmByteRightShift(); break;
+    case TOperation::IntegerRightShift: GeneAsmIntegerRightShift(); break;
+    case TOperation::BytePlus: GeneAsmBytePlus(); break;
+    case TOperation::IntegerPlus: GeneAsmIntegerPlus(); break;
+    case TOperation::LongPlus: GeneAsmLongPlus(); break;
+    case TOperation::RealPlus: GeneAsmRealPlus(); break;
+    case TOperation::StringPlus: GeneAsmStringPlus(); break;
+    case TOperation::ByteMinus: GeneAsmByteMinus(); break;
+    case TOperation::IntegerMinus: GeneAsmIntegerMinus(); break;
+    case TOperation::LongMinus: GeneAsmLongMinus(); break;
+    case TOperation::RealMinus: GeneAsmRealMinus(); break;
+    case TOperation::BitOr: GeneAsmBitOr(); break;
+    case TOperation::ByteOr: GeneAsmByteOr(); break;
+    case TOperation::IntegerOr: GeneAsmIntegerOr(); break;
+    case TOperation::BitExclusiveOr: GeneAsmBitExclusiveOr(); break;
+    case TOperation::ByteExclusiveOr: GeneAsmByteExclusiveOr(); break;
+    case TOperation::IntegerExclusiveOr: GeneAsmIntegerExclusiveOr(); break;
+    case TOperation::BitEqual: GeneAsmBitEqual(); break;
+    case TOperation::ByteEqual: GeneAsmByteEqual(); break;
+    case TOperation::IntegerEqual: GeneAsmIntegerEqual(); break;
+    case TOperation::LongEqual: GeneAsmLongEqual(); break;
+    case TOperation::RealEqual: GeneAsmRealEqual(); break;
+    case TOperation::StringEqual: GeneAsmStringEqual(); break;
+    case TOperation::BitDifferent: GeneAsmBitDifferent(); break;
+    case TOperation::ByteDifferent: GeneAsmByteDifferent(); break;
+    case TOperation::IntegerDifferent: GeneAsmIntegerDifferent(); break;
+    case TOperation::LongDifferent: GeneAsmLongDifferent(); break;
+    case TOperation::RealDifference: GeneAsmRealDifference(); break;
+    case TOperation::StringDifference: GeneAsmStringDifference(); break;
+    case TOperation::ByteLower: GeneAsmByteLower(); break;
+    case TOperation::IntegerLower: GeneAsmIntegerLower(); break;
+    case TOperation::LongLower: GeneAsmLongLower(); break;
+    case TOperation::RealLower: GeneAsmRealLower(); break;
+    case TOperation::StringLower: GeneAsmStringLower(); break;
+    case TOperation::ByteGreater: GeneAsmByteGreater(); break;
+    case TOperation::IntegerGreater: GeneAsmIntegerGreater(); break;
+    case TOperation::LongGreater: GeneAsmLongGreater(); break;
+    case TOperation::RealGreater: GeneAsmRealGreater(); break;
+    case TOperation::StringGreater: GeneAsmStringGreater(); break;
+    case TOperation::ByteLowerEqual: GeneAsmByteLowerEqual(); break;
+    case TOperation::IntegerLowerEqual: GeneAsmIntegerLowerEqual(); break;
+    case TOperation::LongLowerEqual: GeneAsmLongLowerEqual(); break;
+    case TOperation::RealLowerEqual: GeneAsmRealLowerEqual(); break;
+    case TOperation::StringLowerEqual: GeneAsmStringLowerEqual(); break;
+    case TOperation::ByteGreaterEqual: GeneAsmByteGreaterEqual(); break;
+    case TOperation::IntegerGreaterEqual: GeneAsmIntegerGreaterEqual(); break;
+    case TOperation::LongGreaterEqual: GeneAsmLongGreaterEqual(); break;
+    case TOperation::RealGreaterEqual: GeneAsmRealGreaterEqual(); break;
+    case TOperation::StringGreaterEqual: GeneAsmStringGreaterEqual(); break;
+    default: return;   // the empty byte stack, the marker, codes above the last
+    }
+    CheckStackDepth(before + OperationStackEffect(code), "GenerateOperation");
 }
 
 // ---- bits: operands 0 or 1, results masked to bit 0 ----
@@ -155,7 +220,7 @@ void TCodeGenerator::GeneAsmBitNot()
     enc_.ObjPopReg16(AX);
     maskBit0();
     line("BTC", "AX", "0");
-    enc_.ObjBtcImm(3, AX, 0);
+    enc_.ObjBtcImm(AX, 0);
     pushAX();
 }
 
@@ -192,13 +257,13 @@ void TCodeGenerator::GeneAsmBitExclusiveOr()
 void TCodeGenerator::GeneAsmBitEqual()
 {
     banner("GeneAsmBitEqual");
-    compare8(&TEncoder::ObjSete, "SETE", true);
+    compare8(&TEncoder::ObjSete, "SETE", SetOperand::AL);
 }
 
 void TCodeGenerator::GeneAsmBitDifferent()
 {
     banner("GeneAsmBitDifferent");
-    compare8(&TEncoder::ObjSetne, "SETNE", false);
+    compare8(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }
 
 // ---- bytes: words with a zero high byte, results cut back to a byte ----
@@ -244,38 +309,47 @@ void TCodeGenerator::GeneAsmByteExclusiveOr()
     byteResult(&TEncoder::ObjXorReg8, "XOR", "Do a logical XOR");
 }
 
-// The product is cut to a byte like every other byte result, so that the
-// value on the stack keeps a zero high byte (a following byte division would
-// otherwise divide the whole product and overflow).
+// The whole 16-bit product is pushed (200 * 2 gives 400): stored programs
+// rely on it. A byte division after it therefore meets a dividend above 255.
 void TCodeGenerator::GeneAsmByteMultiply()
 {
     banner("GeneAsmByteMultiply");
     popRightLeft16();
     line("MUL", "BL", "", "Multiply AL by BL and store result in AX");
     enc_.ObjMulReg8(BL);
-    clearAH();
     pushAX();
+}
+
+// A byte division divides the whole dividend word by the divisor byte: DIV BL
+// would fault the controller as soon as the quotient exceeds 255 (400 / 1).
+// The quotient and remainder are those of DIV BL wherever it does not fault;
+// the quotient is then cut to a byte like every byte result.
+void TCodeGenerator::byteDivide()
+{
+    popRightLeft16();
+    line("XOR", "BH", "BH", "Divisor byte");
+    enc_.ObjXorReg8(BH, BH);
+    line("XOR", "DX", "DX", "Do a logical XOR");
+    enc_.ObjXorReg16(DX, DX);
+    line("DIV", "BX", "", "Divide AX by BX and store result in AX");
+    enc_.ObjDivReg16(BX);
 }
 
 void TCodeGenerator::GeneAsmByteDivide()
 {
     banner("GeneAsmByteDivide");
-    popRightLeft16();
-    line("DIV", "BL", "", "Divide AL by BL and store result in AX");
-    enc_.ObjDivReg8(BL);
+    byteDivide();
     clearAH();
     pushAX();
 }
 
+// The remainder is below the divisor byte, so a byte already.
 void TCodeGenerator::GeneAsmByteModulus()
 {
     banner("GeneAsmByteModulus");
-    popRightLeft16();
-    line("DIV", "BL", "", "Divide AL by BL and store result in AX");
-    enc_.ObjDivReg8(BL);
-    line("SHR", "AX", "8");
-    enc_.ObjShrReg16Imm(AX, 8);
-    pushAX();
+    byteDivide();
+    line("PUSH", "DX");
+    enc_.ObjPushReg16(DX);
 }
 
 void TCodeGenerator::GeneAsmByteLeftShift()
@@ -301,37 +375,37 @@ void TCodeGenerator::GeneAsmByteRightShift()
 void TCodeGenerator::GeneAsmByteEqual()
 {
     banner("GeneAsmByteEqual");
-    compare8(&TEncoder::ObjSete, "SETE", true);
+    compare8(&TEncoder::ObjSete, "SETE", SetOperand::AL);
 }
 
 void TCodeGenerator::GeneAsmByteDifferent()
 {
     banner("GeneAsmByteDifferent");
-    compare8(&TEncoder::ObjSetne, "SETNE", false);
+    compare8(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmByteLower()
 {
     banner("GeneAsmByteLower");
-    compare8(&TEncoder::ObjSetb, "SETB", false);
+    compare8(&TEncoder::ObjSetb, "SETB", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmByteGreater()
 {
     banner("GeneAsmByteGreater");
-    compare8(&TEncoder::ObjSeta, "SETA", false);
+    compare8(&TEncoder::ObjSeta, "SETA", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmByteLowerEqual()
 {
     banner("GeneAsmByteLowerEqual");
-    compare8(&TEncoder::ObjSetbe, "SETBE", false);
+    compare8(&TEncoder::ObjSetbe, "SETBE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmByteGreaterEqual()
 {
     banner("GeneAsmByteGreaterEqual");
-    compare8(&TEncoder::ObjSetae, "SETAE", false);
+    compare8(&TEncoder::ObjSetae, "SETAE", SetOperand::AX);
 }
 
 // ---- integers: 16 bits, unsigned where it matters ----
@@ -444,37 +518,37 @@ void TCodeGenerator::GeneAsmIntegerRightShift()
 void TCodeGenerator::GeneAsmIntegerEqual()
 {
     banner("GeneAsmIntegerEqual");
-    compare16(&TEncoder::ObjSete, "SETE", true);
+    compare16(&TEncoder::ObjSete, "SETE", SetOperand::AL);
 }
 
 void TCodeGenerator::GeneAsmIntegerDifferent()
 {
     banner("GeneAsmIntegerDifferent");
-    compare16(&TEncoder::ObjSetne, "SETNE", false);
+    compare16(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmIntegerLower()
 {
     banner("GeneAsmIntegerLower");
-    compare16(&TEncoder::ObjSetb, "SETB", false);
+    compare16(&TEncoder::ObjSetb, "SETB", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmIntegerGreater()
 {
     banner("GeneAsmIntegerGreater");
-    compare16(&TEncoder::ObjSeta, "SETA", false);
+    compare16(&TEncoder::ObjSeta, "SETA", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmIntegerLowerEqual()
 {
     banner("GeneAsmIntegerLowerEqual");
-    compare16(&TEncoder::ObjSetbe, "SETBE", false);
+    compare16(&TEncoder::ObjSetbe, "SETBE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmIntegerGreaterEqual()
 {
     banner("GeneAsmIntegerGreaterEqual");
-    compare16(&TEncoder::ObjSetae, "SETAE", false);
+    compare16(&TEncoder::ObjSetae, "SETAE", SetOperand::AX);
 }
 
 // ---- longs: 32 bits, signed where it matters ----
@@ -541,89 +615,86 @@ void TCodeGenerator::GeneAsmLongModulus()
 void TCodeGenerator::GeneAsmLongEqual()
 {
     banner("GeneAsmLongEqual");
-    compare32(&TEncoder::ObjSete, "SETE", true);
+    compare32(&TEncoder::ObjSete, "SETE", SetOperand::AL);
 }
 
 void TCodeGenerator::GeneAsmLongDifferent()
 {
     banner("GeneAsmLongDifferent");
-    compare32(&TEncoder::ObjSetne, "SETNE", false);
+    compare32(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmLongLower()
 {
     banner("GeneAsmLongLower");
-    compare32(&TEncoder::ObjSetl, "SETL", false);
+    compare32(&TEncoder::ObjSetl, "SETL", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmLongGreater()
 {
     banner("GeneAsmLongGreater");
-    compare32(&TEncoder::ObjSetg, "SETG", false);
+    compare32(&TEncoder::ObjSetg, "SETG", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmLongLowerEqual()
 {
     banner("GeneAsmLongLowerEqual");
-    compare32(&TEncoder::ObjSetle, "SETLE", false);
+    compare32(&TEncoder::ObjSetle, "SETLE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmLongGreaterEqual()
 {
     banner("GeneAsmLongGreaterEqual");
-    compare32(&TEncoder::ObjSetge, "SETGE", false);
+    compare32(&TEncoder::ObjSetge, "SETGE", SetOperand::AX);
 }
 
 // ---- reals: far addresses; the runtime computes into a temporary ----
 
-void TCodeGenerator::realOperation(bool user, uint8_t function, const char* comment)
+void TCodeGenerator::realOperation(RuntimeKind kind, uint8_t function, const char* comment)
 {
     const uint16_t temp = allocTemp_(kKindReal);
     GeneAsmPushLocalAdress(temp);
-    if (user)
-        GeneAsmCallUserFunction(function, comment);
-    else
-        GeneAsmCallSystemFunction(function, comment);
+    runtimeCall(kind, function, comment);
     GeneAsmPushLocalAdress(temp);
 }
 
 void TCodeGenerator::GeneAsmRealNeg()
 {
     banner("GeneAsmRealNeg");
-    realOperation(false, sysfn::NegReal, "NegReal");
+    realOperation(RuntimeKind::System, RuntimeNumber(sysfn::NegReal), "NegReal");
 }
 
 void TCodeGenerator::GeneAsmRealPlus()
 {
     banner("GeneAsmRealPlus");
-    realOperation(false, sysfn::AddReal, "AddReal");
+    realOperation(RuntimeKind::System, RuntimeNumber(sysfn::AddReal), "AddReal");
 }
 
 void TCodeGenerator::GeneAsmRealMinus()
 {
     banner("GeneAsmRealMinus");
-    realOperation(false, sysfn::SubReal, "SubReal");
+    realOperation(RuntimeKind::System, RuntimeNumber(sysfn::SubReal), "SubReal");
 }
 
 void TCodeGenerator::GeneAsmRealMultiply()
 {
     banner("GeneAsmRealMultiply");
-    realOperation(false, sysfn::MulReal, "MulReal");
+    realOperation(RuntimeKind::System, RuntimeNumber(sysfn::MulReal), "MulReal");
 }
 
 void TCodeGenerator::GeneAsmRealDivide()
 {
     banner("GeneAsmRealDivide");
-    realOperation(false, sysfn::DivReal, "DivReal");
+    realOperation(RuntimeKind::System, RuntimeNumber(sysfn::DivReal), "DivReal");
 }
 
 void TCodeGenerator::GeneAsmRealPower()
 {
     banner("GeneAsmRealPower");
-    realOperation(true, userfn::RealPower, "RealPower");
+    realOperation(RuntimeKind::User, RuntimeNumber(userfn::RealPower), "RealPower");
 }
 
-void TCodeGenerator::realCompare(uint8_t function, const char* comment)
+void TCodeGenerator::realCompare(TSystemFunction function, const char* comment)
 {
     GeneAsmCallSystemFunction(function, comment);
     pushAX();
@@ -640,7 +711,7 @@ void TCodeGenerator::GeneAsmRealDifference()
     banner("GeneAsmRealDifference");
     GeneAsmCallSystemFunction(sysfn::RealEQ, "RealEQ");
     line("BTC", "AX", "0");
-    enc_.ObjBtcImm(3, AX, 0);
+    enc_.ObjBtcImm(AX, 0);
     maskBit0();
     pushAX();
 }
@@ -688,17 +759,14 @@ void TCodeGenerator::GeneAsmStringPlus()
 }
 
 // compareString answers in AL: FFh below, 0 equal, 1 above.
-void TCodeGenerator::stringCompare()
-{
-    GeneAsmCallSystemFunction(sysfn::CompareString, "compareString");
-}
+void TCodeGenerator::stringCompare() { GeneAsmCallSystemFunction(sysfn::CompareString, "compareString"); }
 
 void TCodeGenerator::GeneAsmStringEqual()
 {
     banner("GeneAsmStringEqual");
     stringCompare();
     line("BTC", "AX", "0");
-    enc_.ObjBtcImm(3, AX, 0);
+    enc_.ObjBtcImm(AX, 0);
     maskBit0();
     pushAX();
 }
@@ -717,7 +785,7 @@ void TCodeGenerator::GeneAsmStringLower()
     stringCompare();
     line("CMP", "AL", "0FFH");
     enc_.ObjCmpReg8Imm(AL, 0xFF);
-    setAndPush(&TEncoder::ObjSete, "SETE", false);
+    setAndPush(&TEncoder::ObjSete, "SETE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmStringGreater()
@@ -726,7 +794,7 @@ void TCodeGenerator::GeneAsmStringGreater()
     stringCompare();
     line("CMP", "AL", "01H");
     enc_.ObjCmpReg8Imm(AL, 0x01);
-    setAndPush(&TEncoder::ObjSete, "SETE", false);
+    setAndPush(&TEncoder::ObjSete, "SETE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmStringLowerEqual()
@@ -735,7 +803,7 @@ void TCodeGenerator::GeneAsmStringLowerEqual()
     stringCompare();
     line("CMP", "AL", "01H");
     enc_.ObjCmpReg8Imm(AL, 0x01);
-    setAndPush(&TEncoder::ObjSetne, "SETNE", false);
+    setAndPush(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }
 
 void TCodeGenerator::GeneAsmStringGreaterEqual()
@@ -744,5 +812,5 @@ void TCodeGenerator::GeneAsmStringGreaterEqual()
     stringCompare();
     line("CMP", "AL", "0FFH");
     enc_.ObjCmpReg8Imm(AL, 0xFF);
-    setAndPush(&TEncoder::ObjSetne, "SETNE", false);
+    setAndPush(&TEncoder::ObjSetne, "SETNE", SetOperand::AX);
 }

@@ -6,12 +6,8 @@
 #include "compiler/gen/RuntimeFunctions.h"
 
 using namespace reg;
-using namespace addr;
 
-static QString dataAddress(uint32_t address)
-{
-    return "DS:[" + hexWord(address) + "]";
-}
+static QString dataAddress(uint32_t address) { return "DS:[" + hexWord(address) + "]"; }
 
 static QString farOperand(const char* prefix, uint32_t offset)
 {
@@ -89,7 +85,7 @@ void TCodeGenerator::GeneAsmPushWordFromAdress(uint16_t offset)
     popFarAddress();
     prefixES();
     line("PUSH", farOperand("Word PTR ", offset));
-    enc_.ObjPushMem16(ModDisp16, RmSI, offset);
+    enc_.ObjPushMem16(Mod::Disp16, Rm::SI, offset);
 }
 
 void TCodeGenerator::GeneAsmPushWordReverseFromAdress(uint16_t offset)
@@ -98,7 +94,7 @@ void TCodeGenerator::GeneAsmPushWordReverseFromAdress(uint16_t offset)
     popFarAddress();
     prefixES();
     line("MOV", "AX", farOperand("PTR ", offset));
-    enc_.ObjMovReg16Mem(ModDisp16, AX, RmSI, offset);
+    enc_.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, offset);
     line("XCHG", "AL", "AH");
     enc_.ObjXchgReg8(AL, AH);
     pushAX();
@@ -111,10 +107,10 @@ void TCodeGenerator::GeneAsmPushLongFromAdress(uint16_t offset)
     popFarAddress();
     prefixES();
     line("PUSH", farOperand("Word PTR ", high));
-    enc_.ObjPushMem16(ModDisp16, RmSI, high);
+    enc_.ObjPushMem16(Mod::Disp16, Rm::SI, high);
     prefixES();
     line("PUSH", farOperand("Word PTR ", offset));
-    enc_.ObjPushMem16(ModDisp16, RmSI, offset);
+    enc_.ObjPushMem16(Mod::Disp16, Rm::SI, offset);
 }
 
 void TCodeGenerator::GeneAsmPushLongReverseFromAdress(uint16_t offset)
@@ -124,10 +120,10 @@ void TCodeGenerator::GeneAsmPushLongReverseFromAdress(uint16_t offset)
     popFarAddress();
     prefixES();
     line("MOV", "AX", farOperand("PTR ", offset));
-    enc_.ObjMovReg16Mem(ModDisp16, AX, RmSI, offset);
+    enc_.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, offset);
     prefixES();
     line("MOV", "DX", farOperand("PTR ", high));
-    enc_.ObjMovReg16Mem(ModDisp16, DX, RmSI, high);
+    enc_.ObjMovReg16Mem(Mod::Disp16, DX, Rm::SI, high);
     line("XCHG", "AL", "AH");
     enc_.ObjXchgReg8(AL, AH);
     line("XCHG", "DL", "DH");
@@ -139,10 +135,10 @@ void TCodeGenerator::GeneAsmPushLongReverseFromAdress(uint16_t offset)
 
 // ---- stores into a local string at a + i ----
 
-void TCodeGenerator::storeToData(uint8_t reg16, uint16_t address)
+void TCodeGenerator::storeToData(Reg16 reg16, uint16_t address)
 {
     line("MOV", dataAddress(address), reg16 == AX ? "AX" : "DX");
-    enc_.ObjMovMemReg16(ModNoDisp, reg16, RmDirect, address);
+    enc_.ObjMovMemReg16(Mod::NoDisp, reg16, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmModifyCharFromString(uint16_t address, uint8_t index, uint8_t character)
@@ -152,7 +148,7 @@ void TCodeGenerator::GeneAsmModifyCharFromString(uint16_t address, uint8_t index
     line("MOV", "AL", QString::number(character, 16).toUpper().rightJustified(2, '0'));
     enc_.ObjMovReg8Imm(AL, character);
     line("MOV", dataAddress(at), "AL");
-    enc_.ObjMovMemReg8(ModNoDisp, AL, RmDirect, at);
+    enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, at);
 }
 
 void TCodeGenerator::GeneAsmPushWordIntoString(uint16_t address, uint8_t index)
@@ -207,7 +203,7 @@ void TCodeGenerator::GeneAsmPushLocalBit(uint16_t address)
 {
     banner("GeneAsmPushLocalBit");
     line("MOV", "AL", dataAddress(address));
-    enc_.ObjMovReg8Mem(ModNoDisp, AL, RmDirect, address);
+    enc_.ObjMovReg8Mem(Mod::NoDisp, AL, Rm::Direct, address);
     maskBit0();
     pushAX();
 }
@@ -216,7 +212,7 @@ void TCodeGenerator::GeneAsmPushLocalByte(uint16_t address)
 {
     banner("GeneAsmPushLocalByte");
     line("MOV", "AL", dataAddress(address));
-    enc_.ObjMovReg8Mem(ModNoDisp, AL, RmDirect, address);
+    enc_.ObjMovReg8Mem(Mod::NoDisp, AL, Rm::Direct, address);
     clearAH();
     pushAX();
 }
@@ -225,14 +221,14 @@ void TCodeGenerator::GeneAsmPushLocalInteger(uint16_t address)
 {
     banner("GeneAsmPushLocalInteger");
     line("PUSH", "Word Ptr " + dataAddress(address));
-    enc_.ObjPushMem16(ModNoDisp, RmDirect, address);
+    enc_.ObjPushMem16(Mod::NoDisp, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPushLocalLong(uint16_t address)
 {
     banner("GeneAsmPushLocalLong");
     line("PUSH", "DWord Ptr " + dataAddress(address));
-    enc_.ObjPushMem32(ModNoDisp, RmDirect, address);
+    enc_.ObjPushMem32(Mod::NoDisp, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPushLocalAdress(uint16_t address)
@@ -251,7 +247,7 @@ void TCodeGenerator::GeneAsmPopLocalBit(uint16_t address)
     enc_.ObjPopReg16(AX);
     maskBit0();
     line("MOV", dataAddress(address), "AL");
-    enc_.ObjMovMemReg8(ModNoDisp, AL, RmDirect, address);
+    enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPopLocalByte(uint16_t address)
@@ -261,21 +257,21 @@ void TCodeGenerator::GeneAsmPopLocalByte(uint16_t address)
     enc_.ObjPopReg16(AX);
     clearAH();
     line("MOV", dataAddress(address), "AL");
-    enc_.ObjMovMemReg8(ModNoDisp, AL, RmDirect, address);
+    enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPopLocalInteger(uint16_t address)
 {
     banner("GeneAsmPopLocalInteger");
     line("POP", "Word Ptr " + dataAddress(address));
-    enc_.ObjPopMem16(ModNoDisp, RmDirect, address);
+    enc_.ObjPopMem16(Mod::NoDisp, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPopLocalLong(uint16_t address)
 {
     banner("GeneAsmPopLocalLong");
     line("POP", "DWord Ptr " + dataAddress(address));
-    enc_.ObjPopMem32(ModNoDisp, RmDirect, address);
+    enc_.ObjPopMem32(Mod::NoDisp, Rm::Direct, address);
 }
 
 // ES:DI := DS:destination was set up by the caller; the source's far address
@@ -325,7 +321,7 @@ void TCodeGenerator::GeneAsmPopLocalStringAdress(uint16_t address)
     line("DS:");
     enc_.ObjPrefixDS();
     line("MOV", "CL", "DS:[SI]");
-    enc_.ObjMovReg8Mem(ModNoDisp, CL, RmSI, 0);
+    enc_.ObjMovReg8Mem(Mod::NoDisp, CL, Rm::SI, 0);
     line("INC", "CX");
     enc_.ObjIncReg16(CX);
     line("REP", "MOVSB");
@@ -377,7 +373,7 @@ void TCodeGenerator::GeneAsmPushGlobalIntegerConstant(uint16_t table)
     line("CS:");
     enc_.ObjPrefixCS();
     line("PUSH", "Word PTR [DI]");
-    enc_.ObjPushMem16NoDisp(ModNoDisp, RmDI);
+    enc_.ObjPushMem16NoDisp(Rm::DI);
 }
 
 void TCodeGenerator::GeneAsmPushLocalRealConstantAdress(uint16_t address)
@@ -405,7 +401,7 @@ void TCodeGenerator::GeneAsmBitSet()
     banner("GeneAsmBitSet");
     popRightLeft16();
     line("BTS", "AX", "BX");
-    enc_.ObjBtsReg16(ModRegister, AX, BX);
+    enc_.ObjBtsReg16(AX, BX);
     pushAX();
 }
 
@@ -414,7 +410,7 @@ void TCodeGenerator::GeneAsmBitReset()
     banner("GeneAsmBitReset");
     popRightLeft16();
     line("BTR", "AX", "BX");
-    enc_.ObjBtrReg16(ModRegister, AX, BX);
+    enc_.ObjBtrReg16(AX, BX);
     pushAX();
 }
 
@@ -423,7 +419,7 @@ void TCodeGenerator::GeneAsmLongBitSet()
     banner("GeneAsmLongBitSet");
     popRightLeft32();
     line("BTS", "EAX", "EBX");
-    enc_.ObjBtsReg32(ModRegister, EAX, EBX);
+    enc_.ObjBtsReg32(EAX, EBX);
     pushEAX();
 }
 
@@ -432,7 +428,7 @@ void TCodeGenerator::GeneAsmLongBitReset()
     banner("GeneAsmLongBitReset");
     popRightLeft32();
     line("BTR", "EAX", "EBX");
-    enc_.ObjBtrReg32(ModRegister, EAX, EBX);
+    enc_.ObjBtrReg32(EAX, EBX);
     pushEAX();
 }
 
@@ -501,8 +497,10 @@ void TCodeGenerator::GeneAsmLongToByteNumber(uint8_t k)
     enc_.ObjPopReg16(AX);
     line("POP", "DX", "", "Retrieve high part of long  value");
     enc_.ObjPopReg16(DX);
-    static const struct { uint8_t reg; const char* name; } sources[4] = {
-        {0, nullptr}, {AH, "AH"}, {DL, "DL"}, {DH, "DH"}};
+    static const struct {
+        Reg8 reg;
+        const char* name;
+    } sources[4] = {{AL, nullptr}, {AH, "AH"}, {DL, "DL"}, {DH, "DH"}};
     if (k >= 1 && k <= 3) {
         line("MOV", "AL", sources[k].name, "Pushing high order byte");
         enc_.ObjMovReg8Reg8(AL, sources[k].reg);

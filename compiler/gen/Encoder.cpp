@@ -1,36 +1,32 @@
 #include "compiler/gen/Encoder.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include <stdexcept>
 
 namespace {
 constexpr uint8_t kOperandSize = 0x66;
 
-uint8_t modrmByte(uint8_t mod, uint8_t reg, uint8_t rm)
-{
-    return static_cast<uint8_t>(mod * 64 + reg * 8 + rm);
-}
+constexpr uint8_t kRegisterMode = 3;
 
-bool hasDisp16(uint8_t mod, uint8_t rm)
-{
-    return mod == 2 || (mod == 0 && rm == 6);
-}
-}
+uint8_t modrmByte(uint8_t mod, uint8_t reg, uint8_t rm) { return static_cast<uint8_t>(mod * 64 + reg * 8 + rm); }
+
+bool hasDisp16(Mod mod, Rm rm) { return mod == Mod::Disp16 || (mod == Mod::NoDisp && rm == Rm::Direct); }
+}   // namespace
 
 // ---- helpers ----
 
-void TEncoder::modrm(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp)
+void TEncoder::modrm(Mod mod, uint8_t reg, Rm rm, uint16_t disp)
 {
-    byte(modrmByte(mod, reg, rm));
+    byte(modrmByte(code(mod), reg, code(rm)));
     if (hasDisp16(mod, rm))
         word(disp);
-    else if (mod == 1)
+    else if (mod == Mod::Disp8)
         byte(static_cast<uint8_t>(disp));
 }
 
 void TEncoder::regReg(uint8_t opcode, uint8_t dst, uint8_t src)
 {
     byte(opcode);
-    byte(modrmByte(3, src, dst));
+    byte(modrmByte(kRegisterMode, src, dst));
     done();
 }
 
@@ -43,197 +39,429 @@ void TEncoder::regReg32(uint8_t opcode, uint8_t dst, uint8_t src)
 void TEncoder::subCode(uint8_t opcode, uint8_t sub, uint8_t r)
 {
     byte(opcode);
-    byte(modrmByte(3, sub, r));
+    byte(modrmByte(kRegisterMode, sub, r));
 }
 
-void TEncoder::setcc(uint8_t condition, uint8_t r)
+void TEncoder::setcc(uint8_t condition, Reg8 r)
 {
     byte(0x0F);
     byte(condition);
-    byte(modrmByte(3, 0, r));
+    byte(modrmByte(kRegisterMode, 0, code(r)));
     done();
 }
 
 // ---- fixed forms and data ----
 
-void TEncoder::ObjInt(uint8_t n) { byte(0xCD); byte(n); done(); }
-void TEncoder::ObjWord(uint16_t w) { word(w); done(); }
-void TEncoder::ObjRet() { byte(0xC3); done(); }
-void TEncoder::ObjCld() { byte(0xFC); done(); }
-void TEncoder::ObjRepMovsb() { byte(0xF3); byte(0xA4); done(); }
-void TEncoder::ObjPrefixES() { byte(0x26); done(); }
-void TEncoder::ObjPrefixCS() { byte(0x2E); done(); }
-void TEncoder::ObjPrefixDS() { byte(0x3E); done(); }
-void TEncoder::ObjPushImm16(uint16_t value) { byte(0x68); word(value); done(); }
+void TEncoder::ObjInt(uint8_t n)
+{
+    byte(0xCD);
+    byte(n);
+    done();
+}
+void TEncoder::ObjWord(uint16_t w)
+{
+    word(w);
+    done();
+}
+void TEncoder::ObjRet()
+{
+    byte(0xC3);
+    done();
+}
+void TEncoder::ObjCld()
+{
+    byte(0xFC);
+    done();
+}
+void TEncoder::ObjRepMovsb()
+{
+    byte(0xF3);
+    byte(0xA4);
+    done();
+}
+void TEncoder::ObjPrefixES()
+{
+    byte(0x26);
+    done();
+}
+void TEncoder::ObjPrefixCS()
+{
+    byte(0x2E);
+    done();
+}
+void TEncoder::ObjPrefixDS()
+{
+    byte(0x3E);
+    done();
+}
+void TEncoder::ObjPushImm16(uint16_t value)
+{
+    byte(0x68);
+    word(value);
+    depth_ += 2;
+    done();
+}
 
 void TEncoder::ObjPushImm32(uint32_t value)
 {
     byte(kOperandSize);
     byte(0x68);
     obj_.AppendDWord(value);
+    depth_ += 4;
     done();
 }
 
 // ---- register in the opcode byte ----
 
-void TEncoder::ObjPushReg16(uint8_t r) { byte(0x50 + r); done(); }
-void TEncoder::ObjPushReg32(uint8_t r) { byte(kOperandSize); ObjPushReg16(r); }
-void TEncoder::ObjPopReg16(uint8_t r) { byte(0x58 + r); done(); }
-void TEncoder::ObjPopReg32(uint8_t r) { byte(kOperandSize); ObjPopReg16(r); }
-void TEncoder::ObjPushSeg(uint8_t s) { byte(static_cast<uint8_t>(s * 8 + 6)); done(); }
-void TEncoder::ObjPopSeg(uint8_t s) { byte(static_cast<uint8_t>(s * 8 + 7)); done(); }
-void TEncoder::ObjIncReg16(uint8_t r) { byte(0x40 + r); done(); }
-void TEncoder::ObjDecReg16(uint8_t r) { byte(0x48 + r); done(); }
-void TEncoder::ObjMovReg8Imm(uint8_t r, uint8_t value) { byte(0xB0 + r); byte(value); done(); }
-
-uint16_t TEncoder::ObjMovReg16Imm(uint8_t r, uint16_t value)
+void TEncoder::ObjPushReg16(Reg16 r)
 {
-    byte(0xB8 + r);
+    byte(0x50 + code(r));
+    depth_ += 2;
+    done();
+}
+void TEncoder::ObjPushReg32(Reg32 r)
+{
+    byte(kOperandSize);
+    byte(0x50 + code(r));
+    depth_ += 4;
+    done();
+}
+void TEncoder::ObjPopReg16(Reg16 r)
+{
+    byte(0x58 + code(r));
+    depth_ -= 2;
+    done();
+}
+void TEncoder::ObjPopReg32(Reg32 r)
+{
+    byte(kOperandSize);
+    byte(0x58 + code(r));
+    depth_ -= 4;
+    done();
+}
+void TEncoder::ObjPushSeg(SegReg s)
+{
+    byte(static_cast<uint8_t>(code(s) * 8 + 6));
+    depth_ += 2;
+    done();
+}
+void TEncoder::ObjPopSeg(SegReg s)
+{
+    byte(static_cast<uint8_t>(code(s) * 8 + 7));
+    depth_ -= 2;
+    done();
+}
+void TEncoder::ObjIncReg16(Reg16 r)
+{
+    byte(0x40 + code(r));
+    done();
+}
+void TEncoder::ObjDecReg16(Reg16 r)
+{
+    byte(0x48 + code(r));
+    done();
+}
+void TEncoder::ObjMovReg8Imm(Reg8 r, uint8_t value)
+{
+    byte(0xB0 + code(r));
+    byte(value);
+    done();
+}
+
+uint16_t TEncoder::ObjMovReg16Imm(Reg16 r, uint16_t value)
+{
+    byte(0xB8 + code(r));
     const uint16_t at = obj_.ObjPosition();
     word(value);
     done();
     return at;
 }
 
-void TEncoder::ObjAddAXImm16(uint16_t value) { byte(0x05); word(value); done(); }
+void TEncoder::ObjAddAXImm16(uint16_t value)
+{
+    byte(0x05);
+    word(value);
+    done();
+}
 
 // ---- register to register ----
 
-void TEncoder::ObjMovReg8Reg8(uint8_t dst, uint8_t src) { regReg(0x88, dst, src); }
-void TEncoder::ObjXchgReg8(uint8_t a, uint8_t b) { regReg(0x86, b, a); }
-void TEncoder::ObjAddReg8(uint8_t dst, uint8_t src) { regReg(0x00, dst, src); }
-void TEncoder::ObjAddReg16(uint8_t dst, uint8_t src) { regReg(0x01, dst, src); }
-void TEncoder::ObjAddReg32(uint8_t dst, uint8_t src) { regReg32(0x01, dst, src); }
-void TEncoder::ObjSubReg8(uint8_t dst, uint8_t src) { regReg(0x28, dst, src); }
-void TEncoder::ObjSubReg16(uint8_t dst, uint8_t src) { regReg(0x29, dst, src); }
-void TEncoder::ObjSubReg32(uint8_t dst, uint8_t src) { regReg32(0x29, dst, src); }
-void TEncoder::ObjAndReg8(uint8_t dst, uint8_t src) { regReg(0x20, dst, src); }
-void TEncoder::ObjAndReg16(uint8_t dst, uint8_t src) { regReg(0x21, dst, src); }
-void TEncoder::ObjOrReg8(uint8_t dst, uint8_t src) { regReg(0x08, dst, src); }
-void TEncoder::ObjOrReg16(uint8_t dst, uint8_t src) { regReg(0x09, dst, src); }
-void TEncoder::ObjXorReg8(uint8_t dst, uint8_t src) { regReg(0x30, dst, src); }
-void TEncoder::ObjXorReg16(uint8_t dst, uint8_t src) { regReg(0x31, dst, src); }
-void TEncoder::ObjXorReg32(uint8_t dst, uint8_t src) { regReg32(0x31, dst, src); }
-void TEncoder::ObjCmpReg8(uint8_t dst, uint8_t src) { regReg(0x38, dst, src); }
-void TEncoder::ObjCmpReg16(uint8_t dst, uint8_t src) { regReg(0x39, dst, src); }
-void TEncoder::ObjCmpReg32(uint8_t dst, uint8_t src) { regReg32(0x39, dst, src); }
-void TEncoder::ObjMovReg16Seg(uint8_t s, uint8_t r) { regReg(0x8C, r, s); }
-void TEncoder::ObjMovSegReg16(uint8_t r, uint8_t s) { regReg(0x8E, r, s); }
+void TEncoder::ObjMovReg8Reg8(Reg8 dst, Reg8 src) { regReg(0x88, code(dst), code(src)); }
+void TEncoder::ObjXchgReg8(Reg8 a, Reg8 b) { regReg(0x86, code(b), code(a)); }
+void TEncoder::ObjAddReg8(Reg8 dst, Reg8 src) { regReg(0x00, code(dst), code(src)); }
+void TEncoder::ObjAddReg16(Reg16 dst, Reg16 src) { regReg(0x01, code(dst), code(src)); }
+void TEncoder::ObjAddReg32(Reg32 dst, Reg32 src) { regReg32(0x01, code(dst), code(src)); }
+void TEncoder::ObjSubReg8(Reg8 dst, Reg8 src) { regReg(0x28, code(dst), code(src)); }
+void TEncoder::ObjSubReg16(Reg16 dst, Reg16 src) { regReg(0x29, code(dst), code(src)); }
+void TEncoder::ObjSubReg32(Reg32 dst, Reg32 src) { regReg32(0x29, code(dst), code(src)); }
+void TEncoder::ObjAndReg8(Reg8 dst, Reg8 src) { regReg(0x20, code(dst), code(src)); }
+void TEncoder::ObjAndReg16(Reg16 dst, Reg16 src) { regReg(0x21, code(dst), code(src)); }
+void TEncoder::ObjOrReg8(Reg8 dst, Reg8 src) { regReg(0x08, code(dst), code(src)); }
+void TEncoder::ObjOrReg16(Reg16 dst, Reg16 src) { regReg(0x09, code(dst), code(src)); }
+void TEncoder::ObjXorReg8(Reg8 dst, Reg8 src) { regReg(0x30, code(dst), code(src)); }
+void TEncoder::ObjXorReg16(Reg16 dst, Reg16 src) { regReg(0x31, code(dst), code(src)); }
+void TEncoder::ObjXorReg32(Reg32 dst, Reg32 src) { regReg32(0x31, code(dst), code(src)); }
+void TEncoder::ObjCmpReg8(Reg8 dst, Reg8 src) { regReg(0x38, code(dst), code(src)); }
+void TEncoder::ObjCmpReg16(Reg16 dst, Reg16 src) { regReg(0x39, code(dst), code(src)); }
+void TEncoder::ObjCmpReg32(Reg32 dst, Reg32 src) { regReg32(0x39, code(dst), code(src)); }
+void TEncoder::ObjMovReg16Seg(SegReg s, Reg16 r) { regReg(0x8C, code(r), code(s)); }
+void TEncoder::ObjMovSegReg16(Reg16 r, SegReg s) { regReg(0x8E, code(r), code(s)); }
 
 // ---- one register operand with a sub-code ----
 
-void TEncoder::ObjShlReg8CL(uint8_t r) { subCode(0xD2, 4, r); done(); }
-void TEncoder::ObjShlReg16CL(uint8_t r) { subCode(0xD3, 4, r); done(); }
-void TEncoder::ObjShrReg8CL(uint8_t r) { subCode(0xD2, 5, r); done(); }
-void TEncoder::ObjShrReg16CL(uint8_t r) { subCode(0xD3, 5, r); done(); }
-void TEncoder::ObjShrReg32CL(uint8_t r) { byte(kOperandSize); ObjShrReg16CL(r); }
-void TEncoder::ObjShlReg16Imm(uint8_t r, uint8_t count) { subCode(0xC1, 4, r); byte(count); done(); }
-void TEncoder::ObjShrReg16Imm(uint8_t r, uint8_t count) { subCode(0xC1, 5, r); byte(count); done(); }
-void TEncoder::ObjMulReg8(uint8_t r) { subCode(0xF6, 4, r); done(); }
-void TEncoder::ObjMulReg16(uint8_t r) { subCode(0xF7, 4, r); done(); }
-void TEncoder::ObjMulReg32(uint8_t r) { byte(kOperandSize); ObjMulReg16(r); }
-void TEncoder::ObjImulReg16Imm(uint8_t r, uint16_t value) { subCode(0x69, r, r); word(value); done(); }
-void TEncoder::ObjDivReg8(uint8_t r) { subCode(0xF6, 6, r); done(); }
-void TEncoder::ObjDivReg16(uint8_t r) { subCode(0xF7, 6, r); done(); }
+void TEncoder::ObjShlReg8CL(Reg8 r)
+{
+    subCode(0xD2, 4, code(r));
+    done();
+}
+void TEncoder::ObjShlReg16CL(Reg16 r)
+{
+    subCode(0xD3, 4, code(r));
+    done();
+}
+void TEncoder::ObjShrReg8CL(Reg8 r)
+{
+    subCode(0xD2, 5, code(r));
+    done();
+}
+void TEncoder::ObjShrReg16CL(Reg16 r)
+{
+    subCode(0xD3, 5, code(r));
+    done();
+}
+void TEncoder::ObjShrReg32CL(Reg32 r)
+{
+    byte(kOperandSize);
+    subCode(0xD3, 5, code(r));
+    done();
+}
+void TEncoder::ObjShlReg16Imm(Reg16 r, uint8_t count)
+{
+    subCode(0xC1, 4, code(r));
+    byte(count);
+    done();
+}
+void TEncoder::ObjShrReg16Imm(Reg16 r, uint8_t count)
+{
+    subCode(0xC1, 5, code(r));
+    byte(count);
+    done();
+}
+void TEncoder::ObjMulReg8(Reg8 r)
+{
+    subCode(0xF6, 4, code(r));
+    done();
+}
+void TEncoder::ObjMulReg16(Reg16 r)
+{
+    subCode(0xF7, 4, code(r));
+    done();
+}
+void TEncoder::ObjMulReg32(Reg32 r)
+{
+    byte(kOperandSize);
+    subCode(0xF7, 4, code(r));
+    done();
+}
+void TEncoder::ObjImulReg16Imm(Reg16 r, uint16_t value)
+{
+    subCode(0x69, code(r), code(r));
+    word(value);
+    done();
+}
+void TEncoder::ObjDivReg8(Reg8 r)
+{
+    subCode(0xF6, 6, code(r));
+    done();
+}
+void TEncoder::ObjDivReg16(Reg16 r)
+{
+    subCode(0xF7, 6, code(r));
+    done();
+}
 
-void TEncoder::ObjIdivReg32(uint8_t r)
+void TEncoder::ObjIdivReg32(Reg32 r)
 {
     byte(kOperandSize);
     byte(0x99);   // CDQ
     byte(kOperandSize);
-    subCode(0xF7, 7, r);
+    subCode(0xF7, 7, code(r));
     done();
 }
 
-void TEncoder::ObjNegReg32(uint8_t r) { byte(kOperandSize); subCode(0xF7, 3, r); done(); }
-void TEncoder::ObjNotReg8(uint8_t r) { subCode(0xF6, 2, r); done(); }
-void TEncoder::ObjNotReg16(uint8_t r) { subCode(0xF7, 2, r); done(); }
-void TEncoder::ObjAndReg16Imm(uint8_t r, uint16_t value) { subCode(0x81, 4, r); word(value); done(); }
-void TEncoder::ObjCmpReg8Imm(uint8_t r, uint8_t value) { subCode(0x80, 7, r); byte(value); done(); }
-void TEncoder::ObjSete(uint8_t r) { setcc(0x94, r); }
-void TEncoder::ObjSetne(uint8_t r) { setcc(0x95, r); }
-void TEncoder::ObjSetb(uint8_t r) { setcc(0x92, r); }
-void TEncoder::ObjSeta(uint8_t r) { setcc(0x97, r); }
-void TEncoder::ObjSetbe(uint8_t r) { setcc(0x96, r); }
-void TEncoder::ObjSetae(uint8_t r) { setcc(0x93, r); }
-void TEncoder::ObjSetl(uint8_t r) { setcc(0x9C, r); }
-void TEncoder::ObjSetg(uint8_t r) { setcc(0x9F, r); }
-void TEncoder::ObjSetle(uint8_t r) { setcc(0x9E, r); }
-void TEncoder::ObjSetge(uint8_t r) { setcc(0x9D, r); }
+void TEncoder::ObjNegReg32(Reg32 r)
+{
+    byte(kOperandSize);
+    subCode(0xF7, 3, code(r));
+    done();
+}
+void TEncoder::ObjNotReg8(Reg8 r)
+{
+    subCode(0xF6, 2, code(r));
+    done();
+}
+void TEncoder::ObjNotReg16(Reg16 r)
+{
+    subCode(0xF7, 2, code(r));
+    done();
+}
+void TEncoder::ObjAndReg16Imm(Reg16 r, uint16_t value)
+{
+    subCode(0x81, 4, code(r));
+    word(value);
+    done();
+}
+void TEncoder::ObjCmpReg8Imm(Reg8 r, uint8_t value)
+{
+    subCode(0x80, 7, code(r));
+    byte(value);
+    done();
+}
+void TEncoder::ObjSete(Reg8 r) { setcc(0x94, r); }
+void TEncoder::ObjSetne(Reg8 r) { setcc(0x95, r); }
+void TEncoder::ObjSetb(Reg8 r) { setcc(0x92, r); }
+void TEncoder::ObjSeta(Reg8 r) { setcc(0x97, r); }
+void TEncoder::ObjSetbe(Reg8 r) { setcc(0x96, r); }
+void TEncoder::ObjSetae(Reg8 r) { setcc(0x93, r); }
+void TEncoder::ObjSetl(Reg8 r) { setcc(0x9C, r); }
+void TEncoder::ObjSetg(Reg8 r) { setcc(0x9F, r); }
+void TEncoder::ObjSetle(Reg8 r) { setcc(0x9E, r); }
+void TEncoder::ObjSetge(Reg8 r) { setcc(0x9D, r); }
 
 // ---- bit operations ----
 
-void TEncoder::ObjBtImm(uint8_t mod, uint8_t rm, uint8_t bit)
+void TEncoder::bitTest(uint8_t opcode, uint8_t modrmValue)
 {
-    byte(0x0F); byte(0xBA); byte(modrmByte(mod, 4, rm)); byte(bit); done();
+    byte(0x0F);
+    byte(opcode);
+    byte(modrmValue);
 }
 
-void TEncoder::ObjBtcImm(uint8_t mod, uint8_t rm, uint8_t bit)
+void TEncoder::ObjBtImm(Reg16 r, uint8_t bit)
 {
-    byte(0x0F); byte(0xBA); byte(modrmByte(mod, 7, rm)); byte(bit); done();
+    bitTest(0xBA, modrmByte(kRegisterMode, 4, code(r)));
+    byte(bit);
+    done();
 }
 
-void TEncoder::ObjBtsReg16(uint8_t mod, uint8_t rm, uint8_t reg)
+void TEncoder::ObjBtImm(Mod mod, Rm rm, uint8_t bit)
 {
-    byte(0x0F); byte(0xAB); byte(modrmByte(mod, reg, rm)); done();
+    if (hasDisp16(mod, rm) || mod == Mod::Disp8)
+        throw std::invalid_argument("ObjBtImm: addressing form needs a displacement");
+    bitTest(0xBA, modrmByte(code(mod), 4, code(rm)));
+    byte(bit);
+    done();
 }
 
-void TEncoder::ObjBtsReg32(uint8_t mod, uint8_t rm, uint8_t reg) { byte(kOperandSize); ObjBtsReg16(mod, rm, reg); }
-
-void TEncoder::ObjBtrReg16(uint8_t mod, uint8_t rm, uint8_t reg)
+void TEncoder::ObjBtcImm(Reg16 r, uint8_t bit)
 {
-    byte(0x0F); byte(0xB3); byte(modrmByte(mod, reg, rm)); done();
+    bitTest(0xBA, modrmByte(kRegisterMode, 7, code(r)));
+    byte(bit);
+    done();
+}
+void TEncoder::ObjBtsReg16(Reg16 dst, Reg16 bit)
+{
+    bitTest(0xAB, modrmByte(kRegisterMode, code(bit), code(dst)));
+    done();
+}
+void TEncoder::ObjBtrReg16(Reg16 dst, Reg16 bit)
+{
+    bitTest(0xB3, modrmByte(kRegisterMode, code(bit), code(dst)));
+    done();
 }
 
-void TEncoder::ObjBtrReg32(uint8_t mod, uint8_t rm, uint8_t reg) { byte(kOperandSize); ObjBtrReg16(mod, rm, reg); }
+void TEncoder::ObjBtsReg32(Reg32 dst, Reg32 bit)
+{
+    byte(kOperandSize);
+    bitTest(0xAB, modrmByte(kRegisterMode, code(bit), code(dst)));
+    done();
+}
+
+void TEncoder::ObjBtrReg32(Reg32 dst, Reg32 bit)
+{
+    byte(kOperandSize);
+    bitTest(0xB3, modrmByte(kRegisterMode, code(bit), code(dst)));
+    done();
+}
 
 // ---- memory operands ----
 
-void TEncoder::ObjMovReg8Mem(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp)
+void TEncoder::ObjMovReg8Mem(Mod mod, Reg8 reg, Rm rm, uint16_t disp)
 {
-    byte(0x8A); modrm(mod, reg, rm, disp); done();
+    byte(0x8A);
+    modrm(mod, code(reg), rm, disp);
+    done();
 }
-
-void TEncoder::ObjMovReg16Mem(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp)
+void TEncoder::ObjMovReg16Mem(Mod mod, Reg16 reg, Rm rm, uint16_t disp)
 {
-    byte(0x8B); modrm(mod, reg, rm, disp); done();
+    byte(0x8B);
+    modrm(mod, code(reg), rm, disp);
+    done();
 }
-
-void TEncoder::ObjMovMemReg8(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp)
+void TEncoder::ObjMovMemReg8(Mod mod, Reg8 reg, Rm rm, uint16_t disp)
 {
-    byte(0x88); modrm(mod, reg, rm, disp); done();
+    byte(0x88);
+    modrm(mod, code(reg), rm, disp);
+    done();
 }
-
-void TEncoder::ObjMovMemReg16(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp)
+void TEncoder::ObjMovMemReg16(Mod mod, Reg16 reg, Rm rm, uint16_t disp)
 {
-    byte(0x89); modrm(mod, reg, rm, disp); done();
+    byte(0x89);
+    modrm(mod, code(reg), rm, disp);
+    done();
 }
 
 void TEncoder::ObjMovMemImm16(uint16_t address, uint16_t value)
 {
-    byte(0xC7); modrm(0, 0, 6, address); word(value); done();
+    byte(0xC7);
+    modrm(Mod::NoDisp, 0, Rm::Direct, address);
+    word(value);
+    done();
 }
 
-void TEncoder::ObjPushMem16(uint8_t mod, uint8_t rm, uint16_t disp)
+void TEncoder::ObjPushMem16(Mod mod, Rm rm, uint16_t disp)
 {
-    byte(0xFF); modrm(mod, 6, rm, disp); done();
+    byte(0xFF);
+    modrm(mod, 6, rm, disp);
+    depth_ += 2;
+    done();
 }
 
-void TEncoder::ObjPushMem32(uint8_t mod, uint8_t rm, uint16_t disp) { byte(kOperandSize); ObjPushMem16(mod, rm, disp); }
-
-void TEncoder::ObjPushMem16NoDisp(uint8_t mod, uint8_t rm)
+void TEncoder::ObjPushMem32(Mod mod, Rm rm, uint16_t disp)
 {
-    if (hasDisp16(mod, rm) || mod == 1)
+    byte(kOperandSize);
+    byte(0xFF);
+    modrm(mod, 6, rm, disp);
+    depth_ += 4;
+    done();
+}
+
+void TEncoder::ObjPushMem16NoDisp(Rm rm)
+{
+    if (hasDisp16(Mod::NoDisp, rm))
         throw std::invalid_argument("ObjPushMem16NoDisp: addressing form needs a displacement");
-    byte(0xFF); byte(modrmByte(mod, 6, rm)); done();
+    byte(0xFF);
+    byte(modrmByte(code(Mod::NoDisp), 6, code(rm)));
+    depth_ += 2;
+    done();
 }
 
-void TEncoder::ObjPopMem16(uint8_t mod, uint8_t rm, uint16_t disp)
+void TEncoder::ObjPopMem16(Mod mod, Rm rm, uint16_t disp)
 {
-    byte(0x8F); modrm(mod, 0, rm, disp); done();
+    byte(0x8F);
+    modrm(mod, 0, rm, disp);
+    depth_ -= 2;
+    done();
 }
 
-void TEncoder::ObjPopMem32(uint8_t mod, uint8_t rm, uint16_t disp) { byte(kOperandSize); ObjPopMem16(mod, rm, disp); }
+void TEncoder::ObjPopMem32(Mod mod, Rm rm, uint16_t disp)
+{
+    byte(kOperandSize);
+    byte(0x8F);
+    modrm(mod, 0, rm, disp);
+    depth_ -= 4;
+    done();
+}
 
 // ---- jumps, call and corrections ----
 
@@ -245,40 +473,64 @@ uint16_t TEncoder::Displacement(uint16_t at, uint16_t target)
     return static_cast<uint16_t>(d);
 }
 
-uint16_t TEncoder::jump(JumpTarget target)
+uint16_t TEncoder::jump(TJumpTarget target)
 {
     const uint16_t at = obj_.ObjPosition();
-    word(target ? Displacement(at, *target) : 0);
+    word(target.IsKnown() ? Displacement(at, target.Position()) : 0);
     done();
     return at;
 }
 
-uint16_t TEncoder::ObjJnc(JumpTarget target) { byte(0x0F); byte(0x83); return jump(target); }
-uint16_t TEncoder::ObjJc(JumpTarget target) { byte(0x0F); byte(0x82); return jump(target); }
-uint16_t TEncoder::ObjJa(JumpTarget target) { byte(0x0F); byte(0x87); return jump(target); }
-uint16_t TEncoder::ObjJe(JumpTarget target) { byte(0x0F); byte(0x84); return jump(target); }
-uint16_t TEncoder::ObjJmp(JumpTarget target) { byte(0xE9); return jump(target); }
-
-uint16_t TEncoder::ObjCall(uint16_t target, bool relative)
+uint16_t TEncoder::ObjJnc(TJumpTarget target)
+{
+    byte(0x0F);
+    byte(0x83);
+    return jump(target);
+}
+uint16_t TEncoder::ObjJc(TJumpTarget target)
+{
+    byte(0x0F);
+    byte(0x82);
+    return jump(target);
+}
+uint16_t TEncoder::ObjJa(TJumpTarget target)
+{
+    byte(0x0F);
+    byte(0x87);
+    return jump(target);
+}
+uint16_t TEncoder::ObjJe(TJumpTarget target)
+{
+    byte(0x0F);
+    byte(0x84);
+    return jump(target);
+}
+uint16_t TEncoder::ObjJmp(TJumpTarget target)
+{
+    byte(0xE9);
+    return jump(target);
+}
+uint16_t TEncoder::ObjCall(TJumpTarget target)
 {
     byte(0xE8);
-    const uint16_t at = obj_.ObjPosition();
-    word(relative ? Displacement(at, target) : target);
+    return jump(target);
+}
+
+void TEncoder::ObjCallNext()
+{
+    byte(0xE8);
+    word(0);
+    depth_ += 2;
     done();
-    return at;
 }
 
-void TEncoder::ObjPatchJump(uint16_t at, uint16_t target)
+void TEncoder::ObjPatchJump(uint16_t at, TJumpTarget target)
 {
-    obj_.PatchWord(at, Displacement(at, target));
+    if (!target.IsKnown())
+        throw std::invalid_argument("ObjPatchJump: the target is not known yet");
+    obj_.PatchWord(at, Displacement(at, target.Position()));
 }
 
-void TEncoder::ObjPatchWord(uint16_t at, uint16_t value)
-{
-    obj_.PatchWord(at, value);
-}
+void TEncoder::ObjPatchWord(uint16_t at, uint16_t value) { obj_.PatchWord(at, value); }
 
-void TEncoder::ObjPatchWordPlus2(uint16_t at, uint16_t value)
-{
-    obj_.PatchWord(at, static_cast<uint16_t>(value + 2));
-}
+void TEncoder::ObjPatchWordPlus2(uint16_t at, uint16_t value) { obj_.PatchWord(at, static_cast<uint16_t>(value + 2)); }

@@ -4,18 +4,42 @@
 // code size. The target is 16-bit real-mode code for a 386-class processor;
 // 32-bit forms carry the operand-size prefix 66h.
 //
-// Registers and ModR/M fields are passed as in Registers.h. A memory operand
+// Registers and ModR/M fields are typed (Registers.h). A memory operand
 // carries a 16-bit displacement exactly when its addressing form has one
-// (mod 2, or mod 0 with rm 6 for a direct address).
+// (Mod::Disp16, or Mod::NoDisp with Rm::Direct for a direct address).
+//
+// The encoder counts what the instructions it emits do to the stack (PUSH and
+// POP, the CALL to the next instruction), so the code generator can check the
+// evaluation stack's depth; a runtime call's removal of its arguments is
+// counted by whoever emits the call (AdjustStack).
+#include "compiler/gen/GenStage.h"
 #include "compiler/gen/ObjectFile.h"
+#include "compiler/gen/Registers.h"
 #include <cstdint>
-#include <optional>
 
-// The target of a jump: a code position, or not yet known. A jump to a target
-// not yet known is emitted with displacement 0 and corrected later with
-// ObjPatchJump; position 0 is a target like any other.
-using JumpTarget = std::optional<uint16_t>;
-inline constexpr JumpTarget kForward = std::nullopt;
+// The target of a jump or call: a code position that is known, or a target
+// not yet known. It cannot be made from a bare number, so a jump to position 0
+// is never written by accident where "not yet known" was meant: a known
+// target is TJumpTarget::At(position) or a label (GeneAsmLabel), an unknown
+// one kForward. A jump to a target not yet known is emitted with displacement
+// 0 and corrected later with ObjPatchJump; position 0 is a target like any
+// other.
+class TJumpTarget {
+public:
+    static constexpr TJumpTarget At(uint16_t position) { return TJumpTarget(position); }
+    static constexpr TJumpTarget Forward() { return TJumpTarget(); }
+    constexpr bool IsKnown() const { return known_; }
+    // The position of a known target (0 for one not yet known).
+    constexpr uint16_t Position() const { return position_; }
+    friend constexpr bool operator==(const TJumpTarget&, const TJumpTarget&) = default;
+
+private:
+    constexpr TJumpTarget() = default;
+    constexpr explicit TJumpTarget(uint16_t position) : position_(position), known_(true) {}
+    uint16_t position_ = 0;
+    bool known_ = false;
+};
+inline constexpr TJumpTarget kForward = TJumpTarget::Forward();
 
 class TEncoder {
 public:
@@ -37,105 +61,109 @@ public:
     void ObjPushImm32(uint32_t value);
 
     // Register in the opcode byte
-    void ObjPushReg16(uint8_t r);
-    void ObjPushReg32(uint8_t r);
-    void ObjPopReg16(uint8_t r);
-    void ObjPopReg32(uint8_t r);
-    void ObjPushSeg(uint8_t s);
-    void ObjPopSeg(uint8_t s);
-    void ObjIncReg16(uint8_t r);
-    void ObjDecReg16(uint8_t r);
-    void ObjMovReg8Imm(uint8_t r, uint8_t value);
-    uint16_t ObjMovReg16Imm(uint8_t r, uint16_t value);   // position of the immediate word
+    void ObjPushReg16(Reg16 r);
+    void ObjPushReg32(Reg32 r);
+    void ObjPopReg16(Reg16 r);
+    void ObjPopReg32(Reg32 r);
+    void ObjPushSeg(SegReg s);
+    void ObjPopSeg(SegReg s);
+    void ObjIncReg16(Reg16 r);
+    void ObjDecReg16(Reg16 r);
+    void ObjMovReg8Imm(Reg8 r, uint8_t value);
+    uint16_t ObjMovReg16Imm(Reg16 r, uint16_t value);   // position of the immediate word
     void ObjAddAXImm16(uint16_t value);
 
     // Register to register
-    void ObjMovReg8Reg8(uint8_t dst, uint8_t src);
-    void ObjXchgReg8(uint8_t a, uint8_t b);
-    void ObjAddReg8(uint8_t dst, uint8_t src);
-    void ObjAddReg16(uint8_t dst, uint8_t src);
-    void ObjAddReg32(uint8_t dst, uint8_t src);
-    void ObjSubReg8(uint8_t dst, uint8_t src);
-    void ObjSubReg16(uint8_t dst, uint8_t src);
-    void ObjSubReg32(uint8_t dst, uint8_t src);
-    void ObjAndReg8(uint8_t dst, uint8_t src);
-    void ObjAndReg16(uint8_t dst, uint8_t src);
-    void ObjOrReg8(uint8_t dst, uint8_t src);
-    void ObjOrReg16(uint8_t dst, uint8_t src);
-    void ObjXorReg8(uint8_t dst, uint8_t src);
-    void ObjXorReg16(uint8_t dst, uint8_t src);
-    void ObjXorReg32(uint8_t dst, uint8_t src);
-    void ObjCmpReg8(uint8_t dst, uint8_t src);
-    void ObjCmpReg16(uint8_t dst, uint8_t src);
-    void ObjCmpReg32(uint8_t dst, uint8_t src);
-    void ObjMovReg16Seg(uint8_t s, uint8_t r);   // MOV r16, sreg
-    void ObjMovSegReg16(uint8_t r, uint8_t s);   // MOV sreg, r16
+    void ObjMovReg8Reg8(Reg8 dst, Reg8 src);
+    void ObjXchgReg8(Reg8 a, Reg8 b);
+    void ObjAddReg8(Reg8 dst, Reg8 src);
+    void ObjAddReg16(Reg16 dst, Reg16 src);
+    void ObjAddReg32(Reg32 dst, Reg32 src);
+    void ObjSubReg8(Reg8 dst, Reg8 src);
+    void ObjSubReg16(Reg16 dst, Reg16 src);
+    void ObjSubReg32(Reg32 dst, Reg32 src);
+    void ObjAndReg8(Reg8 dst, Reg8 src);
+    void ObjAndReg16(Reg16 dst, Reg16 src);
+    void ObjOrReg8(Reg8 dst, Reg8 src);
+    void ObjOrReg16(Reg16 dst, Reg16 src);
+    void ObjXorReg8(Reg8 dst, Reg8 src);
+    void ObjXorReg16(Reg16 dst, Reg16 src);
+    void ObjXorReg32(Reg32 dst, Reg32 src);
+    void ObjCmpReg8(Reg8 dst, Reg8 src);
+    void ObjCmpReg16(Reg16 dst, Reg16 src);
+    void ObjCmpReg32(Reg32 dst, Reg32 src);
+    void ObjMovReg16Seg(SegReg s, Reg16 r);   // MOV r16, sreg
+    void ObjMovSegReg16(Reg16 r, SegReg s);   // MOV sreg, r16
 
     // One register operand with a sub-code
-    void ObjShlReg8CL(uint8_t r);
-    void ObjShlReg16CL(uint8_t r);
-    void ObjShrReg8CL(uint8_t r);
-    void ObjShrReg16CL(uint8_t r);
-    void ObjShrReg32CL(uint8_t r);
-    void ObjShlReg16Imm(uint8_t r, uint8_t count);
-    void ObjShrReg16Imm(uint8_t r, uint8_t count);
-    void ObjMulReg8(uint8_t r);
-    void ObjMulReg16(uint8_t r);
-    void ObjMulReg32(uint8_t r);
-    void ObjImulReg16Imm(uint8_t r, uint16_t value);
-    void ObjDivReg8(uint8_t r);
-    void ObjDivReg16(uint8_t r);
-    void ObjIdivReg32(uint8_t r);   // CDQ, then IDIV r32
-    void ObjNegReg32(uint8_t r);
-    void ObjNotReg8(uint8_t r);
-    void ObjNotReg16(uint8_t r);
-    void ObjAndReg16Imm(uint8_t r, uint16_t value);
-    void ObjCmpReg8Imm(uint8_t r, uint8_t value);
-    void ObjSete(uint8_t r);
-    void ObjSetne(uint8_t r);
-    void ObjSetb(uint8_t r);
-    void ObjSeta(uint8_t r);
-    void ObjSetbe(uint8_t r);
-    void ObjSetae(uint8_t r);
-    void ObjSetl(uint8_t r);
-    void ObjSetg(uint8_t r);
-    void ObjSetle(uint8_t r);
-    void ObjSetge(uint8_t r);
+    void ObjShlReg8CL(Reg8 r);
+    void ObjShlReg16CL(Reg16 r);
+    void ObjShrReg8CL(Reg8 r);
+    void ObjShrReg16CL(Reg16 r);
+    void ObjShrReg32CL(Reg32 r);
+    void ObjShlReg16Imm(Reg16 r, uint8_t count);
+    void ObjShrReg16Imm(Reg16 r, uint8_t count);
+    void ObjMulReg8(Reg8 r);
+    void ObjMulReg16(Reg16 r);
+    void ObjMulReg32(Reg32 r);
+    void ObjImulReg16Imm(Reg16 r, uint16_t value);
+    void ObjDivReg8(Reg8 r);
+    void ObjDivReg16(Reg16 r);
+    void ObjIdivReg32(Reg32 r);   // CDQ, then IDIV r32
+    void ObjNegReg32(Reg32 r);
+    void ObjNotReg8(Reg8 r);
+    void ObjNotReg16(Reg16 r);
+    void ObjAndReg16Imm(Reg16 r, uint16_t value);
+    void ObjCmpReg8Imm(Reg8 r, uint8_t value);
+    void ObjSete(Reg8 r);
+    void ObjSetne(Reg8 r);
+    void ObjSetb(Reg8 r);
+    void ObjSeta(Reg8 r);
+    void ObjSetbe(Reg8 r);
+    void ObjSetae(Reg8 r);
+    void ObjSetl(Reg8 r);
+    void ObjSetg(Reg8 r);
+    void ObjSetle(Reg8 r);
+    void ObjSetge(Reg8 r);
 
-    // Bit operations (register or memory operand without displacement)
-    void ObjBtImm(uint8_t mod, uint8_t rm, uint8_t bit);
-    void ObjBtcImm(uint8_t mod, uint8_t rm, uint8_t bit);
-    void ObjBtsReg16(uint8_t mod, uint8_t rm, uint8_t reg);
-    void ObjBtsReg32(uint8_t mod, uint8_t rm, uint8_t reg);
-    void ObjBtrReg16(uint8_t mod, uint8_t rm, uint8_t reg);
-    void ObjBtrReg32(uint8_t mod, uint8_t rm, uint8_t reg);
+    // Bit operations: on a register, or (BT) on a memory operand without
+    // displacement.
+    void ObjBtImm(Reg16 r, uint8_t bit);
+    void ObjBtImm(Mod mod, Rm rm, uint8_t bit);
+    void ObjBtcImm(Reg16 r, uint8_t bit);
+    void ObjBtsReg16(Reg16 dst, Reg16 bit);
+    void ObjBtsReg32(Reg32 dst, Reg32 bit);
+    void ObjBtrReg16(Reg16 dst, Reg16 bit);
+    void ObjBtrReg32(Reg32 dst, Reg32 bit);
 
     // Memory operands
-    void ObjMovReg8Mem(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp);
-    void ObjMovReg16Mem(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp);
-    void ObjMovMemReg8(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp);
-    void ObjMovMemReg16(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp);
+    void ObjMovReg8Mem(Mod mod, Reg8 reg, Rm rm, uint16_t disp);
+    void ObjMovReg16Mem(Mod mod, Reg16 reg, Rm rm, uint16_t disp);
+    void ObjMovMemReg8(Mod mod, Reg8 reg, Rm rm, uint16_t disp);
+    void ObjMovMemReg16(Mod mod, Reg16 reg, Rm rm, uint16_t disp);
     void ObjMovMemImm16(uint16_t address, uint16_t value);
-    void ObjPushMem16(uint8_t mod, uint8_t rm, uint16_t disp);
-    void ObjPushMem32(uint8_t mod, uint8_t rm, uint16_t disp);
-    void ObjPushMem16NoDisp(uint8_t mod, uint8_t rm);
-    void ObjPopMem16(uint8_t mod, uint8_t rm, uint16_t disp);
-    void ObjPopMem32(uint8_t mod, uint8_t rm, uint16_t disp);
+    void ObjPushMem16(Mod mod, Rm rm, uint16_t disp);
+    void ObjPushMem32(Mod mod, Rm rm, uint16_t disp);
+    void ObjPushMem16NoDisp(Rm rm);   // [SI] or [DI]
+    void ObjPopMem16(Mod mod, Rm rm, uint16_t disp);
+    void ObjPopMem32(Mod mod, Rm rm, uint16_t disp);
 
     // Jumps and the call: each returns the position of its displacement field.
     // EContext "Too long jump" when the displacement does not fit in 16 bits.
-    uint16_t ObjJnc(JumpTarget target);
-    uint16_t ObjJc(JumpTarget target);
-    uint16_t ObjJa(JumpTarget target);
-    uint16_t ObjJe(JumpTarget target);
-    uint16_t ObjJmp(JumpTarget target);
-    // relative: the displacement reaches target; not relative: the word is
-    // target itself (0 for a call corrected later, or the CALL 0 of the case
-    // tables that calls the next instruction).
-    uint16_t ObjCall(uint16_t target, bool relative);
+    uint16_t ObjJnc(TJumpTarget target);
+    uint16_t ObjJc(TJumpTarget target);
+    uint16_t ObjJa(TJumpTarget target);
+    uint16_t ObjJe(TJumpTarget target);
+    uint16_t ObjJmp(TJumpTarget target);
+    // A known target is called relative to the call; one not yet known gets
+    // the word 0, corrected later with ObjPatchJump.
+    uint16_t ObjCall(TJumpTarget target);
+    // CALL 0: calls the next instruction, which finds its own address on the
+    // stack (the case tables).
+    void ObjCallNext();
 
     // Corrections of code already emitted; none changes the code size.
-    void ObjPatchJump(uint16_t at, uint16_t target);   // the displacement at `at` reaches target
+    void ObjPatchJump(uint16_t at, TJumpTarget target);   // the displacement at `at` reaches target
     void ObjPatchWord(uint16_t at, uint16_t value);
     void ObjPatchWordPlus2(uint16_t at, uint16_t value);
 
@@ -143,16 +171,24 @@ public:
     // outside -32768..32767.
     static uint16_t Displacement(uint16_t at, uint16_t target);
 
+    // Bytes the emitted code has pushed on the stack and not popped.
+    int StackDepth() const { return depth_; }
+    // What code emitted outside the PUSH and POP forms does to the stack: a
+    // runtime function removing its arguments, a RET taking a pushed address.
+    void AdjustStack(int bytes) { depth_ += bytes; }
+
 private:
     void byte(uint8_t b) { obj_.AppendByte(b); }
     void word(uint16_t w) { obj_.AppendWord(w); }
     void done() { obj_.ObjCheckSize(); }
-    void modrm(uint8_t mod, uint8_t reg, uint8_t rm, uint16_t disp);
+    void modrm(Mod mod, uint8_t reg, Rm rm, uint16_t disp);
     void regReg(uint8_t opcode, uint8_t dst, uint8_t src);
     void regReg32(uint8_t opcode, uint8_t dst, uint8_t src);
     void subCode(uint8_t opcode, uint8_t sub, uint8_t r);
-    void setcc(uint8_t condition, uint8_t r);
-    uint16_t jump(JumpTarget target);
+    void setcc(uint8_t condition, Reg8 r);
+    void bitTest(uint8_t opcode, uint8_t modrm);
+    uint16_t jump(TJumpTarget target);
 
     TObjectFile& obj_;
+    int depth_ = 0;
 };

@@ -1,5 +1,5 @@
 #include "compiler/gen/Listing.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/ObjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
@@ -60,10 +60,7 @@ void TListing::OpenListing(const QString& taskPath)
         create(lst_, taskPath, ".LST");
 }
 
-void TListing::CloseListing()
-{
-    close(lst_);
-}
+void TListing::CloseListing() { close(lst_); }
 
 static int tabsAfterOperands(int length)
 {
@@ -134,10 +131,7 @@ bool TIncludeFile::Create(const QString& path)
     return open_;
 }
 
-QString TIncludeFile::DbLine(uint8_t value)
-{
-    return "DB " + hexByte(value);
-}
+QString TIncludeFile::DbLine(uint8_t value) { return "DB " + hexByte(value); }
 
 QString TIncludeFile::PrefixDbText(uint8_t value)
 {
@@ -157,10 +151,7 @@ void TIncludeFile::WriteReal(const uint8_t* bytes)
         text_ += encode1252(DbLine(bytes[i])) + "\r\n";
 }
 
-void TIncludeFile::WriteString(const QByteArray& characters)
-{
-    text_ += "DB \"" + characters + "\"\r\n";
-}
+void TIncludeFile::WriteString(const QByteArray& characters) { text_ += "DB \"" + characters + "\"\r\n"; }
 
 bool TIncludeFile::Close()
 {

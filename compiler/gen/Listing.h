@@ -7,14 +7,15 @@
 // memory and each file is written whole when it is closed, so a listing is
 // never left half-written; creating a listing empties the file at once, so a
 // folder that cannot take it fails at the start of the task.
+#include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 // Number texts of the listings: upper-case hexadecimal followed by "h".
-QString hexWord(uint32_t value);    // at least 5 digits: 0FF80h
-QString hexByte(uint32_t value);    // 3 digits: 0EDh, 000h
-QString hexLong(uint32_t value);    // 8 digits: FFFFFFFFh
+QString hexWord(uint32_t value);   // at least 5 digits: 0FF80h
+QString hexByte(uint32_t value);   // 3 digits: 0EDh, 000h
+QString hexLong(uint32_t value);   // 8 digits: FFFFFFFFh
 
 class TListing {
 public:
@@ -39,8 +40,8 @@ public:
     // One listing line (label, mnemonic, operand 1, operand 2, comment) to the
     // .ASM and the .LST. A line with no label and no mnemonic is a banner: only
     // the .LST gets it, as an empty line, ";" and the comment, an empty line.
-    void WriteAsmLine(const QString& label, const QString& mnemonic, const QString& operand1,
-                      const QString& operand2, const QString& comment);
+    void WriteAsmLine(const QString& label, const QString& mnemonic, const QString& operand1, const QString& operand2,
+                      const QString& comment);
 
     // A compile trace line to the .LST (nothing when it is not open).
     void WriteTrace(const QString& line);
@@ -60,7 +61,7 @@ public:
 private:
     struct File {
         QString path;
-        QString name;    // file name without folder, for messages
+        QString name;   // file name without folder, for messages
         QByteArray text;
         bool open = false;
         void line(const QString& text);
@@ -77,13 +78,13 @@ class TIncludeFile {
 public:
     // Creates the file; false when it cannot be created.
     bool Create(const QString& path);
-    void WritePrefix();                              // twelve DB lines of the image prefix
-    void WriteReal(const uint8_t* bytes);            // six DB lines of a 6-byte real
-    void WriteString(const QByteArray& characters);  // DB "characters" (no length byte)
-    bool Close();                                    // writes the file; false on failure
+    void WritePrefix();   // twelve DB lines of the image prefix
+    void WriteReal(const uint8_t* bytes);   // six DB lines of a 6-byte real
+    void WriteString(const QByteArray& characters);   // DB "characters" (no length byte)
+    bool Close();   // writes the file; false on failure
 
-    static QString DbLine(uint8_t value);            // "DB 081h"
-    static QString PrefixDbText(uint8_t value);      // "DB 9Eh" as the prefix lines read
+    static QString DbLine(uint8_t value);   // "DB 081h"
+    static QString PrefixDbText(uint8_t value);   // "DB 9Eh" as the prefix lines read
 
 private:
     QString path_;

@@ -1,15 +1,12 @@
 #include "compiler/gen/ObjectFile.h"
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include <QFileInfo>
 #include <functional>
 #include <stdexcept>
 
-QString taskFileName(const QString& taskPath)
-{
-    return QFileInfo(normalizeSeparators(taskPath)).fileName();
-}
+QString taskFileName(const QString& taskPath) { return QFileInfo(normalizeSeparators(taskPath)).fileName(); }
 
 static QString filePathFor(const QString& taskPath, const char* extension)
 {
@@ -22,7 +19,7 @@ void TObjectFile::ObjCreate(const QString& taskPath)
     open_ = false;
     taskPath_ = taskPath;
     filePath_ = filePathFor(taskPath, ".OBJ");
-    if (!writeFileAtomic(filePath_, QByteArray()))
+    if (!writeFileAtomic(filePath_, QByteArray(), nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
     open_ = true;
 }
@@ -31,7 +28,7 @@ void TObjectFile::ObjClose()
 {
     if (!open_)
         return;
-    if (!writeFileAtomic(filePath_, code_))
+    if (!writeFileAtomic(filePath_, code_, nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
 }
@@ -62,10 +59,7 @@ static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
     bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-void TObjectFile::PatchWord(uint16_t at, uint16_t value)
-{
-    putWord(code_, at, value);
-}
+void TObjectFile::PatchWord(uint16_t at, uint16_t value) { putWord(code_, at, value); }
 
 // Rewrites one word of an existing file at the position that positionFor
 // gives for the file's size; false when the file cannot be read, the word lies
@@ -82,7 +76,7 @@ static bool patchFileWord(const QString& path, uint16_t value, qsizetype* size,
     if (at < 0 || at + 2 > bytes.size())
         return false;
     putWord(bytes, at, value);
-    return writeFileAtomic(path, bytes);
+    return writeFileAtomic(path, bytes, nullptr, FileSync::Unsynced);
 }
 
 static bool sameFile(const QString& a, const QString& b)

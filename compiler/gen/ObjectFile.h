@@ -7,7 +7,11 @@
 // once, when the object file is closed; corrections of code already emitted
 // patch the memory copy. So a correction of the task being compiled (a task
 // number patched into its own code) always lands in the bytes that reach the
-// disk, and the file is never seen half-written.
+// disk, and the file is never seen half-written. The object files (and the
+// task images a correction patches) are a compile's intermediates, read back
+// and deleted once the project image is written: their rewrites do not wait
+// for the disk, which would cost 32 tasks more than a second on a busy one.
+#include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

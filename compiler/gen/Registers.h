@@ -1,24 +1,39 @@
 #pragma once
-// Register numbers and addressing fields of the instruction encoder: the
-// processor's own encoding, passed as small integers.
+// Registers and addressing fields of the instruction encoder, typed by what
+// they are: an 8-bit register cannot stand where a 16-bit one is meant, a
+// segment register is no general register, and a ModR/M mode is not a number.
+// The values are the processor's own encoding.
+#include "compiler/gen/GenStage.h"
 #include <cstdint>
 
-namespace reg {
-// 16-bit registers
-constexpr uint8_t AX = 0, CX = 1, DX = 2, BX = 3, SP = 4, BP = 5, SI = 6, DI = 7;
-// 8-bit registers
-constexpr uint8_t AL = 0, CL = 1, DL = 2, BL = 3, AH = 4, CH = 5, DH = 6, BH = 7;
-// 32-bit registers (with the operand-size prefix)
-constexpr uint8_t EAX = 0, ECX = 1, EDX = 2, EBX = 3, ESP = 4, EBP = 5, ESI = 6, EDI = 7;
-// segment registers
-constexpr uint8_t ES = 0, CS = 1, SS = 2, DS = 3;
-}
+enum class Reg8 : uint8_t { AL, CL, DL, BL, AH, CH, DH, BH };
+enum class Reg16 : uint8_t { AX, CX, DX, BX, SP, BP, SI, DI };
+// 32-bit registers, used with the operand-size prefix.
+enum class Reg32 : uint8_t { EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI };
+enum class SegReg : uint8_t { ES, CS, SS, DS };
 
-// The ModR/M fields of the 16-bit addressing forms the code generator uses.
-namespace addr {
-constexpr uint8_t ModNoDisp = 0;     // [SI], [DI], or a direct address with rm Direct
-constexpr uint8_t ModDisp8 = 1;      // never produced by the code generator
-constexpr uint8_t ModDisp16 = 2;     // [SI+disp16]
-constexpr uint8_t ModRegister = 3;   // a register operand
-constexpr uint8_t RmSI = 4, RmDI = 5, RmDirect = 6;
-}
+// The mode of a memory operand (the ModR/M byte's mod field); register
+// operands are the register forms' own business.
+enum class Mod : uint8_t {
+    NoDisp = 0,   // [SI], [DI], or a direct address with Rm::Direct (which has a disp16)
+    Disp8 = 1,   // never produced by the code generator
+    Disp16 = 2,   // [SI+disp16]
+};
+// The base of a memory operand (the ModR/M byte's rm field) in the forms the
+// code generator uses.
+enum class Rm : uint8_t { SI = 4, DI = 5, Direct = 6 };
+
+constexpr uint8_t code(Reg8 r) { return static_cast<uint8_t>(r); }
+constexpr uint8_t code(Reg16 r) { return static_cast<uint8_t>(r); }
+constexpr uint8_t code(Reg32 r) { return static_cast<uint8_t>(r); }
+constexpr uint8_t code(SegReg r) { return static_cast<uint8_t>(r); }
+constexpr uint8_t code(Mod m) { return static_cast<uint8_t>(m); }
+constexpr uint8_t code(Rm m) { return static_cast<uint8_t>(m); }
+
+// The registers by their assembler names, for code that reads like the listing.
+namespace reg {
+using enum Reg8;
+using enum Reg16;
+using enum Reg32;
+using enum SegReg;
+}   // namespace reg

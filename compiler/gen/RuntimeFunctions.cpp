@@ -217,12 +217,9 @@ const std::vector<TRuntimeFunction> kFunctions = {
     {U, 122, "Read InternalBits", nullptr, 'n'},
     {U, 123, "WriteInternalBits", nullptr, 'n'},
 };
-}
+}   // namespace
 
-const std::vector<TRuntimeFunction>& RuntimeFunctions()
-{
-    return kFunctions;
-}
+const std::vector<TRuntimeFunction>& RuntimeFunctions() { return kFunctions; }
 
 const TRuntimeFunction* FindRuntimeFunction(RuntimeKind kind, uint8_t number)
 {
@@ -254,4 +251,25 @@ bool DecodeRuntimeCallWord(uint16_t word, RuntimeKind& kind, uint8_t& number)
         return true;
     }
     return false;
+}
+
+const TRuntimeFunction* FindRuntimeFunction(TSystemFunction f)
+{
+    return FindRuntimeFunction(RuntimeKind::System, RuntimeNumber(f));
+}
+
+const TRuntimeFunction* FindRuntimeFunction(TUserFunction f)
+{
+    return FindRuntimeFunction(RuntimeKind::User, RuntimeNumber(f));
+}
+
+int RuntimeArgumentBytes(RuntimeKind kind, uint8_t number)
+{
+    const TRuntimeFunction* f = FindRuntimeFunction(kind, number);
+    if (f == nullptr || f->arguments == nullptr)
+        return 0;
+    int bytes = 0;
+    for (const char* a = f->arguments; *a != '\0'; ++a)
+        bytes += *a == 'w' ? 2 : 4;   // a word; a long or a far address
+    return bytes;
 }

@@ -8,6 +8,7 @@
 // One table serves the code generator (the number and the comment its call
 // carries in the listing) and the emulated runtime of the tests (the
 // arguments and the answer).
+#include "compiler/gen/GenStage.h"
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,7 @@ enum class RuntimeKind : uint8_t { System, User };
 struct TRuntimeFunction {
     RuntimeKind kind;
     uint8_t number;
-    const char* comment;     // the listing comment of the call
+    const char* comment;   // the listing comment of the call
     // The arguments in the order the call site pushes them: 'w' a word,
     // 'l' a long (32-bit push), 'f' a far address (segment, then offset).
     // nullptr while the call sites that fix them are not described yet.
@@ -33,25 +34,44 @@ uint16_t RuntimeCallWord(RuntimeKind kind, uint8_t number);
 // The function a data word selects; false when the word names none.
 bool DecodeRuntimeCallWord(uint16_t word, RuntimeKind& kind, uint8_t& number);
 
-// Numbers of the functions the code generator calls itself.
+// The functions compiled code calls, by name: a call site names its function,
+// never a bare number. A number without a name here is written
+// TSystemFunction{n} (the tests of the runtime's refusals do).
+enum class TSystemFunction : uint8_t {
+    ReadSavedVar = 1,
+    RestartTacheUrgente = 15,
+    CompareString = 38,
+    AddString = 39,
+    NegReal = 46,
+    AddReal = 47,
+    SubReal = 48,
+    MulReal = 49,
+    DivReal = 50,
+    RealLT = 54,
+    RealLE = 55,
+    RealEQ = 56,
+    RealGE = 57,
+    RealGT = 58,
+    LongToReal = 70,
+};
+enum class TUserFunction : uint8_t {
+    Cls = 0,
+    Inkey = 3,
+    RealPower = 10,
+    Debug = 110,
+};
+constexpr uint8_t RuntimeNumber(TSystemFunction f) { return static_cast<uint8_t>(f); }
+constexpr uint8_t RuntimeNumber(TUserFunction f) { return static_cast<uint8_t>(f); }
+const TRuntimeFunction* FindRuntimeFunction(TSystemFunction f);
+const TRuntimeFunction* FindRuntimeFunction(TUserFunction f);
+// The bytes of arguments the function removes from the stack; 0 for a
+// function the table gives no arguments for (its call sites are not written
+// yet: the stack check of the first statement that calls it says so).
+int RuntimeArgumentBytes(RuntimeKind kind, uint8_t number);
+
 namespace sysfn {
-constexpr uint8_t ReadSavedVar = 1;
-constexpr uint8_t RestartTacheUrgente = 15;
-constexpr uint8_t CompareString = 38;
-constexpr uint8_t AddString = 39;
-constexpr uint8_t NegReal = 46;
-constexpr uint8_t AddReal = 47;
-constexpr uint8_t SubReal = 48;
-constexpr uint8_t MulReal = 49;
-constexpr uint8_t DivReal = 50;
-constexpr uint8_t RealLT = 54;
-constexpr uint8_t RealLE = 55;
-constexpr uint8_t RealEQ = 56;
-constexpr uint8_t RealGE = 57;
-constexpr uint8_t RealGT = 58;
-constexpr uint8_t LongToReal = 70;
+using enum TSystemFunction;
 }
 namespace userfn {
-constexpr uint8_t RealPower = 10;
-constexpr uint8_t Debug = 110;
+using enum TUserFunction;
 }

@@ -1,9 +1,11 @@
-target_sources(quilder-compiler PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ObjectFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Encoder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Listing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeFunctions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CodeGenFrame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CodeGenOps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CodeGenValues.cpp
+# The instruction encoder, the object file, the listings and the code generator.
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+quilder_compiler_stage(gen BELOW base SOURCES
+  ${dir}/ObjectFile.cpp
+  ${dir}/Encoder.cpp
+  ${dir}/Listing.cpp
+  ${dir}/RuntimeFunctions.cpp
+  ${dir}/CodeGenFrame.cpp
+  ${dir}/CodeGenOps.cpp
+  ${dir}/CodeGenValues.cpp
 )

@@ -1,11 +1,12 @@
 // The compiler's symbol list, byte stack and local heap.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/Heap.h"
-#include "compiler/driver/Pile.h"
-#include "compiler/driver/WordList.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/Heap.h"
+#include "compiler/base/Pile.h"
+#include "compiler/base/WordList.h"
 #include <gtest/gtest.h>
 
-TEST(WordList, FindComparesNamesExactly) {
+TEST(WordList, FindComparesNamesExactly)
+{
     TWordList list;
     list.Add("MOTOR", 1, 7, 8, 9, 1);
     TWordEntry e;
@@ -19,7 +20,8 @@ TEST(WordList, FindComparesNamesExactly) {
     EXPECT_EQ(list.Find("MOTOR1"), 0);
 }
 
-TEST(WordList, FindGivesTheFirstOfRepeatedNames) {
+TEST(WordList, FindGivesTheFirstOfRepeatedNames)
+{
     TWordList list;
     list.Add("A", 20, 1, 0, 0, 0);
     list.Add("A", 28, 2, 0, 0, 0);
@@ -28,7 +30,8 @@ TEST(WordList, FindGivesTheFirstOfRepeatedNames) {
     EXPECT_EQ(e.Address, 1);
 }
 
-TEST(WordList, RemoveNeedsNameAndKind) {
+TEST(WordList, RemoveNeedsNameAndKind)
+{
     TWordList list;
     list.Add("X", 51, 1, 0, 0, 0);
     list.Remove("X", 52);
@@ -37,7 +40,8 @@ TEST(WordList, RemoveNeedsNameAndKind) {
     EXPECT_TRUE(list.IsEmpty());
 }
 
-TEST(WordList, RemoveTakesTheEarlierOfTwoEqualEntries) {
+TEST(WordList, RemoveTakesTheEarlierOfTwoEqualEntries)
+{
     TWordList list;
     list.Add("X", 51, 1, 0, 0, 0);
     list.Add("X", 51, 2, 0, 0, 0);
@@ -47,10 +51,12 @@ TEST(WordList, RemoveTakesTheEarlierOfTwoEqualEntries) {
     EXPECT_EQ(e.Address, 2);
 }
 
-TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList) {
+TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList)
+{
     TWordList list;
     const char* names[] = {"C", "A", "B", "A"};
-    for (int i = 0; i < 4; ++i) list.Add(names[i], 53, uint16_t(i), 0, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        list.Add(names[i], 53, uint16_t(i), 0, 0, 0);
     std::vector<int> order;
     TWordEntry e;
     while (list.First(&e) != 0) {
@@ -65,7 +71,8 @@ TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList) {
     EXPECT_EQ(e.Name, "D");
 }
 
-TEST(Pile, PushPopTopAndEmptyStack) {
+TEST(Pile, PushPopTopAndEmptyStack)
+{
     TPile pile;
     EXPECT_EQ(pile.Pop(), 0);
     EXPECT_EQ(pile.Top(), 0);
@@ -77,12 +84,15 @@ TEST(Pile, PushPopTopAndEmptyStack) {
     EXPECT_EQ(pile.Pop(), 0);
 }
 
-TEST(Heap, SizesByKind) {
+TEST(Heap, SizesByKind)
+{
     const std::pair<uint8_t, uint16_t> sizes[] = {{40, 1}, {41, 1}, {42, 2}, {43, 4}, {44, 6}, {45, 256}};
-    for (auto [kind, size] : sizes) EXPECT_EQ(THeap::SizeOf(kind), size) << int(kind);
+    for (auto [kind, size] : sizes)
+        EXPECT_EQ(THeap::SizeOf(kind), size) << int(kind);
 }
 
-TEST(Heap, AllocAndReleaseInReverseOrder) {
+TEST(Heap, AllocAndReleaseInReverseOrder)
+{
     uint16_t limit = 0x1000;
     THeap heap(&limit);
     EXPECT_EQ(heap.Alloc(42), 0);
@@ -97,7 +107,8 @@ TEST(Heap, AllocAndReleaseInReverseOrder) {
     EXPECT_EQ(heap.BlockCount(), 0);
 }
 
-TEST(Heap, ReleaseOfAnUnknownOffsetStillLowersTop) {
+TEST(Heap, ReleaseOfAnUnknownOffsetStillLowersTop)
+{
     uint16_t limit = 0x1000;
     THeap heap(&limit);
     heap.Alloc(43);
@@ -107,12 +118,14 @@ TEST(Heap, ReleaseOfAnUnknownOffsetStillLowersTop) {
     EXPECT_EQ(heap.BlockCount(), 2);
 }
 
-TEST(Heap, EachBlockStartsAboveEveryEarlierTemporary) {
+TEST(Heap, EachBlockStartsAboveEveryEarlierTemporary)
+{
     uint16_t limit = 0x1000;
     THeap heap(&limit);
     heap.SetBaseToMax();   // PROG block
     heap.Reset();
-    for (int i = 0; i < 5; ++i) heap.Alloc(42);   // 10 bytes
+    for (int i = 0; i < 5; ++i)
+        heap.Alloc(42);   // 10 bytes
     heap.Reset();
     EXPECT_EQ(heap.Top, 0);
     heap.SetBaseToMax();   // SUB block
@@ -120,7 +133,8 @@ TEST(Heap, EachBlockStartsAboveEveryEarlierTemporary) {
     EXPECT_EQ(heap.Alloc(41), 10);
 }
 
-TEST(Heap, MarkAndRestoreKeepALoopsTemporaries) {
+TEST(Heap, MarkAndRestoreKeepALoopsTemporaries)
+{
     uint16_t limit = 0x1000;
     THeap heap(&limit);
     heap.Alloc(43);
@@ -133,10 +147,12 @@ TEST(Heap, MarkAndRestoreKeepALoopsTemporaries) {
     EXPECT_EQ(heap.Top, 0);
 }
 
-TEST(Heap, TemporaryAboveTheVariableLimitIsRefused) {
+TEST(Heap, TemporaryAboveTheVariableLimitIsRefused)
+{
     uint16_t limit = 0x0100;
     THeap heap(&limit);
-    for (int i = 0; i < 0xF0; ++i) heap.Alloc(41);
+    for (int i = 0; i < 0xF0; ++i)
+        heap.Alloc(41);
     ASSERT_EQ(heap.Top, 0xF0);
     try {
         heap.Alloc(45);
@@ -146,6 +162,6 @@ TEST(Heap, TemporaryAboveTheVariableLimitIsRefused) {
     }
     EXPECT_EQ(heap.Top, 0xF0);
     EXPECT_EQ(heap.Alloc(42), 0xF0);   // what still fits is given
-    limit = 0xF2;                      // the limit is read at every allocation
+    limit = 0xF2;   // the limit is read at every allocation
     EXPECT_THROW(heap.Alloc(41), ESyntaxic);
 }

@@ -1,7 +1,9 @@
 // The compile driver and the compiler entry over fixture projects: the error
 // texts with their task and byte position, the task walk, record numbers, the
 // switches of DEBUG.INI and the project map's variable section.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
+#include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -10,8 +12,8 @@
 namespace {
 
 struct ErrorCase {
-    const char* text;       // the text of the one task MAIN
-    const char* message;    // "" for success
+    const char* text;   // the text of the one task MAIN
+    const char* message;   // "" for success
     int position;
 };
 
@@ -36,7 +38,12 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\n  x = 1\r\n", "Unexpected end of file", 14},
     {"PROG", "Unexpected end of file", 0},
     {"SUB S\r\n x = 1\r\nEND", "Unexpected end of file", 15},
-    {"PROG\r\nEND PROG\r\n)", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    {"PROG\r\nEND PROG\r\n) \r\n", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    // The text's last byte starts no token: a bare LF, an end-of-file mark or
+    // a stray character after the last line end ends the text.
+    {"PROG\r\nEND PROG\n", "", 0},
+    {"PROG\r\nEND PROG\r\n\x1A", "", 0},
+    {"PROG\r\nEND PROG\r\n)", "", 0},
     // Errors of the lexer: the position is that of the token before.
     {"PROG\r\nEND PROG\r\n  1A2", "Not a decimal value", 15},
     {"PROG\r\n a = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 9},
@@ -47,11 +54,12 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\n PRINT @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 7},
 };
 
-}  // namespace
+}   // namespace
 
 class DriverErrors : public FrontProjectTest {};
 
-TEST_F(DriverErrors, Table) {
+TEST_F(DriverErrors, Table)
+{
     for (const ErrorCase& c : kErrorCases) {
         writeProject({{"MAIN", c.text}});
         TCompileResult r = compile();
@@ -63,7 +71,8 @@ TEST_F(DriverErrors, Table) {
     }
 }
 
-TEST_F(DriverErrors, MissingTaskFile) {
+TEST_F(DriverErrors, MissingTaskFile)
+{
     writeProject({{"FIRST", "PROG\r\nEND PROG\r\n"}, {"SECOND", QByteArray()}});
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, "Can't open SECOND.TSK");
@@ -71,8 +80,10 @@ TEST_F(DriverErrors, MissingTaskFile) {
     EXPECT_EQ(r.ErrorPosition, 15);   // the last token read, in FIRST
 }
 
-TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose) {
-    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 1..2\r\nEND PROG\r\n"},
+TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose)
+{
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"},
+                  {"TWO", "PROG\r\n x = 1..2\r\nEND PROG\r\n"},
                   {"THREE", "PROG\r\nEND PROG\r\n"}});
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, ". Unexpected : Char from 0 to 9 expected");
@@ -80,7 +91,8 @@ TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose) {
     EXPECT_EQ(r.ErrorPosition, 9);
 }
 
-TEST_F(DriverErrors, SuccessLeavesTheLastTaskAndItsLastToken) {
+TEST_F(DriverErrors, SuccessLeavesTheLastTaskAndItsLastToken)
+{
     writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n\r\nEND PROG\r\n"}});
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, "");
@@ -88,10 +100,12 @@ TEST_F(DriverErrors, SuccessLeavesTheLastTaskAndItsLastToken) {
     EXPECT_EQ(r.ErrorPosition, 17);
 }
 
-TEST_F(DriverErrors, ThirtyThirdTaskIsTooMany) {
+TEST_F(DriverErrors, ThirtyThirdTaskIsTooMany)
+{
     // The project model holds 32 tasks; a 33rd is added in memory.
     std::vector<TaskFixture> list;
-    for (int i = 1; i <= 32; ++i) list.push_back({QString("T%1").arg(i), "PROG\r\nEND PROG\r\n", i == 5 ? 2 : 0});
+    for (int i = 1; i <= 32; ++i)
+        list.push_back({QString("T%1").arg(i), "PROG\r\nEND PROG\r\n", i == 5 ? 2 : 0});
     writeProject(list);
     writeFile(folder() + "/T33.TSK", "PROG\r\nEND PROG\r\n");
     load();
@@ -104,16 +118,17 @@ TEST_F(DriverErrors, ThirtyThirdTaskIsTooMany) {
     EXPECT_EQ(r.ErrorPosition, 5);
 }
 
-TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask) {
+TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask)
+{
     // 300 strings of 255 characters take 76800 bytes: more than the segment.
     QByteArray entry(364, '\0');
     entry[0] = 3;
     entry.replace(1, 3, "BIG");
-    entry[256] = 0;      // Number: the count is in NewNumber
+    entry[256] = 0;   // Number: the count is in NewNumber
     entry[257] = char(255);
     entry[261] = char(300 & 0xFF);
     entry[262] = char(300 >> 8);
-    entry[359] = 5;      // string
+    entry[359] = 5;   // string
     entry += QByteArray(255 * 300, ' ');
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/LINE.VAR", entry);
@@ -123,7 +138,8 @@ TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask) {
     EXPECT_EQ(r.ErrorPosition, 0);
 }
 
-TEST_F(DriverErrors, ATaskTextLongerThan65535BytesIsRefused) {
+TEST_F(DriverErrors, ATaskTextLongerThan65535BytesIsRefused)
+{
     // Written beside the project model (which refuses to load such a text).
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     load();
@@ -136,7 +152,8 @@ TEST_F(DriverErrors, ATaskTextLongerThan65535BytesIsRefused) {
     EXPECT_EQ(RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), QString(), {}).ErrorText, "");
 }
 
-TEST_F(DriverErrors, ALongMessageIsCutTo255Characters) {
+TEST_F(DriverErrors, ALongMessageIsCutTo255Characters)
+{
     QByteArray word(250, 'W');
     writeProject({{"MAIN", word + "\r\n"}});
     TCompileResult r = compile();
@@ -146,12 +163,14 @@ TEST_F(DriverErrors, ALongMessageIsCutTo255Characters) {
 
 class Driver : public FrontProjectTest {};
 
-TEST_F(Driver, EmptyProjectCompiles) {
+TEST_F(Driver, EmptyProjectCompiles)
+{
     writeProject({});
     EXPECT_EQ(compile().ErrorText, "");
 }
 
-TEST_F(Driver, SingleTaskCheckCompilesOnlyThatTask) {
+TEST_F(Driver, SingleTaskCheckCompilesOnlyThatTask)
+{
     writeProject({{"GOOD", "PROG\r\nEND PROG\r\n"}, {"BAD", "PROG\r\n 1A2\r\n"}, {"LAST", "PROG\r\nEND PROG\r\n"}});
     EXPECT_EQ(compile("GOOD").ErrorText, "");
     EXPECT_TRUE(fileExists(folder() + "/GOOD.OBJ"));
@@ -165,7 +184,8 @@ TEST_F(Driver, SingleTaskCheckCompilesOnlyThatTask) {
     EXPECT_EQ(none.TaskName, "LAST");
 }
 
-TEST_F(Driver, RecordNumbersAndTaskEntries) {
+TEST_F(Driver, RecordNumbersAndTaskEntries)
+{
     // The event task anywhere in the list gets record 0; the tasks after it
     // one below their task numbers; stacks follow the task number.
     writeProject({{"A", "PROG\r\nEND PROG\r\n", 0, 1},
@@ -181,8 +201,8 @@ TEST_F(Driver, RecordNumbersAndTaskEntries) {
         const char* name;
         int record, stackSegment, autoStart, rapide;
     };
-    const Expected expected[] = {{"A", 1, 0x3F00, 1, 1}, {"B", 2, 0x3E80, 0, 0}, {"EV", 0, 0x3E00, 1, 0},
-                                 {"C", 3, 0x3D80, 1, 0}};
+    const Expected expected[] = {
+        {"A", 1, 0x3F00, 1, 1}, {"B", 2, 0x3E80, 0, 0}, {"EV", 0, 0x3E00, 1, 0}, {"C", 3, 0x3D80, 1, 0}};
     ASSERT_EQ(s.CompiledTasks.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const Expected& e = expected[i];
@@ -201,7 +221,49 @@ TEST_F(Driver, RecordNumbersAndTaskEntries) {
     EXPECT_EQ(prog.Address, 3);
 }
 
-TEST_F(Driver, VariableLimitLeavesElevenBytesPerTask) {
+namespace {
+// Stops the compile at its n-th token; at that moment it reads DEBUG.INI from
+// the disk, as a user would after a crash.
+class StopAtToken : public TCompileMonitor {
+public:
+    StopAtToken(QString debugIni, int n) : ini_(std::move(debugIni)), left_(n) {}
+    bool AbortRequested() const override
+    {
+        if (--left_ != 0)
+            return false;
+        seen = {ini_.readString("Test", "Path"), ini_.readString("Test", "Run"), ini_.readString("Test", "Lex")};
+        return true;
+    }
+    mutable QStringList seen;
+
+private:
+    IniFile ini_;
+    mutable int left_;
+};
+}   // namespace
+
+// The progress trace is on the disk while the compile runs: a compile stopped
+// half-way (an abort here; a crash or a killed qcompile alike) leaves the task
+// and the step it reached.
+TEST_F(Driver, DebugIniShowsWhereAStoppedCompileWas)
+{
+    writeProject({{"A", "PROG\r\nEND PROG\r\n"}, {"B", "PROG\r\nEND PROG\r\n"}, {"C", "PROG\r\nEND PROG\r\n"}});
+    load();
+    StopAtToken monitor(home() + "/DEBUG.INI", 8);   // A reads 5 tokens and its end; then B
+    TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
+                             QString(), &monitor);
+    EXPECT_EQ(CompileErrorText([&] { driver.CompileProject(); }), "Compilation aborted by user");
+    ASSERT_EQ(monitor.seen.size(), 3);
+    EXPECT_TRUE(monitor.seen[0].endsWith("LINE.REP\\B.TSK")) << monitor.seen[0].toStdString();
+    EXPECT_EQ(monitor.seen[1], "4");   // the task's lexer exists: its text is being read
+    EXPECT_EQ(monitor.seen[2], "12");
+    IniFile ini(home() + "/DEBUG.INI");
+    EXPECT_TRUE(ini.readString("Test", "Path").endsWith("B.TSK"));
+    EXPECT_EQ(ini.readInteger("Test", "Run", 0), 4);
+}
+
+TEST_F(Driver, VariableLimitLeavesElevenBytesPerTask)
+{
     writeProject({{"A", "PROG\r\nEND PROG\r\n"}, {"B", "PROG\r\nEND PROG\r\n"}});
     load();
     TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
@@ -210,7 +272,8 @@ TEST_F(Driver, VariableLimitLeavesElevenBytesPerTask) {
     EXPECT_EQ(driver.State().VariableLimit, 0xFEFC - 22);
 }
 
-TEST_F(Driver, ProgWithoutNameTakesTheTaskNameInCapitals) {
+TEST_F(Driver, ProgWithoutNameTakesTheTaskNameInCapitals)
+{
     writeProject({{"motor1", "PROG\r\nEND PROG\r\n"}});
     load();
     TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
@@ -219,16 +282,20 @@ TEST_F(Driver, ProgWithoutNameTakesTheTaskNameInCapitals) {
     EXPECT_EQ(driver.State().Progs.Find("MOTOR1"), tkProg);
 }
 
-TEST_F(Driver, DebugIniSwitchesAndProgressTrace) {
+TEST_F(Driver, DebugIniSwitchesAndProgressTrace)
+{
     writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
     writeProject({{"MAIN", "PROG\r\n x = 1\r\nEND PROG\r\n"}});
     EXPECT_EQ(compile().ErrorText, "");
     EXPECT_TRUE(fileExists(folder() + "/MAIN.ASM"));
     QString lst = QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
-    for (const char* line : {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n",
-                             ";    Instruction :X\r\n", ";    End of Instruction\r\n", ";    Find :END\r\n",
-                             ";  End of Prog Bloc\r\n", ";  End of File\r\n", ";  Offset = 12\r\n"})
+    for (const char* line :
+         {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n", ";    Instruction :X\r\n",
+          ";    End of Instruction\r\n", ";    Find :END\r\n", ";  End of File\r\n", ";  Offset = 12\r\n"})
         EXPECT_TRUE(lst.contains(line)) << line << "\n" << lst.toStdString();
+    // The block reads the token after its END PROG line before it traces its
+    // end; the text ends there, so the end of the block is never traced.
+    EXPECT_FALSE(lst.contains("End of Prog Bloc")) << lst.toStdString();
     IniFile ini(home() + "/DEBUG.INI");
     EXPECT_EQ(ini.readInteger("Test", "Line", 0), 4);
     EXPECT_EQ(ini.readInteger("Test", "Run", 0), 4);
@@ -238,7 +305,25 @@ TEST_F(Driver, DebugIniSwitchesAndProgressTrace) {
     EXPECT_EQ(ini.readString("Files", "Lst"), "1");   // the switches stay as the user wrote them
 }
 
-TEST_F(Driver, NoListingsWithoutTheSwitches) {
+// Where a block follows, the PROG block's end is traced after the token
+// after its END PROG line was read, and before that block's first line.
+TEST_F(Driver, ListingTracesABlocksEndAfterReadingTheTokenAfterIt)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "");
+    QStringList trace;   // the trace lines alone, without the code between them
+    for (const QString& line : QString::fromLatin1(readFile(folder() + "/MAIN.LST")).split("\r\n"))
+        if (line.startsWith(";  "))
+            trace << line;
+    const QString lines = trace.join('|');
+    EXPECT_TRUE(lines.contains(";    Find :|;    End of Find|;    CODEDEBUG|;  End of Prog Bloc|;  Sub Bloc :SUB|"))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.endsWith(";  End of SubBloc|;  End of File|;  No data present|;  Offset = 12")) << lines.toStdString();
+}
+
+TEST_F(Driver, NoListingsWithoutTheSwitches)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     EXPECT_EQ(compile().ErrorText, "");
     EXPECT_TRUE(fileExists(folder() + "/MAIN.OBJ"));
@@ -246,7 +331,8 @@ TEST_F(Driver, NoListingsWithoutTheSwitches) {
     EXPECT_FALSE(fileExists(folder() + "/MAIN.ASM"));
 }
 
-TEST_F(Driver, DataFileMovesTheLiteralPool) {
+TEST_F(Driver, DataFileMovesTheLiteralPool)
+{
     writeDebugIni("[Files]\r\nLst=1\r\n");
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/MAIN.DAT", QByteArray(20, 'd'));

@@ -1,7 +1,7 @@
 // The lexical analyser over task texts held in memory: kinds, texts, byte
 // positions and values of tokens, and the scanner's errors.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/front/Keywords.h"
 #include "compiler/front/Lexer.h"
 #include "tests/compiler/front_support.h"
@@ -15,23 +15,23 @@ struct Tok {
     int position;
 };
 
-std::ostream& operator<<(std::ostream& os, const Tok& t) {
+std::ostream& operator<<(std::ostream& os, const Tok& t)
+{
     return os << "{" << t.kind << ", \"" << t.text.toStdString() << "\", " << t.position << "}";
 }
-bool operator==(const Tok& a, const Tok& b) {
-    return a.kind == b.kind && a.text == b.text && a.position == b.position;
-}
+bool operator==(const Tok& a, const Tok& b) { return a.kind == b.kind && a.text == b.text && a.position == b.position; }
 
 // Every token up to the end of the text, and the message of the exception that
 // ended the reading ("" for EEndOfFile, the normal end).
 struct Scan {
     std::vector<Tok> tokens;
     QString error;
-    TToken last;        // the caller's record when the reading ended
+    TToken last;   // the caller's record when the reading ended
     int lineNumber = 0;
 };
 
-Scan scan(const QByteArray& text, TLexicalAnalyzer* lexer = nullptr) {
+Scan scan(const QByteArray& text, TLexicalAnalyzer* lexer = nullptr)
+{
     TLexicalAnalyzer own(text);
     TLexicalAnalyzer& lex = lexer ? *lexer : own;
     Scan s;
@@ -70,49 +70,83 @@ const TokenCase kTokenCases[] = {
     {"canlocal# CanLocal% CANLOCAL&", {{46, "CANLOCAL#", 0}, {46, "CANLOCAL%", 10}, {46, "CANLOCAL&", 20}}},
     {"prog Name_1 _x mova", {{46, "PROG", 0}, {56, "NAME_1", 5}, {56, "_X", 12}, {56, "MOVA", 15}}},
     {"abc@F2", {{56, "ABC", 0}, {35, "98", 3}}},
-    {"a:b", {{51, "A", 0}, {56, "B", 2}}},
+    {"a:b\r\n", {{51, "A", 0}, {56, "B", 2}, {78, S, 4}}},
     // Numbers in every base.
-    {"0 1 2 255 256 65535 65536", {{34, "0", 0}, {34, "1", 2}, {35, "2", 4}, {35, "255", 6}, {36, "256", 10},
-                                   {36, "65535", 14}, {37, "65536", 20}}},
+    {"0 1 2 255 256 65535 65536",
+     {{34, "0", 0}, {34, "1", 2}, {35, "2", 4}, {35, "255", 6}, {36, "256", 10}, {36, "65535", 14}, {37, "65536", 20}}},
     {"007 70000 2147483647", {{35, "007", 0}, {37, "70000", 4}, {37, "2147483647", 10}}},
-    {"12H 0FFFFH 0ffh 0FFFFFFFFH 123456789H", {{35, "18", 0}, {36, "65535", 4}, {35, "255", 11}, {37, "-1", 16},
-                                              {37, "591751049", 27}}},
+    {"12H 0FFFFH 0ffh 0FFFFFFFFH 123456789H",
+     {{35, "18", 0}, {36, "65535", 4}, {35, "255", 11}, {37, "-1", 16}, {37, "591751049", 27}}},
     {"101B 0b 1111111111111111111111111111111B 11111111111111111111111111111111b",
      {{35, "5", 0}, {34, "0", 5}, {37, "2147483647", 8}, {37, "-1", 41}}},
-    {"1BH 12G", {{35, "27", 0}, {35, "12", 4}, {56, "G", 6}}},
+    {"1BH 12G\r\n", {{35, "27", 0}, {35, "12", 4}, {56, "G", 6}, {78, S, 8}}},
     {"1.25 12.0 1.5E3", {{38, "1.25", 0}, {38, "12.0", 5}, {38, "1.5", 10}, {56, "E3", 13}}},
-    {"-5", {{59, "-", 0}, {35, "5", 1}}},
+    {"-5\r\n", {{59, "-", 0}, {35, "5", 1}, {78, S, 3}}},
     // Strings, channels, system constants.
     {"\"hello, world\" \"\"", {{39, "hello, world", 0}, {39, "", 15}}},
     {"\"a'b{c}\"", {{39, "a'b{c}", 0}}},
     {"#12 #0", {{57, "1", 0}, {35, "2", 2}, {57, "0", 4}}},
-    {"@F1 @F12 @ESC @0 @9 @SIGN", {{35, "97", 0}, {35, "108", 4}, {35, "27", 9}, {35, "48", 14},
-                                   {35, "57", 17}, {35, "83", 20}}},
+    {"@F1 @F12 @ESC @0 @9 @SIGN",
+     {{35, "97", 0}, {35, "108", 4}, {35, "27", 9}, {35, "48", 14}, {35, "57", 17}, {35, "83", 20}}},
     // Operators.
-    {"+-*/.^=()[],;", {{58, "+", 0}, {59, "-", 1}, {60, "*", 2}, {61, "/", 3}, {62, ".", 4}, {63, "^", 5},
-                       {71, "=", 6}, {72, "(", 7}, {73, ")", 8}, {74, "[", 9}, {75, "]", 10}, {76, ",", 11},
-                       {77, ";", 12}}},
-    {"> >> >= < << <> <= >a", {{64, ">", 0}, {65, ">>", 2}, {66, ">=", 5}, {67, "<", 8}, {68, "<<", 10},
-                               {69, "<>", 13}, {70, "<=", 16}, {64, ">", 19}, {56, "A", 20}}},
+    {"+-*/.^=()[],;\r\n",
+     {{58, "+", 0},
+      {59, "-", 1},
+      {60, "*", 2},
+      {61, "/", 3},
+      {62, ".", 4},
+      {63, "^", 5},
+      {71, "=", 6},
+      {72, "(", 7},
+      {73, ")", 8},
+      {74, "[", 9},
+      {75, "]", 10},
+      {76, ",", 11},
+      {77, ";", 12},
+      {78, S, 14}}},
+    {"> >> >= < << <> <= >a\r\n",
+     {{64, ">", 0},
+      {65, ">>", 2},
+      {66, ">=", 5},
+      {67, "<", 8},
+      {68, "<<", 10},
+      {69, "<>", 13},
+      {70, "<=", 16},
+      {64, ">", 19},
+      {56, "A", 20},
+      {78, S, 22}}},
     // Line ends, blanks and comments.
-    {"A\r\nB", {{56, "A", 0}, {78, S, 2}, {56, "B", 3}}},
+    {"A\r\nB\r\n", {{56, "A", 0}, {78, S, 2}, {56, "B", 3}, {78, S, 5}}},
     {"\t A\t=\t1\r\n", {{56, "A", 2}, {71, "=", 4}, {34, "1", 6}, {78, S, 8}}},
-    {"A ' note\r\nB", {{56, "A", 0}, {78, S, 9}, {56, "B", 10}}},
+    {"A ' note\r\nB\r\n", {{56, "A", 0}, {78, S, 9}, {56, "B", 10}, {78, S, 12}}},
     {"'only a comment\r\n", {{78, S, 16}}},
-    {"{{ two\r\nlines }}\r\nX", {{78, S, 15}, {78, S, 17}, {56, "X", 18}}},
-    {"A {{x}} B", {{56, "A", 0}, {78, S, 6}, {56, "B", 8}}},
-    // The last byte of the text is read like any other.
-    {"X)", {{56, "X", 0}, {73, ")", 1}}},
-    {"+", {{58, "+", 0}}},
-    {"A\r", {{56, "A", 0}, {78, S, 1}}},
+    {"{{ two\r\nlines }}\r\nX\r\n", {{78, S, 15}, {78, S, 17}, {56, "X", 18}, {78, S, 20}}},
+    {"A {{x}} B\r\n", {{56, "A", 0}, {78, S, 6}, {56, "B", 8}, {78, S, 10}}},
+    // A token whose first character is the text's last byte is never read: a
+    // text ends with CR LF, and a bare LF, an end-of-file mark or a stray
+    // character after it ends the text as well.
+    {"X)", {{56, "X", 0}}},
+    {"+", {}},
+    {"7", {}},
+    {"A\r", {{56, "A", 0}}},
+    {"END PROG\n", {{46, "END", 0}, {46, "PROG", 4}}},
+    {"END PROG\r\n\x1A", {{46, "END", 0}, {46, "PROG", 4}, {78, S, 9}}},
+    {"END PROG\r\n)", {{46, "END", 0}, {46, "PROG", 4}, {78, S, 9}}},
+    {"#", {}},
+    {"@", {}},
+    {"{", {}},
+    {"\"", {}},
+    {"!", {}},
+    // A token that starts before the last byte reads up to the end.
     {"END PROG ' done", {{46, "END", 0}, {46, "PROG", 4}, {78, S, 14}}},
     {"PROG {{ never closed", {{46, "PROG", 0}, {78, S, 19}}},
-    {"7", {{35, "7", 0}}},
+    {"77", {{35, "77", 0}}},
 };
 
-}  // namespace
+}   // namespace
 
-TEST(Lexer, TokenTable) {
+TEST(Lexer, TokenTable)
+{
     for (const TokenCase& c : kTokenCases) {
         Scan s = scan(c.input);
         EXPECT_EQ(s.error, "") << c.input;
@@ -134,44 +168,47 @@ const ErrorCase kErrorCases[] = {
     {"1.", "Real constant : Unexpected end of file"},
     {"@f1", "@ Unexpected : System constant expected"},
     {"@F13", "@F13 Unexpected : System constant expected"},
-    {"@", "System constant : Unexpected end of file"},
-    {"#", "Number : Unexpected end of file"},
     {"#a", "a Unexpected : Number from 0 to 9 expected"},
     {"{ x}", "Comment bloc : Unexpected char \" \""},
-    {"{", "Comment bloc : Unexpected end of file"},
     {"\"abc", "Unexpected end of file"},
-    {"\"", "String constant : Unexpected end of file"},
+    {"\"\r", "Unexpected end of line"},
     {"\"ab\r\n\"", "Unexpected end of line"},
     {"A\nB", "'\n' Unexpected"},
-    {"!", "'!' Unexpected"},
-    {"x = a:b?", "'?' Unexpected"},
-    {"}", "'}' Unexpected"},
-    {"|", "'|' Unexpected"},
-    {"\x01", "'\x01' Unexpected"},
-    {"\\", "'\\' Unexpected"},
+    {"!\r\n", "'!' Unexpected"},
+    {"x = a:b?\r\n", "'?' Unexpected"},
+    {"}\r\n", "'}' Unexpected"},
+    {"|\r\n", "'|' Unexpected"},
+    {"\x01\r\n", "'\x01' Unexpected"},
+    {"\\\r\n", "'\\' Unexpected"},
+    {"\x1A\r\n", "'\x1A' Unexpected"},   // an end-of-file mark before the text's end
 };
-}  // namespace
+}   // namespace
 
-TEST(Lexer, ErrorTable) {
-    for (const ErrorCase& c : kErrorCases) EXPECT_EQ(scan(c.input).error, c.message) << c.input;
+TEST(Lexer, ErrorTable)
+{
+    for (const ErrorCase& c : kErrorCases)
+        EXPECT_EQ(scan(c.input).error, c.message) << c.input;
 }
 
-TEST(Lexer, ACharacterAbove7FhIsNamedInItsOwnCharacter) {
-    EXPECT_EQ(scan("\xE9").error, QString::fromUtf8("'\u00E9' Unexpected"));
-    EXPECT_EQ(scan("\x80").error, QString::fromUtf8("'\u20AC' Unexpected"));
+TEST(Lexer, ACharacterAbove7FhIsNamedInItsOwnCharacter)
+{
+    EXPECT_EQ(scan("\xE9\r\n").error, QString::fromUtf8("'\u00E9' Unexpected"));
+    EXPECT_EQ(scan("\x80\r\n").error, QString::fromUtf8("'\u20AC' Unexpected"));
     Scan s = scan("\"caf\xE9 \x80\"");
     ASSERT_EQ(s.tokens.size(), 1u);
     EXPECT_EQ(s.tokens[0].text, QString::fromUtf8("caf\u00E9 \u20AC"));
 }
 
-TEST(Lexer, AnErrorLeavesTheCallersTokenOnThePreviousOne) {
+TEST(Lexer, AnErrorLeavesTheCallersTokenOnThePreviousOne)
+{
     Scan s = scan("X = 1A2");
     EXPECT_EQ(s.error, "Not a decimal value");
     EXPECT_EQ(s.last.Kind, tkEqual);
     EXPECT_EQ(s.last.Position, 2);
 }
 
-TEST(Lexer, EmptyOrBlankTextEndsAtOnce) {
+TEST(Lexer, EmptyOrBlankTextEndsAtOnce)
+{
     for (const char* text : {"", " ", "\t \t"}) {
         Scan s = scan(text);
         EXPECT_EQ(s.error, "") << text;
@@ -179,7 +216,8 @@ TEST(Lexer, EmptyOrBlankTextEndsAtOnce) {
     }
 }
 
-TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo) {
+TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo)
+{
     Scan s = scan("A\r\nB ' c\r\n{{x\r\ny}}\r\nC");
     EXPECT_EQ(s.error, "");
     EXPECT_EQ(s.lineNumber, 5);
@@ -187,7 +225,8 @@ TEST(Lexer, LineNumbersCountCarriageReturnsInCommentsToo) {
     EXPECT_EQ(lex.LineNumber, 1);
 }
 
-TEST(Lexer, TokenValues) {
+TEST(Lexer, TokenValues)
+{
     TLexicalAnalyzer lex(QByteArray("chr$ \"abc\" MOVA"));
     TToken t;
     lex.NextToken(t);
@@ -201,7 +240,8 @@ TEST(Lexer, TokenValues) {
     EXPECT_EQ(t.Kind, tkUndefinedIdentifier);
 }
 
-TEST(Lexer, WordsAndStringsAreCutAt255Characters) {
+TEST(Lexer, WordsAndStringsAreCutAt255Characters)
+{
     QByteArray word(300, 'a');
     Scan s = scan(word + "%");
     ASSERT_EQ(s.tokens.size(), 1u);
@@ -214,7 +254,8 @@ TEST(Lexer, WordsAndStringsAreCutAt255Characters) {
     EXPECT_EQ(t.Len, 255);
 }
 
-TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem) {
+TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem)
+{
     TLexicalAnalyzer lex(QByteArray("MOTOR SPEED COUNT END Motor"));
     lex.CardSymbols.Add("MOTOR", tkKXB, 1, 0, 3, 0);
     lex.ConstSymbols.Add("MOTOR", tkGlobalIntegerConstant, 0, 1, 2, 0);
@@ -240,7 +281,8 @@ TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem) {
     EXPECT_EQ(t.Kind, tkKXB);
 }
 
-TEST(Lexer, UnknownWordClearsTheSymbolValues) {
+TEST(Lexer, UnknownWordClearsTheSymbolValues)
+{
     TLexicalAnalyzer lex(QByteArray("COUNT OTHER"));
     lex.GlobalSymbols.Add("COUNT", tkGlobalLongVariable, 410, 3, 4, 1);
     TToken t;
@@ -258,12 +300,14 @@ public:
     void ProcessMessages() override { --left_; }
     void SetFileProgress(int percent) override { progress.push_back(percent); }
     std::vector<int> progress;
+
 private:
     int left_;
 };
-}  // namespace
+}   // namespace
 
-TEST(Lexer, AbortIsSeenAtTheNextToken) {
+TEST(Lexer, AbortIsSeenAtTheNextToken)
+{
     AbortAfter monitor(1);
     TLexicalAnalyzer lex(QByteArray("A B C D"), &monitor);
     Scan s = scan("", &lex);
@@ -273,11 +317,23 @@ TEST(Lexer, AbortIsSeenAtTheNextToken) {
     EXPECT_EQ(monitor.progress, (std::vector<int>{14, 42}));   // read position x 100 div size
 }
 
-TEST(Lexer, KindNames) {
+TEST(Lexer, KindNames)
+{
     const std::pair<int, const char*> names[] = {
-        {0, "Void"}, {9, "32 inputs bloc"}, {17, "Analog output"}, {25, "Global cambox constant"},
-        {33, "Global cambox variable"}, {46, "Key word"}, {56, "Undefined identifier"}, {57, "Number"},
-        {69, "Different"}, {72, "Left bracket"}, {76, "Commat"}, {78, "End of line"}, {79, ""},
+        {0, "Void"},
+        {9, "32 inputs bloc"},
+        {17, "Analog output"},
+        {25, "Global cambox constant"},
+        {33, "Global cambox variable"},
+        {46, "Key word"},
+        {56, "Undefined identifier"},
+        {57, "Number"},
+        {69, "Different"},
+        {72, "Left bracket"},
+        {76, "Commat"},
+        {78, "End of line"},
+        {79, ""},
     };
-    for (auto [kind, name] : names) EXPECT_EQ(TokenKindName(kind), name) << kind;
+    for (auto [kind, name] : names)
+        EXPECT_EQ(TokenKindName(kind), name) << kind;
 }

@@ -1,6 +1,7 @@
 // The command-line compiler qcompile: exit codes, its one output line, the
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
+#include "tests/support/Oracle.h"
 #include <QProcess>
 
 namespace {
@@ -8,11 +9,12 @@ struct ToolRun {
     int exitCode = -1;
     QString out;
 };
-}  // namespace
+}   // namespace
 
 class QCompile : public FrontProjectTest {
 protected:
-    ToolRun qcompile(const QStringList& args) {
+    ToolRun qcompile(const QStringList& args)
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUILDER_HOME", home());
@@ -21,18 +23,34 @@ protected:
         p.start(binaryPath("tools/qcompile"), args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                   QString::fromLocal8Bit(p.readAllStandardOutput())};
+                       QString::fromLocal8Bit(p.readAllStandardOutput())};
     }
 };
 
-TEST_F(QCompile, SuccessPrintsNothing) {
+TEST_F(QCompile, SuccessPrintsNothing)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
+// Task files as editors leave them: CR LF at the end, a bare LF, or CR LF and
+// a DOS end-of-file mark; each compiles.
+TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile)
+{
+    writeProject({{"CRLF", "PROG\r\n\r\nEND PROG\r\n"},
+                  {"LF", "PROG\r\n\r\nEND PROG\n"},
+                  {"EOFMARK", "PROG\r\n\r\nEND PROG\r\n\x1A"}});
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    for (const char* task : {"CRLF", "LF", "EOFMARK"})
+        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;   // the task's whole code
+}
+
+TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
+{
     writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 1);
@@ -41,7 +59,8 @@ TEST_F(QCompile, ErrorPrintsTaskPositionAndText) {
     EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:9: Not a binary value\n");
 }
 
-TEST_F(QCompile, ProjectThatCannotBeLoaded) {
+TEST_F(QCompile, ProjectThatCannotBeLoaded)
+{
     EXPECT_EQ(qcompile({path("NONE.PRJ")}).exitCode, 2);
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/LINE.VAR", QByteArray(100, 'x'));   // shorter than one record
@@ -51,13 +70,24 @@ TEST_F(QCompile, ProjectThatCannotBeLoaded) {
     EXPECT_EQ(qcompile({}).exitCode, 2);
 }
 
-TEST_F(QCompile, CodeOptionComesFromTheProjectFile) {
-    // With the debug code option every block line gets a debugger call.
+TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
+{
+    // The code option of the project file decides each block line's marker:
+    // none, the trace word MOV [0FF82h],line, or the debugger call PUSH line;
+    // INT 0EDh; DW 1158h.
     const char* text = "PROG\r\nEND PROG\r\n";
-    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=0\r\n");
-    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    qint64 plain = readFile(folder() + "/MAIN.OBJ").size();
-    writeProject({{"MAIN", text}}, "[Compile]\r\nDebug=2\r\n");
-    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    EXPECT_GT(readFile(folder() + "/MAIN.OBJ").size(), plain);
+    struct Case {
+        const char* debug;
+        const char* object;
+    };
+    const Case cases[] = {
+        {"0", "89 26 F6 FE 89 2E F4 FE CD EB E9 FB FF"},
+        {"1", "89 26 F6 FE 89 2E F4 FE C7 06 82 FF 02 00 CD EB E9 F5 FF C7 06 82 FF 03 00"},
+        {"2", "89 26 F6 FE 89 2E F4 FE 68 02 00 CD ED 58 11 CD EB E9 F4 FF 68 03 00 CD ED 58 11"},
+    };
+    for (const Case& c : cases) {
+        writeProject({{"MAIN", text}}, QByteArray("[Compile]\r\nDebug=") + c.debug + "\r\n");
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0) << c.debug;
+        EXPECT_EQ(toHex(readFile(folder() + "/MAIN.OBJ")).toStdString(), c.object) << c.debug;
+    }
 }

@@ -2,12 +2,14 @@
 #include "platform/MessageService.h"
 #include <QDir>
 
-void FrontProjectTest::SetUp() {
+void FrontProjectTest::SetUp()
+{
     QuilderTest::SetUp();
     qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
 }
 
-void FrontProjectTest::TearDown() {
+void FrontProjectTest::TearDown()
+{
     tasks.reset();
     vars.reset();
     consts.reset();
@@ -16,14 +18,16 @@ void FrontProjectTest::TearDown() {
     QuilderTest::TearDown();
 }
 
-void FrontProjectTest::writeProject(const std::vector<TaskFixture>& list, const QByteArray& extraIni) {
+void FrontProjectTest::writeProject(const std::vector<TaskFixture>& list, const QByteArray& extraIni)
+{
     QByteArray ini = "[Config]\r\nNbTask=" + QByteArray::number(int(list.size())) + "\r\n";
     for (size_t i = 0; i < list.size(); ++i) {
         const TaskFixture& t = list[i];
         ini += "[Task" + QByteArray::number(int(i)) + "]\r\nName=" + t.name.toLatin1() +
-               "\r\nPriority=" + QByteArray::number(t.priority) + "\r\nKind=0\r\nActivation=" +
-               QByteArray::number(t.activation) + "\r\nInfo=\r\n";
-        if (!t.text.isNull()) writeFile(folder() + "/" + t.name + ".TSK", t.text);
+            "\r\nPriority=" + QByteArray::number(t.priority) +
+            "\r\nKind=0\r\nActivation=" + QByteArray::number(t.activation) + "\r\nInfo=\r\n";
+        if (!t.text.isNull())
+            writeFile(folder() + "/" + t.name + ".TSK", t.text);
     }
     writeFile(prj(), ini + extraIni);
     QDir().mkpath(folder());
@@ -31,7 +35,8 @@ void FrontProjectTest::writeProject(const std::vector<TaskFixture>& list, const 
 
 void FrontProjectTest::writeDebugIni(const QByteArray& text) { writeFile(home() + "/DEBUG.INI", text); }
 
-void FrontProjectTest::load() {
+void FrontProjectTest::load()
+{
     RecordingMessages boxes;   // a missing card file is an empty rack
     cards = std::make_unique<TCardList>();
     consts = std::make_unique<TConstList>();
@@ -43,7 +48,8 @@ void FrontProjectTest::load() {
     ASSERT_TRUE(tasks->ReadFromFile(prj(), nullptr, nullptr));
 }
 
-TCompileResult FrontProjectTest::compile(const QString& taskName, const TCompilerOptions& options) {
+TCompileResult FrontProjectTest::compile(const QString& taskName, const TCompilerOptions& options)
+{
     load();
     return RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), taskName, options);
 }

@@ -16,26 +16,30 @@ namespace {
 
 using OpenFn = decltype(TCompilerLibrary::Open);
 
-OpenFn boundOpen() {
+OpenFn boundOpen()
+{
     static void* lib = dlopen(binaryPath("bin/LIB/KRDCOP.so").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     return lib ? reinterpret_cast<OpenFn>(dlsym(lib, "Open")) : nullptr;
 }
 
-QDialog* compileWindow() {
+QDialog* compileWindow()
+{
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "CompileDialog" && w->isVisible()) return qobject_cast<QDialog*>(w);
+        if (w->objectName() == "CompileDialog" && w->isVisible())
+            return qobject_cast<QDialog*>(w);
     return nullptr;
 }
 
-const char* const kControls[] = {"CompPanelAnalysis", "CompToolBar", "CompToolButton", "CompBevelFile",
-                                 "CompProgressBar3DFile", "CompPanelFile", "CompLabelFile", "CompBevelProject",
+const char* const kControls[] = {"CompPanelAnalysis",        "CompToolBar",     "CompToolButton", "CompBevelFile",
+                                 "CompProgressBar3DFile",    "CompPanelFile",   "CompLabelFile",  "CompBevelProject",
                                  "CompProgressBar3DProject", "CompTimerRefresh"};
 
-}  // namespace
+}   // namespace
 
 class CompileWindow : public FrontProjectTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FrontProjectTest::SetUp();
         qunsetenv("QUILDER_COMPILE_NO_WINDOW");
     }
@@ -44,12 +48,14 @@ protected:
         uint16_t errPos = 0;
     };
     // Open as the main window calls it, with the lists of the loaded project.
-    Returned open(const QString& taskName = QString()) {
+    Returned open(const QString& taskName = QString())
+    {
         load();
         OpenFn fn = boundOpen();
         EXPECT_NE(fn, nullptr);
         Returned r{QString(), taskName, 9999};
-        if (!fn) return r;
+        if (!fn)
+            return r;
         TCardList* c = cards.get();
         TConstList* k = consts.get();
         TVarList* v = vars.get();
@@ -61,18 +67,21 @@ protected:
     }
 };
 
-TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles) {
+TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QStringList missing;
     QSize size;
     QString title;
     QTimer::singleShot(100, [&] {
         QDialog* w = compileWindow();
-        if (!w) return missing.append("window");
+        if (!w)
+            return missing.append("window");
         title = w->windowTitle();
         size = w->size();
         for (const char* name : kControls)
-            if (!w->findChild<QObject*>(name)) missing.append(name);
+            if (!w->findChild<QObject*>(name))
+                missing.append(name);
     });
     Returned r = open();
     EXPECT_EQ(r.errText, "");
@@ -84,7 +93,8 @@ TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles) {
     EXPECT_EQ(compileWindow(), nullptr);
 }
 
-TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile) {
+TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile)
+{
     writeProject({{"MAIN", "PROG\r\n x = 1B2\r\nEND PROG\r\n"}});
     Returned r = open();
     EXPECT_EQ(r.errText, "Not a decimal value");
@@ -92,7 +102,8 @@ TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile) {
     EXPECT_EQ(r.errPos, 9);
 }
 
-TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside) {
+TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     bool projectBarShown = true;
     QTimer::singleShot(100, [&] {
@@ -105,10 +116,12 @@ TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside) {
     EXPECT_FALSE(projectBarShown);
 }
 
-TEST_F(CompileWindow, AbortBeforeTheFirstToken) {
+TEST_F(CompileWindow, AbortBeforeTheFirstToken)
+{
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QTimer::singleShot(100, [] {
-        if (QDialog* w = compileWindow()) w->findChild<QToolButton*>("CompToolButton")->click();
+        if (QDialog* w = compileWindow())
+            w->findChild<QToolButton*>("CompToolButton")->click();
     });
     Returned r = open();
     EXPECT_EQ(r.errText, "Compilation aborted by user");
@@ -116,7 +129,8 @@ TEST_F(CompileWindow, AbortBeforeTheFirstToken) {
     EXPECT_EQ(r.errPos, 0);
 }
 
-TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
+TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken)
+{
     writeProject({{"MAIN", "\r\n\r\nPROG\r\nEND PROG\r\n"}});
     load();
     for (bool escape : {false, true}) {
@@ -128,8 +142,10 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
         dialog.OnCompileStarted = [escape, &fileLabel](TCompileDialog& d) {
             fileLabel = d.findChild<QLabel*>("CompLabelFile")->text();
             QTimer::singleShot(0, &d, [&d, escape] {
-                if (escape) d.reject();
-                else d.AbortButton()->click();
+                if (escape)
+                    d.reject();
+                else
+                    d.AbortButton()->click();
             });
         };
         CompilerGlobals() = TCompilerGlobals{};
@@ -142,7 +158,8 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken) {
     }
 }
 
-TEST_F(CompileWindow, AFailureBeforeTheCompileIsReturnedToo) {
+TEST_F(CompileWindow, AFailureBeforeTheCompileIsReturnedToo)
+{
     // The project map cannot be written: a folder stands in its place.
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QDir().mkpath(folder() + "/LINE.MAP");

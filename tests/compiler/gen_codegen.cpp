@@ -1,8 +1,9 @@
 // The bytes, listing lines and returned positions of GeneAsm routines, as
 // documented, where neither the emulator nor the listing oracle shows them.
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 
@@ -32,9 +33,9 @@ protected:
 
 TEST_F(GenTest, RuntimeCalls)
 {
-    gen.GeneAsmCallUserFunction(110, "Debug");
-    gen.GeneAsmCallUserFunction(0, "Cls");
-    gen.GeneAsmCallSystemFunction(70, "LongToReal");
+    gen.GeneAsmCallUserFunction(userfn::Debug, "Debug");
+    gen.GeneAsmCallUserFunction(userfn::Cls, "Cls");
+    gen.GeneAsmCallSystemFunction(sysfn::LongToReal, "LongToReal");
     EXPECT_EQ(bytes(), "CD ED 58 11 CD ED A0 0F CD ED 18 01");
     EXPECT_TRUE(lst().contains("\t\tDW\t01158h\t\t\t\t;Debug"));
     EXPECT_TRUE(lst().contains("\t\tINT\t0EDh\t\t\t\t;User function"));
@@ -54,8 +55,9 @@ TEST_F(GenTest, CompareALBLHasNoBanner)
     gen.GeneAsmMovBL(0);
     gen.GeneAsmCompareALBL();
     EXPECT_EQ(bytes(), "B3 00 38 D8");
-    EXPECT_EQ(lst(), "\r\n;----GeneAsmMovBL----\r\n\r\n\t\tMOV\tBL,000h\t\t\t\t;\r\n"
-                     "\t\tCMP\tAL,BL\t\t\t\t;Test for equal\r\n");
+    EXPECT_EQ(lst(),
+              "\r\n;----GeneAsmMovBL----\r\n\r\n\t\tMOV\tBL,000h\t\t\t\t;\r\n"
+              "\t\tCMP\tAL,BL\t\t\t\t;Test for equal\r\n");
 }
 
 TEST_F(GenTest, PushesReturnThePositionOfTheirWord)
@@ -81,8 +83,8 @@ TEST_F(GenTest, JumpsAndCallsReturnTheirDisplacementField)
     TCodeGenerator g(o, l, nullptr);
     for (int i = 0; i < 0x20; ++i)
         o.AppendByte(0x90);
-    EXPECT_EQ(g.GeneAsmCall(0x10, "S", true), 0x21);
-    EXPECT_EQ(g.GeneAsmCall(0, "S", false), 0x24);
+    EXPECT_EQ(g.GeneAsmCall(TJumpTarget::At(0x10), "S"), 0x21);
+    EXPECT_EQ(g.GeneAsmCall(kForward, "S"), 0x24);
     EXPECT_EQ(toHex(o.Code().mid(0x20)), "E8 ED FF E8 00 00");
 }
 
@@ -141,9 +143,9 @@ TEST_F(GenTest, BannersNameTheirRoutine)
     gen.GenerateOperation(opcode::ByteLeftShift);
     gen.GenerateOperation(opcode::IntegerAnd);
     gen.GenerateOperation(opcode::RealDifference);
-    for (const char* banner : {";----GeneAsmBytePlus;----", ";----GeneAsmIntegerMinus;----",
-                               ";----GeneAsmByteLeftShift;----", ";----GeneAsmIntegerAnd----",
-                               ";----GeneAsmRealDifference----", ";----GeneAsmCallSystemFunction----"})
+    for (const char* banner :
+         {";----GeneAsmBytePlus;----", ";----GeneAsmIntegerMinus;----", ";----GeneAsmByteLeftShift;----",
+          ";----GeneAsmIntegerAnd----", ";----GeneAsmRealDifference----", ";----GeneAsmCallSystemFunction----"})
         EXPECT_TRUE(lst().contains(QString(banner) + "\r\n")) << banner;
     EXPECT_TRUE(lst().contains("\t\tDW\t000E0h\t\t\t\t;RealEQ"));
 }
@@ -163,10 +165,114 @@ TEST_F(GenTest, ComparisonListingsWriteALOnlyForTheEqualities)
 }
 
 // The byte product is cut to a byte: XOR AH,AH follows MUL BL.
-TEST_F(GenTest, ByteMultiplyCutsTheProduct)
+TEST_F(GenTest, ByteMultiplyPushesTheWholeProduct)
 {
     gen.GeneAsmByteMultiply();
-    EXPECT_EQ(bytes(), "5B 58 F6 E3 30 E4 50");
+    EXPECT_EQ(bytes(), "5B 58 F6 E3 50");
 }
 
+// A byte division divides the whole word by the divisor byte; the quotient is
+// cut to a byte, the remainder is one already.
+TEST_F(GenTest, ByteDivisionDividesTheWholeWord)
+{
+    gen.GeneAsmByteDivide();
+    gen.GeneAsmByteModulus();
+    EXPECT_EQ(bytes(),
+              "5B 58 30 FF 31 D2 F7 F3 30 E4 50 "
+              "5B 58 30 FF 31 D2 F7 F3 52");
 }
+
+}   // namespace
+
+namespace {
+
+// Every operation code against what its operands and result take from the
+// evaluation stack: two words pop to one, two longs or far addresses to one,
+// a comparison leaves a truth value word, NOT and NEG leave the stack as is.
+TEST(StackCount, EveryOperationMovesTheDepthByItsOperandsAndResult)
+{
+    struct Case {
+        TOperation first, last;
+        int effect;
+    };
+    const Case cases[] = {
+        {opcode::BitNot, opcode::RealNeg, 0},
+        {opcode::RealPower, opcode::RealPower, -4},
+        {opcode::ByteMultiply, opcode::IntegerMultiply, -2},
+        {opcode::LongMultiply, opcode::RealMultiply, -4},
+        {opcode::ByteDivide, opcode::IntegerDivide, -2},
+        {opcode::LongDivide, opcode::RealDivide, -4},
+        {opcode::ByteModulus, opcode::IntegerModulus, -2},
+        {opcode::LongModulus, opcode::LongModulus, -4},
+        {opcode::BitAnd, opcode::IntegerPlus, -2},
+        {opcode::LongPlus, opcode::StringPlus, -4},
+        {opcode::ByteMinus, opcode::IntegerMinus, -2},
+        {opcode::LongMinus, opcode::RealMinus, -4},
+        {opcode::BitOr, opcode::IntegerEqual, -2},   // logic, then the word comparisons: 2 words to 1
+        {opcode::LongEqual, opcode::StringEqual, -6},
+        {opcode::BitDifferent, opcode::IntegerDifferent, -2},
+        {opcode::LongDifferent, opcode::StringDifference, -6},
+        {opcode::ByteLower, opcode::IntegerLower, -2},
+        {opcode::LongLower, opcode::StringLower, -6},
+        {opcode::ByteGreater, opcode::IntegerGreater, -2},
+        {opcode::LongGreater, opcode::StringGreater, -6},
+        {opcode::ByteLowerEqual, opcode::IntegerLowerEqual, -2},
+        {opcode::LongLowerEqual, opcode::StringLowerEqual, -6},
+        {opcode::ByteGreaterEqual, opcode::IntegerGreaterEqual, -2},
+        {opcode::LongGreaterEqual, opcode::StringGreaterEqual, -6},
+    };
+    int covered = 0;
+    for (const Case& c : cases) {
+        for (uint8_t code = OperationByte(c.first); code <= OperationByte(c.last); ++code) {
+            TObjectFile obj;
+            TListing listing;
+            TCodeGenerator gen(obj, listing, [](uint8_t) { return uint16_t(0x0100); });
+            gen.GenerateOperation(OperationFromByte(code));
+            EXPECT_EQ(gen.StackDepth(), c.effect) << int(code);
+            EXPECT_EQ(OperationStackEffect(OperationFromByte(code)), c.effect) << int(code);
+            ++covered;
+        }
+    }
+    EXPECT_EQ(covered, kLastOperation - kFirstOperation + 1);
+}
+
+// A statement that leaves a value on the stack is an error of the compile,
+// before any code runs; one that leaves the stack as it found it passes.
+TEST(StackCount, UnbalancedStatementFailsAtCompileTime)
+{
+    TObjectFile obj;
+    TListing listing;
+    TCodeGenerator gen(obj, listing, nullptr);
+    gen.GeneAsmPushWord(1);
+    gen.GeneAsmPopLocalInteger(0x0100);
+    EXPECT_NO_THROW(gen.CheckStackDepth(0, "A% = 1"));
+    gen.GeneAsmPushWord(1);
+    gen.GeneAsmPushWord(2);
+    gen.GeneAsmIntegerPlus();
+    try {
+        gen.CheckStackDepth(0, "1 + 2");
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const EStack& e) {
+        EXPECT_EQ(e.message(), "Evaluation stack unbalanced in 1 + 2: 2 bytes, 0 expected");
+    }
+}
+
+// Runtime calls count the arguments the runtime removes: the event task's
+// restart call takes its word, the debug call its line number.
+TEST(StackCount, RuntimeCallsRemoveTheirArguments)
+{
+    TObjectFile obj;
+    TListing listing;
+    TCodeGenerator gen(obj, listing, nullptr);
+    gen.GeneAsmPushWord(0);
+    gen.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, "Restart tache urgente");
+    EXPECT_EQ(gen.StackDepth(), 0);
+    gen.GeneAsmCallDebug(12);
+    EXPECT_EQ(gen.StackDepth(), 0);
+    uint16_t end = 0, count = 0;
+    gen.GeneAsmPushWord(1);
+    gen.GeneAsmGotoCase(end, count);
+    EXPECT_EQ(gen.StackDepth(), 0);   // the selector popped; CALL 0 and RET balance
+}
+
+}   // namespace

@@ -1,10 +1,10 @@
 // The listings: line format and tab rule, banners, the switches, the golden
 // listing of a small task, the include file, and the program listing
 // reassembled by nasm into the same bytes as the object code.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/CodeGen.h"
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -29,9 +29,15 @@ TEST(ListingLine, TabsAfterTheOperandsByTheirLength)
         QString o1, o2;
         int tabs;
     };
-    const Case cases[] = {{"", "", 4},        {"AX", "BX", 4},         {"1234567", "", 4},   {"12345678", "", 3},
-                          {"1234", "5678", 3}, {"123456789012345", "", 3}, {"12345678", "12345678", 2},
-                          {"12345678901", "123456789012", 2},         {"123456789012", "123456789012", 1},
+    const Case cases[] = {{"", "", 4},
+                          {"AX", "BX", 4},
+                          {"1234567", "", 4},
+                          {"12345678", "", 3},
+                          {"1234", "5678", 3},
+                          {"123456789012345", "", 3},
+                          {"12345678", "12345678", 2},
+                          {"12345678901", "123456789012", 2},
+                          {"123456789012", "123456789012", 1},
                           {QString(40, 'x'), "", 1}};
     for (const Case& c : cases) {
         const QString line = TListing::FormatLine("", "MOV", c.o1, c.o2, "note");
@@ -124,14 +130,14 @@ TEST_F(ListingTest, GoldenListingOfASmallTask)
     l.WriteAsmHeader("MAIN");
     g.GeneAsmLabel("MAIN");
     g.GeneAsmInit(2, 0x1000);
-    const uint16_t begin = g.GeneAsmLabel("Begin");
+    const TJumpTarget begin = g.GeneAsmLabel("Begin");
     g.GeneAsmModifVarTrace(12);
     g.GeneAsmPushWord(0x1234);
     g.GeneAsmPushLocalInteger(0x0100);
     g.GeneAsmIntegerPlus();
     g.GeneAsmPushLong(0xFFFFFFFF);
     g.GeneAsmLongToInteger();
-    g.GeneAsmCallSystemFunction(47, "AddReal");
+    g.GeneAsmCallSystemFunction(sysfn::AddReal, "AddReal");
     g.GeneAsmPushLongReverseFromAdress(4);
     g.GeneAsmCallscheduler();
     g.GeneAsmJmp(begin, "Begin");
@@ -313,8 +319,7 @@ std::string linesNamedIn(const QString& messages, const QString& source)
 // case table, listed; the listing reassembled by nasm gives the object code.
 TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
 {
-    if (!haveTool("nasm"))
-        GTEST_SKIP() << "nasm missing";
+    ASSERT_TRUE(haveTool("nasm")) << "nasm is the oracle: install it (scripts/deps)";
     TObjectFile obj;
     TListing l;
     l.LstSwitch = true;
@@ -327,20 +332,20 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     });
     g.Task = {3, false, false};
 
-    const uint16_t begin = g.GeneAsmLabel("Begin");
+    const TJumpTarget begin = g.GeneAsmLabel("Begin");
     g.GeneAsmInit(3, 0xF000);
     g.GeneAsmModifVarTrace(7);
     g.GeneAsmCallDebug(42);
-    for (uint8_t code = opcode::First; code <= opcode::Last; ++code)
-        g.GenerateOperation(code);
-    g.GeneAsmCallSystemFunction(15, "Restart tache urgente");
-    g.GeneAsmCallUserFunction(110, "Debug");
+    for (uint8_t code = kFirstOperation; code <= kLastOperation; ++code)
+        g.GenerateOperation(OperationFromByte(code));
+    g.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, "Restart tache urgente");
+    g.GeneAsmCallUserFunction(userfn::Debug, "Debug");
     g.GeneAsmCallscheduler();
     g.GeneAsmCallSuivant();
     g.GeneAsmMovBL(3);
     g.GeneAsmCompareALBL();
     const uint16_t toEnd = g.GeneAsmJc(kForward, "Ending");
-    const uint16_t toSub = g.GeneAsmCall(0, "Routine", false);
+    const uint16_t toSub = g.GeneAsmCall(kForward, "Routine");
     g.GeneAsmIfJmp(begin, "Begin");
     const uint16_t ifNot = g.GeneAsmIfNotJmp(kForward, "Ending");
     g.GeneAsmPushWord(0x1234);
@@ -402,16 +407,16 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     uint16_t callEnd = 0, callCount = 0;
     g.GeneAsmCallCase(callEnd, callCount);
     g.Encoder().ObjPatchWord(callCount, 0);
-    g.GeneAsmCall(begin, "Begin", true);
+    g.GeneAsmCall(begin, "Begin");
     const uint16_t callExit = g.GeneAsmJmp(kForward, "FinCase");
-    const uint16_t finCase = g.GeneAsmLabel("FinCase");
+    const TJumpTarget finCase = g.GeneAsmLabel("FinCase");
     g.Encoder().ObjPatchJump(caseEnd, finCase);
     g.Encoder().ObjPatchJump(callEnd, finCase);
     g.Encoder().ObjPatchJump(callExit, finCase);
-    const uint16_t routine = g.GeneAsmLabel("Routine");
+    const TJumpTarget routine = g.GeneAsmLabel("Routine");
     g.Encoder().ObjPatchJump(toSub, routine);
     g.GeneAsmRet();
-    const uint16_t ending = g.GeneAsmLabel("Ending");
+    const TJumpTarget ending = g.GeneAsmLabel("Ending");
     for (uint16_t at : {toEnd, ifNot, entry})
         g.Encoder().ObjPatchJump(at, ending);
     g.GeneAsmJmp(begin, "Begin");
@@ -425,4 +430,4 @@ TEST_F(ListingTest, ProgramListingReassemblesToTheObjectCode)
     EXPECT_GT(obj.Code().size(), 1000);
 }
 
-}
+}   // namespace

@@ -1,10 +1,11 @@
 // The object file on disk: creation, closing, the size limit, and the
 // corrections of task numbers in tasks compiled earlier and in the task being
 // compiled.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/gen/Encoder.h"
 #include "compiler/gen/ObjectFile.h"
-#include "tests/runtime/Oracle.h"
+#include "compiler/driver/CompilerEntry.h"
+#include "tests/support/Oracle.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,8 @@ protected:
     QString file(const QString& name) { return path("PROJ.REP/" + name); }
 };
 
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ECompilerError& e) {
-        return e.message().toStdString();
-    }
-    return "";
-}
+// The message of the compiler error f throws; "" when it throws none.
+std::string messageOf(const std::function<void()>& f) { return CompileErrorText(f).toStdString(); }
 
 TEST_F(ObjectFileTest, CreateEmptiesAndCloseWritesTheCodeOnce)
 {
@@ -143,8 +137,7 @@ TEST_F(ObjectFileTest, PatchTaskNumberFailures)
     EXPECT_EQ(toHex(readFile(file("SHORT.OBJ"))), "00 01 00 00");
     writeFile(file("IMG.OBJ"), QByteArray(4, '\0'));
     writeFile(file("IMG.BIN"), QByteArray(2, '\0'));   // shorter than its code: damaged
-    EXPECT_EQ(messageOf([&] { PatchTaskNumber(current, task("IMG"), 2, 1); }),
-              "Can't open IMG.BIN to resolv number");
+    EXPECT_EQ(messageOf([&] { PatchTaskNumber(current, task("IMG"), 2, 1); }), "Can't open IMG.BIN to resolv number");
 }
 
-}
+}   // namespace

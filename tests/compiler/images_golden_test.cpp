@@ -13,8 +13,8 @@
 //   FAST:  the empty string, 3 code bytes: image 16, record 2, size 32, entry 1
 // Placed largest first into page 0: ALARM at 6000h, then FAST at 6003h (the
 // sort puts record 2 above record 1 among the equal sizes), then MAIN at 6005h.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/ProjectImage.h"

@@ -1,7 +1,7 @@
 // The task image and what is written beside it, the task entry record and the
 // controller image. The CRC is checked against a bitwise CRC-16/XMODEM written
 // here and, where python3 is at hand, against Python's binascii.crc_hqx.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/driver/TaskImage.h"

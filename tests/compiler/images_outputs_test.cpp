@@ -3,8 +3,8 @@
 // Each fault test fails on the behaviour that deletes the old image and
 // reports success, writes a task image no page can hold, or leaves the outputs
 // of the previous compile half replaced.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/OutputSet.h"
 #include "compiler/driver/Outputs.h"

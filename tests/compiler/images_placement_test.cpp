@@ -3,7 +3,7 @@
 // wrap-around, "does not fit", the segments and pages given to the entries and
 // the sizes looked up by record number. The expected tables are worked out by
 // hand from the sort's and the search's steps.
-#include "compiler/driver/CompileErrors.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/FlashPlacement.h"
 #include "compiler/driver/TaskImage.h"

@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary task texts through the lexical analyser and
 // through the compile driver's walk of a task's blocks. Any crash, sanitizer
 // report or broken token invariant is a finding.
-#include "compiler/driver/CompileErrors.h"
-#include "compiler/driver/CompileMonitor.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/base/CompileMonitor.h"
 #include "compiler/driver/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 #include "compiler/front/Lexer.h"

@@ -17,10 +17,12 @@ qt_include=$(pkg-config --variable=includedir Qt6Core 2>/dev/null || echo /usr/i
 qt_libs=$(pkg-config --libs Qt6Widgets Qt6Core 2>/dev/null || echo "-lQt6Widgets -lQt6Gui -lQt6Core")
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$src" -isystem "$qt_include" -isystem "$qt_include/QtCore" -isystem "$qt_include/QtGui"
-       -isystem "$qt_include/QtWidgets" -DQT_NO_DEBUG)
+       -isystem "$qt_include/QtWidgets" -DQT_NO_DEBUG
+       -DQUILDER_COMPILER_FRONT -DQUILDER_COMPILER_GEN -DQUILDER_COMPILER_DRIVER)
 
 sources=("$src"/compiler/front/{Token,Keywords,ProjectSymbols,Lexer}.cpp
-         "$src"/compiler/driver/{WordList,Heap,DebugIni,CompileState,TaskBlocks,Statements}.cpp
+         "$src"/compiler/base/{WordList,Heap,DebugIni}.cpp
+         "$src"/compiler/driver/{CompileState,TaskBlocks,Statements}.cpp
          "$src"/compiler/gen/*.cpp
          "$src"/tests/fuzz/lexer_fuzz.cpp)
 objects=()

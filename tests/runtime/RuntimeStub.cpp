@@ -88,38 +88,38 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
 {
     using K = RuntimeKind;
     static const std::map<std::pair<RuntimeKind, uint8_t>, Model> table = {
-        {{K::System, sysfn::ReadSavedVar},
+        {{K::System, RuntimeNumber(sysfn::ReadSavedVar)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              const QByteArray bytes = emu.Read(TEmulator::kSavedSegment, uint16_t(a[0].value), int(a[2].value));
              emu.Write(a[1].segment(), a[1].offset(), bytes);
          }},
-        {{K::System, sysfn::CompareString},
+        {{K::System, RuntimeNumber(sysfn::CompareString)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
              const int c = compareStrings(readString(emu, a[0]), readString(emu, a[1]));
              // The answer is in AL; AH holds whatever the runtime left there.
              answer.set = true;
              answer.value = 0xA500u | (c < 0 ? 0xFFu : c > 0 ? 0x01u : 0x00u);
          }},
-        {{K::System, sysfn::AddString},
+        {{K::System, RuntimeNumber(sysfn::AddString)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              const int limit = int(std::min<uint32_t>(a[3].value, 255));
              writeString(emu, a[2], (readString(emu, a[0]) + readString(emu, a[1])).left(limit));
          }},
-        {{K::System, sysfn::NegReal},
+        {{K::System, RuntimeNumber(sysfn::NegReal)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
              writeReal(emu, a[1], -readReal(emu, a[0]), answer);
          }},
-        {{K::System, sysfn::AddReal}, realArithmetic([](double x, double y) { return x + y; })},
-        {{K::System, sysfn::SubReal}, realArithmetic([](double x, double y) { return x - y; })},
-        {{K::System, sysfn::MulReal}, realArithmetic([](double x, double y) { return x * y; })},
-        {{K::System, sysfn::DivReal}, realArithmetic(nullptr)},
-        {{K::User, userfn::RealPower}, realArithmetic([](double x, double y) { return std::pow(x, y); })},
-        {{K::System, sysfn::RealLT}, realComparison([](double x, double y) { return x < y; })},
-        {{K::System, sysfn::RealLE}, realComparison([](double x, double y) { return x <= y; })},
-        {{K::System, sysfn::RealEQ}, realComparison([](double x, double y) { return x == y; })},
-        {{K::System, sysfn::RealGE}, realComparison([](double x, double y) { return x >= y; })},
-        {{K::System, sysfn::RealGT}, realComparison([](double x, double y) { return x > y; })},
-        {{K::System, sysfn::LongToReal},
+        {{K::System, RuntimeNumber(sysfn::AddReal)}, realArithmetic([](double x, double y) { return x + y; })},
+        {{K::System, RuntimeNumber(sysfn::SubReal)}, realArithmetic([](double x, double y) { return x - y; })},
+        {{K::System, RuntimeNumber(sysfn::MulReal)}, realArithmetic([](double x, double y) { return x * y; })},
+        {{K::System, RuntimeNumber(sysfn::DivReal)}, realArithmetic(nullptr)},
+        {{K::User, RuntimeNumber(userfn::RealPower)}, realArithmetic([](double x, double y) { return std::pow(x, y); })},
+        {{K::System, RuntimeNumber(sysfn::RealLT)}, realComparison([](double x, double y) { return x < y; })},
+        {{K::System, RuntimeNumber(sysfn::RealLE)}, realComparison([](double x, double y) { return x <= y; })},
+        {{K::System, RuntimeNumber(sysfn::RealEQ)}, realComparison([](double x, double y) { return x == y; })},
+        {{K::System, RuntimeNumber(sysfn::RealGE)}, realComparison([](double x, double y) { return x >= y; })},
+        {{K::System, RuntimeNumber(sysfn::RealGT)}, realComparison([](double x, double y) { return x > y; })},
+        {{K::System, RuntimeNumber(sysfn::LongToReal)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
              writeReal(emu, a[1], double(int32_t(a[0].value)), answer);
          }},

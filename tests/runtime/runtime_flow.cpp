@@ -1,6 +1,6 @@
 // Control flow, trace and debug code run in the emulator.
 #include "compiler/gen/OperationCodes.h"
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/runtime/Sequence.h"
 #include <gtest/gtest.h>
 #include <unicorn/unicorn.h>
@@ -27,8 +27,8 @@ TEST(Jumps, LoopStartingAtPositionZeroJumpsBack)
 {
     TSequence s;
     s.Emu.WriteData(kCounter, fromHex("05 00"));
-    const uint16_t top = s.Gen.GeneAsmLabel("Loop");
-    ASSERT_EQ(top, 0);
+    const TJumpTarget top = s.Gen.GeneAsmLabel("Loop");
+    ASSERT_EQ(top, TJumpTarget::At(0));
     s.Gen.GeneAsmCallSuivant();
     decrementAndTest(s.Gen);
     s.Gen.GeneAsmIfJmp(top, "Loop");
@@ -75,7 +75,7 @@ TEST(Jumps, JcAfterCompareALBLJumpsWhenEqual)
         // compareString of two equal strings answers 0 in AL.
         s.Gen.GeneAsmPushLocalAdress(s.PlaceString("A"));
         s.Gen.GeneAsmPushLocalAdress(s.PlaceString("A"));
-        s.Gen.GeneAsmCallSystemFunction(38, "compareString");
+        s.Gen.GeneAsmCallSystemFunction(sysfn::CompareString, "compareString");
         s.Gen.GeneAsmMovBL(bl);
         s.Gen.GeneAsmCompareALBL();
         const uint16_t at = s.Gen.GeneAsmJc(kForward, "Equal");
@@ -91,22 +91,22 @@ TEST(Jumps, JcAfterCompareALBLJumpsWhenEqual)
 TEST(Calls, RelativeCallToPositionZeroAndPatchedForwardCall)
 {
     TSequence s;
-    const uint16_t first = s.Gen.GeneAsmLabel("First");
+    const TJumpTarget first = s.Gen.GeneAsmLabel("First");
     s.Gen.GeneAsmPushWord(0x1111);
     s.Gen.GeneAsmPopLocalInteger(0x7000);
     s.Gen.GeneAsmRet();
-    const uint16_t main = s.Gen.GeneAsmLabel("Main");
-    s.Gen.GeneAsmCall(first, "First", true);
-    const uint16_t pending = s.Gen.GeneAsmCall(0, "Second", false);
+    const TJumpTarget main = s.Gen.GeneAsmLabel("Main");
+    s.Gen.GeneAsmCall(first, "First");
+    const uint16_t pending = s.Gen.GeneAsmCall(kForward, "Second");
     const uint16_t skip = s.Gen.GeneAsmJmp(kForward, "End");
-    const uint16_t second = s.Gen.GeneAsmLabel("Second");
+    const TJumpTarget second = s.Gen.GeneAsmLabel("Second");
     s.Gen.GeneAsmPushWord(0x2222);
     s.Gen.GeneAsmPopLocalInteger(0x7002);
     s.Gen.GeneAsmRet();
     s.Gen.Encoder().ObjPatchJump(pending, second);
     s.Gen.Encoder().ObjPatchJump(skip, s.Gen.GeneAsmLabel("End"));
     s.Emu.LoadCode(s.Obj.Code());
-    ASSERT_EQ(s.Emu.Run(main, s.Obj.ObjPosition()), "");
+    ASSERT_EQ(s.Emu.Run(main.Position(), s.Obj.ObjPosition()), "");
     EXPECT_EQ(s.Emu.DataWord(0x7000), 0x1111);
     EXPECT_EQ(s.Emu.DataWord(0x7002), 0x2222);
     EXPECT_EQ(s.StackBytes(), 0);
@@ -129,7 +129,7 @@ TEST(CaseTables, GotoCaseDispatchesOnTheSelector)
             s.Gen.GeneAsmPushWord(static_cast<uint16_t>(0x100 + i + 1));
             exits.push_back(s.Gen.GeneAsmJmp(kForward, "FinCase"));
         }
-        const uint16_t end = s.Gen.GeneAsmLabel("FinCase");
+        const TJumpTarget end = s.Gen.GeneAsmLabel("FinCase");
         for (uint16_t at : exits)
             s.Gen.Encoder().ObjPatchJump(at, end);
         s.Gen.Encoder().ObjPatchJump(endJump, end);
@@ -149,7 +149,7 @@ TEST(CaseTables, CallCaseCallsTheEntryAndReturnsToTheEnd)
     for (uint16_t selector = 0; selector <= 3; ++selector) {
         TSequence s;
         const uint16_t skipSubs = s.Gen.GeneAsmJmp(kForward, "Main");
-        std::vector<uint16_t> subs;
+        std::vector<TJumpTarget> subs;
         for (int i = 0; i < 2; ++i) {
             subs.push_back(s.Gen.GeneAsmLabel("Sub"));
             s.Gen.GeneAsmPushWord(static_cast<uint16_t>(0x100 + i + 1));
@@ -162,11 +162,11 @@ TEST(CaseTables, CallCaseCallsTheEntryAndReturnsToTheEnd)
         s.Gen.GeneAsmCallCase(endJump, count);
         std::vector<uint16_t> exits;
         for (int i = 0; i < 2; ++i) {
-            s.Gen.GeneAsmCall(subs[i], "Sub", true);
+            s.Gen.GeneAsmCall(subs[i], "Sub");
             exits.push_back(s.Gen.GeneAsmJmp(kForward, "FinCase"));
         }
         s.Gen.GeneAsmPushWord(0xDEAD);   // never reached
-        const uint16_t end = s.Gen.GeneAsmLabel("FinCase");
+        const TJumpTarget end = s.Gen.GeneAsmLabel("FinCase");
         for (uint16_t at : exits)
             s.Gen.Encoder().ObjPatchJump(at, end);
         s.Gen.Encoder().ObjPatchJump(endJump, end);
@@ -220,7 +220,7 @@ TEST(TaskFrame, DebugCallSchedulerAndNextTaskReachTheRuntime)
     s.Gen.GeneAsmCallscheduler();
     s.Gen.GeneAsmCallSuivant();
     s.Gen.GeneAsmPushWord(0);
-    s.Gen.GeneAsmCallSystemFunction(15, "Restart tache urgente");
+    s.Gen.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, "Restart tache urgente");
     ASSERT_EQ(s.Run(), "");
     EXPECT_EQ(s.StackBytes(), 0);
     ASSERT_EQ(s.Emu.Calls().size(), 4u);
@@ -239,7 +239,7 @@ TEST(TaskFrame, ProgBlockRunsItsBodyForever)
     TSequence s;
     s.Gen.GeneAsmLabel("MAIN");
     s.Gen.GeneAsmInit(1, 0x1000);
-    const uint16_t begin = s.Gen.GeneAsmLabel("Begin");
+    const TJumpTarget begin = s.Gen.GeneAsmLabel("Begin");
     s.Gen.GeneAsmPushLocalInteger(kCounter);
     s.Gen.GeneAsmPushWord(1);
     s.Gen.GenerateOperation(opcode::IntegerPlus);

@@ -24,7 +24,7 @@ void pushValue(TSequence& s, Type type, int64_t value)
 
 struct WordCase {
     const char* name;
-    uint8_t code;
+    TOperation code;
     Type type;
     bool truthResult;                                  // a comparison: one word 0 or 1
     std::function<int64_t(int64_t, int64_t)> expect;   // nullptr operand b for unary codes
@@ -50,7 +50,7 @@ std::vector<WordCase> wordCases()
         {"ByteNot", ByteNot, Type::Byte, false, [](int64_t a, int64_t) { return u8(~a); }, true},
         {"BytePlus", BytePlus, Type::Byte, false, [](int64_t a, int64_t c) { return u8(a + c); }},
         {"ByteMinus", ByteMinus, Type::Byte, false, [](int64_t a, int64_t c) { return u8(a - c); }},
-        {"ByteMultiply", ByteMultiply, Type::Byte, false, [](int64_t a, int64_t c) { return u8(a * c); }},
+        {"ByteMultiply", ByteMultiply, Type::Byte, false, [](int64_t a, int64_t c) { return a * c; }},
         {"ByteDivide", ByteDivide, Type::Byte, false, [](int64_t a, int64_t c) { return a / c; }},
         {"ByteModulus", ByteModulus, Type::Byte, false, [](int64_t a, int64_t c) { return a % c; }},
         {"ByteAnd", ByteAnd, Type::Byte, false, [](int64_t a, int64_t c) { return a & c; }},
@@ -147,6 +147,8 @@ TEST_P(WordOperations, ResultsMatchPlainArithmetic)
             pushValue(s, c.type, b);
         s.Gen.GenerateOperation(c.code);
         ASSERT_EQ(s.Run(), "");
+        // The generator's count of the stack against the emulated processor's.
+        EXPECT_EQ(s.Gen.StackDepth(), s.StackBytes());
         const int64_t expected = c.expect(a, b);
         if (c.type == Type::Long && !c.truthResult) {
             ASSERT_EQ(s.StackBytes(), 4);
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, WordOperations, ::testing::ValuesIn(wordCases())
 
 struct RealCase {
     const char* name;
-    uint8_t code;
+    TOperation code;
     std::function<double(double, double)> expect;   // value, or 0/1 for comparisons
     bool truthResult;
     bool unary;
@@ -212,6 +214,8 @@ TEST_P(RealOperations, RuntimeComputesIntoATemporary)
             s.Gen.GeneAsmPushLocalAdress(s.PlaceReal(b));
         s.Gen.GenerateOperation(c.code);
         ASSERT_EQ(s.Run(), "");
+        // The generator's count of the stack against the emulated processor's.
+        EXPECT_EQ(s.Gen.StackDepth(), s.StackBytes());
         ASSERT_EQ(s.Emu.Calls().size(), 1u);
         const RuntimeCall& call = s.Emu.Calls()[0];
         EXPECT_EQ(call.name, c.function);
@@ -240,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, RealOperations, ::testing::ValuesIn(realCases())
 
 struct StringCase {
     const char* name;
-    uint8_t code;
+    TOperation code;
     std::function<bool(const std::string&, const std::string&)> relation;
 };
 
@@ -274,6 +278,8 @@ TEST_P(StringComparisons, AnswerOfCompareStringBecomesATruthValue)
         s.Gen.GeneAsmPushLocalAdress(s.PlaceString(QByteArray::fromStdString(b)));
         s.Gen.GenerateOperation(c.code);
         ASSERT_EQ(s.Run(), "");
+        // The generator's count of the stack against the emulated processor's.
+        EXPECT_EQ(s.Gen.StackDepth(), s.StackBytes());
         ASSERT_EQ(s.StackBytes(), 2);
         EXPECT_EQ(s.Emu.StackWord(0), c.relation(a, b) ? 1 : 0);
         ASSERT_EQ(s.Emu.Calls().size(), 1u);
@@ -309,24 +315,46 @@ TEST(OperationCodes, CodesOutsideTwoToSeventyTwoGenerateNothing)
 {
     for (int code : {0, 1, 73, 100, 255}) {
         TSequence s;
-        s.Gen.GenerateOperation(static_cast<uint8_t>(code));
+        s.Gen.GenerateOperation(OperationFromByte(static_cast<uint8_t>(code)));
         EXPECT_EQ(s.Obj.Code().size(), 0) << code;
     }
 }
 
-// A byte product is cut to a byte, so a byte division that follows it cannot
-// overflow: 200 * 2 gives 144, and 144 / 1 is 144.
-TEST(ByteMultiply, ProductKeepsAZeroHighByteForTheNextDivision)
+// The whole 16-bit byte product stays on the stack (200 * 2 gives 400), and
+// a byte division or modulus after it divides the whole word and cuts the
+// result to a byte: no DIV BL overflow faults the controller.
+TEST(ByteMultiply, WholeProductThenByteDivisionOrModulus)
 {
-    TSequence s;
-    s.Gen.GeneAsmPushWord(200);
-    s.Gen.GeneAsmPushWord(2);
-    s.Gen.GenerateOperation(opcode::ByteMultiply);
-    s.Gen.GeneAsmPushWord(1);
-    s.Gen.GenerateOperation(opcode::ByteDivide);
-    ASSERT_EQ(s.Run(), "");
-    ASSERT_EQ(s.StackBytes(), 2);
-    EXPECT_EQ(s.Emu.StackWord(0), 144);
+    struct Case {
+        uint16_t a, b;
+        TOperation second;
+        uint16_t c;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {200, 2, opcode::None, 0, 400},              // the product alone
+        {200, 2, opcode::ByteDivide, 4, 100},
+        {20, 20, opcode::ByteModulus, 7, 1},
+        {200, 2, opcode::ByteDivide, 1, 144},        // 400 cut to a byte; DIV BL would fault
+        {200, 2, opcode::ByteModulus, 1, 0},
+        {255, 255, opcode::ByteDivide, 255, 255},
+        {255, 255, opcode::ByteModulus, 254, 1},     // 65025 = 256 * 254 + 1
+        {10, 10, opcode::ByteDivide, 3, 33},         // where DIV BL does not fault, its results
+        {10, 10, opcode::ByteModulus, 3, 1},
+    };
+    for (const Case& c : cases) {
+        TSequence s;
+        s.Gen.GeneAsmPushWord(c.a);
+        s.Gen.GeneAsmPushWord(c.b);
+        s.Gen.GenerateOperation(opcode::ByteMultiply);
+        if (c.second != opcode::None) {
+            s.Gen.GeneAsmPushWord(c.c);
+            s.Gen.GenerateOperation(c.second);
+        }
+        ASSERT_EQ(s.Run(), "") << c.a << " " << c.b << " " << c.c;
+        ASSERT_EQ(s.StackBytes(), 2);
+        EXPECT_EQ(s.Emu.StackWord(0), c.expected) << c.a << " " << c.b << " " << c.c;
+    }
 }
 
 // The compare answers the emulated runtime gives have junk in AH; only AL

@@ -51,9 +51,9 @@ TEST(RuntimeStub, RefusesWhatItCannotServe)
         const char* error;
     };
     const Case cases[] = {
-        {[](TCodeGenerator& g) { g.GeneAsmCallSystemFunction(23, "none"); },
+        {[](TCodeGenerator& g) { g.GeneAsmCallSystemFunction(TSystemFunction{23}, "none"); },
          "INT 0EDh: the runtime has no function for the word 005Ch"},
-        {[](TCodeGenerator& g) { g.GeneAsmCallUserFunction(3, "Inkey"); },
+        {[](TCodeGenerator& g) { g.GeneAsmCallUserFunction(userfn::Inkey, "Inkey"); },
          "runtime function Inkey: its arguments are not described"},
         {[](TCodeGenerator& g) { g.Encoder().ObjInt(0x21); }, "interrupt 33"},
         {[](TCodeGenerator& g) { g.GeneAsmPushWord(5); g.GeneAsmPushWord(0); g.GeneAsmIntegerDivide(); },

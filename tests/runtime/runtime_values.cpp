@@ -1,6 +1,6 @@
 // Loads, stores and conversions run in the emulator; expected values are
 // worked out here by hand or with plain C++.
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include "tests/runtime/Sequence.h"
 #include <gtest/gtest.h>
 #include <unicorn/unicorn.h>

@@ -22,7 +22,11 @@ public:
     void Release(uint16_t offset, uint8_t kind);
     void Reset();
     void SetBaseToMax() { Base = Max; }
-    void Mark() { SavedBase = Base; Base = Top; }
+    void Mark()
+    {
+        SavedBase = Base;
+        Base = Top;
+    }
     void Restore() { Base = SavedBase; }
     int BlockCount() const { return int(blocks_.size()); }
 

@@ -8,10 +8,10 @@ public:
     virtual ~TCompileMonitor() = default;
     // True once the user has asked to stop; the lexer tests it at every token.
     virtual bool AbortRequested() const { return false; }
-    virtual void SetFileLabel(const QString&) {}         // CompLabelFile
-    virtual void SetAnalysisStep(const QString&) {}      // CompPanelAnalysis
-    virtual void SetFileProgress(int /*percent*/) {}     // CompProgressBar3DFile
-    virtual void SetProjectProgress(int /*percent*/) {}  // CompProgressBar3DProject
+    virtual void SetFileLabel(const QString&) {}   // CompLabelFile
+    virtual void SetAnalysisStep(const QString&) {}   // CompPanelAnalysis
+    virtual void SetFileProgress(int /*percent*/) {}   // CompProgressBar3DFile
+    virtual void SetProjectProgress(int /*percent*/) {}   // CompProgressBar3DProject
     // Lets the window run its pending messages (the abort button among them).
     virtual void ProcessMessages() {}
 };

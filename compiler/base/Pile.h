@@ -7,8 +7,10 @@ class TPile {
 public:
     void Push(uint8_t b) { bytes_.push_back(b); }
     // The top byte, removed; 0 when the stack is empty.
-    uint8_t Pop() {
-        if (bytes_.empty()) return 0;
+    uint8_t Pop()
+    {
+        if (bytes_.empty())
+            return 0;
         uint8_t b = bytes_.back();
         bytes_.pop_back();
         return b;

@@ -1,4 +1,4 @@
-#include "tests/runtime/Oracle.h"
+#include "tests/support/Oracle.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

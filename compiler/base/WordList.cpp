@@ -1,52 +1,64 @@
-#include "compiler/driver/WordList.h"
+#include "compiler/base/WordList.h"
 
 TWordList::~TWordList() { Clear(); }
 
-void TWordList::Add(const QString& name, uint8_t kind, uint16_t address, uint16_t number, uint16_t len,
-                    uint8_t saved) {
+void TWordList::Add(const QString& name, uint8_t kind, uint16_t address, uint16_t number, uint16_t len, uint8_t saved)
+{
     Add(TWordEntry{name, kind, address, number, len, saved});
 }
 
-void TWordList::Add(const TWordEntry& entry) {
+void TWordList::Add(const TWordEntry& entry)
+{
     Node* node = new Node{entry, nullptr};
-    if (tail_) tail_->next = node;
-    else head_ = node;
+    if (tail_)
+        tail_->next = node;
+    else
+        head_ = node;
     tail_ = node;
 }
 
-uint8_t TWordList::Find(const QString& name, TWordEntry* found) const {
+uint8_t TWordList::Find(const QString& name, TWordEntry* found) const
+{
     for (Node* n = head_; n; n = n->next) {
         if (n->entry.Name == name) {
-            if (found) *found = n->entry;
+            if (found)
+                *found = n->entry;
             return n->entry.Kind;
         }
     }
-    if (found) *found = TWordEntry{name, 0, 0, 0, 0, 0};
+    if (found)
+        *found = TWordEntry{name, 0, 0, 0, 0, 0};
     return 0;
 }
 
-uint8_t TWordList::First(TWordEntry* first) const {
+uint8_t TWordList::First(TWordEntry* first) const
+{
     if (!head_) {
-        if (first) *first = TWordEntry{};
+        if (first)
+            *first = TWordEntry{};
         return 0;
     }
-    if (first) *first = head_->entry;
+    if (first)
+        *first = head_->entry;
     return head_->entry.Kind;
 }
 
-void TWordList::Remove(const QString& name, uint8_t kind) {
+void TWordList::Remove(const QString& name, uint8_t kind)
+{
     Node* prev = nullptr;
     for (Node* n = head_; n; prev = n, n = n->next) {
         if (n->entry.Name == name && n->entry.Kind == kind) {
             (prev ? prev->next : head_) = n->next;
-            if (tail_ == n) tail_ = prev;
+            if (tail_ == n)
+                tail_ = prev;
             delete n;
             return;
         }
     }
 }
 
-void TWordList::Clear() {
+void TWordList::Clear()
+{
     while (head_) {
         Node* next = head_->next;
         delete head_;

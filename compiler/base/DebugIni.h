@@ -3,9 +3,11 @@
 // and Asm, [Debugger] Enabled, and the progress trace in [Test] that shows how
 // far the last compile got.
 //
-// The progress values are kept as the compile runs and written when the
-// compile ends, whether it succeeded or failed: every write of an INI file is a
-// whole, synced rewrite, far too slow for a trace written at every step.
+// The progress trace is written while the compile runs, at every step, so a
+// compile that crashes or is killed leaves the task and step it reached. Each
+// write is a whole rewrite of the file (never half-written) that does not
+// wait for the disk, so 32 tasks still compile in a fraction of a second; a
+// value equal to the one last written is not written again.
 #include "platform/IniFile.h"
 #include <QString>
 #include <utility>
@@ -14,21 +16,17 @@
 class TDebugIni {
 public:
     TDebugIni();
-    ~TDebugIni();   // writes what is left
     TDebugIni(const TDebugIni&) = delete;
     TDebugIni& operator=(const TDebugIni&) = delete;
 
     bool Lst() const;
     bool Asm() const;
     bool DebuggerEnabled() const;
-    // [Test] key = value.
+    // [Test] key = value, written at once.
     void Test(const QString& key, int value);
     void Test(const QString& key, const QString& value);
-    // Writes the [Test] values that changed since the last write.
-    void Flush();
 
 private:
     IniFile ini_;
-    std::vector<std::pair<QString, QString>> test_;   // in order of first use
-    bool changed_ = false;
+    std::vector<std::pair<QString, QString>> written_;   // what this compile last wrote, by key
 };

@@ -7,7 +7,7 @@
 
 struct TWordEntry {
     QString Name;
-    uint8_t Kind = 0;           // a token kind
+    uint8_t Kind = 0;   // a token kind
     uint16_t Address = 0;
     uint16_t Number = 0;
     uint16_t Len = 0;

@@ -1,0 +1,50 @@
+#pragma once
+// The compiler's exceptions. Each carries only its message; the compile window
+// returns the message of the one that ended the compile as the error text.
+#include <QString>
+#include <exception>
+
+class ECompilerError : public std::exception {
+public:
+    explicit ECompilerError(QString message) : message_(std::move(message)) {}
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return "compiler error"; }
+
+private:
+    QString message_;
+};
+
+// Syntax, limit and file errors.
+class ESyntaxic : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// An element that is not allowed where it stands ("Too long jump" and the like).
+class EContext : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// Scanner errors.
+class ELexical : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// The user pressed the abort button: "Compilation aborted by user".
+class EAbort : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// The current token is not the one expected; reported as a syntax error.
+class EFind : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// END reached: leaves a block's statement loop.
+class EInstruction : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// The task text is exhausted; the normal end of a task.
+class EEndOfFile : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
+// The code generator's count of the evaluation stack disagrees with what a
+// routine or statement should leave: a fault of the compiler itself, reported
+// as an error rather than compiled into a task that corrupts the stack.
+class EStack : public ECompilerError {
+    using ECompilerError::ECompilerError;
+};
