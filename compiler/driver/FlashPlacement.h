@@ -17,7 +17,7 @@ struct TTaskEntry;
 // One task of the placement. An empty record (no name) has Size 0.
 struct TTaskRecord {
     uint8_t Number = 0;   // the task's record number: 0 the event task
-    uint16_t Size = 0;    // its image rounded up to the next paragraph (TaskRecordSize)
+    uint16_t Size = 0;   // its image rounded up to the next paragraph (TaskRecordSize)
     QString Name;
 };
 

@@ -12,28 +12,33 @@ namespace fs = std::filesystem;
 fs::path native(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
 // <folder>/.<name><suffix>: beside the target, on its file system, hidden.
-QString besideTarget(const QString& target, const char* suffix) {
+QString besideTarget(const QString& target, const char* suffix)
+{
     QFileInfo info(target);
     return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
 }
 
-bool exists(const QString& path) {
+bool exists(const QString& path)
+{
     std::error_code ec;
     return fs::exists(fs::symlink_status(native(path), ec));
 }
 
-bool isFolder(const QString& path) {
+bool isFolder(const QString& path)
+{
     std::error_code ec;
     return fs::is_directory(native(path), ec);
 }
 
-bool renameOver(const QString& from, const QString& to) {
+bool renameOver(const QString& from, const QString& to)
+{
     std::error_code ec;
     fs::rename(native(from), native(to), ec);
     return !ec;
 }
 
-bool removeFile(const QString& path) {
+bool removeFile(const QString& path)
+{
     std::error_code ec;
     fs::remove(native(path), ec);
     return !ec;
@@ -41,22 +46,27 @@ bool removeFile(const QString& path) {
 
 // A second name for the target's present content: a link where one can be
 // made, else a copy.
-bool keepPrevious(const QString& target, const QString& previous) {
-    if (linkFileAtomic(target, previous)) return true;
+bool keepPrevious(const QString& target, const QString& previous)
+{
+    if (linkFileAtomic(target, previous))
+        return true;
     QByteArray content;
     return readWholeFile(target, content) && writeFileAtomic(previous, content);
 }
 
-}  // namespace
+}   // namespace
 
 TOutputSet::~TOutputSet() { Discard(); }
 
 void TOutputSet::fail(const QString& target) { throw ESyntaxic("Can't open " + QFileInfo(target).fileName()); }
 
-void TOutputSet::Stage(const QString& target, const QByteArray& content) {
-    if (isFolder(target)) fail(target);
+void TOutputSet::Stage(const QString& target, const QByteArray& content)
+{
+    if (isFolder(target))
+        fail(target);
     QString staged = besideTarget(target, ".staged");
-    if (!writeFileAtomic(staged, content)) fail(target);
+    if (!writeFileAtomic(staged, content))
+        fail(target);
     for (Output& o : outputs_) {
         if (o.Target == target) {
             o.Staged = staged;
@@ -66,17 +76,21 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content) {
     outputs_.push_back({target, staged, QString()});
 }
 
-QString TOutputSet::StageCopy(const QString& target) {
+QString TOutputSet::StageCopy(const QString& target)
+{
     QByteArray content;
-    if (exists(target) && !readWholeFile(target, content)) fail(target);
+    if (exists(target) && !readWholeFile(target, content))
+        fail(target);
     Stage(target, content);
     return besideTarget(target, ".staged");
 }
 
-void TOutputSet::StageRemoval(const QString& target) {
+void TOutputSet::StageRemoval(const QString& target)
+{
     for (Output& o : outputs_) {
         if (o.Target == target) {
-            if (!o.Staged.isEmpty()) removeFile(o.Staged);
+            if (!o.Staged.isEmpty())
+                removeFile(o.Staged);
             o.Staged.clear();
             return;
         }
@@ -86,9 +100,11 @@ void TOutputSet::StageRemoval(const QString& target) {
 
 void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_back(path); }
 
-void TOutputSet::Commit() {
+void TOutputSet::Commit()
+{
     for (Output& o : outputs_) {
-        if (!exists(o.Target)) continue;
+        if (!exists(o.Target))
+            continue;
         o.Previous = besideTarget(o.Target, ".previous");
         if (isFolder(o.Target) || !keepPrevious(o.Target, o.Previous)) {
             o.Previous.clear();
@@ -111,12 +127,14 @@ void TOutputSet::Commit() {
     }
     dropPrevious();
     outputs_.clear();
-    for (const QString& path : workingFiles_) removeFile(path);
+    for (const QString& path : workingFiles_)
+        removeFile(path);
     workingFiles_.clear();
 }
 
 // Puts back the targets of the first `replaced` outputs.
-void TOutputSet::restore(size_t replaced) {
+void TOutputSet::restore(size_t replaced)
+{
     for (size_t i = 0; i < replaced; ++i) {
         Output& o = outputs_[i];
         // An old content that cannot be put back stays under its second name.
@@ -128,16 +146,20 @@ void TOutputSet::restore(size_t replaced) {
     }
 }
 
-void TOutputSet::dropPrevious() {
+void TOutputSet::dropPrevious()
+{
     for (Output& o : outputs_) {
-        if (!o.Previous.isEmpty()) removeFile(o.Previous);
+        if (!o.Previous.isEmpty())
+            removeFile(o.Previous);
         o.Previous.clear();
     }
 }
 
-void TOutputSet::Discard() {
+void TOutputSet::Discard()
+{
     for (const Output& o : outputs_)
-        if (!o.Staged.isEmpty()) removeFile(o.Staged);
+        if (!o.Staged.isEmpty())
+            removeFile(o.Staged);
     outputs_.clear();
     workingFiles_.clear();
 }

@@ -42,7 +42,7 @@ public:
 private:
     struct Output {
         QString Target;
-        QString Staged;     // empty for a removal
+        QString Staged;   // empty for a removal
         QString Previous;   // the second name of the target's old content, when kept
     };
     void restore(size_t replaced);

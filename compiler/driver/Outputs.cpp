@@ -23,24 +23,30 @@
 
 namespace {
 
-QString folderFile(const QString& folder, const QString& name) {
+QString folderFile(const QString& folder, const QString& name)
+{
     return resolvePath(normalizeSeparators(folder) + "/" + name);
 }
 
 QString projectName(const QString& folder) { return QFileInfo(normalizeSeparators(folder)).completeBaseName(); }
 
-QString projectFile(const QString& folder) {
+QString projectFile(const QString& folder)
+{
     QFileInfo info(normalizeSeparators(folder));
     return resolvePath(info.path() + "/" + info.completeBaseName() + ".PRJ");
 }
 
-void writeOrFail(const QString& path, const QByteArray& content) {
-    if (!writeFileAtomic(path, content)) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+void writeOrFail(const QString& path, const QByteArray& content)
+{
+    if (!writeFileAtomic(path, content))
+        throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
 }
 
-QByteArray readOrFail(const QString& path) {
+QByteArray readOrFail(const QString& path)
+{
     QByteArray content;
-    if (!readWholeFile(path, content)) throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+    if (!readWholeFile(path, content))
+        throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
     return content;
 }
 
@@ -50,14 +56,16 @@ struct TPendingMaps {
     const TCompileState* State = nullptr;
     std::vector<std::pair<QString, QByteArray>> Maps;   // path, content
 };
-TPendingMaps& pendingMaps() {
+TPendingMaps& pendingMaps()
+{
     static TPendingMaps pending;
     return pending;
 }
 
 // Empties a symbol list, handing over its entries in order.
 template <typename Fn>
-void takeEntries(TWordList& list, Fn&& each) {
+void takeEntries(TWordList& list, Fn&& each)
+{
     TWordEntry e;
     while (!list.IsEmpty()) {
         list.First(&e);
@@ -68,7 +76,8 @@ void takeEntries(TWordList& list, Fn&& each) {
 
 // The names and numbers of a symbol list, which keeps its entries (the driver
 // and its callers still look PROG blocks up after the compile).
-std::vector<TNumberedName> numbered(TWordList& list) {
+std::vector<TNumberedName> numbered(TWordList& list)
+{
     std::vector<TWordEntry> entries;
     takeEntries(list, [&](const TWordEntry& e) { entries.push_back(e); });
     std::vector<TNumberedName> out;
@@ -79,25 +88,30 @@ std::vector<TNumberedName> numbered(TWordList& list) {
     return out;
 }
 
-QByteArray dataBlock(const QString& folder, const QString& task) {
+QByteArray dataBlock(const QString& folder, const QString& task)
+{
     QString path = folderFile(folder, task + ".DAT");
-    if (!fileExists(path) || QFileInfo(path).size() == 0) return {};
+    if (!fileExists(path) || QFileInfo(path).size() == 0)
+        return {};
     return readOrFail(path);
 }
 
 // The compiled tasks under their record numbers.
-TTaskTable taskTable(const TCompileState& s) {
+TTaskTable taskTable(const TCompileState& s)
+{
     TTaskTable tasks;
     for (const TCompiledTask& t : s.CompiledTasks) {
-        if (t.ImageSize > kMaxTaskImage + 1 || t.RecordNumber >= kTaskRecordCount) throw ESyntaxic("Task too big");
+        if (t.ImageSize > kMaxTaskImage + 1 || t.RecordNumber >= kTaskRecordCount)
+            throw ESyntaxic("Task too big");
         tasks[t.RecordNumber] = {t.RecordNumber, uint16_t(t.ImageSize), t.Name};
     }
     return tasks;
 }
 
-}  // namespace
+}   // namespace
 
-uint16_t WriteTaskBinary(TCompileState& s) {
+uint16_t WriteTaskBinary(TCompileState& s)
+{
     const QString name = CompilerGlobals().TaskName;
     QByteArray data = dataBlock(s.ProjectFolder, name);
     s.WriteTrace(s.TracePrefix + (data.isEmpty() ? "No data present" : "Data present"));
@@ -105,15 +119,18 @@ uint16_t WriteTaskBinary(TCompileState& s) {
     takeEntries(s.Literals, [&](const TWordEntry& e) { pool.push_back(TPoolEntry::FromWord(e)); });
     TTaskImage image = BuildTaskImage(data, pool, s.Obj.Code());
     // The code addresses its constants where the pool offset placed them.
-    if (image.CodeOffset != s.PoolOffset) throw ESyntaxic("Literal pool of " + name + " out of step");
+    if (image.CodeOffset != s.PoolOffset)
+        throw ESyntaxic("Literal pool of " + name + " out of step");
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
     writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes);
-    if (s.Asm) writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
+    if (s.Asm)
+        writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;
 }
 
-void WriteTaskMap(TCompileState& s) {
+void WriteTaskMap(TCompileState& s)
+{
     TTaskMapInput map;
     map.TaskName = CompilerGlobals().TaskName;
     map.TraceAddress = TraceWordAddress(s.Activation == TActivation::Event, s.EventSeen, s.TaskNumber);
@@ -122,22 +139,26 @@ void WriteTaskMap(TCompileState& s) {
     map.HeapTop = s.Heap.Top;
 
     TPendingMaps& pending = pendingMaps();
-    if (pending.State != &s || s.CompiledTasks.size() <= 1) pending = {&s, {}};
+    if (pending.State != &s || s.CompiledTasks.size() <= 1)
+        pending = {&s, {}};
     pending.Maps.emplace_back(folderFile(s.ProjectFolder, map.TaskName + ".MAP"), TaskMapText(map));
 }
 
-bool PlaceTasks(TCompileState& s) {
+bool PlaceTasks(TCompileState& s)
+{
     TTaskTable tasks = taskTable(s);
     TPageTables pages;
     return ::PlaceTasks(tasks, pages);
 }
 
-void WriteProjectOutputs(TCompileState& s) {
+void WriteProjectOutputs(TCompileState& s)
+{
     const QString& folder = s.ProjectFolder;
     const QString project = projectName(folder);
     TTaskTable tasks = taskTable(s);
     TPageTables pages;
-    if (!::PlaceTasks(tasks, pages)) throw ESyntaxic("Program is too big");
+    if (!::PlaceTasks(tasks, pages))
+        throw ESyntaxic("Program is too big");
     ApplyPlacement(s.TaskEntries, pages);
 
     TOutputSet outputs;
@@ -146,8 +167,8 @@ void WriteProjectOutputs(TCompileState& s) {
     outputs.Stage(folderFile(folder, project + ".UTI"), TaskInfoText(s.TaskEntries, tasks));
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
-    TImageHeader header{s.Options.Debug != TDebug::PasDeDebug, s.Options.TempsMaxTache,
-                        s.Options.TempsMaxModeNormal, project, QDateTime::currentDateTime()};
+    TImageHeader header{s.Options.Debug != TDebug::PasDeDebug, s.Options.TempsMaxTache, s.Options.TempsMaxModeNormal,
+                        project, QDateTime::currentDateTime()};
     outputs.Stage(folderFile(folder, project + ".BIN"), ControllerImage(header, s.TaskEntries));
     if (s.Lst) {
         QString hdr = normalizeSeparators(folder) + "/" + project + ".HDR";
@@ -166,11 +187,13 @@ void WriteProjectOutputs(TCompileState& s) {
         s.Monitor->ProcessMessages();
     }
     QString prj = projectFile(folder);
-    if (!WriteBlocksSection(outputs.StageCopy(prj), pages)) throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
+    if (!WriteBlocksSection(outputs.StageCopy(prj), pages))
+        throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
     TPendingMaps& pending = pendingMaps();
     // Maps staged by an earlier compile that failed are not this compile's.
     if (pending.State == &s && pending.Maps.size() == s.CompiledTasks.size())
-        for (const auto& [path, content] : pending.Maps) outputs.Stage(path, content);
+        for (const auto& [path, content] : pending.Maps)
+            outputs.Stage(path, content);
     // Left by an older compile that failed while building its image.
     outputs.RemoveAfterCommit(folderFile(folder, project + ".INF"));
     outputs.RemoveAfterCommit(folderFile(folder, project + ".HDR"));

@@ -7,37 +7,43 @@
 
 namespace {
 
-void putWord(QByteArray& out, uint16_t w) {
+void putWord(QByteArray& out, uint16_t w)
+{
     out.append(char(w & 0xFF));
     out.append(char(w >> 8));
 }
 
-void putLong(QByteArray& out, int32_t v) {
+void putLong(QByteArray& out, int32_t v)
+{
     uint32_t u = uint32_t(v);
     putWord(out, uint16_t(u & 0xFFFF));
     putWord(out, uint16_t(u >> 16));
 }
 
 // A length-prefixed text of exactly `length` characters.
-void putText(QByteArray& out, const QByteArray& text, int length) {
+void putText(QByteArray& out, const QByteArray& text, int length)
+{
     out.append(char(uint8_t(length)));
     out.append(text.left(length).leftJustified(length, ' '));
 }
 
 // The table of CRC-16/XMODEM: T[n] is the CRC of the single byte n.
-std::array<uint16_t, 256> crcTable() {
+std::array<uint16_t, 256> crcTable()
+{
     std::array<uint16_t, 256> t{};
     for (int n = 0; n < 256; ++n) {
         uint16_t crc = uint16_t(n << 8);
-        for (int bit = 0; bit < 8; ++bit) crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
         t[size_t(n)] = crc;
     }
     return t;
 }
 
-}  // namespace
+}   // namespace
 
-QByteArray TaskEntryBytes(const TTaskEntry& e) {
+QByteArray TaskEntryBytes(const TTaskEntry& e)
+{
     QByteArray out;
     putWord(out, e.StackOffset);
     putWord(out, e.StackSegment);
@@ -50,13 +56,16 @@ QByteArray TaskEntryBytes(const TTaskEntry& e) {
     return out;
 }
 
-QByteArray TaskEntryTableBytes(const TTaskEntries& entries) {
+QByteArray TaskEntryTableBytes(const TTaskEntries& entries)
+{
     QByteArray out;
-    for (const TTaskEntry& e : entries) out.append(TaskEntryBytes(e));
+    for (const TTaskEntry& e : entries)
+        out.append(TaskEntryBytes(e));
     return out;
 }
 
-QByteArray TaskInfoText(const TTaskEntries& entries, const TTaskTable& tasks) {
+QByteArray TaskInfoText(const TTaskEntries& entries, const TTaskTable& tasks)
+{
     QString text;
     for (int i = 0; i < kTaskRecordCount; ++i) {
         const TTaskEntry& e = entries[size_t(i)];
@@ -72,15 +81,18 @@ QByteArray TaskInfoText(const TTaskEntries& entries, const TTaskTable& tasks) {
     return encode1252(text);
 }
 
-uint16_t Crc16Xmodem(QByteArrayView bytes, uint16_t crc) {
+uint16_t Crc16Xmodem(QByteArrayView bytes, uint16_t crc)
+{
     static const std::array<uint16_t, 256> table = crcTable();
-    for (char c : bytes) crc = uint16_t((crc << 8) ^ table[((crc >> 8) ^ uint8_t(c)) & 0xFF]);
+    for (char c : bytes)
+        crc = uint16_t((crc << 8) ^ table[((crc >> 8) ^ uint8_t(c)) & 0xFF]);
     return crc;
 }
 
-QByteArray ControllerImage(const TImageHeader& header, const TTaskEntries& entries) {
+QByteArray ControllerImage(const TImageHeader& header, const TTaskEntries& entries)
+{
     QByteArray image;
-    putWord(image, 0);        // the CRC, set last
+    putWord(image, 0);   // the CRC, set last
     putWord(image, 0x2000);   // data segment
     putWord(image, 0xFFFE);   // its size
     image.append(char(header.DebugCode ? 1 : 0));
@@ -99,11 +111,13 @@ QByteArray ControllerImage(const TImageHeader& header, const TTaskEntries& entri
     return image;
 }
 
-QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(const QString&)>& imageOf) {
+QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(const QString&)>& imageOf)
+{
     QByteArray out;
     for (int r = 0; r < page.Count; ++r) {
         const TTaskRecord& record = page.Records[size_t(r)];
-        if (record.Name.isEmpty()) continue;
+        if (record.Name.isEmpty())
+            continue;
         QByteArray image = imageOf(record.Name);
         // The segments of the tasks after it rest on the size it was placed with.
         if (image.size() > int(kMaxTaskImage) || TaskRecordSize(uint32_t(image.size())) != record.Size)
@@ -117,7 +131,8 @@ QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(
 
 QString PageFileName(const QString& projectName, int page) { return projectName + ".B0" + QString::number(page); }
 
-bool WriteBlocksSection(const QString& iniPath, const TPageTables& pages) {
+bool WriteBlocksSection(const QString& iniPath, const TPageTables& pages)
+{
     IniFile ini(iniPath);
     for (int i = 0; i < kFlashPageCount; ++i)
         if (!ini.writeBool(QStringLiteral("Blocks"), "Block" + QString::number(i), pages[size_t(i)].Count > 0))
@@ -125,11 +140,14 @@ bool WriteBlocksSection(const QString& iniPath, const TPageTables& pages) {
     return true;
 }
 
-QByteArray ProjectMapSections(const std::vector<TNumberedName>& events, const std::vector<TNumberedName>& progs) {
+QByteArray ProjectMapSections(const std::vector<TNumberedName>& events, const std::vector<TNumberedName>& progs)
+{
     QString text = QStringLiteral("\r\nEvent Mapping\r\n\r\n");
-    for (const TNumberedName& e : events) text += e.Name + "\t" + Hex4(e.Number) + "\r\n";
+    for (const TNumberedName& e : events)
+        text += e.Name + "\t" + Hex4(e.Number) + "\r\n";
     text += QStringLiteral("\r\nProg Mapping\r\n\r\n");
-    for (const TNumberedName& p : progs) text += p.Name + "\t" + Hex4(p.Number) + "\r\n";
+    for (const TNumberedName& p : progs)
+        text += p.Name + "\t" + Hex4(p.Number) + "\r\n";
     return encode1252(text);
 }
 

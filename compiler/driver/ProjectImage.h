@@ -39,11 +39,11 @@ uint16_t Crc16Xmodem(QByteArrayView bytes, uint16_t crc = 0);
 
 // What the controller image carries besides the entries.
 struct TImageHeader {
-    bool DebugCode = false;          // the tasks hold trace or debug code
+    bool DebugCode = false;   // the tasks hold trace or debug code
     int32_t TempsMaxTache = 0;
     int32_t TempsMaxModeNormal = 0;
-    QString ProjectName;             // cut to 8 characters, padded with blanks
-    QDateTime CompiledAt;            // local date and time of the compile
+    QString ProjectName;   // cut to 8 characters, padded with blanks
+    QDateTime CompiledAt;   // local date and time of the compile
 };
 constexpr int kControllerImageSize = 482;
 

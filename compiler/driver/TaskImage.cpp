@@ -11,81 +11,103 @@ namespace {
 // Read as two 6-byte reals: -536870912, then 536870912.
 constexpr uint8_t kPrefix[kTaskPrefixSize] = {0x9E, 0, 0, 0, 0, 0x80, 0x9E, 0, 0, 0, 0, 0};
 
-QString hexByte(uint8_t b, int digits) {
+QString hexByte(uint8_t b, int digits)
+{
     return QString::number(b, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-}  // namespace
+}   // namespace
 
 QString Hex4(uint16_t value) { return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
 
-TPoolEntry TPoolEntry::Real(double value) {
+TPoolEntry TPoolEntry::Real(double value)
+{
     std::optional<Real48> r = tryEncodeReal48(value);
-    if (!r) throw ESyntaxic("Invalid real constant " + formatGeneral(value));
+    if (!r)
+        throw ESyntaxic("Invalid real constant " + formatGeneral(value));
     return {false, QByteArray(reinterpret_cast<const char*>(r->data()), int(r->size()))};
 }
 
-TPoolEntry TPoolEntry::String(const QByteArray& characters) {
-    if (characters.size() > 255) throw ESyntaxic("String constant too long");
+TPoolEntry TPoolEntry::String(const QByteArray& characters)
+{
+    if (characters.size() > 255)
+        throw ESyntaxic("String constant too long");
     return {true, char(uint8_t(characters.size())) + characters};
 }
 
-TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry) {
+TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
+{
     if (entry.Kind == tkLocalRealConstant) {
         std::optional<double> value = parseNumber(entry.Name);
-        if (!value) throw ESyntaxic("Invalid real constant " + entry.Name);
+        if (!value)
+            throw ESyntaxic("Invalid real constant " + entry.Name);
         return Real(*value);
     }
-    if (entry.Kind == tkLocalStringConstant) return String(encode1252(entry.Name.mid(1)));
+    if (entry.Kind == tkLocalStringConstant)
+        return String(encode1252(entry.Name.mid(1)));
     throw ESyntaxic("Invalid constant " + entry.Name);
 }
 
-TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, const QByteArray& code) {
+TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, const QByteArray& code)
+{
     uint32_t length = kTaskPrefixSize + uint32_t(data.size()) + uint32_t(code.size());
-    for (const TPoolEntry& e : pool) length += uint32_t(e.Bytes.size());
-    if (length > kMaxTaskImage) throw ESyntaxic("Task too big");
+    for (const TPoolEntry& e : pool)
+        length += uint32_t(e.Bytes.size());
+    if (length > kMaxTaskImage)
+        throw ESyntaxic("Task too big");
 
     TTaskImage image;
     image.Bytes.reserve(int(length));
     image.Bytes.append(reinterpret_cast<const char*>(kPrefix), kTaskPrefixSize);
     image.Bytes.append(data);
-    for (const TPoolEntry& e : pool) image.Bytes.append(e.Bytes);
+    for (const TPoolEntry& e : pool)
+        image.Bytes.append(e.Bytes);
     image.CodeOffset = uint16_t(image.Bytes.size());
     image.Bytes.append(code);
     return image;
 }
 
-uint16_t TaskRecordSize(uint32_t imageLength) {
-    if (imageLength > kMaxTaskImage) throw ESyntaxic("Task too big");
+uint16_t TaskRecordSize(uint32_t imageLength)
+{
+    if (imageLength > kMaxTaskImage)
+        throw ESyntaxic("Task too big");
     return uint16_t((imageLength / 16 + 1) * 16);
 }
 
-QByteArray IncludeFileText(const std::vector<TPoolEntry>& pool) {
+QByteArray IncludeFileText(const std::vector<TPoolEntry>& pool)
+{
     QByteArray text;
-    for (uint8_t b : kPrefix) text += "DB " + hexByte(b, 2).toLatin1() + "h\r\n";
+    for (uint8_t b : kPrefix)
+        text += "DB " + hexByte(b, 2).toLatin1() + "h\r\n";
     for (const TPoolEntry& e : pool) {
         if (e.IsString) {
             text += "DB \"" + e.Bytes.mid(1) + "\"\r\n";
         } else {
-            for (char b : e.Bytes) text += "DB " + hexByte(uint8_t(b), 3).toLatin1() + "h\r\n";
+            for (char b : e.Bytes)
+                text += "DB " + hexByte(uint8_t(b), 3).toLatin1() + "h\r\n";
         }
     }
     return text;
 }
 
-uint16_t TraceWordAddress(bool eventTask, bool eventSeenBefore, uint8_t taskNumber) {
-    if (eventTask) return 0xFF80;
+uint16_t TraceWordAddress(bool eventTask, bool eventSeenBefore, uint8_t taskNumber)
+{
+    if (eventTask)
+        return 0xFF80;
     return uint16_t(0xFF80 + 2 * (eventSeenBefore ? taskNumber - 1 : taskNumber));
 }
 
-QByteArray TaskMapText(const TTaskMapInput& map) {
+QByteArray TaskMapText(const TTaskMapInput& map)
+{
     const QString& name = map.TaskName;
     QString text = "Debug Variable for " + name + "\r\n\r\n";
     text += "Trace\t2000:" + Hex4(map.TraceAddress) + "\r\n\r\n";
     text += "Variable Mapping for " + name + "\r\n\r\n";
-    for (const TTaskMapInput::Place& v : map.Locals) text += v.Name + "\t2000:" + Hex4(v.Address) + "\r\n";
+    for (const TTaskMapInput::Place& v : map.Locals)
+        text += v.Name + "\t2000:" + Hex4(v.Address) + "\r\n";
     text += "\r\nSub Mapping for " + name + "\r\n\r\n";
-    for (const TTaskMapInput::Place& sub : map.Subs) text += sub.Name + "\t" + Hex4(sub.Address) + "\r\n";
+    for (const TTaskMapInput::Place& sub : map.Subs)
+        text += sub.Name + "\t" + Hex4(sub.Address) + "\r\n";
     text += "\r\nHeap end for " + name + "\r\n\r\n";
     text += "\t2000:" + Hex4(map.HeapTop) + "\r\n";
     return encode1252(text);

@@ -69,8 +69,8 @@ struct TTaskMapInput {
         uint16_t Address;
     };
     std::vector<Place> Locals;   // in order of first assignment, data-segment addresses
-    std::vector<Place> Subs;     // in order of definition, code positions
-    uint16_t HeapTop = 0;        // the end of the task's temporaries
+    std::vector<Place> Subs;   // in order of definition, code positions
+    uint16_t HeapTop = 0;   // the end of the task's temporaries
 };
 
 // The address of a task's trace word: FF80h for the event task, else FF80h +

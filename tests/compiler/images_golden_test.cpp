@@ -37,26 +37,48 @@ struct FixtureTask {
     uint16_t heapTop;
 };
 
-std::vector<FixtureTask> fixtureTasks() {
+std::vector<FixtureTask> fixtureTasks()
+{
     return {
-        {"MAIN", TActivation::Automatic, TPriority::Normal, {},
+        {"MAIN",
+         TActivation::Automatic,
+         TPriority::Normal,
+         {},
          {{"1.5", tkLocalRealConstant}, {QString(QChar(2)) + "OK", tkLocalStringConstant}},
-         QByteArray::fromHex("5589E55DC3"), 0,
+         QByteArray::fromHex("5589E55DC3"),
+         0,
          {{"COUNT", tkLocalIntegerVariable, 0xFEE0}, {"SPEED", tkLocalRealVariable, 0xFEDA}},
-         {{"INIT", tkSub, 0x0005}}, 0x0004},
-        {"ALARM", TActivation::Event, TPriority::Normal, QByteArray::fromHex("01020304050607"), {},
-         QByteArray::fromHex("101112131415161718191A1B1C"), 2, {}, {}, 0},
-        {"FAST", TActivation::Automatic, TPriority::Haute, {}, {{QString(QChar(0)), tkLocalStringConstant}},
-         QByteArray::fromHex("CDEBC3"), 1, {{"LAP", tkLocalByteVariable, 0xFED0}},
-         {{"TICK", tkSub, 0x0000}, {"STEP", tkSub, 0x0002}}, 0x0008},
+         {{"INIT", tkSub, 0x0005}},
+         0x0004},
+        {"ALARM",
+         TActivation::Event,
+         TPriority::Normal,
+         QByteArray::fromHex("01020304050607"),
+         {},
+         QByteArray::fromHex("101112131415161718191A1B1C"),
+         2,
+         {},
+         {},
+         0},
+        {"FAST",
+         TActivation::Automatic,
+         TPriority::Haute,
+         {},
+         {{QString(QChar(0)), tkLocalStringConstant}},
+         QByteArray::fromHex("CDEBC3"),
+         1,
+         {{"LAP", tkLocalByteVariable, 0xFED0}},
+         {{"TICK", tkSub, 0x0000}, {"STEP", tkSub, 0x0002}},
+         0x0008},
     };
 }
 
-}  // namespace
+}   // namespace
 
 class ImagesGolden : public ImagesTest {};
 
-TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
+TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles)
+{
     TCompileMonitor monitor;
     TCompileState s(&monitor);
     s.ProjectFolder = folder();
@@ -73,9 +95,11 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
         s.TaskNumber = uint8_t(n);
         s.Activation = t.activation;
         CompilerGlobals().TaskName = t.name;
-        if (!t.data.isEmpty()) writeFile(folder() + "/" + t.name + ".DAT", t.data);
+        if (!t.data.isEmpty())
+            writeFile(folder() + "/" + t.name + ".DAT", t.data);
         s.Obj.ObjCreate(s.TaskPath(t.name));
-        for (char b : t.code) s.Obj.AppendByte(uint8_t(b));
+        for (char b : t.code)
+            s.Obj.AppendByte(uint8_t(b));
         s.Obj.ObjClose();
         // The pool offset as the driver starts it and the expressions move it on.
         s.PoolOffset = uint16_t(12 + t.data.size());
@@ -90,16 +114,24 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
         // What the driver records of a compiled task.
         bool event = t.activation == TActivation::Event;
         uint8_t record = event ? 0 : uint8_t(n - (s.EventSeen ? 1 : 0));
-        if (event) s.EventSeen = true;
+        if (event)
+            s.EventSeen = true;
         uint32_t length = uint32_t(codeOffset) + uint32_t(t.code.size());
         s.CompiledTasks.push_back({record, (length / 16 + 1) * 16, t.name});
         TTaskEntry& entry = s.TaskEntries[record];
-        entry = {0x07FF, uint16_t(0x3F80 - 0x80 * n), uint16_t(codeOffset + t.progEntry), 0,
-                 uint8_t(event || t.activation == TActivation::Automatic), 0,
-                 uint8_t(t.priority == TPriority::Haute), 0x2000};
+        entry = {0x07FF,
+                 uint16_t(0x3F80 - 0x80 * n),
+                 uint16_t(codeOffset + t.progEntry),
+                 0,
+                 uint8_t(event || t.activation == TActivation::Automatic),
+                 0,
+                 uint8_t(t.priority == TPriority::Haute),
+                 0x2000};
 
-        for (const TWordEntry& e : t.locals) s.LocalVariables.Add(e);
-        for (const TWordEntry& e : t.subs) s.Subs.Add(e);
+        for (const TWordEntry& e : t.locals)
+            s.LocalVariables.Add(e);
+        for (const TWordEntry& e : t.subs)
+            s.Subs.Add(e);
         s.Heap.Top = t.heapTop;
         WriteTaskMap(s);
         EXPECT_TRUE(s.LocalVariables.IsEmpty());
@@ -121,19 +153,25 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles) {
     EXPECT_EQ(readFile(prj()), golden("LINE.PRJ"));
     QByteArray page = readFile(folder() + "/LINE.B00");
     EXPECT_EQ(page, goldenHex("LINE.B00.hex")) << firstDifference(goldenHex("LINE.B00.hex"), page);
-    for (int i = 1; i < 8; ++i) EXPECT_FALSE(QFileInfo::exists(folder() + "/LINE.B0" + QString::number(i))) << i;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_FALSE(QFileInfo::exists(folder() + "/LINE.B0" + QString::number(i))) << i;
 
     QByteArray image = readFile(folder() + "/LINE.BIN");
     ASSERT_EQ(image.size(), 482);
     EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
     EXPECT_EQ(image.mid(2, 14).toHex(' '), "00 20 fe ff 01 00 d0 01 01 00 20 12 0a 00");
     // Records 0 to 2, then 30 empty ones.
-    QByteArray entries = QByteArray::fromHex("ff07803e15000060010000" "0020"
-                                             "ff07003f15000560010000" "0020"
-                                             "ff07003e0e000360010001" "0020") +
-                         QByteArray(30 * 13, '\0');
+    QByteArray entries = QByteArray::fromHex("ff07803e15000060010000"
+                                             "0020"
+                                             "ff07003f15000560010000"
+                                             "0020"
+                                             "ff07003e0e000360010001"
+                                             "0020") +
+        QByteArray(30 * 13, '\0');
     EXPECT_EQ(image.mid(16, 429).toHex(' '), entries.toHex(' '));
-    EXPECT_EQ(image.mid(445, 9), QByteArray("\x08" "LINE    "));
+    EXPECT_EQ(image.mid(445, 9),
+              QByteArray("\x08"
+                         "LINE    "));
     EXPECT_EQ(image.right(6).toHex(' '), "05 32 2e 31 31 20");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".staged")), QStringList());
 }

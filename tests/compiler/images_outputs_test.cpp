@@ -22,12 +22,14 @@ namespace {
 const QByteArray kEmptyProg = "PROG\r\nEND PROG\r\n";
 
 // Hidden files the output set leaves behind (there must be none).
-QStringList leftovers(const QString& folder) {
+QStringList leftovers(const QString& folder)
+{
     QStringList hidden = QDir(folder).entryList(QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     return hidden.filter(QRegularExpression("^\\."));
 }
 
-std::string messageOf(const std::function<void()>& run) {
+std::string messageOf(const std::function<void()>& run)
+{
     try {
         run();
     } catch (const ECompilerError& e) {
@@ -36,14 +38,15 @@ std::string messageOf(const std::function<void()>& run) {
     return "(no error)";
 }
 
-}  // namespace
+}   // namespace
 
 class OutputSetTest : public QuilderTest {
 protected:
     QString at(const QString& name) const { return path(name); }
 };
 
-TEST_F(OutputSetTest, TargetsChangeOnlyWithTheCommit) {
+TEST_F(OutputSetTest, TargetsChangeOnlyWithTheCommit)
+{
     writeFile(at("A.MAP"), "old a");
     writeFile(at("GONE.B03"), "old page");
     {
@@ -65,7 +68,8 @@ TEST_F(OutputSetTest, TargetsChangeOnlyWithTheCommit) {
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
-TEST_F(OutputSetTest, ASetNeverCommittedLeavesNothing) {
+TEST_F(OutputSetTest, ASetNeverCommittedLeavesNothing)
+{
     writeFile(at("A.MAP"), "old a");
     {
         TOutputSet set;
@@ -77,7 +81,8 @@ TEST_F(OutputSetTest, ASetNeverCommittedLeavesNothing) {
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
-TEST_F(OutputSetTest, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
+TEST_F(OutputSetTest, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced)
+{
     writeFile(at("A.MAP"), "old a");
     writeFile(at("C.BIN/inside"), "a folder where the image should go");
     TOutputSet set;
@@ -88,7 +93,8 @@ TEST_F(OutputSetTest, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
-TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced) {
+TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced)
+{
     writeFile(at("A.MAP"), "old a");
     writeFile(at("GONE.B03"), "old page");
     TOutputSet set;
@@ -109,24 +115,25 @@ TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced) {
 class CompileOutputs : public ImagesTest {
 protected:
     // MAIN (automatic), EV (the event task), LAST (automatic).
-    void writeLine() {
-        writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", kEmptyProg}});
-    }
+    void writeLine() { writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", kEmptyProg}}); }
     // The lasting outputs of a whole compile, by name.
-    std::map<QString, QByteArray> outputs() const {
+    std::map<QString, QByteArray> outputs() const
+    {
         std::map<QString, QByteArray> files;
         for (const char* name : {"LINE.BIN", "LINE.B00", "LINE.UTI", "MAIN.MAP", "EV.MAP", "LAST.MAP"})
             files[name] = readFile(folder() + "/" + name);
         files["LINE.PRJ"] = readFile(prj());
         return files;
     }
-    void expectUnchanged(const std::map<QString, QByteArray>& before) const {
+    void expectUnchanged(const std::map<QString, QByteArray>& before) const
+    {
         for (const auto& [name, bytes] : before)
             EXPECT_EQ(readFile(name == "LINE.PRJ" ? prj() : folder() + "/" + name), bytes) << name.toStdString();
     }
 };
 
-TEST_F(CompileOutputs, AWholeCompileWritesImagePageFileMapsAndBlocks) {
+TEST_F(CompileOutputs, AWholeCompileWritesImagePageFileMapsAndBlocks)
+{
     writeLine();
     writeFile(folder() + "/LINE.B05", "page of an older compile");
     ASSERT_EQ(compile().ErrorText, "");
@@ -145,7 +152,8 @@ TEST_F(CompileOutputs, AWholeCompileWritesImagePageFileMapsAndBlocks) {
     EXPECT_EQ(leftovers(folder()), QStringList());
 }
 
-TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSuccess) {
+TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSuccess)
+{
     // The entry table goes into the image from memory: a LINE.INF that cannot
     // be opened (here a folder) changes nothing.
     writeLine();
@@ -157,7 +165,8 @@ TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSucc
     EXPECT_EQ(storedCrc(image), bitwiseCrc(image.mid(2)));
 }
 
-TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePreviousOnes) {
+TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePreviousOnes)
+{
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
     // The tasks in another order: every output of the next compile differs
@@ -168,8 +177,10 @@ TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePrevi
         const char* blocked;   // the output whose staging name is taken by a folder
         const char* error;
     };
-    const Case cases[] = {{"LINE.B00", "Can't open LINE.B00"}, {"LINE.BIN", "Can't open LINE.BIN"},
-                          {"LINE.UTI", "Can't open LINE.UTI"}, {"LAST.MAP", "Can't open LAST.MAP"}};
+    const Case cases[] = {{"LINE.B00", "Can't open LINE.B00"},
+                          {"LINE.BIN", "Can't open LINE.BIN"},
+                          {"LINE.UTI", "Can't open LINE.UTI"},
+                          {"LAST.MAP", "Can't open LAST.MAP"}};
     for (const Case& c : cases) {
         QString blocker = folder() + "/." + c.blocked + ".staged";
         writeFile(blocker + "/inside", "in the way");
@@ -192,7 +203,8 @@ TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePrevi
         EXPECT_NE(after[name], before[name]) << name;
 }
 
-TEST_F(CompileOutputs, ATaskImageNoPageCanHoldIsNeverWritten) {
+TEST_F(CompileOutputs, ATaskImageNoPageCanHoldIsNeverWritten)
+{
     QDir().mkpath(folder());
     writeFile(folder() + "/BIG.BIN", "an older image");
     TCompileMonitor monitor;
@@ -200,13 +212,15 @@ TEST_F(CompileOutputs, ATaskImageNoPageCanHoldIsNeverWritten) {
     s.ProjectFolder = folder();
     CompilerGlobals().TaskName = "BIG";
     s.Obj.ObjCreate(s.TaskPath("BIG"));
-    for (int i = 0; i < 65508; ++i) s.Obj.AppendByte(0x90);   // 12 + 65508 = 65520 bytes
+    for (int i = 0; i < 65508; ++i)
+        s.Obj.AppendByte(0x90);   // 12 + 65508 = 65520 bytes
     s.Obj.ObjClose();
     EXPECT_EQ(messageOf([&] { WriteTaskBinary(s); }), "Task too big");
     EXPECT_EQ(readFile(folder() + "/BIG.BIN"), "an older image");
 }
 
-TEST_F(CompileOutputs, AnImageWhosePoolIsOutOfStepWithItsCodeIsNeverWritten) {
+TEST_F(CompileOutputs, AnImageWhosePoolIsOutOfStepWithItsCodeIsNeverWritten)
+{
     QDir().mkpath(folder());
     TCompileMonitor monitor;
     TCompileState s(&monitor);
@@ -220,7 +234,8 @@ TEST_F(CompileOutputs, AnImageWhosePoolIsOutOfStepWithItsCodeIsNeverWritten) {
     EXPECT_FALSE(QFileInfo::exists(folder() + "/ODD.BIN"));
 }
 
-TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs) {
+TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs)
+{
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
     std::map<QString, QByteArray> before = outputs();
@@ -233,7 +248,8 @@ TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs) {
 // before any task, by the driver itself: until the driver keeps it for the
 // output set, a single-task check rewrites the project map without its event
 // and PROG sections.
-TEST_F(CompileOutputs, DISABLED_ASingleTaskCheckLeavesTheProjectMap) {
+TEST_F(CompileOutputs, DISABLED_ASingleTaskCheckLeavesTheProjectMap)
+{
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
     QByteArray map = readFile(folder() + "/LINE.MAP");
@@ -241,7 +257,8 @@ TEST_F(CompileOutputs, DISABLED_ASingleTaskCheckLeavesTheProjectMap) {
     EXPECT_EQ(readFile(folder() + "/LINE.MAP"), map);
 }
 
-TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt) {
+TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt)
+{
     writeDebugIni("[Files]\r\nLst=1\r\n");
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
