@@ -3,6 +3,8 @@
 // share, reached through the address of the variable that holds the main
 // window. Fields in the system's order; in memory an ordinary standard-layout
 // struct (no file or controller ever sees it).
+#include "model/protocol/Messages.h"
+
 #include <QString>
 #include <cstdint>
 #include <mutex>
@@ -18,11 +20,6 @@ class TCardList;
 class TConstList;
 class TVarList;
 class TTaskList;
-
-// Request and reply buffers of controller messages: byte 0 the message code,
-// bytes 1 and 2 the total length (little-endian), data from byte 3.
-struct tInfoDuPC { uint8_t bytes[265]; };
-struct tInfoVersPC { uint8_t bytes[244]; };
 
 // One colour style of the task editor.
 struct TAspect {
