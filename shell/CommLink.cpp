@@ -1,0 +1,79 @@
+#include "shell/CommLink.h"
+#include "model/project/TaskList.h"
+#include "shell/RequestRoutine.h"
+#include <QMetaObject>
+
+TCommLink::TCommLink(THostContext& host, QObject* parent) : QObject(parent), host_(host) {}
+
+TCommLink::~TCommLink() { StopCommThread(); }
+
+void TCommLink::ClearCommState()
+{
+    host_.RessourcePrise = false;
+    host_.withTvkData([](TTvkData& d) { d.Request.NumberOfRequest = 0; });
+}
+
+bool TCommLink::StartCommThread(uint8_t port)
+{
+    if (host_.CommInProgress || thread_ || !host_.SendMessageToTvk)
+        return false;
+    if (host_.OpenCommDialog)
+        host_.OpenCommDialog(port);
+    RequestLine().Open(host_.SendMessageToTvk);
+    thread_ = std::make_unique<TCommThread>(host_, &SendMessageToThread, [this] {
+        QMetaObject::invokeMethod(this, "Collect", Qt::QueuedConnection);
+    });
+    thread_->Start(ReadView());
+    return true;
+}
+
+void TCommLink::StopCommThread()
+{
+    if (!thread_)
+        return;
+    thread_->Stop();
+    thread_.reset();
+    host_.RessourcePrise = false;
+    RequestLine().Close();
+    if (host_.CloseCommDialog)
+        host_.CloseCommDialog();
+    host_.withTvkData([](TTvkData& d) {
+        d.TvkInfo.ProgramName.setText(QString());
+        d.TvkInfo.ProgramDate.setText(QString());
+        d.TvkInfo.ProgramTime.setText(QString());
+    });
+    emit LinkCleared();
+}
+
+void TCommLink::PublishView()
+{
+    if (thread_)
+        thread_->SetView(ReadView());
+}
+
+void TCommLink::Collect()
+{
+    // A box shown for an event runs an event loop: the events that come in
+    // the meantime wait for the next call.
+    if (!thread_ || collecting_)
+        return;
+    collecting_ = true;
+    for (const TLinkEvent& event : thread_->TakeEvents()) {
+        emit LinkShown(event.Notice, event.Version);
+        if (!thread_)
+            break;   // stopped while the box was shown
+    }
+    collecting_ = false;
+    PublishView();
+}
+
+TPollView TCommLink::ReadView() const
+{
+    TPollView view;
+    view.TerminalOpened = host_.TerminalOpened;
+    view.ScopeOpened = host_.ScopeOpened;
+    view.OptionOpened = host_.OptionOpened;
+    view.TaskOpened = host_.TaskOpened;
+    view.TaskCount = host_.TaskList ? host_.TaskList->Count() : 0;
+    return view;
+}
