@@ -1,7 +1,9 @@
 #include "shell/CommLink.h"
 #include "model/project/TaskList.h"
 #include "shell/RequestRoutine.h"
-#include <QMetaObject>
+#include <QSocketNotifier>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 TCommLink::TCommLink(THostContext& host, QObject* parent) : QObject(parent), host_(host) {}
 
@@ -15,14 +17,12 @@ void TCommLink::ClearCommState()
 
 bool TCommLink::StartCommThread(uint8_t port)
 {
-    if (host_.CommInProgress || thread_ || !host_.SendMessageToTvk)
+    if (host_.CommInProgress || thread_ || !host_.SendMessageToTvk || !OpenWake())
         return false;
     if (host_.OpenCommDialog)
         host_.OpenCommDialog(port);
     RequestLine().Open(host_.SendMessageToTvk);
-    thread_ = std::make_unique<TCommThread>(host_, &SendMessageToThread, [this] {
-        QMetaObject::invokeMethod(this, "Collect", Qt::QueuedConnection);
-    });
+    thread_ = std::make_unique<TCommThread>(host_, &SendMessageToThread, [this] { Wake(); });
     thread_->Start(ReadView());
     return true;
 }
@@ -33,6 +33,7 @@ void TCommLink::StopCommThread()
         return;
     thread_->Stop();
     thread_.reset();
+    CloseWake();
     host_.RessourcePrise = false;
     RequestLine().Close();
     if (host_.CloseCommDialog)
@@ -43,6 +44,41 @@ void TCommLink::StopCommThread()
         d.TvkInfo.ProgramTime.setText(QString());
     });
     emit LinkCleared();
+}
+
+bool TCommLink::OpenWake()
+{
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0)
+        return false;
+    wakeNotifier_ = new QSocketNotifier(qintptr(wakeFd_), QSocketNotifier::Read, this);
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, [this] {
+        uint64_t count = 0;
+        if (read(wakeFd_, &count, sizeof count) < 0) {
+            // Nothing to read: woken already by an earlier round.
+        }
+        Collect();
+    });
+    return true;
+}
+
+void TCommLink::CloseWake()
+{
+    delete wakeNotifier_;
+    wakeNotifier_ = nullptr;
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
+    wakeFd_ = -1;
+}
+
+// Called from the poll thread while the link runs (the descriptor is closed
+// only after the thread has been joined).
+void TCommLink::Wake()
+{
+    const uint64_t one = 1;
+    if (write(wakeFd_, &one, sizeof one) < 0) {
+        // The counter is full: the user-interface thread is woken already.
+    }
 }
 
 void TCommLink::PublishView()

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <memory>
 
+class QSocketNotifier;
+
 class TCommLink : public QObject {
     Q_OBJECT
 public:
@@ -45,12 +47,21 @@ signals:
     void LinkCleared();
 
 private:
-    // Called from the poll thread through a queued call: the link events are
+    // The poll thread wakes the user-interface thread through an event
+    // counter (eventfd) that the event loop watches: the thread itself makes
+    // no call into the window system, and the wake is a plain write and read
+    // that race checkers see as the hand-over it is.
+    bool OpenWake();
+    void CloseWake();
+    void Wake();
+    // Runs on the user-interface thread when woken: the link events are
     // shown and the windows' flags published again.
-    Q_INVOKABLE void Collect();
+    void Collect();
     TPollView ReadView() const;
 
     THostContext& host_;
     std::unique_ptr<TCommThread> thread_;
+    int wakeFd_ = -1;
+    QSocketNotifier* wakeNotifier_ = nullptr;
     bool collecting_ = false;
 };
