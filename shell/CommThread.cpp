@@ -1,7 +1,8 @@
 #include "shell/CommThread.h"
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <ctime>
+#include <pthread.h>
 
 using namespace std::chrono_literals;
 
@@ -63,6 +64,16 @@ void TCommThread::Stop()
 }
 
 bool TCommThread::Running() const { return thread_.joinable(); }
+
+std::chrono::nanoseconds TCommThread::CpuTime()
+{
+    clockid_t clock;
+    timespec t{};
+    if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &t) != 0)
+        return {};
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 void TCommThread::SetView(const TPollView& view)
 {

@@ -11,7 +11,7 @@
 //
 // The thread never runs an event loop and never touches a window. What the
 // status bar must show is queued as link events that the user-interface side
-// collects when the thread wakes it (TCommLink); what the windows have open
+// collects when the thread wakes it (TDebugLink); what the windows have open
 // reaches the thread the other way, as a view of the host's flags that the
 // user-interface side publishes. Cycles start every 100 ms (at once when one
 // took longer); the pauses inside a cycle leave the line to the windows'
@@ -20,6 +20,7 @@
 #include "model/host/HostContext.h"
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -68,9 +69,11 @@ public:
     void SetView(const TPollView& view);
     std::vector<TLinkEvent> TakeEvents();
 
-    // For tests and the soak: cycles done, and whether the link is up.
+    // For tests and the soak: cycles done, whether the link is up, and the
+    // processor time the thread has used.
     uint64_t Cycles() const { return cycles_.load(); }
     bool Connected() const { return connected_.load(); }
+    std::chrono::nanoseconds CpuTime();
 
 private:
     void Execute();

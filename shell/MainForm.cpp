@@ -67,7 +67,7 @@ void NotifyMainWindow(THostContext* host, int32_t code, int32_t argument)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), binder_(host_, Libraries(), &SendMessageToThread), commLink_(host_)
+    : QMainWindow(parent), binder_(host_, Libraries(), &SendMessageToThread), debugLink_(host_)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QLatin1String(kProgramTitle));
@@ -86,8 +86,8 @@ TMainForm::TMainForm(QWidget* parent)
     BuildMenuToolBar();
     BuildButtonToolBar();
     BuildStatusBar();
-    connect(&commLink_, &TCommLink::LinkShown, this, &TMainForm::ShowLink);
-    connect(&commLink_, &TCommLink::LinkCleared, this, &TMainForm::ClearLinkPanels);
+    connect(&debugLink_, &TDebugLink::LinkShown, this, &TMainForm::ShowLink);
+    connect(&debugLink_, &TDebugLink::LinkCleared, this, &TMainForm::ClearLinkPanels);
     BuildLanguageMenu();
     ReadSettings();
     qApp->installEventFilter(this);
@@ -115,7 +115,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    commLink_.StopCommThread();
+    debugLink_.StopCommThread();
     qApp->removeEventFilter(this);
     FreeLists();
     host_.MainWindow = nullptr;
@@ -383,7 +383,7 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::LeaveDebugMode()
 {
-    commLink_.StopCommThread();
+    debugLink_.StopCommThread();
     host_.DebugMode = false;
     host_.RessourcePrise = false;
     SetNormalButtons();
@@ -399,7 +399,7 @@ void TMainForm::MainFormClose()
     timer_->stop();
     // The poll thread uses the communication library: it ends before the
     // libraries are released.
-    commLink_.StopCommThread();
+    debugLink_.StopCommThread();
     FreeLibraryWindows();
     binder_.FreeAll();
     FreeLists();

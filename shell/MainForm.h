@@ -4,7 +4,7 @@
 // states in step with the program's state, owns the language menu and the
 // settings kept in QLN.INI, and on closing releases everything in order.
 #include "model/host/HostContext.h"
-#include "shell/CommLink.h"
+#include "shell/DebugLink.h"
 #include "shell/LibraryBinder.h"
 #include <QHash>
 #include <QMainWindow>
@@ -87,7 +87,7 @@ public:
 
     // The debug-mode link: the poll thread with the request line it shares
     // with the windows (started and stopped by the debug-mode command).
-    TCommLink& CommLink() { return commLink_; }
+    TDebugLink& DebugLink() { return debugLink_; }
 
     // Told each start-up and closing step ("shown", "closed", ...).
     void SetObserver(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
@@ -166,7 +166,7 @@ private:
 
     THostContext host_;
     Tvkdyna binder_;
-    TCommLink commLink_;
+    TDebugLink debugLink_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QToolBar* menuBar_ = nullptr;

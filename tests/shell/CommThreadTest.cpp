@@ -5,7 +5,7 @@
 #include "model/project/TaskList.h"
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
-#include "shell/CommLink.h"
+#include "shell/DebugLink.h"
 #include "shell/MainForm.h"
 #include "shell/RequestRoutine.h"
 #include "tests/shell/FakeController.h"
@@ -64,7 +64,7 @@ protected:
 
     FakeController fake;
     THostContext host;
-    TCommLink link{host};
+    TDebugLink link{host};
 };
 
 TEST_F(CommThreadTest, WithNoWindowOpenACycleAsksOnlyForTheVersion)
@@ -310,7 +310,7 @@ protected:
 
 TEST_F(LinkPanelsTest, TheLinkPictureVersionAndProgramFollowTheLink)
 {
-    ASSERT_TRUE(form->CommLink().StartCommThread(1));
+    ASSERT_TRUE(form->DebugLink().StartCommThread(1));
     ASSERT_TRUE(WaitUntil([&] { return Panel(1)->toolTip() == QStringLiteral("Connecté"); }));
     EXPECT_EQ(Panel(2)->text(), QStringLiteral("OS Version 2.5"));
     EXPECT_EQ(Panel(3)->text(), QStringLiteral("DEMO"));
@@ -329,7 +329,7 @@ TEST_F(LinkPanelsTest, TheLinkPictureVersionAndProgramFollowTheLink)
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.shown().size(), 2u) << "the loss is told once";
 
-    form->CommLink().StopCommThread();
+    form->DebugLink().StopCommThread();
     EXPECT_TRUE(Panel(1)->toolTip().isEmpty());
     EXPECT_EQ(Panel(1)->width(), 0);
     for (int i = 2; i <= 5; ++i)
@@ -340,7 +340,7 @@ TEST_F(LinkPanelsTest, ABlankProgramShowsQuestionMarksAndTheAssistantOffShowsNoB
 {
     form->Command(QStringLiteral("MainMenuItemWizard"))->setChecked(false);
     fake.SetBlankProgram(true);
-    ASSERT_TRUE(form->CommLink().StartCommThread(1));
+    ASSERT_TRUE(form->DebugLink().StartCommThread(1));
     ASSERT_TRUE(WaitUntil([&] { return Panel(1)->toolTip() == QStringLiteral("Connecté"); }));
     for (int i = 3; i <= 5; ++i)
         EXPECT_EQ(Panel(i)->text(), QStringLiteral("?")) << i;
@@ -349,10 +349,10 @@ TEST_F(LinkPanelsTest, ABlankProgramShowsQuestionMarksAndTheAssistantOffShowsNoB
 
 TEST_F(LinkPanelsTest, LeavingDebugModeStopsThePollThread)
 {
-    form->HostContext().DebugMode = form->CommLink().StartCommThread(1);
+    form->HostContext().DebugMode = form->DebugLink().StartCommThread(1);
     ASSERT_TRUE(form->HostContext().DebugMode);
     form->LeaveDebugMode();
-    EXPECT_FALSE(form->CommLink().IsRunning());
+    EXPECT_FALSE(form->DebugLink().IsRunning());
     EXPECT_FALSE(RequestLine().IsOpen());
 }
 

@@ -16,11 +16,11 @@
 
 class QSocketNotifier;
 
-class TCommLink : public QObject {
+class TDebugLink : public QObject {
     Q_OBJECT
 public:
-    explicit TCommLink(THostContext& host, QObject* parent = nullptr);
-    ~TCommLink() override;   // stops the thread
+    explicit TDebugLink(THostContext& host, QObject* parent = nullptr);
+    ~TDebugLink() override;   // stops the thread
 
     // Called by the debug-mode entry just before StartCommThread: no user
     // request is taken and the terminal's watch list asks for nothing.

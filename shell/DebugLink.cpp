@@ -1,21 +1,21 @@
-#include "shell/CommLink.h"
+#include "shell/DebugLink.h"
 #include "model/project/TaskList.h"
 #include "shell/RequestRoutine.h"
 #include <QSocketNotifier>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-TCommLink::TCommLink(THostContext& host, QObject* parent) : QObject(parent), host_(host) {}
+TDebugLink::TDebugLink(THostContext& host, QObject* parent) : QObject(parent), host_(host) {}
 
-TCommLink::~TCommLink() { StopCommThread(); }
+TDebugLink::~TDebugLink() { StopCommThread(); }
 
-void TCommLink::ClearCommState()
+void TDebugLink::ClearCommState()
 {
     host_.RessourcePrise = false;
     host_.withTvkData([](TTvkData& d) { d.Request.NumberOfRequest = 0; });
 }
 
-bool TCommLink::StartCommThread(uint8_t port)
+bool TDebugLink::StartCommThread(uint8_t port)
 {
     if (host_.CommInProgress || thread_ || !host_.SendMessageToTvk || !OpenWake())
         return false;
@@ -27,7 +27,7 @@ bool TCommLink::StartCommThread(uint8_t port)
     return true;
 }
 
-void TCommLink::StopCommThread()
+void TDebugLink::StopCommThread()
 {
     if (!thread_)
         return;
@@ -46,7 +46,7 @@ void TCommLink::StopCommThread()
     emit LinkCleared();
 }
 
-bool TCommLink::OpenWake()
+bool TDebugLink::OpenWake()
 {
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0)
@@ -62,7 +62,7 @@ bool TCommLink::OpenWake()
     return true;
 }
 
-void TCommLink::CloseWake()
+void TDebugLink::CloseWake()
 {
     delete wakeNotifier_;
     wakeNotifier_ = nullptr;
@@ -73,7 +73,7 @@ void TCommLink::CloseWake()
 
 // Called from the poll thread while the link runs (the descriptor is closed
 // only after the thread has been joined).
-void TCommLink::Wake()
+void TDebugLink::Wake()
 {
     const uint64_t one = 1;
     if (write(wakeFd_, &one, sizeof one) < 0) {
@@ -81,13 +81,13 @@ void TCommLink::Wake()
     }
 }
 
-void TCommLink::PublishView()
+void TDebugLink::PublishView()
 {
     if (thread_)
         thread_->SetView(ReadView());
 }
 
-void TCommLink::Collect()
+void TDebugLink::Collect()
 {
     // A box shown for an event runs an event loop: the events that come in
     // the meantime wait for the next call.
@@ -103,7 +103,7 @@ void TCommLink::Collect()
     PublishView();
 }
 
-TPollView TCommLink::ReadView() const
+TPollView TDebugLink::ReadView() const
 {
     TPollView view;
     view.TerminalOpened = host_.TerminalOpened;
