@@ -38,6 +38,12 @@ TEditorTable& EditorTable()
     return table;
 }
 
+TEditorTable::~TEditorTable()
+{
+    for (QPointer<TTaskFormMain>& form : forms_)
+        delete form.data();
+}
+
 void TEditorTable::Open(THostRef mainForm, TCardList** cardList, TConstList** constList, TVarList** varList,
                         TTaskList** taskList, THighLight* highLight)
 {

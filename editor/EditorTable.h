@@ -29,6 +29,11 @@ class TEditorTable {
 public:
     static constexpr int kEntries = 32;
 
+    TEditorTable() = default;
+    // The windows still held are freed with the library: their code goes
+    // with it.
+    ~TEditorTable();
+
     void Open(THostRef mainForm, TCardList** cardList, TConstList** constList, TVarList** varList,
               TTaskList** taskList, THighLight* highLight);
     void SetText(int task, const QString& name, const QByteArray* text);

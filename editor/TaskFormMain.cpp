@@ -138,6 +138,14 @@ void TTaskFormMain::BuildControls()
     syntax_->setObjectName(QStringLiteral("TaskColorMemoSyntax"));
     syntax_->setReadOnly(true);
     syntax_->setFixedHeight(30);
+    // Lines of 13 pixels, as the strip's height counts them.
+    QFont hintFont = syntax_->font();
+    hintFont.setPixelSize(11);
+    syntax_->setFont(hintFont);
+    syntax_->document()->setDocumentMargin(1);
+    syntax_->setFrameShape(QFrame::NoFrame);
+    syntax_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    syntax_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette hint = syntax_->palette();
     hint.setColor(QPalette::Base, AspectColor(0x80FFFF));
     hint.setColor(QPalette::Text, Qt::black);
@@ -388,7 +396,7 @@ void TTaskFormMain::MemoPressed()
 {
     RefreshPosition();
     ShowHint();
-    if (memo_->isReadOnly() && memo_->isEnabled() && debugCoolBar_->isVisible()) {
+    if (memo_->isReadOnly() && memo_->isEnabled() && !debugCoolBar_->isHidden()) {
         BreakPoint = uint16_t(memo_->textCursor().blockNumber() + 1);
         ShowBreakpoint();
         removeButton_->setEnabled(HasBreakpointWord());

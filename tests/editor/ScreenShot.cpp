@@ -5,6 +5,7 @@
 #include "model/services/Language.h"
 #include "platform/ProgramFolder.h"
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
@@ -41,9 +42,13 @@ int main(int argc, char** argv)
     form->resize(760, 360);
     EditorTable().Show(0, 3);
     QTimer::singleShot(500, [&] {
+        // A press on the word PRINT shows its hint under the text.
         QTextCursor c(form->Memo()->document()->findBlockByNumber(3));
         c.setPosition(c.position() + 6);
-        form->Memo()->setTextCursor(c);
+        const QPointF at = form->Memo()->cursorRect(c).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->Memo()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Memo()->viewport(), &press);
         form->grab().save(QString::fromLocal8Bit(argv[2]));
         app.quit();
     });
