@@ -125,35 +125,21 @@ void TEditorTable::ShowError(int task, int32_t position, const QString& message)
     }
 }
 
-void TEditorTable::Print(int task)
+void TEditorTable::WithForm(int task, void (TTaskFormMain::*action)())
 {
     if (TTaskFormMain* form = Form(task))
-        form->Print();
+        (form->*action)();
 }
 
-void TEditorTable::Hide(int task)
-{
-    if (TTaskFormMain* form = Form(task))
-        form->hide();
-}
+void TEditorTable::Print(int task) { WithForm(task, &TTaskFormMain::Print); }
 
-void TEditorTable::Normal(int task)
-{
-    if (TTaskFormMain* form = Form(task))
-        form->Normal();
-}
+void TEditorTable::Hide(int task) { WithForm(task, &TTaskFormMain::hide); }
 
-void TEditorTable::Manual(int task)
-{
-    if (TTaskFormMain* form = Form(task))
-        form->Manual();
-}
+void TEditorTable::Normal(int task) { WithForm(task, &TTaskFormMain::Normal); }
 
-void TEditorTable::Refresh(int task)
-{
-    if (TTaskFormMain* form = Form(task))
-        form->Refresh();
-}
+void TEditorTable::Manual(int task) { WithForm(task, &TTaskFormMain::Manual); }
+
+void TEditorTable::Refresh(int task) { WithForm(task, &TTaskFormMain::Refresh); }
 
 bool TEditorTable::WindowClosing(TTaskFormMain& form)
 {

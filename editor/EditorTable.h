@@ -66,6 +66,8 @@ public:
     QPrinter& Printer();
 
 private:
+    // Runs the window's action when the task has a window.
+    void WithForm(int task, void (TTaskFormMain::*action)());
     void RestorePlacement(TTaskFormMain& form, int task) const;
     void SavePlacement(const TTaskFormMain& form, int task) const;
 

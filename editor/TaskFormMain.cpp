@@ -201,21 +201,27 @@ QToolButton* TTaskFormMain::ToolButton(QWidget* bar, const char* name, const cha
     return button;
 }
 
+// Two tool bars stacked in a cool bar at the window's right edge.
+static std::pair<QWidget*, QWidget*> CoolBar(QWidget* coolBar, const char* first, const char* second)
+{
+    auto* bars = new QVBoxLayout(coolBar);
+    bars->setContentsMargins(1, 1, 1, 1);
+    QWidget* made[2] = {};
+    const char* names[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        made[i] = new QWidget(coolBar);
+        made[i]->setObjectName(QLatin1String(names[i]));
+        made[i]->setLayout(new QVBoxLayout);
+        made[i]->layout()->setContentsMargins(0, 0, 0, 0);
+        bars->addWidget(made[i]);
+    }
+    bars->addStretch();
+    return {made[0], made[1]};
+}
+
 void TTaskFormMain::BuildToolBars()
 {
-    auto* mainBars = new QVBoxLayout(mainCoolBar_);
-    mainBars->setContentsMargins(1, 1, 1, 1);
-    auto* tools = new QWidget(mainCoolBar_);
-    tools->setObjectName(QStringLiteral("TaskToolBarMainTools"));
-    tools->setLayout(new QVBoxLayout);
-    tools->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* dialogs = new QWidget(mainCoolBar_);
-    dialogs->setObjectName(QStringLiteral("TaskToolBarDialog"));
-    dialogs->setLayout(new QVBoxLayout);
-    dialogs->layout()->setContentsMargins(0, 0, 0, 0);
-    mainBars->addWidget(tools);
-    mainBars->addWidget(dialogs);
-    mainBars->addStretch();
+    const auto [tools, dialogs] = CoolBar(mainCoolBar_, "TaskToolBarMainTools", "TaskToolBarDialog");
 
     QToolButton* search = ToolButton(tools, "TaskToolButtonSearch", "TASKFIND", kTextTipSearch);
     QToolButton* replace = ToolButton(tools, "TaskToolButtonReplace", "TASKREPL", kTextTipReplace);
@@ -231,19 +237,7 @@ void TTaskFormMain::BuildToolBars()
     connect(print, &QToolButton::clicked, this, &TTaskFormMain::PrintClicked);
     connect(helpButton_, &QToolButton::clicked, this, &TTaskFormMain::ShowHint);
 
-    auto* debugBars = new QVBoxLayout(debugCoolBar_);
-    debugBars->setContentsMargins(1, 1, 1, 1);
-    auto* step = new QWidget(debugCoolBar_);
-    step->setObjectName(QStringLiteral("TaskToolBarStep"));
-    step->setLayout(new QVBoxLayout);
-    step->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* breakpoints = new QWidget(debugCoolBar_);
-    breakpoints->setObjectName(QStringLiteral("ToolBar1"));
-    breakpoints->setLayout(new QVBoxLayout);
-    breakpoints->layout()->setContentsMargins(0, 0, 0, 0);
-    debugBars->addWidget(step);
-    debugBars->addWidget(breakpoints);
-    debugBars->addStretch();
+    const auto [step, breakpoints] = CoolBar(debugCoolBar_, "TaskToolBarStep", "ToolBar1");
     runButton_ = ToolButton(step, "TaskToolButtonRun", "TASKRUN0", kTextTipRun);
     stepButton_ = ToolButton(step, "TaskToolButtonStep", "TASKSTEP", kTextTipStep);
     addButton_ = ToolButton(breakpoints, "TaskToolButtonAddBreakpoint", "TASKBRK0", kTextTipAddBreakpoint);

@@ -4,10 +4,12 @@
 #include "editor/TaskHighlighter.h"
 #include "platform/Beep.h"
 #include "tests/editor/EditorTestSupport.h"
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <X11/XKBlib.h>
 
 namespace {
 
@@ -124,6 +126,27 @@ TEST_F(WindowTest, ShowGoesToTheLineGiven)
     EditorTable().Show(0, 2);
     EXPECT_EQ(form->GetY(), 2);
     EXPECT_EQ(form->PanelText(0), QStringLiteral("1 : 3"));
+}
+
+// Without an X display the lock-key panels stay empty; under X (run by hand:
+// xvfb-run with QT_QPA_PLATFORM=xcb) Caps Lock switched on shows text 8.
+TEST_F(WindowTest, TheLockKeyPanelsShowTheKeyboardsIndicators)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (display) {
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
+        XSync(display, False);
+    }
+    TTaskFormMain* form = Open(0, "PROG\r\n");
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->PanelText(1), QString());
+    EXPECT_EQ(form->PanelText(2), display ? QStringLiteral("MAJ") : QString());
+    EXPECT_EQ(form->PanelText(3), QString());
+    if (display) {
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+        XSync(display, False);
+    }
 }
 
 // ---------------------------------------------------------------- find and replace
