@@ -79,6 +79,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
 {
     lastRaw_ = 0;   // a frame ends any erase stream
     clearPairs_ = 0;
+    clearKind_ = 0;
     tInfoVersPC a;
     a.typeMessage = q.typeMessage;
     a.longueur = uint16_t(replyLength(q));
@@ -433,6 +434,10 @@ void TControllerModel::eraseUserProgram()
 void TControllerModel::rawByte(uint8_t byte)
 {
     const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S');
+    if (pair && byte != clearKind_) {   // a stream of the other kind starts
+        clearKind_ = byte;
+        clearPairs_ = 0;
+    }
     if (pair && ++clearPairs_ == kClearPairs) {
         if (byte == 'U') {
             eraseUserProgram();

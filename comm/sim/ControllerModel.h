@@ -109,4 +109,5 @@ private:
     QByteArray osIncoming_;
     uint8_t lastRaw_ = 0;
     int clearPairs_ = 0;
+    uint8_t clearKind_ = 0;
 };

@@ -278,8 +278,14 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
     }
     if (delayMs > 0)
         sleepUntil(monotonicNs() + qint64(delayMs) * 1000000);
-    if (options_.paced) {
+    if (options_.paced)
         waitForLine(requestBytes);
+    {
+        // Kept before it goes out: whoever reads it back may look at once.
+        std::lock_guard<std::mutex> g(lock_);
+        keep(false, frame, note ? QString::fromLatin1(note) : QString());
+    }
+    if (options_.paced) {
         qint64 at = monotonicNs();
         for (char c : frame) {
             sleepUntil(at);
@@ -300,8 +306,6 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
                 break;
         }
     }
-    std::lock_guard<std::mutex> g(lock_);
-    keep(false, frame, note ? QString::fromLatin1(note) : QString());
 }
 
 // Keeps the frame and appends it to the log file; the lock is held.
