@@ -183,7 +183,7 @@ std::vector<ExchangeCase> cases()
                  [](const tInfoVersPC& a, Model&) { EXPECT_TRUE(a.GetCN_OK); }});
     // 28..30: version, flash bank.
     c.push_back({M::msgGetVersion, none, noData, {},
-                 [](const tInfoVersPC& a, Model&) { EXPECT_EQ(a.Version.text(), "1.4"); }});
+                 [](const tInfoVersPC& a, Model&) { EXPECT_EQ(a.Version.text(), "2.1"); }});
     c.push_back({M::msgRamToBank, [](Model& m) { m.userFlash[7] = 0x42; }, noData, {},
                  [](const tInfoVersPC& a, Model& m) {
                      EXPECT_TRUE(a.RamToBankOk);
@@ -263,10 +263,10 @@ std::vector<ExchangeCase> cases()
                  }});
     c.push_back({M::msgGetTvkStatus, none, noData, {},
                  [](const tInfoVersPC& a, Model&) { EXPECT_EQ(a.TvkStatus, (TTvkStatus{true, 'r'})); }});
-    c.push_back({M::msgGetTvkInfo, [](Model& m) { m.info.ProgramDate.setText("12/12/2026"); }, noData, {},
+    c.push_back({M::msgGetTvkInfo, none, noData, {},
                  [](const tInfoVersPC& a, Model&) {
-                     EXPECT_TRUE(a.TvkInfo.ProgramName.blank());
-                     EXPECT_EQ(a.TvkInfo.ProgramDate.text(), "12/12/2026");
+                     EXPECT_TRUE(a.TvkInfo.ProgramName.blank());   // erased flash: no program
+                     EXPECT_TRUE(a.TvkInfo.ProgramTime.blank());
                  }});
     c.push_back({M::msgGetData,
                  [](Model& m) {
@@ -369,4 +369,31 @@ TEST_F(ExchangeTest, EveryMessageBothWaysByteExact)
 TEST_F(ExchangeTest, CrcOfTheCheckString)
 {
     EXPECT_EQ(crc16Modbus(QByteArray("123456789")), 0x4B37);
+}
+
+// The controller reports the program it holds: the name, date and time in the
+// downloaded image, as the program comparison at debug-mode entry reads them.
+TEST_F(ExchangeTest, DownloadedProgramIsTheOneReported)
+{
+    openLink();
+    QByteArray image(482, '\0');
+    const QByteArray info = hex("08") + QByteArray("PRESSE  ") + hex("0a") + QByteArray("12/12/2026") + hex("0a")
+                            + QByteArray(" 14:20:05 ");
+    image.replace(445, info.size(), info);
+    tInfoDuPC erase = makeRequest(M::msgGotoUserFlash);
+    tInfoVersPC a;
+    ASSERT_EQ(send(erase, a), 0);
+    for (int b = 0; b * 256 < image.size(); ++b) {
+        tInfoDuPC q = makeRequest(M::msgUserRomProg);
+        q.segRom = uint16_t(0xFA00 + 0x10 * b);
+        const QByteArray block = image.mid(b * 256, 256);
+        q.nbByteCodeRom = uint16_t(block.size());
+        std::copy(block.begin(), block.end(), q.codeRom.begin());
+        ASSERT_EQ(send(q, a), 0);
+    }
+    tInfoDuPC q = makeRequest(M::msgGetTvkInfo);
+    ASSERT_EQ(send(q, a), 0);
+    EXPECT_EQ(a.TvkInfo.ProgramName.text(), "PRESSE  ");
+    EXPECT_EQ(a.TvkInfo.ProgramDate.text(), "12/12/2026");
+    EXPECT_EQ(a.TvkInfo.ProgramTime.text(), " 14:20:05 ");
 }

@@ -124,7 +124,7 @@ TEST_F(FaultTest, NoFaultYieldsSuccessWithWrongData)
                 tInfoDuPC version = makeRequest(M::msgGetVersion);
                 tInfoVersPC v = sentinel();
                 if (send(version, v, 1, uint8_t(retry)) == kCommOk) {
-                    EXPECT_EQ(v.Version.text(), "1.4");
+                    EXPECT_EQ(v.Version.text(), "2.1");
                 }
                 tInfoDuPC q = getVar();
                 tInfoVersPC a = sentinel();

@@ -70,7 +70,11 @@ TEST_F(RawTest, NothingWaitingReadsNothing)
 
 TEST_F(RawTest, MemoryClearStreams)
 {
-    sim->withModel([](TControllerModel& m) { m.info.ProgramName.setText("DEMO"); });
+    sim->withModel([](TControllerModel& m) {
+        TTvkInfo info;
+        info.ProgramName.setText("DEMO");
+        m.setProgramInfo(info);
+    });
     for (int tick = 0; tick < 3; ++tick)
         sendRaw(QByteArray("EU").repeated(20));
     QElapsedTimer clock;
@@ -80,7 +84,7 @@ TEST_F(RawTest, MemoryClearStreams)
     sim->withModel([](TControllerModel& m) {
         EXPECT_EQ(m.memoryClears, 1);
         EXPECT_EQ(m.systemClears, 0);
-        EXPECT_TRUE(m.info.ProgramName.blank());
+        EXPECT_TRUE(m.programInfo().ProgramName.blank());
         EXPECT_EQ(m.status.StatusDisplay, 'c');
     });
 
