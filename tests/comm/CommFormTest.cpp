@@ -23,7 +23,7 @@ class CommFormTest : public CommTest {};
 
 TEST_F(CommFormTest, StatusProgressAndButton)
 {
-    const TCommEntries& k = krdcom();
+    const THostContext& k = krdcom();
     k.ShowCommDialog();
     QWidget* form = commWindow();
     ASSERT_TRUE(form);

@@ -14,20 +14,21 @@ void bind(void* library, const char* name, F& target)
         ADD_FAILURE() << "KRDCOM has no " << name;
 }
 
-TCommEntries load()
+void load(THostContext& e)
 {
-    TCommEntries e;
     const QString path = binaryPath(QStringLiteral("bin/LIB/KRDCOM.so"));
     void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         ADD_FAILURE() << "cannot load " << path.toStdString() << ": " << dlerror();
-        return e;
+        return;
     }
     bind(library, "OpenCommDialog", e.OpenCommDialog);
     bind(library, "ShowCommDialog", e.ShowCommDialog);
     bind(library, "HideCommDialog", e.HideCommDialog);
     bind(library, "CloseCommDialog", e.CloseCommDialog);
-    bind(library, "SendMessage", e.SendMessage);
+    bind(library, "SetRTS", e.SetRTS);
+    bind(library, "ResetRTS", e.ResetRTS);
+    bind(library, "SendMessage", e.SendMessageToTvk);
     bind(library, "SetProgressBar", e.SetProgressBar);
     bind(library, "SetStatus", e.SetStatus);
     bind(library, "SetButton", e.SetButton);
@@ -35,7 +36,6 @@ TCommEntries load()
     bind(library, "ReceiveChar", e.ReceiveChar);
     bind(library, "CarIn", e.CarIn);
     bind(library, "CarOut", e.CarOut);
-    return e;
 }
 
 QList<QByteArray> framesOf(const TSimulator& sim, bool fromProgram)
@@ -49,16 +49,18 @@ QList<QByteArray> framesOf(const TSimulator& sim, bool fromProgram)
 
 } // namespace
 
-const TCommEntries& krdcom()
+const THostContext& krdcom()
 {
-    static const TCommEntries entries = load();
-    return entries;
+    static THostContext host;
+    static const bool loaded = (load(host), true);
+    (void)loaded;
+    return host;
 }
 
 void CommTest::SetUp()
 {
     QuilderTest::SetUp();
-    ASSERT_TRUE(krdcom().SendMessage);
+    ASSERT_TRUE(krdcom().SendMessageToTvk);
     startSim();
 }
 
@@ -88,7 +90,7 @@ void CommTest::openLink()
 
 uint8_t CommTest::send(tInfoDuPC& q, tInfoVersPC& a, uint16_t timeOut, uint8_t retry)
 {
-    return krdcom().SendMessage(&q, &a, timeOut, retry);
+    return krdcom().SendMessageToTvk(&q, &a, timeOut, retry);
 }
 
 QList<QByteArray> CommTest::received() const

@@ -8,24 +8,11 @@
 
 #include <memory>
 
-// KRDCOM's entry points, bound by name from bin/LIB/KRDCOM.so.
-struct TCommEntries {
-    FnOpenCommDialog OpenCommDialog = nullptr;
-    FnVoid ShowCommDialog = nullptr;
-    FnVoid HideCommDialog = nullptr;
-    FnVoid CloseCommDialog = nullptr;
-    FnSendMessage SendMessage = nullptr;
-    FnByteArg SetProgressBar = nullptr;
-    FnSetStatus SetStatus = nullptr;
-    FnSetButton SetButton = nullptr;
-    FnSendChar SendChar = nullptr;
-    FnReceiveChar ReceiveChar = nullptr;
-    FnWordResult CarIn = nullptr;
-    FnWordResult CarOut = nullptr;
-};
-
-// Loaded once per test program; fails the test when the library is missing.
-const TCommEntries& krdcom();
+// KRDCOM's entry points, bound by name from bin/LIB/KRDCOM.so into the host
+// context's fields of the same names (SendMessage into SendMessageToTvk), as
+// the program binds them. Loaded once per test program; a missing library or
+// name fails the test.
+const THostContext& krdcom();
 
 class CommTest : public QuilderTest {
 protected:

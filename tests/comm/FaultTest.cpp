@@ -183,7 +183,7 @@ TEST_F(FaultTest, BadRequestsAreNotSent)
     q.RealParam = 1e300;   // no 6-byte real holds it
     tInfoVersPC a = sentinel();
     EXPECT_EQ(send(q, a), kCommBadRequest);
-    EXPECT_EQ(krdcom().SendMessage(nullptr, &a, 10, 1), kCommBadRequest);
+    EXPECT_EQ(krdcom().SendMessageToTvk(nullptr, &a, 10, 1), kCommBadRequest);
     EXPECT_TRUE(sim->frames().isEmpty());
 }
 

@@ -42,18 +42,18 @@ TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
 
     tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
     tInfoVersPC a;
-    ASSERT_EQ(krdcom().SendMessage(&q, &a, 10, 1), 0);
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
     EXPECT_EQ(a.Version.text(), "2.1");
 
     q = makeRequest(tMessagePC::msgGotoUserFlash);
-    ASSERT_EQ(krdcom().SendMessage(&q, &a, 10, 1), 0);
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
     EXPECT_FALSE(a.okToProg);   // a controller that refuses, over a sound link
 
     q = makeRequest(tMessagePC::msgUserRomProg);
     q.nbByteCodeRom = 2;
     q.codeRom[0] = 1;
     q.codeRom[1] = 2;
-    ASSERT_EQ(krdcom().SendMessage(&q, &a, 10, 1), 0);
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
     EXPECT_EQ(a.userCrc, 4);   // the sum is 3: the controller erred
 
     process.terminate();

@@ -5,10 +5,6 @@
 #include "model/protocol/Messages.h"
 #include "tests/support/TestSupport.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
 
@@ -20,24 +16,8 @@ using M = tMessagePC;
 std::map<std::string, QByteArray> pascalRecords(std::string& why)
 {
     std::map<std::string, QByteArray> out;
-    const QString fpc = QStandardPaths::findExecutable("fpc");
-    if (fpc.isEmpty()) {
-        why = "fpc is not installed";
-        return out;
-    }
-    QTemporaryDir dir;
-    QProcess build;
-    build.start(fpc, {"-v0", "-FE" + dir.path(), sourcePath("tests/model/oracle/messages.pas")});
-    build.waitForFinished(-1);
-    const QString exe = dir.path() + "/messages";
-    if (build.exitCode() != 0 || !QFileInfo::exists(exe)) {
-        why = "fpc failed: " + build.readAllStandardOutput().toStdString();
-        return out;
-    }
-    QProcess run;
-    run.start(exe, {});
-    run.waitForFinished(-1);
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+    const QByteArray output = runPascalOracle(QStringLiteral("model/oracle/messages.pas"), {}, &why);
+    for (const QByteArray& line : output.split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() == 3 && parts[0] == "size")
             out["size " + parts[1].toStdString()] = QByteArray::number(parts[2].toInt());
