@@ -38,7 +38,6 @@ TControllerModel::TControllerModel()
     syncCardStatus();
     for (size_t t = 0; t < tasks.size(); ++t)
         tasks[t].load = uint16_t(10 * (t % 7) + 5);
-    status.WatchDog = true;
     status.StatusDisplay = 'r';
 }
 
@@ -245,7 +244,10 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         }
         break;
     }
-    case M::msgGetTvkStatus: a.TvkStatus = status; break;
+    case M::msgGetTvkStatus:
+        status.WatchDog = cnOk;   // the contact the accessories window opens and closes
+        a.TvkStatus = status;
+        break;
     case M::msgGetTvkInfo: a.TvkInfo = programInfo(); break;
     case M::msgGetData:
         a.Answer.NumberOfAnswer = std::min<uint8_t>(q.Request.NumberOfRequest, kDataNumbers);
