@@ -142,6 +142,24 @@ TEST_F(DebugSimTest, ManualReadsTheBreakpointWordAndFfffShowsNoBreakpoint)
     EXPECT_EQ(form->PanelText(5), QStringLiteral("No breakpoint"));
 }
 
+// With the event task at index 1 the controller numbers are 1, 0, 2, 3: each
+// view reads the breakpoint word of its own number.
+TEST_F(DebugSimTest, EachTaskReadsTheBreakpointWordOfItsControllerNumber)
+{
+    host.CompilerOptions.Debug = TDebug::CodeDeDebug;
+    const uint16_t offsets[] = {0xFFC2, 0xFFC0, 0xFFC4, 0xFFC6};
+    for (uint8_t index = 0; index < 4; ++index) {
+        sim.clearFrames();
+        Open(index, "PROG");
+        EditorTable().Manual(index);
+        const QList<tInfoDuPC> reads = Requests({M::msgGetVar});
+        ASSERT_EQ(reads.size(), 1) << int(index);
+        EXPECT_EQ(reads[0].adrVarGet, (TFarAddress{offsets[index], 0x2000})) << int(index);
+        EXPECT_EQ(reads[0].nbByteGetVar, 2);
+        EXPECT_EQ(reads[0].longueur, 8);
+    }
+}
+
 // The poll thread brings the controller's line into the mailbox; the view
 // selects it at one of its next two ticks.
 TEST_F(DebugSimTest, TheSimulatorsTraceLineIsSelectedWithinTwoTicks)
@@ -149,10 +167,8 @@ TEST_F(DebugSimTest, TheSimulatorsTraceLineIsSelectedWithinTwoTicks)
     TTaskFormMain* form = DebugView();
     SetTask(TStatus::Suspended, 7);
     ASSERT_TRUE(WaitFor([&] { return Mailbox().Trace == 7; }, 3000));
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(WaitFor([&] { return SelectionOf(*form) == (TSelection{6, 0, 5}); }, 2000));
-    EXPECT_LE(t.elapsed(), 2 * 200 + 50);
+    ASSERT_TRUE(WaitTicks(form, 2));
+    EXPECT_EQ(SelectionOf(*form), (TSelection{6, 0, 5}));
     EXPECT_TRUE(Button(form, "TaskToolButtonStep")->isEnabled());
 }
 

@@ -106,7 +106,7 @@ TEST_F(DebugViewTest, ATaskNumberedBeyondTheWindowSendsNoBreakpointRequest)
     EXPECT_FALSE(Button(form, "TaskToolButtonRemoveBreakpoint")->isEnabled());
     Button(form, "TaskToolButtonRun")->click();
     SetStatus(32, TStatus::Suspended);
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitTicks(form, 2));
     ASSERT_TRUE(Button(form, "TaskToolButtonStep")->isEnabled());
     Button(form, "TaskToolButtonStep")->click();
     EXPECT_EQ(Codes(), (QList<M>{M::msgstart, M::msgResume}));
@@ -158,7 +158,7 @@ TEST_F(DebugViewTest, WithTheTraceCodeOnlyRunIsUsable)
     for (const char* name : {"TaskToolButtonStep", "TaskToolButtonAddBreakpoint", "TaskToolButtonRemoveBreakpoint"})
         EXPECT_FALSE(Button(form, name)->isEnabled()) << name;
     SetStatus(1, TStatus::Running, 2);
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitTicks(form, 2));
     EXPECT_FALSE(Button(form, "TaskToolButtonAddBreakpoint")->isEnabled());
     EXPECT_FALSE(Button(form, "TaskToolButtonRemoveBreakpoint")->isEnabled());
 }
@@ -184,17 +184,17 @@ TEST_F(DebugViewTest, TheTimerFollowsTheTraceLineAndTheRunAndStepButtons)
 {
     TTaskFormMain* form = DebugView(0, 2);
     SetStatus(1, TStatus::Running, 3);
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitTicks(form, 2));
     EXPECT_EQ(SelectionOf(*form), (TSelection{2, 0, 5}));
     EXPECT_EQ(Button(form, "TaskToolButtonRun")->property("image").toInt(), 1);
     EXPECT_FALSE(Button(form, "TaskToolButtonStep")->isEnabled());
     SetStatus(1, TStatus::Suspended, 0);   // a trace of 0 leaves the caret
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitTicks(form, 2));
     EXPECT_EQ(SelectionOf(*form), (TSelection{2, 0, 5}));
     EXPECT_EQ(Button(form, "TaskToolButtonRun")->property("image").toInt(), 0);
     EXPECT_TRUE(Button(form, "TaskToolButtonStep")->isEnabled());
     SetStatus(1, TStatus::Suspended, 99);  // beyond the text: the caret stays
-    QTest::qWait(450);
+    ASSERT_TRUE(WaitTicks(form, 2));
     EXPECT_EQ(SelectionOf(*form), (TSelection{2, 0, 5}));
 }
 

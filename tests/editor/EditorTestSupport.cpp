@@ -2,7 +2,10 @@
 #include "model/services/Language.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 EditorTest* current = nullptr;
@@ -56,6 +59,21 @@ TTaskFormMain* EditorTest::Open(int task, const QByteArray& text, const QString&
 }
 
 void EditorTest::FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool WaitTicks(TTaskFormMain* form, int n)
+{
+    auto* timer = form->findChild<QTimer*>(QStringLiteral("TaskTimer"));
+    if (!timer)
+        return false;
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(timer, &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < n && clock.elapsed() < 10000)
+        QTest::qWait(5);
+    QObject::disconnect(counting);
+    return ticks >= n;
+}
 
 TSelection SelectionOf(const TTaskFormMain& form)
 {

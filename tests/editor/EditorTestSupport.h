@@ -34,6 +34,10 @@ protected:
     QList<std::pair<int32_t, int32_t>> notifications;
 };
 
+// Runs the event loop until the window's 200 ms timer has ticked n more
+// times (false after 10 s without them).
+bool WaitTicks(TTaskFormMain* form, int n);
+
 // The selected text's line (0-based) and the selection's columns.
 struct TSelection {
     int line, from, to;

@@ -5,7 +5,13 @@
 #include "platform/Beep.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QGuiApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -149,7 +155,55 @@ TEST_F(WindowTest, TheLockKeyPanelsShowTheKeyboardsIndicators)
     }
 }
 
+// The tree starts hidden; a click on the splitter's picture shows it at a
+// fifth of the window's width, the next hides it again.
+TEST_F(WindowTest, TheSplittersPictureShowsAndHidesTheTree)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n");
+    form->resize(600, 400);
+    EditorTable().Show(0, 0);
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TaskPropertyTreeView"));
+    auto* picture = form->findChild<QLabel*>(QStringLiteral("TaskImageSpliter"));
+    ASSERT_TRUE(tree && picture);
+    EXPECT_EQ(tree->width(), 1);
+    EXPECT_FALSE(form->SplitterOn);
+    EXPECT_EQ(form->SplitterPos, 120);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(form->SplitterOn);
+    EXPECT_EQ(tree->width(), 120);
+    EXPECT_EQ(picture->x(), tree->mapTo(form, QPoint(tree->width(), 0)).x());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_FALSE(form->SplitterOn);
+    EXPECT_EQ(tree->width(), 1);
+    EXPECT_EQ(form->SplitterPos, 120);
+}
+
 // ---------------------------------------------------------------- find and replace
+
+TEST_F(WindowTest, TheFindDialogOpensAtTheWindowsMiddleTopAndFindsFromItsButton)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  x = WORD\r\nEND PROG");
+    EditorTable().Show(0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonSearch"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskFindDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pos(), QPoint(form->frameGeometry().left() + form->frameGeometry().width() / 2,
+                                   form->frameGeometry().top()));
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("word"));
+    dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+    EXPECT_EQ(SelectionOf(*form), (TSelection{1, 6, 10}));
+
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* replace = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(replace, nullptr);
+    replace->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("WORD"));
+    replace->findChild<QLineEdit*>(QStringLiteral("ReplaceText"))->setText(QStringLiteral("y"));
+    replace->findChild<QCheckBox*>(QStringLiteral("MatchCase"))->setChecked(true);
+    replace->findChild<QPushButton*>(QStringLiteral("ReplaceButton"))->click();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), QStringLiteral("  x = y"));
+}
+
 
 const QByteArray kSearchText = "PROG\r\n  a = word\r\n  WORD = 2\r\n  b = word + word\r\nEND PROG";
 
