@@ -3,6 +3,7 @@
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
+#include <QGuiApplication>
 #include <QPrinter>
 #include <memory>
 
@@ -176,7 +177,12 @@ void TEditorTable::RestorePlacement(TTaskFormMain& form, int task) const
         if (values[i] < 0 && i >= 2)
             return;   // no width or height: the window keeps its first place
     }
-    form.setGeometry(values[0], values[1], values[2], values[3]);
+    // A place on a screen that is no longer there keeps only the size.
+    const QRect place(values[0], values[1], values[2], values[3]);
+    if (QGuiApplication::screenAt(place.center()))
+        form.setGeometry(place);
+    else
+        form.resize(place.size());
 }
 
 void TEditorTable::SavePlacement(const TTaskFormMain& form, int task) const

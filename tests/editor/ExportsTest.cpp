@@ -170,6 +170,16 @@ TEST_F(ExportsTest, AWindowReopensAtThePlaceSavedForItsTaskInThatProject)
     EXPECT_EQ(form->geometry(), place);
 }
 
+TEST_F(ExportsTest, APlaceOffEveryScreenKeepsOnlyItsSize)
+{
+    const QString a = path("A.PRJ");
+    writeFile(a, "[Task0]\r\nEditorLeft=30000\r\nEditorTop=30000\r\nEditorWidth=510\r\nEditorHeight=330\r\n");
+    host.ProjectFile = a;
+    TTaskFormMain* form = Open(0, kText);
+    EXPECT_EQ(form->size(), QSize(510, 330));
+    EXPECT_LT(form->x(), 30000);
+}
+
 TEST_F(ExportsTest, ANewProjectWithoutAFileGetsNoFileMade)
 {
     host.ProjectFile = path("NEW.PRJ");

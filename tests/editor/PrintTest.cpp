@@ -77,6 +77,7 @@ TEST_F(PrintTest, OneHundredTwentyLinesPrintTwoPagesEachSayingOfTwo)
     TTaskFormMain* form = Open(0, Lines(120), QStringLiteral("MAIN"));
     const QString pdf = PrintToPdf(form);
     ExpectFootersCount(pdf, 2);
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Title:\\s+Quillane"))));
     EXPECT_TRUE(PageText(pdf, 1).contains(QStringLiteral("LINE60")));
     EXPECT_FALSE(PageText(pdf, 1).contains(QStringLiteral("LINE61")));
     EXPECT_TRUE(PageText(pdf, 2).contains(QStringLiteral("LINE120")));
