@@ -1,5 +1,6 @@
 // Draws a task editor window with coloured text into a picture, for a look
-// by eye: editor-screenshot PROGRAM_FOLDER OUTPUT.png (run under xvfb-run).
+// by eye: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug] (run under
+// xvfb-run); with debug, the debug view following line 5 of a running task.
 #include "editor/EditorTable.h"
 #include "editor/TaskFormMain.h"
 #include "model/services/Language.h"
@@ -13,8 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: editor-screenshot PROGRAM_FOLDER OUTPUT.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug]\n");
         return 2;
     }
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
     EditorTable().SetText(0, name, &text);
     TTaskFormMain* form = EditorTable().Form(0);
     form->resize(760, 360);
+    const bool debug = argc == 4;
+    if (debug) {
+        host.CompilerOptions.Debug = TDebug::PasDeDebug;
+        host.withTvkData([](TTvkData& d) { d.ProgramStatus[1] = {TStatus::Running, 5}; });
+        EditorTable().Manual(0);
+    }
     EditorTable().Show(0, 3);
     QTimer::singleShot(500, [&] {
         // A press on the word PRINT shows its hint under the text.
@@ -48,7 +55,8 @@ int main(int argc, char** argv)
         const QPointF at = form->Memo()->cursorRect(c).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, form->Memo()->viewport()->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Memo()->viewport(), &press);
+        if (!debug)
+            QApplication::sendEvent(form->Memo()->viewport(), &press);
         form->grab().save(QString::fromLocal8Bit(argv[2]));
         app.quit();
     });
