@@ -58,7 +58,7 @@ void TTaskColorMemo::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab && !isReadOnly() && event->modifiers() == Qt::NoModifier) {
         QTextCursor c = textCursor();
-        c.clearSelection();
+        c.setPosition(c.selectionStart());   // the line is rebuilt around the caret, the selection left as text
         c.insertText(QStringLiteral("  "));
         setTextCursor(c);
         return;

@@ -208,6 +208,9 @@ TEST_F(DebugViewTest, NormalGivesTheTextBackForEditing)
     EXPECT_TRUE(form->Memo()->isEnabled());
     EXPECT_FALSE(form->Memo()->isReadOnly());
     EXPECT_EQ(form->Highlighter()->document(), form->Memo()->document());
+    EXPECT_FALSE(form->Modified()) << "switching views changes nothing of the text";
+    QByteArray dest;
+    EXPECT_FALSE(EditorTable().GetText(0, &dest));
     EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("TaskDebugCoolBar"))->isVisible());
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("TaskMainCoolBar"))->isVisible());
 }
