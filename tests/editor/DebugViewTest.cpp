@@ -163,6 +163,17 @@ TEST_F(DebugViewTest, WithTheTraceCodeOnlyRunIsUsable)
     EXPECT_FALSE(Button(form, "TaskToolButtonRemoveBreakpoint")->isEnabled());
 }
 
+// Code without debugging has no breakpoint word either: like the trace code
+// it leaves the breakpoint buttons disabled and reads nothing.
+TEST_F(DebugViewTest, WithoutDebugCodeTheBreakpointButtonsAreDisabled)
+{
+    TTaskFormMain* form = DebugView(0, 2, TDebug::PasDeDebug);
+    EXPECT_TRUE(sent.requests.isEmpty());
+    EXPECT_TRUE(Button(form, "TaskToolButtonRun")->isEnabled());
+    EXPECT_FALSE(Button(form, "TaskToolButtonAddBreakpoint")->isEnabled());
+    EXPECT_FALSE(Button(form, "TaskToolButtonRemoveBreakpoint")->isEnabled());
+}
+
 // Each refused request beeps twice (the routine's and the caller's) and
 // sends nothing: Run on a task that is not running beeps four times.
 TEST_F(DebugViewTest, WhileRessourcePriseIsHeldEachRefusedRequestBeepsTwice)
