@@ -79,13 +79,22 @@ void TTaskFormMain::ShowBreakpoint()
     SetPanel(5, BreakPoint == 0 ? QStringLiteral("No breakpoint") : QStringLiteral("Breakpoint : %1").arg(BreakPoint));
 }
 
+// The task's state and line in the status mailbox, read under its lock.
+TTaskStatus TTaskFormMain::ControllerStatus() const
+{
+    THostContext* host = Host();
+    if (!host)
+        return {};
+    return host->withTvkData(
+        [this](TTvkData& d) { return TaskRealNum < d.ProgramStatus.size() ? d.ProgramStatus[TaskRealNum] : TTaskStatus{}; });
+}
+
 void TTaskFormMain::TaskTimerTimer()
 {
     const THostContext* host = Host();
     if (!host)
         return;
-    const TTaskStatus status = const_cast<THostContext*>(host)->withTvkData(
-        [this](TTvkData& d) { return TaskRealNum < d.ProgramStatus.size() ? d.ProgramStatus[TaskRealNum] : TTaskStatus{}; });
+    const TTaskStatus status = ControllerStatus();
     const int trace = status.Trace;
     const QTextBlock line = memo_->document()->findBlockByNumber(trace - 1);
     if (trace > 0 && line.isValid() && (FirstTime || memo_->textCursor().blockNumber() != trace - 1)) {
@@ -130,11 +139,7 @@ bool TTaskFormMain::TaskRequest(tMessagePC code)
 
 void TTaskFormMain::RunClicked()
 {
-    const THostContext* host = Host();
-    const TStatus status = host ? const_cast<THostContext*>(host)->withTvkData([this](TTvkData& d) {
-        return TaskRealNum < d.ProgramStatus.size() ? d.ProgramStatus[TaskRealNum].Status : TStatus::Halted;
-    }) : TStatus::Halted;
-    if (status == TStatus::Running) {
+    if (ControllerStatus().Status == TStatus::Running) {
         TaskRequest(tMessagePC::msgstop);
         return;
     }

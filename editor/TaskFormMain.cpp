@@ -116,8 +116,34 @@ void TTaskFormMain::BuildControls()
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setMinimumWidth(1);
+    BuildPanel(splitter_);
+    splitter_->setStretchFactor(1, 1);
 
-    auto* panel = new QWidget(splitter_);
+    mainCoolBar_ = new QWidget(this);
+    mainCoolBar_->setObjectName(QStringLiteral("TaskMainCoolBar"));
+    row->addWidget(mainCoolBar_);
+    BuildStatusBar(outer);
+
+    auto* image = new TClickableLabel(this);
+    image->setObjectName(QStringLiteral("TaskImageSpliter"));
+    image->setFixedSize(10, 60);
+    image->setToolTip(ReadString(kTextTipSplitter));
+    image->clicked = [this] { SplitterImageClicked(); };
+    splitterImage_ = image;
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TaskTimer"));
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &TTaskFormMain::TaskTimerTimer);
+    connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
+    connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
+}
+
+// The text, the debug tool bars at its right and the hint strip under it.
+QWidget* TTaskFormMain::BuildPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("TaskPanel"));
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +160,7 @@ void TTaskFormMain::BuildControls()
     debugCoolBar_->setObjectName(QStringLiteral("TaskDebugCoolBar"));
     debugCoolBar_->hide();
     memoRow->addWidget(debugCoolBar_);
+
     syntax_ = new QPlainTextEdit(panel);
     syntax_->setObjectName(QStringLiteral("TaskColorMemoSyntax"));
     syntax_->setReadOnly(true);
@@ -152,41 +179,26 @@ void TTaskFormMain::BuildControls()
     syntax_->setPalette(hint);
     syntax_->hide();
     panelLayout->addWidget(syntax_);
-    splitter_->setStretchFactor(1, 1);
+    return panel;
+}
 
-    mainCoolBar_ = new QWidget(this);
-    mainCoolBar_->setObjectName(QStringLiteral("TaskMainCoolBar"));
-    row->addWidget(mainCoolBar_);
-
+// Six panels: caret, Num, Caps and Scroll Lock, modified mark, messages.
+void TTaskFormMain::BuildStatusBar(QLayout* into)
+{
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("TaskStatusBar"));
     status->setSizeGripEnabled(false);
     for (int i = 0; i < 6; ++i) {
-        panels_[size_t(i)] = new QLabel(status);
-        panels_[size_t(i)]->setObjectName(QStringLiteral("TaskStatusPanel%1").arg(i));
-        panels_[size_t(i)]->setFrameShape(QFrame::Panel);
-        panels_[size_t(i)]->setFrameShadow(QFrame::Sunken);
+        QLabel* panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("TaskStatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
         if (i < 5)
-            panels_[size_t(i)]->setFixedWidth(kPanelWidths[i]);
-        status->addWidget(panels_[size_t(i)], i == 5 ? 1 : 0);
+            panel->setFixedWidth(kPanelWidths[i]);
+        status->addWidget(panel, i == 5 ? 1 : 0);
+        panels_[size_t(i)] = panel;
     }
-    outer->addWidget(status);
-
-    auto* image = new TClickableLabel(this);
-    image->setObjectName(QStringLiteral("TaskImageSpliter"));
-    image->setFixedSize(10, 60);
-    image->setToolTip(ReadString(kTextTipSplitter));
-    image->clicked = [this] { SplitterImageClicked(); };
-    splitterImage_ = image;
-    connect(splitter_, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
-
-    timer_ = new QTimer(this);
-    timer_->setObjectName(QStringLiteral("TaskTimer"));
-    timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &TTaskFormMain::TaskTimerTimer);
-
-    connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
-    connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
+    into->addWidget(status);
 }
 
 QToolButton* TTaskFormMain::ToolButton(QWidget* bar, const char* name, const char* picture, int tip)

@@ -102,6 +102,8 @@ protected:
 
 private:
     void BuildControls();
+    QWidget* BuildPanel(QWidget* parent);
+    void BuildStatusBar(QLayout* into);
     void BuildToolBars();
     QToolButton* ToolButton(QWidget* bar, const char* name, const char* picture, int tip);
     void SetPanel(int panel, const QString& text);
@@ -122,6 +124,7 @@ private:
 
     // The debug view (TaskFormDebug.cpp).
     THostContext* Host() const;
+    TTaskStatus ControllerStatus() const;
     void TaskTimerTimer();
     void RunClicked();
     void StepClicked();
