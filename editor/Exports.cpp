@@ -1,25 +1,47 @@
 // The task editor library KRDTAS: the entry points the program binds by name.
-// For now they keep what they are given and open no window.
-#include "model/host/Libraries.h"
+// Each hands its call to the table of editor windows (EditorTable); nothing
+// else lives here.
+#include "editor/EditorTable.h"
+#include "model/services/Language.h"
 #include <type_traits>
 
-static THostRef mainForm = nullptr;
+namespace {
 
-QUILDER_EXPORT void Open(THostRef host, TCardList**, TConstList**, TVarList**, TTaskList**, THighLight*)
+// The library's texts are read from Str/KRDTAS.STR from the moment it loads.
+const bool kLanguageSet = [] {
+    SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
+    return true;
+}();
+
+} // namespace
+
+QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TConstList** constList, TVarList** varList,
+                         TTaskList** taskList, THighLight* highLight)
 {
-    mainForm = host;
+    EditorTable().Open(host, cardList, constList, varList, taskList, highLight);
 }
-QUILDER_EXPORT void SetText(uint8_t, const QString*, const QByteArray*) {}
-QUILDER_EXPORT bool GetText(uint8_t, QByteArray*) { return false; }
-QUILDER_EXPORT int32_t GetTextLen(uint8_t) { return 0; }
-QUILDER_EXPORT void DeleteText(uint8_t) {}
-QUILDER_EXPORT void Show(uint8_t, int32_t) {}
-QUILDER_EXPORT void ShowError(uint8_t, int32_t, const QString*) {}
-QUILDER_EXPORT void Print(uint8_t) {}
-QUILDER_EXPORT void Hide(uint8_t) {}
-QUILDER_EXPORT void Normal(uint8_t) {}
-QUILDER_EXPORT void Manual(uint8_t) {}
-QUILDER_EXPORT void Refresh(uint8_t) {}
+
+QUILDER_EXPORT void SetText(uint8_t task, const QString* name, const QByteArray* text)
+{
+    EditorTable().SetText(task, name ? *name : QString(), text);
+}
+
+// The caller's buffer receives the text when it was changed (and not empty).
+QUILDER_EXPORT bool GetText(uint8_t task, QByteArray* text) { return EditorTable().GetText(task, text); }
+QUILDER_EXPORT int32_t GetTextLen(uint8_t task) { return EditorTable().GetTextLen(task); }
+QUILDER_EXPORT void DeleteText(uint8_t task) { EditorTable().DeleteText(task); }
+QUILDER_EXPORT void Show(uint8_t task, int32_t line) { EditorTable().Show(task, line); }
+
+QUILDER_EXPORT void ShowError(uint8_t task, int32_t position, const QString* message)
+{
+    EditorTable().ShowError(task, position, message ? *message : QString());
+}
+
+QUILDER_EXPORT void Print(uint8_t task) { EditorTable().Print(task); }
+QUILDER_EXPORT void Hide(uint8_t task) { EditorTable().Hide(task); }
+QUILDER_EXPORT void Normal(uint8_t task) { EditorTable().Normal(task); }
+QUILDER_EXPORT void Manual(uint8_t task) { EditorTable().Manual(task); }
+QUILDER_EXPORT void Refresh(uint8_t task) { EditorTable().Refresh(task); }
 
 // Each entry point has exactly the type the program binds it with.
 static_assert(std::is_same_v<decltype(&Open), decltype(TTaskLibrary::Open)>);

@@ -1,0 +1,200 @@
+#include "editor/EditorTable.h"
+#include "editor/TaskFormMain.h"
+#include "platform/Beep.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include <QGuiApplication>
+#include <QPrinter>
+#include <memory>
+
+namespace {
+
+QString Section(int task) { return QStringLiteral("Task%1").arg(task); }
+
+struct TPlacementKey {
+    const char* key;
+    int (QRect::*get)() const;
+};
+constexpr TPlacementKey kPlacementKeys[] = {
+    {"EditorLeft", &QRect::x},
+    {"EditorTop", &QRect::y},
+    {"EditorWidth", &QRect::width},
+    {"EditorHeight", &QRect::height},
+};
+
+// The project file when it exists; empty otherwise (nothing is read or made).
+QString ExistingProjectFile(const THostContext* host)
+{
+    if (!host || host->ProjectFile.isEmpty())
+        return {};
+    const QString path = resolvePath(host->ProjectFile);
+    return fileExists(path) ? path : QString();
+}
+
+} // namespace
+
+TEditorTable& EditorTable()
+{
+    static TEditorTable table;
+    return table;
+}
+
+TEditorTable::~TEditorTable()
+{
+    for (QPointer<TTaskFormMain>& form : forms_)
+        delete form.data();
+}
+
+void TEditorTable::Open(THostRef mainForm, TCardList** cardList, TConstList** constList, TVarList** varList,
+                        TTaskList** taskList, THighLight* highLight)
+{
+    host_ = mainForm;
+    cardList_ = cardList;
+    constList_ = constList;
+    varList_ = varList;
+    taskList_ = taskList;
+    highLight_ = highLight;
+    EditorClosing = false;
+}
+
+TTaskFormMain* TEditorTable::Form(int task) const
+{
+    return task >= 0 && task < kEntries ? forms_[size_t(task)].data() : nullptr;
+}
+
+void TEditorTable::SetText(int task, const QString& name, const QByteArray* text)
+{
+    if (task < 0 || task >= kEntries || forms_[size_t(task)])
+        return;
+    auto* form = new TTaskFormMain(*this, task);
+    RestorePlacement(*form, task);
+    form->setWindowTitle(name);
+    form->SetTaskText(text ? *text : QByteArray());
+    forms_[size_t(task)] = form;
+}
+
+bool TEditorTable::GetText(int task, QByteArray* dest)
+{
+    TTaskFormMain* form = Form(task);
+    if (!form || !dest)
+        return false;
+    dest->clear();
+    if (!form->Modified() || form->TaskTextLength() == 0)
+        return false;
+    *dest = form->TaskText();
+    form->SetModified(false);
+    return true;
+}
+
+int32_t TEditorTable::GetTextLen(int task) const
+{
+    const TTaskFormMain* form = Form(task);
+    return form ? form->TaskTextLength() : 0;
+}
+
+void TEditorTable::DeleteText(int task)
+{
+    TTaskFormMain* form = Form(task);
+    if (!form)
+        return;
+    if (form->EverShown())
+        SavePlacement(*form, task);
+    forms_[size_t(task)] = nullptr;
+    form->hide();
+    form->deleteLater();
+    EditorClosing = false;
+}
+
+void TEditorTable::Show(int task, int32_t line)
+{
+    TTaskFormMain* form = Form(task);
+    if (!form)
+        return;
+    form->LineNumber = line;
+    form->setWindowState(form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void TEditorTable::ShowError(int task, int32_t position, const QString& message)
+{
+    if (TTaskFormMain* form = Form(task)) {
+        form->ErrorText = message;
+        form->ErrorPosition = position;
+        form->show();
+    }
+}
+
+void TEditorTable::WithForm(int task, void (TTaskFormMain::*action)())
+{
+    if (TTaskFormMain* form = Form(task))
+        (form->*action)();
+}
+
+void TEditorTable::Print(int task) { WithForm(task, &TTaskFormMain::Print); }
+
+void TEditorTable::Hide(int task) { WithForm(task, &TTaskFormMain::hide); }
+
+void TEditorTable::Normal(int task) { WithForm(task, &TTaskFormMain::Normal); }
+
+void TEditorTable::Manual(int task) { WithForm(task, &TTaskFormMain::Manual); }
+
+void TEditorTable::Refresh(int task) { WithForm(task, &TTaskFormMain::Refresh); }
+
+bool TEditorTable::WindowClosing(TTaskFormMain& form)
+{
+    if (EditorClosing) {
+        beep();
+        return false;
+    }
+    THostContext* host = Host();
+    if (host && host->TaskOpened > 0)
+        --host->TaskOpened;
+    EditorClosing = true;
+    if (host)
+        host->notify(kNotifyTaskClosed, form.TaskNumber);
+    return true;
+}
+
+QPrinter& TEditorTable::Printer()
+{
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+void TEditorTable::RestorePlacement(TTaskFormMain& form, int task) const
+{
+    const QString file = ExistingProjectFile(Host());
+    if (file.isEmpty())
+        return;
+    const IniFile ini(file);
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        values[i] = ini.readInteger(Section(task), QLatin1String(kPlacementKeys[i].key), -1);
+        if (values[i] < 0 && i >= 2)
+            return;   // no width or height: the window keeps its first place
+    }
+    // A place on a screen that is no longer there keeps only the size.
+    const QRect place(values[0], values[1], values[2], values[3]);
+    if (QGuiApplication::screenAt(place.center()))
+        form.setGeometry(place);
+    else
+        form.resize(place.size());
+}
+
+void TEditorTable::SavePlacement(const TTaskFormMain& form, int task) const
+{
+    const QString file = ExistingProjectFile(Host());
+    if (file.isEmpty())
+        return;
+    IniFile ini(file);
+    const QRect place = form.geometry();
+    for (const TPlacementKey& k : kPlacementKeys) {
+        const int value = (place.*k.get)();
+        if (ini.readInteger(Section(task), QLatin1String(k.key), value - 1) != value)
+            ini.writeInteger(Section(task), QLatin1String(k.key), value);   // a place that cannot be kept is no loss
+    }
+}

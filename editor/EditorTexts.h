@@ -1,0 +1,28 @@
+#pragma once
+// Numbers of the task editor's texts in Str/KRDTAS.STR.
+enum TEditorText : int {
+    kTextNumLock = 7,
+    kTextCapsLock = 8,
+    kTextScrollLock = 9,
+    kTextFindCaption = 10,
+    kTextReplaceCaption = 11,
+    kTextFindWhat = 12,
+    kTextReplaceWith = 13,
+    kTextMatchCase = 14,
+    kTextFindNext = 15,
+    kTextReplace = 16,
+    kTextReplaceAll = 17,
+    kTextClose = 18,
+    kTextTipSearch = 20,
+    kTextTipHelp = 21,
+    kTextTipReplace = 22,
+    kTextTipPrint = 23,
+    kTextTipDialog = 24,
+    kTextTipEdit = 25,
+    kTextTipFormat = 26,
+    kTextTipRun = 27,
+    kTextTipStep = 28,
+    kTextTipAddBreakpoint = 29,
+    kTextTipRemoveBreakpoint = 30,
+    kTextTipSplitter = 31,
+};

@@ -1,0 +1,452 @@
+// The editor window: its controls, showing and closing, the status panels,
+// the hint strip, Tab and the splitter. Find, replace and printing are in
+// TaskFormEdit.cpp, the debug view in TaskFormDebug.cpp.
+#include "editor/TaskFormMain.h"
+#include "editor/EditorPictures.h"
+#include "editor/EditorTable.h"
+#include "editor/EditorTexts.h"
+#include "editor/EditorWords.h"
+#include "editor/LockKeys.h"
+#include "editor/TaskHighlighter.h"
+#include "model/services/Language.h"
+#include "platform/Cp1252.h"
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPanelWidths[6] = {50, 40, 40, 40, 60, 50};
+constexpr int kHintLineHeight = 13;
+const QString kModifiedMark = QStringLiteral("Modifié");
+
+// Control names of the window, used again after construction.
+constexpr const char* kMemoName = "TaskColorMemo";
+
+class TClickableLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (clicked)
+            clicked();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the memo
+
+void TTaskColorMemo::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    emit pressed();
+}
+
+void TTaskColorMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && !isReadOnly() && event->modifiers() == Qt::NoModifier) {
+        QTextCursor c = textCursor();
+        c.setPosition(c.selectionStart());   // the line is rebuilt around the caret, the selection left as text
+        c.insertText(QStringLiteral("  "));
+        setTextCursor(c);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TTaskColorMemo::keyReleaseEvent(QKeyEvent* event)
+{
+    QPlainTextEdit::keyReleaseEvent(event);
+    emit keyReleased();
+}
+
+// ---------------------------------------------------------------- creation
+
+TTaskFormMain::TTaskFormMain(TEditorTable& table, int taskNumber)
+    : QWidget(nullptr), TaskNumber(taskNumber), table_(table)
+{
+    setObjectName(QStringLiteral("TaskFormMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(640, 480);
+    BuildControls();
+    BuildToolBars();
+    const THighLight colours = table_.HighLight();
+    QPalette palette = memo_->palette();
+    palette.setColor(QPalette::Base, AspectColor(colours.NormalAspect.BackGroundColor));
+    palette.setColor(QPalette::Text, AspectColor(colours.NormalAspect.ForeGroundColor));
+    memo_->setPalette(palette);
+    const QStringList keywords = ReadKeywords();
+    highlighter_ = new TTaskHighlighter(keywords, colours, this);
+    highlighter_->setDocument(memo_->document());
+    syntaxHighlighter_ = TTaskHighlighter::ForHints(keywords, this);
+    syntaxHighlighter_->setDocument(syntax_->document());
+    MenuInProgress = false;
+    SetModified(false);
+}
+
+TTaskFormMain::~TTaskFormMain() = default;
+
+void TTaskFormMain::BuildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row, 1);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("TaskSplitter"));
+    splitter_->setHandleWidth(10);
+    splitter_->setChildrenCollapsible(false);
+    row->addWidget(splitter_, 1);
+    tree_ = new QTreeWidget(splitter_);
+    tree_->setObjectName(QStringLiteral("TaskPropertyTreeView"));
+    tree_->setHeaderHidden(true);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setMinimumWidth(1);
+    BuildPanel(splitter_);
+    splitter_->setStretchFactor(1, 1);
+
+    mainCoolBar_ = new QWidget(this);
+    mainCoolBar_->setObjectName(QStringLiteral("TaskMainCoolBar"));
+    row->addWidget(mainCoolBar_);
+    BuildStatusBar(outer);
+
+    auto* image = new TClickableLabel(this);
+    image->setObjectName(QStringLiteral("TaskImageSpliter"));
+    image->setFixedSize(10, 60);
+    image->setToolTip(ReadString(kTextTipSplitter));
+    image->clicked = [this] { SplitterImageClicked(); };
+    splitterImage_ = image;
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TaskTimer"));
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &TTaskFormMain::TaskTimerTimer);
+    connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
+    connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
+}
+
+// The text, the debug tool bars at its right and the hint strip under it.
+QWidget* TTaskFormMain::BuildPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("TaskPanel"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    auto* memoRow = new QHBoxLayout;
+    panelLayout->addLayout(memoRow, 1);
+    memo_ = new TTaskColorMemo(panel);
+    memo_->setObjectName(QLatin1String(kMemoName));
+    memo_->setFont(QFont(QStringLiteral("Courier New"), 10));
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setTabChangesFocus(false);
+    memoRow->addWidget(memo_, 1);
+    debugCoolBar_ = new QWidget(panel);
+    debugCoolBar_->setObjectName(QStringLiteral("TaskDebugCoolBar"));
+    debugCoolBar_->hide();
+    memoRow->addWidget(debugCoolBar_);
+
+    syntax_ = new QPlainTextEdit(panel);
+    syntax_->setObjectName(QStringLiteral("TaskColorMemoSyntax"));
+    syntax_->setReadOnly(true);
+    syntax_->setFixedHeight(30);
+    // Lines of 13 pixels, as the strip's height counts them.
+    QFont hintFont = syntax_->font();
+    hintFont.setPixelSize(11);
+    syntax_->setFont(hintFont);
+    syntax_->document()->setDocumentMargin(1);
+    syntax_->setFrameShape(QFrame::NoFrame);
+    syntax_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    syntax_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette hint = syntax_->palette();
+    hint.setColor(QPalette::Base, AspectColor(0x80FFFF));
+    hint.setColor(QPalette::Text, Qt::black);
+    syntax_->setPalette(hint);
+    syntax_->hide();
+    panelLayout->addWidget(syntax_);
+    return panel;
+}
+
+// Six panels: caret, Num, Caps and Scroll Lock, modified mark, messages.
+void TTaskFormMain::BuildStatusBar(QLayout* into)
+{
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("TaskStatusBar"));
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        QLabel* panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("TaskStatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 5)
+            panel->setFixedWidth(kPanelWidths[i]);
+        status->addWidget(panel, i == 5 ? 1 : 0);
+        panels_[size_t(i)] = panel;
+    }
+    into->addWidget(status);
+}
+
+QToolButton* TTaskFormMain::ToolButton(QWidget* bar, const char* name, const char* picture, int tip)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(EditorPicture(QLatin1String(picture)));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(ReadString(uint16_t(tip)));
+    button->setAutoRaise(true);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+// Two tool bars stacked in a cool bar at the window's right edge.
+static std::pair<QWidget*, QWidget*> CoolBar(QWidget* coolBar, const char* first, const char* second)
+{
+    auto* bars = new QVBoxLayout(coolBar);
+    bars->setContentsMargins(1, 1, 1, 1);
+    QWidget* made[2] = {};
+    const char* names[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        made[i] = new QWidget(coolBar);
+        made[i]->setObjectName(QLatin1String(names[i]));
+        made[i]->setLayout(new QVBoxLayout);
+        made[i]->layout()->setContentsMargins(0, 0, 0, 0);
+        bars->addWidget(made[i]);
+    }
+    bars->addStretch();
+    return {made[0], made[1]};
+}
+
+void TTaskFormMain::BuildToolBars()
+{
+    const auto [tools, dialogs] = CoolBar(mainCoolBar_, "TaskToolBarMainTools", "TaskToolBarDialog");
+
+    QToolButton* search = ToolButton(tools, "TaskToolButtonSearch", "TASKFIND", kTextTipSearch);
+    QToolButton* replace = ToolButton(tools, "TaskToolButtonReplace", "TASKREPL", kTextTipReplace);
+    QToolButton* print = ToolButton(tools, "TaskToolButtonPrint", "TASKPRNT", kTextTipPrint);
+    helpButton_ = ToolButton(tools, "TaskToolButtonHelp", "TASKHELP", kTextTipHelp);
+    helpButton_->setCheckable(true);
+    helpButton_->setChecked(true);
+    ToolButton(dialogs, "TaskToolButtonDialog", "TASKDLG", kTextTipDialog);
+    ToolButton(dialogs, "TaskToolButtonEdit", "TASKEDIT", kTextTipEdit);
+    ToolButton(dialogs, "TaskToolButtonFormat", "TASKFMT", kTextTipFormat);
+    connect(search, &QToolButton::clicked, this, [this] { OpenSearch(nullptr); });
+    connect(replace, &QToolButton::clicked, this, [this] { OpenSearch(this); });
+    connect(print, &QToolButton::clicked, this, &TTaskFormMain::PrintClicked);
+    connect(helpButton_, &QToolButton::clicked, this, &TTaskFormMain::ShowHint);
+
+    const auto [step, breakpoints] = CoolBar(debugCoolBar_, "TaskToolBarStep", "ToolBar1");
+    runButton_ = ToolButton(step, "TaskToolButtonRun", "TASKRUN0", kTextTipRun);
+    stepButton_ = ToolButton(step, "TaskToolButtonStep", "TASKSTEP", kTextTipStep);
+    addButton_ = ToolButton(breakpoints, "TaskToolButtonAddBreakpoint", "TASKBRK0", kTextTipAddBreakpoint);
+    removeButton_ = ToolButton(breakpoints, "TaskToolButtonRemoveBreakpoint", "TASKBRKX", kTextTipRemoveBreakpoint);
+    SetButtonImage(runButton_, 0);
+    SetButtonImage(addButton_, 0);
+    connect(runButton_, &QToolButton::clicked, this, &TTaskFormMain::RunClicked);
+    connect(stepButton_, &QToolButton::clicked, this, &TTaskFormMain::StepClicked);
+    connect(addButton_, &QToolButton::clicked, this, &TTaskFormMain::AddBreakpointClicked);
+    connect(removeButton_, &QToolButton::clicked, this, &TTaskFormMain::RemoveBreakpointClicked);
+}
+
+// ---------------------------------------------------------------- the text
+
+void TTaskFormMain::SetTaskText(const QByteArray& bytes)
+{
+    QString text = decode1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    memo_->setPlainText(text);
+    SetModified(false);
+    if (memo_->document()->isEmpty()) {
+        memo_->setPlainText(QStringLiteral("PROG\n\nEND PROG"));
+        SetModified(true);
+    }
+}
+
+QByteArray TTaskFormMain::TaskText() const
+{
+    QString text = memo_->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return encode1252(text);
+}
+
+int TTaskFormMain::TaskTextLength() const
+{
+    const QTextDocument* doc = memo_->document();
+    return doc->characterCount() - 1 + (doc->blockCount() - 1);
+}
+
+bool TTaskFormMain::Modified() const { return memo_->document()->isModified(); }
+void TTaskFormMain::SetModified(bool modified) { memo_->document()->setModified(modified); }
+
+int TTaskFormMain::GetY() const
+{
+    QTextCursor c = memo_->textCursor();
+    return memo_->document()->findBlock(c.selectionStart()).blockNumber();
+}
+
+// ---------------------------------------------------------------- showing and closing
+
+void TTaskFormMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    everShown_ = true;
+    if (THostContext* host = Host())
+        ++host->TaskOpened;
+    SplitterPos = width() / 5;
+    splitter_->setSizes({1, std::max(1, splitter_->width() - 1)});
+    splitterImage_->setPixmap(EditorPicture(QStringLiteral("VSPLITOF")).pixmap(10, 60));
+    SplitterOn = false;
+    PlaceSplitterImage(tree_);
+    if (LineNumber > 0)
+        GoToLine(LineNumber);
+    if (ErrorPosition > 0)
+        GoToErrorPosition();
+    RefreshPosition();
+    RefreshLockKeys();
+}
+
+void TTaskFormMain::closeEvent(QCloseEvent* event)
+{
+    // The window is never freed or hidden by its closing: the host's answer
+    // has the table free it.
+    event->ignore();
+    table_.WindowClosing(*this);
+}
+
+void TTaskFormMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceSplitterImage(memo_);
+}
+
+void TTaskFormMain::GoToLine(int line)
+{
+    const QTextBlock block = memo_->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    memo_->setTextCursor(QTextCursor(block));
+    memo_->verticalScrollBar()->setValue(line);
+}
+
+// The error's position counts each line break as two characters (CR LF).
+void TTaskFormMain::GoToErrorPosition()
+{
+    int rest = ErrorPosition;
+    QTextBlock block = memo_->document()->firstBlock();
+    while (block.next().isValid() && rest >= block.length() + 1) {
+        rest -= block.length() + 1;
+        block = block.next();
+    }
+    QTextCursor c(block);
+    c.setPosition(block.position() + std::min(rest, block.length() - 1));
+    memo_->setTextCursor(c);
+    memo_->verticalScrollBar()->setValue(std::max(0, block.blockNumber() - 1));
+    SetPanel(5, ErrorText);
+}
+
+// ---------------------------------------------------------------- status panels and hints
+
+void TTaskFormMain::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
+QString TTaskFormMain::PanelText(int panel) const { return panels_[size_t(panel)]->text(); }
+
+void TTaskFormMain::RefreshPosition()
+{
+    const QTextCursor c = memo_->textCursor();
+    SetPanel(0, QStringLiteral("%1 : %2").arg(c.positionInBlock() + 1).arg(c.blockNumber() + 1));
+}
+
+void TTaskFormMain::RefreshLockKeys()
+{
+    const TLockKeys keys = ReadLockKeys();
+    SetPanel(1, keys.num ? ReadString(kTextNumLock) : QString());
+    SetPanel(2, keys.caps ? ReadString(kTextCapsLock) : QString());
+    SetPanel(3, keys.scroll ? ReadString(kTextScrollLock) : QString());
+}
+
+void TTaskFormMain::RefreshModified() { SetPanel(4, Modified() ? kModifiedMark : QString()); }
+
+void TTaskFormMain::ShowHint()
+{
+    syntax_->clear();
+    const QTextCursor c = memo_->textCursor();
+    const QString hint = GetSyntax(GetWord(c.block().text(), c.positionInBlock() + 1));
+    if (hint.isEmpty() || !helpButton_->isChecked()) {
+        syntax_->hide();
+        return;
+    }
+    const QStringList lines = HintLines(hint);
+    syntax_->setPlainText(lines.join(QLatin1Char('\n')));
+    syntax_->setFixedHeight(int(lines.size() + 1) * kHintLineHeight);
+    syntax_->moveCursor(QTextCursor::Start);
+    syntax_->verticalScrollBar()->setValue(0);
+    syntax_->show();
+}
+
+void TTaskFormMain::MemoPressed()
+{
+    RefreshPosition();
+    ShowHint();
+    if (memo_->isReadOnly() && memo_->isEnabled() && !debugCoolBar_->isHidden()) {
+        BreakPoint = uint16_t(memo_->textCursor().blockNumber() + 1);
+        ShowBreakpoint();
+        removeButton_->setEnabled(HasBreakpointWord());
+    }
+}
+
+void TTaskFormMain::MemoKeyReleased()
+{
+    RefreshPosition();
+    RefreshLockKeys();
+    RefreshModified();
+    ShowHint();
+}
+
+// ---------------------------------------------------------------- splitter
+
+void TTaskFormMain::PlaceSplitterImage(QWidget* centreOn)
+{
+    const QPoint edge = tree_->mapTo(this, QPoint(tree_->width(), 0));
+    const QPoint top = centreOn->mapTo(this, QPoint(0, 0));
+    splitterImage_->move(edge.x(), top.y() + (centreOn->height() - splitterImage_->height()) / 2);
+    splitterImage_->raise();
+}
+
+void TTaskFormMain::SplitterMoved()
+{
+    SplitterOn = true;
+    splitterImage_->setPixmap(EditorPicture(QStringLiteral("VSPLITON")).pixmap(10, 60));
+    SplitterPos = std::max(1, tree_->width());
+    PlaceSplitterImage(memo_);
+}
+
+void TTaskFormMain::SplitterImageClicked()
+{
+    const int total = splitter_->width() - splitter_->handleWidth();
+    if (SplitterOn) {
+        SplitterPos = tree_->width();
+        SplitterOn = false;
+        splitterImage_->setPixmap(EditorPicture(QStringLiteral("VSPLITOF")).pixmap(10, 60));
+        splitter_->setSizes({1, std::max(1, total - 1)});
+    } else {
+        SplitterOn = true;
+        splitterImage_->setPixmap(EditorPicture(QStringLiteral("VSPLITON")).pixmap(10, 60));
+        splitter_->setSizes({SplitterPos, std::max(1, total - SplitterPos)});
+    }
+    PlaceSplitterImage(tree_);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// TTaskFormMain: the editor window of one task. It edits a copy of the task's
+// text (the host takes it back when the window closes), colours it, explains
+// the word under the caret in a hint strip, finds and replaces line by line,
+// prints, and in debug mode becomes the task's debug view (TaskFormDebug.cpp):
+// read-only, following the line the task runs, with Run, Step and one
+// breakpoint.
+//
+// The window is created hidden by the library's table (EditorTable.h) and
+// freed only by it. Its close handler does not free or hide it: it tells the
+// host (notification 4), whose answer takes the text back and has the table
+// free the window later.
+#include "model/protocol/Messages.h"
+#include <QByteArray>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPrinter;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class TEditorTable;
+class TTaskFindDialog;
+class TTaskHighlighter;
+class TTaskReplaceDialog;
+struct THostContext;
+
+// The text memo: it announces mouse presses and key releases after its own
+// handling of them, and turns Tab into two blanks.
+class TTaskColorMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+signals:
+    void pressed();
+    void keyReleased();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+class TTaskFormMain : public QWidget {
+    Q_OBJECT
+public:
+    TTaskFormMain(TEditorTable& table, int taskNumber);
+    ~TTaskFormMain() override;
+
+    // The text as the host keeps it: Windows-1252 bytes, lines ended by CR LF.
+    void SetTaskText(const QByteArray& bytes);
+    QByteArray TaskText() const;
+    int TaskTextLength() const;   // characters, a line break counting two
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    // The 0-based line that holds the caret.
+    int GetY() const;
+    void Normal();
+    void Manual();
+    void Refresh() {}
+    // Prints the whole text on the library's printer, without a dialog.
+    void Print();
+    // Prints the text, or the lines of the selection, on printer.
+    void PrintOn(QPrinter& printer, bool selection);
+
+    // Find next and replace, as the dialogs ask for them.
+    void FindNext(const QString& what, bool matchCase);
+    void Replace(const QString& what, const QString& by, bool matchCase, bool all);
+
+    QString PanelText(int panel) const;
+    TTaskColorMemo* Memo() const { return memo_; }
+    TTaskHighlighter* Highlighter() const { return highlighter_; }
+    bool EverShown() const { return everShown_; }
+
+    // The window's request routine: refused with a beep (result 1, nothing
+    // sent) while another request holds the host's RessourcePrise; otherwise
+    // sent through the host's SendMessageToThread with the flag held.
+    uint8_t SendMessageToTvk(tInfoDuPC request, tInfoVersPC& reply, uint16_t timeOut, uint8_t retry);
+
+    int TaskNumber = 0;
+    int LineNumber = 0;
+    int ErrorPosition = 0;
+    QString ErrorText;
+    uint8_t TaskRealNum = 0;
+    bool FirstTime = false;
+    uint16_t BreakPoint = 0;
+    bool SplitterOn = false;
+    int SplitterPos = 0;
+    bool MenuInProgress = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildPanel(QWidget* parent);
+    void BuildStatusBar(QLayout* into);
+    void BuildToolBars();
+    QToolButton* ToolButton(QWidget* bar, const char* name, const char* picture, int tip);
+    void SetPanel(int panel, const QString& text);
+    void RefreshPosition();
+    void RefreshLockKeys();
+    void RefreshModified();
+    void ShowHint();
+    void GoToLine(int line);
+    void GoToErrorPosition();
+    void PlaceSplitterImage(QWidget* centreOn);
+    void SplitterMoved();
+    void SplitterImageClicked();
+    void OpenSearch(QWidget* dialog);
+    void MemoPressed();
+    void MemoKeyReleased();
+    void PrintClicked();
+    void ShowPlacementOnce();
+
+    // The debug view (TaskFormDebug.cpp).
+    THostContext* Host() const;
+    TTaskStatus ControllerStatus() const;
+    void TaskTimerTimer();
+    void RunClicked();
+    void StepClicked();
+    void AddBreakpointClicked();
+    void RemoveBreakpointClicked();
+    bool WriteBreakpoint(uint16_t line);
+    void ReadBreakpoint();
+    void ShowBreakpoint();
+    bool TaskRequest(tMessagePC code);
+    void SetButtonImage(QToolButton* button, int image);
+    bool HasBreakpointWord() const;
+
+    TEditorTable& table_;
+    TTaskColorMemo* memo_ = nullptr;
+    QPlainTextEdit* syntax_ = nullptr;
+    TTaskHighlighter* highlighter_ = nullptr;
+    TTaskHighlighter* syntaxHighlighter_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLabel* splitterImage_ = nullptr;
+    QWidget* mainCoolBar_ = nullptr;
+    QWidget* debugCoolBar_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    QToolButton* runButton_ = nullptr;
+    QToolButton* stepButton_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QToolButton* removeButton_ = nullptr;
+    std::array<QLabel*, 6> panels_{};
+    QTimer* timer_ = nullptr;
+    QPointer<TTaskFindDialog> findDialog_;
+    QPointer<TTaskReplaceDialog> replaceDialog_;
+    bool everShown_ = false;
+};

@@ -1,0 +1,224 @@
+// The library's table of editor windows behind its entry points.
+#include "tests/editor/EditorTestSupport.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include <QPointer>
+#include <dlfcn.h>
+
+namespace {
+
+const QByteArray kText = "PROG\r\n  PRINT \"A\"\r\nEND PROG\r\n";
+const QByteArray kSkeleton = "PROG\r\n\r\nEND PROG";
+
+using ExportsTest = EditorTest;
+
+TEST_F(ExportsTest, SetTextOnAWindowThatExistsKeepsItsCaptionAndText)
+{
+    TTaskFormMain* form = Open(3, kText, QStringLiteral("FIRST"));
+    ASSERT_NE(form, nullptr);
+    const QByteArray other = "OTHER\r\n";
+    EditorTable().SetText(3, QStringLiteral("SECOND"), &other);
+    EXPECT_EQ(EditorTable().Form(3), form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("FIRST"));
+    EXPECT_EQ(form->TaskText(), kText);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ExportsTest, AnEmptyTextBecomesProgAnEmptyLineAndEndProgMarkedModified)
+{
+    const QByteArray empty;
+    for (const QByteArray* text : {&empty, static_cast<const QByteArray*>(nullptr)}) {
+        EditorTable().SetText(0, QStringLiteral("T"), text);
+        QByteArray got = "junk";
+        EXPECT_EQ(EditorTable().GetTextLen(0), kSkeleton.size());
+        EXPECT_TRUE(EditorTable().GetText(0, &got));
+        EXPECT_EQ(got, kSkeleton);
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+}
+
+// GetText gives the text only when it changed since SetText or the last GetText.
+TEST_F(ExportsTest, GetTextAndGetTextLenOnModifiedUnmodifiedAndEmptyEntries)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool edit;              // a character typed at the start
+        bool result;
+        QByteArray dest;
+        int length;
+    };
+    const Case cases[] = {
+        {"unmodified", kText, false, false, "", int(kText.size())},
+        {"modified", kText, true, true, "X" + kText, int(kText.size()) + 1},
+        {"CR LF counted as two", "A\r\nB", false, false, "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaskFormMain* form = Open(5, c.text);
+        if (c.edit)
+            form->Memo()->textCursor().insertText(QStringLiteral("X"));
+        QByteArray dest = "junk";
+        EXPECT_EQ(EditorTable().GetTextLen(5), c.length);
+        EXPECT_EQ(EditorTable().GetText(5, &dest), c.result);
+        EXPECT_EQ(dest, c.dest);
+        EXPECT_FALSE(EditorTable().GetText(5, &dest)) << "the change mark is cleared";
+        EditorTable().DeleteText(5);
+        FlushDeletes();
+    }
+    QByteArray untouched = "kept";
+    EXPECT_EQ(EditorTable().GetTextLen(5), 0);
+    EXPECT_FALSE(EditorTable().GetText(5, &untouched));
+    EXPECT_EQ(untouched, QByteArray("kept"));
+}
+
+// The host answers the close at once: it takes the text back and frees the
+// window, which stays alive until its close handler has returned.
+TEST_F(ExportsTest, ACloseSendsCode4AtOnceAndTheHostsAnswerRunsInsideIt)
+{
+    TTaskFormMain* form = Open(2, kText);
+    EditorTable().Show(2, 0);
+    form->Memo()->textCursor().insertText(QStringLiteral("' changed\n"));
+    QPointer<TTaskFormMain> watched = form;
+    QByteArray taken;
+    bool aliveAfterDelete = false;
+    onNotify = [&](int32_t code, int32_t argument) {
+        ASSERT_EQ(code, kNotifyTaskClosed);
+        EXPECT_TRUE(EditorTable().EditorClosing);
+        taken.resize(EditorTable().GetTextLen(uint8_t(argument)));
+        EditorTable().GetText(uint8_t(argument), &taken);
+        EditorTable().DeleteText(uint8_t(argument));
+        aliveAfterDelete = !watched.isNull();
+    };
+    form->close();
+    ASSERT_EQ(notifications.size(), 1);
+    EXPECT_EQ(notifications[0], std::make_pair(4, 2));
+    EXPECT_EQ(taken, "' changed\r\n" + kText);
+    EXPECT_TRUE(aliveAfterDelete) << "the window is freed inside its own close handler";
+    EXPECT_EQ(EditorTable().Form(2), nullptr);
+    EXPECT_FALSE(EditorTable().EditorClosing);
+    FlushDeletes();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(ExportsTest, ASecondCloseWhileTheFirstIsAnsweredBeeps)
+{
+    TTaskFormMain* first = Open(0, kText);
+    TTaskFormMain* second = Open(1, kText);
+    EditorTable().Show(0, 0);
+    EditorTable().Show(1, 0);
+    CountingBeeps beeps;
+    int secondNotices = 0;
+    onNotify = [&](int32_t, int32_t argument) {
+        if (argument == 1)
+            ++secondNotices;
+        if (argument == 0) {
+            second->close();
+            EditorTable().DeleteText(0);
+        }
+    };
+    first->close();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(secondNotices, 0);
+    EXPECT_EQ(EditorTable().Form(1), second);
+    EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(ExportsTest, TaskOpenedFollowsShowsAndCloses)
+{
+    onNotify = [](int32_t, int32_t argument) { EditorTable().DeleteText(uint8_t(argument)); };
+    Open(0, kText);
+    Open(1, kText);
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(host.TaskOpened, 1);
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(host.TaskOpened, 1) << "a window already shown is only brought forward";
+    EditorTable().Show(1, 0);
+    EXPECT_EQ(host.TaskOpened, 2);
+    EditorTable().Form(1)->close();
+    EXPECT_EQ(host.TaskOpened, 1);
+    host.TaskOpened = 0;
+    EditorTable().Form(0)->close();
+    EXPECT_EQ(host.TaskOpened, 0) << "never below 0";
+}
+
+TEST_F(ExportsTest, AWindowReopensAtThePlaceSavedForItsTaskInThatProject)
+{
+    const QString a = path("A.PRJ"), b = path("B.PRJ");
+    writeFile(a, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n");
+    writeFile(b, "[Config]\r\nNbTask=1\r\n");
+    const QRect place(40, 50, 500, 320);
+    host.ProjectFile = a;
+    TTaskFormMain* form = Open(0, kText);
+    EditorTable().Show(0, 0);
+    form->setGeometry(place);
+    EditorTable().DeleteText(0);
+    FlushDeletes();
+    EXPECT_EQ(IniFile(a).readString(QStringLiteral("Task0"), QStringLiteral("Name")), QStringLiteral("MAIN"));
+    EXPECT_EQ(IniFile(a).readInteger(QStringLiteral("Task0"), QStringLiteral("EditorWidth"), 0), 500);
+
+    host.ProjectFile = b;
+    form = Open(0, kText);
+    EXPECT_NE(form->geometry(), place) << "another project keeps its own places";
+    EditorTable().DeleteText(0);
+    FlushDeletes();
+
+    host.ProjectFile = a;
+    form = Open(0, kText);
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->geometry(), place);
+}
+
+TEST_F(ExportsTest, APlaceOffEveryScreenKeepsOnlyItsSize)
+{
+    const QString a = path("A.PRJ");
+    writeFile(a, "[Task0]\r\nEditorLeft=30000\r\nEditorTop=30000\r\nEditorWidth=510\r\nEditorHeight=330\r\n");
+    host.ProjectFile = a;
+    TTaskFormMain* form = Open(0, kText);
+    EXPECT_EQ(form->size(), QSize(510, 330));
+    EXPECT_LT(form->x(), 30000);
+}
+
+TEST_F(ExportsTest, ANewProjectWithoutAFileGetsNoFileMade)
+{
+    host.ProjectFile = path("NEW.PRJ");
+    Open(0, kText);
+    EditorTable().Show(0, 0);
+    EditorTable().DeleteText(0);
+    EXPECT_FALSE(QFile::exists(path("NEW.PRJ")));
+}
+
+// A project holds up to 32 tasks: each gets its window; an index beyond the
+// table is ignored by every entry point.
+TEST_F(ExportsTest, Tasks30To32GetWindowsAndAnIndexBeyondIsIgnored)
+{
+    for (int task : {28, 29, 30, 31}) {
+        ASSERT_NE(Open(task, kText), nullptr) << task;
+        EXPECT_EQ(EditorTable().Form(task)->TaskNumber, task);
+    }
+    for (int task : {32, 200, 255}) {
+        EditorTable().SetText(uint8_t(task), QStringLiteral("X"), &kText);
+        EXPECT_EQ(EditorTable().Form(task), nullptr);
+        QByteArray dest = "kept";
+        EXPECT_FALSE(EditorTable().GetText(uint8_t(task), &dest));
+        EXPECT_EQ(EditorTable().GetTextLen(uint8_t(task)), 0);
+        EditorTable().Show(uint8_t(task), 1);
+        EditorTable().Manual(uint8_t(task));
+        EditorTable().DeleteText(uint8_t(task));
+    }
+    EXPECT_EQ(host.TaskOpened, 0);
+}
+
+// The library the program loads exports all twelve names.
+TEST(EditorLibraryTest, TheLibraryExportsItsTwelveEntryPoints)
+{
+    void* library = dlopen(binaryPath(QStringLiteral("bin/LIB/KRDTAS.so")).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* name : {"Open", "SetText", "GetText", "GetTextLen", "DeleteText", "Show", "ShowError", "Print",
+                             "Hide", "Normal", "Manual", "Refresh"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    dlclose(library);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The colouring: for each character of a table of lines, the format the
+// highlighter gives it carries the aspect of the rule that wins.
+#include "editor/TaskHighlighter.h"
+#include "tests/editor/EditorTestSupport.h"
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+const QStringList kKeywords = {QStringLiteral("PRINT"), QStringLiteral("IF"), QStringLiteral("THEN"),
+                               QStringLiteral("END"), QStringLiteral("PROG"), QStringLiteral("CHR$")};
+
+// The aspect of each character, one letter a character: N normal, K keyword,
+// S string, C comment.
+QString Aspects(const QTextBlock& block, const THighLight& colours)
+{
+    QString kinds(block.length() - 1, QLatin1Char('?'));
+    for (const QTextLayout::FormatRange& r : block.layout()->formats()) {
+        const QColor fg = r.format.foreground().color(), bg = r.format.background().color();
+        const struct {
+            const TAspect& aspect;
+            char letter;
+        } aspects[] = {{colours.NormalAspect, 'N'}, {colours.KeyWordAspect, 'K'}, {colours.StringAspect, 'S'},
+                       {colours.CommentAspect, 'C'}};
+        char letter = 'x';
+        for (const auto& a : aspects)
+            if (fg == AspectColor(a.aspect.ForeGroundColor) && bg == AspectColor(a.aspect.BackGroundColor))
+                letter = a.letter;
+        for (int i = r.start; i < r.start + r.length && i < kinds.size(); ++i)
+            kinds[i] = QLatin1Char(letter);
+    }
+    return kinds;
+}
+
+struct Case {
+    const char* what;
+    const char* text;      // one or more lines
+    const char* aspects;   // the lines' aspects, "|" between lines
+};
+
+const Case kCases[] = {
+    {"keywords in any case", "print If tHEN", "KKKKKNKKNKKKK"},
+    {"a keyword inside an identifier", "XPRINT PRINTY MY_PRINT PRINT1", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+    {"a keyword with its type mark", "CHR$(65)", "KKKKNNNN"},
+    {"a string", "A = \"IF x\" + B", "NNNNSSSSSSNNNN"},
+    {"an unclosed string runs to the line's end", "PRINT \"ab", "KKKKKNSSS"},
+    {"a line comment", "PRINT 1 ' IF \"x\"", "KKKKKNNNCCCCCCCC"},
+    {"a block comment with its delimiters", "a {{ IF }} b", "NNCCCCCCCCNN"},
+    {"a lone brace starts nothing", "a { PRINT } b", "NNNNKKKKKNNNN"},
+    {"a block comment over lines", "x {{ a\nPRINT\nb }} IF", "NNCCCC|CCCCC|CCCCNKK"},
+    {"comments paint over strings", "\"a {{ b\" }}", "SSSCCCCCCCC"},
+};
+
+class HighlighterTest : public EditorTest {};
+
+TEST_F(HighlighterTest, EachCharacterTakesTheAspectOfTheRuleDrawnLast)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        TTaskHighlighter highlighter(kKeywords, colours);
+        highlighter.setDocument(&doc);
+        doc.setPlainText(QString::fromLatin1(c.text));
+        highlighter.rehighlight();
+        QStringList got;
+        for (QTextBlock b = doc.firstBlock(); b.isValid(); b = b.next())
+            got << Aspects(b, colours);
+        EXPECT_EQ(got.join(QLatin1Char('|')), QString::fromLatin1(c.aspects)) << c.text;
+    }
+}
+
+// The window's highlighter reads Str/KEYWORD.STR and the host's colours.
+TEST_F(HighlighterTest, TheWindowColoursWithTheKeywordFileAndTheHostsScheme)
+{
+    writeFile(program() + "/Str/KEYWORD.STR", "WAIT\r\nGOTO\r\n");
+    TTaskFormMain* form = Open(0, "wait goto print\r\n");
+    form->Highlighter()->rehighlight();
+    EXPECT_EQ(Aspects(form->Memo()->document()->firstBlock(), colours), QStringLiteral("KKKKNKKKKNNNNNN"));
+    EXPECT_EQ(form->Memo()->palette().color(QPalette::Base), AspectColor(colours.NormalAspect.BackGroundColor));
+}
+
+TEST_F(HighlighterTest, WithoutAKeywordFileNothingIsAKeyword)
+{
+    QFile::remove(program() + "/Str/KEYWORD.STR");
+    TTaskFormMain* form = Open(0, "PRINT 'x\r\n");
+    form->Highlighter()->rehighlight();
+    EXPECT_EQ(Aspects(form->Memo()->document()->firstBlock(), colours), QStringLiteral("NNNNNNCC"));
+}
+
+} // namespace

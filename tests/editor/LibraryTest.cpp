@@ -1,0 +1,118 @@
+// The library the program loads (LIB/KRDTAS.so), driven through the task
+// list as the program drives it: a task opened for editing, its text changed
+// and the window closed; the host's answer to the notification takes the
+// text back into the task and frees the window.
+#include "model/host/Libraries.h"
+#include "model/project/TaskList.h"
+#include "tests/support/TestSupport.h"
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextBlock>
+#include <dlfcn.h>
+
+namespace {
+
+template <class F>
+void Bind(void* library, const char* name, F& slot)
+{
+    slot = reinterpret_cast<F>(dlsym(library, name));
+}
+
+QWidget* EditorWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TaskFormMain") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class LibraryTest : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        library = dlopen(binaryPath(QStringLiteral("bin/LIB/KRDTAS.so")).toLocal8Bit().constData(),
+                         RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        ASSERT_NE(library, nullptr) << dlerror();
+        saved = Libraries().Task;
+        TTaskLibrary& t = Libraries().Task;
+        Bind(library, "Open", t.Open);
+        Bind(library, "SetText", t.SetText);
+        Bind(library, "GetText", t.GetText);
+        Bind(library, "GetTextLen", t.GetTextLen);
+        Bind(library, "DeleteText", t.DeleteText);
+        Bind(library, "Show", t.Show);
+        Bind(library, "ShowError", t.ShowError);
+        Bind(library, "Print", t.Print);
+        Bind(library, "Hide", t.Hide);
+        Bind(library, "Normal", t.Normal);
+        Bind(library, "Manual", t.Manual);
+        Bind(library, "Refresh", t.Refresh);
+        auto* task = new TTask;
+        task->Name = QStringLiteral("MAIN");
+        task->Text = "PROG\r\n  A = 1\r\nEND PROG";
+        tasks.TTypedLinkList<TTask>::Add(task);
+        host.TaskList = &tasks;
+        SetHost(&host);
+        // The main window's answer to a closing editor.
+        host.Notify = [](THostContext* h, int32_t code, int32_t argument) {
+            if (code != kNotifyTaskClosed)
+                return;
+            h->TaskList->ReadFromEditor(argument);
+            Libraries().Task.DeleteText(uint8_t(argument));
+        };
+        Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
+                              &host.HighLight);
+    }
+    void TearDown() override
+    {
+        if (Libraries().Task.DeleteText)
+            Libraries().Task.DeleteText(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Libraries().Task = saved;
+        SetHost(nullptr);
+        QuilderTest::TearDown();
+    }
+
+    void* library = nullptr;
+    TTaskLibrary saved;
+    THostContext host;
+    TTaskList tasks;
+};
+
+TEST_F(LibraryTest, AnEditedTaskComesBackIntoTheTaskListWhenItsWindowCloses)
+{
+    tasks.Show(0, 1);
+    QWidget* window = EditorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MAIN"));
+    EXPECT_EQ(host.TaskOpened, 1);
+    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->textCursor().blockNumber(), 1) << "shown at the line asked for";
+    QTest::keyClicks(memo, "B = 2 ");
+    QPointer<QWidget> watched = window;
+    window->close();
+    EXPECT_EQ(host.TaskOpened, 0);
+    EXPECT_EQ(tasks.At(0)->Text, QByteArray("PROG\r\nB = 2   A = 1\r\nEND PROG"));
+    EXPECT_TRUE(tasks.At(0)->Modified);
+    EXPECT_TRUE(host.MustCompile);
+    EXPECT_EQ(Libraries().Task.GetTextLen(0), 0) << "the window is gone from the table";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(LibraryTest, AnUnchangedTaskIsLeftAsItWasWhenItsWindowCloses)
+{
+    tasks.Show(0, 0);
+    QWidget* window = EditorWindow();
+    ASSERT_NE(window, nullptr);
+    window->close();
+    EXPECT_FALSE(tasks.At(0)->Modified);
+    EXPECT_FALSE(host.MustCompile);
+    EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+} // namespace

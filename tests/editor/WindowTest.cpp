@@ -1,0 +1,281 @@
+// The editor window: GetWord and GetSyntax, the hint strip, Tab, the status
+// panels, ShowError's position, and find and replace line by line.
+#include "editor/EditorWords.h"
+#include "editor/TaskHighlighter.h"
+#include "platform/Beep.h"
+#include "tests/editor/EditorTestSupport.h"
+#include <QGuiApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <X11/XKBlib.h>
+
+namespace {
+
+class WindowTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        writeFile(program() + "/Str/SYNTAX.STR",
+                  "[0]\r\nFOR=FOR i = a TO b/  instructions/NEXT i\r\nA=la lettre\r\n"
+                  "[1]\r\nFOR=FOR i = a TO b/  statements/NEXT i\r\nA=the letter\r\n");
+    }
+    // Clicks the text at a line and column (0-based).
+    static void ClickAt(TTaskFormMain* form, int line, int column)
+    {
+        QTextCursor c(form->Memo()->document()->findBlockByNumber(line));
+        c.setPosition(c.position() + column);
+        const QRect r = form->Memo()->cursorRect(c);
+        QTest::mouseClick(form->Memo()->viewport(), Qt::LeftButton, {}, r.center() + QPoint(2, 0));
+    }
+    static void PutCaret(TTaskFormMain* form, int line, int column, int selected = 0)
+    {
+        QTextCursor c(form->Memo()->document()->findBlockByNumber(line));
+        c.setPosition(c.position() + column);
+        c.setPosition(c.position() + selected, QTextCursor::KeepAnchor);
+        form->Memo()->setTextCursor(c);
+    }
+    static QPlainTextEdit* Hint(TTaskFormMain* form)
+    {
+        return form->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemoSyntax"));
+    }
+};
+
+TEST_F(WindowTest, GetWordTakesTheRunOfWordCharactersAroundThePosition)
+{
+    const struct {
+        const char* line;
+        int position;
+        const char* word;
+    } cases[] = {
+        {"PRINT x", 1, "PRINT"}, {"PRINT x", 5, "PRINT"}, {"PRINT x", 6, ""},    {"PRINT x", 7, "x"},
+        {"PRINT x", 8, ""},      {"PRINT x", 0, ""},      {"A$=CHR$(1)", 2, "A$"}, {"A1", 1, "A"},
+        {"A1", 2, ""},           {"my_var", 3, "my_var"}, {"", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetWord(QString::fromLatin1(c.line), c.position), QString::fromLatin1(c.word))
+            << c.line << " at " << c.position;
+}
+
+TEST_F(WindowTest, GetSyntaxLooksTheUpperCaseWordUpInTheUsersLanguage)
+{
+    EXPECT_EQ(GetSyntax(QStringLiteral("for")), QStringLiteral("FOR i = a TO b/  instructions/NEXT i"));
+    EXPECT_EQ(GetSyntax(QString()), QString());
+    EXPECT_EQ(GetSyntax(QStringLiteral("UNKNOWN")), QString());
+}
+
+// A hint of three pieces shows three lines in a strip of (3 + 1) x 13 pixels.
+TEST_F(WindowTest, AClickOnAWordShowsItsHintAndADigitShowsNone)
+{
+    TTaskFormMain* form = Open(0, "for i = 1 TO 9\r\nA1 = 2\r\n");
+    EditorTable().Show(0, 0);
+    ClickAt(form, 0, 1);
+    ASSERT_TRUE(Hint(form)->isVisible());
+    EXPECT_EQ(Hint(form)->height(), 52);
+    EXPECT_EQ(Hint(form)->document()->blockCount(), 3);
+    EXPECT_EQ(Hint(form)->document()->findBlockByNumber(1).text(), QStringLiteral("  instructions"));
+    ClickAt(form, 1, 1);   // the digit of A1
+    EXPECT_FALSE(Hint(form)->isVisible());
+    ClickAt(form, 1, 0);   // its letter: the letter alone
+    ASSERT_TRUE(Hint(form)->isVisible());
+    EXPECT_EQ(Hint(form)->toPlainText(), QStringLiteral("la lettre"));
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("1 : 2"));
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonHelp"))->click();   // help off
+    EXPECT_FALSE(Hint(form)->isVisible());
+}
+
+TEST_F(WindowTest, TabAtALineEndAppendsTwoBlanksAndMovesTheCaretAfterThem)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\nEND PROG\r\n");
+    EditorTable().Show(0, 0);
+    PutCaret(form, 0, 4);
+    QTest::keyClick(form->Memo(), Qt::Key_Tab);
+    EXPECT_EQ(form->Memo()->document()->firstBlock().text(), QStringLiteral("PROG  "));
+    EXPECT_EQ(SelectionOf(*form), (TSelection{0, 6, 6}));
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("7 : 1"));
+    EXPECT_EQ(form->PanelText(4), QStringLiteral("Modifié"));
+}
+
+// The error position counts each line break as two characters.
+TEST_F(WindowTest, ShowErrorPutsTheCaretAtThePositionWithCrLfCountedAsTwo)
+{
+    const QByteArray text = "PROG\r\nA = 1\r\nEND PROG\r\n";
+    const struct {
+        int position;
+        TSelection at;
+    } cases[] = {
+        {1, {0, 1, 1}}, {6, {1, 0, 0}}, {9, {1, 3, 3}}, {13, {2, 0, 0}}, {5, {0, 4, 4}}, {18, {2, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Open(0, text);
+        EditorTable().ShowError(0, c.position, QStringLiteral("Syntax error"));
+        TTaskFormMain* form = EditorTable().Form(0);
+        EXPECT_EQ(SelectionOf(*form), c.at);
+        EXPECT_EQ(form->PanelText(5), QStringLiteral("Syntax error"));
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+}
+
+TEST_F(WindowTest, ShowGoesToTheLineGiven)
+{
+    TTaskFormMain* form = Open(0, "A\r\nB\r\nC\r\nD\r\n");
+    EditorTable().Show(0, 2);
+    EXPECT_EQ(form->GetY(), 2);
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("1 : 3"));
+}
+
+// Without an X display the lock-key panels stay empty; under X (run by hand:
+// xvfb-run with QT_QPA_PLATFORM=xcb) Caps Lock switched on shows text 8.
+TEST_F(WindowTest, TheLockKeyPanelsShowTheKeyboardsIndicators)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (display) {
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
+        XSync(display, False);
+    }
+    TTaskFormMain* form = Open(0, "PROG\r\n");
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->PanelText(1), QString());
+    EXPECT_EQ(form->PanelText(2), display ? QStringLiteral("MAJ") : QString());
+    EXPECT_EQ(form->PanelText(3), QString());
+    if (display) {
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
+        XSync(display, False);
+    }
+}
+
+// The tree starts hidden; a click on the splitter's picture shows it at a
+// fifth of the window's width, the next hides it again.
+TEST_F(WindowTest, TheSplittersPictureShowsAndHidesTheTree)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n");
+    form->resize(600, 400);
+    EditorTable().Show(0, 0);
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TaskPropertyTreeView"));
+    auto* picture = form->findChild<QLabel*>(QStringLiteral("TaskImageSpliter"));
+    ASSERT_TRUE(tree && picture);
+    EXPECT_EQ(tree->width(), 1);
+    EXPECT_FALSE(form->SplitterOn);
+    EXPECT_EQ(form->SplitterPos, 120);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(form->SplitterOn);
+    EXPECT_EQ(tree->width(), 120);
+    EXPECT_EQ(picture->x(), tree->mapTo(form, QPoint(tree->width(), 0)).x());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_FALSE(form->SplitterOn);
+    EXPECT_EQ(tree->width(), 1);
+    EXPECT_EQ(form->SplitterPos, 120);
+}
+
+// ---------------------------------------------------------------- find and replace
+
+TEST_F(WindowTest, TheFindDialogOpensAtTheWindowsMiddleTopAndFindsFromItsButton)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  x = WORD\r\nEND PROG");
+    EditorTable().Show(0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonSearch"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskFindDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pos(), QPoint(form->frameGeometry().left() + form->frameGeometry().width() / 2,
+                                   form->frameGeometry().top()));
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("word"));
+    dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+    EXPECT_EQ(SelectionOf(*form), (TSelection{1, 6, 10}));
+
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* replace = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(replace, nullptr);
+    replace->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("WORD"));
+    replace->findChild<QLineEdit*>(QStringLiteral("ReplaceText"))->setText(QStringLiteral("y"));
+    replace->findChild<QCheckBox*>(QStringLiteral("MatchCase"))->setChecked(true);
+    replace->findChild<QPushButton*>(QStringLiteral("ReplaceButton"))->click();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), QStringLiteral("  x = y"));
+}
+
+
+const QByteArray kSearchText = "PROG\r\n  a = word\r\n  WORD = 2\r\n  b = word + word\r\nEND PROG";
+
+TEST_F(WindowTest, FindWithoutMatchCaseFindsTheUpperCaseWordAndGoesOnPastTheSelection)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    PutCaret(form, 1, 8);   // after the first "word"
+    form->FindNext(QStringLiteral("word"), false);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{2, 2, 6}));
+    form->FindNext(QStringLiteral("word"), false);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{3, 6, 10}));
+    form->FindNext(QStringLiteral("word"), false);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{3, 13, 17}));
+    PutCaret(form, 1, 0);
+    form->FindNext(QStringLiteral("word"), true);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{1, 6, 10}));
+    form->FindNext(QStringLiteral("word"), true);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{3, 6, 10})) << "match case skips WORD";
+}
+
+TEST_F(WindowTest, FindWithoutAMatchBeepsAndPutsTheCaretAtTheStart)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    PutCaret(form, 3, 0);
+    CountingBeeps beeps;
+    form->FindNext(QStringLiteral("nothing"), false);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(SelectionOf(*form), (TSelection{0, 0, 0}));
+}
+
+// With the upper-case word selected and the lower-case find text, Replace
+// does not replace the selection: it searches on from the caret.
+TEST_F(WindowTest, ReplaceReplacesTheSelectionOnlyWhenItIsExactlyTheFindText)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    PutCaret(form, 2, 2, 4);   // WORD
+    form->Replace(QStringLiteral("word"), QStringLiteral("X"), false, false);
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  WORD = 2"));
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(3).text(), QStringLiteral("  b = X + word"));
+    EXPECT_TRUE(form->Modified());
+
+    PutCaret(form, 2, 2, 4);
+    form->Replace(QStringLiteral("WORD"), QStringLiteral("Y"), true, false);
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  Y = 2"));
+}
+
+TEST_F(WindowTest, ReplaceAllWhileTheSelectionEqualsTheFindTextReplacesOnlyThatSelection)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    PutCaret(form, 1, 6, 4);
+    form->Replace(QStringLiteral("word"), QStringLiteral("w"), false, true);
+    EXPECT_EQ(form->Memo()->toPlainText(),
+              QStringLiteral("PROG\n  a = w\n  WORD = 2\n  b = word + word\nEND PROG"));
+}
+
+TEST_F(WindowTest, ReplaceAllReplacesEveryHitFromTheCaretOnAndTwiceOnALine)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    PutCaret(form, 2, 0);
+    form->Replace(QStringLiteral("word"), QStringLiteral("word word"), false, true);
+    EXPECT_EQ(form->Memo()->toPlainText(),
+              QStringLiteral("PROG\n  a = word\n  word word = 2\n  b = word word + word word\nEND PROG"));
+}
+
+TEST_F(WindowTest, ReplaceWithoutAHitOrWithAnEmptyFindTextBeeps)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    CountingBeeps beeps;
+    form->Replace(QStringLiteral("nothing"), QStringLiteral("x"), false, true);
+    form->Replace(QString(), QStringLiteral("x"), false, true);
+    EXPECT_EQ(beeps.count(), 2);
+    EXPECT_FALSE(form->Modified());
+}
+
+} // namespace
