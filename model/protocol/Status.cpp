@@ -250,6 +250,8 @@ void readValue(ByteReader& r, TDataRequest& v)
     }
 }
 
+namespace {
+
 // The watch tables: a count, then all 40 entries whatever the count.
 template <class T, size_t N>
 void writeTable(ByteWriter& w, uint8_t count, const std::array<T, N>& entries)
@@ -266,6 +268,8 @@ void readTable(ByteReader& r, uint8_t& count, std::array<T, N>& entries)
     for (T& e : entries)
         readValue(r, e);
 }
+
+} // namespace
 
 void writeValue(ByteWriter& w, const TRequest& v) { writeTable(w, v.NumberOfRequest, v.DataRequestTab); }
 void readValue(ByteReader& r, TRequest& v) { readTable(r, v.NumberOfRequest, v.DataRequestTab); }
