@@ -398,3 +398,25 @@ TEST_F(ExchangeTest, DownloadedProgramIsTheOneReported)
     EXPECT_EQ(a.TvkInfo.ProgramDate.text(), "12/12/2026");
     EXPECT_EQ(a.TvkInfo.ProgramTime.text(), " 14:20:05 ");
 }
+
+// With QUILDER_COMMLOG naming a file, every frame on the line is logged with
+// its time and direction; a damaged reply is logged with what was wrong.
+TEST_F(ExchangeTest, FramesGoToTheByteLog)
+{
+    const QString log = work() + QStringLiteral("/comm.log");
+    qputenv("QUILDER_COMMLOG", log.toLocal8Bit());
+    openLink();
+    TSimFaults f;
+    f.badCrc = 1;
+    sim->setFaults(f);
+    tInfoDuPC q = makeRequest(M::msgGetVersion);
+    tInfoVersPC a;
+    EXPECT_EQ(send(q, a, 10, 2), 0);
+    qunsetenv("QUILDER_COMMLOG");
+    const QList<QByteArray> lines = readFile(log).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(" > 0A 1C 03 00 B0 F6 0D")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(" < 0A 1C 09 00 ") && lines[1].endsWith("(bad CRC)")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" > 0A 1C 03 00 B0 F6 0D")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(" < 0A 1C 09 00 03 32 2E 31 00 00 ")) << lines[3].toStdString();
+}
