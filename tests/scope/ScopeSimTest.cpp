@@ -283,7 +283,8 @@ TEST_F(ScopeSim, AFailedReadoutLeavesTheRecordForALaterTick)
     EXPECT_LT(FrameIndex(M::msgFirstScopeAcq, 2), FrameIndex(M::msgClearScope, 1));
     ASSERT_TRUE(WaitUntil([&] { return !w->ReadingOut && !w->Painting; }));
     EXPECT_EQ(w->Samples.values[99].AW(3), 99);
-    EXPECT_EQ(Count(M::msgStartScope), 1);   // Auto was unticked: no re-arming
+    RunEventsFor(std::chrono::milliseconds(300));   // Auto was unticked: no re-arming after the failure
+    EXPECT_LT(FrameIndex(M::msgStartScope, Count(M::msgStartScope)), FrameIndex(M::msgFirstScopeAcq, 1));
 }
 
 // The readout reads the points of the configuration the controller took,
