@@ -206,6 +206,7 @@ private:
     THostRef host_;
     TCardList** cardList_;
     bool stopBound_ = false;
+    bool repaintPending_ = false;
     bool shownOnce_ = false;
     int storedTriggerCard_ = -1;
     int storedTriggerValue_ = -1;

@@ -108,6 +108,12 @@ void TScopeDialog::drawCurves(QImage& picture)
 
 void TScopeDialog::PaintOnScreen()
 {
+    // A drawing asked for while one runs (a readout in a tick that the
+    // running drawing's window messages let through) follows it.
+    if (Painting) {
+        repaintPending_ = true;
+        return;
+    }
     StartSpeedButton->setEnabled(false);
     AutoBitCheckBox->setEnabled(false);
     Painting = true;
@@ -129,6 +135,11 @@ void TScopeDialog::PaintOnScreen()
     } catch (const std::exception& error) {
         showMessage(ReadString(ScopeText::PictureUnreadable) + QStringLiteral("\n") + QString::fromStdString(error.what()),
                     windowTitle(), MessageStyle::Ok | MessageStyle::IconError);
+    }
+    done.run();
+    if (repaintPending_) {
+        repaintPending_ = false;
+        PaintOnScreen();
     }
 }
 

@@ -37,6 +37,17 @@ void addBlock(QComboBox* values, int block, const QString& name)
     values->addItem(QStringLiteral("Bloc %1 : ").arg(block) + name);
 }
 
+// A card of sixteen signals in two blocks: the card, "Bloc 1", "Bloc 2", then its signals.
+void addSixteen(QComboBox* values, const QString& card, const QString& bloc1, const QString& bloc2,
+                const QString& kind, const TChannelNames8& names1, const TChannelNames8& names2)
+{
+    values->addItem(card);
+    addBlock(values, 1, bloc1);
+    addBlock(values, 2, bloc2);
+    addSignals(values, kind, 1, names1, QStringLiteral(" : "));
+    addSignals(values, kind, 9, names2, QStringLiteral(" : "));
+}
+
 void startCardList(QComboBox* cards, QComboBox* values, QLabel* label, uint16_t labelText)
 {
     cards->clear();
@@ -103,11 +114,8 @@ void FillValueList(const TCard& card, QComboBox* values)
         addSignals(values, in, 1, card.KXC.InputName, QStringLiteral(" :"));
         return;
     case TModel::KXDCard:
-        values->addItem(card.Name);
-        addBlock(values, 1, card.KXD.Bloc1Name);
-        addBlock(values, 2, card.KXD.Bloc2Name);
-        addSignals(values, in, 1, card.KXD.Bloc1InputName, spaced);
-        addSignals(values, in, 9, card.KXD.Bloc2InputName, spaced);
+        addSixteen(values, card.Name, card.KXD.Bloc1Name, card.KXD.Bloc2Name, in, card.KXD.Bloc1InputName,
+                   card.KXD.Bloc2InputName);
         return;
     case TModel::KXECard:
         values->addItem(card.Name);
@@ -123,11 +131,8 @@ void FillValueList(const TCard& card, QComboBox* values)
         addSignals(values, out, 1, card.KXF.OutputName, spaced);
         return;
     case TModel::KXGCard:
-        values->addItem(card.Name);
-        addBlock(values, 1, card.KXG.Bloc1Name);
-        addBlock(values, 2, card.KXG.Bloc2Name);
-        addSignals(values, out, 1, card.KXG.Bloc1OutputName, spaced);
-        addSignals(values, out, 9, card.KXG.Bloc2OutputName, spaced);
+        addSixteen(values, card.Name, card.KXG.Bloc1Name, card.KXG.Bloc2Name, out, card.KXG.Bloc1OutputName,
+                   card.KXG.Bloc2OutputName);
         return;
     default: return;
     }

@@ -4,7 +4,11 @@
 // the cursors.
 #include "scope/ScopeGeometry.h"
 #include "scope/ScopeLibrary.h"
+#include "shell/LibraryBinder.h"
 #include "tests/scope/ScopeTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,4 +281,31 @@ TEST_F(ScopeTest, AFailedDrawingGivesBackItsFlags)
     EXPECT_TRUE(w->AutoBitCheckBox->isEnabled());
     EXPECT_TRUE(w->ScreenScrollBar->isEnabled());
     EXPECT_TRUE(w->close());
+}
+
+// The library as the program binds it: LIB/KRDSCO.so, its three entry points
+// by name; Show makes one window, Hide frees it.
+TEST_F(ScopeTest, TheLibraryIsBoundByNameAndShowsItsWindow)
+{
+    QDir().mkpath(program() + "/LIB");
+    ASSERT_TRUE(QFile::copy(binaryPath("bin/LIB/KRDSCO.so"), program() + "/LIB/KRDSCO.so"));
+    ASSERT_TRUE(QFile::copy(binaryPath("bin/libquilder-core.so"), program() + "/libquilder-core.so"));
+    TLibraries tables;
+    Tvkdyna binder(host, tables, nullptr);
+    ASSERT_TRUE(binder.LoadScopeLibrary());
+    auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == QStringLiteral("ScopeDialog") && w->isVisible();
+        return n;
+    };
+    tables.Scope.Open(&hostPtr, &rackPtr);
+    tables.Scope.Show();
+    tables.Scope.Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows(), 1);
+    EXPECT_TRUE(host.ScopeOpened);
+    tables.Scope.Hide();
+    EXPECT_EQ(windows(), 0);
+    binder.FreeAll();
 }
