@@ -154,8 +154,23 @@ TEST_F(ScopeSim, TheConfigurationFrameIsTheRecordPackedByPython)
 TEST_F(ScopeSim, HundredPointsOfOneVariableTakeTwentyRequestsAndLandInTheirBlock)
 {
     TScopeDialog* w = OpenWithOneChannel();
+    QStringList progress;   // the state texts seen during the readout
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const QString text = w->StateLabel->text();
+        if (w->ReadingOut && text.startsWith(ReadString(ScopeText::StateReading)) &&
+            (progress.isEmpty() || progress.back() != text))
+            progress << text;
+    });
+    watcher.start(0);
     w->StartSpeedButtonClick();
     ASSERT_TRUE(WaitForClears(1));
+    watcher.stop();
+    QStringList expected;
+    for (int p = 10; p <= 100; p += 10)
+        expected << ReadString(ScopeText::StateReading) + QString::number(p) + " %";
+    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(w->StateLabel->text(), ReadString(ScopeText::StateReading) + "100 %");
     EXPECT_EQ(Count(M::msgFirstScopeAcq), 1);
     EXPECT_EQ(Count(M::msgNextScopeAcq), 19);
     EXPECT_GT(FrameIndex(M::msgClearScope, 1), FrameIndex(M::msgNextScopeAcq, 19));
@@ -168,8 +183,6 @@ TEST_F(ScopeSim, HundredPointsOfOneVariableTakeTwentyRequestsAndLandInTheirBlock
         EXPECT_EQ(v.AW(3), s) << s;
         EXPECT_EQ(v.LI() & 0xFFFFFF, (s / 5) % 2 ? 0xFFFFFF : 0) << s;
     }
-    EXPECT_EQ(w->StateLabel->text().endsWith(QStringLiteral("100 %")) || w->StateLabel->text().isEmpty() ||
-                  !w->StateText.isEmpty(), true);
     EXPECT_FALSE(host.RessourcePrise);
     EXPECT_EQ(w->StartSpeedButton->text(), QStringLiteral("Stop"));   // until a tick finds the record empty
     ASSERT_TRUE(WaitUntil([&] { return w->StartSpeedButton->text() == QStringLiteral("Start"); }));
@@ -337,4 +350,21 @@ TEST_F(ScopeSim, StartWhileAnotherRequestHoldsTheLineBeepsAndSendsNothing)
     EXPECT_EQ(beeps->count(), 1);
     host.RessourcePrise = false;
     EXPECT_EQ(Count(M::msgConfigScope), 0);
+}
+
+// The tick shows the controller's state: waiting for the trigger, then for
+// the record to be full; Stop outside a readout asks the controller to stop.
+TEST_F(ScopeSim, TheStateTextFollowsTheControllerAndStopStopsIt)
+{
+    TScopeDialog* w = OpenWithOneChannel(4000);
+    w->PeriodeSpinEdit->setValue(100);
+    ChooseTrigger(w, 2, 5, "TriggerEqualRadioButton", "1");
+    w->StartSpeedButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateWaitTrigger); }));
+    ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateWaitFull); }));
+    w->StopSpeedButtonClick();
+    EXPECT_EQ(Count(M::msgStopScope), 1);
+    EXPECT_FALSE(host.RessourcePrise);
+    ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateEmpty); }));
+    EXPECT_EQ(Readouts(), 0);
 }

@@ -309,3 +309,18 @@ TEST_F(ScopeTest, TheLibraryIsBoundByNameAndShowsItsWindow)
     EXPECT_EQ(windows(), 0);
     binder.FreeAll();
 }
+
+// Two cards of one name: the channel records the card of the slot chosen,
+// with that card's model and rank (here block 2 of the 16-output card in
+// slot D, not a signal of the 8-input card in slot C).
+TEST_F(ScopeTest, TwoCardsOfOneNameRecordTheCardOfTheChosenSlot)
+{
+    rack.List[3].Name = QStringLiteral("In8");
+    TScopeDialog* w = ShowWindow();
+    ChooseChannel(w, 1, 3, 2);
+    EXPECT_EQ(w->Channel[1].values->count(), 19);
+    w->BuildConfig();
+    EXPECT_EQ(w->Config.numVariable[0], 10252);
+    EXPECT_EQ(w->Decode.mask[0], 0xFF00u);
+    EXPECT_EQ(w->Decode.shift[0], 8);
+}
