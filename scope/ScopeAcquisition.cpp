@@ -150,17 +150,22 @@ void TScopeDialog::ManualTimerTimer()
             ManualTimer->start();
         ReadingOut = false;
     });
-    blink();
-    if (scopeStatus() == tEtatScope::vide) {
-        bindStart();
-        if (AutoBitCheckBox->isChecked() && StartSpeedButton->isEnabled())
-            StartSpeedButtonClick();
-    }
-    switch (scopeStatus()) {
-    case tEtatScope::vide: StateText = ReadString(ScopeText::StateEmpty); break;
-    case tEtatScope::attenteDeclenchement: StateText = ReadString(ScopeText::StateWaitTrigger); break;
-    case tEtatScope::attentePlein: StateText = ReadString(ScopeText::StateWaitFull); break;
-    case tEtatScope::plein: readout(); break;
+    try {
+        blink();
+        if (scopeStatus() == tEtatScope::vide) {
+            bindStart();
+            if (AutoBitCheckBox->isChecked() && StartSpeedButton->isEnabled())
+                StartSpeedButtonClick();
+        }
+        switch (scopeStatus()) {
+        case tEtatScope::vide: StateText = ReadString(ScopeText::StateEmpty); break;
+        case tEtatScope::attenteDeclenchement: StateText = ReadString(ScopeText::StateWaitTrigger); break;
+        case tEtatScope::attentePlein: StateText = ReadString(ScopeText::StateWaitFull); break;
+        case tEtatScope::plein: readout(); break;
+        }
+    } catch (const std::exception& error) {
+        // The flags are given back by the guards; the user learns what failed.
+        showMessage(QString::fromLocal8Bit(error.what()), windowTitle(), MessageStyle::Ok | MessageStyle::IconError);
     }
 }
 

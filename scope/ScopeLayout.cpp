@@ -100,6 +100,7 @@ void TScopeDialog::createControls()
     for (int c = 1; c <= kScopeChannels; ++c) {
         TClickLabel* l = make<TClickLabel>(ScreenInteriorPanel, channelNames[c], 171 + 40 * (c - 1), 300);
         l->setText(name("CH%1", c));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(kChannelColours[size_t(c - 1)].name()));
         l->setProperty("variable", c);
         l->setCursor(Qt::CrossCursor);
         l->setEnabled(false);
@@ -136,6 +137,7 @@ void TScopeDialog::createControls()
     TabSet->addTab(QStringLiteral("Tps"));
     TabSet->setExpanding(false);
     TabSet->setUsesScrollButtons(false);
+    TabSet->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px 2px; min-width: 0px; font-size: 7pt; }"));
 
     ControlGroupBox = make<QGroupBox>(this, "ControlGroupBox", 10, 389, 420, 53);
     ControlGroupBox->setTitle(QStringLiteral(" Contrôle "));
@@ -231,14 +233,14 @@ QWidget* TScopeDialog::createTimePage()
     TriggerValueComboBox = make<QComboBox>(page, "TriggerValueComboBox", 8, 210, 180, 22);
     TriggerConditionLabel = label(page, "TriggerConditionLabel", QStringLiteral("Condition"), 8, 238,
                                   ScopeText::Condition);
-    TriggerNoneRadioButton = make<QRadioButton>(page, "TriggerNoneRadioButton", 8, 256, 80, 20);
+    TriggerNoneRadioButton = make<QRadioButton>(page, "TriggerNoneRadioButton", 8, 256, 72, 20);
     TriggerNoneRadioButton->setText(QStringLiteral("Aucune"));
     setTag(TriggerNoneRadioButton, ScopeText::None);
-    TriggerLowerRadioButton = make<QRadioButton>(page, "TriggerLowerRadioButton", 92, 256, 32, 20);
+    TriggerLowerRadioButton = make<QRadioButton>(page, "TriggerLowerRadioButton", 80, 256, 36, 20);
     TriggerLowerRadioButton->setText(QStringLiteral("<"));
-    TriggerEqualRadioButton = make<QRadioButton>(page, "TriggerEqualRadioButton", 124, 256, 32, 20);
+    TriggerEqualRadioButton = make<QRadioButton>(page, "TriggerEqualRadioButton", 118, 256, 36, 20);
     TriggerEqualRadioButton->setText(QStringLiteral("="));
-    TriggerGreaterRadioButton = make<QRadioButton>(page, "TriggerGreaterRadioButton", 156, 256, 32, 20);
+    TriggerGreaterRadioButton = make<QRadioButton>(page, "TriggerGreaterRadioButton", 156, 256, 36, 20);
     TriggerGreaterRadioButton->setText(QStringLiteral(">"));
     TriggerNoneRadioButton->setChecked(true);
     TriggerLevelLabel = label(page, "TriggerLevelLabel", QStringLiteral("Seuil"), 8, 284, ScopeText::Level);
