@@ -70,6 +70,7 @@ void TScopeDialog::bindStop()
 
 void TScopeDialog::StartSpeedButtonClick()
 {
+    const TBusy busy(this);
     if (host().RessourcePrise || !host().DebugMode) {
         beep();
         return;
@@ -98,6 +99,7 @@ void TScopeDialog::StartSpeedButtonClick()
 
 void TScopeDialog::StopSpeedButtonClick()
 {
+    const TBusy busy(this);
     if (!host().RessourcePrise && host().DebugMode) {
         host().RessourcePrise = true;
         StartSpeedButton->setEnabled(false);
@@ -143,6 +145,7 @@ void TScopeDialog::blink()
 
 void TScopeDialog::ManualTimerTimer()
 {
+    const TBusy busy(this);
     ReadingOut = true;
     ManualTimer->stop();
     TRestore end([this] {

@@ -44,6 +44,20 @@ TScopeDialog::~TScopeDialog()
     ScopeClosed(this);
 }
 
+void TScopeDialog::FreeWhenIdle()
+{
+    hide();
+    ManualTimer->stop();
+    TimerAllowed = false;
+    freeWhenIdle_ = true;
+}
+
+TScopeDialog::TBusy::~TBusy()
+{
+    if (--w_->busyDepth_ == 0 && w_->freeWhenIdle_)
+        w_->deleteLater();
+}
+
 void TScopeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -68,6 +68,12 @@ public:
     TScopeDialog(THostRef host, TCardList** cardList, QWidget* parent = nullptr);
     ~TScopeDialog() override;
 
+    // A handler of the window runs (it lets window messages through, so the
+    // library's Hide can come in the middle of it).
+    bool Busy() const { return busyDepth_ > 0; }
+    // Hides the window now and frees it when its last running handler ends.
+    void FreeWhenIdle();
+
     // The printer of the printout; tests give their own (PDF), else the
     // system's default printer.
     static void setPrinterForTests(QPrinter* printer);
@@ -205,6 +211,19 @@ private:
 
     THostRef host_;
     TCardList** cardList_;
+    // Counts the window's handlers on the stack; the last one to end frees a
+    // window that Hide asked to free meanwhile.
+    class TBusy {
+    public:
+        explicit TBusy(TScopeDialog* w) : w_(w) { ++w_->busyDepth_; }
+        ~TBusy();
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+    private:
+        TScopeDialog* w_;
+    };
+    int busyDepth_ = 0;
+    bool freeWhenIdle_ = false;
     bool stopBound_ = false;
     bool repaintPending_ = false;
     bool shownOnce_ = false;

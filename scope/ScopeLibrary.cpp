@@ -54,9 +54,8 @@ void ScopeHide()
         return;
     // A window whose handler is running (a readout or a drawing lets window
     // messages through) is hidden now and freed once that handler is over.
-    if (s.window->ReadingOut || s.window->Painting) {
-        s.window->hide();
-        s.window->deleteLater();
+    if (s.window->Busy()) {
+        s.window->FreeWhenIdle();
     } else {
         delete s.window.data();
     }

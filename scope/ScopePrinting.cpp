@@ -64,6 +64,7 @@ void TScopeDialog::setPrinterForTests(QPrinter* printer)
 
 void TScopeDialog::PaintOnPrinter()
 {
+    const TBusy busy(this);
     StartSpeedButton->setEnabled(false);
     AutoBitCheckBox->setEnabled(false);
     TRestore enable([this] {

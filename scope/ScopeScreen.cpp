@@ -114,6 +114,7 @@ void TScopeDialog::PaintOnScreen()
         repaintPending_ = true;
         return;
     }
+    const TBusy busy(this);
     StartSpeedButton->setEnabled(false);
     AutoBitCheckBox->setEnabled(false);
     Painting = true;

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -367,4 +368,32 @@ TEST_F(ScopeSim, TheStateTextFollowsTheControllerAndStopStopsIt)
     EXPECT_FALSE(host.RessourcePrise);
     ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateEmpty); }));
     EXPECT_EQ(Readouts(), 0);
+}
+
+// The program hides the window (before a transfer) while a readout lets
+// window messages through: the window goes at once and is freed when the
+// readout is over, which still releases the controller's record and the
+// host's request flag.
+TEST_F(ScopeSim, HideDuringAReadoutFreesTheWindowWhenTheReadoutIsOver)
+{
+    QPointer<TScopeDialog> w = OpenWithOneChannel(1000);
+    QTimer hider;
+    bool hidden = false;
+    QObject::connect(&hider, &QTimer::timeout, [&] {
+        if (!hidden && w && w->ReadingOut && w->StartBoundToStop()) {
+            hidden = true;
+            ScopeHide();
+        }
+    });
+    hider.start(0);
+    w->StartSpeedButtonClick();
+    ASSERT_TRUE(WaitUntil([&] { return hidden; }));
+    EXPECT_EQ(ScopeWindow(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return w.isNull(); }));
+    hider.stop();
+    EXPECT_EQ(Count(M::msgClearScope), 1);
+    EXPECT_EQ(Readouts(), 200);
+    EXPECT_FALSE(host.RessourcePrise);
+    EXPECT_TRUE(host.ScopeOpened);   // Hide keeps it: the program shows the window again
+    EXPECT_NE(ShowWindow(), nullptr);
 }
