@@ -168,9 +168,10 @@ int Drawing(int runs)
         }
         std::sort(times->begin(), times->end());
     }
-    std::printf("drawing six curves of 665 points, %d runs: all on the screen median %.2f ms, max %.2f ms; "
-                "mostly beyond it median %.2f ms (goal < 10 ms)\n",
-                runs, dense[dense.size() / 2], dense.back(), wide[wide.size() / 2]);
+    std::printf("drawing six curves of 665 points, %d runs: all on the screen median %.2f ms, 95th "
+                "percentile %.2f ms, max %.2f ms; mostly beyond it median %.2f ms (goal < 10 ms)\n",
+                runs, dense[dense.size() / 2], dense[dense.size() * 95 / 100], dense.back(), wide[wide.size() / 2]);
+    std::fflush(stdout);
     ScopeHide();
     return dense[dense.size() / 2] < 10.0 ? 0 : 4;
 }
