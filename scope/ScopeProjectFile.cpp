@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <climits>
+
 namespace {
 
 const QString kScopeSection = QStringLiteral("Scope");
