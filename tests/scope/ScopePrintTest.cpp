@@ -59,11 +59,11 @@ PdfPage ReadPdf(const QString& pdf)
     return page;
 }
 
-// The page as a grey picture at 50 dots per inch.
+// The page as a grey picture at 100 dots per inch.
 QImage Render(const QString& pdf, const QString& stem)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     p.waitForFinished(20000);
     return QImage(stem + QStringLiteral(".png"));
@@ -74,7 +74,7 @@ int DarkPixels(const QImage& image, const QRect& area)
     int dark = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 160;
+            dark += qGray(image.pixel(x, y)) < 250;   // any ink: the pens are a few printer pixels wide
     return dark;
 }
 
@@ -149,6 +149,8 @@ TEST_F(ScopePrint, TheTextsStandWhereThePageGivesThem)
     EXPECT_TRUE(page.has(ReadString(ScopeText::TimeBaseUnit)) || page.has(QStringLiteral("TEMPS")));
 }
 
+// The square wave goes far beyond the amplitude: it is held on the frame's
+// top edge, and nothing is printed above the frame.
 TEST_F(ScopePrint, CurvesLieInsideTheFrameAndALandscapePrinterComesBackLandscape)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -156,7 +158,7 @@ TEST_F(ScopePrint, CurvesLieInsideTheFrameAndALandscapePrinterComesBackLandscape
     const QImage empty = Render(PrintTo(w, "empty.pdf"), path("empty"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     w->TimeBaseLabelClick(10);
-    w->LevelLabelClick(1, 3);
+    w->LevelLabelClick(1, 1);   // 0.1 per division: the value 1 lies far above the frame
     HoldSquareWave(w);
     const QImage curves = Render(PrintTo(w, "curves.pdf"), path("curves"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
