@@ -92,6 +92,12 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
     tInfoVersPC a;
     a.typeMessage = q.typeMessage;
     a.longueur = uint16_t(replyLength(q));
+    if (const auto f = faults.failing.find(q.typeMessage); f != faults.failing.end() && f->second != 0) {
+        if (f->second > 0)
+            --f->second;
+        a.typeMessage = tMessagePC((uint8_t(q.typeMessage) + 1) % kMessageCount);
+        return a;
+    }
     const QDateTime now = QDateTime::currentDateTime().addSecs(clockOffsetSeconds);
     switch (q.typeMessage) {
     case M::msgGetVar:
@@ -352,9 +358,18 @@ void TControllerModel::advanceScope()
 }
 
 // Recorded samples: variable j (from 1) is a sine of amplitude 100 x j, in
-// the form of the trigger variable's type.
+// the form of the trigger variable's type. With a logic trigger every variable
+// is a logic card's 24 signals as one square wave, low for 5 x j samples, then
+// high (FFFFFFh in the low three bytes) as long; byte 3 carries j and the last
+// word the sample's index, so a reader can tell where each sample landed.
 tTypeBase TControllerModel::sample(int variable, int index) const
 {
+    if (scopeConfig.typeVarDeclenchement == tTypeVarDeclenchement::ESlogique) {
+        tTypeBase v;
+        v.setLI(int32_t((index / (5 * variable)) % 2 ? 0x00FFFFFFu : 0u) | int32_t(uint32_t(variable) << 24));
+        v.setAW(3, uint16_t(index));
+        return v;
+    }
     const int points = std::max<int>(scopeConfig.nbPoints, 1);
     const double value = 100.0 * variable * std::sin(2 * M_PI * variable * index / points);
     tTypeBase v;

@@ -25,6 +25,9 @@ struct TModelFaults {
     bool falseOkFlags = false;    // okToProg, RamToBankOk, BankOk, savedVarOk answer False
     bool wrongByteSum = false;    // userCrc is the block's sum plus one
     bool badSignature = false;    // _SIGNATURE of every slot reads 0, as from a card of another kind
+    // Requests of these codes are not taken and their replies come back under
+    // another code (a failed exchange); each count runs down, -1 means every one.
+    std::map<tMessagePC, int> failing;
 };
 
 // The rack's fixed card set: a 16-input card in A, an 8-output card in B and a

@@ -1,0 +1,185 @@
+// The printout, printed to PDF and read back with pdftotext -bbox (the texts
+// and their places) and pdftoppm (the curves inside the frame); the printer's
+// landscape orientation comes back after the portrait page; a printer that
+// fails leaves Start and "Auto" enabled.
+#include "tests/scope/ScopeTestSupport.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin;
+};
+
+struct PdfPage {
+    double width = 0, height = 0;
+    QList<Word> words;
+    bool has(const QString& text) const
+    {
+        for (const Word& w : words)
+            if (w.text == text)
+                return true;
+        return false;
+    }
+    const Word* find(const QString& text) const
+    {
+        for (const Word& w : words)
+            if (w.text == text)
+                return &w;
+        return nullptr;
+    }
+};
+
+PdfPage ReadPdf(const QString& pdf)
+{
+    PdfPage page;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression pageRe(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    const auto pm = pageRe.match(html);
+    if (pm.hasMatch()) {
+        page.width = pm.captured(1).toDouble();
+        page.height = pm.captured(2).toDouble();
+    }
+    const QRegularExpression wordRe(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto it = wordRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        page.words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return page;
+}
+
+// The page as a grey picture at 100 dots per inch.
+QImage Render(const QString& pdf, const QString& stem)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    p.waitForFinished(20000);
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+int DarkPixels(const QImage& image, const QRect& area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 250;   // any ink: the pens are a few printer pixels wide
+    return dark;
+}
+
+class ScopePrint : public ScopeTest {
+protected:
+    void SetUp() override
+    {
+        ScopeTest::SetUp();
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            GTEST_SKIP() << "poppler-utils missing";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        TScopeDialog::setPrinterForTests(&printer);
+    }
+    QString PrintTo(TScopeDialog* w, const QString& name)
+    {
+        const QString pdf = path(name);
+        printer.setOutputFileName(pdf);
+        w->PaintOnPrinter();
+        return pdf;
+    }
+    QPrinter printer{QPrinter::HighResolution};
+};
+
+void HoldSquareWave(TScopeDialog* w)
+{
+    w->ShownVariables = 1;
+    w->ShownPoints = 100;
+    w->Decode.channel[0] = 1;
+    w->Decode.mask[0] = 0x1;
+    w->Decode.shift[0] = 0;
+    for (int i = 0; i < 100; ++i)
+        w->Samples.values[size_t(i)].setLI((i / 5) % 2);
+}
+
+} // namespace
+
+TEST_F(ScopePrint, TheTextsStandWhereThePageGivesThem)
+{
+    WriteProject("[Project]\nName=DEMO\n");
+    TScopeDialog* w = ShowWindow();
+    w->LevelLabelClick(2, 7);
+    w->Channel[2].x1000->setChecked(true);
+    const PdfPage page = ReadPdf(PrintTo(w, "texts.pdf"));
+    ASSERT_GT(page.width, 0);
+    EXPECT_LT(page.width, page.height);   // portrait
+    EXPECT_TRUE(page.has(ReadString(ScopeText::Caption)));
+    EXPECT_TRUE(page.has(QStringLiteral("DEMO.PRJ")));
+    const double columns[] = {0.10, 0.23, 0.36, 0.49, 0.65, 0.81};
+    int chs = 0;
+    for (const Word& word : page.words)
+        if (word.text == QStringLiteral("Ch"))
+            ++chs;
+    EXPECT_EQ(chs, 6);
+    for (int c = 1; c <= 6; ++c) {
+        const Word* number = nullptr;
+        for (const Word& word : page.words)
+            if (word.text == QString::number(c) && std::abs(word.yMin / page.height - 0.61) < 0.02)
+                number = &word;
+        ASSERT_NE(number, nullptr) << c;
+        EXPECT_GT(number->xMin / page.width, columns[c - 1]) << c;
+        EXPECT_LT(number->xMin / page.width, columns[c - 1] + 0.05) << c;
+    }
+    int amplitudes500 = 0;
+    for (const Word& word : page.words)
+        amplitudes500 += word.text == QStringLiteral("500.00");
+    EXPECT_EQ(amplitudes500, 5);
+    EXPECT_TRUE(page.has(QStringLiteral("10000.00")));   // 10 per division with x 1000
+    const Word* ms = page.find(QStringLiteral("ms"));
+    ASSERT_NE(ms, nullptr);
+    EXPECT_NEAR(ms->yMin / page.height, 0.69, 0.02);
+    EXPECT_TRUE(page.has(ReadString(ScopeText::TimeBaseUnit)) || page.has(QStringLiteral("TEMPS")));
+}
+
+// The square wave goes far beyond the amplitude: it is held on the frame's
+// top edge, and nothing is printed above the frame.
+TEST_F(ScopePrint, CurvesLieInsideTheFrameAndALandscapePrinterComesBackLandscape)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    TScopeDialog* w = ShowWindow();
+    const QImage empty = Render(PrintTo(w, "empty.pdf"), path("empty"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    w->TimeBaseLabelClick(10);
+    w->LevelLabelClick(1, 1);   // 0.1 per division: the value 1 lies far above the frame
+    HoldSquareWave(w);
+    const QImage curves = Render(PrintTo(w, "curves.pdf"), path("curves"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    ASSERT_FALSE(empty.isNull());
+    ASSERT_EQ(curves.size(), empty.size());
+    EXPECT_LT(curves.width(), curves.height());
+    // The frame: 0.1 to 0.9 of the width, 0.36 H -/+ 0.32 W (of the printable
+    // area, a few pixels off the page's edges at this resolution).
+    const int W = curves.width(), H = curves.height();
+    const QRect inside(int(0.12 * W), int(0.36 * H - 0.30 * W), int(0.76 * W), int(0.60 * W));
+    const QRect above(0, int(0.36 * H - 0.32 * W) - 40, W, 30);
+    EXPECT_GT(DarkPixels(curves, inside), DarkPixels(empty, inside) + 50);
+    EXPECT_EQ(DarkPixels(curves, above), DarkPixels(empty, above));
+}
+
+TEST_F(ScopePrint, APrinterThatFailsLeavesTheWindowUsable)
+{
+    TScopeDialog* w = ShowWindow();
+    printer.setOutputFileName(path("no/such/folder/out.pdf"));
+    w->PaintOnPrinter();
+    EXPECT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(w->StartSpeedButton->isEnabled());
+    EXPECT_TRUE(w->AutoBitCheckBox->isEnabled());
+}
