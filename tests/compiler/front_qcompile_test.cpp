@@ -45,18 +45,21 @@ TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile)
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
-    for (const char* task : {"CRLF", "LF", "EOFMARK"})
-        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;   // the task's whole code
+    // A task's check keeps its object file: the task's whole code.
+    for (const char* task : {"CRLF", "LF", "EOFMARK"}) {
+        EXPECT_EQ(qcompile({prj(), task}).exitCode, 0) << task;
+        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;
+    }
 }
 
 TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
 {
-    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x% = 12B\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "TWO:9: Not a binary value\n");
+    EXPECT_EQ(r.out, "TWO:10: Not a binary value\n");
     EXPECT_EQ(qcompile({prj(), "ONE"}).exitCode, 0);
-    EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:9: Not a binary value\n");
+    EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:10: Not a binary value\n");
 }
 
 TEST_F(QCompile, ProjectThatCannotBeLoaded)
@@ -87,7 +90,7 @@ TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
     };
     for (const Case& c : cases) {
         writeProject({{"MAIN", text}}, QByteArray("[Compile]\r\nDebug=") + c.debug + "\r\n");
-        ASSERT_EQ(qcompile({prj()}).exitCode, 0) << c.debug;
+        ASSERT_EQ(qcompile({prj(), "MAIN"}).exitCode, 0) << c.debug;   // a check keeps MAIN.OBJ
         EXPECT_EQ(toHex(readFile(folder() + "/MAIN.OBJ")).toStdString(), c.object) << c.debug;
     }
 }

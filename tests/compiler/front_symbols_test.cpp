@@ -178,7 +178,7 @@ TEST_F(ProjectSymbols, TheProjectMapListsEveryDataSegmentVariableWhereTheSymbols
     TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
                              QString(), nullptr);
     EXPECT_EQ(driver.State().VariableLimit, 0xF9F8 - 11);
-    EXPECT_EQ(readFile(folder() + "/LINE.MAP"),
+    EXPECT_EQ(driver.State().VariableMapping,
               "\r\nVariable Mapping\r\n\r\n"
               "Bytes\t2000:FEF2\r\nCount\t2000:FEF0\r\nTitle\t2000:FEE4\r\nBig\t2000:FA34\r\n"
               "SavedStr\t2000:FA2E\r\nReal\t2000:FA28\r\nCam\t2000:F9F8\r\n\r\n");

@@ -2,7 +2,7 @@
 // KRDCOP.so as the program binds it, the window's controls, the single-task
 // window, and the abort button.
 #include "compiler/driver/CompileDialog.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "model/host/Libraries.h"
 #include "tests/compiler/front_support.h"
 #include <QApplication>
@@ -95,11 +95,11 @@ TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles)
 
 TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile)
 {
-    writeProject({{"MAIN", "PROG\r\n x = 1B2\r\nEND PROG\r\n"}});
+    writeProject({{"MAIN", "PROG\r\n x% = 1B2\r\nEND PROG\r\n"}});
     Returned r = open();
     EXPECT_EQ(r.errText, "Not a decimal value");
     EXPECT_EQ(r.taskName, "MAIN");
-    EXPECT_EQ(r.errPos, 9);
+    EXPECT_EQ(r.errPos, 10);
 }
 
 TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside)
@@ -158,13 +158,15 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken)
     }
 }
 
-TEST_F(CompileWindow, AFailureBeforeTheCompileIsReturnedToo)
+// The project map is written with the other project outputs after the last
+// task; its failure is the compile's, named after the last task compiled.
+TEST_F(CompileWindow, AFailureToWriteTheProjectOutputsIsReturnedToo)
 {
     // The project map cannot be written: a folder stands in its place.
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QDir().mkpath(folder() + "/LINE.MAP");
     Returned r = open();
     EXPECT_EQ(r.errText, "Can't open LINE.MAP");
-    EXPECT_EQ(r.taskName, "");
+    EXPECT_EQ(r.taskName, "MAIN");
     EXPECT_EQ(compileWindow(), nullptr);
 }

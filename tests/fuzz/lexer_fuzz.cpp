@@ -3,7 +3,7 @@
 // report or broken token invariant is a finding.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 #include "compiler/front/Lexer.h"
 #include "model/project/TaskList.h"

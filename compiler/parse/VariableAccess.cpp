@@ -1,0 +1,461 @@
+#include "compiler/parse/VariableAccess.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/gen/OperationCodes.h"
+#include "compiler/parse/CompileState.h"
+#include "compiler/parse/Expect.h"
+#include "model/codec/Real48.h"
+#include "model/project/ConstList.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
+const char* const kAffectName[] = {"Bit", "Byte", "Integer", "Long", "Real", "String"};
+const char* const kAffectExit[] = {"End of Bit affect",  "End of Affect",    "End of Integer affect",
+                                   "End of Long affect", "End of RealAffect", "End of String Affect"};
+
+void callUser(TCompileState& s, TUserFunction f)
+{
+    s.Gen.GeneAsmCallUserFunction(f, QString::fromLatin1(FindRuntimeFunction(f)->comment));
+}
+
+TUserFunction userFunction(TUserFunction first, TValueType t)
+{
+    return TUserFunction(uint8_t(RuntimeNumber(first) + uint8_t(t)));
+}
+
+// A sub-expression compiled between markers: the operations pending in the
+// enclosing expression wait below them.
+template <typename Fn>
+void marked(TCompileState& s, Fn&& compile)
+{
+    s.Pile.Push(OperationByte(opcode::Marker));
+    compile();
+    s.Pile.Pop();
+}
+
+// index = "[" integer expression "]"; without it the first element.
+// The current token is the one after the variable's name.
+void index(TCompileState& s)
+{
+    if (s.Token().Kind != tkLeft) {
+        s.Gen.GeneAsmPushWord(1);
+        return;
+    }
+    s.NextToken();
+    marked(s, [&] { IntegerExpression(s); });
+    ExpectToken(s, {tkRight}, QString());
+    s.NextToken();
+}
+
+// "=" expression of type t
+void assignedValue(TCompileState& s, TValueType t)
+{
+    ExpectToken(s, {tkEqual}, QString());
+    s.NextToken();
+    if (t == TValueType::String)
+        StringExpression(s, false);
+    else
+        Expression(s, t);
+}
+
+// The bit number after a point: a byte expression between markers.
+void bitNumber(TCompileState& s)
+{
+    marked(s, [&] { ByteExpression(s); });
+}
+
+enum class TSelector { None, Low, High, Bit };
+
+// selector = "." ( L | H | bit number ); L and H only where bytes can be
+// selected (integers). On Bit the current token starts the bit number.
+TSelector selector(TCompileState& s, bool bytes)
+{
+    if (s.Token().Kind != tkPoint)
+        return TSelector::None;
+    s.NextToken();
+    if (bytes && (s.Token().Text == QLatin1String("L") || s.Token().Text == QLatin1String("H"))) {
+        const TSelector sel = s.Token().Text == QLatin1String("L") ? TSelector::Low : TSelector::High;
+        s.NextToken();
+        return sel;
+    }
+    return TSelector::Bit;
+}
+
+// The stack holds the old value, the 0-based bit number and the new bit; the
+// bit is set or reset by the new bit's value.
+void bitUpdate(TCompileState& s, bool isLong)
+{
+    TCodeGenerator& g = s.Gen;
+    const QString set = NewLabelName(s);
+    const QString done = NewLabelName(s);
+    const uint16_t toSet = g.GeneAsmIfJmp(kForward, set);
+    const int depth = g.StackDepth();   // the old value and the bit number
+    isLong ? g.GeneAsmLongBitReset() : g.GeneAsmBitReset();
+    const uint16_t toDone = g.GeneAsmJmp(kForward, done);
+    g.Encoder().AdjustStack(depth - g.StackDepth());   // the set branch starts where the jump left
+    g.Encoder().ObjPatchJump(toSet, g.GeneAsmLabel(set));
+    isLong ? g.GeneAsmLongBitSet() : g.GeneAsmBitSet();
+    g.Encoder().ObjPatchJump(toDone, g.GeneAsmLabel(done));
+}
+
+// ---- assignments ----
+
+// global assignment = variable [index] [selector] "=" expression
+void modifyGlobal(TCompileState& s, TValueType t)
+{
+    const QString what = QStringLiteral("Modify global %1 variable").arg(kTypeName[int(t)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TToken v = s.Token();
+    TCodeGenerator& g = s.Gen;
+    s.NextToken();
+    g.GeneAsmPushLocalAdress(v.Address);
+    if (t == TValueType::String)
+        g.GeneAsmPushWord(v.Len);
+    index(s);
+    g.GeneAsmPushWord(v.Number);
+    const TSelector sel = (t == TValueType::Byte || t == TValueType::Integer || t == TValueType::Long)
+                              ? selector(s, t == TValueType::Integer)
+                              : TSelector::None;
+    switch (sel) {
+    case TSelector::Low:
+    case TSelector::High:
+        g.GeneAsmPushWord(sel == TSelector::Low ? 0 : 1);
+        assignedValue(s, TValueType::Byte);
+        callUser(s, userfn::WriteGlobalByteToWord);
+        return;
+    case TSelector::Bit:
+        bitNumber(s);
+        assignedValue(s, TValueType::Bit);
+        callUser(s, t == TValueType::Byte      ? userfn::WriteGlobalBitToByte
+                    : t == TValueType::Integer ? userfn::WriteGlobalBitToWord
+                                               : userfn::WriteGlobalBitToLong);
+        return;
+    case TSelector::None: break;
+    }
+    static const TUserFunction kWrite[] = {userfn::WriteGlobalBit,  userfn::WriteGlobalByte, userfn::WriteGlobalWord,
+                                           userfn::WriteGlobalLong, userfn::WriteGlobalReal, userfn::WriteGlobalString};
+    assignedValue(s, t);
+    callUser(s, kWrite[int(t)]);
+}
+
+// saved assignment = variable [index] [selector] "=" expression
+void modifySaved(TCompileState& s, TValueType t)
+{
+    const QString what = QStringLiteral("Modify saved %1 variable").arg(kTypeName[int(t)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TToken v = s.Token();
+    TCodeGenerator& g = s.Gen;
+    s.NextToken();
+    g.GeneAsmPushWord(v.Address);
+    index(s);
+    const TSelector sel = (t == TValueType::Byte || t == TValueType::Integer || t == TValueType::Long)
+                              ? selector(s, t == TValueType::Integer)
+                              : TSelector::None;
+    switch (sel) {
+    case TSelector::Low:
+    case TSelector::High:
+        g.GeneAsmPushWord(sel == TSelector::Low ? 1 : 2);
+        assignedValue(s, TValueType::Byte);
+        callUser(s, userfn::WriteSavedByteToWord);
+        return;
+    case TSelector::Bit:
+        bitNumber(s);
+        assignedValue(s, TValueType::Bit);
+        callUser(s, t == TValueType::Byte      ? userfn::WriteSavedBitToByte
+                    : t == TValueType::Integer ? userfn::WriteSavedBitToWord
+                                               : userfn::WriteSavedBitToLong);
+        return;
+    case TSelector::None: break;
+    }
+    static const TUserFunction kWrite[] = {userfn::WriteSavedBit,  userfn::WriteSavedByte, userfn::WriteSavedWord,
+                                           userfn::WriteSavedLong, userfn::WriteSavedReal};
+    assignedValue(s, t);
+    callUser(s, kWrite[int(t)]);
+}
+
+// local assignment = local variable [selector] "=" expression
+void modifyLocal(TCompileState& s, TValueType t)
+{
+    TTraceScope trace(s, QString(kAffectName[int(t)]) + " affect :", kAffectExit[int(t)]);
+    TCodeGenerator& g = s.Gen;
+    const uint16_t x = LocalVariableAddress(s);
+    s.NextToken();
+    switch (t) {
+    case TValueType::Bit:
+        assignedValue(s, t);
+        g.GeneAsmPopLocalBit(x);
+        return;
+    case TValueType::Real:
+        assignedValue(s, t);
+        g.GeneAsmPopLocalRealAdress(x);
+        return;
+    case TValueType::String:
+        assignedValue(s, t);
+        g.GeneAsmPopLocalStringAdress(x);
+        return;
+    default: break;
+    }
+    const TSelector sel = selector(s, t == TValueType::Integer);
+    if (sel == TSelector::Low || sel == TSelector::High) {
+        const uint8_t k = sel == TSelector::Low ? 0 : 1;
+        ExpectToken(s, {tkEqual}, QString());
+        s.NextToken();
+        g.GeneAsmPushLocalInteger(x);
+        g.GeneAsmMaskByteNumber(k);
+        ByteExpression(s);
+        g.GeneAsmByteNumberToInteger(k);
+        g.GeneAsmIntegerPlus();
+        g.GeneAsmPopLocalInteger(x);
+        return;
+    }
+    if (sel == TSelector::Bit) {
+        if (t == TValueType::Byte)
+            g.GeneAsmPushLocalByte(x);
+        else if (t == TValueType::Integer)
+            g.GeneAsmPushLocalInteger(x);
+        else {
+            g.GeneAsmPushLocalLong(x);
+            g.GeneAsmPushWord(0);   // the high word of a 32-bit bit number
+        }
+        bitNumber(s);
+        g.GeneAsmPushWord(1);
+        g.GeneAsmIntegerMinus();
+        assignedValue(s, TValueType::Bit);
+        bitUpdate(s, t == TValueType::Long);
+    } else {
+        assignedValue(s, t);
+    }
+    if (t == TValueType::Byte)
+        g.GeneAsmPopLocalByte(x);
+    else if (t == TValueType::Integer)
+        g.GeneAsmPopLocalInteger(x);
+    else
+        g.GeneAsmPopLocalLong(x);
+}
+
+// ---- reads ----
+
+void readGlobal(TCompileState& s, TValueType t)
+{
+    const QString what = QStringLiteral("Using global %1 variable").arg(kTypeName[int(t)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TToken v = s.Token();
+    s.NextToken();
+    s.Gen.GeneAsmPushLocalAdress(v.Address);
+    if (t == TValueType::String)
+        s.Gen.GeneAsmPushWord(v.Len);
+    index(s);
+    s.Gen.GeneAsmPushWord(v.Number);
+    callUser(s, userFunction(userfn::ReadGlobalBit, t));
+    if (t <= TValueType::Integer)
+        s.Gen.GeneAsmPushAX();
+    else
+        s.Gen.GeneAsmPushDXAX();
+}
+
+void readSaved(TCompileState& s, TValueType t)
+{
+    const QString what = QStringLiteral("Using saved %1 variable").arg(kTypeName[int(t)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TToken v = s.Token();
+    s.NextToken();
+    s.Gen.GeneAsmPushWord(v.Address);
+    if (t == TValueType::Real) {
+        // The runtime copies the value into a temporary, whose address is the operand.
+        const uint16_t temp = s.Heap.Alloc(TCodeGenerator::kKindReal);
+        index(s);
+        s.Gen.GeneAsmPushLocalAdress(temp);
+        callUser(s, userfn::ReadSavedReal);
+        s.Gen.GeneAsmPushLocalAdress(temp);
+        return;
+    }
+    index(s);
+    callUser(s, userFunction(userfn::ReadSavedBit, t));
+    if (t == TValueType::Long)
+        s.Gen.GeneAsmPushDXAX();
+    else
+        s.Gen.GeneAsmPushAX();
+}
+
+void readLocal(TCompileState& s, TValueType t)
+{
+    const QString what = QStringLiteral("Using local %1 variable").arg(kTypeName[int(t)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const uint16_t x = LocalVariableAddress(s);
+    s.NextToken();
+    TCodeGenerator& g = s.Gen;
+    switch (t) {
+    case TValueType::Bit: g.GeneAsmPushLocalBit(x); break;
+    case TValueType::Byte: g.GeneAsmPushLocalByte(x); break;
+    case TValueType::Integer: g.GeneAsmPushLocalInteger(x); break;
+    case TValueType::Long: g.GeneAsmPushLocalLong(x); break;
+    default: g.GeneAsmPushLocalAdress(x); break;
+    }
+}
+
+// A real into the literal pool, its text with 15 significant digits.
+void pushRealConstant(TCompileState& s, const QString& text)
+{
+    s.Literals.Add(text, tkLocalRealConstant, s.PoolOffset, 0, 0, 0);
+    s.Gen.GeneAsmPushLocalRealConstantAdress(s.PoolOffset);
+    s.PoolOffset = uint16_t(s.PoolOffset + 6);
+}
+
+// A string into the literal pool: its length character, then its characters.
+void pushStringConstant(TCompileState& s, const QString& text)
+{
+    s.Literals.Add(QChar(ushort(text.size())) + text, tkLocalStringConstant, s.PoolOffset, 0, 0, 0);
+    s.Gen.GeneAsmPushLocalStringConstantAdress(s.PoolOffset);
+    s.PoolOffset = uint16_t(s.PoolOffset + text.size() + 1);
+}
+
+const TConst& findConstant(TCompileState& s)
+{
+    const QString name = s.Token().Text;
+    if (!s.ConstList || !s.ConstList->Find(name) || !s.ConstList->GetConst())
+        throw EContext("Undefined identifier " + name);
+    return *s.ConstList->GetConst();
+}
+
+uint32_t constantValue(const TConst& c, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes && i < c.Data.size(); ++i)
+        v |= uint32_t(uint8_t(c.Data[i])) << (8 * i);
+    return v;
+}
+
+}   // namespace
+
+TValueType TypeOfKind(uint8_t kind) { return TValueType((kind - tkGlobalBitConstant) % 8); }
+bool IsGlobalConstantKind(uint8_t k) { return k >= tkGlobalBitConstant && k <= tkGlobalStringConstant; }
+bool IsGlobalVariableKind(uint8_t k) { return k >= tkGlobalBitVariable && k <= tkGlobalStringVariable; }
+bool IsLiteralKind(uint8_t k) { return k >= tkLocalBitConstant && k <= tkLocalStringConstant; }
+bool IsLocalVariableKind(uint8_t k) { return k >= tkLocalBitVariable && k <= tkLocalStringVariable; }
+
+uint16_t LocalVariableAddress(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    TWordEntry e;
+    if (s.LocalVariables.Find(t.Text, &e) != 0)
+        return e.Address;
+    const int limit = int(s.VariableLimit) - int(THeap::SizeOf(t.Kind));
+    if (limit < 0 || s.Heap.Top >= limit)
+        throw ESyntaxic("Too many variables");
+    s.VariableLimit = uint16_t(limit);
+    s.LocalVariables.Add(t.Text, t.Kind, s.VariableLimit, 0, 0, 0);
+    return s.VariableLimit;
+}
+
+void CompileAssignment(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    const TValueType type = TypeOfKind(t.Kind);
+    if (IsLocalVariableKind(t.Kind))
+        modifyLocal(s, type);
+    else if (t.Saved && type != TValueType::String)
+        modifySaved(s, type);
+    else
+        // A string variable lies in the data segment whether saved or not.
+        modifyGlobal(s, type);
+}
+
+void ReadVariable(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    const TValueType type = TypeOfKind(t.Kind);
+    if (IsLocalVariableKind(t.Kind))
+        readLocal(s, type);
+    else if (t.Saved && type != TValueType::String)
+        readSaved(s, type);
+    else
+        readGlobal(s, type);
+}
+
+void ReadGlobalConstant(TCompileState& s)
+{
+    const TValueType type = TypeOfKind(s.Token().Kind);
+    const QString what = QStringLiteral("Using global %1 constant").arg(kTypeName[int(type)]);
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TConst& c = findConstant(s);
+    TCodeGenerator& g = s.Gen;
+    switch (type) {
+    case TValueType::Bit:
+    case TValueType::Byte: g.GeneAsmPushWord(uint16_t(constantValue(c, 1))); break;
+    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(constantValue(c, 2))); break;
+    case TValueType::Long: g.GeneAsmPushLong(constantValue(c, 4)); break;
+    case TValueType::Real: {
+        double value = c.Data.size() >= 6 ? decodeReal48(reinterpret_cast<const uint8_t*>(c.Data.constData())) : 0.0;
+        pushRealConstant(s, QString::number(value, 'g', 15));
+        break;
+    }
+    case TValueType::String: {
+        QByteArray chars = c.Data;
+        const int zero = chars.indexOf('\0');
+        if (zero >= 0)
+            chars.truncate(zero);
+        pushStringConstant(s, decode1252(chars.left(255)));
+        break;
+    }
+    }
+    s.NextToken();
+}
+
+void ReadLiteral(TCompileState& s, TValueType as)
+{
+    const QString what = QStringLiteral("Using local %1 constant").arg(kTypeName[int(as)]);
+    TTraceScope trace(s, what + ":",
+                      as == TValueType::Byte ? QStringLiteral("End of Using local byte constant:") : "End of " + what);
+    const TToken& t = s.Token();
+    TCodeGenerator& g = s.Gen;
+    switch (as) {
+    case TValueType::Bit: g.GeneAsmPushWord(t.Text == QLatin1String("0") ? 0 : 1); break;
+    case TValueType::Byte:
+    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(t.Text.toUInt())); break;
+    case TValueType::Long: g.GeneAsmPushLong(uint32_t(t.Text.toLongLong())); break;
+    case TValueType::Real: pushRealConstant(s, t.Text); break;
+    case TValueType::String: pushStringConstant(s, t.Text.left(t.Len)); break;
+    }
+    s.NextToken();
+}
+
+void ReadByteOfIntegerVariable(TCompileState& s)
+{
+    const QString what = QStringLiteral("Using byte from integer variable");
+    TTraceScope trace(s, what + ":", "End of " + what);
+    ReadVariable(s);
+    ExpectToken(s, {tkPoint}, QString());
+    s.NextToken();
+    const QString& sel = s.Token().Text;
+    if (sel == QLatin1String("L") || sel == QLatin1String("H")) {
+        s.Gen.GeneAsmIntegerToByteNumber(sel == QLatin1String("L") ? 0 : 1);
+        s.NextToken();
+        return;
+    }
+    bitNumber(s);
+    s.Gen.GeneAsmPushWord(1);
+    s.Gen.GeneAsmByteMinus();
+    s.Gen.GeneAsmIntegerToByte();
+}
+
+void ReadByteOfIntegerConstant(TCompileState& s)
+{
+    const QString what = QStringLiteral("Using byte from global integer constant");
+    TTraceScope trace(s, what + ":", "End of " + what);
+    const TToken constant = s.Token();
+    s.NextToken();
+    ExpectToken(s, {tkPoint}, QString());
+    s.NextToken();
+    TToken selectorToken = s.Token();
+    CompilerGlobals().Token = constant;   // the constant named before the point
+    const uint32_t value = constantValue(findConstant(s), 2);
+    CompilerGlobals().Token = selectorToken;
+    if (selectorToken.Text == QLatin1String("L"))
+        s.Gen.GeneAsmPushWord(uint16_t(value & 0xFF));
+    else if (selectorToken.Text == QLatin1String("H"))
+        s.Gen.GeneAsmPushWord(uint16_t(value >> 8 & 0xFF));
+    else
+        throw ESyntaxic("L or H expected");
+    s.NextToken();
+}
