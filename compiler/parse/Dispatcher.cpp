@@ -1,6 +1,7 @@
 #include "compiler/parse/Dispatcher.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
@@ -10,7 +11,8 @@ namespace {
 // The keyword statements, by code. The control, task, terminal, channel,
 // system, PLC, CAN and cam box statements join here as they are written.
 constexpr TKeywordStatement kKeywordStatements[] = {
-    {0, nullptr},   // no keyword has code 0: keeps the table non-empty
+    {31, CompileCall},   // CALL
+    {133, CompileGoto},   // GOTO
 };
 
 // label definition = name ":"
@@ -47,7 +49,7 @@ void lineEnd(TCompileState& s)
 TStatementCompiler FindKeywordStatement(uint16_t code)
 {
     for (const TKeywordStatement& k : std::span(kKeywordStatements))
-        if (k.Code == code && code != 0)
+        if (k.Code == code)
             return k.Compile;
     return nullptr;
 }

@@ -328,7 +328,13 @@ uint32_t constantValue(const TConst& c, int bytes)
 
 }   // namespace
 
-TValueType TypeOfKind(uint8_t kind) { return TValueType((kind - tkGlobalBitConstant) % 8); }
+TValueType TypeOfKind(uint8_t kind)
+{
+    // Constants, global variables and literals come in runs of eight kinds,
+    // the local variables right after the literals.
+    return kind >= tkLocalBitVariable ? TValueType(kind - tkLocalBitVariable)
+                                      : TValueType((kind - tkGlobalBitConstant) % 8);
+}
 bool IsGlobalConstantKind(uint8_t k) { return k >= tkGlobalBitConstant && k <= tkGlobalStringConstant; }
 bool IsGlobalVariableKind(uint8_t k) { return k >= tkGlobalBitVariable && k <= tkGlobalStringVariable; }
 bool IsLiteralKind(uint8_t k) { return k >= tkLocalBitConstant && k <= tkLocalStringConstant; }

@@ -9,4 +9,5 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/OperatorChains.cpp
   ${dir}/Functions.cpp
   ${dir}/Dispatcher.cpp
+  ${dir}/ControlStatements.cpp
 )
