@@ -121,13 +121,13 @@ Program readProgram(const QString& name)
             const int type = int(kTypes.indexOf(w[2]));
             const QString value = raw.trimmed().section(' ', 3);
             const int len = type == 5 ? int(value.size()) - 2 : kTypeSize[type];
-            // name 0, Number 256, Len 257, type 358; then the value and a zero
+            // name 0, Number 256, Len 257, type 358; then the value
             QByteArray e(363, '\0');
             putText(e, 0, w[1].toLatin1());
             put(e, 256, 1, 1);
             put(e, 257, uint32_t(len), 1);
             put(e, 358, uint32_t(type), 1);
-            p.constFile += e + valueBytes(type, value, len) + QByteArray(1, '\0');
+            p.constFile += e + valueBytes(type, value, len);
         } else if (w[0] == "OPTION" && w[1] == "Parenthese") {
             p.parentheses = true;
         }

@@ -64,5 +64,8 @@ std::string TControllerProject::RunPass(TEmulator& emu, int record) const
         return "the page file of page " + std::to_string(t.PageFlash) + " is missing";
     emu.Write(kFlashSegment, 0, QByteArray(0x10000 - 1, '\0'));
     emu.Write(kFlashSegment, 0, page);
-    return emu.RunPass(t.CodeSegment, t.CodeOffset);
+    // The PROG's loop starts after the task's start-up: two MOVs of 4 bytes
+    // that save SP and BP in the task's context record.
+    constexpr uint16_t kStartUpSize = 8;
+    return emu.RunPass(t.CodeSegment, t.CodeOffset, uint16_t(t.CodeOffset + kStartUpSize));
 }

@@ -25,7 +25,8 @@ public:
     std::string Load(const QString& folder, const QString& project);
     const std::array<TControllerTask, 33>& Tasks() const { return tasks_; }
     // Selects the task's flash page (its page file at 6000:0000) and runs one
-    // pass of the task: from its entry to its yield to the next task.
+    // pass of the task: from its entry to the yield before its jump back to
+    // the start of its loop.
     std::string RunPass(TEmulator& emu, int record) const;
 
     // CRC-16/XMODEM computed bit by bit (polynomial 1021h, initial value 0).

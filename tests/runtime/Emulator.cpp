@@ -111,10 +111,11 @@ std::string TEmulator::Run(uint16_t start, uint16_t end, uint64_t maxInstruction
     return "";
 }
 
-std::string TEmulator::RunPass(uint16_t codeSegment, uint16_t entry, uint64_t maxInstructions)
+std::string TEmulator::RunPass(uint16_t codeSegment, uint16_t entry, uint16_t loopStart, uint64_t maxInstructions)
 {
     error_.clear();
     stopAtNextTask_ = true;
+    loopStart_ = loopStart;
     nextTaskReached_ = false;
     SetRegister(UC_X86_REG_CS, codeSegment);
     // Linear address 0 holds the interrupt table: no task code ever runs there.
@@ -152,8 +153,14 @@ void TEmulator::interrupt(uint32_t number)
         call.name = number == 0xEC ? "scheduler" : "next task";
         calls_.push_back(call);
         if (number == 0xEB && stopAtNextTask_) {
-            nextTaskReached_ = true;
-            uc_emu_stop(uc_);
+            // JMP near (E9 rel16) back to the loop's start ends the pass.
+            const uint16_t cs = static_cast<uint16_t>(Register(UC_X86_REG_CS));
+            const QByteArray next = Read(cs, call.ip, 3);
+            const uint16_t target = static_cast<uint16_t>(call.ip + 3 + (uint8_t(next[1]) | uint8_t(next[2]) << 8));
+            if (uint8_t(next[0]) == 0xE9 && target == loopStart_) {
+                nextTaskReached_ = true;
+                uc_emu_stop(uc_);
+            }
         }
         return;
     }
