@@ -1,13 +1,17 @@
 // Programs in the task language, each in a folder of tests/compiler/programs/
 // with what it must do written beside it:
 //
-//   PROJECT  the project: one line per task ("TASK name [event]"), global
+//   PROJECT  the project: one line per task ("TASK name [event] [text FILE]",
+//            the text from FILE.TSK instead of name.TSK), data block ("DATA
+//            task bytes", a .DAT of that many zero bytes), global
 //            variable ("VAR name type [count N] [len N] [saved ADRESS]"),
 //            global constant ("CONST name type value") and compiler option
 //            ("OPTION Parenthese");
 //   *.TSK    the task texts;
 //   EXPECT   "ERROR task:position: text" for a program the compiler refuses
-//            (checked through qcompile, as the command line shows it), or the
+//            (checked through qcompile, as the command line shows it),
+//            "UNLOADABLE text" for a project the project model refuses to
+//            load (qcompile exits 2 and says why on its error output), or the
 //            values a hand computation gives, one per line: "name = value",
 //            a local variable (with its suffix) of the first task or of
 //            "task.name", a global variable without suffix, element [i] of an
@@ -74,8 +78,10 @@ struct Program {
     QString name;
     std::vector<TaskFixture> tasks;
     QByteArray varFile, constFile;
+    std::vector<std::pair<QString, int>> data;   // task, bytes of its .DAT
     bool parentheses = false;
     QString error;   // the expected qcompile line, or empty
+    QString unloadable;   // what qcompile says of a project it cannot load
     int passes = 1;
     struct Value {
         QString task, name, value;
@@ -94,8 +100,12 @@ Program readProgram(const QString& name)
         if (w.isEmpty())
             continue;
         if (w[0] == "TASK") {
-            const bool event = w.size() > 2 && w[2] == "event";
-            p.tasks.push_back({w[1], readFile(dir + "/" + w[1] + ".TSK"), event ? 2 : 0});
+            const bool event = w.contains("event");
+            const int text = int(w.indexOf("text"));
+            const QString file = text > 0 && text + 1 < w.size() ? w[text + 1] : w[1];
+            p.tasks.push_back({w[1], readFile(dir + "/" + file + ".TSK"), event ? 2 : 0});
+        } else if (w[0] == "DATA") {
+            p.data.push_back({w[1], w[2].toInt()});
         } else if (w[0] == "VAR") {
             const int type = int(kTypes.indexOf(w[2]));
             int count = 1, len = type == 5 ? 20 : kTypeSize[type], saved = 0, adress = 0;
@@ -139,6 +149,8 @@ Program readProgram(const QString& name)
             continue;
         if (line.startsWith("ERROR ")) {
             p.error = line.mid(6);
+        } else if (line.startsWith("UNLOADABLE ")) {
+            p.unloadable = line.mid(11);
         } else if (line.startsWith("PASSES ")) {
             p.passes = line.mid(7).toInt();
         } else {
@@ -179,9 +191,16 @@ protected:
             writeFile(folder() + "/LINE.VAR", p.varFile);
         if (!p.constFile.isEmpty())
             writeFile(folder() + "/LINE.CST", p.constFile);
+        for (const auto& [task, bytes] : p.data)
+            writeFile(folder() + "/" + task + ".DAT", QByteArray(bytes, '\0'));
     }
 
-    QString qcompileLine()
+    // qcompile's exit code, output line and error output on the project.
+    struct Run {
+        int exitCode;
+        QString out, err;
+    };
+    Run qcompile()
     {
         QProcess q;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -189,8 +208,8 @@ protected:
         q.setProcessEnvironment(env);
         q.start(binaryPath("tools/qcompile"), {prj()});
         EXPECT_TRUE(q.waitForFinished(60000));
-        EXPECT_EQ(q.exitCode(), 1);
-        return QString::fromLocal8Bit(q.readAllStandardOutput()).trimmed();
+        return {q.exitCode(), QString::fromLocal8Bit(q.readAllStandardOutput()).trimmed(),
+                QString::fromLocal8Bit(q.readAllStandardError())};
     }
 
     // The value of an expected variable, read where the maps put it, as text.
@@ -262,7 +281,15 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
     ASSERT_FALSE(p.tasks.empty());
     write(p);
     if (!p.error.isEmpty()) {
-        EXPECT_EQ(qcompileLine(), p.error);
+        const Run run = qcompile();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, p.error);
+        return;
+    }
+    if (!p.unloadable.isEmpty()) {
+        const Run run = qcompile();
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(p.unloadable)) << run.err.toStdString();
         return;
     }
     TCompilerOptions options;
