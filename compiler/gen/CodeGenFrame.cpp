@@ -13,6 +13,8 @@ TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocato
 
 void TCodeGenerator::banner(const char* routine)
 {
+    if (!listing_.AsmSwitch && !listing_.LstSwitch)
+        return;   // no listing: the banner's text is not even built
     listing_.WriteAsmLine("", "", "", "", QString("----") + routine + "----");
 }
 

@@ -27,16 +27,22 @@ QString NewLabelName(TCompileState& s);
 // token's text) and indents the trace; the destructor outdents and writes the
 // exit line, unless an exception is leaving the routine (a routine that ends
 // by an exception writes no end line and leaves the prefix as it was).
+// Without the listing it does nothing: no one reads the trace prefix then.
 class TTraceScope {
 public:
     TTraceScope(TCompileState& s, const QString& entry, const QString& exit);
+    // The same with the labels as Latin-1 literals, built only with the listing on.
+    TTraceScope(TCompileState& s, const char* entry, const char* exit);
+    // Entry "<what>:", exit "End of <what>".
+    TTraceScope(TCompileState& s, const char* what);
     ~TTraceScope();
     TTraceScope(const TTraceScope&) = delete;
     TTraceScope& operator=(const TTraceScope&) = delete;
 
 private:
     TCompileState& s_;
+    bool on_;
     QString exit_;
     QString prefix_;
-    int exceptions_;
+    int exceptions_ = 0;
 };

@@ -9,8 +9,33 @@
 
 namespace {
 
-const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
-const char* const kAffectName[] = {"Bit", "Byte", "Integer", "Long", "Real", "String"};
+// The trace names of the accesses, by type.
+const char* const kModifyGlobal[] = {"Modify global bit variable",  "Modify global byte variable",
+                                     "Modify global integer variable", "Modify global long variable",
+                                     "Modify global real variable", "Modify global string variable"};
+const char* const kModifySaved[] = {"Modify saved bit variable",  "Modify saved byte variable",
+                                    "Modify saved integer variable", "Modify saved long variable",
+                                    "Modify saved real variable", "Modify saved string variable"};
+const char* const kUsingGlobal[] = {"Using global bit variable",  "Using global byte variable",
+                                    "Using global integer variable", "Using global long variable",
+                                    "Using global real variable", "Using global string variable"};
+const char* const kUsingSaved[] = {"Using saved bit variable",  "Using saved byte variable",
+                                   "Using saved integer variable", "Using saved long variable",
+                                   "Using saved real variable", "Using saved string variable"};
+const char* const kUsingLocal[] = {"Using local bit variable",  "Using local byte variable",
+                                   "Using local integer variable", "Using local long variable",
+                                   "Using local real variable", "Using local string variable"};
+const char* const kUsingGlobalConstant[] = {"Using global bit constant",  "Using global byte constant",
+                                            "Using global integer constant", "Using global long constant",
+                                            "Using global real constant", "Using global string constant"};
+const char* const kUsingLocalConstant[] = {"Using local bit constant:",  "Using local byte constant:",
+                                           "Using local integer constant:", "Using local long constant:",
+                                           "Using local real constant:", "Using local string constant:"};
+const char* const kUsingLocalConstantEnd[] = {
+    "End of Using local bit constant",  "End of Using local byte constant:", "End of Using local integer constant",
+    "End of Using local long constant", "End of Using local real constant",  "End of Using local string constant"};
+const char* const kAffectEntry[] = {"Bit affect :",  "Byte affect :", "Integer affect :",
+                                    "Long affect :", "Real affect :", "String affect :"};
 const char* const kAffectExit[] = {"End of Bit affect",  "End of Affect",    "End of Integer affect",
                                    "End of Long affect", "End of RealAffect", "End of String Affect"};
 
@@ -104,8 +129,7 @@ void bitUpdate(TCompileState& s, bool isLong)
 // global assignment = variable [index] [selector] "=" expression
 void modifyGlobal(TCompileState& s, TValueType t)
 {
-    const QString what = QStringLiteral("Modify global %1 variable").arg(kTypeName[int(t)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kModifyGlobal[int(t)]);
     const TToken v = s.Token();
     TCodeGenerator& g = s.Gen;
     s.NextToken();
@@ -142,8 +166,7 @@ void modifyGlobal(TCompileState& s, TValueType t)
 // saved assignment = variable [index] [selector] "=" expression
 void modifySaved(TCompileState& s, TValueType t)
 {
-    const QString what = QStringLiteral("Modify saved %1 variable").arg(kTypeName[int(t)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kModifySaved[int(t)]);
     const TToken v = s.Token();
     TCodeGenerator& g = s.Gen;
     s.NextToken();
@@ -177,7 +200,7 @@ void modifySaved(TCompileState& s, TValueType t)
 // local assignment = local variable [selector] "=" expression
 void modifyLocal(TCompileState& s, TValueType t)
 {
-    TTraceScope trace(s, QString(kAffectName[int(t)]) + " affect :", kAffectExit[int(t)]);
+    TTraceScope trace(s, kAffectEntry[int(t)], kAffectExit[int(t)]);
     TCodeGenerator& g = s.Gen;
     const uint16_t x = LocalVariableAddress(s);
     s.NextToken();
@@ -238,8 +261,7 @@ void modifyLocal(TCompileState& s, TValueType t)
 
 void readGlobal(TCompileState& s, TValueType t)
 {
-    const QString what = QStringLiteral("Using global %1 variable").arg(kTypeName[int(t)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kUsingGlobal[int(t)]);
     const TToken v = s.Token();
     s.NextToken();
     s.Gen.GeneAsmPushLocalAdress(v.Address);
@@ -256,8 +278,7 @@ void readGlobal(TCompileState& s, TValueType t)
 
 void readSaved(TCompileState& s, TValueType t)
 {
-    const QString what = QStringLiteral("Using saved %1 variable").arg(kTypeName[int(t)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kUsingSaved[int(t)]);
     const TToken v = s.Token();
     s.NextToken();
     s.Gen.GeneAsmPushWord(v.Address);
@@ -280,8 +301,7 @@ void readSaved(TCompileState& s, TValueType t)
 
 void readLocal(TCompileState& s, TValueType t)
 {
-    const QString what = QStringLiteral("Using local %1 variable").arg(kTypeName[int(t)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kUsingLocal[int(t)]);
     const uint16_t x = LocalVariableAddress(s);
     s.NextToken();
     TCodeGenerator& g = s.Gen;
@@ -382,8 +402,7 @@ void ReadVariable(TCompileState& s)
 void ReadGlobalConstant(TCompileState& s)
 {
     const TValueType type = TypeOfKind(s.Token().Kind);
-    const QString what = QStringLiteral("Using global %1 constant").arg(kTypeName[int(type)]);
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, kUsingGlobalConstant[int(type)]);
     const TConst& c = findConstant(s);
     TCodeGenerator& g = s.Gen;
     switch (type) {
@@ -410,9 +429,7 @@ void ReadGlobalConstant(TCompileState& s)
 
 void ReadLiteral(TCompileState& s, TValueType as)
 {
-    const QString what = QStringLiteral("Using local %1 constant").arg(kTypeName[int(as)]);
-    TTraceScope trace(s, what + ":",
-                      as == TValueType::Byte ? QStringLiteral("End of Using local byte constant:") : "End of " + what);
+    TTraceScope trace(s, kUsingLocalConstant[int(as)], kUsingLocalConstantEnd[int(as)]);
     const TToken& t = s.Token();
     TCodeGenerator& g = s.Gen;
     switch (as) {
@@ -428,8 +445,7 @@ void ReadLiteral(TCompileState& s, TValueType as)
 
 void ReadByteOfIntegerVariable(TCompileState& s)
 {
-    const QString what = QStringLiteral("Using byte from integer variable");
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, "Using byte from integer variable");
     ReadVariable(s);
     ExpectToken(s, {tkPoint}, QString());
     s.NextToken();
@@ -447,8 +463,7 @@ void ReadByteOfIntegerVariable(TCompileState& s)
 
 void ReadByteOfIntegerConstant(TCompileState& s)
 {
-    const QString what = QStringLiteral("Using byte from global integer constant");
-    TTraceScope trace(s, what + ":", "End of " + what);
+    TTraceScope trace(s, "Using byte from global integer constant");
     const TToken constant = s.Token();
     s.NextToken();
     ExpectToken(s, {tkPoint}, QString());
