@@ -59,13 +59,7 @@ void optionalByteOrBitSelection(TCompileState& s)
     if (s.Token().Kind != tkPoint)
         return;
     s.NextToken();
-    const QString& t = s.Token().Text;
-    if (t == QLatin1String("L") || t == QLatin1String("H")) {
-        s.Gen.GeneAsmIntegerToByteNumber(t == QLatin1String("L") ? 0 : 1);
-        s.NextToken();
-        return;
-    }
-    BitSelection(s, false);
+    ByteOrBitSelection(s);
 }
 
 // A long operand of a byte or integer expression gives only one bit.
@@ -104,6 +98,102 @@ TValueType function(TCompileState& s, TValueType parser)
 }
 
 uint16_t realTemp(TCompileState& s) { return s.Heap.Alloc(TCodeGenerator::kKindReal); }
+
+// Widens a value on the stack from one numeric type to a wider one; a real
+// is written into a new temporary, whose address is the value.
+void widen(TCompileState& s, TValueType from, TValueType to)
+{
+    TCodeGenerator& g = s.Gen;
+    if (from == to)
+        return;
+    switch (to) {
+    case TValueType::Integer: from == TValueType::Bit ? g.GeneAsmBitToInteger() : g.GeneAsmByteNumberToInteger(0); break;
+    case TValueType::Long:
+        if (from == TValueType::Bit)
+            g.GeneAsmBitToLong();
+        else if (from == TValueType::Byte)
+            g.GeneAsmByteToLong();
+        else
+            g.GeneAsmIntegerToLong();
+        break;
+    case TValueType::Real:
+        if (from == TValueType::Bit)
+            g.GeneAsmBitToReal(realTemp(s));
+        else if (from == TValueType::Byte)
+            g.GeneAsmByteToRealAdress(realTemp(s));
+        else if (from == TValueType::Integer)
+            g.GeneAsmIntegerToRealAdress(realTemp(s));
+        else
+            g.GeneAsmLongToReal(realTemp(s));
+        break;
+    default: break;
+    }
+}
+
+// The operand of an integer, long or real expression, widened to the
+// parser's type. Every narrower type is taken; a long gives an integer
+// expression one bit only; a byte or integer variable may select a bit (and
+// an integer a byte), and in a real expression a constant may too.
+void numericOperand(TCompileState& s, TValueType parser)
+{
+    const TToken& t = s.Token();
+    const uint8_t k = t.Kind;
+    if (k == tkKeyWord) {
+        const TValueType result = function(s, parser);
+        if (result == TValueType::Real)
+            s.Gen.GeneAsmCallscheduler();   // after every real-valued function
+        else
+            widen(s, result, parser);
+        return;
+    }
+    if (k == tkMinus && parser != TValueType::Integer) {
+        s.NextToken();
+        s.Pile.Push(OperationByte(parser == TValueType::Long ? opcode::LongNeg : opcode::RealNeg));
+        Expression(s, parser);
+        return;
+    }
+    if (k == tkLeftBracket) {
+        parentheses(s, [&] { Expression(s, parser); });
+        return;
+    }
+    const bool constant = IsGlobalConstantKind(k);
+    const bool variable = IsGlobalVariableKind(k) || IsLocalVariableKind(k);
+    if (!(constant || variable || IsLiteralKind(k)))
+        undefined(s);
+    const TValueType type = TypeOfKind(k);
+    // A long variable gives an integer expression one of its bits.
+    const bool longBit = variable && type == TValueType::Long && parser == TValueType::Integer;
+    if ((type > parser && !longBit) || type == TValueType::String)
+        undefined(s);
+    if (!constant && !variable) {
+        ReadLiteral(s, parser);
+        return;
+    }
+    const bool selectable = variable || parser == TValueType::Real;
+    readValue(s);
+    switch (type) {
+    case TValueType::Byte:
+        if (selectable)
+            optionalBitSelection(s, false);
+        break;
+    case TValueType::Integer:
+        if (selectable)
+            optionalByteOrBitSelection(s);
+        break;
+    case TValueType::Long:
+        if (parser == TValueType::Integer) {
+            requiredLongBit(s);
+            return;   // the bit is already a word
+        }
+        if (variable && optionalBitSelection(s, true)) {
+            widen(s, TValueType::Bit, parser);
+            return;
+        }
+        break;
+    default: break;
+    }
+    widen(s, type, parser);
+}
 
 }   // namespace
 
@@ -178,14 +268,7 @@ void ByteExpression(TCompileState& s, bool single)
         readValue(s);
         requiredLongBit(s);
         break;
-    case tkKeyWord: {
-        const TValueType result = function(s, TValueType::Byte);
-        if (result == TValueType::Bit)
-            g.GeneAsmBitToInteger();
-        else
-            g.GeneAsmByteNumberToInteger(0);
-        break;
-    }
+    case tkKeyWord: widen(s, function(s, TValueType::Byte), TValueType::Integer); break;
     case tkLeftBracket: parentheses(s, [&] { ByteExpression(s); }); break;
     default: undefined(s);
     }
@@ -196,50 +279,7 @@ void ByteExpression(TCompileState& s, bool single)
 void IntegerExpression(TCompileState& s, bool single)
 {
     TTraceScope trace(s, kEntry[2], kExit[2]);
-    TCodeGenerator& g = s.Gen;
-    const uint8_t k = s.Token().Kind;
-    switch (k) {
-    case tkGlobalBitConstant:
-    case tkGlobalBitVariable:
-    case tkLocalBitVariable:
-        readValue(s);
-        g.GeneAsmBitToInteger();
-        break;
-    case tkGlobalByteConstant:
-        readValue(s);
-        g.GeneAsmByteNumberToInteger(0);
-        break;
-    case tkGlobalByteVariable:
-    case tkLocalByteVariable:
-        readValue(s);
-        optionalBitSelection(s, false);
-        g.GeneAsmByteNumberToInteger(0);
-        break;
-    case tkGlobalIntegerConstant: readValue(s); break;
-    case tkGlobalIntegerVariable:
-    case tkLocalIntegerVariable:
-        readValue(s);
-        optionalByteOrBitSelection(s);
-        break;
-    case tkLocalBitConstant:
-    case tkLocalByteConstant:
-    case tkLocalIntegerConstant: ReadLiteral(s, TValueType::Integer); break;
-    case tkGlobalLongVariable:
-    case tkLocalLongVariable:
-        readValue(s);
-        requiredLongBit(s);
-        break;
-    case tkKeyWord: {
-        const TValueType result = function(s, TValueType::Integer);
-        if (result == TValueType::Bit)
-            g.GeneAsmBitToInteger();
-        else if (result == TValueType::Byte)
-            g.GeneAsmByteNumberToInteger(0);
-        break;
-    }
-    case tkLeftBracket: parentheses(s, [&] { IntegerExpression(s); }); break;
-    default: undefined(s);
-    }
+    numericOperand(s, TValueType::Integer);
     chain(s, TChain::Integer, single);
 }
 
@@ -247,64 +287,7 @@ void IntegerExpression(TCompileState& s, bool single)
 void LongExpression(TCompileState& s, bool single)
 {
     TTraceScope trace(s, kEntry[3], kExit[3]);
-    TCodeGenerator& g = s.Gen;
-    const uint8_t k = s.Token().Kind;
-    switch (k) {
-    case tkGlobalBitConstant:
-    case tkGlobalBitVariable:
-    case tkLocalBitVariable:
-        readValue(s);
-        g.GeneAsmBitToLong();
-        break;
-    case tkGlobalByteConstant:
-        readValue(s);
-        g.GeneAsmByteToLong();
-        break;
-    case tkGlobalByteVariable:
-    case tkLocalByteVariable:
-        readValue(s);
-        optionalBitSelection(s, false);
-        g.GeneAsmByteToLong();
-        break;
-    case tkGlobalIntegerConstant:
-        readValue(s);
-        g.GeneAsmIntegerToLong();
-        break;
-    case tkGlobalIntegerVariable:
-    case tkLocalIntegerVariable:
-        readValue(s);
-        optionalByteOrBitSelection(s);
-        g.GeneAsmIntegerToLong();
-        break;
-    case tkGlobalLongConstant: readValue(s); break;
-    case tkGlobalLongVariable:
-    case tkLocalLongVariable:
-        readValue(s);
-        if (optionalBitSelection(s, true))
-            g.GeneAsmBitToLong();
-        break;
-    case tkLocalBitConstant:
-    case tkLocalByteConstant:
-    case tkLocalIntegerConstant:
-    case tkLocalLongConstant: ReadLiteral(s, TValueType::Long); break;
-    case tkKeyWord: {
-        const TValueType result = function(s, TValueType::Long);
-        if (result == TValueType::Bit)
-            g.GeneAsmBitToLong();
-        else if (result == TValueType::Byte)
-            g.GeneAsmByteToLong();
-        else if (result == TValueType::Integer)
-            g.GeneAsmIntegerToLong();
-        break;
-    }
-    case tkMinus:
-        s.NextToken();
-        s.Pile.Push(OperationByte(opcode::LongNeg));
-        LongExpression(s);
-        break;
-    case tkLeftBracket: parentheses(s, [&] { LongExpression(s); }); break;
-    default: undefined(s);
-    }
+    numericOperand(s, TValueType::Long);
     chain(s, TChain::Long, single);
 }
 
@@ -312,68 +295,7 @@ void LongExpression(TCompileState& s, bool single)
 void RealExpression(TCompileState& s, bool single)
 {
     TTraceScope trace(s, kEntry[4], kExit[4]);
-    TCodeGenerator& g = s.Gen;
-    const uint8_t k = s.Token().Kind;
-    switch (k) {
-    case tkGlobalBitConstant:
-    case tkGlobalBitVariable:
-    case tkLocalBitVariable:
-        readValue(s);
-        g.GeneAsmBitToReal(realTemp(s));
-        break;
-    case tkGlobalByteConstant:
-    case tkGlobalByteVariable:
-    case tkLocalByteVariable:
-        readValue(s);
-        optionalBitSelection(s, false);
-        g.GeneAsmByteToRealAdress(realTemp(s));
-        break;
-    case tkGlobalIntegerConstant:
-    case tkGlobalIntegerVariable:
-    case tkLocalIntegerVariable:
-        readValue(s);
-        optionalByteOrBitSelection(s);
-        g.GeneAsmIntegerToRealAdress(realTemp(s));
-        break;
-    case tkGlobalLongConstant:
-        readValue(s);
-        g.GeneAsmLongToReal(realTemp(s));
-        break;
-    case tkGlobalLongVariable:
-    case tkLocalLongVariable:
-        readValue(s);
-        if (optionalBitSelection(s, true))
-            g.GeneAsmBitToReal(realTemp(s));
-        else
-            g.GeneAsmLongToReal(realTemp(s));
-        break;
-    case tkGlobalRealConstant:
-    case tkGlobalRealVariable:
-    case tkLocalRealVariable: readValue(s); break;
-    case tkLocalBitConstant:
-    case tkLocalByteConstant:
-    case tkLocalIntegerConstant:
-    case tkLocalLongConstant:
-    case tkLocalRealConstant: ReadLiteral(s, TValueType::Real); break;
-    case tkKeyWord: {
-        const TValueType result = function(s, TValueType::Real);
-        switch (result) {
-        case TValueType::Bit: g.GeneAsmBitToReal(realTemp(s)); break;
-        case TValueType::Byte: g.GeneAsmByteToRealAdress(realTemp(s)); break;
-        case TValueType::Integer: g.GeneAsmIntegerToRealAdress(realTemp(s)); break;
-        case TValueType::Long: g.GeneAsmLongToReal(realTemp(s)); break;
-        default: g.GeneAsmCallscheduler(); break;
-        }
-        break;
-    }
-    case tkMinus:
-        s.NextToken();
-        s.Pile.Push(OperationByte(opcode::RealNeg));
-        RealExpression(s);
-        break;
-    case tkLeftBracket: parentheses(s, [&] { RealExpression(s); }); break;
-    default: undefined(s);
-    }
+    numericOperand(s, TValueType::Real);
     chain(s, TChain::Real, single);
 }
 
@@ -412,6 +334,17 @@ void BitSelection(TCompileState& s, bool isLong)
     s.Gen.GeneAsmPushWord(1);
     s.Gen.GeneAsmByteMinus();
     isLong ? s.Gen.GeneAsmLongToBit() : s.Gen.GeneAsmIntegerToByte();
+}
+
+void ByteOrBitSelection(TCompileState& s)
+{
+    const QString& t = s.Token().Text;
+    if (t == QLatin1String("L") || t == QLatin1String("H")) {
+        s.Gen.GeneAsmIntegerToByteNumber(t == QLatin1String("L") ? 0 : 1);
+        s.NextToken();
+        return;
+    }
+    BitSelection(s, false);
 }
 
 void Expression(TCompileState& s, TValueType type, bool single)

@@ -40,6 +40,9 @@ void Expression(TCompileState& s, TValueType type, bool single = false);
 // one after the point. The bit number is compiled between markers, so the
 // operations pending around the operand wait until it is done.
 void BitSelection(TCompileState& s, bool isLong);
+// byte or bit selection = ( L | H | bit number ): the low or high byte, or one
+// bit, of the integer on the stack. The current token is the one after the point.
+void ByteOrBitSelection(TCompileState& s);
 
 // The operator chains: one per type for the operators that keep the type, and
 // one per non-bit type for the comparisons that make a bit of a value.

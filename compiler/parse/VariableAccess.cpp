@@ -126,75 +126,71 @@ void bitUpdate(TCompileState& s, bool isLong)
 
 // ---- assignments ----
 
-// global assignment = variable [index] [selector] "=" expression
-void modifyGlobal(TCompileState& s, TValueType t)
-{
-    TTraceScope trace(s, kModifyGlobal[int(t)]);
-    const TToken v = s.Token();
-    TCodeGenerator& g = s.Gen;
-    s.NextToken();
-    g.GeneAsmPushLocalAdress(v.Address);
-    if (t == TValueType::String)
-        g.GeneAsmPushWord(v.Len);
-    index(s);
-    g.GeneAsmPushWord(v.Number);
-    const TSelector sel = (t == TValueType::Byte || t == TValueType::Integer || t == TValueType::Long)
-                              ? selector(s, t == TValueType::Integer)
-                              : TSelector::None;
-    switch (sel) {
-    case TSelector::Low:
-    case TSelector::High:
-        g.GeneAsmPushWord(sel == TSelector::Low ? 0 : 1);
-        assignedValue(s, TValueType::Byte);
-        callUser(s, userfn::WriteGlobalByteToWord);
-        return;
-    case TSelector::Bit:
-        bitNumber(s);
-        assignedValue(s, TValueType::Bit);
-        callUser(s, t == TValueType::Byte      ? userfn::WriteGlobalBitToByte
-                    : t == TValueType::Integer ? userfn::WriteGlobalBitToWord
-                                               : userfn::WriteGlobalBitToLong);
-        return;
-    case TSelector::None: break;
-    }
-    static const TUserFunction kWrite[] = {userfn::WriteGlobalBit,  userfn::WriteGlobalByte, userfn::WriteGlobalWord,
-                                           userfn::WriteGlobalLong, userfn::WriteGlobalReal, userfn::WriteGlobalString};
-    assignedValue(s, t);
-    callUser(s, kWrite[int(t)]);
-}
+// The runtime routines that write global or saved variables.
+struct TRuntimeWrites {
+    const char* const* Trace;   // by type
+    TUserFunction Whole[6];   // an element, by type
+    TUserFunction BitOf[3];   // one bit of a byte, integer or long element
+    TUserFunction ByteOfWord;   // one byte of an integer element
+    uint16_t LowByte;   // the selector of the low byte; the high byte's is one more
+};
 
-// saved assignment = variable [index] [selector] "=" expression
-void modifySaved(TCompileState& s, TValueType t)
+const TRuntimeWrites kGlobalWrites{
+    kModifyGlobal,
+    {userfn::WriteGlobalBit, userfn::WriteGlobalByte, userfn::WriteGlobalWord, userfn::WriteGlobalLong,
+     userfn::WriteGlobalReal, userfn::WriteGlobalString},
+    {userfn::WriteGlobalBitToByte, userfn::WriteGlobalBitToWord, userfn::WriteGlobalBitToLong},
+    userfn::WriteGlobalByteToWord,
+    0};
+// A saved string is written as a global one: no saved routine takes strings.
+const TRuntimeWrites kSavedWrites{
+    kModifySaved,
+    {userfn::WriteSavedBit, userfn::WriteSavedByte, userfn::WriteSavedWord, userfn::WriteSavedLong,
+     userfn::WriteSavedReal, userfn::WriteGlobalString},
+    {userfn::WriteSavedBitToByte, userfn::WriteSavedBitToWord, userfn::WriteSavedBitToLong},
+    userfn::WriteSavedByteToWord,
+    1};
+
+// global assignment = variable [index] [selector] "=" expression
+// A global variable's element is named by its far address, index and element
+// count (a string's by its capacity too), a saved one's by its number and index.
+void modifyThroughRuntime(TCompileState& s, TValueType t, bool saved)
 {
-    TTraceScope trace(s, kModifySaved[int(t)]);
+    const TRuntimeWrites& w = saved ? kSavedWrites : kGlobalWrites;
+    TTraceScope trace(s, w.Trace[int(t)]);
     const TToken v = s.Token();
     TCodeGenerator& g = s.Gen;
     s.NextToken();
-    g.GeneAsmPushWord(v.Address);
-    index(s);
+    if (saved) {
+        g.GeneAsmPushWord(v.Address);
+        index(s);
+    } else {
+        g.GeneAsmPushLocalAdress(v.Address);
+        if (t == TValueType::String)
+            g.GeneAsmPushWord(v.Len);
+        index(s);
+        g.GeneAsmPushWord(v.Number);
+    }
     const TSelector sel = (t == TValueType::Byte || t == TValueType::Integer || t == TValueType::Long)
                               ? selector(s, t == TValueType::Integer)
                               : TSelector::None;
     switch (sel) {
     case TSelector::Low:
     case TSelector::High:
-        g.GeneAsmPushWord(sel == TSelector::Low ? 1 : 2);
+        g.GeneAsmPushWord(uint16_t(w.LowByte + (sel == TSelector::High ? 1 : 0)));
         assignedValue(s, TValueType::Byte);
-        callUser(s, userfn::WriteSavedByteToWord);
+        callUser(s, w.ByteOfWord);
         return;
     case TSelector::Bit:
         bitNumber(s);
         assignedValue(s, TValueType::Bit);
-        callUser(s, t == TValueType::Byte      ? userfn::WriteSavedBitToByte
-                    : t == TValueType::Integer ? userfn::WriteSavedBitToWord
-                                               : userfn::WriteSavedBitToLong);
+        callUser(s, w.BitOf[int(t) - 1]);
         return;
-    case TSelector::None: break;
+    case TSelector::None:
+        assignedValue(s, t);
+        callUser(s, w.Whole[int(t)]);
+        return;
     }
-    static const TUserFunction kWrite[] = {userfn::WriteSavedBit,  userfn::WriteSavedByte, userfn::WriteSavedWord,
-                                           userfn::WriteSavedLong, userfn::WriteSavedReal};
-    assignedValue(s, t);
-    callUser(s, kWrite[int(t)]);
 }
 
 // local assignment = local variable [selector] "=" expression
@@ -380,11 +376,9 @@ void CompileAssignment(TCompileState& s)
     const TValueType type = TypeOfKind(t.Kind);
     if (IsLocalVariableKind(t.Kind))
         modifyLocal(s, type);
-    else if (t.Saved && type != TValueType::String)
-        modifySaved(s, type);
     else
         // A string variable lies in the data segment whether saved or not.
-        modifyGlobal(s, type);
+        modifyThroughRuntime(s, type, t.Saved && type != TValueType::String);
 }
 
 void ReadVariable(TCompileState& s)
@@ -449,16 +443,7 @@ void ReadByteOfIntegerVariable(TCompileState& s)
     ReadVariable(s);
     ExpectToken(s, {tkPoint}, QString());
     s.NextToken();
-    const QString& sel = s.Token().Text;
-    if (sel == QLatin1String("L") || sel == QLatin1String("H")) {
-        s.Gen.GeneAsmIntegerToByteNumber(sel == QLatin1String("L") ? 0 : 1);
-        s.NextToken();
-        return;
-    }
-    bitNumber(s);
-    s.Gen.GeneAsmPushWord(1);
-    s.Gen.GeneAsmByteMinus();
-    s.Gen.GeneAsmIntegerToByte();
+    ByteOrBitSelection(s);
 }
 
 void ReadByteOfIntegerConstant(TCompileState& s)

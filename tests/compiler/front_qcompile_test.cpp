@@ -2,30 +2,8 @@
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
 #include "tests/support/Oracle.h"
-#include <QProcess>
 
-namespace {
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-};
-}   // namespace
-
-class QCompile : public FrontProjectTest {
-protected:
-    ToolRun qcompile(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILDER_HOME", home());
-        env.remove("QUILDER_COMPILE_NO_WINDOW");
-        p.setProcessEnvironment(env);
-        p.start(binaryPath("tools/qcompile"), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                       QString::fromLocal8Bit(p.readAllStandardOutput())};
-    }
-};
+class QCompile : public FrontProjectTest {};
 
 TEST_F(QCompile, SuccessPrintsNothing)
 {

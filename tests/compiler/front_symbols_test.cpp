@@ -15,16 +15,8 @@ namespace {
 
 constexpr int kCard = 5238;
 
-void put(QByteArray& b, int at, int value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        b[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-void putText(QByteArray& b, int at, const QByteArray& text)
-{
-    b[at] = char(text.size());
-    b.replace(at + 1, int(text.size()), text);
-}
+void put(QByteArray& b, int at, uint32_t value, int width) { PutLittleEndian(b, at, value, width); }
+void putText(QByteArray& b, int at, const QByteArray& text) { PutLengthPrefixed(b, at, text); }
 
 // Card file: slot s begins at s x 5238; name at 0, model at 612.
 QByteArray cardFile()

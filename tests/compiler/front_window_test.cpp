@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -214,13 +213,8 @@ TEST_F(CompileWindow, OpenAndQcompileWriteTheSameFiles)
     for (const QString& name : QDir(folder()).entryList({"*.MAP", "*.B0?", "*.BIN", "*.UTI", "*.LST", "*.ASM", "*.INC", "*.DEF"}, QDir::Files))
         QFile::remove(folder() + "/" + name);
 
-    QProcess q;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUILDER_HOME", home());
-    q.setProcessEnvironment(env);
-    q.start(binaryPath("tools/qcompile"), {prj()});
-    ASSERT_TRUE(q.waitForFinished(60000));
-    ASSERT_EQ(q.exitCode(), 0) << q.readAllStandardOutput().toStdString();
+    const ToolRun run = qcompile({prj()});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const std::map<QString, QByteArray> byQcompile = files();
 
     QStringList names, expected;

@@ -29,7 +29,6 @@
 #include "tests/compiler/front_support.h"
 #include "tests/runtime/Controller.h"
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <map>
@@ -46,17 +45,8 @@ QStringList programNames()
 const QStringList kTypes = {"bit", "byte", "integer", "long", "real", "string"};
 const int kTypeSize[] = {1, 1, 2, 4, 6, 0};
 
-void put(QByteArray& b, int at, uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        b[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-void putText(QByteArray& b, int at, const QByteArray& text)
-{
-    b[at] = char(text.size());
-    b.replace(at + 1, int(text.size()), text);
-}
+void put(QByteArray& b, int at, uint32_t value, int width) { PutLittleEndian(b, at, value, width); }
+void putText(QByteArray& b, int at, const QByteArray& text) { PutLengthPrefixed(b, at, text); }
 
 // The bytes of one value of a type, as the constant and variable files hold it.
 QByteArray valueBytes(int type, const QString& text, int len)
@@ -195,23 +185,6 @@ protected:
             writeFile(folder() + "/" + task + ".DAT", QByteArray(bytes, '\0'));
     }
 
-    // qcompile's exit code, output line and error output on the project.
-    struct Run {
-        int exitCode;
-        QString out, err;
-    };
-    Run qcompile()
-    {
-        QProcess q;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILDER_HOME", home());
-        q.setProcessEnvironment(env);
-        q.start(binaryPath("tools/qcompile"), {prj()});
-        EXPECT_TRUE(q.waitForFinished(60000));
-        return {q.exitCode(), QString::fromLocal8Bit(q.readAllStandardOutput()).trimmed(),
-                QString::fromLocal8Bit(q.readAllStandardError())};
-    }
-
     // The value of an expected variable, read where the maps put it, as text.
     QString actual(const TEmulator& emu, const Program& p, const Program::Value& v)
     {
@@ -281,13 +254,13 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
     ASSERT_FALSE(p.tasks.empty());
     write(p);
     if (!p.error.isEmpty()) {
-        const Run run = qcompile();
+        const ToolRun run = qcompile({prj()});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, p.error);
+        EXPECT_EQ(run.out.trimmed(), p.error);
         return;
     }
     if (!p.unloadable.isEmpty()) {
-        const Run run = qcompile();
+        const ToolRun run = qcompile({prj()});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(p.unloadable)) << run.err.toStdString();
         return;
