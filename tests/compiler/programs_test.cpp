@@ -265,29 +265,34 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         EXPECT_TRUE(run.err.contains(p.unloadable)) << run.err.toStdString();
         return;
     }
-    TCompilerOptions options;
-    options.Parenthese = p.parentheses;
-    options.Debug = TDebug::PasDeDebug;
-    const TCompileResult r = compile(QString(), options);
-    ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
+    // The same values whatever the code option: the line markers of the
+    // trace and debug code change no result.
+    for (TDebug option : {TDebug::PasDeDebug, TDebug::CodeDeTrace, TDebug::CodeDeDebug}) {
+        SCOPED_TRACE("code option " + std::to_string(int(option)));
+        TCompilerOptions options;
+        options.Parenthese = p.parentheses;
+        options.Debug = option;
+        const TCompileResult r = compile(QString(), options);
+        ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
 
-    TControllerProject controller;
-    ASSERT_EQ(controller.Load(folder(), "LINE"), "");
-    TEmulator emu;
-    for (int pass = 0; pass < p.passes; ++pass)
-        for (int record = 0; record < 33; ++record) {
-            if (!controller.Tasks()[size_t(record)].Present())
-                continue;
-            ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
-            EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
-        }
-    for (const Program::Value& v : p.values) {
-        const QString got = actual(emu, p, v);
-        if (v.value.contains('.') && !v.value.startsWith('"')) {
-            EXPECT_NEAR(got.toDouble(), v.value.toDouble(), 1e-9 * std::max(1.0, std::fabs(v.value.toDouble())))
-                << v.name.toStdString();
-        } else {
-            EXPECT_EQ(got, v.value) << (v.task + "." + v.name).toStdString() << "[" << v.index << "]";
+        TControllerProject controller;
+        ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+        TEmulator emu;
+        for (int pass = 0; pass < p.passes; ++pass)
+            for (int record = 0; record < 33; ++record) {
+                if (!controller.Tasks()[size_t(record)].Present())
+                    continue;
+                ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
+                EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
+            }
+        for (const Program::Value& v : p.values) {
+            const QString got = actual(emu, p, v);
+            if (v.value.contains('.') && !v.value.startsWith('"')) {
+                EXPECT_NEAR(got.toDouble(), v.value.toDouble(), 1e-9 * std::max(1.0, std::fabs(v.value.toDouble())))
+                    << v.name.toStdString();
+            } else {
+                EXPECT_EQ(got, v.value) << (v.task + "." + v.name).toStdString() << "[" << v.index << "]";
+            }
         }
     }
 }
