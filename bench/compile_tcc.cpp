@@ -47,12 +47,17 @@ struct Line {
 };
 
 // The mix: integer, byte, long, real and bit assignments with precedence,
-// brackets and comparisons, cycling over a handful of locals per type.
+// brackets and comparisons, and short integer and byte ones, cycling over a
+// handful of locals per type.
 Line statement(int i)
 {
     const QByteArray a = QByteArray::number(i % 7), b = QByteArray::number((i + 3) % 7);
     const QByteArray k = QByteArray::number(i % 97 + 2);
-    switch (i % 6) {
+    switch (i % 10) {
+    case 9: return {"  B" + a + "# = B" + b + "# + 1", "  B" + a + " = B" + b + " + 1;"};
+    case 6: return {"  I" + a + "% = I" + b + "% + " + k, "  I" + a + " = I" + b + " + " + k + ";"};
+    case 7: return {"  B" + a + "# = B" + b + "# AND " + k, "  B" + a + " = B" + b + " & " + k + ";"};
+    case 8: return {"  I" + a + "% = I" + b + "% - B" + a + "#", "  I" + a + " = I" + b + " - B" + a + ";"};
     case 0:
         return {"  I" + a + "% = I" + b + "% + " + k + " * (I" + a + "% - 3)",
                 "  I" + a + " = I" + b + " + " + k + " * (I" + a + " - 3);"};
