@@ -36,7 +36,7 @@ bool makeProject(const QString& prj, const QString& folder)
                + "\r\nPriority=0\r\nKind=0\r\nActivation=0\r\nInfo=\r\n";
         QByteArray text = "PROG\r\n";
         while (text.size() < 4000)
-            text += "  A" + QByteArray::number(text.size()) + " = A" + QByteArray::number(i) + " + 1\r\n";
+            text += "  A" + QByteArray::number(text.size()) + "% = A" + QByteArray::number(i) + "% + 1\r\n";
         if (!write(folder + "/" + name + ".TSK", text + "END PROG\r\n"))
             return false;
     }

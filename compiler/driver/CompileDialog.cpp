@@ -1,5 +1,5 @@
 #include "compiler/driver/CompileDialog.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "compiler/driver/FlashPlacement.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include <utility>
 
 static_assert(kTaskEntryCount == kTaskRecordCount);

@@ -9,7 +9,7 @@
 #include "compiler/driver/Outputs.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/FlashPlacement.h"
 #include "compiler/driver/OutputSet.h"
 #include "compiler/driver/ProjectImage.h"
@@ -48,18 +48,6 @@ QByteArray readOrFail(const QString& path)
     if (!readWholeFile(path, content))
         throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
     return content;
-}
-
-// The task maps of the compile in progress, kept until its outputs are
-// committed together.
-struct TPendingMaps {
-    const TCompileState* State = nullptr;
-    std::vector<std::pair<QString, QByteArray>> Maps;   // path, content
-};
-TPendingMaps& pendingMaps()
-{
-    static TPendingMaps pending;
-    return pending;
 }
 
 // Empties a symbol list, handing over its entries in order.
@@ -138,10 +126,7 @@ void WriteTaskMap(TCompileState& s)
     takeEntries(s.Subs, [&](const TWordEntry& e) { map.Subs.push_back({e.Name, e.Address}); });
     map.HeapTop = s.Heap.Top;
 
-    TPendingMaps& pending = pendingMaps();
-    if (pending.State != &s || s.CompiledTasks.size() <= 1)
-        pending = {&s, {}};
-    pending.Maps.emplace_back(folderFile(s.ProjectFolder, map.TaskName + ".MAP"), TaskMapText(map));
+    s.TaskMaps.emplace_back(folderFile(s.ProjectFolder, map.TaskName + ".MAP"), TaskMapText(map));
 }
 
 bool PlaceTasks(TCompileState& s)
@@ -163,7 +148,7 @@ void WriteProjectOutputs(TCompileState& s)
 
     TOutputSet outputs;
     QString mapPath = ProjectMapPath(folder);
-    outputs.Stage(mapPath, readOrFail(mapPath) + ProjectMapSections(numbered(s.Events), numbered(s.Progs)));
+    outputs.Stage(mapPath, s.VariableMapping + ProjectMapSections(numbered(s.Events), numbered(s.Progs)));
     outputs.Stage(folderFile(folder, project + ".UTI"), TaskInfoText(s.TaskEntries, tasks));
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
@@ -189,14 +174,16 @@ void WriteProjectOutputs(TCompileState& s)
     QString prj = projectFile(folder);
     if (!WriteBlocksSection(outputs.StageCopy(prj), pages))
         throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
-    TPendingMaps& pending = pendingMaps();
-    // Maps staged by an earlier compile that failed are not this compile's.
-    if (pending.State == &s && pending.Maps.size() == s.CompiledTasks.size())
-        for (const auto& [path, content] : pending.Maps)
-            outputs.Stage(path, content);
+    for (const auto& [path, content] : s.TaskMaps)
+        outputs.Stage(path, content);
     // Left by an older compile that failed while building its image.
     outputs.RemoveAfterCommit(folderFile(folder, project + ".INF"));
     outputs.RemoveAfterCommit(folderFile(folder, project + ".HDR"));
+    // The task object files and images are the compile's working files: the
+    // page files now hold the images.
+    for (const TCompiledTask& t : s.CompiledTasks) {
+        outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".OBJ"));
+        outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".BIN"));
+    }
     outputs.Commit();
-    pending = {};
 }

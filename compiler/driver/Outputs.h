@@ -3,8 +3,8 @@
 // of each task, the placement of the tasks into the eight flash pages, and the
 // project's outputs (project map, task entry files, controller image and page
 // files). The driver calls these hooks at their places in the compile; the
-// writers that fill them follow the code generator, and until they exist the
-// hooks write nothing.
+// builders of TaskImage, FlashPlacement, ProjectImage and ProjectMap make the
+// bytes, and the output set writes them.
 #include "compiler/driver/DriverStage.h"
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/base/CompileErrors.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/TaskImage.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"

@@ -17,7 +17,7 @@ QString ProjectMapPath(const QString& projectFolder)
     return resolvePath(folder + "/" + QFileInfo(folder).completeBaseName() + ".MAP");
 }
 
-void WriteVariableMapping(const QString& projectFolder, TVarList* vars)
+QByteArray VariableMappingText(TVarList* vars)
 {
     QString text = QStringLiteral("\r\nVariable Mapping\r\n\r\n");
     for (const TGlobalPlace& p : LayoutGlobals(vars, nullptr)) {
@@ -28,7 +28,5 @@ void WriteVariableMapping(const QString& projectFolder, TVarList* vars)
         text += p.Var->Name + "\t2000:" + hex4(p.Address) + "\r\n";
     }
     text += QStringLiteral("\r\n");
-    QString path = ProjectMapPath(projectFolder);
-    if (!writeFileAtomic(path, encode1252(text)))
-        throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
+    return encode1252(text);
 }

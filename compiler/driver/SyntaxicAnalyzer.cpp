@@ -45,7 +45,7 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     s_.Lexer = std::make_unique<TLexicalAnalyzer>(projectFile, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
     debug_.Test("Line", 2);
     debug_.Test("Line", 3);
-    WriteVariableMapping(projectFolder, varList);
+    s_.VariableMapping = VariableMappingText(varList);
     debug_.Test("Line", 4);
 
     // Each task has an 11-byte context record just below the global variables;

@@ -6,7 +6,7 @@
 // finally places the tasks and writes the project's outputs. Every failure is
 // one of the compiler's exceptions (CompileErrors.h).
 #include "compiler/driver/DriverStage.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/base/DebugIni.h"
 #include <QString>
 #include <memory>

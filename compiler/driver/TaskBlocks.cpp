@@ -1,34 +1,8 @@
 #include "compiler/driver/TaskBlocks.h"
 #include "compiler/base/CompileErrors.h"
-#include "compiler/driver/CompileState.h"
-#include <QStringList>
+#include "compiler/parse/CompileState.h"
 
 namespace {
-
-QString expectedKinds(const TKindSet& kinds)
-{
-    QStringList names;
-    for (int k = 0; k < kTokenKindCount; ++k)
-        if (kinds.contains(k))
-            names << TokenKindName(k);
-    return names.join(QStringLiteral(" or "));
-}
-
-// The marker of a block's header or closing line, by the code option.
-void lineCode(TCompileState& s)
-{
-    switch (s.Options.Debug) {
-    case TDebug::CodeDeTrace:
-        s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
-        s.WriteTrace(s.TracePrefix + "CODETRACE");
-        break;
-    case TDebug::CodeDeDebug:
-        s.Gen.GeneAsmCallDebug(s.Lexer->LineNumber);
-        s.WriteTrace(s.TracePrefix + "CODEDEBUG");
-        break;
-    default: break;
-    }
-}
 
 // A block's temporaries start above those of every block compiled before.
 void startTemporaries(TCompileState& s)
@@ -78,17 +52,6 @@ void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record
 }
 
 }   // namespace
-
-void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
-{
-    const TToken& t = s.Token();
-    s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
-    if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
-        throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
-                    " expected");
-    }
-    s.WriteTrace(s.TracePrefix + "End of Find");
-}
 
 // task text = { end of line | prog block | sub block }, with exactly one prog block
 void CompileTaskText(TCompileState& s, const QString& taskName, TActivation activation)
@@ -158,7 +121,7 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     s.ProgEntry = s.Gen.GeneAsmLabel(name).Position();
     s.Gen.GeneAsmInit(s.TaskNumber, s.LowestGlobal);
     const TJumpTarget begin = s.Gen.GeneAsmLabel(QStringLiteral("Begin"));
-    lineCode(s);
+    GeneLineMarker(s);
     resolveProgReferences(s, name, record);
 
     compileBody(s);
@@ -177,7 +140,7 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
 
     s.NextToken();
     ExpectToken(s, {tkEndOfLine}, QString());
-    lineCode(s);
+    GeneLineMarker(s);
     // The token after the block is read before the block is traced as ended:
     // where the text ends there, the listing's last line is the line end's.
     s.NextToken();
@@ -211,7 +174,7 @@ void CompileSubBlock(TCompileState& s)
     }
     s.NextToken();
     ExpectToken(s, {tkEndOfLine}, QString());
-    lineCode(s);
+    GeneLineMarker(s);
 
     compileBody(s);
     checkLabels(s);

@@ -5,15 +5,12 @@
 // EInstruction on END.
 #include "compiler/driver/DriverStage.h"
 #include "compiler/front/Token.h"
+#include "compiler/parse/Dispatcher.h"
+#include "compiler/parse/Expect.h"
 #include "model/project/TaskList.h"
 #include <QString>
 
 struct TCompileState;
-
-// Returns when the current token's kind is in kinds and, for a keyword, its
-// text equals text; else EFind "Find <kind> <text>: <expected kinds> <text>
-// expected". Reads no token.
-void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
 // The top level of a task's text: its PROG and SUB blocks up to the end of the
 // text, with the first token not yet read. A text that ends inside a block is
@@ -24,11 +21,6 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
 // the first token after the block.
 void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation);
 void CompileSubBlock(TCompileState& s);
-
-// The statement dispatcher: compiles one statement or one line end at the
-// current token and leaves the current token on the first token after it;
-// EInstruction "Instruction expected" on a token that starts no statement.
-void CompileInstruction(TCompileState& s);
 
 // The record number of the task being compiled: 0 for the event task, else its
 // number, less 1 after the event task.

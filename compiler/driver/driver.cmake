@@ -1,10 +1,8 @@
 # The compile driver, the task blocks, the output writers, and the compiler's
 # entry with its window.
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-quilder_compiler_stage(driver BELOW base front gen SOURCES
-  ${dir}/CompileState.cpp
+quilder_compiler_stage(driver BELOW base front gen parse SOURCES
   ${dir}/TaskBlocks.cpp
-  ${dir}/Statements.cpp
   ${dir}/Outputs.cpp
   ${dir}/OutputSet.cpp
   ${dir}/TaskImage.cpp

@@ -237,6 +237,9 @@ private:
     void banner(const char* routine);
     void line(const QString& mnemonic, const QString& operand1 = QString(), const QString& operand2 = QString(),
               const QString& comment = QString());
+    // The same for literal texts, turned into strings only when a listing is written.
+    void line(const char* mnemonic, const char* operand1 = "", const char* operand2 = "", const char* comment = "");
+    bool listing() const { return listing_.AsmSwitch || listing_.LstSwitch; }
 
     // Shared sequences
     void popRightLeft16();   // POP BX; POP AX

@@ -13,6 +13,8 @@ TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocato
 
 void TCodeGenerator::banner(const char* routine)
 {
+    if (!listing())
+        return;   // no listing: the banner's text is not even built
     listing_.WriteAsmLine("", "", "", "", QString("----") + routine + "----");
 }
 
@@ -28,7 +30,15 @@ void TCodeGenerator::CheckStackDepth(int expected, const QString& where) const
 void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, const QString& operand2,
                           const QString& comment)
 {
-    listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
+    if (listing())
+        listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
+}
+
+void TCodeGenerator::line(const char* mnemonic, const char* operand1, const char* operand2, const char* comment)
+{
+    if (listing())
+        listing_.WriteAsmLine("", QString::fromLatin1(mnemonic), QString::fromLatin1(operand1),
+                              QString::fromLatin1(operand2), QString::fromLatin1(comment));
 }
 
 static QString dataAddress(uint16_t address) { return "DS:[" + hexWord(address) + "]"; }

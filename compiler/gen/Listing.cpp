@@ -5,9 +5,24 @@
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 
+// Upper-case hexadecimal digits, at least `digits` of them, and "h"; built in
+// one step, as every instruction's operands are.
 static QString hexDigits(uint32_t value, int digits)
 {
-    return QString::number(value, 16).toUpper().rightJustified(digits, '0') + "h";
+    char reversed[8];
+    int length = 0;
+    do {
+        reversed[length++] = "0123456789ABCDEF"[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    char text[16];
+    int n = 0;
+    for (int i = length; i < digits; ++i)
+        text[n++] = '0';
+    while (length > 0)
+        text[n++] = reversed[--length];
+    text[n++] = 'h';
+    return QString::fromLatin1(text, n);
 }
 
 QString hexWord(uint32_t value) { return hexDigits(value & 0xFFFF, 5); }

@@ -35,9 +35,9 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\nEND PROG", "", 0},
     {"PROG\r\nEND PROG\r\n' the end", "", 0},
     {"PROG\r\nEND PROG\r\n{{ the end", "", 0},
-    {"PROG\r\n  x = 1\r\n", "Unexpected end of file", 14},
+    {"PROG\r\n  x% = 1\r\n", "Unexpected end of file", 15},
     {"PROG", "Unexpected end of file", 0},
-    {"SUB S\r\n x = 1\r\nEND", "Unexpected end of file", 15},
+    {"SUB S\r\n x% = 1\r\nEND", "Unexpected end of file", 16},
     {"PROG\r\nEND PROG\r\n) \r\n", "Right bracket ) unexpected : PROG or SUB expected", 16},
     // The text's last byte starts no token: a bare LF, an end-of-file mark or
     // a stray character after the last line end ends the text.
@@ -46,12 +46,12 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\nEND PROG\r\n)", "", 0},
     // Errors of the lexer: the position is that of the token before.
     {"PROG\r\nEND PROG\r\n  1A2", "Not a decimal value", 15},
-    {"PROG\r\n a = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 9},
-    {"PROG\r\n a = b ? c\r\nEND PROG\r\n", "'?' Unexpected", 11},
-    {"PROG\r\n a = 1\nEND PROG\r\n", "'\n' Unexpected", 11},
-    {"PROG\r\n' caf\xE9 \x80\r\n x = 1.\r\nEND PROG\r\n", "\r Unexpected : Char from 0 to 9 expected", 19},
+    {"PROG\r\n a$ = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 10},
+    {"PROG\r\n a% = b% ? c\r\nEND PROG\r\n", "'?' Unexpected", 12},
+    {"PROG\r\n a% = 1\nEND PROG\r\n", "'\n' Unexpected", 12},
+    {"PROG\r\n' caf\xE9 \x80\r\n x! = 1.\r\nEND PROG\r\n", "\r Unexpected : Char from 0 to 9 expected", 20},
     {"PROG\r\n{ x }}\r\nEND PROG\r\n", "Comment bloc : Unexpected char \" \"", 5},
-    {"PROG\r\n PRINT @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 7},
+    {"PROG\r\n x% = @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 10},
 };
 
 }   // namespace
@@ -83,12 +83,12 @@ TEST_F(DriverErrors, MissingTaskFile)
 TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose)
 {
     writeProject({{"ONE", "PROG\r\nEND PROG\r\n"},
-                  {"TWO", "PROG\r\n x = 1..2\r\nEND PROG\r\n"},
+                  {"TWO", "PROG\r\n x! = 1..2\r\nEND PROG\r\n"},
                   {"THREE", "PROG\r\nEND PROG\r\n"}});
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, ". Unexpected : Char from 0 to 9 expected");
     EXPECT_EQ(r.TaskName, "TWO");
-    EXPECT_EQ(r.ErrorPosition, 9);
+    EXPECT_EQ(r.ErrorPosition, 10);
 }
 
 TEST_F(DriverErrors, SuccessLeavesTheLastTaskAndItsLastToken)
@@ -285,12 +285,12 @@ TEST_F(Driver, ProgWithoutNameTakesTheTaskNameInCapitals)
 TEST_F(Driver, DebugIniSwitchesAndProgressTrace)
 {
     writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
-    writeProject({{"MAIN", "PROG\r\n x = 1\r\nEND PROG\r\n"}});
+    writeProject({{"MAIN", "PROG\r\n x% = 1\r\nEND PROG\r\n"}});
     EXPECT_EQ(compile().ErrorText, "");
     EXPECT_TRUE(fileExists(folder() + "/MAIN.ASM"));
     QString lst = QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
     for (const char* line :
-         {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n", ";    Instruction :X\r\n",
+         {";  No Data present\r\n", ";  Prog Bloc :PROG\r\n", ";    Set min\r\n", ";    Instruction :X%\r\n",
           ";    End of Instruction\r\n", ";    Find :END\r\n", ";  End of File\r\n", ";  Offset = 12\r\n"})
         EXPECT_TRUE(lst.contains(line)) << line << "\n" << lst.toStdString();
     // The block reads the token after its END PROG line before it traces its
@@ -326,7 +326,7 @@ TEST_F(Driver, NoListingsWithoutTheSwitches)
 {
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     EXPECT_EQ(compile().ErrorText, "");
-    EXPECT_TRUE(fileExists(folder() + "/MAIN.OBJ"));
+    EXPECT_TRUE(fileExists(folder() + "/MAIN.MAP"));
     EXPECT_FALSE(fileExists(folder() + "/MAIN.LST"));
     EXPECT_FALSE(fileExists(folder() + "/MAIN.ASM"));
 }

@@ -2,30 +2,8 @@
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
 #include "tests/support/Oracle.h"
-#include <QProcess>
 
-namespace {
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-};
-}   // namespace
-
-class QCompile : public FrontProjectTest {
-protected:
-    ToolRun qcompile(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILDER_HOME", home());
-        env.remove("QUILDER_COMPILE_NO_WINDOW");
-        p.setProcessEnvironment(env);
-        p.start(binaryPath("tools/qcompile"), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                       QString::fromLocal8Bit(p.readAllStandardOutput())};
-    }
-};
+class QCompile : public FrontProjectTest {};
 
 TEST_F(QCompile, SuccessPrintsNothing)
 {
@@ -45,18 +23,21 @@ TEST_F(QCompile, TaskFilesEndingInCrLfLfOrEndOfFileMarkCompile)
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
-    for (const char* task : {"CRLF", "LF", "EOFMARK"})
-        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;   // the task's whole code
+    // A task's check keeps its object file: the task's whole code.
+    for (const char* task : {"CRLF", "LF", "EOFMARK"}) {
+        EXPECT_EQ(qcompile({prj(), task}).exitCode, 0) << task;
+        EXPECT_EQ(readFile(folder() + "/" + task + ".OBJ").size(), 13) << task;
+    }
 }
 
 TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
 {
-    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x = 12B\r\nEND PROG\r\n"}});
+    writeProject({{"ONE", "PROG\r\nEND PROG\r\n"}, {"TWO", "PROG\r\n x% = 12B\r\nEND PROG\r\n"}});
     ToolRun r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "TWO:9: Not a binary value\n");
+    EXPECT_EQ(r.out, "TWO:10: Not a binary value\n");
     EXPECT_EQ(qcompile({prj(), "ONE"}).exitCode, 0);
-    EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:9: Not a binary value\n");
+    EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:10: Not a binary value\n");
 }
 
 TEST_F(QCompile, ProjectThatCannotBeLoaded)
@@ -87,7 +68,7 @@ TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
     };
     for (const Case& c : cases) {
         writeProject({{"MAIN", text}}, QByteArray("[Compile]\r\nDebug=") + c.debug + "\r\n");
-        ASSERT_EQ(qcompile({prj()}).exitCode, 0) << c.debug;
+        ASSERT_EQ(qcompile({prj(), "MAIN"}).exitCode, 0) << c.debug;   // a check keeps MAIN.OBJ
         EXPECT_EQ(toHex(readFile(folder() + "/MAIN.OBJ")).toStdString(), c.object) << c.debug;
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/compiler/front_support.h"
 #include "platform/MessageService.h"
 #include <QDir>
+#include <QProcess>
 
 void FrontProjectTest::SetUp()
 {
@@ -52,4 +53,29 @@ TCompileResult FrontProjectTest::compile(const QString& taskName, const TCompile
 {
     load();
     return RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), taskName, options);
+}
+
+ToolRun FrontProjectTest::qcompile(const QStringList& args) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILDER_HOME", home());
+    env.remove("QUILDER_COMPILE_NO_WINDOW");
+    p.setProcessEnvironment(env);
+    p.start(binaryPath("tools/qcompile"), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return ToolRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                   QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+void PutLittleEndian(QByteArray& b, int at, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        b[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+void PutLengthPrefixed(QByteArray& b, int at, const QByteArray& text)
+{
+    b[at] = char(text.size());
+    b.replace(at + 1, int(text.size()), text);
 }

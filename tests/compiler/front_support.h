@@ -15,11 +15,23 @@
 // Lets GoogleTest print texts in its messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// Record fields written in place: a little-endian number of width bytes, and
+// a length-prefixed text.
+void PutLittleEndian(QByteArray& b, int at, uint32_t value, int width);
+void PutLengthPrefixed(QByteArray& b, int at, const QByteArray& text);
+
 struct TaskFixture {
     QString name;
     QByteArray text;   // the .TSK bytes; a null array writes no file
     int activation = 0;
     int priority = 0;
+};
+
+// A run of the command-line compiler qcompile: its exit code (-1 when it did
+// not end normally), its output and its error output.
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
 };
 
 // The project LINE.PRJ with its folder LINE.REP in the test's work folder.
@@ -38,6 +50,8 @@ protected:
     void load();
     // Loads the project and compiles it (or checks one task) without a window.
     TCompileResult compile(const QString& taskName = QString(), const TCompilerOptions& options = {});
+    // Runs build/tools/qcompile with the test's QUILDER_HOME.
+    ToolRun qcompile(const QStringList& args) const;
 
     std::unique_ptr<TCardList> cards;
     std::unique_ptr<TConstList> consts;

@@ -15,16 +15,8 @@ namespace {
 
 constexpr int kCard = 5238;
 
-void put(QByteArray& b, int at, int value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        b[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-void putText(QByteArray& b, int at, const QByteArray& text)
-{
-    b[at] = char(text.size());
-    b.replace(at + 1, int(text.size()), text);
-}
+void put(QByteArray& b, int at, uint32_t value, int width) { PutLittleEndian(b, at, value, width); }
+void putText(QByteArray& b, int at, const QByteArray& text) { PutLengthPrefixed(b, at, text); }
 
 // Card file: slot s begins at s x 5238; name at 0, model at 612.
 QByteArray cardFile()
@@ -178,7 +170,7 @@ TEST_F(ProjectSymbols, TheProjectMapListsEveryDataSegmentVariableWhereTheSymbols
     TSyntaxicAnalyzer driver(folder(), cards.get(), consts.get(), vars.get(), tasks.get(), TCompilerOptions{},
                              QString(), nullptr);
     EXPECT_EQ(driver.State().VariableLimit, 0xF9F8 - 11);
-    EXPECT_EQ(readFile(folder() + "/LINE.MAP"),
+    EXPECT_EQ(driver.State().VariableMapping,
               "\r\nVariable Mapping\r\n\r\n"
               "Bytes\t2000:FEF2\r\nCount\t2000:FEF0\r\nTitle\t2000:FEE4\r\nBig\t2000:FA34\r\n"
               "SavedStr\t2000:FA2E\r\nReal\t2000:FA28\r\nCam\t2000:F9F8\r\n\r\n");

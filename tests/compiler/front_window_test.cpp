@@ -2,15 +2,18 @@
 // KRDCOP.so as the program binds it, the window's controls, the single-task
 // window, and the abort button.
 #include "compiler/driver/CompileDialog.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "model/host/Libraries.h"
 #include "tests/compiler/front_support.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
 #include <dlfcn.h>
+#include <map>
 
 namespace {
 
@@ -95,11 +98,11 @@ TEST_F(CompileWindow, OpenShowsTheWindowAndCompiles)
 
 TEST_F(CompileWindow, OpenReturnsTheErrorOfTheCompile)
 {
-    writeProject({{"MAIN", "PROG\r\n x = 1B2\r\nEND PROG\r\n"}});
+    writeProject({{"MAIN", "PROG\r\n x% = 1B2\r\nEND PROG\r\n"}});
     Returned r = open();
     EXPECT_EQ(r.errText, "Not a decimal value");
     EXPECT_EQ(r.taskName, "MAIN");
-    EXPECT_EQ(r.errPos, 9);
+    EXPECT_EQ(r.errPos, 10);
 }
 
 TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside)
@@ -158,13 +161,69 @@ TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken)
     }
 }
 
-TEST_F(CompileWindow, AFailureBeforeTheCompileIsReturnedToo)
+// The project map is written with the other project outputs after the last
+// task; its failure is the compile's, named after the last task compiled.
+TEST_F(CompileWindow, AFailureToWriteTheProjectOutputsIsReturnedToo)
 {
     // The project map cannot be written: a folder stands in its place.
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QDir().mkpath(folder() + "/LINE.MAP");
     Returned r = open();
     EXPECT_EQ(r.errText, "Can't open LINE.MAP");
-    EXPECT_EQ(r.taskName, "");
+    EXPECT_EQ(r.taskName, "MAIN");
     EXPECT_EQ(compileWindow(), nullptr);
+}
+
+// qcompile runs the same compile as Open: the same project gives the same
+// files, byte for byte, but for the compile's date and time in the controller
+// image (and so its CRC).
+TEST_F(CompileWindow, OpenAndQcompileWriteTheSameFiles)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    writeProject({{"MAIN", "SUB TWICE\r\n  N% = N% * 2\r\nEND SUB\r\nPROG\r\n  N% = 3 + COUNT\r\n  CALL TWICE\r\n"
+                           "  R! = N% / 4\r\n  S$ = \"n\" + \"m\"\r\nEND PROG\r\n"},
+                  {"EV", "PROG\r\n  COUNT = COUNT + 1\r\nEND PROG\r\n", 2},
+                  {"LAST", "PROG\r\n  B~ = COUNT > 2 AND 1\r\nEND PROG\r\n"}},
+                 "[Compile]\r\nDebug=2\r\nParenthese=0\r\n[Vesk]\r\nModele=2\r\n"
+                 "[Multitasking]\r\nMaxTime=66000\r\nNormalPriority=660000\r\n");
+    QByteArray var(364, '\0');   // COUNT, one integer: name, Number 256, Len 257, type 359
+    var[0] = 5;
+    var.replace(1, 5, "COUNT");
+    var[256] = 1;
+    var[257] = 2;
+    var[359] = 2;
+    writeFile(folder() + "/LINE.VAR", var + QByteArray(2, '\0'));
+
+    // Every file of the project folder and the project file, the image's
+    // CRC, date and time blanked.
+    auto files = [&] {
+        std::map<QString, QByteArray> all;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            all[name] = readFile(folder() + "/" + name);
+        all["LINE.PRJ"] = readFile(prj());
+        QByteArray& image = all["LINE.BIN"];
+        if (image.size() == 482) {
+            image.replace(0, 2, QByteArray(2, '\0'));
+            image.replace(454, 22, QByteArray(22, '\0'));
+        }
+        return all;
+    };
+    ASSERT_EQ(open().errText, "");
+    const std::map<QString, QByteArray> byOpen = files();
+    for (const QString& name : QDir(folder()).entryList({"*.MAP", "*.B0?", "*.BIN", "*.UTI", "*.LST", "*.ASM", "*.INC", "*.DEF"}, QDir::Files))
+        QFile::remove(folder() + "/" + name);
+
+    const ToolRun run = qcompile({prj()});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const std::map<QString, QByteArray> byQcompile = files();
+
+    QStringList names, expected;
+    for (const auto& [name, bytes] : byOpen)
+        expected << name;
+    for (const auto& [name, bytes] : byQcompile)
+        names << name;
+    EXPECT_EQ(names, expected);
+    for (const auto& [name, bytes] : byOpen)
+        EXPECT_TRUE(byQcompile.count(name) && byQcompile.at(name) == bytes) << name.toStdString();
+    EXPECT_TRUE(byOpen.count("LINE.B00") && byOpen.count("MAIN.LST")) << expected.join(' ').toStdString();
 }

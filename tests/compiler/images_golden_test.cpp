@@ -15,7 +15,7 @@
 // sort puts record 2 above record 1 among the equal sizes), then MAIN at 6005h.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/front/Token.h"
@@ -85,8 +85,9 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles)
     s.Asm = true;
     s.Options.Debug = TDebug::CodeDeTrace;
     writeFile(prj(), golden("LINE.PRJ.before"));
-    // The variables section, as the driver writes it before the first task.
-    writeFile(folder() + "/LINE.MAP", "\r\nVariable Mapping\r\n\r\nSPEEDMAX\t2000:FEF8\r\n\r\n");
+    // The variables section, as the driver builds it before the first task.
+    QDir().mkpath(folder());
+    s.VariableMapping = "\r\nVariable Mapping\r\n\r\nSPEEDMAX\t2000:FEF8\r\n\r\n";
 
     const uint16_t expectedOffsets[] = {21, 19, 13};
     int n = 0;

@@ -2,7 +2,7 @@
 // controller image. The CRC is checked against a bitwise CRC-16/XMODEM written
 // here and, where python3 is at hand, against Python's binascii.crc_hqx.
 #include "compiler/base/CompileErrors.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/driver/TaskImage.h"
 #include "compiler/front/Token.h"

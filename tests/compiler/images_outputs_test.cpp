@@ -5,7 +5,7 @@
 // of the previous compile half replaced.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/OutputSet.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/front/Token.h"
@@ -244,17 +244,27 @@ TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheWholeProjectsOutputs)
     expectUnchanged(before);
 }
 
-// The variables section of <project>.MAP is written when the compile starts,
-// before any task, by the driver itself: until the driver keeps it for the
-// output set, a single-task check rewrites the project map without its event
-// and PROG sections.
-TEST_F(CompileOutputs, DISABLED_ASingleTaskCheckLeavesTheProjectMap)
+// The variables section of <project>.MAP is built when the compile starts and
+// written with the other project outputs: a single-task check, which writes
+// none of them, leaves the project map with its event and PROG sections.
+TEST_F(CompileOutputs, ASingleTaskCheckLeavesTheProjectMap)
 {
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
     QByteArray map = readFile(folder() + "/LINE.MAP");
+    ASSERT_TRUE(map.contains("Prog Mapping")) << map.toStdString();
     ASSERT_EQ(compile("LAST").ErrorText, "");
     EXPECT_EQ(readFile(folder() + "/LINE.MAP"), map);
+}
+
+// The task object files and images are working files of a whole compile:
+// the page files hold the images once it has succeeded.
+TEST_F(CompileOutputs, AWholeCompileDeletesTheTaskObjectFilesAndImages)
+{
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    const QStringList left = QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files);
+    EXPECT_EQ(left, QStringList{"LINE.BIN"});
 }
 
 TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt)

@@ -4,7 +4,7 @@
 // the sizes looked up by record number. The expected tables are worked out by
 // hand from the sort's and the search's steps.
 #include "compiler/base/CompileErrors.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/FlashPlacement.h"
 #include "compiler/driver/TaskImage.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 set(layers ${CMAKE_CURRENT_LIST_DIR}/layers)
 set(probes
   "base:includes_driver:FAIL" "front:includes_driver:FAIL" "gen:includes_driver:FAIL"
-  "gen:includes_front:FAIL" "driver:includes_below:PASS")
+  "gen:includes_front:FAIL" "gen:includes_parse:FAIL" "front:includes_parse:FAIL"
+  "parse:includes_driver:FAIL" "driver:includes_below:PASS")
 foreach(probe IN LISTS probes)
   string(REPLACE ":" ";" parts ${probe})
   list(GET parts 0 stage)

@@ -87,7 +87,7 @@ TEST_P(WholeTasks, ObjectBytesAndOnePassInTheEmulator)
     writeProject({{"MAIN", c.text, c.activation}});
     TCompilerOptions options;
     options.Debug = c.debug;
-    ASSERT_EQ(compile(QString(), options).ErrorText, "");
+    ASSERT_EQ(compile("MAIN", options).ErrorText, "");   // a check keeps the object file
     const QByteArray object = readFile(folder() + "/MAIN.OBJ");
     EXPECT_EQ(toHex(object).toStdString(), c.object);
 

@@ -1,9 +1,12 @@
 // libFuzzer target: arbitrary task texts through the lexical analyser and
-// through the compile driver's walk of a task's blocks. Any crash, sanitizer
-// report or broken token invariant is a finding.
+// through the compile of a task's blocks: the statement dispatcher, the
+// variable access, the expression parsers and operator chains, and the code
+// generator behind them. Any crash, sanitizer report, broken token invariant
+// or unbalanced evaluation stack (a fault of the compiler, never of the text)
+// is a finding.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/driver/TaskBlocks.h"
 #include "compiler/front/Lexer.h"
 #include "model/project/TaskList.h"
@@ -54,6 +57,9 @@ void compileText(const QByteArray& text) {
     s.Lexer = std::make_unique<TLexicalAnalyzer>(text);
     try {
         CompileTaskText(s, QStringLiteral("FUZZ"), TActivation::Automatic);
+    } catch (const EStack& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        check(false, "the evaluation stack count");
     } catch (const ECompilerError&) {
     }
 }

@@ -1,5 +1,5 @@
 #!/bin/bash
-# run-fuzz.sh SECONDS [BUILD_DIR]: builds the lexer and driver fuzz target with
+# run-fuzz.sh SECONDS [BUILD_DIR]: builds the lexer, parser and driver fuzz target with
 # clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs it
 # for SECONDS. The target links the core library of BUILD_DIR (default: build/),
 # which must have been built. Exit status 0 when nothing was found.
@@ -18,11 +18,12 @@ qt_libs=$(pkg-config --libs Qt6Widgets Qt6Core 2>/dev/null || echo "-lQt6Widgets
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$src" -isystem "$qt_include" -isystem "$qt_include/QtCore" -isystem "$qt_include/QtGui"
        -isystem "$qt_include/QtWidgets" -DQT_NO_DEBUG
-       -DQUILDER_COMPILER_FRONT -DQUILDER_COMPILER_GEN -DQUILDER_COMPILER_DRIVER)
+       -DQUILDER_COMPILER_FRONT -DQUILDER_COMPILER_GEN -DQUILDER_COMPILER_PARSE -DQUILDER_COMPILER_DRIVER)
 
 sources=("$src"/compiler/front/{Token,Keywords,ProjectSymbols,Lexer}.cpp
          "$src"/compiler/base/{WordList,Heap,DebugIni}.cpp
-         "$src"/compiler/driver/{CompileState,TaskBlocks,Statements}.cpp
+         "$src"/compiler/parse/*.cpp
+         "$src"/compiler/driver/TaskBlocks.cpp
          "$src"/compiler/gen/*.cpp
          "$src"/tests/fuzz/lexer_fuzz.cpp)
 objects=()

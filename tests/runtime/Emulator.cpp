@@ -111,6 +111,25 @@ std::string TEmulator::Run(uint16_t start, uint16_t end, uint64_t maxInstruction
     return "";
 }
 
+std::string TEmulator::RunPass(uint16_t codeSegment, uint16_t entry, uint16_t loopStart, uint64_t maxInstructions)
+{
+    error_.clear();
+    stopAtNextTask_ = true;
+    loopStart_ = loopStart;
+    nextTaskReached_ = false;
+    SetRegister(UC_X86_REG_CS, codeSegment);
+    // Linear address 0 holds the interrupt table: no task code ever runs there.
+    const uc_err err = uc_emu_start(uc_, linear(codeSegment, entry), 0, 0, maxInstructions);
+    stopAtNextTask_ = false;
+    if (!error_.empty())
+        return error_;
+    if (err != UC_ERR_OK)
+        return std::string("emulation: ") + uc_strerror(err);
+    if (!nextTaskReached_)
+        return "stopped at " + std::to_string(Register(UC_X86_REG_IP)) + " before the next task (instruction limit?)";
+    return "";
+}
+
 void TEmulator::onInterrupt(uc_struct* uc, uint32_t number, void* self)
 {
     (void)uc;
@@ -133,6 +152,16 @@ void TEmulator::interrupt(uint32_t number)
         // A single task: the scheduler and the next task come straight back.
         call.name = number == 0xEC ? "scheduler" : "next task";
         calls_.push_back(call);
+        if (number == 0xEB && stopAtNextTask_) {
+            // JMP near (E9 rel16) back to the loop's start ends the pass.
+            const uint16_t cs = static_cast<uint16_t>(Register(UC_X86_REG_CS));
+            const QByteArray next = Read(cs, call.ip, 3);
+            const uint16_t target = static_cast<uint16_t>(call.ip + 3 + (uint8_t(next[1]) | uint8_t(next[2]) << 8));
+            if (uint8_t(next[0]) == 0xE9 && target == loopStart_) {
+                nextTaskReached_ = true;
+                uc_emu_stop(uc_);
+            }
+        }
         return;
     }
     if (number != 0xED) {

@@ -68,6 +68,11 @@ public:
     // runtime does not have, a runtime function the stub cannot serve, the
     // instruction limit).
     std::string Run(uint16_t start, uint16_t end, uint64_t maxInstructions = 1000000);
+    // Runs a task's code from codeSegment:entry until it gives the processor
+    // to the next task (INT 0EBh) right before its jump back to loopStart: one
+    // pass of a PROG, the yields of its CALL and GOTO statements included.
+    // "" or what went wrong.
+    std::string RunPass(uint16_t codeSegment, uint16_t entry, uint16_t loopStart, uint64_t maxInstructions = 1000000);
 
     const std::vector<RuntimeCall>& Calls() const { return calls_; }
     // The answers of runtime functions the stub has no model for: the value
@@ -83,4 +88,7 @@ private:
     uc_struct* uc_ = nullptr;
     std::vector<RuntimeCall> calls_;
     std::string error_;
+    bool stopAtNextTask_ = false;
+    bool nextTaskReached_ = false;
+    uint16_t loopStart_ = 0;
 };

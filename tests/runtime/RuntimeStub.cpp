@@ -84,6 +84,146 @@ int compareStrings(const QByteArray& a, const QByteArray& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// ---- variables ----
+// Global variables lie in the data segment at the far address the call
+// passes, elements one after the other; saved variables in the stub's save
+// table at kSavedSegment, at their number less 400. Indexes count from 1 and
+// are checked against the element count, as the runtime does.
+
+uint16_t word(const RuntimeArgument& a) { return uint16_t(a.value); }
+
+bool checkIndex(uint16_t index, uint16_t count, Answer& answer)
+{
+    if (index >= 1 && index <= count)
+        return true;
+    answer.error = "index " + std::to_string(index) + " outside 1.." + std::to_string(count);
+    return false;
+}
+
+uint32_t readValue(const TEmulator& emu, uint16_t segment, uint16_t offset, int size)
+{
+    const QByteArray b = emu.Read(segment, offset, size);
+    uint32_t v = 0;
+    for (int i = 0; i < size; ++i)
+        v |= uint32_t(uint8_t(b[i])) << (8 * i);
+    return v;
+}
+
+void writeValue(TEmulator& emu, uint16_t segment, uint16_t offset, int size, uint32_t v)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(v >> (8 * i));
+    emu.Write(segment, offset, b);
+}
+
+// Where an element is: global (far address, index, count) or saved (number, index).
+struct Place {
+    uint16_t segment, offset;
+};
+
+Place savedPlace(const std::vector<RuntimeArgument>& a, int size)
+{
+    return {TEmulator::kSavedSegment, uint16_t(word(a[0]) - 400 + (word(a[1]) - 1) * size)};
+}
+
+// A whole element written: size bytes of the value argument (a word, a long,
+// or what a far address points at).
+Model writeGlobal(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        if (!checkIndex(word(a[1]), word(a[2]), answer))
+            return;
+        const uint16_t at = uint16_t(a[0].offset() + (word(a[1]) - 1) * size);
+        const RuntimeArgument& v = a[3];
+        if (v.kind == 'f')
+            emu.Write(a[0].segment(), at, readFar(emu, v, size));
+        else
+            writeValue(emu, a[0].segment(), at, size, v.value);
+    };
+}
+
+Model writeGlobalBit()
+{
+    return [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        if (checkIndex(word(a[1]), word(a[2]), answer))
+            writeValue(emu, a[0].segment(), uint16_t(a[0].offset() + word(a[1]) - 1), 1, a[3].value & 1);
+    };
+}
+
+// One bit (numbered from 1) of an element of size bytes set to the last argument.
+void setBit(TEmulator& emu, Place p, int size, uint16_t bitNumber, uint32_t bit, Answer& answer)
+{
+    if (bitNumber < 1 || bitNumber > size * 8) {
+        answer.error = "bit number " + std::to_string(bitNumber) + " outside the element";
+        return;
+    }
+    uint32_t v = readValue(emu, p.segment, p.offset, size);
+    const uint32_t mask = 1u << (bitNumber - 1);
+    v = (bit & 1) ? (v | mask) : (v & ~mask);
+    writeValue(emu, p.segment, p.offset, size, v);
+}
+
+Model writeGlobalBitOf(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        if (checkIndex(word(a[1]), word(a[2]), answer))
+            setBit(emu, {a[0].segment(), uint16_t(a[0].offset() + (word(a[1]) - 1) * size)}, size, word(a[3]),
+                   a[4].value, answer);
+    };
+}
+
+Model readGlobal(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        if (!checkIndex(word(a[1]), word(a[2]), answer))
+            return;
+        const uint16_t at = uint16_t(a[0].offset() + (word(a[1]) - 1) * size);
+        answer.set = true;
+        // A real's answer is the element's far address; the others its value.
+        answer.value = size == 6 ? (uint32_t(a[0].segment()) << 16 | at) : readValue(emu, a[0].segment(), at, size);
+    };
+}
+
+Model writeSaved(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+        const Place p = savedPlace(a, size);
+        if (a[2].kind == 'f')
+            emu.Write(p.segment, p.offset, readFar(emu, a[2], size));
+        else
+            writeValue(emu, p.segment, p.offset, size, a[2].value);
+    };
+}
+
+Model readSaved(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        const Place p = savedPlace(a, size);
+        if (size == 6) {
+            emu.Write(a[2].segment(), a[2].offset(), emu.Read(p.segment, p.offset, 6));
+            return;
+        }
+        answer.set = true;
+        answer.value = readValue(emu, p.segment, p.offset, size);
+    };
+}
+
+Model writeSavedBitOf(int size)
+{
+    return [size](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        setBit(emu, savedPlace(a, size), size, word(a[2]), a[3].value, answer);
+    };
+}
+
+// The byte selected by 0 (low) or 1 (high) for globals, 1 or 2 for saved ones.
+void setByte(TEmulator& emu, Place p, int high, uint32_t byte)
+{
+    uint32_t v = readValue(emu, p.segment, p.offset, 2);
+    v = high ? ((v & 0x00FF) | (byte & 0xFF) << 8) : ((v & 0xFF00) | (byte & 0xFF));
+    writeValue(emu, p.segment, p.offset, 2, v);
+}
+
 const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
 {
     using K = RuntimeKind;
@@ -123,6 +263,60 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
              writeReal(emu, a[1], double(int32_t(a[0].value)), answer);
          }},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalBit)}, writeGlobalBit()},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalByte)}, writeGlobal(1)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalWord)}, writeGlobal(2)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalLong)}, writeGlobal(4)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalReal)}, writeGlobal(6)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalBitToByte)}, writeGlobalBitOf(1)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalBitToWord)}, writeGlobalBitOf(2)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalBitToLong)}, writeGlobalBitOf(4)},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalByteToWord)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             if (checkIndex(word(a[1]), word(a[2]), answer))
+                 setByte(emu, {a[0].segment(), uint16_t(a[0].offset() + (word(a[1]) - 1) * 2)}, word(a[3]), a[4].value);
+         }},
+        {{K::User, RuntimeNumber(userfn::WriteGlobalString)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             const uint16_t len = word(a[1]);   // the capacity, length byte included
+             if (!checkIndex(word(a[2]), word(a[3]), answer))
+                 return;
+             const uint16_t at = uint16_t(a[0].offset() + (word(a[2]) - 1) * len);
+             writeString(emu, {'f', uint32_t(a[0].segment()) << 16 | at}, readString(emu, a[4]).left(len - 1));
+         }},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalBit)}, readGlobal(1)},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalByte)}, readGlobal(1)},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalWord)}, readGlobal(2)},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalLong)}, readGlobal(4)},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalReal)}, readGlobal(6)},
+        {{K::User, RuntimeNumber(userfn::ReadGlobalString)},
+         [](TEmulator&, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             if (!checkIndex(word(a[2]), word(a[3]), answer))
+                 return;
+             answer.set = true;
+             answer.value = uint32_t(a[0].segment()) << 16 | uint16_t(a[0].offset() + (word(a[2]) - 1) * word(a[1]));
+         }},
+        {{K::User, RuntimeNumber(userfn::WriteSavedBit)}, writeSaved(1)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedByte)}, writeSaved(1)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedWord)}, writeSaved(2)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedLong)}, writeSaved(4)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedReal)}, writeSaved(6)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedBitToByte)}, writeSavedBitOf(1)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedBitToWord)}, writeSavedBitOf(2)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedBitToLong)}, writeSavedBitOf(4)},
+        {{K::User, RuntimeNumber(userfn::WriteSavedByteToWord)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             if (word(a[2]) != 1 && word(a[2]) != 2) {
+                 answer.error = "byte selector " + std::to_string(word(a[2]));
+                 return;
+             }
+             setByte(emu, savedPlace(a, 2), word(a[2]) - 1, a[3].value);
+         }},
+        {{K::User, RuntimeNumber(userfn::ReadSavedBit)}, readSaved(1)},
+        {{K::User, RuntimeNumber(userfn::ReadSavedByte)}, readSaved(1)},
+        {{K::User, RuntimeNumber(userfn::ReadSavedWord)}, readSaved(2)},
+        {{K::User, RuntimeNumber(userfn::ReadSavedLong)}, readSaved(4)},
+        {{K::User, RuntimeNumber(userfn::ReadSavedReal)}, readSaved(6)},
     };
     return table;
 }

@@ -3,3 +3,4 @@
 #include "compiler/base/WordList.h"
 #include "compiler/front/Lexer.h"
 #include "compiler/gen/CodeGen.h"
+#include "compiler/parse/Expressions.h"

@@ -1,3 +1,3 @@
 // Built only by the layer tests: a stage below the driver that includes one of
 // the driver's headers must fail to build.
-#include "compiler/driver/CompileState.h"
+#include "compiler/driver/TaskBlocks.h"

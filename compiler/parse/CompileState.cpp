@@ -1,4 +1,4 @@
-#include "compiler/driver/CompileState.h"
+#include "compiler/parse/CompileState.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 

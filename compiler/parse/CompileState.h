@@ -7,7 +7,7 @@
 // The current token, the current task name, the error text and the abort
 // request are the library's own globals (CompilerGlobals): Open reads them after
 // the compile state is gone.
-#include "compiler/driver/DriverStage.h"
+#include "compiler/parse/ParseStage.h"
 #include "compiler/base/Heap.h"
 #include "compiler/base/Pile.h"
 #include "compiler/base/WordList.h"
@@ -85,6 +85,7 @@ struct TCompileState {
     uint16_t ErrorHandler = 0;   // code offset of the SUB named ERROR
     bool InSubBlock = false;
     uint16_t PoolOffset = 12;   // offset in the task image of the next literal
+    uint16_t LabelCounter = 0;   // numbers of the compiler's own labels (_LABxxxx)
 
     // The ten symbol lists of a compile.
     TWordList LocalVariables, Literals;
@@ -104,6 +105,12 @@ struct TCompileState {
     std::vector<TCompiledTask> CompiledTasks;
 
     QString TracePrefix = ";";
+
+    // Outputs kept until a whole compile commits them together: the project
+    // map's "Variable Mapping" section (built when the compile starts) and the
+    // task maps (path, content), in compile order.
+    QByteArray VariableMapping;
+    std::vector<std::pair<QString, QByteArray>> TaskMaps;
 
     // The current token (the library's one).
     TToken& Token() { return CompilerGlobals().Token; }

@@ -1,0 +1,77 @@
+#include "compiler/parse/Dispatcher.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/parse/CompileState.h"
+#include "compiler/parse/ControlStatements.h"
+#include "compiler/parse/Expect.h"
+#include "compiler/parse/VariableAccess.h"
+#include <span>
+
+namespace {
+
+// The keyword statements, by code. The control, task, terminal, channel,
+// system, PLC, CAN and cam box statements join here as they are written.
+constexpr TKeywordStatement kKeywordStatements[] = {
+    {31, CompileCall},   // CALL
+    {133, CompileGoto},   // GOTO
+};
+
+// label definition = name ":"
+// The jumps written before the label reach it now.
+void defineLabel(TCompileState& s)
+{
+    const QString name = s.Token().Text;
+    const TJumpTarget label = s.Gen.GeneAsmLabel(name);
+    if (s.Labels.Find(name) != 0)
+        throw ESyntaxic("Label " + name + " duplicated");
+    s.Labels.Add(name, tkLabel, label.Position(), 0, 0, 0);
+    TWordEntry ref;
+    while (s.PendingLabels.Find(name, &ref) == tkLabel) {
+        s.PendingLabels.Remove(name, tkLabel);
+        s.Gen.Encoder().ObjPatchJump(ref.Address, label);
+    }
+    s.NextToken();
+}
+
+// line end = end of line: the scheduler call after a non-empty line, the
+// line marker before the next non-empty one.
+void lineEnd(TCompileState& s)
+{
+    if (s.Lexer->PreviousToken.Kind != tkEndOfLine)
+        s.Gen.GeneAsmCallscheduler();
+    s.NextToken();
+    if (s.Token().Kind == s.Lexer->PreviousToken.Kind)
+        return;
+    GeneLineMarker(s);
+}
+
+}   // namespace
+
+TStatementCompiler FindKeywordStatement(uint16_t code)
+{
+    for (const TKeywordStatement& k : std::span(kKeywordStatements))
+        if (k.Code == code)
+            return k.Compile;
+    return nullptr;
+}
+
+// statement = assignment | keyword statement | label definition | end of line
+void CompileInstruction(TCompileState& s)
+{
+    TTraceScope trace(s, QStringLiteral("Instruction :"), QStringLiteral("End of Instruction"));
+    const TToken& t = s.Token();
+    if (IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind)) {
+        CompileAssignment(s);
+    } else if (t.Kind == tkKeyWord) {
+        TStatementCompiler statement = FindKeywordStatement(t.Code);
+        if (!statement)
+            throw EInstruction("Instruction expected");
+        statement(s);
+        s.Heap.Reset();
+    } else if (t.Kind == tkLabel) {
+        defineLabel(s);
+    } else if (t.Kind == tkEndOfLine) {
+        lineEnd(s);
+    } else {
+        throw EInstruction("Instruction expected");
+    }
+}

@@ -1,0 +1,90 @@
+#include "compiler/parse/Expect.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/parse/CompileState.h"
+#include <QStringList>
+#include <exception>
+
+namespace {
+
+QString expectedKinds(const TKindSet& kinds)
+{
+    QStringList names;
+    for (int k = 0; k < kTokenKindCount; ++k)
+        if (kinds.contains(k))
+            names << TokenKindName(k);
+    return names.join(QStringLiteral(" or "));
+}
+
+}   // namespace
+
+void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
+{
+    const TToken& t = s.Token();
+    s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
+    if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
+        throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
+                    " expected");
+    }
+    s.WriteTrace(s.TracePrefix + "End of Find");
+}
+
+void GeneLineMarker(TCompileState& s)
+{
+    switch (s.Options.Debug) {
+    case TDebug::CodeDeTrace:
+        s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
+        s.WriteTrace(s.TracePrefix + "CODETRACE");
+        break;
+    case TDebug::CodeDeDebug:
+        s.Gen.GeneAsmCallDebug(s.Lexer->LineNumber);
+        s.WriteTrace(s.TracePrefix + "CODEDEBUG");
+        break;
+    default: break;
+    }
+}
+
+QString NewLabelName(TCompileState& s)
+{
+    return QStringLiteral("_LAB") + QString::number(s.LabelCounter++, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+TTraceScope::TTraceScope(TCompileState& s, const QString& entry, const QString& exit) : s_(s), on_(s.Lst)
+{
+    if (!on_)
+        return;
+    exit_ = exit;
+    prefix_ = s.TracePrefix;
+    exceptions_ = std::uncaught_exceptions();
+    s_.WriteTrace(s_.TracePrefix + entry + s_.Token().Text);
+    s_.Indent();
+}
+
+TTraceScope::TTraceScope(TCompileState& s, const char* entry, const char* exit) : s_(s), on_(s.Lst)
+{
+    if (!on_)
+        return;
+    exit_ = QString::fromLatin1(exit);
+    prefix_ = s.TracePrefix;
+    exceptions_ = std::uncaught_exceptions();
+    s_.WriteTrace(s_.TracePrefix + QLatin1String(entry) + s_.Token().Text);
+    s_.Indent();
+}
+
+TTraceScope::TTraceScope(TCompileState& s, const char* what) : s_(s), on_(s.Lst)
+{
+    if (!on_)
+        return;
+    exit_ = QStringLiteral("End of ") + QLatin1String(what);
+    prefix_ = s.TracePrefix;
+    exceptions_ = std::uncaught_exceptions();
+    s_.WriteTrace(s_.TracePrefix + QLatin1String(what) + ":" + s_.Token().Text);
+    s_.Indent();
+}
+
+TTraceScope::~TTraceScope()
+{
+    if (!on_ || std::uncaught_exceptions() > exceptions_)
+        return;
+    s_.TracePrefix = prefix_;
+    s_.WriteTrace(s_.TracePrefix + exit_);
+}

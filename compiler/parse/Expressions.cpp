@@ -1,0 +1,360 @@
+// The six typed expression parsers. Each reads one operand by the current
+// token's kind, pushes it converted to the parser's type, and hands over to
+// the operator chain of the operand's type. The tables of operands are the
+// switch statements below, one per parser.
+#include "compiler/parse/Expressions.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/gen/OperationCodes.h"
+#include "compiler/parse/CompileState.h"
+#include "compiler/parse/Expect.h"
+#include "compiler/parse/Functions.h"
+#include "compiler/parse/VariableAccess.h"
+
+namespace {
+
+const char* const kEntry[] = {"Bit Expression :",  "ByteExpression :", "Integer Expression :",
+                              "Long Expression :", "Real Expression :", "String Expression :"};
+const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression", "End of Expression",
+                             "End of Long Expression", "End of Real Expression", "End of String Expression"};
+
+[[noreturn]] void undefined(TCompileState& s) { throw EContext("Undefined identifier " + s.Token().Text); }
+
+// The chain after an operand, unless the forced-parentheses option makes this
+// a right operand read alone.
+void chain(TCompileState& s, TChain c, bool single)
+{
+    if (!(single && s.Options.Parenthese))
+        OperatorChain(s, c);
+}
+
+void pushMarker(TCompileState& s) { s.Pile.Push(OperationByte(opcode::Marker)); }
+void popMarker(TCompileState& s) { s.Pile.Pop(); }
+
+// "(" expression ")": the same parser between markers.
+template <typename Fn>
+void parentheses(TCompileState& s, Fn&& inner)
+{
+    s.NextToken();
+    pushMarker(s);
+    inner();
+    popMarker(s);
+    ExpectToken(s, {tkRightBracket}, QString());
+    s.NextToken();
+}
+
+// An optional bit selection after a byte or integer operand; true when there
+// was one.
+bool optionalBitSelection(TCompileState& s, bool isLong)
+{
+    if (s.Token().Kind != tkPoint)
+        return false;
+    s.NextToken();
+    BitSelection(s, isLong);
+    return true;
+}
+
+// An optional byte (".L", ".H") or bit selection after an integer operand.
+void optionalByteOrBitSelection(TCompileState& s)
+{
+    if (s.Token().Kind != tkPoint)
+        return;
+    s.NextToken();
+    ByteOrBitSelection(s);
+}
+
+// A long operand of a byte or integer expression gives only one bit.
+void requiredLongBit(TCompileState& s)
+{
+    if (s.Token().Kind != tkPoint)
+        throw EContext("Point expected");
+    s.NextToken();
+    BitSelection(s, true);
+}
+
+// Reads a variable or a global constant; literals are read by ReadLiteral.
+void readValue(TCompileState& s)
+{
+    const uint8_t k = s.Token().Kind;
+    if (IsGlobalConstantKind(k))
+        ReadGlobalConstant(s);
+    else
+        ReadVariable(s);
+}
+
+bool isOperandKind(uint8_t k, TValueType t)
+{
+    return (IsGlobalConstantKind(k) || IsGlobalVariableKind(k) || IsLiteralKind(k) || IsLocalVariableKind(k)) &&
+           TypeOfKind(k) == t;
+}
+
+// A keyword operand: the function of its code accepted by this parser; the
+// type of the value it left.
+TValueType function(TCompileState& s, TValueType parser)
+{
+    const TExpressionFunction* f = FindExpressionFunction(s.Token().Code, parser);
+    if (!f)
+        undefined(s);
+    return f->Compile(s, parser);
+}
+
+uint16_t realTemp(TCompileState& s) { return s.Heap.Alloc(TCodeGenerator::kKindReal); }
+
+// Widens a value on the stack from one numeric type to a wider one; a real
+// is written into a new temporary, whose address is the value.
+void widen(TCompileState& s, TValueType from, TValueType to)
+{
+    TCodeGenerator& g = s.Gen;
+    if (from == to)
+        return;
+    switch (to) {
+    case TValueType::Integer: from == TValueType::Bit ? g.GeneAsmBitToInteger() : g.GeneAsmByteNumberToInteger(0); break;
+    case TValueType::Long:
+        if (from == TValueType::Bit)
+            g.GeneAsmBitToLong();
+        else if (from == TValueType::Byte)
+            g.GeneAsmByteToLong();
+        else
+            g.GeneAsmIntegerToLong();
+        break;
+    case TValueType::Real:
+        if (from == TValueType::Bit)
+            g.GeneAsmBitToReal(realTemp(s));
+        else if (from == TValueType::Byte)
+            g.GeneAsmByteToRealAdress(realTemp(s));
+        else if (from == TValueType::Integer)
+            g.GeneAsmIntegerToRealAdress(realTemp(s));
+        else
+            g.GeneAsmLongToReal(realTemp(s));
+        break;
+    default: break;
+    }
+}
+
+// The operand of an integer, long or real expression, widened to the
+// parser's type. Every narrower type is taken; a long gives an integer
+// expression one bit only; a byte or integer variable may select a bit (and
+// an integer a byte), and in a real expression a constant may too.
+void numericOperand(TCompileState& s, TValueType parser)
+{
+    const TToken& t = s.Token();
+    const uint8_t k = t.Kind;
+    if (k == tkKeyWord) {
+        const TValueType result = function(s, parser);
+        if (result == TValueType::Real)
+            s.Gen.GeneAsmCallscheduler();   // after every real-valued function
+        else
+            widen(s, result, parser);
+        return;
+    }
+    if (k == tkMinus && parser != TValueType::Integer) {
+        s.NextToken();
+        s.Pile.Push(OperationByte(parser == TValueType::Long ? opcode::LongNeg : opcode::RealNeg));
+        Expression(s, parser);
+        return;
+    }
+    if (k == tkLeftBracket) {
+        parentheses(s, [&] { Expression(s, parser); });
+        return;
+    }
+    const bool constant = IsGlobalConstantKind(k);
+    const bool variable = IsGlobalVariableKind(k) || IsLocalVariableKind(k);
+    if (!(constant || variable || IsLiteralKind(k)))
+        undefined(s);
+    const TValueType type = TypeOfKind(k);
+    // A long variable gives an integer expression one of its bits.
+    const bool longBit = variable && type == TValueType::Long && parser == TValueType::Integer;
+    if ((type > parser && !longBit) || type == TValueType::String)
+        undefined(s);
+    if (!constant && !variable) {
+        ReadLiteral(s, parser);
+        return;
+    }
+    const bool selectable = variable || parser == TValueType::Real;
+    readValue(s);
+    switch (type) {
+    case TValueType::Byte:
+        if (selectable)
+            optionalBitSelection(s, false);
+        break;
+    case TValueType::Integer:
+        if (selectable)
+            optionalByteOrBitSelection(s);
+        break;
+    case TValueType::Long:
+        if (parser == TValueType::Integer) {
+            requiredLongBit(s);
+            return;   // the bit is already a word
+        }
+        if (variable && optionalBitSelection(s, true)) {
+            widen(s, TValueType::Bit, parser);
+            return;
+        }
+        break;
+    default: break;
+    }
+    widen(s, type, parser);
+}
+
+}   // namespace
+
+// bit expression = bit operand { bit operator bit expression }
+//                | value operand comparison
+void BitExpression(TCompileState& s, bool single)
+{
+    TTraceScope trace(s, kEntry[0], kExit[0]);
+    const TToken& t = s.Token();
+    const uint8_t k = t.Kind;
+    if (k == tkLeftBracket) {
+        parentheses(s, [&] { BitExpression(s); });
+        chain(s, TChain::Bit, single);
+        return;
+    }
+    if (k == tkKeyWord) {
+        pushMarker(s);
+        const TValueType result = function(s, TValueType::Bit);
+        chain(s, result == TValueType::Bit ? TChain::Bit : ComparisonChainOf(result), single);
+        popMarker(s);
+        return;
+    }
+    if (!(IsGlobalConstantKind(k) || IsGlobalVariableKind(k) || IsLiteralKind(k) || IsLocalVariableKind(k)))
+        undefined(s);
+    const TValueType type = TypeOfKind(k);
+    auto read = [&] { IsLiteralKind(k) ? ReadLiteral(s, type) : readValue(s); };
+    if (type == TValueType::Bit) {
+        read();
+        chain(s, TChain::Bit, single);
+        return;
+    }
+    pushMarker(s);
+    read();
+    chain(s, ComparisonChainOf(type), single);
+    popMarker(s);
+}
+
+// byte expression = byte operand { byte operator byte expression }
+void ByteExpression(TCompileState& s, bool single)
+{
+    TTraceScope trace(s, kEntry[1], kExit[1]);
+    TCodeGenerator& g = s.Gen;
+    const uint8_t k = s.Token().Kind;
+    switch (k) {
+    case tkGlobalBitConstant:
+    case tkGlobalBitVariable:
+    case tkLocalBitVariable:
+        readValue(s);
+        g.GeneAsmBitToInteger();
+        break;
+    case tkGlobalByteConstant:
+    case tkGlobalByteVariable:
+    case tkLocalByteVariable:
+        readValue(s);
+        optionalBitSelection(s, false);
+        break;
+    case tkLocalBitConstant:
+    case tkLocalByteConstant: ReadLiteral(s, TValueType::Byte); break;
+    case tkGlobalIntegerConstant:
+        pushMarker(s);
+        ReadByteOfIntegerConstant(s);
+        popMarker(s);
+        break;
+    case tkGlobalIntegerVariable:
+    case tkLocalIntegerVariable:
+        pushMarker(s);
+        ReadByteOfIntegerVariable(s);
+        popMarker(s);
+        break;
+    case tkGlobalLongVariable:
+    case tkLocalLongVariable:
+        readValue(s);
+        requiredLongBit(s);
+        break;
+    case tkKeyWord: widen(s, function(s, TValueType::Byte), TValueType::Integer); break;
+    case tkLeftBracket: parentheses(s, [&] { ByteExpression(s); }); break;
+    default: undefined(s);
+    }
+    chain(s, TChain::Byte, single);
+}
+
+// integer expression = integer operand { integer operator integer expression }
+void IntegerExpression(TCompileState& s, bool single)
+{
+    TTraceScope trace(s, kEntry[2], kExit[2]);
+    numericOperand(s, TValueType::Integer);
+    chain(s, TChain::Integer, single);
+}
+
+// long expression = [ "-" ] long operand { long operator long expression }
+void LongExpression(TCompileState& s, bool single)
+{
+    TTraceScope trace(s, kEntry[3], kExit[3]);
+    numericOperand(s, TValueType::Long);
+    chain(s, TChain::Long, single);
+}
+
+// real expression = [ "-" ] real operand { real operator real expression }
+void RealExpression(TCompileState& s, bool single)
+{
+    TTraceScope trace(s, kEntry[4], kExit[4]);
+    numericOperand(s, TValueType::Real);
+    chain(s, TChain::Real, single);
+}
+
+// string expression = string operand { "+" string expression }
+//                   | numeric expression, where the caller allows it
+void StringExpression(TCompileState& s, bool allowNumeric, bool single)
+{
+    TTraceScope trace(s, kEntry[5], kExit[5]);
+    const uint8_t k = s.Token().Kind;
+    if (k == tkLeftBracket) {
+        parentheses(s, [&] { StringExpression(s, allowNumeric); });
+    } else if (isOperandKind(k, TValueType::String)) {
+        IsLiteralKind(k) ? ReadLiteral(s, TValueType::String) : readValue(s);
+    } else if (k == tkKeyWord && FindExpressionFunction(s.Token().Code, TValueType::String)) {
+        function(s, TValueType::String);
+    } else if (allowNumeric) {
+        // The number's text, formatted by the runtime into a temporary.
+        const uint16_t text = s.Heap.Alloc(TCodeGenerator::kKindString);
+        RealExpression(s);
+        for (uint16_t w : {0, 0, 32, 0, 1})
+            s.Gen.GeneAsmPushWord(w);
+        s.Gen.GeneAsmPushLocalAdress(text);
+        s.Gen.GeneAsmCallSystemFunction(sysfn::RealFormat, QStringLiteral("RealFormat"));
+        s.Gen.GeneAsmPushLocalAdress(text);
+    } else {
+        throw EContext("String expression expected");
+    }
+    chain(s, TChain::String, single);
+}
+
+void BitSelection(TCompileState& s, bool isLong)
+{
+    pushMarker(s);
+    ByteExpression(s);
+    popMarker(s);
+    s.Gen.GeneAsmPushWord(1);
+    s.Gen.GeneAsmByteMinus();
+    isLong ? s.Gen.GeneAsmLongToBit() : s.Gen.GeneAsmIntegerToByte();
+}
+
+void ByteOrBitSelection(TCompileState& s)
+{
+    const QString& t = s.Token().Text;
+    if (t == QLatin1String("L") || t == QLatin1String("H")) {
+        s.Gen.GeneAsmIntegerToByteNumber(t == QLatin1String("L") ? 0 : 1);
+        s.NextToken();
+        return;
+    }
+    BitSelection(s, false);
+}
+
+void Expression(TCompileState& s, TValueType type, bool single)
+{
+    switch (type) {
+    case TValueType::Bit: BitExpression(s, single); break;
+    case TValueType::Byte: ByteExpression(s, single); break;
+    case TValueType::Integer: IntegerExpression(s, single); break;
+    case TValueType::Long: LongExpression(s, single); break;
+    case TValueType::Real: RealExpression(s, single); break;
+    case TValueType::String: StringExpression(s, false, single); break;
+    }
+}

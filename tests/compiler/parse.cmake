@@ -1,0 +1,5 @@
+# The expression parsers and operator chains: the order of the operations.
+quilder_tests(compiler-parse
+  ${CMAKE_CURRENT_LIST_DIR}/front_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parse_order_test.cpp
+  LABEL compiler LIBS quilder-compiler)

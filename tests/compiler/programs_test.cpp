@@ -1,0 +1,301 @@
+// Programs in the task language, each in a folder of tests/compiler/programs/
+// with what it must do written beside it:
+//
+//   PROJECT  the project: one line per task ("TASK name [event] [text FILE]",
+//            the text from FILE.TSK instead of name.TSK), data block ("DATA
+//            task bytes", a .DAT of that many zero bytes), global
+//            variable ("VAR name type [count N] [len N] [saved ADRESS]"),
+//            global constant ("CONST name type value") and compiler option
+//            ("OPTION Parenthese");
+//   *.TSK    the task texts;
+//   EXPECT   "ERROR task:position: text" for a program the compiler refuses
+//            (checked through qcompile, as the command line shows it),
+//            "UNLOADABLE text" for a project the project model refuses to
+//            load (qcompile exits 2 and says why on its error output), or the
+//            values a hand computation gives, one per line: "name = value",
+//            a local variable (with its suffix) of the first task or of
+//            "task.name", a global variable without suffix, element [i] of an
+//            array as "name[i]"; values are integers, reals with a point, or
+//            strings in double quotes; "PASSES n" runs every task n times.
+//
+// A program that compiles is loaded into the emulator from the controller
+// image and the page files the way the controller loads a download, each task
+// runs its passes in record order, and the variables are read where the maps
+// say they are (the task maps for local variables, the project map for global
+// ones, the save table for saved ones). A compile succeeds only when the
+// evaluation-stack counter found every statement balanced, and every pass
+// must leave the processor stack where it found it.
+#include "model/codec/Real48.h"
+#include "tests/compiler/front_support.h"
+#include "tests/runtime/Controller.h"
+#include <QDir>
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+
+namespace {
+
+QString programsDir() { return sourcePath("tests/compiler/programs"); }
+
+QStringList programNames()
+{
+    return QDir(programsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+const QStringList kTypes = {"bit", "byte", "integer", "long", "real", "string"};
+const int kTypeSize[] = {1, 1, 2, 4, 6, 0};
+
+void put(QByteArray& b, int at, uint32_t value, int width) { PutLittleEndian(b, at, value, width); }
+void putText(QByteArray& b, int at, const QByteArray& text) { PutLengthPrefixed(b, at, text); }
+
+// The bytes of one value of a type, as the constant and variable files hold it.
+QByteArray valueBytes(int type, const QString& text, int len)
+{
+    QByteArray b(len, '\0');
+    if (type == 4) {
+        Real48 r = encodeReal48(text.toDouble());
+        return QByteArray(reinterpret_cast<const char*>(r.data()), 6);
+    }
+    if (type == 5) {
+        QByteArray s = text.mid(1, text.size() - 2).toLatin1();
+        return s + QByteArray(len - int(s.size()), '\0');
+    }
+    put(b, 0, uint32_t(text.toLongLong()), len);
+    return b;
+}
+
+struct Program {
+    QString name;
+    std::vector<TaskFixture> tasks;
+    QByteArray varFile, constFile;
+    std::vector<std::pair<QString, int>> data;   // task, bytes of its .DAT
+    bool parentheses = false;
+    QString error;   // the expected qcompile line, or empty
+    QString unloadable;   // what qcompile says of a project it cannot load
+    int passes = 1;
+    struct Value {
+        QString task, name, value;
+        int index = 1;
+    };
+    std::vector<Value> values;
+};
+
+Program readProgram(const QString& name)
+{
+    Program p;
+    p.name = name;
+    const QString dir = programsDir() + "/" + name;
+    for (const QString& raw : QString::fromLatin1(readFile(dir + "/PROJECT")).split('\n')) {
+        const QStringList w = raw.trimmed().split(' ', Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        if (w[0] == "TASK") {
+            const bool event = w.contains("event");
+            const int text = int(w.indexOf("text"));
+            const QString file = text > 0 && text + 1 < w.size() ? w[text + 1] : w[1];
+            p.tasks.push_back({w[1], readFile(dir + "/" + file + ".TSK"), event ? 2 : 0});
+        } else if (w[0] == "DATA") {
+            p.data.push_back({w[1], w[2].toInt()});
+        } else if (w[0] == "VAR") {
+            const int type = int(kTypes.indexOf(w[2]));
+            int count = 1, len = type == 5 ? 20 : kTypeSize[type], saved = 0, adress = 0;
+            for (int i = 3; i + 1 < w.size(); i += 2) {
+                if (w[i] == "count")
+                    count = w[i + 1].toInt();
+                else if (w[i] == "len")
+                    len = w[i + 1].toInt();
+                else if (w[i] == "saved")
+                    saved = 1, adress = w[i + 1].toInt();
+            }
+            // name 0, Number 256, Len 257, Saved 258, Adress 259, NewNumber 261, type 359
+            QByteArray e(364, '\0');
+            putText(e, 0, w[1].toLatin1());
+            put(e, 256, count <= 255 ? uint32_t(count) : 0u, 1);
+            put(e, 257, uint32_t(len), 1);
+            put(e, 258, uint32_t(saved), 1);
+            put(e, 259, uint32_t(adress), 2);
+            put(e, 261, count <= 255 ? 0u : uint32_t(count), 2);
+            put(e, 359, uint32_t(type), 1);
+            p.varFile += e + QByteArray(len * count, '\0');
+        } else if (w[0] == "CONST") {
+            const int type = int(kTypes.indexOf(w[2]));
+            const QString value = raw.trimmed().section(' ', 3);
+            const int len = type == 5 ? int(value.size()) - 2 : kTypeSize[type];
+            // name 0, Number 256, Len 257, type 358; then the value
+            QByteArray e(363, '\0');
+            putText(e, 0, w[1].toLatin1());
+            put(e, 256, 1, 1);
+            put(e, 257, uint32_t(len), 1);
+            put(e, 358, uint32_t(type), 1);
+            p.constFile += e + valueBytes(type, value, len);
+        } else if (w[0] == "OPTION" && w[1] == "Parenthese") {
+            p.parentheses = true;
+        }
+    }
+    static const QRegularExpression valueLine(R"(^(?:(\w+)\.)?([\w~#%&!$]+)(?:\[(\d+)\])?\s*=\s*(.*)$)");
+    for (const QString& raw : QString::fromLatin1(readFile(dir + "/EXPECT")).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('\''))
+            continue;
+        if (line.startsWith("ERROR ")) {
+            p.error = line.mid(6);
+        } else if (line.startsWith("UNLOADABLE ")) {
+            p.unloadable = line.mid(11);
+        } else if (line.startsWith("PASSES ")) {
+            p.passes = line.mid(7).toInt();
+        } else {
+            const QRegularExpressionMatch m = valueLine.match(line);
+            EXPECT_TRUE(m.hasMatch()) << name.toStdString() << ": " << line.toStdString();
+            Program::Value v{m.captured(1), m.captured(2), m.captured(4)};
+            if (!m.captured(3).isEmpty())
+                v.index = m.captured(3).toInt();
+            p.values.push_back(v);
+        }
+    }
+    return p;
+}
+
+// "NAME\t2000:XXXX" lines of a map, by upper-case name.
+std::map<QString, uint16_t> mapAddresses(const QByteArray& map)
+{
+    std::map<QString, uint16_t> places;
+    for (const QString& line : QString::fromLatin1(map).split("\r\n")) {
+        const int tab = int(line.indexOf("\t2000:"));
+        if (tab > 0)
+            places[line.left(tab).toUpper()] = uint16_t(line.mid(tab + 6).toUInt(nullptr, 16));
+    }
+    return places;
+}
+
+}   // namespace
+
+class Programs : public FrontProjectTest, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override { FrontProjectTest::SetUp(); }
+    void TearDown() override { FrontProjectTest::TearDown(); }
+
+    void write(const Program& p)
+    {
+        writeProject(p.tasks, p.parentheses ? QByteArray("[Compile]\r\nParenthese=1\r\n") : QByteArray());
+        if (!p.varFile.isEmpty())
+            writeFile(folder() + "/LINE.VAR", p.varFile);
+        if (!p.constFile.isEmpty())
+            writeFile(folder() + "/LINE.CST", p.constFile);
+        for (const auto& [task, bytes] : p.data)
+            writeFile(folder() + "/" + task + ".DAT", QByteArray(bytes, '\0'));
+    }
+
+    // The value of an expected variable, read where the maps put it, as text.
+    QString actual(const TEmulator& emu, const Program& p, const Program::Value& v)
+    {
+        const QString task = v.task.isEmpty() ? p.tasks.front().name : v.task;
+        const QChar suffix = v.name.back();
+        const bool local = QString("~#%&!$").contains(suffix);
+        int type = int(QString("~#%&!$").indexOf(suffix));
+        uint16_t segment = TEmulator::kDataSegment, address = 0;
+        int stringCapacity = 256;
+        if (local) {
+            auto places = mapAddresses(readFile(folder() + "/" + task + ".MAP"));
+            if (!places.count(v.name.toUpper()))
+                return "<not in " + task + ".MAP>";
+            address = places[v.name.toUpper()];
+        } else {
+            const QByteArray varFile = readFile(folder() + "/LINE.VAR");
+            // Find the variable's record for its type, length and saved address.
+            int at = 0, found = -1;
+            while (at + 364 <= varFile.size()) {
+                const int nameLength = uint8_t(varFile[at]);
+                const int count = uint8_t(varFile[at + 256]) ? uint8_t(varFile[at + 256])
+                                                             : uint8_t(varFile[at + 261]) | uint8_t(varFile[at + 262]) << 8;
+                if (QString::fromLatin1(varFile.mid(at + 1, nameLength)).compare(v.name, Qt::CaseInsensitive) == 0)
+                    found = at;
+                if (found >= 0)
+                    break;
+                at += 364 + uint8_t(varFile[at + 257]) * count;
+            }
+            if (found < 0)
+                return "<no global " + v.name + ">";
+            type = uint8_t(varFile[found + 359]);
+            const int len = uint8_t(varFile[found + 257]);
+            stringCapacity = len + 1;
+            const int size = type == 5 ? stringCapacity : kTypeSize[type];
+            if (varFile[found + 258] && type != 5) {
+                segment = TEmulator::kSavedSegment;
+                address = uint16_t(uint8_t(varFile[found + 259]) | uint8_t(varFile[found + 260]) << 8);
+            } else {
+                auto places = mapAddresses(readFile(folder() + "/LINE.MAP"));
+                if (!places.count(v.name.toUpper()))
+                    return "<not in LINE.MAP>";
+                address = places[v.name.toUpper()];
+            }
+            address = uint16_t(address + (v.index - 1) * size);
+        }
+        const QByteArray b = emu.Read(segment, address, type == 5 ? stringCapacity : kTypeSize[type]);
+        auto number = [&](int width) {
+            uint32_t x = 0;
+            for (int i = 0; i < width; ++i)
+                x |= uint32_t(uint8_t(b[i])) << (8 * i);
+            return x;
+        };
+        switch (type) {
+        case 0: return QString::number(number(1) & 1);
+        case 1: return QString::number(number(1));
+        case 2: return QString::number(number(2));
+        case 3: return QString::number(int32_t(number(4)));
+        case 4: return QString::number(decodeReal48(reinterpret_cast<const uint8_t*>(b.constData())), 'g', 12);
+        default: return '"' + QString::fromLatin1(b.mid(1, uint8_t(b[0]))) + '"';
+        }
+    }
+};
+
+TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
+{
+    const Program p = readProgram(GetParam());
+    ASSERT_FALSE(p.tasks.empty());
+    write(p);
+    if (!p.error.isEmpty()) {
+        const ToolRun run = qcompile({prj()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out.trimmed(), p.error);
+        return;
+    }
+    if (!p.unloadable.isEmpty()) {
+        const ToolRun run = qcompile({prj()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(p.unloadable)) << run.err.toStdString();
+        return;
+    }
+    // The same values whatever the code option: the line markers of the
+    // trace and debug code change no result.
+    for (TDebug option : {TDebug::PasDeDebug, TDebug::CodeDeTrace, TDebug::CodeDeDebug}) {
+        SCOPED_TRACE("code option " + std::to_string(int(option)));
+        TCompilerOptions options;
+        options.Parenthese = p.parentheses;
+        options.Debug = option;
+        const TCompileResult r = compile(QString(), options);
+        ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
+
+        TControllerProject controller;
+        ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+        TEmulator emu;
+        for (int pass = 0; pass < p.passes; ++pass)
+            for (int record = 0; record < 33; ++record) {
+                if (!controller.Tasks()[size_t(record)].Present())
+                    continue;
+                ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
+                EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
+            }
+        for (const Program::Value& v : p.values) {
+            const QString got = actual(emu, p, v);
+            if (v.value.contains('.') && !v.value.startsWith('"')) {
+                EXPECT_NEAR(got.toDouble(), v.value.toDouble(), 1e-9 * std::max(1.0, std::fabs(v.value.toDouble())))
+                    << v.name.toStdString();
+            } else {
+                EXPECT_EQ(got, v.value) << (v.task + "." + v.name).toStdString() << "[" << v.index << "]";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TaskLanguage, Programs, ::testing::ValuesIn(programNames()),
+                         [](const auto& info) { return info.param.toStdString(); });
