@@ -1,5 +1,6 @@
 #include "platform/FileResolver.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,12 +19,18 @@ QString findEntry(const QString& folder, const QString& part)
 {
     if (QFileInfo::exists(folder + QLatin1Char('/') + part))
         return part;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (name.compare(part, Qt::CaseInsensitive) == 0)
-            return name;
-    return QString();
+    // Of several names that differ only in case, the first in code order, so
+    // the answer never depends on the folder's order. No sorted list of the
+    // whole folder is built: a compile asks for many files that do not exist.
+    QString found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+            found = name;
+    }
+    return found;
 }
 
 // The folder that the parts found so far name.
@@ -49,6 +56,17 @@ QString resolvePath(const QString& path)
     const QString normalized = normalizeSeparators(path);
     if (QFileInfo::exists(normalized))
         return normalized;
+    // Most paths asked for name a file to create in a folder that exists as
+    // written: only the last part needs a search.
+    const qsizetype slash = normalized.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        const QString folder = normalized.left(slash);
+        const QString last = normalized.mid(slash + 1);
+        if (!isSpecial(last) && QFileInfo(folder).isDir()) {
+            const QString entry = findEntry(folder, last);
+            return folder + QLatin1Char('/') + (entry.isEmpty() ? last : entry);
+        }
+    }
     const QStringList parts = normalized.split(QLatin1Char('/'));
     QStringList out;
     bool found = true;
