@@ -24,6 +24,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class TAssistantTree;
 class TEditorTable;
 class TTaskFindDialog;
 class TTaskHighlighter;
@@ -77,6 +78,17 @@ public:
     QString PanelText(int panel) const;
     TTaskColorMemo* Memo() const { return memo_; }
     TTaskHighlighter* Highlighter() const { return highlighter_; }
+    TAssistantTree* Assistant() const { return assistant_; }
+    // The open screen designer, or null.
+    QWidget* Designer() const { return designer_; }
+
+    // The Edit, Format and Dialog buttons. Edit and Format run their dialog
+    // on the caret line and put back the line it gives. Dialog opens the
+    // screen designer of the project's terminal without blocking; the window
+    // waits for it (MenuInProgress) and frees it once it is hidden.
+    void EditClicked();
+    void FormatClicked();
+    void DialogClicked();
     bool EverShown() const { return everShown_; }
 
     // The window's request routine: refused with a beep (result 1, nothing
@@ -120,6 +132,7 @@ private:
     void MemoPressed();
     void MemoKeyReleased();
     void PrintClicked();
+    void RunLineDialog(bool (*open)(QWidget*, QString&));
     void ShowPlacementOnce();
 
     // The debug view (TaskFormDebug.cpp).
@@ -143,6 +156,8 @@ private:
     TTaskHighlighter* highlighter_ = nullptr;
     TTaskHighlighter* syntaxHighlighter_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    TAssistantTree* assistant_ = nullptr;
+    QPointer<QWidget> designer_;
     QSplitter* splitter_ = nullptr;
     QLabel* splitterImage_ = nullptr;
     QWidget* mainCoolBar_ = nullptr;
