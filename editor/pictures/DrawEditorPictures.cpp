@@ -1,6 +1,10 @@
 // Draws the task editor's pictures: the splitter's two pictures (the tree
 // shown, the tree hidden) and the pictures of the tool buttons, as BMP files
-// on the buttons' grey. Usage: krdtas-draw-pictures FOLDER
+// on the buttons' grey; the two operator terminals' pictures of the screen
+// designers; and the graphic terminal's 6 x 8 display font T6963C.BMP (16
+// characters a row from character 32, black points on white).
+// Usage: krdtas-draw-pictures FOLDER
+#include "T6963Glyphs.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -85,9 +89,66 @@ bool Splitter(const char* name, bool pointsLeft)
     });
 }
 
+bool Save(const QImage& image, const char* name)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".BMP");
+    if (!image.save(path, "BMP")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The display font: every glyph in its 6 x 8 cell; codes without a glyph
+// stay blank.
+bool T6963Font()
+{
+    constexpr int kCellW = 6, kCellH = 8, kPerRow = 16, kFirst = 32, kCount = 256 - kFirst;
+    QImage image(kCellW * kPerRow, kCellH * (kCount / kPerRow), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    auto put = [&](int code, int row, uint8_t bits) {
+        const int x = ((code - kFirst) % kPerRow) * kCellW, y = ((code - kFirst) / kPerRow) * kCellH + row;
+        for (int col = 0; col < 5; ++col)
+            if (bits & (0x10 >> col))
+                image.setPixel(x + col, y, qRgb(0, 0, 0));
+    };
+    for (const TGlyph& g : kT6963Glyphs)
+        for (int row = 0; row < 7; ++row)
+            put(g.Code, row, g.Rows[size_t(row)]);
+    for (const TAccented& a : kT6963Accented) {
+        for (const TGlyph& g : kT6963Glyphs) {
+            if (g.Code != uint8_t(a.Base))
+                continue;
+            for (int row = 2; row < 7; ++row)
+                put(a.Code, row, g.Rows[size_t(row)]);
+        }
+        put(a.Code, 0, a.Top0);
+        put(a.Code, 1, a.Top1);
+        if (a.Cedilla)
+            put(a.Code, 7, 0x04);
+    }
+    return Save(image, "T6963C");
+}
+
+// A terminal's front: a dark bezel around a window of the given size.
+bool Terminal(const char* name, int w, int h, const QRect& window, const QColor& glass)
+{
+    return Picture(name, w, h, [=](QPainter& p) {
+        p.setPen(QPen(QColor(30, 30, 30), 2));
+        p.setBrush(QColor(70, 75, 85));
+        p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 8, 8);
+        p.setPen(QPen(QColor(20, 20, 20), 2));
+        p.setBrush(glass);
+        p.drawRect(window.adjusted(-2, -2, 2, 2));
+    });
+}
+
 bool DrawAll()
 {
-    bool ok = Splitter("VSPLITON", true);
+    bool ok = T6963Font();
+    ok &= Terminal("VESK640", 280, 168, QRect(20, 20, 240, 128), Qt::black);
+    ok &= Terminal("VESK80", 300, 110, QRect(40, 14, 132, 78), QColor(120, 130, 60));
+    ok &= Splitter("VSPLITON", true);
     ok &= Splitter("VSPLITOF", false);
     ok &= Button("TASKFIND", [](QPainter& p) { Magnifier(p, {9, 9}, 5.5); });
     ok &= Button("TASKREPL", [](QPainter& p) {
