@@ -3,6 +3,7 @@
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
 #include <QPainter>
+#include <map>
 
 namespace {
 
@@ -58,13 +59,16 @@ void DrawTexte(QPainter& p, const TTexte& t, bool selected)
 
 const TT6963Font& TT6963Font::Get()
 {
-    static const TT6963Font font;
-    return font;
+    static std::map<QString, TT6963Font> loaded;
+    const QString path = resolvePath(programFolder() + QStringLiteral("/GFX/T6963C.BMP"));
+    auto it = loaded.find(path);
+    if (it == loaded.end())
+        it = loaded.emplace(path, TT6963Font(path)).first;
+    return it->second;
 }
 
-TT6963Font::TT6963Font()
+TT6963Font::TT6963Font(const QString& path)
 {
-    const QString path = resolvePath(programFolder() + QStringLiteral("/GFX/T6963C.BMP"));
     if (fileExists(path))
         glyphs_ = QImage(path).convertToFormat(QImage::Format_RGB32);
 }

@@ -14,13 +14,15 @@ class QPainter;
 class TT6963Font {
 public:
     static constexpr int kWidth = 6, kHeight = 8, kFirst = 32, kPerRow = 16;
+    // The font of the program folder's GFX/T6963C.BMP (read once per path).
     static const TT6963Font& Get();
     bool Valid() const { return !glyphs_.isNull(); }
     // Draws text with its top-left corner at (x, y) in colour ink.
     void Draw(QPainter& p, int x, int y, const QString& text, const QColor& ink) const;
 
+    explicit TT6963Font(const QString& path);
+
 private:
-    TT6963Font();
     QImage glyphs_;
 };
 

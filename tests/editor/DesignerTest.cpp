@@ -5,11 +5,14 @@
 #include "editor/MenuVesk640.h"
 #include "editor/MenuVesk80.h"
 #include "editor/ScreenDesign.h"
+#include "editor/ScreenPainter.h"
 #include "platform/Beep.h"
+#include "platform/HelpService.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -442,4 +445,95 @@ TEST_F(DesignerTest, TextDesignerWritesAndReads)
     QTest::qWait(1);
     EXPECT_EQ(Child<QLabel>(&menu, "LineLabel")->text(), "3");
     EXPECT_EQ(Child<QLabel>(&menu, "RowLabel")->text(), "4");
+}
+
+// The preview draws fonts 1 and 5 with the terminal's 6 x 8 bitmap font,
+// at column x 6 and row x 8; font 1 white on black, font 5 black on white,
+// the selected text green or red.
+TEST_F(DesignerTest, PreviewDrawsTheBitmapFontInItsCells)
+{
+    writeFile(program() + "/GFX/T6963C.BMP", readFile(sourcePath("assets/GFX/T6963C.BMP")));
+    ASSERT_TRUE(TT6963Font::Get().Valid());
+    const uint8_t kI[7] = {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E};   // the letter I: five points a row
+    const struct {
+        int police, selected;
+        QRgb ink, paper;
+    } cases[] = {{1, -1, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                 {1, 0, qRgb(0, 255, 0), qRgb(0, 0, 0)},
+                 {5, -1, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                 {5, 0, qRgb(255, 0, 0), qRgb(255, 255, 255)}};
+    for (const auto& c : cases) {
+        QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+        QPainter p(&image);
+        PaintScreen640(p, TListeObjet{{Texte(c.police, 2, 3, "I")}}, c.police == 1 ? 0 : 1, c.selected);
+        p.end();
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 6; ++col) {
+                const bool set = row < 7 && col < 5 && (kI[row] & (0x10 >> col));
+                EXPECT_EQ(image.pixel(12 + col, 8 + row), set ? c.ink : c.paper)
+                    << "font " << c.police << " row " << row << " col " << col;
+            }
+    }
+}
+
+TEST_F(DesignerTest, GraphicDesignerButtonsRepeatAndTheMenuFollowsTheSelection)
+{
+    QPlainTextEdit memo;
+    TMenuVesk640 menu(&memo);
+    menu.show();
+    Click(&menu, "InsertBitBtn");
+    auto* timer = menu.findChild<QTimer*>("JoystickTimer");
+    ASSERT_NE(timer, nullptr);
+    auto* down = Child<QToolButton>(&menu, "DownSpeedButton");
+    // Pressing starts the timer at one second; each step sets the repeat
+    // (100 ms for a text, 50 for a line) and leaves it running; releasing
+    // stops it.
+    QTest::mousePress(down, Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    menu.StepClick(TStep::Down);
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(timer->isActive());
+    QTest::mouseRelease(down, Qt::LeftButton);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(menu.ListeObjet().ObjetTab[0].Texte.Ligne, 3);   // the step and the click
+    Click(&menu, "LigneHSpeedButton");
+    menu.StepClick(TStep::Up);
+    EXPECT_EQ(timer->interval(), 50);
+    EXPECT_FALSE(timer->isActive());
+
+    // The pop-up menu's items by selection and copy buffer.
+    auto enabled = [&menu](const char* name) { return menu.findChild<QAction*>(name)->isEnabled(); };
+    menu.ListePopupMenuPopup();
+    EXPECT_TRUE(enabled("ListeCopier"));
+    EXPECT_TRUE(enabled("ListeSupprimer"));
+    EXPECT_FALSE(enabled("ListeAjouter"));
+    menu.ListeCopier();
+    menu.ListePopupMenuPopup();
+    EXPECT_TRUE(enabled("ListeAjouter") && enabled("ListeInserer") && enabled("ListeRemplacer"));
+    menu.ListeAjouter();
+    EXPECT_EQ(menu.ListeObjet().Nombre(), 2);
+    EXPECT_EQ(menu.Selected(), 1);
+    // A press on the display drops the selection and hides the tools.
+    QTest::mouseClick(Child<QWidget>(&menu, "PaintBox"), Qt::LeftButton);
+    EXPECT_EQ(menu.Selected(), -1);
+    EXPECT_FALSE(Child<QWidget>(&menu, "GroupBox")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(&menu, "PositionGroupBox")->isVisible());
+    menu.ListePopupMenuPopup();
+    EXPECT_FALSE(enabled("ListeCopier"));
+    EXPECT_TRUE(enabled("ListeAjouter"));
+    EXPECT_FALSE(enabled("ListeInserer"));
+    // Insert with no selection appends.
+    Click(&menu, "InsertBitBtn");
+    EXPECT_EQ(menu.Selected(), 2);
+}
+
+TEST_F(DesignerTest, TextDesignerHelpOpensContext1517)
+{
+    RecordingHelp help;
+    QPlainTextEdit memo;
+    TMenuVesk80 menu(&memo);
+    Click(&menu, "HelpBtn");
+    ASSERT_EQ(help.requests().size(), 1u);
+    EXPECT_EQ(help.requests()[0].context, 1517);
 }

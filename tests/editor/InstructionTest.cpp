@@ -285,7 +285,9 @@ TEST_F(InstructionDialogTest, HelpOpensContext1517)
         EXPECT_EQ(r.context, 1517);
         EXPECT_EQ(r.file, "Quilder.hlp");
     }
-    EXPECT_FALSE(helpPage("Quilder.hlp", 1517).endsWith("index.html"));
+    // Our page for the context is there.
+    writeFile(program() + "/Help/Quilder/1517.html", readFile(sourcePath("assets/Help/Quilder/1517.html")));
+    EXPECT_TRUE(helpPage("Quilder.hlp", 1517).endsWith("Quilder/1517.html"));
 }
 
 // The editor's Edit button: the caret line goes through the dialog and
