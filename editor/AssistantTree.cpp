@@ -1,4 +1,5 @@
 #include "editor/AssistantTree.h"
+#include "editor/EditorPictures.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/TaskList.h"
@@ -100,12 +101,19 @@ bool ShownInTree(TModel model)
 
 QString Caption(int text, const QString& name) { return ReadString(uint16_t(text)) + QLatin1Char(' ') + name; }
 
-QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& caption, const QString& data, int image, int tag = 0)
+// A node's record and picture (GFX/TREE<image>.BMP, the same when selected).
+void SetRecord(QTreeWidgetItem* item, const QString& data, int tag, int image)
 {
-    auto* item = new QTreeWidgetItem(parent, QStringList{caption});
     item->setData(0, kRoleData, data);
     item->setData(0, kRoleTag, tag);
     item->setData(0, kRoleImage, image);
+    item->setIcon(0, EditorPicture(QStringLiteral("TREE%1").arg(image)));
+}
+
+QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& caption, const QString& data, int image, int tag = 0)
+{
+    auto* item = new QTreeWidgetItem(parent, QStringList{caption});
+    SetRecord(item, data, tag, image);
     return item;
 }
 
@@ -172,9 +180,7 @@ void TAssistantTree::Build()
     Progress(0);
     tree_->clear();
     auto* cards = new QTreeWidgetItem(tree_, QStringList{ReadString(kTextCards)});
-    cards->setData(0, kRoleData, QString());
-    cards->setData(0, kRoleTag, 0);
-    cards->setData(0, kRoleImage, kImageCards);
+    SetRecord(cards, QString(), 0, kImageCards);
     Node(cards, ReadString(kTextStates), QString(), kImageCard, 1);
     const TAssistantSources sources = sources_();
     for (int slot = 0; slot < kRackSlotCount; ++slot) {
@@ -193,9 +199,7 @@ void TAssistantTree::Build()
     for (const auto& r : roots) {
         Progress(r.progress);
         auto* root = new QTreeWidgetItem(tree_, QStringList{ReadString(uint16_t(r.text))});
-        root->setData(0, kRoleData, QString());
-        root->setData(0, kRoleTag, r.tag);
-        root->setData(0, kRoleImage, r.image);
+        SetRecord(root, QString(), r.tag, r.image);
     }
     Progress(100);
     CloseWait();

@@ -143,9 +143,56 @@ bool Terminal(const char* name, int w, int h, const QRect& window, const QColor&
     });
 }
 
+// The assistant tree's pictures TREE0..TREE6: cards, constants, variables,
+// tasks, a card, a group of names, a name.
+bool TreePictures()
+{
+    const std::function<void(QPainter&)> draw[7] = {
+        [](QPainter& p) {   // the rack
+            p.setPen(Line(kInk, 1));
+            p.setBrush(QColor(120, 140, 170));
+            p.drawRect(QRectF(1.5, 2.5, 13, 11));
+            for (int x : {4, 7, 10, 13})
+                p.drawLine(QPointF(x, 4), QPointF(x, 12));
+        },
+        [](QPainter& p) { Letters(p, QStringLiteral("K"), QRectF(0, 0, 16, 16), 12); },
+        [](QPainter& p) { Letters(p, QStringLiteral("x"), QRectF(0, 0, 16, 16), 13); },
+        [](QPainter& p) {   // a page of text
+            p.setPen(Line(kInk, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(3.5, 1.5, 9, 13));
+            for (int y : {5, 8, 11})
+                p.drawLine(QPointF(5, y), QPointF(11, y));
+        },
+        [](QPainter& p) {   // a card
+            p.setPen(Line(kInk, 1));
+            p.setBrush(kGreen);
+            p.drawRect(QRectF(2.5, 3.5, 11, 9));
+            p.setBrush(QColor(230, 200, 60));
+            p.drawRect(QRectF(4.5, 12.5, 7, 2));
+        },
+        [](QPainter& p) {   // a folder
+            p.setPen(Line(QColor(150, 120, 0), 1));
+            p.setBrush(QColor(255, 220, 110));
+            p.drawRect(QRectF(1.5, 4.5, 13, 9));
+            p.drawRect(QRectF(1.5, 2.5, 5, 2));
+        },
+        [](QPainter& p) {   // a name
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 80, 200));
+            p.drawEllipse(QPointF(8, 8), 3, 3);
+        },
+    };
+    bool ok = true;
+    for (int i = 0; i < 7; ++i)
+        ok &= Picture(qPrintable(QStringLiteral("TREE%1").arg(i)), 16, 16, draw[i]);
+    return ok;
+}
+
 bool DrawAll()
 {
     bool ok = T6963Font();
+    ok &= TreePictures();
     ok &= Terminal("VESK640", 280, 168, QRect(20, 20, 240, 128), Qt::black);
     ok &= Terminal("VESK80", 300, 110, QRect(40, 14, 132, 78), QColor(120, 130, 60));
     ok &= Splitter("VSPLITON", true);
