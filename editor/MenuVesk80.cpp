@@ -53,7 +53,7 @@ TMenuVesk80::TMenuVesk80(QPlainTextEdit* memo, QWidget* parent)
         edit->setFrame(false);
         edit->setFont(font);
         edit->setStyleSheet(QStringLiteral("background: yellow; color: black; padding: 0px;"));
-        edit->setGeometry(40, 14 + 20 * k, charWidth * kTextColumns + 8, 18);
+        edit->setGeometry(42, 14 + 20 * k, std::min(160, charWidth * kTextColumns + 8), 18);   // inside the glass
         edit->installEventFilter(this);
         lines_[size_t(k)] = edit;
     }

@@ -194,7 +194,7 @@ bool DrawAll()
     bool ok = T6963Font();
     ok &= TreePictures();
     ok &= Terminal("VESK640", 280, 168, QRect(20, 20, 240, 128), Qt::black);
-    ok &= Terminal("VESK80", 300, 110, QRect(40, 14, 132, 78), QColor(120, 130, 60));
+    ok &= Terminal("VESK80", 300, 110, QRect(40, 12, 164, 84), QColor(120, 130, 60));
     ok &= Splitter("VSPLITON", true);
     ok &= Splitter("VSPLITOF", false);
     ok &= Button("TASKFIND", [](QPainter& p) { Magnifier(p, {9, 9}, 5.5); });

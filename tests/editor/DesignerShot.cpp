@@ -1,8 +1,10 @@
 // Draws the graphic terminal's screen designer with one object of each kind
 // and every font into a picture, for a look by eye at the preview:
 // designer-screenshot PROGRAM_FOLDER OUTPUT.png (run under xvfb-run); the
-// display alone, three times larger, goes to OUTPUT-display.png.
+// display alone, three times larger, goes to OUTPUT-display.png, the text
+// terminal's designer to OUTPUT-text.png.
 #include "editor/MenuVesk640.h"
+#include "editor/MenuVesk80.h"
 #include "model/services/Language.h"
 #include "platform/ProgramFolder.h"
 #include <QApplication>
@@ -36,6 +38,11 @@ int main(int argc, char** argv)
     all.select(QTextCursor::Document);
     memo.setTextCursor(all);
     TMenuVesk640 menu(&memo);
+    TMenuVesk80 text(&memo);
+    TTextScreen screen;
+    screen.Lines = {QStringLiteral("Vitesse  1234 mm/s"), QStringLiteral("   Position"), QString(), QStringLiteral("F1 Menu      F4 Fin")};
+    text.SetScreen(screen);
+    text.show();
     menu.show();
     menu.ReadBitBtnClick();
     menu.findChild<QListWidget*>(QStringLiteral("ObjetListBox"))->setCurrentRow(6);
@@ -47,7 +54,9 @@ int main(int argc, char** argv)
         const QImage preview = display->grab().toImage().scaled(display->size() * 3);
         QString zoomed = out;
         zoomed.replace(QStringLiteral(".png"), QStringLiteral("-display.png"));
-        const bool ok = menu.grab().save(out) && preview.save(zoomed);
+        QString textShot = out;
+        textShot.replace(QStringLiteral(".png"), QStringLiteral("-text.png"));
+        const bool ok = menu.grab().save(out) && preview.save(zoomed) && text.grab().save(textShot);
         app.exit(ok ? 0 : 1);
     });
     return app.exec();
