@@ -2,9 +2,10 @@
 // TTaskFormMain: the editor window of one task. It edits a copy of the task's
 // text (the host takes it back when the window closes), colours it, explains
 // the word under the caret in a hint strip, finds and replaces line by line,
-// prints, and in debug mode becomes the task's debug view (TaskFormDebug.cpp):
-// read-only, following the line the task runs, with Run, Step and one
-// breakpoint.
+// prints, offers the names of the project in the assistant tree, composes
+// EDIT and FORMAT$ lines and terminal screens (TaskFormDialogs.cpp), and in
+// debug mode becomes the task's debug view (TaskFormDebug.cpp): read-only,
+// following the line the task runs, with Run, Step and one breakpoint.
 //
 // The window is created hidden by the library's table (EditorTable.h) and
 // freed only by it. Its close handler does not free or hide it: it tells the
