@@ -54,6 +54,9 @@ public:
     // What the windows read of the host, through the addresses Open kept.
     THostContext* Host() const { return host_ ? *host_ : nullptr; }
     TTaskList* TaskList() const { return taskList_ ? *taskList_ : nullptr; }
+    TCardList* CardList() const { return cardList_ ? *cardList_ : nullptr; }
+    TConstList* ConstList() const { return constList_ ? *constList_ : nullptr; }
+    TVarList* VarList() const { return varList_ ? *varList_ : nullptr; }
     THighLight HighLight() const { return highLight_ ? *highLight_ : THighLight{}; }
 
     // The window's close handler: false (with a beep) while another close is

@@ -2,6 +2,7 @@
 // the hint strip, Tab and the splitter. Find, replace and printing are in
 // TaskFormEdit.cpp, the debug view in TaskFormDebug.cpp.
 #include "editor/TaskFormMain.h"
+#include "editor/AssistantTree.h"
 #include "editor/EditorPictures.h"
 #include "editor/EditorTable.h"
 #include "editor/EditorTexts.h"
@@ -118,6 +119,9 @@ void TTaskFormMain::BuildControls()
     tree_->setMinimumWidth(1);
     BuildPanel(splitter_);
     splitter_->setStretchFactor(1, 1);
+    assistant_ = new TAssistantTree(tree_, memo_, [this] {
+        return TAssistantSources{table_.CardList(), table_.ConstList(), table_.VarList(), table_.TaskList()};
+    });
 
     mainCoolBar_ = new QWidget(this);
     mainCoolBar_->setObjectName(QStringLiteral("TaskMainCoolBar"));
@@ -241,9 +245,12 @@ void TTaskFormMain::BuildToolBars()
     helpButton_ = ToolButton(tools, "TaskToolButtonHelp", "TASKHELP", kTextTipHelp);
     helpButton_->setCheckable(true);
     helpButton_->setChecked(true);
-    ToolButton(dialogs, "TaskToolButtonDialog", "TASKDLG", kTextTipDialog);
-    ToolButton(dialogs, "TaskToolButtonEdit", "TASKEDIT", kTextTipEdit);
-    ToolButton(dialogs, "TaskToolButtonFormat", "TASKFMT", kTextTipFormat);
+    QToolButton* designer = ToolButton(dialogs, "TaskToolButtonDialog", "TASKDLG", kTextTipDialog);
+    QToolButton* edit = ToolButton(dialogs, "TaskToolButtonEdit", "TASKEDIT", kTextTipEdit);
+    QToolButton* format = ToolButton(dialogs, "TaskToolButtonFormat", "TASKFMT", kTextTipFormat);
+    connect(designer, &QToolButton::clicked, this, &TTaskFormMain::DialogClicked);
+    connect(edit, &QToolButton::clicked, this, &TTaskFormMain::EditClicked);
+    connect(format, &QToolButton::clicked, this, &TTaskFormMain::FormatClicked);
     connect(search, &QToolButton::clicked, this, [this] { OpenSearch(nullptr); });
     connect(replace, &QToolButton::clicked, this, [this] { OpenSearch(this); });
     connect(print, &QToolButton::clicked, this, &TTaskFormMain::PrintClicked);
@@ -313,6 +320,7 @@ void TTaskFormMain::showEvent(QShowEvent* event)
     splitterImage_->setPixmap(EditorPicture(QStringLiteral("VSPLITOF")).pixmap(10, 60));
     SplitterOn = false;
     PlaceSplitterImage(tree_);
+    assistant_->Build();
     if (LineNumber > 0)
         GoToLine(LineNumber);
     if (ErrorPosition > 0)

@@ -2,9 +2,10 @@
 // TTaskFormMain: the editor window of one task. It edits a copy of the task's
 // text (the host takes it back when the window closes), colours it, explains
 // the word under the caret in a hint strip, finds and replaces line by line,
-// prints, and in debug mode becomes the task's debug view (TaskFormDebug.cpp):
-// read-only, following the line the task runs, with Run, Step and one
-// breakpoint.
+// prints, offers the names of the project in the assistant tree, composes
+// EDIT and FORMAT$ lines and terminal screens (TaskFormDialogs.cpp), and in
+// debug mode becomes the task's debug view (TaskFormDebug.cpp): read-only,
+// following the line the task runs, with Run, Step and one breakpoint.
 //
 // The window is created hidden by the library's table (EditorTable.h) and
 // freed only by it. Its close handler does not free or hide it: it tells the
@@ -24,6 +25,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class TAssistantTree;
 class TEditorTable;
 class TTaskFindDialog;
 class TTaskHighlighter;
@@ -77,6 +79,17 @@ public:
     QString PanelText(int panel) const;
     TTaskColorMemo* Memo() const { return memo_; }
     TTaskHighlighter* Highlighter() const { return highlighter_; }
+    TAssistantTree* Assistant() const { return assistant_; }
+    // The open screen designer, or null.
+    QWidget* Designer() const { return designer_; }
+
+    // The Edit, Format and Dialog buttons. Edit and Format run their dialog
+    // on the caret line and put back the line it gives. Dialog opens the
+    // screen designer of the project's terminal without blocking; the window
+    // waits for it (MenuInProgress) and frees it once it is hidden.
+    void EditClicked();
+    void FormatClicked();
+    void DialogClicked();
     bool EverShown() const { return everShown_; }
 
     // The window's request routine: refused with a beep (result 1, nothing
@@ -120,6 +133,7 @@ private:
     void MemoPressed();
     void MemoKeyReleased();
     void PrintClicked();
+    void RunLineDialog(bool (*open)(QWidget*, QString&));
     void ShowPlacementOnce();
 
     // The debug view (TaskFormDebug.cpp).
@@ -143,6 +157,8 @@ private:
     TTaskHighlighter* highlighter_ = nullptr;
     TTaskHighlighter* syntaxHighlighter_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    TAssistantTree* assistant_ = nullptr;
+    QPointer<QWidget> designer_;
     QSplitter* splitter_ = nullptr;
     QLabel* splitterImage_ = nullptr;
     QWidget* mainCoolBar_ = nullptr;

@@ -1,6 +1,10 @@
 // Draws the task editor's pictures: the splitter's two pictures (the tree
 // shown, the tree hidden) and the pictures of the tool buttons, as BMP files
-// on the buttons' grey. Usage: krdtas-draw-pictures FOLDER
+// on the buttons' grey; the two operator terminals' pictures of the screen
+// designers; and the graphic terminal's 6 x 8 display font T6963C.BMP (16
+// characters a row from character 32, black points on white).
+// Usage: krdtas-draw-pictures FOLDER
+#include "T6963Glyphs.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -85,9 +89,113 @@ bool Splitter(const char* name, bool pointsLeft)
     });
 }
 
+bool Save(const QImage& image, const char* name)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".BMP");
+    if (!image.save(path, "BMP")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The display font: every glyph in its 6 x 8 cell; codes without a glyph
+// stay blank.
+bool T6963Font()
+{
+    constexpr int kCellW = 6, kCellH = 8, kPerRow = 16, kFirst = 32, kCount = 256 - kFirst;
+    QImage image(kCellW * kPerRow, kCellH * (kCount / kPerRow), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    auto put = [&](int code, int row, uint8_t bits) {
+        const int x = ((code - kFirst) % kPerRow) * kCellW, y = ((code - kFirst) / kPerRow) * kCellH + row;
+        for (int col = 0; col < 5; ++col)
+            if (bits & (0x10 >> col))
+                image.setPixel(x + col, y, qRgb(0, 0, 0));
+    };
+    for (const TGlyph& g : kT6963Glyphs)
+        for (int row = 0; row < 7; ++row)
+            put(g.Code, row, g.Rows[size_t(row)]);
+    for (const TAccented& a : kT6963Accented) {
+        for (const TGlyph& g : kT6963Glyphs) {
+            if (g.Code != uint8_t(a.Base))
+                continue;
+            for (int row = 2; row < 7; ++row)
+                put(a.Code, row, g.Rows[size_t(row)]);
+        }
+        put(a.Code, 0, a.Top0);
+        put(a.Code, 1, a.Top1);
+        if (a.Cedilla)
+            put(a.Code, 7, 0x04);
+    }
+    return Save(image, "T6963C");
+}
+
+// A terminal's front: a dark bezel around a window of the given size.
+bool Terminal(const char* name, int w, int h, const QRect& window, const QColor& glass)
+{
+    return Picture(name, w, h, [=](QPainter& p) {
+        p.setPen(QPen(QColor(30, 30, 30), 2));
+        p.setBrush(QColor(70, 75, 85));
+        p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 8, 8);
+        p.setPen(QPen(QColor(20, 20, 20), 2));
+        p.setBrush(glass);
+        p.drawRect(window.adjusted(-2, -2, 2, 2));
+    });
+}
+
+// The assistant tree's pictures TREE0..TREE6: cards, constants, variables,
+// tasks, a card, a group of names, a name.
+bool TreePictures()
+{
+    const std::function<void(QPainter&)> draw[7] = {
+        [](QPainter& p) {   // the rack
+            p.setPen(Line(kInk, 1));
+            p.setBrush(QColor(120, 140, 170));
+            p.drawRect(QRectF(1.5, 2.5, 13, 11));
+            for (int x : {4, 7, 10, 13})
+                p.drawLine(QPointF(x, 4), QPointF(x, 12));
+        },
+        [](QPainter& p) { Letters(p, QStringLiteral("K"), QRectF(0, 0, 16, 16), 12); },
+        [](QPainter& p) { Letters(p, QStringLiteral("x"), QRectF(0, 0, 16, 16), 13); },
+        [](QPainter& p) {   // a page of text
+            p.setPen(Line(kInk, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(3.5, 1.5, 9, 13));
+            for (int y : {5, 8, 11})
+                p.drawLine(QPointF(5, y), QPointF(11, y));
+        },
+        [](QPainter& p) {   // a card
+            p.setPen(Line(kInk, 1));
+            p.setBrush(kGreen);
+            p.drawRect(QRectF(2.5, 3.5, 11, 9));
+            p.setBrush(QColor(230, 200, 60));
+            p.drawRect(QRectF(4.5, 12.5, 7, 2));
+        },
+        [](QPainter& p) {   // a folder
+            p.setPen(Line(QColor(150, 120, 0), 1));
+            p.setBrush(QColor(255, 220, 110));
+            p.drawRect(QRectF(1.5, 4.5, 13, 9));
+            p.drawRect(QRectF(1.5, 2.5, 5, 2));
+        },
+        [](QPainter& p) {   // a name
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 80, 200));
+            p.drawEllipse(QPointF(8, 8), 3, 3);
+        },
+    };
+    bool ok = true;
+    for (int i = 0; i < 7; ++i)
+        ok &= Picture(qPrintable(QStringLiteral("TREE%1").arg(i)), 16, 16, draw[i]);
+    return ok;
+}
+
 bool DrawAll()
 {
-    bool ok = Splitter("VSPLITON", true);
+    bool ok = T6963Font();
+    ok &= TreePictures();
+    ok &= Terminal("VESK640", 280, 168, QRect(20, 20, 240, 128), Qt::black);
+    ok &= Terminal("VESK80", 300, 110, QRect(40, 12, 164, 84), QColor(120, 130, 60));
+    ok &= Splitter("VSPLITON", true);
     ok &= Splitter("VSPLITOF", false);
     ok &= Button("TASKFIND", [](QPainter& p) { Magnifier(p, {9, 9}, 5.5); });
     ok &= Button("TASKREPL", [](QPainter& p) {

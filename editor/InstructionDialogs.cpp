@@ -1,0 +1,285 @@
+#include "editor/InstructionDialogs.h"
+#include "model/services/Language.h"
+#include "platform/HelpService.h"
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const char* name, int text = 0)
+{
+    widget->setObjectName(QLatin1String(name));
+    if (text > 0)
+        setTag(widget, text);
+    return widget;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
+{
+    auto* spin = Named(new QSpinBox(parent), name);
+    spin->setRange(low, high);
+    return spin;
+}
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+const QString& Param(const TParamTab& tab, int i)
+{
+    static const QString none;
+    return i < tab.Number() ? tab.Tab[i] : none;
+}
+
+// Runs a dialog of type D on line; see OpenEdit.
+template <class D>
+bool OpenDialog(QWidget* form, QString& line)
+{
+    D dialog(form);
+    if (!dialog.ReadFromLine(line))
+        return false;
+    if (form) {
+        const QRect frame = form->frameGeometry();
+        dialog.adjustSize();
+        dialog.move(frame.right() + 1 - dialog.frameGeometry().width(), frame.top());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString rebuilt = dialog.WriteToLine();
+    if (rebuilt == line)
+        return false;
+    line = rebuilt;
+    return true;
+}
+
+} // namespace
+
+void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
+
+// ---------------------------------------------------------------- both dialogs
+
+TInstructionDialog::TInstructionDialog(QWidget* parent, const char* name, int caption, const QStringList& words)
+    : QDialog(parent), words_(words)
+{
+    setObjectName(QLatin1String(name));
+    setTag(this, caption);
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    group_ = Named(new QGroupBox(this), "GroupBox", 45);
+    outer->addWidget(group_);
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    buttons->addStretch();
+    auto* ok = Named(new QPushButton(this), "OKBtn", 1);
+    auto* cancel = Named(new QPushButton(this), "CancelBtn", 2);
+    auto* help = Named(new QPushButton(this), "HelpBtn", 3);
+    ok->setDefault(true);
+    for (QPushButton* b : {ok, cancel, help})
+        buttons->addWidget(b);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, &ShowInstructionHelp);
+}
+
+bool TInstructionDialog::ReadFromLine(const QString& line)
+{
+    TCmdLine parts;
+    if (!StrToCmd(line, parts))
+        return false;
+    const bool blank = LTrim(line).isEmpty();
+    const QString before = TextBeforeWord(parts.Cmd, words_);
+    if (!blank && before.isNull())
+        return false;
+    parts.Prefix += UpperOutsideQuotes(before);
+    parts_ = parts;
+    return true;
+}
+
+QString TInstructionDialog::WriteToLine() const
+{
+    return parts_.ParamTab.Number() == 0 ? QString() : CmdToStr(parts_);
+}
+
+void TInstructionDialog::showEvent(QShowEvent* event)
+{
+    SetLanguageTree(this);
+    ShowParameters();
+    CurrentIndex = 0;
+    QDialog::showEvent(event);
+}
+
+void TInstructionDialog::hideEvent(QHideEvent* event)
+{
+    // The line is rebuilt at every closing; Cancel leaves the caller's line
+    // as it was because it is then not written back.
+    if (parts_.Prefix.isEmpty())
+        parts_.Prefix = QStringLiteral(" ");
+    parts_.ParamTab.Tab.clear();
+    TakeParameters();
+    QDialog::hideEvent(event);
+}
+
+// ---------------------------------------------------------------- EDIT
+
+TTaskEditForm::TTaskEditForm(QWidget* parent)
+    : TInstructionDialog(parent, "TaskEditForm", 44, {QStringLiteral("EDIT$"), QStringLiteral("EDIT")})
+{
+    auto* grid = new QGridLayout(Group());
+    grid->addWidget(Named(new QLabel(Group()), "TaskEditLabelPosition", 58), 0, 0);
+    y_ = Spin(Group(), "TaskEditSpinEditY", 1, 16);
+    x_ = Spin(Group(), "TaskEditSpinEditX", 1, 40);
+    grid->addWidget(y_, 0, 1);
+    grid->addWidget(x_, 0, 2);
+    grid->addWidget(Named(new QLabel(Group()), "TaskEditLabelNumber", 59), 1, 0);
+    number_ = Spin(Group(), "TaskEditSpinEditNumber", 1, 40);
+    grid->addWidget(number_, 1, 1);
+    numeric_ = Named(new QRadioButton(Group()), "TaskEditRadioButtonNum", 247);
+    alpha_ = Named(new QRadioButton(Group()), "TaskEditRadioButtonAlpha", 248);
+    numeric_->setChecked(true);
+    grid->addWidget(numeric_, 2, 0);
+    grid->addWidget(alpha_, 2, 1, 1, 2);
+    sign_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxSign", 56);
+    point_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxPoint", 60);
+    code_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxCode", 249);
+    grid->addWidget(sign_, 3, 0);
+    grid->addWidget(point_, 3, 1);
+    grid->addWidget(code_, 3, 2);
+    connect(numeric_, &QRadioButton::toggled, this, &TTaskEditForm::KindChanged);
+}
+
+void TTaskEditForm::KindChanged()
+{
+    const bool numeric = numeric_->isChecked();
+    for (QCheckBox* box : {sign_, point_, code_})
+        box->setVisible(numeric);
+}
+
+void TTaskEditForm::ShowParameters()
+{
+    const TParamTab& tab = parts_.ParamTab;
+    QSpinBox* spins[] = {y_, x_, number_};
+    for (int i = 0; i < 3 && i < tab.Number(); ++i)
+        spins[i]->setValue(ByteValue(tab.Tab[i]));
+    const bool alpha = parts_.Cmd.endsWith(QLatin1Char('$'));
+    (alpha ? alpha_ : numeric_)->setChecked(true);
+    KindChanged();
+    if (!alpha) {
+        QCheckBox* boxes[] = {sign_, point_, code_};
+        for (int i = 0; i < 3; ++i)
+            if (3 + i < tab.Number())
+                boxes[i]->setChecked(tab.Tab[3 + i] == QLatin1String("1"));
+    }
+}
+
+void TTaskEditForm::TakeParameters()
+{
+    QStringList& tab = parts_.ParamTab.Tab;
+    tab << QString::number(y_->value()) << QString::number(x_->value()) << QString::number(number_->value());
+    if (numeric_->isChecked()) {
+        parts_.Cmd = QStringLiteral("Edit");
+        tab << Flag(sign_->isChecked()) << Flag(point_->isChecked()) << Flag(code_->isChecked());
+    } else {
+        parts_.Cmd = QStringLiteral("Edit$");
+    }
+}
+
+// ---------------------------------------------------------------- FORMAT$
+
+QString FormatSample(int number, int prec, QChar fill, bool sign, bool left)
+{
+    const int s = sign ? 1 : 0;
+    auto repeat = [](QChar c, int n) { return QString(std::max(0, n), c); };
+    QString sample = sign ? QStringLiteral("-") : QString();
+    if (left)
+        sample += repeat(QLatin1Char('#'), number - prec - s);
+    else
+        sample += repeat(fill, number - prec - s - 1) + QLatin1Char('#');
+    if (prec > 0)
+        sample += QLatin1Char('.') + repeat(QLatin1Char('#'), prec);
+    return sample;
+}
+
+TFormatDialog::TFormatDialog(QWidget* parent)
+    : TInstructionDialog(parent, "FormatDialog", 46, {QStringLiteral("FORMAT$")})
+{
+    auto* grid = new QGridLayout(Group());
+    auto label = [this, grid](const char* name, int text, int row) {
+        grid->addWidget(Named(new QLabel(Group()), name, text), row, 0);
+    };
+    label("VariableLabel", 52, 0);
+    variable_ = Named(new QLineEdit(Group()), "VariableEdit");
+    grid->addWidget(variable_, 0, 1);
+    label("NumberLabel", 53, 1);
+    number_ = Spin(Group(), "NumberSpinEdit", 1, 10);
+    grid->addWidget(number_, 1, 1);
+    label("PrecLabel", 54, 2);
+    prec_ = Spin(Group(), "PrecSpinEdit", 0, 10);
+    grid->addWidget(prec_, 2, 1);
+    label("CharLabel", 55, 3);
+    char_ = Named(new QLineEdit(Group()), "CharEdit");
+    char_->setMaxLength(1);
+    grid->addWidget(char_, 3, 1);
+    sign_ = Named(new QCheckBox(Group()), "SignCheckBox", 56);
+    left_ = Named(new QCheckBox(Group()), "LeftCheckBox", 57);
+    grid->addWidget(sign_, 4, 0);
+    grid->addWidget(left_, 4, 1);
+    label("SampleLabel", 72, 5);
+    sample_ = Named(new QLineEdit(Group()), "SampleEdit");
+    sample_->setReadOnly(true);
+    sample_->setFont(QFont(QStringLiteral("Courier New")));
+    grid->addWidget(sample_, 5, 1);
+    for (QSpinBox* spin : {number_, prec_})
+        connect(spin, &QSpinBox::valueChanged, this, &TFormatDialog::RefreshSample);
+    for (QLineEdit* edit : {variable_, char_})
+        connect(edit, &QLineEdit::textChanged, this, &TFormatDialog::RefreshSample);
+    for (QCheckBox* box : {sign_, left_})
+        connect(box, &QCheckBox::toggled, this, &TFormatDialog::RefreshSample);
+    RefreshSample();
+}
+
+QString TFormatDialog::Sample() const { return sample_->text(); }
+
+void TFormatDialog::RefreshSample()
+{
+    const QString c = char_->text();
+    sample_->setText(FormatSample(number_->value(), prec_->value(), c.isEmpty() ? QLatin1Char(' ') : c[0],
+                                  sign_->isChecked(), left_->isChecked()));
+}
+
+void TFormatDialog::ShowParameters()
+{
+    const TParamTab& tab = parts_.ParamTab;
+    if (tab.Number() >= 1)
+        variable_->setText(tab.Tab[0]);
+    if (tab.Number() >= 2)
+        number_->setValue(ByteValue(tab.Tab[1]));
+    if (tab.Number() >= 3)
+        prec_->setValue(ByteValue(tab.Tab[2]));
+    if (Param(tab, 3).size() > 1)
+        char_->setText(Param(tab, 3).mid(1, 1));
+    if (tab.Number() >= 5)
+        sign_->setChecked(tab.Tab[4] == QLatin1String("1"));
+    if (tab.Number() >= 6)
+        left_->setChecked(tab.Tab[5] == QLatin1String("1"));
+    RefreshSample();
+}
+
+void TFormatDialog::TakeParameters()
+{
+    if (char_->text().isEmpty())
+        char_->setText(QStringLiteral(" "));
+    parts_.Cmd = QStringLiteral("Format$");
+    parts_.ParamTab.Tab << variable_->text() << QString::number(number_->value())
+                        << QString::number(prec_->value()) << QLatin1Char('"') + char_->text() + QLatin1Char('"')
+                        << Flag(sign_->isChecked()) << Flag(left_->isChecked());
+}
+
+bool OpenEdit(QWidget* form, QString& line) { return OpenDialog<TTaskEditForm>(form, line); }
+bool OpenFormat(QWidget* form, QString& line) { return OpenDialog<TFormatDialog>(form, line); }

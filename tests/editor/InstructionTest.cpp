@@ -1,0 +1,323 @@
+// The instruction line codec and the EDIT and FORMAT$ dialogs: splits and
+// rebuilds as tables of cases, the dialogs driven offscreen through their
+// controls and through the editor window's buttons.
+#include "editor/InstructionDialogs.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "platform/HelpService.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+struct SplitCase {
+    const char* line;
+    const char* prefix;
+    const char* cmd;
+    QStringList params;
+    const char* postfix;
+};
+
+const SplitCase kSplits[] = {
+    {"  X = Edit(1,2,3,0,0,0) ' note", "  ", "X = Edit", {"1", "2", "3", "0", "0", "0"}, " ' note"},
+    // Quotes and nested parentheses are not understood: every "," between
+    // the first "(" and the last ")" separates.
+    {" Print Format$(\"a,b\",1)", " ", "Print Format$", {"\"a", "b\"", "1"}, ""},
+    {" A(B(1,2),3)", " ", "A", {"B(1", "2)", "3"}, ""},
+    // Blanks kept; empty parameters between commas; a trailing "," adds none.
+    {"F( 1 ,,3,)x", "", "F", {" 1 ", "", "3"}, "x"},
+    {"F()", "", "F", {}, ""},
+    // No parenthesis, or ")" before "(": the whole rest is Cmd.
+    {"   Cls", "   ", "Cls", {}, "<kept>"},
+    {"A)B(C", "", "A)B(C", {}, "<kept>"},
+    {"", "", "", {}, "<kept>"},
+};
+
+} // namespace
+
+TEST(TaskCommand, SplitsTheTableOfLines)
+{
+    for (const SplitCase& c : kSplits) {
+        QString prefix = "old", cmd = "old", postfix = "<kept>";
+        TParamTab tab;
+        tab.Tab = {"stale"};
+        ASSERT_TRUE(StrToCmd(prefix, QString::fromUtf8(c.line), cmd, tab, postfix)) << c.line;
+        EXPECT_EQ(prefix, QString::fromUtf8(c.prefix)) << c.line;
+        EXPECT_EQ(cmd, QString::fromUtf8(c.cmd)) << c.line;
+        EXPECT_EQ(tab.Tab, c.params) << c.line;
+        EXPECT_EQ(postfix, QString::fromUtf8(c.postfix)) << c.line;
+    }
+}
+
+TEST(TaskCommand, RebuildsLinesWithoutBlanksAfterTheCommas)
+{
+    TParamTab tab;
+    EXPECT_EQ(CmdToStr(" ", "Cls", tab, " ' x"), " Cls ' x");
+    tab.Tab = {"1", " 2", ""};
+    EXPECT_EQ(CmdToStr("  ", "F", tab, ""), "  F(1, 2,)");
+    // Every line is at most 255 characters.
+    tab.Tab = {QString(300, 'a')};
+    EXPECT_EQ(CmdToStr(" ", "F", tab, ")").size(), 255);
+    // A split and a rebuild give the line back.
+    TCmdLine parts;
+    ASSERT_TRUE(StrToCmd("  X = Edit(1,2,3,0,0,0) ' note", parts));
+    EXPECT_EQ(CmdToStr(parts), "  X = Edit(1,2,3,0,0,0) ' note");
+}
+
+TEST(TaskCommand, TrimsBlanksOnly)
+{
+    EXPECT_EQ(LTrim("  \ta "), "\ta ");
+    EXPECT_EQ(RTrim(" a\t  "), " a\t");
+    EXPECT_EQ(LTrim("   "), "");
+    EXPECT_EQ(RTrim(""), "");
+}
+
+// A line of more than 100 parameters would not fit the table: it is refused
+// and nothing is split.
+TEST(TaskCommand, MoreThanAHundredParametersAreRefused)
+{
+    QStringList hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred << QString::number(i % 10);
+    TCmdLine parts;
+    EXPECT_TRUE(StrToCmd("F(" + hundred.join(',') + ")", parts));
+    EXPECT_EQ(parts.ParamTab.Number(), 100);
+    TCmdLine refused;
+    refused.Cmd = "untouched";
+    EXPECT_FALSE(StrToCmd("F(" + hundred.join(',') + ",1)", refused));
+    EXPECT_EQ(refused.Cmd, "untouched");
+    EXPECT_EQ(refused.ParamTab.Number(), 0);
+}
+
+TEST(TaskCommand, ByteValueOfParameters)
+{
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"300", 44}, {"16", 16}, {" 7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-1", 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ByteValue(c.text), c.value) << c.text;
+}
+
+// ---------------------------------------------------------------- the dialogs
+
+class InstructionDialogTest : public EditorTest {};
+
+namespace {
+
+// Shows the dialog on the line, lets change set its controls, closes it
+// with OK (or Cancel) and gives the line OpenEdit/OpenFormat would write.
+template <class D>
+QString RunDialog(const QString& line, bool* shown, const std::function<void(D&)>& change = {}, bool ok = true)
+{
+    D dialog;
+    *shown = dialog.ReadFromLine(line);
+    if (!*shown)
+        return line;
+    dialog.show();
+    if (change)
+        change(dialog);
+    ok ? dialog.accept() : dialog.reject();
+    return ok ? dialog.WriteToLine() : line;
+}
+
+template <class T>
+T* Child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+} // namespace
+
+TEST_F(InstructionDialogTest, EditDialogRebuildsTheLine)
+{
+    const struct {
+        const char* line;
+        const char* result;
+    } cases[] = {
+        {"", " Edit(1,1,1,0,0,0)"},
+        {"   ", "   Edit(1,1,1,0,0,0)"},   // the blanks are the prefix
+        // An indented assignment keeps its indentation and comes back upper-cased,
+        // the list without blanks.
+        {"    x$ = edit$( 2, 3, 4)", "    X$ = Edit$(2,3,4)"},
+        {"  n = Edit(4,5,6,1,0,1) ' note", "  N = Edit(4,5,6,1,0,1) ' note"},
+        // 300 for the line is 44 (modulo 256), held at 16.
+        {" Edit(300,2,3,0,0,0)", " Edit(16,2,3,0,0,0)"},
+        {" Edit(3,99,0,0,0,0)", " Edit(3,40,1,0,0,0)"},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        EXPECT_EQ(RunDialog<TTaskEditForm>(c.line, &shown), c.result) << c.line;
+        EXPECT_TRUE(shown) << c.line;
+    }
+}
+
+TEST_F(InstructionDialogTest, EditDialogControlsFollowTheLine)
+{
+    bool shown = false;
+    const QString out = RunDialog<TTaskEditForm>(" Edit(5,6,7,1,1,0)", &shown, [](TTaskEditForm& d) {
+        EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->value(), 5);
+        EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->value(), 6);
+        EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), 7);
+        EXPECT_TRUE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(d, "TaskEditCheckBoxPoint")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxCode")->isChecked());
+        // Alphanumeric hides the three check boxes and drops their parameters.
+        Child<QRadioButton>(d, "TaskEditRadioButtonAlpha")->setChecked(true);
+        EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
+    });
+    EXPECT_EQ(out, " Edit$(5,6,7)");
+    RunDialog<TTaskEditForm>(" A$=Edit$(1,2,3)", &shown, [](TTaskEditForm& d) {
+        EXPECT_TRUE(Child<QRadioButton>(d, "TaskEditRadioButtonAlpha")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
+    });
+}
+
+TEST_F(InstructionDialogTest, CancelLeavesTheLine)
+{
+    bool shown = false;
+    const QString line = "  x = edit(1,2,3,0,0,0)";
+    EXPECT_EQ(RunDialog<TTaskEditForm>(line, &shown, [](TTaskEditForm& d) {
+                  Child<QSpinBox>(d, "TaskEditSpinEditY")->setValue(9);
+              }, false),
+              line);
+    EXPECT_TRUE(shown);
+}
+
+// A line that is not EDIT or FORMAT$ as a whole word, or that has more
+// parameters than the table holds, shows no dialog.
+TEST_F(InstructionDialogTest, OtherLinesShowNoDialog)
+{
+    QStringList hundredAndOne;
+    for (int i = 0; i < 101; ++i)
+        hundredAndOne << "0";
+    const struct {
+        const char* line;
+        const char* edited;   // the line after the EDIT dialog's OK; null: no dialog
+        bool format;
+    } cases[] = {
+        {" Print 1", nullptr, false},
+        {" CREDIT(1,2,3)", nullptr, false},        // ends in EDIT, but is another word
+        {" X = MYFORMAT$(A,1,2)", nullptr, false},
+        {" X = Format$(A,1,2,\" \",0,0)", nullptr, true},
+        {" x=EDIT(1,1,1,0,0,0)", " X=Edit(1,1,1,0,0,0)", false},
+        {" Edit", " Edit(1,1,1,0,0,0)", false},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        EXPECT_EQ(RunDialog<TTaskEditForm>(c.line, &shown), QString(c.edited ? c.edited : c.line)) << c.line;
+        EXPECT_EQ(shown, c.edited != nullptr) << c.line;
+        RunDialog<TFormatDialog>(c.line, &shown);
+        EXPECT_EQ(shown, c.format) << c.line;
+    }
+    bool shown = true;
+    const QString many = " Edit(" + hundredAndOne.join(',') + ")";
+    EXPECT_EQ(RunDialog<TTaskEditForm>(many, &shown), many);
+    EXPECT_FALSE(shown);
+}
+
+// The text in front of the instruction is upper-cased, a string literal in
+// it is kept as written.
+TEST_F(InstructionDialogTest, StringLiteralsInFrontKeepTheirCase)
+{
+    bool shown = false;
+    EXPECT_EQ(RunDialog<TTaskEditForm>(" if a$ = \"Oui\" then x = edit(1,2,3,0,0,0)", &shown),
+              " IF A$ = \"Oui\" THEN X = Edit(1,2,3,0,0,0)");
+    EXPECT_EQ(RunDialog<TFormatDialog>(" s$ = \"Prix: \" + format$(p,5,2,\" \",0,0)", &shown),
+              " S$ = \"Prix: \" + Format$(p,5,2,\" \",0,0)");
+}
+
+TEST_F(InstructionDialogTest, FormatDialogSampleAndLine)
+{
+    bool shown = false;
+    // A quoted blank as fill shows a blank fill character.
+    QString out = RunDialog<TFormatDialog>("  s$ = format$(Speed,5,2,\" \",1,0)", &shown, [](TFormatDialog& d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "VariableEdit")->text(), "Speed");
+        EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), " ");
+        EXPECT_TRUE(Child<QCheckBox>(d, "SignCheckBox")->isChecked());
+        EXPECT_EQ(d.Sample(), "- #.##");
+        Child<QLineEdit>(d, "CharEdit")->setText("*");
+        EXPECT_EQ(d.Sample(), "-*#.##");
+        EXPECT_EQ(Child<QLineEdit>(d, "SampleEdit")->text(), "-*#.##");
+    });
+    EXPECT_EQ(out, "  S$ = Format$(Speed,5,2,\"*\",1,0)");
+    // An empty line and an empty fill character: a blank in quotes.
+    out = RunDialog<TFormatDialog>("", &shown, [](TFormatDialog& d) {
+        Child<QLineEdit>(d, "VariableEdit")->setText("V");
+        Child<QLineEdit>(d, "CharEdit")->clear();
+    });
+    EXPECT_EQ(out, " Format$(V,1,0,\" \",0,0)");
+}
+
+TEST(FormatSample, TableOfLayouts)
+{
+    const struct {
+        int n, p;
+        char fill;
+        bool sign, left;
+        const char* sample;
+    } cases[] = {
+        {5, 2, '*', true, false, "-*#.##"}, {5, 2, '*', false, false, "**#.##"}, {5, 2, '*', true, true, "-##.##"},
+        {5, 0, '0', false, false, "0000#"}, {1, 3, ' ', true, false, "-#.###"}, {3, 0, ' ', false, true, "###"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSample(c.n, c.p, QLatin1Char(c.fill), c.sign, c.left), c.sample) << c.sample;
+}
+
+TEST_F(InstructionDialogTest, HelpOpensContext1517)
+{
+    RecordingHelp help;
+    TTaskEditForm edit;
+    Child<QPushButton>(edit, "HelpBtn")->click();
+    TFormatDialog format;
+    Child<QPushButton>(format, "HelpBtn")->click();
+    ASSERT_EQ(help.requests().size(), 2u);
+    for (const HelpRequest& r : help.requests()) {
+        EXPECT_EQ(r.context, 1517);
+        EXPECT_EQ(r.file, "Quilder.hlp");
+    }
+    // Our page for the context is there.
+    writeFile(program() + "/Help/Quilder/1517.html", readFile(sourcePath("assets/Help/Quilder/1517.html")));
+    EXPECT_TRUE(helpPage("Quilder.hlp", 1517).endsWith("Quilder/1517.html"));
+}
+
+// The editor's Edit button: the caret line goes through the dialog and
+// comes back changed (marked modified), or unchanged on Cancel.
+TEST_F(InstructionDialogTest, EditorButtonsReplaceTheCaretLine)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  x = edit(2,3,4,0,0,0)\r\nEND PROG");
+    ASSERT_NE(form, nullptr);
+    QTextCursor c(form->Memo()->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+    form->Memo()->setTextCursor(c);
+    form->SetModified(false);
+    auto closeWith = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible())
+                    ok ? d->accept() : d->reject();
+        });
+    };
+    closeWith(false);
+    form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(2,3,4,0,0,0)");
+    EXPECT_FALSE(form->Modified());
+    closeWith(true);
+    form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  X = Edit(2,3,4,0,0,0)");
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->Memo()->document()->blockCount(), 3);
+    // Format on a line that is not FORMAT$: nothing shown, nothing changed.
+    form->SetModified(false);
+    form->findChild<QToolButton*>("TaskToolButtonFormat")->click();
+    EXPECT_FALSE(form->Modified());
+}
