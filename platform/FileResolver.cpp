@@ -1,8 +1,9 @@
 #include "platform/FileResolver.h"
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <dirent.h>
 
 QString normalizeSeparators(const QString& path)
 {
@@ -23,13 +24,16 @@ QString findEntry(const QString& folder, const QString& part)
     // the answer never depends on the folder's order. No sorted list of the
     // whole folder is built: a compile asks for many files that do not exist.
     QString found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || name < found))
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return found;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name.compare(part, Qt::CaseInsensitive) == 0 && name != QLatin1String(".") &&
+            name != QLatin1String("..") && (found.isEmpty() || name < found))
             found = name;
     }
+    ::closedir(dir);
     return found;
 }
 
