@@ -325,10 +325,10 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
     }
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
         statusTimer_->start();
-    FocusTo(field.afterCommit);
     EnableOptionBoxes(true);
     busy_ = false;
     editedControl_ = nullptr;
+    FocusTo(field.afterCommit);
 }
 
 void TCardFrame::Escape(QLineEdit* edit, const TEditField& field)
