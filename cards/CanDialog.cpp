@@ -355,8 +355,11 @@ void TCanForm::Command(const std::function<void(THostContext&)>& command)
 {
     setBusy(true);
     EnableButtons(false);
+    const QPointer<TCardFrame> self(this);
     if (THostContext* host = Host())
         command(*host);
+    if (!self || Released())
+        return;   // freed while the command ran
     EnableButtons(true);
     setBusy(false);
 }

@@ -313,7 +313,11 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
     if (live && field.write != TWrite::None) {
         setFocus();   // the field is disabled while the request runs
         edit->setEnabled(false);
-        if (!WriteField(field, value)) {
+        const QPointer<TCardFrame> self(this);
+        const bool written = WriteField(field, value);
+        if (!self || released_)
+            return;   // freed while the request ran: nothing of it is touched
+        if (!written) {
             edit->setText(savedText_);
             Store(field.store);
             beep();

@@ -135,6 +135,7 @@ public:
     // its status timer stops, NeededBySetup of its slot is cleared, and it is
     // deleted once control is back in the event loop.
     void Release();
+    bool Released() const { return released_; }
 
 signals:
     void StatusShown();   // a status tick has been shown (tests wait for it)

@@ -367,15 +367,18 @@ void TDigitalDialog::SwitchToNormal()
 
 QWidget* TDigitalDialog::FirstNameField() const { return names_[0][0]; }
 
-bool TDigitalDialog::Request(const std::function<bool(THostContext&)>& send)
+TDigitalDialog::TOutcome TDigitalDialog::Request(const std::function<bool(THostContext&)>& send)
 {
     EnableOptionBoxes(false);
     setBusy(true);
     THostContext* host = Host();
+    const QPointer<TCardFrame> self(this);
     const bool ok = host && send(*host);
+    if (!self || Released())
+        return TOutcome::Freed;   // freed while the request ran: the caller touches nothing more
     setBusy(false);
     EnableOptionBoxes(true);
-    return ok;
+    return ok ? TOutcome::Done : TOutcome::Failed;
 }
 
 void TDigitalDialog::InvertClicked(QCheckBox* box)
@@ -387,7 +390,7 @@ void TDigitalDialog::InvertClicked(QCheckBox* box)
         return;
     const int32_t mask = InvertMask();
     const uint8_t slot = Slot();
-    if (!Request([&](THostContext& h) { return WriteLongParam(h, slot, kParamInvertMask, mask); })) {
+    if (Request([&](THostContext& h) { return WriteLongParam(h, slot, kParamInvertMask, mask); }) == TOutcome::Failed) {
         SetCheckedQuietly(box, !box->isChecked());
         StoreToCard();
         beep();
@@ -478,7 +481,7 @@ void TOutputDialog::ChannelClicked(int bloc, int channel)
     const bool inverted = (*Record().inverts[size_t(bloc)])[size_t(channel)];
     const uint8_t value = uint8_t(box->isChecked() != inverted);
     const uint8_t ordinal = ClassOrdinal();
-    if (!Request([&](THostContext& h) { return SetOutputBit(h, ordinal, uint8_t(bit), value); })) {
+    if (Request([&](THostContext& h) { return SetOutputBit(h, ordinal, uint8_t(bit), value); }) == TOutcome::Failed) {
         SetCheckedQuietly(box, !box->isChecked());
         beep();
     }

@@ -73,7 +73,10 @@ protected:
     virtual bool InvertAllowed() const { return true; }
     virtual void ChannelClicked(int bloc, int channel) { Q_UNUSED(bloc) Q_UNUSED(channel) }
     // Runs one live request with the option boxes disabled and Busy set.
-    bool Request(const std::function<bool(THostContext&)>& send);
+    // Freed: the dialog was freed while the request ran (the request routine
+    // runs the event loop) and must not be touched any more.
+    enum class TOutcome : uint8_t { Done, Failed, Freed };
+    TOutcome Request(const std::function<bool(THostContext&)>& send);
     QWidget* CardPage() const { return cardPage_; }
     QLineEdit* filterEdit_ = nullptr;
     QCheckBox* faultBox_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/Beep.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include "platform/HelpService.h"
@@ -185,4 +186,92 @@ TEST_F(LibraryTest, TheWindowsPlaceIsKeptInTheCardSection)
     EXPECT_TRUE(project.contains("[Card4]")) << project.constData();
     d = Open(4);
     EXPECT_EQ(d->pos(), QPoint(123, 77));
+}
+
+// Every order of freeing a dialog: by the user's close (Delete inside the
+// notification), by Delete, by the project's close (Normal, then Delete of
+// slots 0 to 9), by an Affect over it, and each of them while one of the
+// dialog's own requests runs (the request routine runs the event loop, so
+// anything may happen meanwhile). Run under AddressSanitizer by hand too.
+namespace {
+
+std::function<void()> whileSending;
+uint8_t sendRunning(tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t)
+{
+    if (whileSending)
+        whileSending();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
+{
+    using Freer = std::function<void(CardsTest&, TCardLibrary&, int)>;
+    const std::pair<const char*, Freer> freers[] = {
+        {"Delete", [](CardsTest&, TCardLibrary& l, int slot) { l.Delete(uint8_t(slot)); }},
+        {"project close", [](CardsTest&, TCardLibrary& l, int) {
+             l.Normal();
+             for (int s = 0; s < kRackSlotCount; ++s)
+                 l.Delete(uint8_t(s));
+         }},
+        {"Affect over it", [](CardsTest&, TCardLibrary& l, int slot) { l.Affect(uint8_t(slot)); }},
+        {"user close", [](CardsTest&, TCardLibrary& l, int slot) {
+             if (TCardFrame* d = l.Dialog(uint8_t(slot)))
+                 d->close();
+         }},
+    };
+    struct Action {
+        TModel model;
+        const char* name;
+        std::function<void(TCardFrame*)> act;   // starts a request of the dialog
+    };
+    const Action actions[] = {
+        {TModel::KXCCard, "filter commit", [](TCardFrame* d) {
+             auto* f = d->findChild<QLineEdit*>(QStringLiteral("FilterEdit"));
+             CardsTest::Type(f, QStringLiteral("5"));
+             CardsTest::Key(f, Qt::Key_Return);
+         }},
+        {TModel::KXCCard, "inversion click", [](TCardFrame* d) { d->findChild<QCheckBox*>(QStringLiteral("Input1CheckBox"))->click(); }},
+        {TModel::KXFCard, "forcing", [](TCardFrame* d) { d->findChild<QCheckBox*>(QStringLiteral("Output1HardState"))->click(); }},
+        {TModel::KXNCard, "CAN command", [](TCardFrame* d) { d->findChild<QPushButton*>(QStringLiteral("CanBitBtnRaz"))->click(); }},
+    };
+    host.SendMessageToThread = &sendRunning;
+    host.DebugMode = true;
+    library.Manual();
+    for (const auto& [freerName, freer] : freers) {
+        SCOPED_TRACE(freerName);
+        // Plain: opened, then freed.
+        Place(5, TModel::KXGCard);
+        Open(5);
+        freer(*this, library, 5);
+        Settle();
+        EXPECT_EQ(library.Dialog(5) != nullptr, std::string(freerName) == "Affect over it");
+        library.Delete(5);
+        Settle();
+        EXPECT_FALSE(Needed(5));
+        // Freed while one of its requests runs.
+        for (const Action& a : actions) {
+            SCOPED_TRACE(a.name);
+            library.Manual();   // the project close of the case before left live mode
+            Place(5, a.model);
+            TCardFrame* d = Open(5);
+            QPointer<TCardFrame> watch(d);
+            whileSending = [&] {
+                freer(*this, library, 5);
+                QCoreApplication::processEvents();
+            };
+            a.act(d);
+            whileSending = nullptr;
+            Settle();
+            if (std::string(freerName) == "user close")
+                EXPECT_EQ(library.Dialog(5), watch.data()) << "closing while a request runs is refused";
+            else
+                EXPECT_FALSE(watch) << "the old dialog is gone";
+            library.Delete(5);
+            Settle();
+            EXPECT_FALSE(Needed(5));
+            EXPECT_FALSE(host.RessourcePrise);
+        }
+    }
 }
