@@ -378,6 +378,7 @@ void TCardFrame::Colour(QWidget* w, unsigned colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(colour));
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);   // displays stay readable
     w->setPalette(p);
 }
 
