@@ -7,7 +7,9 @@
 //               [--refuse N] [--delay MS] [--drop-after N] [--drop-for N]
 //               [--false-ok] [--wrong-sum] [--bad-signature]
 //
-// Fault counts apply to the next N requests; -1 means every request.
+// Fault counts apply to the next N requests; -1 means every request. While it
+// runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
+// back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
 
 #include <QCommandLineParser>
@@ -49,7 +51,7 @@ int main(int argc, char** argv)
         parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("N")});
     parser.addOption({QStringLiteral("paced"), QStringLiteral("Move bytes at the line's real rate.")});
     parser.addOption({QStringLiteral("log"), QStringLiteral("Append every frame to FILE."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("version"), QStringLiteral("Operating-system version (default 1.4)."), QStringLiteral("X.Y")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("Operating-system version (default 2.1)."), QStringLiteral("X.Y")});
     parser.addOption({QStringLiteral("program"), QStringLiteral("Name of the stored program."), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("false-ok"), QStringLiteral("Answer False to every ok flag.")});
     parser.addOption({QStringLiteral("wrong-sum"), QStringLiteral("Acknowledge program blocks with a wrong sum.")});
@@ -70,12 +72,15 @@ int main(int argc, char** argv)
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));
 
-    // The process ends on SIGINT or SIGTERM, taken synchronously below.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    // The process ends on SIGINT or SIGTERM; all four signals are taken
+    // synchronously below.
+    sigset_t signalSet;
+    sigemptyset(&signalSet);
+    sigaddset(&signalSet, SIGINT);
+    sigaddset(&signalSet, SIGTERM);
+    sigaddset(&signalSet, SIGUSR1);
+    sigaddset(&signalSet, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &signalSet, nullptr);
 
     TSimulator sim(options);
     sim.withModel([&](TControllerModel& m) {
@@ -86,9 +91,11 @@ int main(int argc, char** argv)
             m.version = parser.value(QStringLiteral("version"));
         if (parser.isSet(QStringLiteral("program"))) {
             const QDateTime now = QDateTime::currentDateTime();
-            m.info.ProgramName.setText(parser.value(QStringLiteral("program")));
-            m.info.ProgramDate.setText(now.toString(QStringLiteral("dd/MM/yyyy")));
-            m.info.ProgramTime.setText(now.toString(QStringLiteral("hh:mm:ss")));
+            TTvkInfo info;
+            info.ProgramName.setText(parser.value(QStringLiteral("program")));
+            info.ProgramDate.setText(now.toString(QStringLiteral("dd/MM/yyyy")));
+            info.ProgramTime.setText(now.toString(QStringLiteral(" hh:mm:ss ")));
+            m.setProgramInfo(info);
         }
     });
     QString error;
@@ -98,8 +105,15 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", qPrintable(sim.ptyPath()));
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&endSignals, &received);
+    for (;;) {
+        int received = 0;
+        sigwait(&signalSet, &received);
+        if (received != SIGUSR1 && received != SIGUSR2)
+            break;
+        TSimFaults faults = sim.faults();
+        faults.silence = received == SIGUSR1 ? -1 : 0;
+        sim.setFaults(faults);
+    }
     sim.stop();
     return 0;
 }
