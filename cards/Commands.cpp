@@ -53,12 +53,16 @@ bool send(THostContext& host, tInfoDuPC& q, const char* key)
     return host.SendMessageToThread(&q, &reply, uint16_t(timeOut), uint8_t(retry)) == 0;
 }
 
-tInfoDuPC param(tMessagePC code, int length, uint8_t slot, uint8_t paramType)
+// A parameter write: the slot and parameter, then the value that fill puts in.
+template <class Fill>
+bool writeParam(THostContext& host, tMessagePC code, int length, const char* key, uint8_t slot, uint8_t paramType,
+                Fill fill)
 {
     tInfoDuPC q = request(code, length);
     q.PosCardParam = slot;
     q.ParamType = tParameterType(paramType);
-    return q;
+    fill(q);
+    return send(host, q, key);
 }
 
 // A CAN command: beeps when it cannot be sent or fails.
@@ -68,43 +72,46 @@ void sendCan(THostContext& host, tInfoDuPC& q, const char* key)
         beep();
 }
 
+// A CAN command that carries the card's slot alone (as slot + 1).
+void sendCanSlot(THostContext& host, tMessagePC code, const char* key, uint8_t slot)
+{
+    tInfoDuPC q = request(code, 4);
+    q.PosCan = uint8_t(slot + 1);
+    sendCan(host, q, key);
+}
+
 } // namespace
 
 bool GateOpen(const THostContext& host) { return host.DebugMode && !host.RessourcePrise; }
 
 bool WriteBitParam(THostContext& host, uint8_t slot, uint8_t paramType, bool value)
 {
-    tInfoDuPC q = param(tMessagePC::msgWriteBitParam, 6, slot, paramType);
-    q.BitParam = value;
-    return send(host, q, "msgWriteBitparam");
+    return writeParam(host, tMessagePC::msgWriteBitParam, 6, "msgWriteBitparam", slot, paramType,
+                      [&](tInfoDuPC& q) { q.BitParam = value; });
 }
 
 bool WriteByteParam(THostContext& host, uint8_t slot, uint8_t paramType, uint8_t value)
 {
-    tInfoDuPC q = param(tMessagePC::msgWriteByteParam, 6, slot, paramType);
-    q.ByteParam = value;
-    return send(host, q, "msgWriteByteparam");
+    return writeParam(host, tMessagePC::msgWriteByteParam, 6, "msgWriteByteparam", slot, paramType,
+                      [&](tInfoDuPC& q) { q.ByteParam = value; });
 }
 
 bool WriteWordParam(THostContext& host, uint8_t slot, uint8_t paramType, uint16_t value)
 {
-    tInfoDuPC q = param(tMessagePC::msgWriteWordParam, 7, slot, paramType);
-    q.WordParam = value;
-    return send(host, q, "msgWriteWordparam");
+    return writeParam(host, tMessagePC::msgWriteWordParam, 7, "msgWriteWordparam", slot, paramType,
+                      [&](tInfoDuPC& q) { q.WordParam = value; });
 }
 
 bool WriteLongParam(THostContext& host, uint8_t slot, uint8_t paramType, int32_t value)
 {
-    tInfoDuPC q = param(tMessagePC::msgWriteLongParam, 9, slot, paramType);
-    q.LongParam = value;
-    return send(host, q, "msgWriteLongparam");
+    return writeParam(host, tMessagePC::msgWriteLongParam, 9, "msgWriteLongparam", slot, paramType,
+                      [&](tInfoDuPC& q) { q.LongParam = value; });
 }
 
 bool WriteRealParam(THostContext& host, uint8_t slot, uint8_t paramType, double value)
 {
-    tInfoDuPC q = param(tMessagePC::msgWriteRealParam, 11, slot, paramType);
-    q.RealParam = value;
-    return send(host, q, "msgWriteRealparam");
+    return writeParam(host, tMessagePC::msgWriteRealParam, 11, "msgWriteRealparam", slot, paramType,
+                      [&](tInfoDuPC& q) { q.RealParam = value; });
 }
 
 bool SetOutputBit(THostContext& host, uint8_t ordinal, uint8_t bit, uint8_t value)
@@ -126,18 +133,11 @@ void StartCan(THostContext& host, uint8_t slot, uint8_t bitRate, uint8_t nodeId,
     sendCan(host, q, "msgStartCan");
 }
 
-void StopCan(THostContext& host, uint8_t slot)
-{
-    tInfoDuPC q = request(tMessagePC::msgStopCan, 4);
-    q.PosCan = uint8_t(slot + 1);
-    sendCan(host, q, "msgStopCan");
-}
+void StopCan(THostContext& host, uint8_t slot) { sendCanSlot(host, tMessagePC::msgStopCan, "msgStopCan", slot); }
 
 void ClearCanError(THostContext& host, uint8_t slot)
 {
-    tInfoDuPC q = request(tMessagePC::msgClearError, 4);
-    q.PosCan = uint8_t(slot + 1);
-    sendCan(host, q, "msgClearError");
+    sendCanSlot(host, tMessagePC::msgClearError, "msgClearError", slot);
 }
 
 void StartCanTest(THostContext& host, uint8_t slot, uint8_t distantNodeId)

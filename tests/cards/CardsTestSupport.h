@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 #include <memory>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -54,6 +55,18 @@ protected:
     TCardList* listVariable = &list;
     cards::TCardLibrary library;
     int notifications = 0;
+};
+
+// A line for the host's SendMessageToThread whose exchange runs During (when
+// set) while the request is on it, then answers 0.
+struct ProbeLine {
+    static inline std::function<void()> During;
+    static uint8_t Send(tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t)
+    {
+        if (During)
+            During();
+        return 0;
+    }
 };
 
 // The objectName of the focused control; a notebook's tab bar counts as its notebook.

@@ -182,28 +182,17 @@ TEST_F(FrameTest, AnInvalidFilterKeepsTheDialogOpenAndTheSixteenInputCardTurnsTo
     }
 }
 
-// A fake line whose exchange runs a probe while the request is on it.
-namespace {
-std::function<void()> duringRequest;
-uint8_t probedSend(tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t)
-{
-    if (duringRequest)
-        duringRequest();
-    return 0;
-}
-} // namespace
-
 TEST_F(FrameTest, WhileAForcingRunsTheOutputDialogRefusesNamesCloseAndPrint)
 {
     Place(3, TModel::KXGCard);
     host.DebugMode = true;
-    host.SendMessageToThread = &probedSend;
+    host.SendMessageToThread = &ProbeLine::Send;
     TCardFrame* d = Open(3);
     auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
     pages->setCurrentIndex(1);
     CountingBeeps beeps;
     bool busy = false, boxesDisabled = false;
-    duringRequest = [&] {
+    ProbeLine::During = [&] {
         busy = d->Busy();
         boxesDisabled = !Control<QCheckBox>(3, QStringLiteral("Bloc1Output1CheckBox"))->isEnabled();
         Focus(Control<QLineEdit>(3, QStringLiteral("Bloc1Output2Edit")));
@@ -213,7 +202,7 @@ TEST_F(FrameTest, WhileAForcingRunsTheOutputDialogRefusesNamesCloseAndPrint)
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     };
     Control<QCheckBox>(3, QStringLiteral("Bloc1Output4HardState"))->click();
-    duringRequest = nullptr;
+    ProbeLine::During = nullptr;
     EXPECT_TRUE(busy);
     EXPECT_TRUE(boxesDisabled);
     EXPECT_EQ(beeps.count(), 4) << "name entry, close, print and page change each beep once";

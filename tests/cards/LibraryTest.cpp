@@ -193,18 +193,6 @@ TEST_F(LibraryTest, TheWindowsPlaceIsKeptInTheCardSection)
 // slots 0 to 9), by an Affect over it, and each of them while one of the
 // dialog's own requests runs (the request routine runs the event loop, so
 // anything may happen meanwhile). Run under AddressSanitizer by hand too.
-namespace {
-
-std::function<void()> whileSending;
-uint8_t sendRunning(tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t)
-{
-    if (whileSending)
-        whileSending();
-    return 0;
-}
-
-} // namespace
-
 TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
 {
     using Freer = std::function<void(CardsTest&, TCardLibrary&, int)>;
@@ -236,7 +224,7 @@ TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
         {TModel::KXFCard, "forcing", [](TCardFrame* d) { d->findChild<QCheckBox*>(QStringLiteral("Output1HardState"))->click(); }},
         {TModel::KXNCard, "CAN command", [](TCardFrame* d) { d->findChild<QPushButton*>(QStringLiteral("CanBitBtnRaz"))->click(); }},
     };
-    host.SendMessageToThread = &sendRunning;
+    host.SendMessageToThread = &ProbeLine::Send;
     host.DebugMode = true;
     library.Manual();
     for (const auto& [freerName, freer] : freers) {
@@ -257,12 +245,12 @@ TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
             Place(5, a.model);
             TCardFrame* d = Open(5);
             QPointer<TCardFrame> watch(d);
-            whileSending = [&] {
+            ProbeLine::During = [&] {
                 freer(*this, library, 5);
                 QCoreApplication::processEvents();
             };
             a.act(d);
-            whileSending = nullptr;
+            ProbeLine::During = nullptr;
             Settle();
             if (std::string(freerName) == "user close")
                 EXPECT_EQ(library.Dialog(5), watch.data()) << "closing while a request runs is refused";
