@@ -226,6 +226,34 @@ void TCardFrame::Tick()
 // ---------------------------------------------------------------------------
 // The edit protocol.
 
+QString FormatValue(double value, const TFormat& format)
+{
+    switch (format.kind) {
+    case TFormat::Integer: return QString::number(qlonglong(value));
+    case TFormat::General: return formatGeneral(value, generalFormat(format.precision, format.digits));
+    case TFormat::Fixed: return formatFixed(value, format.digits);
+    }
+    return QString();
+}
+
+void TCardFrame::LoadFields()
+{
+    for (const auto& [edit, field] : fields_)
+        if (field.value.get)
+            edit->setText(FormatValue(field.value.get(Card()), field.format));
+}
+
+void TCardFrame::StoreFields()
+{
+    for (const auto& [edit, field] : fields_) {
+        if (!field.value.set)
+            continue;
+        const QString text = edit->text();
+        const double v = field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(field.fallback);
+        field.value.set(Card(), v);
+    }
+}
+
 void TCardFrame::BindField(QLineEdit* edit, const TEditField& field)
 {
     fields_.append({edit, field});
@@ -308,7 +336,8 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         return;
     }
     const double value = field.integer ? double(leadingInteger(edit->text())) : *parsed;
-    Store(field.store);
+    if (!field.storeAfterWrite)
+        Store(field.store);
     const bool live = field.pausesStatus ? timerWasRunning_ : Live();
     if (live && field.write != TWrite::None) {
         setFocus();   // the field is disabled while the request runs
@@ -317,14 +346,17 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         const bool written = WriteField(field, value);
         if (!self || released_)
             return;   // freed while the request ran: nothing of it is touched
-        if (!written) {
+        if (!written)
             edit->setText(savedText_);
+        if (!written || field.storeAfterWrite)
             Store(field.store);
+        if (!written)
             beep();
-        }
         edit->setEnabled(true);
         Colour(edit, kLimeColour);
     } else {
+        if (field.storeAfterWrite)
+            Store(field.store);
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)

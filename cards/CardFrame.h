@@ -85,8 +85,25 @@ enum class TStore : uint8_t { Nothing, Record, CardPage };
 // How an invalid Return is refused.
 enum class TRefusal : uint8_t { BeepAndFocus, Silent };
 
+// How a field shows its record value: an integer, the general format with a
+// precision and a minimum of exponent digits, or a fixed number of decimals.
+struct TFormat {
+    enum Kind : uint8_t { Integer, General, Fixed };
+    Kind kind = Integer;
+    int precision = 7;
+    int digits = 0;
+};
+QString FormatValue(double value, const TFormat& format);
+
+// The record field a checked field edits (none: the dialog moves it itself).
+struct TRecordValue {
+    double (*get)(const TCard&) = nullptr;
+    void (*set)(TCard&, double) = nullptr;
+};
+
 // One checked field: its control, its check, what a commit stores and
-// writes, and where the focus goes.
+// writes, and where the focus goes; then how it shows and stores its record
+// field (the frame's LoadFields and StoreFields).
 struct TEditField {
     const char* control;           // objectName of the edit
     double low, high;              // the value's range after the decimal conversion
@@ -97,6 +114,10 @@ struct TEditField {
     TRefusal refusal;
     TFocus afterCommit, afterEscape;
     bool pausesStatus;             // the status refresh stops while the field is open
+    TRecordValue value{};          // its record field ...
+    TFormat format{};              // ... as shown
+    double fallback = 0;           // stored when the text is no number
+    bool storeAfterWrite = false;  // a commit stores after the live write, not before
 };
 
 // One printed line at fractions of the page's width and height.
@@ -167,6 +188,11 @@ protected:
 
     // Edit protocol.
     void BindField(QLineEdit* edit, const TEditField& field);
+    // The record fields of the bound fields into their controls, and back
+    // (an integer field keeps the leading integer of its text, a real one its
+    // value or the fallback).
+    void LoadFields();
+    void StoreFields();
     void BindFreeText(QLineEdit* edit, TFocus refusalFocus = TFocus::Unchanged);
     void ColourFields(unsigned colour);
     void Colour(QWidget* w, unsigned colour);

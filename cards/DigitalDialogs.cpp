@@ -30,21 +30,31 @@ enum : int {
 constexpr int kParamInvertMask = 1;   // inversion mask of an I/O card
 constexpr int kParamFilter = 2;       // input filter, ms
 
+// The Filter field of a record variant.
+template <auto Variant>
+constexpr TRecordValue filterOf()
+{
+    return {[](const TCard& c) { return double((c.*Variant).Filter); },
+            [](TCard& c, double v) { (c.*Variant).Filter = uint8_t(v); }};
+}
+
 const TDigitalFamily kFamilies[] = {
     // model, blocs, form text, design caption, translated, caption, inputs,
     // after commit, after Escape, close shows card page, bloc 2 on change, name capacity, fault,
-    // print: headings, filter, first lines
+    // filter field, print: headings, filter, first lines
     {TModel::KXCCard, 1, 68, "8 entrées Tout ou rien", true, TCaption::TextAndName, true,
-     TFocus::FirstName, TFocus::Unchanged, false, false, 255, false, {0, 0, 0}, 0.42, {0.22, 0, 0}},
+     TFocus::FirstName, TFocus::Unchanged, false, false, 255, false, filterOf<&TCard::KXC>(), {0, 0, 0}, 0.42, {0.22, 0, 0}},
     {TModel::KXDCard, 2, 69, "16 entrées Tout ou rien", false, TCaption::NameAlone, true,
-     TFocus::Notebook, TFocus::Notebook, true, false, 255, false, {0.2, 0.42, 0}, 0.64, {0.22, 0.44, 0}},
+     TFocus::Notebook, TFocus::Notebook, true, false, 255, false, filterOf<&TCard::KXD>(), {0.2, 0.42, 0}, 0.64,
+     {0.22, 0.44, 0}},
     {TModel::KXECard, 3, 137, "24 entrées Tout ou rien", true, TCaption::TextAndName, true,
-     TFocus::Notebook, TFocus::Notebook, false, true, TKXE::kInputNameCapacity, false, {0.2, 0.42, 0.64}, 0.86,
+     TFocus::Notebook, TFocus::Notebook, false, true, TKXE::kInputNameCapacity, false, filterOf<&TCard::KXE>(),
+     {0.2, 0.42, 0.64}, 0.86,
      {0.22, 0.44, 0.66}},
     {TModel::KXFCard, 1, 70, "8 sorties Tout ou rien", false, TCaption::NameAlone, false,
-     TFocus::Form, TFocus::Form, false, false, 255, true, {0, 0, 0}, 0, {0.22, 0, 0}},
+     TFocus::Form, TFocus::Form, false, false, 255, true, {}, {0, 0, 0}, 0, {0.22, 0, 0}},
     {TModel::KXGCard, 2, 71, "16 sorties Tout ou rien", true, TCaption::TextAndName, false,
-     TFocus::Form, TFocus::Form, false, false, 255, false, {0.2, 0.42, 0}, 0, {0.22, 0.44, 0}},
+     TFocus::Form, TFocus::Form, false, false, 255, false, {}, {0.2, 0.42, 0}, 0, {0.22, 0.44, 0}},
 };
 
 TFrameSpec frameSpec(const TDigitalFamily& f)
@@ -154,18 +164,26 @@ void TDigitalDialog::BuildCardPage(QWidget* page)
         }
     }
     if (family_.inputs) {
-        filterLabel_ = label(page, QStringLiteral("FilterLabel"), kFilterText, QStringLiteral("Filtre"));
-        filterEdit_ = new QLineEdit(page);
-        filterEdit_->setObjectName(QStringLiteral("FilterEdit"));
-        grid->addWidget(filterLabel_, row, 0);
-        grid->addWidget(filterEdit_, row, 1);
-        grid->addWidget(label(page, QStringLiteral("FilterUnitLabel"), 0, QStringLiteral("ms")), row++, 2);
+        grid->addLayout(BuildFilter(page), row++, 0, 1, 3);
     }
     auto* print = button(page, QStringLiteral("CardPrintButton"), kPrintText, QStringLiteral("Imprimer"));
     auto* help = button(page, QStringLiteral("CardHelpButton"), kHelpText, QStringLiteral("Aide"));
     grid->addWidget(print, row, 0);
     grid->addWidget(help, row, 1);
     BindPrintHelp(print, help);
+}
+
+// The filter's label, field and unit.
+QLayout* TDigitalDialog::BuildFilter(QWidget* page)
+{
+    filterLabel_ = label(page, QStringLiteral("FilterLabel"), kFilterText, QStringLiteral("Filtre"));
+    filterEdit_ = new QLineEdit(page);
+    filterEdit_->setObjectName(QStringLiteral("FilterEdit"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(filterLabel_);
+    h->addWidget(filterEdit_);
+    h->addWidget(label(page, QStringLiteral("FilterUnitLabel"), 0, QStringLiteral("ms")));
+    return h;
 }
 
 QWidget* TDigitalDialog::BuildBloc(int k, QWidget* page)
@@ -222,14 +240,7 @@ QWidget* TDigitalDialog::BuildBloc(int k, QWidget* page)
     }
     int row = 1;
     if (family_.blocs == 1 && family_.inputs) {
-        filterLabel_ = label(page, QStringLiteral("FilterLabel"), kFilterText, QStringLiteral("Filtre"));
-        filterEdit_ = new QLineEdit(page);
-        filterEdit_->setObjectName(QStringLiteral("FilterEdit"));
-        auto* h = new QHBoxLayout;
-        h->addWidget(filterLabel_);
-        h->addWidget(filterEdit_);
-        h->addWidget(label(page, QStringLiteral("FilterUnitLabel"), 0, QStringLiteral("ms")));
-        outer->addLayout(h, row++, 0, 1, 2);
+        outer->addLayout(BuildFilter(page), row++, 0, 1, 2);
     }
     if (family_.fault) {
         auto* h = new QHBoxLayout;
@@ -278,19 +289,16 @@ TDigitalRecord TDigitalDialog::Record() const
     TDigitalRecord r;
     switch (family_.model) {
     case TModel::KXCCard:
-        r.filter = &c.KXC.Filter;
         r.names = {&c.KXC.InputName};
         r.inverts = {&c.KXC.InputInvert};
         break;
     case TModel::KXDCard:
         r.blocName = {&c.KXD.Bloc1Name, &c.KXD.Bloc2Name};
-        r.filter = &c.KXD.Filter;
         r.names = {&c.KXD.Bloc1InputName, &c.KXD.Bloc2InputName};
         r.inverts = {&c.KXD.Bloc1InputInvert, &c.KXD.Bloc2InputInvert};
         break;
     case TModel::KXECard:
         r.blocName = {&c.KXE.Bloc1Name, &c.KXE.Bloc2Name, &c.KXE.Bloc3Name};
-        r.filter = &c.KXE.Filter;
         r.names = {&c.KXE.Bloc1InputName, &c.KXE.Bloc2InputName, &c.KXE.Bloc3InputName};
         r.inverts = {&c.KXE.Bloc1InputInvert, &c.KXE.Bloc2InputInvert, &c.KXE.Bloc3InputInvert};
         break;
@@ -319,8 +327,7 @@ void TDigitalDialog::LoadFromCard()
             SetCheckedQuietly(inverts_[size_t(k)][size_t(n)], (*r.inverts[size_t(k)])[size_t(n)]);
         }
     }
-    if (filterEdit_)
-        filterEdit_->setText(QString::number(*r.filter));
+    LoadFields();
 }
 
 void TDigitalDialog::StoreToCard()
@@ -334,8 +341,7 @@ void TDigitalDialog::StoreToCard()
             (*r.inverts[size_t(k)])[size_t(n)] = inverts_[size_t(k)][size_t(n)]->isChecked();
         }
     }
-    if (filterEdit_)
-        *r.filter = uint8_t(leadingInteger(filterEdit_->text()));
+    StoreFields();
     MarkModified();
 }
 
@@ -420,7 +426,7 @@ QList<TPrintLine> TDigitalDialog::PrintLines()
                           blocGroups_[size_t(k)]->title() + QStringLiteral(" :") + *r.blocName[size_t(k)], true});
     }
     if (filterLabel_)
-        lines.append({0.1, family_.filterY, filterLabel_->text() + u' ' + QString::number(*r.filter), true});
+        lines.append({0.1, family_.filterY, filterLabel_->text() + u' ' + QString::number(family_.filter.get(Card())), true});
     for (int k = 0; k < family_.blocs; ++k) {
         const QString invert = invertLabels_[size_t(k)]->text();
         for (int n = 1; n <= 8; ++n) {
@@ -439,7 +445,7 @@ TInputDialog::TInputDialog(const TDigitalFamily& family) : TDigitalDialog(family
 {
     const TEditField filter{"FilterEdit", 0, 255, true, TWrite::Byte, kParamFilter,
                             family.blocs == 1 ? TStore::Record : TStore::CardPage, TRefusal::BeepAndFocus,
-                            family.afterCommit, family.afterEscape, false};
+                            family.afterCommit, family.afterEscape, false, family.filter};
     BindField(filterEdit_, filter);
     Colour(filterEdit_, kSilverColour);
 }
@@ -449,7 +455,7 @@ void TInputDialog::StoreCardPage()
     const TDigitalRecord r = Record();
     for (int k = 0; k < Family().blocs; ++k)
         *r.blocName[size_t(k)] = findChild<QLineEdit*>(QStringLiteral("Bloc%1NameEdit").arg(k + 1))->text();
-    *r.filter = uint8_t(leadingInteger(filterEdit_->text()));
+    StoreFields();
     MarkModified();
 }
 

@@ -31,6 +31,7 @@ struct TDigitalFamily {
     bool bloc2NameRefusesOnChange;    // the bloc 2 name refuses each change while Busy, not its entry
     int nameCapacity;                 // characters a channel name keeps in the record
     bool fault;                       // the card reports a fault flag
+    TRecordValue filter;              // the input filter's record field
     // Printed page: bloc headings, the filter line, the first line of each bloc.
     std::array<double, 3> headingY;
     double filterY;
@@ -43,7 +44,6 @@ const TDigitalFamily* digitalFamily(TModel model);
 // What the dialog edits of the record, whatever the model's field names.
 struct TDigitalRecord {
     std::array<QString*, 3> blocName{};
-    uint8_t* filter = nullptr;
     std::array<TChannelNames8*, 3> names{};
     std::array<TInvertFlags8*, 3> inverts{};
 };
@@ -87,6 +87,7 @@ private:
     void Build();
     QWidget* BuildBloc(int bloc, QWidget* page);
     void BuildCardPage(QWidget* page);
+    QLayout* BuildFilter(QWidget* page);
     void TranslateBlocs();
     void InvertClicked(QCheckBox* box);
     QString Prefix(int bloc) const;

@@ -58,14 +58,15 @@ protected:
 };
 
 // A line for the host's SendMessageToThread whose exchange runs During (when
-// set) while the request is on it, then answers 0.
+// set) while the request is on it, then answers Result (0: accepted).
 struct ProbeLine {
     static inline std::function<void()> During;
+    static inline uint8_t Result = 0;
     static uint8_t Send(tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t)
     {
         if (During)
             During();
-        return 0;
+        return Result;
     }
 };
 
