@@ -59,6 +59,8 @@ TAnalogDialog::TAnalogDialog(bool outputs) : TCardFrame(frameSpec(outputs)), out
         n->addWidget(names_[size_t(i)], i + 1, 1);
         values_[size_t(i)] = static_cast<QLineEdit*>(tagged(new QLineEdit, QStringLiteral("Value%1Edit").arg(i + 1), 0));
         s->addWidget(values_[size_t(i)], i + 1, 0);
+        // The value rows line up with the name rows beside them, below their heading.
+        s->setRowMinimumHeight(0, n->itemAtPosition(0, 1)->widget()->sizeHint().height());
         s->addWidget(new QLabel(QStringLiteral("V")), i + 1, 1);
         Colour(values_[size_t(i)], kSilverColour);
         if (outputs) {

@@ -233,6 +233,9 @@ QWidget* TDigitalDialog::BuildBloc(int k, QWidget* page)
             connect(hard, &QCheckBox::clicked, this, [this, k, n] { ChannelClicked(k, n); });
             AddOptionBox(hard);
         }
+        // The state rows line up with the name rows beside them.
+        s->setRowMinimumHeight(n + 1, name->sizeHint().height());
+        a->setRowMinimumHeight(n + 1, name->sizeHint().height());
         names_[size_t(k)][size_t(n)] = name;
         inverts_[size_t(k)][size_t(n)] = invert;
         logic_[size_t(k)][size_t(n)] = logic;

@@ -286,3 +286,21 @@ TEST_F(FamiliesTest, TheAnalogueInputStoresItsNamesOnlyWhenTheUserCloses)
     EXPECT_EQ(list.List[0].KXH.InputName[1], QStringLiteral("PRESSURE"));
     EXPECT_EQ(library.Dialog(0), nullptr);
 }
+
+TEST_F(FamiliesTest, ALiveCommitWhileAnotherRequestRunsRestoresTheValueWithABeep)
+{
+    Place(0, TModel::KXCCard);
+    list.List[0].KXC.Filter = 10;
+    Open(0);
+    Live();
+    host.RessourcePrise = true;
+    auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+    Type(filter, QStringLiteral("30"));
+    CountingBeeps beeps;
+    Key(filter, Qt::Key_Return);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(filter->text(), QStringLiteral("10"));
+    EXPECT_EQ(list.List[0].KXC.Filter, 10);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(host.RessourcePrise) << "the other request keeps the line";
+}

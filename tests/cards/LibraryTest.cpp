@@ -263,3 +263,19 @@ TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
         }
     }
 }
+
+TEST_F(LibraryTest, TwoDialogsRefreshAndClosingOneClearsOnlyItsOwnFlag)
+{
+    Place(0, TModel::KXCCard);
+    Place(1, TModel::KXFCard);
+    TCardFrame* a = Open(0);
+    TCardFrame* b = Open(1);
+    library.Manual();
+    EXPECT_TRUE(NextTick(a));
+    EXPECT_TRUE(NextTick(b));
+    a->close();
+    Settle();
+    EXPECT_FALSE(Needed(0));
+    EXPECT_TRUE(Needed(1));
+    EXPECT_TRUE(NextTick(b));
+}
