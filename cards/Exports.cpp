@@ -5,7 +5,6 @@
 #include "model/host/Libraries.h"
 #include "model/services/Language.h"
 
-#include <QLocale>
 #include <type_traits>
 
 namespace {
