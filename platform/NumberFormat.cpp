@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -28,9 +29,20 @@ QString dropNegativeZero(const QString& s)
 
 QString formatGeneral(double value, int digits)
 {
+    digits = std::clamp(digits, 1, 17);
+    return formatGeneral(value, GeneralFormat{digits, 0, true, -5, digits - 1});
+}
+
+GeneralFormat generalFormat(int precision, int exponentDigits)
+{
+    return GeneralFormat{precision, exponentDigits, false, -5, precision - 1};
+}
+
+QString formatGeneral(double value, const GeneralFormat& format)
+{
     if (!std::isfinite(value))
         return nonFinite(value);
-    digits = std::clamp(digits, 1, 17);
+    const int digits = std::clamp(format.precision, 1, 17);
     if (value == 0)
         return QStringLiteral("0");
     // d.dddde±x, rounded to the significant digits asked for.
@@ -46,11 +58,12 @@ QString formatGeneral(double value, int digits)
         mantissa.chop(1);
 
     QString out;
-    if (exponent >= digits || exponent < -5) {
+    if (exponent > format.highestFixed || exponent < format.lowestFixed) {
         out = mantissa.left(1);
         if (mantissa.size() > 1)
             out += QLatin1Char('.') + mantissa.mid(1);
-        out += (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QString::number(std::abs(exponent));
+        out += exponent < 0 ? QStringLiteral("E-") : format.plusSign ? QStringLiteral("E+") : QStringLiteral("E");
+        out += QString::number(std::abs(exponent)).rightJustified(std::max(format.exponentDigits, 1), QLatin1Char('0'));
     } else if (exponent < 0) {
         out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + mantissa;
     } else if (mantissa.size() <= exponent + 1) {
@@ -93,4 +106,52 @@ std::optional<long long> parseInteger(const QString& text)
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+std::optional<double> parseReal(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' '))
+        ++start;
+    const QString t = text.mid(start);
+    if (!pattern.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return roundToReal48(v);
+}
+
+long long leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        negative = text.at(i++) == QLatin1Char('-');
+    long long v = 0;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i)
+        v = std::min<long long>(v * 10 + (text.at(i).unicode() - '0'), 1LL << 32);
+    v = negative ? -v : v;
+    return std::clamp<long long>(v, INT32_MIN, INT32_MAX);
+}
+
+std::optional<double> roundToReal48(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (value == 0)
+        return 0.0;
+    int e = 0;
+    const double m = std::frexp(value, &e);               // 0.5 <= |m| < 1
+    const double r = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);   // 40 significant bits
+    const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+    if (std::fabs(r) > largest)
+        return std::nullopt;
+    if (std::fabs(r) < std::ldexp(1.0, -128))
+        return 0.0;
+    return r;
 }

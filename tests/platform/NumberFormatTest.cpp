@@ -1,4 +1,7 @@
 #include "platform/NumberFormat.h"
+#include "model/codec/Real48.h"
+#include <climits>
+#include <cmath>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -93,4 +96,65 @@ TEST(NumberFormat, GeneralFormatReadsBack)
 {
     for (double v : {0.1, 1.0 / 7, 123.456, -9.87654321e-12, 6.02214076e23})
         EXPECT_DOUBLE_EQ(*parseNumber(formatGeneral(v, 17)), v) << v;
+}
+
+TEST(NumberFormat, GeneralFormatParameters)
+{
+    // The new-series servo's general 7: fixed from 0.0001 up to a 7-digit
+    // integer part, else an exponent without sign or leading zeros.
+    const GeneralFormat servo7{7, 0, false, -4, 6};
+    const GeneralFormat servo3{3, 0, false, -4, 2};
+    struct Case {
+        double value;
+        GeneralFormat format;
+        const char* expected;
+    } cases[] = {
+        {32000000, servo7, "3.2E7"}, {0.00001, servo7, "1E-5"}, {0.0001, servo7, "0.0001"},
+        {1234567, servo7, "1234567"}, {12345678, servo7, "1.234568E7"}, {-2.5e-9, servo7, "-2.5E-9"},
+        {0, servo7, "0"}, {1500, servo3, "1.5E3"}, {999, servo3, "999"}, {9.996, servo3, "10"},
+        {32000000, generalFormat(7, 2), "3.2E07"}, {0.00001, generalFormat(7, 2), "0.00001"},
+        {0.000001, generalFormat(7, 2), "1E-06"}, {2.5, generalFormat(7, 2), "2.5"},
+        {1.5e20, generalFormat(15, 0), "1.5E20"}, {123456, generalFormat(3, 2), "1.23E05"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatGeneral(c.value, c.format), QString(c.expected)) << c.value;
+}
+
+TEST(NumberFormat, ParseRealFollowsTheDecimalConversion)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"12.5", 12.5}, {"  7", 7.0}, {"-3", -3.0}, {"+.5", 0.5}, {"1E3", 1000.0}, {"2e-2", 0.02},
+        {"7 ", std::nullopt}, {"", std::nullopt}, {"3,5", std::nullopt}, {"1.2.3", std::nullopt},
+        {"1e", std::nullopt}, {"\t7", std::nullopt}, {"1e39", std::nullopt}, {"1e-50", 0.0},
+    };
+    for (const Case& c : cases) {
+        const auto v = parseReal(c.text);
+        ASSERT_EQ(v.has_value(), c.expected.has_value()) << "'" << c.text << "'";
+        if (v) {
+            // Rounded to the 6-byte real: within its 39 fraction bits of the decimal value.
+            EXPECT_NEAR(*v, *c.expected, 1e-11 * std::max(1.0, std::fabs(*c.expected))) << "'" << c.text << "'";
+        }
+    }
+}
+
+TEST(NumberFormat, LeadingInteger)
+{
+    struct Case {
+        const char* text;
+        long long expected;
+    } cases[] = {{"12.5", 12}, {"7", 7}, {" 42x", 42}, {"-8", -8}, {"abc", 0}, {"", 0}, {"99999999999", INT32_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(leadingInteger(c.text), c.expected) << "'" << c.text << "'";
+}
+
+// The rounding to the 6-byte real against the codec's own encoding.
+TEST(NumberFormat, RoundingToTheSixByteRealMatchesItsCodec)
+{
+    for (double v : {0.1, 1.0 / 3, 12.5, 10.01, -7.3e-12, 3.2e7, 1e30, 255.00000000001, 2.0 / 7})
+        EXPECT_EQ(*roundToReal48(v), decodeReal48(encodeReal48(v))) << v;
+    EXPECT_FALSE(roundToReal48(1e39));
+    EXPECT_EQ(*roundToReal48(1e-40), 0.0);
 }

@@ -6,6 +6,7 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "tests/support/TestSupport.h"
+#include <algorithm>
 #include <map>
 
 namespace {

@@ -1,0 +1,255 @@
+#pragma once
+// The one frame of every card dialog. A card dialog edits the record of one
+// slot of the host's card list in place; the frame carries what all of them do
+// alike, so that a dialog only declares its controls, its tables of fields and
+// its own few handlers:
+// - the binding to a slot (Slot, ClassOrdinal, the host and card list
+//   addresses, read through at each use), the window's place in the project
+//   file's [Card<n>] section;
+// - opening: translation from the controls' text numbers, the record loaded,
+//   NeededBySetup of the slot set, the caption;
+// - the edit protocol of a checked field: OnEnter takes Busy, Return checks,
+//   stores, writes live and colours, Escape restores SavedText; a second field
+//   entered while Busy beeps and gives the focus back;
+// - check boxes whose handlers run only for the user's clicks (a state set by
+//   code goes through SetCheckedQuietly), disabled while a field is open;
+// - live (status timer running) and offline look, and the status tick, which
+//   reads a copy of the slot's status taken under the mailbox's lock;
+// - closing: refused while Busy or invalid, the record stored, NeededBySetup
+//   cleared, the main window told (code 1) and the dialog freed by the
+//   library's Delete with deleteLater, never by itself;
+// - notebook page changes refused while Busy; Print and Help refused while
+//   Busy; the printed page's frame (title, date, project) around the
+//   dialog's own lines.
+#include "model/host/Libraries.h"
+#include "model/project/Card.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace cards {
+
+// Colours of a checked field: live, offline, under edit.
+inline constexpr unsigned kLimeColour = 0x00FF00;
+inline constexpr unsigned kSilverColour = 0xC0C0C0;
+inline constexpr unsigned kWindowColour = 0xFFFFFF;
+
+// The refusal of a value, raised by a page's checks and caught by the frame's
+// handlers: the beep, the field's page and the focused, selected field are
+// the whole report (the text is never shown).
+class EValid {
+public:
+    explicit EValid(const char* message = "") : message_(message) {}
+    const char* what() const { return message_; }
+
+private:
+    const char* message_;
+};
+
+// How a dialog's caption is made on show.
+enum class TCaption : uint8_t {
+    TextAndName,     // the form's text + " - " + card name
+    NameAlone,       // the card name
+    Design,          // the design caption, untouched
+};
+
+// Where the focus goes after a commit or an Escape.
+enum class TFocus : uint8_t { Unchanged, FirstName, Notebook, Form };
+
+// What a dialog is, as far as the frame needs it.
+struct TFrameSpec {
+    int formTag = 0;                 // text number of the caption
+    const char* designCaption = "";  // the caption before translation
+    bool translateForm = true;       // the form's own caption is translated on show
+    TCaption caption = TCaption::TextAndName;
+    bool placement = true;           // [Card<n>] keeps the window's place
+    bool status = true;              // NeededBySetup while shown; a status timer
+    int statusInterval = 200;        // ms
+    bool statusEnabledInDesign = false;
+    bool busyCloseBeeps = true;      // a close refused while Busy beeps
+};
+
+// The live write of a checked field.
+enum class TWrite : uint8_t { None, Bit, Byte, Word, Long, Real, AnalogOutput };
+// What a valid Return stores into the record.
+enum class TStore : uint8_t { Nothing, Record, CardPage };
+// How an invalid Return is refused.
+enum class TRefusal : uint8_t { BeepAndFocus, Silent };
+
+// How a field shows its record value: an integer, the general format with a
+// precision and a minimum of exponent digits, or a fixed number of decimals.
+struct TFormat {
+    enum Kind : uint8_t { Integer, General, Fixed };
+    Kind kind = Integer;
+    int precision = 7;
+    int digits = 0;
+};
+QString FormatValue(double value, const TFormat& format);
+
+// The record field a checked field edits (none: the dialog moves it itself).
+struct TRecordValue {
+    double (*get)(const TCard&) = nullptr;
+    void (*set)(TCard&, double) = nullptr;
+};
+
+// One checked field: its control, its check, what a commit stores and
+// writes, and where the focus goes; then how it shows and stores its record
+// field (the frame's LoadFields and StoreFields).
+struct TEditField {
+    const char* control;           // objectName of the edit
+    double low, high;              // the value's range after the decimal conversion
+    bool integer;                  // the record holds the leading integer of the text
+    TWrite write;                  // the live write ...
+    uint8_t param;                 // ... and its parameter number (AnalogOutput: the output)
+    TStore store;
+    TRefusal refusal;
+    TFocus afterCommit, afterEscape;
+    bool pausesStatus;             // the status refresh stops while the field is open
+    TRecordValue value{};          // its record field ...
+    TFormat format{};              // ... as shown
+    double fallback = 0;           // stored when the text is no number
+    bool storeAfterWrite = false;  // a commit stores after the live write, not before
+};
+
+// One printed line at fractions of the page's width and height.
+struct TPrintLine {
+    double x, y;
+    QString text;
+    bool boldUnderline = false;
+};
+
+class TCardFrame : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCardFrame(const TFrameSpec& spec);
+    ~TCardFrame() override;
+
+    // Set by the library when it creates the dialog, before it is shown.
+    void Bind(uint8_t slot, uint8_t classOrdinal, THostRef host, TCardList** cards, const QString& projectFile);
+
+    uint8_t Slot() const { return slot_; }
+    uint8_t ClassOrdinal() const { return classOrdinal_; }
+    bool Busy() const { return busy_; }
+    QWidget* EditedControl() const { return editedControl_; }
+    QString SavedText() const { return savedText_; }
+    QTimer* StatusTimer() const { return statusTimer_; }
+    // Live mode, inside a handler: the status timer runs.
+    bool Live() const;
+
+    virtual void LoadFromCard() = 0;
+    virtual void StoreToCard() = 0;
+    virtual void SwitchToManual();
+    virtual void SwitchToNormal();
+    virtual bool CanPrint() const { return true; }
+    void PrintCard();
+
+    // The library frees the dialog: a shown one hides (its FormHide runs),
+    // its status timer stops, NeededBySetup of its slot is cleared, and it is
+    // deleted once control is back in the event loop.
+    void Release();
+    bool Released() const { return released_; }
+
+signals:
+    void StatusShown();   // a status tick has been shown (tests wait for it)
+
+protected:
+    THostContext* Host() const;
+    TCard& Card() const;
+    void MarkModified() const;
+    const TFrameSpec& Spec() const { return spec_; }
+    void setBusy(bool busy) { busy_ = busy; }
+
+    // Opening, after translation and the load: the dialog's own preparation.
+    virtual void Prepare() {}
+    // Reads project-file keys before LoadFromCard; writes them on hide.
+    virtual void ReadKeys() {}
+    virtual void FormHide() {}
+    // The checks a close runs after the Busy refusal; false keeps it open.
+    virtual bool ValidateClose() { return true; }
+    // Stores what a close takes over (default: StoreToCard).
+    virtual void StoreOnClose() { StoreToCard(); }
+    virtual void StatusTick(const TCardStatus&) {}
+    virtual QList<TPrintLine> PrintLines() = 0;
+    // Stores the card page only (dialogs with blocs); default: the record.
+    virtual void StoreCardPage() { StoreToCard(); }
+    // A checked field's colour and the live write of a commit.
+    virtual bool WriteField(const TEditField& field, double value);
+    virtual QWidget* FirstNameField() const { return nullptr; }
+    virtual QTabWidget* Notebook() const { return nullptr; }
+
+    // Edit protocol.
+    void BindField(QLineEdit* edit, const TEditField& field);
+    // The record fields of the bound fields into their controls, and back
+    // (an integer field keeps the leading integer of its text, a real one its
+    // value or the fallback).
+    void LoadFields();
+    void StoreFields();
+    void BindFreeText(QLineEdit* edit, TFocus refusalFocus = TFocus::Unchanged);
+    void ColourFields(unsigned colour);
+    void Colour(QWidget* w, unsigned colour);
+    // The boxes disabled while a field is open or a request runs.
+    void AddOptionBox(QAbstractButton* box) { optionBoxes_.append(box); }
+    void EnableOptionBoxes(bool enabled);
+    // Beep and the focus back to the field under edit (or the form).
+    void RefuseWhileBusy(TFocus fallback = TFocus::Form);
+    void FocusTo(TFocus where);
+    // Print and Help buttons, refused while Busy.
+    void BindPrintHelp(QPushButton* print, QPushButton* help);
+    // A notebook whose page changes are refused while Busy (with a beep and
+    // the focus back when beeps).
+    void GuardPages(QTabWidget* notebook, bool beeps);
+    // A box's state set by code: its click handler does not run.
+    static void SetCheckedQuietly(QAbstractButton* box, bool checked);
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    bool CloseQuery();
+    void SetNeeded(bool needed);
+    void Tick();
+    void Enter(QLineEdit* edit, const TEditField& field);
+    void Return(QLineEdit* edit, const TEditField& field);
+    void Escape(QLineEdit* edit, const TEditField& field);
+    void Store(TStore store);
+    void RestorePlace();
+    void SavePlace();
+    QString PrintCaption();
+
+    TFrameSpec spec_;
+    uint8_t slot_ = 0;
+    uint8_t classOrdinal_ = 1;
+    THostRef host_ = nullptr;
+    TCardList** cards_ = nullptr;
+    QString placementFile_;
+    bool busy_ = false;
+    QPointer<QWidget> editedControl_;
+    QString savedText_;
+    bool timerWasRunning_ = false;
+    QTimer* statusTimer_ = nullptr;
+    bool shownOnce_ = false;
+    bool released_ = false;
+    QList<QAbstractButton*> optionBoxes_;
+    QList<QPair<QLineEdit*, TEditField>> fields_;
+    QList<QPair<QLineEdit*, TFocus>> freeTexts_;
+    QList<QPair<QTabWidget*, bool>> notebooks_;
+};
+
+// Where printed pages go: the default printer, or a PDF file (tests and the
+// print preview of scripts). Empty: the default printer.
+void SetCardPrintFile(const QString& pdfPath);
+
+} // namespace cards

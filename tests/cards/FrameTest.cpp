@@ -1,0 +1,263 @@
+// The frame's protocol on one dialog of each family that has a checked field
+// (8- and 16-input cards, the analogue output card) and on the output card
+// while a request runs: an invalid Return stays under edit, Escape restores,
+// a second field entered while Busy beeps and gives the focus back, and
+// closing, printing and page changes are refused while Busy.
+#include "tests/cards/CardsTestSupport.h"
+
+#include "platform/Beep.h"
+#include "cards/CardFrame.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+using namespace cards;
+
+namespace {
+
+struct ProtocolCase {
+    TModel model;
+    const char* field;
+    const char* second;       // another field, entered while Busy
+    const char* print;
+    int invalidBeeps;         // the beeps of an invalid Return
+};
+
+const ProtocolCase kProtocolCases[] = {
+    {TModel::KXCCard, "FilterEdit", "Input1Edit", "PrintButton", 1},
+    {TModel::KXDCard, "FilterEdit", "Bloc1NameEdit", "CardPrintButton", 1},
+    {TModel::KXECard, "FilterEdit", "Bloc1NameEdit", "CardPrintButton", 1},
+    {TModel::KXJCard, "Value1Edit", "Output1Edit", "PrintButton", 0},
+};
+
+class FrameTest : public CardsTest {};
+
+} // namespace
+
+TEST_F(FrameTest, TheEditProtocolHoldsOnEveryFamily)
+{
+    for (const ProtocolCase& c : kProtocolCases) {
+        SCOPED_TRACE(int(c.model));
+        Place(0, c.model);
+        TCardFrame* d = Open(0);
+        ASSERT_TRUE(d);
+        auto* field = Control<QLineEdit>(0, c.field);
+        auto* second = Control<QLineEdit>(0, c.second);
+        ASSERT_TRUE(field && second);
+        const QString pdf = path(QStringLiteral("refused.pdf"));
+        SetCardPrintFile(pdf);
+
+        const QString before = field->text();
+        CountingBeeps beeps;
+        Type(field, QStringLiteral("abc"));
+        EXPECT_TRUE(d->Busy());
+        EXPECT_EQ(d->SavedText(), before);
+        Key(field, Qt::Key_Return);
+        EXPECT_EQ(beeps.count(), c.invalidBeeps) << "invalid Return";
+        EXPECT_TRUE(d->Busy()) << "an invalid value stays under edit";
+        EXPECT_EQ(ColourOf(field), kWindowColour);
+
+        Focus(second);
+        EXPECT_EQ(beeps.count(), c.invalidBeeps + 1) << "a second field";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(0), d) << "closing while Busy is refused";
+        EXPECT_EQ(notifications, 0);
+        EXPECT_EQ(beeps.count(), c.invalidBeeps + 2);
+
+        Control<QPushButton>(0, c.print)->click();
+        EXPECT_EQ(beeps.count(), c.invalidBeeps + 3);
+        EXPECT_FALSE(QFile::exists(pdf)) << "printing while Busy is refused";
+
+        if (QTabWidget* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"))) {
+            const int page = pages->currentIndex();
+            QTabBar* bar = pages->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            EXPECT_EQ(pages->currentIndex(), page) << "page change refused while Busy";
+            EXPECT_EQ(beeps.count(), c.invalidBeeps + 4);
+        }
+
+        const int beepsBefore = beeps.count();
+        Key(field, Qt::Key_Escape);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(field->text(), before);
+        EXPECT_EQ(ColourOf(field), kSilverColour);
+        EXPECT_EQ(beeps.count(), beepsBefore);
+
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(0), nullptr) << "closed once not Busy";
+        EXPECT_EQ(notifications, 1);
+        notifications = 0;
+        SetCardPrintFile(QString());
+    }
+}
+
+TEST_F(FrameTest, AValidReturnOfflineStoresColoursSilverAndMovesTheFocus)
+{
+    struct Case {
+        TModel model;
+        const char* focus;   // where the focus lands after the commit
+    } cases[] = {
+        {TModel::KXCCard, "Input1Edit"},
+        {TModel::KXDCard, "TabbedNotebook"},
+        {TModel::KXECard, "TabbedNotebook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(0, c.model);
+        list.Modified = false;
+        TCardFrame* d = Open(0);
+        auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+        Type(filter, QStringLiteral("7.9"));
+        Key(filter, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(ColourOf(filter), kSilverColour);
+        EXPECT_TRUE(list.Modified);
+        const uint8_t stored = c.model == TModel::KXCCard ? list.List[0].KXC.Filter
+                               : c.model == TModel::KXDCard ? list.List[0].KXD.Filter : list.List[0].KXE.Filter;
+        EXPECT_EQ(stored, 7) << "the leading integer of 7.9";
+        EXPECT_EQ(FocusName(), QString::fromLatin1(c.focus));
+        library.Delete(0);
+        Settle();
+    }
+}
+
+TEST_F(FrameTest, FilterBoundsAreChecked)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        uint8_t stored;
+    } cases[] = {
+        {"256", false, 0}, {"-1", false, 0}, {"255", true, 255}, {"0", true, 0}, {"7.9", true, 7},
+        {"1e2", true, 1}, {" 12", true, 12}, {"12 ", false, 0}, {"3,5", false, 0}, {"", false, 0},
+    };
+    Place(0, TModel::KXCCard);
+    TCardFrame* d = Open(0);
+    auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        list.List[0].KXC.Filter = 0;
+        d->LoadFromCard();
+        CountingBeeps beeps;
+        Type(filter, QString::fromLatin1(c.text));
+        Key(filter, Qt::Key_Return);
+        EXPECT_EQ(!d->Busy(), c.valid);
+        EXPECT_EQ(beeps.count(), c.valid ? 0 : 1);
+        if (d->Busy())
+            Key(filter, Qt::Key_Escape);
+        EXPECT_EQ(list.List[0].KXC.Filter, c.stored);
+    }
+}
+
+TEST_F(FrameTest, AnInvalidFilterKeepsTheDialogOpenAndTheSixteenInputCardTurnsToItsCardPage)
+{
+    for (TModel model : {TModel::KXCCard, TModel::KXDCard, TModel::KXECard}) {
+        SCOPED_TRACE(int(model));
+        Place(0, model);
+        TCardFrame* d = Open(0);
+        auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+        filter->setText(QStringLiteral("300"));   // typed without Return
+        auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
+        if (pages)
+            pages->setCurrentIndex(2);
+        CountingBeeps beeps;
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(0), d);
+        EXPECT_EQ(beeps.count(), 1);
+        if (pages) {
+            EXPECT_EQ(pages->currentIndex(), model == TModel::KXDCard ? 0 : 2);
+        }
+        library.Delete(0);
+        Settle();
+    }
+}
+
+TEST_F(FrameTest, WhileAForcingRunsTheOutputDialogRefusesNamesCloseAndPrint)
+{
+    Place(3, TModel::KXGCard);
+    host.DebugMode = true;
+    host.SendMessageToThread = &ProbeLine::Send;
+    TCardFrame* d = Open(3);
+    auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
+    pages->setCurrentIndex(1);
+    CountingBeeps beeps;
+    bool busy = false, boxesDisabled = false;
+    ProbeLine::During = [&] {
+        busy = d->Busy();
+        boxesDisabled = !Control<QCheckBox>(3, QStringLiteral("Bloc1Output1CheckBox"))->isEnabled();
+        Focus(Control<QLineEdit>(3, QStringLiteral("Bloc1Output2Edit")));
+        d->close();
+        Control<QPushButton>(3, QStringLiteral("Bloc1PrintButton"))->click();
+        QTabBar* bar = pages->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    };
+    Control<QCheckBox>(3, QStringLiteral("Bloc1Output4HardState"))->click();
+    ProbeLine::During = nullptr;
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(boxesDisabled);
+    EXPECT_EQ(beeps.count(), 4) << "name entry, close, print and page change each beep once";
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(library.Dialog(3), d);
+    EXPECT_FALSE(d->Busy());
+    EXPECT_TRUE(Control<QCheckBox>(3, QStringLiteral("Bloc1Output4HardState"))->isChecked()) << "the forcing went through";
+}
+
+TEST_F(FrameTest, TheAnalogueOutputPausesTheStatusWhileAValueIsTypedAndOnlyTestsTheGate)
+{
+    Place(0, TModel::KXJCard);
+    TCardFrame* d = Open(0);
+    library.Manual();
+    auto* value = Control<QLineEdit>(0, QStringLiteral("Value1Edit"));
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {{"10", true}, {"10.01", false}, {"-0.5", false}, {"3,5", false}, {"0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CountingBeeps beeps;
+        Type(value, QString::fromLatin1(c.text));
+        EXPECT_FALSE(d->Live()) << "the refresh stops while typing";
+        Key(value, Qt::Key_Return);
+        if (!c.valid) {
+            EXPECT_TRUE(d->Busy());
+            EXPECT_EQ(beeps.count(), 0) << "refused silently";
+            Key(value, Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(beeps.count(), 1) << "debug mode off: the gate is closed";
+            EXPECT_EQ(value->text(), QString()) << "the text before the edit";
+            EXPECT_EQ(ColourOf(value), kLimeColour);
+        }
+        EXPECT_TRUE(d->Live()) << "the refresh runs again";
+    }
+    host.DebugMode = true;
+    CountingBeeps beeps;
+    Type(value, QStringLiteral("2.5"));
+    Key(value, Qt::Key_Return);
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_EQ(value->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(list.List[0].KXJ.OutputName[0], QStringLiteral("A1")) << "nothing is stored (the default name stays)";
+}
+
+TEST_F(FrameTest, CheckBoxHandlersRunOnlyForClicks)
+{
+    Place(0, TModel::KXCCard);
+    TCardFrame* d = Open(0);
+    list.List[0].KXC.InputInvert[2] = true;
+    list.Modified = false;
+    d->LoadFromCard();
+    EXPECT_TRUE(Control<QCheckBox>(0, QStringLiteral("Input3CheckBox"))->isChecked());
+    EXPECT_FALSE(list.Modified) << "a state set by code ran no handler";
+    Control<QCheckBox>(0, QStringLiteral("Input3CheckBox"))->click();
+    EXPECT_TRUE(list.Modified);
+    EXPECT_FALSE(list.List[0].KXC.InputInvert[2]);
+}

@@ -1,0 +1,375 @@
+// The card library live, against the controller simulator on a
+// pseudo-terminal: the program's request routine and poll thread over the
+// communication library's serial code, as in debug mode. Every command leaves
+// its frame in the simulator's log byte for byte; a refused or unanswered
+// write turns the control and the record back with one beep; the statuses the
+// simulator reports show in the dialogs. The gate itself is checked against a
+// line that records what reaches it.
+#include "tests/cards/CardsTestSupport.h"
+
+#include "cards/Commands.h"
+#include "comm/CommLink.h"
+#include "comm/sim/Simulator.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "shell/DebugLink.h"
+#include "shell/RequestRoutine.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include "model/services/Language.h"
+#include <QTabWidget>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace cards;
+
+namespace {
+
+bool openComm(uint8_t port) { return commLink().open(port); }
+void closeComm() { commLink().close(); }
+uint8_t sendComm(tInfoDuPC* q, tInfoVersPC* a, uint16_t timeOut, uint8_t retry)
+{
+    return commLink().sendMessage(*q, *a, timeOut, retry);
+}
+
+template <typename Pred>
+bool WaitUntil(Pred pred, int seconds = 10)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+class LiveTest : public CardsTest {
+protected:
+    void SetUp() override
+    {
+        CardsTest::SetUp();
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        IniFile ini(home() + QStringLiteral("/QLN.INI"));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), sim.ptyPath()));
+        host.OpenCommDialog = &openComm;
+        host.CloseCommDialog = &closeComm;
+        host.SendMessageToTvk = &sendComm;
+        host.SendMessageToThread = &SendMessageToThread;
+        QObject::connect(&link, &TDebugLink::LinkShown, [this](TLinkNotice notice, const QString&) {
+            ups += notice == TLinkNotice::Up;
+        });
+        ASSERT_TRUE(link.StartCommThread(1));
+        ASSERT_TRUE(WaitUntil([&] { return ups == 1; }));
+        host.DebugMode = true;
+        library.Manual();
+    }
+    void TearDown() override
+    {
+        CardsTest::TearDown();
+        link.StopCommThread();
+        sim.stop();
+    }
+    // The record of the last request of that code the simulator read.
+    QByteArray LastRequest(tMessagePC code) const
+    {
+        QByteArray last;
+        for (const TSimFrame& f : sim.frames())
+            if (f.fromProgram && f.bytes.size() > 4 && uint8_t(f.bytes[1]) == uint8_t(code))
+                last = f.bytes.mid(1, f.bytes.size() - 4);
+        return last;
+    }
+    void QuickWrites(const char* key)
+    {
+        IniFile ini(home() + QStringLiteral("/QLN.INI"));
+        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("Retry"), 1);
+        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("TimeOut"), 2);
+    }
+
+    TSimulator sim;
+    TDebugLink link{host};
+    int ups = 0;
+};
+
+} // namespace
+
+TEST_F(LiveTest, EveryCommandLeavesItsFrameByteForByte)
+{
+    struct Case {
+        const char* name;
+        tMessagePC code;
+        std::function<bool(THostContext&)> send;   // true: the command reported success (or did not beep)
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"WriteRealParam", tMessagePC::msgWriteRealParam, [](THostContext& h) { return WriteRealParam(h, 2, 33, 12.5); },
+         "2A 0B 00 02 21 84 00 00 00 00 48"},
+        {"WriteBitParam", tMessagePC::msgWriteBitParam, [](THostContext& h) { return WriteBitParam(h, 1, 8, true); },
+         "26 06 00 01 08 01"},
+        {"WriteByteParam", tMessagePC::msgWriteByteParam, [](THostContext& h) { return WriteByteParam(h, 0, 2, 7); },
+         "27 06 00 00 02 07"},
+        {"WriteWordParam", tMessagePC::msgWriteWordParam, [](THostContext& h) { return WriteWordParam(h, 3, 9, 4096); },
+         "28 07 00 03 09 00 10"},
+        {"WriteLongParam", tMessagePC::msgWriteLongParam, [](THostContext& h) { return WriteLongParam(h, 0, 1, 0x400); },
+         "29 09 00 00 01 00 04 00 00"},
+        {"SetOutputBit", tMessagePC::msgSetSTOR, [](THostContext& h) { return SetOutputBit(h, 1, 15, 1); },
+         "04 08 00 01 00 80 00 80"},
+        {"StartCan", tMessagePC::msgStartCan, [](THostContext& h) { StartCan(h, 2, 5, 1, 50); return true; },
+         "30 07 00 03 05 01 32"},
+        {"StopCan", tMessagePC::msgStopCan, [](THostContext& h) { StopCan(h, 2); return true; }, "31 04 00 03"},
+        {"ClearCanError", tMessagePC::msgClearError, [](THostContext& h) { ClearCanError(h, 0); return true; },
+         "32 04 00 01"},
+        {"StartCanTest", tMessagePC::msgStartTest, [](THostContext& h) { StartCanTest(h, 2, 9); return true; },
+         "33 05 00 03 09"},
+        {"StopCanTest", tMessagePC::msgStopTest, [](THostContext& h) { StopCanTest(h); return true; }, "34 03 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingBeeps beeps;
+        EXPECT_TRUE(c.send(host));
+        EXPECT_EQ(beeps.count(), 0);
+        EXPECT_FALSE(host.RessourcePrise);
+        EXPECT_EQ(LastRequest(c.code).toHex(' ').toUpper(), QByteArray(c.frame));
+    }
+    const double param = sim.withModel([](TControllerModel& m) { return m.params[2][tParameterType(33)].R(); });
+    EXPECT_EQ(param, 12.5);
+    const IniFile ini(home() + QStringLiteral("/QLN.INI"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Communication"), QStringLiteral("msgWriteRealparamRetry")), "5");
+    EXPECT_EQ(ini.readString(QStringLiteral("Communication"), QStringLiteral("msgWriteRealparamTimeOut")), "10");
+    EXPECT_EQ(ini.readString(QStringLiteral("Communication"), QStringLiteral("msgStartCanRetry")), "5");
+}
+
+TEST_F(LiveTest, ForcingAnInvertedOutputOnSendsItsLogicalZero)
+{
+    Place(1, TModel::KXFCard);
+    list.List[1].KXF.OutputInvert[2] = true;
+    Open(1);
+    Control<QCheckBox>(1, QStringLiteral("Output3HardState"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgSetSTOR), hex("04 08 00 01 00 00 04 00"));
+    EXPECT_TRUE(Control<QCheckBox>(1, QStringLiteral("Output3HardState"))->isChecked());
+}
+
+TEST_F(LiveTest, AFilterCommitIsWrittenLive)
+{
+    Place(0, TModel::KXDCard);
+    TCardFrame* d = Open(0);
+    auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+    Type(filter, QStringLiteral("12.5"));
+    CountingBeeps beeps;
+    Key(filter, Qt::Key_Return);
+    EXPECT_EQ(LastRequest(tMessagePC::msgWriteByteParam), hex("27 06 00 00 02 0C"));
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_EQ(list.List[0].KXD.Filter, 12);
+    EXPECT_EQ(ColourOf(filter), kLimeColour);
+    EXPECT_FALSE(d->Busy());
+}
+
+TEST_F(LiveTest, ARefusedOrSilentWriteTurnsTheControlAndTheRecordBackWithOneBeep)
+{
+    struct Case {
+        const char* name;
+        TSimFaults faults;
+    } cases[] = {{"answered under another code", TSimFaults{0, 0, -1}}, {"silent", TSimFaults{-1}},
+                 {"bad CRC", TSimFaults{0, -1}}};
+    QuickWrites("msgWriteByteparam");
+    QuickWrites("msgWriteLongparam");
+    Place(0, TModel::KXCCard);
+    list.List[0].KXC.Filter = 10;
+    TCardFrame* d = Open(0);
+    auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
+    auto* box = Control<QCheckBox>(0, QStringLiteral("Input2CheckBox"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.List[0].KXC.Filter = 10;
+        list.List[0].KXC.InputInvert[1] = false;
+        d->LoadFromCard();
+        sim.setFaults(c.faults);
+        const int before = sim.requestCount();
+        Type(filter, QStringLiteral("20"));
+        CountingBeeps beeps;
+        Key(filter, Qt::Key_Return);
+        EXPECT_EQ(beeps.count(), 1);
+        EXPECT_EQ(filter->text(), QStringLiteral("10"));
+        EXPECT_EQ(list.List[0].KXC.Filter, 10);
+        EXPECT_EQ(ColourOf(filter), kLimeColour);
+        EXPECT_FALSE(d->Busy());
+        box->click();
+        EXPECT_EQ(beeps.count(), 2);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(list.List[0].KXC.InputInvert[1]);
+        EXPECT_GT(sim.requestCount(), before) << "the writes reached the simulator";
+        sim.setFaults({});
+    }
+}
+
+TEST_F(LiveTest, TheInputBytesTheSimulatorReportsShow)
+{
+    Place(0, TModel::KXDCard);
+    Open(0);
+    sim.withModel([](TControllerModel& m) {
+        m.inputs[1] = 0x0105;
+        m.cardStatus[0].bytes[0] = 0x05;
+        m.cardStatus[0].bytes[1] = 0x01;
+    });
+    auto* input3 = Control<QLabel>(0, QStringLiteral("Bloc1Input3LogicState"));
+    ASSERT_TRUE(WaitUntil([&] { return input3->text() == QStringLiteral("True"); }));
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("Bloc1Input1LogicState"))->text(), "True");
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("Bloc1Input2LogicState"))->text(), "False");
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("Bloc2Input1LogicState"))->text(), "True");
+    EXPECT_TRUE(Control<QCheckBox>(0, QStringLiteral("Bloc2Input1HardState"))->isChecked());
+}
+
+TEST_F(LiveTest, TheVoltsTheSimulatorReportsShow)
+{
+    Place(3, TModel::KXHCard);
+    Open(3);
+    sim.withModel([](TControllerModel& m) {
+        const double volts[] = {1.25, -3.5, 0.000001, 9.999999};
+        m.cardStatus[3].setReals(volts, 4);
+    });
+    auto* v1 = Control<QLineEdit>(3, QStringLiteral("Value1Edit"));
+    ASSERT_TRUE(WaitUntil([&] { return v1->text() == QStringLiteral("1.25"); }));
+    EXPECT_EQ(Control<QLineEdit>(3, QStringLiteral("Value2Edit"))->text(), "-3.5");
+    EXPECT_EQ(Control<QLineEdit>(3, QStringLiteral("Value3Edit"))->text(), "1E-06");
+    EXPECT_EQ(Control<QLineEdit>(3, QStringLiteral("Value4Edit"))->text(), "9.999999");
+}
+
+TEST_F(LiveTest, TheCanCountersAndStatesTheSimulatorReportsShow)
+{
+    Place(2, TModel::KXNCard);
+    TCardFrame* d = Open(2);
+    sim.withModel([](TControllerModel& m) {
+        TKXNStatus s;
+        s.State = 1;
+        s.ErrorCounter = 3;
+        s.ServerSDORxCounter = 11;
+        s.ServerSDOTxCounter = 12;
+        s.ClientSDOTxCounter = 13;
+        s.ClientSDORxCounter = 14;
+        s.TxCanCounter = 700;
+        s.RxCanCounter = 800;
+        for (int i = 0; i < 8; ++i) {
+            s.TxPDOCounter[size_t(i)] = 100 + i;
+            s.RxPDOCounter[size_t(i)] = 200 + i;
+        }
+        s.TestInProgress = true;
+        s.Erreur = 1.5;
+        m.cardStatus[2].set(s);
+    });
+    auto* tx = Control<QLineEdit>(2, QStringLiteral("CanEditTxCan"));
+    ASSERT_TRUE(WaitUntil([&] { return tx->text() == QStringLiteral("700"); }));
+    EXPECT_EQ(Control<QLineEdit>(2, QStringLiteral("CanEditRxCan"))->text(), "800");
+    EXPECT_EQ(Control<QLineEdit>(2, QStringLiteral("CanEditErreur"))->text(), "3");
+    EXPECT_EQ(Control<QLineEdit>(2, QStringLiteral("CanEditServerSDORx"))->text(), "11");
+    EXPECT_EQ(Control<QLineEdit>(2, QStringLiteral("CanEditClientSDORx"))->text(), "14");
+    auto* pdo = Control<QListWidget>(2, QStringLiteral("CanTabListBoxRxPDO"));
+    ASSERT_EQ(pdo->count(), 8);
+    EXPECT_EQ(pdo->item(7)->text(), "8\t207");
+    EXPECT_EQ(Control<QLabel>(2, QStringLiteral("CanLabelState"))->text(), ReadString(214) + " : " + ReadString(216));
+    d->findChild<QTabWidget*>(QStringLiteral("CanTabbedNotebook"))->setCurrentIndex(1);
+    auto* error = Control<QLineEdit>(2, QStringLiteral("CanEditTestErreur"));
+    ASSERT_TRUE(WaitUntil([&] { return error->text() == QStringLiteral("1.50"); }));
+    EXPECT_FALSE(Control<QWidget>(2, QStringLiteral("CanSpinEditNodeIdLocal"))->isEnabled()) << "State 1 locks the local id";
+    EXPECT_FALSE(Control<QWidget>(2, QStringLiteral("CanSpinEditNodeIdDistant"))->isEnabled()) << "a test locks the distant id";
+    EXPECT_TRUE(Control<QWidget>(2, QStringLiteral("CanAnimate"))->isVisible());
+    EXPECT_EQ(Control<QLabel>(2, QStringLiteral("CanLabelEtatTest"))->text(), ReadString(218) + " : " + ReadString(220));
+}
+
+TEST_F(LiveTest, TheCanButtonsDriveTheCard)
+{
+    Place(2, TModel::KXNCard);
+    TCardFrame* d = Open(2);
+    d->findChild<QTabWidget*>(QStringLiteral("CanTabbedNotebook"))->setCurrentIndex(1);
+    Control<QPushButton>(2, QStringLiteral("CanButtonMarcheCarte"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgStartCan), hex("30 07 00 03 05 01 32"));
+    auto* state = Control<QLabel>(2, QStringLiteral("CanLabelEtatCarte"));
+    // The simulator's operational state 5 reads text 215 + 5.
+    ASSERT_TRUE(WaitUntil([&] { return state->text() == ReadString(214) + QStringLiteral(" : ") + ReadString(220); }));
+    Control<QPushButton>(2, QStringLiteral("CanButtonMarcheTest"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgStartTest), hex("33 05 00 03 02"));
+    Control<QPushButton>(2, QStringLiteral("CanButtonArretTest"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgStopTest), hex("34 03 00"));
+    Control<QPushButton>(2, QStringLiteral("CanButtonArretCarte"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgStopCan), hex("31 04 00 03"));
+    Control<QPushButton>(2, QStringLiteral("CanBitBtnRaz"))->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgClearError), hex("32 04 00 03"));
+    EXPECT_FALSE(d->Busy());
+}
+
+// ---------------------------------------------------------------------------
+// The request gate, against a line that records what reaches it.
+
+namespace {
+
+std::vector<tInfoDuPC> reached;
+uint8_t recordingSend(tInfoDuPC* q, tInfoVersPC*, uint16_t, uint8_t)
+{
+    reached.push_back(*q);
+    return 0;
+}
+
+class GateTest : public CardsTest {
+protected:
+    void SetUp() override
+    {
+        CardsTest::SetUp();
+        reached.clear();
+        host.SendMessageToThread = &recordingSend;
+    }
+};
+
+} // namespace
+
+TEST_F(GateTest, AClosedGateSendsNothing)
+{
+    struct Case {
+        const char* name;
+        bool debugMode, taken;
+    } cases[] = {{"debug mode off", false, false}, {"another request runs", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.DebugMode = c.debugMode;
+        host.RessourcePrise = c.taken;
+        CountingBeeps beeps;
+        EXPECT_FALSE(WriteBitParam(host, 0, 1, true));
+        EXPECT_FALSE(WriteRealParam(host, 0, 1, 1.0));
+        EXPECT_FALSE(SetOutputBit(host, 1, 0, 1));
+        EXPECT_FALSE(WriteAnalogOutput(host, 1, 1, 5.0));
+        EXPECT_EQ(beeps.count(), 0) << "writes do not beep";
+        StartCan(host, 0, 5, 1, 50);
+        StopCanTest(host);
+        Motion(host, TMotion::MoveHome);
+        EXPECT_EQ(beeps.count(), 3) << "CAN and manual commands beep";
+        EXPECT_TRUE(reached.empty());
+        EXPECT_EQ(host.RessourcePrise, c.taken) << "untouched";
+    }
+}
+
+TEST_F(GateTest, AnOpenGateTakesAndGivesBackTheLine)
+{
+    host.DebugMode = true;
+    bool takenDuring = false;
+    host.SendMessageToThread = [](tInfoDuPC* q, tInfoVersPC*, uint16_t, uint8_t) -> uint8_t {
+        reached.push_back(*q);
+        return 7;   // the exchange failed
+    };
+    CountingBeeps beeps;
+    EXPECT_FALSE(WriteWordParam(host, 4, 9, 4096));
+    StopCan(host, 4);
+    EXPECT_EQ(beeps.count(), 1) << "a failed CAN command beeps";
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_EQ(reached[1].PosCan, 5) << "slot + 1";
+    EXPECT_FALSE(host.RessourcePrise);
+    Motion(host, TMotion::MoveHome);
+    EXPECT_EQ(beeps.count(), 1) << "an open gate: the manual command is silent and sends nothing";
+    EXPECT_EQ(reached.size(), 2u);
+    (void)takenDuring;
+}

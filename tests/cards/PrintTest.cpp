@@ -1,0 +1,176 @@
+// The printed card pages read back with pdftotext -bbox: the frame's title
+// centred at a tenth of the page height, the date and the project's name at
+// 95 %, and each dialog's lines at their places, in a page printed through
+// the library's Print entry (a dialog never shown) and through an open one.
+#include "tests/cards/CardsTestSupport.h"
+
+#include "model/services/Language.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+
+using namespace cards;
+
+namespace {
+
+struct Word {
+    double x0, y0, x1, y1;
+    QString text;
+};
+
+struct Page {
+    double width = 0, height = 0;
+    QList<Word> words;
+};
+
+Page ReadBack(const QString& pdf)
+{
+    Page page;
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return page;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const auto m = pageTag.match(html);
+    page.width = m.captured(1).toDouble();
+    page.height = m.captured(2).toDouble();
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const auto w = it.next();
+        QString text = w.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        text = text.normalized(QString::NormalizationForm_KC);   // ligatures ("ﬀ") as letters
+        page.words.append({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                           w.captured(4).toDouble(), text});
+    }
+    return page;
+}
+
+// The first word with that text whose top is near the fraction y of the page.
+const Word* Find(const Page& page, const QString& text, double y)
+{
+    for (const Word& w : page.words)
+        if (w.text == text && std::fabs(w.y0 - y * page.height) < 3.0)
+            return &w;
+    return nullptr;
+}
+
+// The words near the fraction y of the page (for failure messages).
+QString Around(const Page& page, double y)
+{
+    QString out;
+    for (const Word& w : page.words)
+        if (std::fabs(w.y0 - y * page.height) < 8.0)
+            out += QStringLiteral("%1@%2,%3 ").arg(w.text).arg(w.x0).arg(w.y0);
+    return out;
+}
+
+class PrintTest : public CardsTest {
+protected:
+    Page PrintSlot(int slot)
+    {
+        const QString pdf = path(QStringLiteral("slot%1.pdf").arg(slot));
+        SetCardPrintFile(pdf);
+        library.Print(uint8_t(slot));
+        SetCardPrintFile(QString());
+        Settle();
+        return ReadBack(pdf);
+    }
+    // Expects the word at (x, y), fractions of the page, within a few points.
+    static void ExpectAt(const Page& page, const QString& text, double x, double y)
+    {
+        const Word* w = Find(page, text, y);
+        ASSERT_TRUE(w) << text.toStdString() << " at y " << y;
+        EXPECT_NEAR(w->x0, x * page.width, 4.0) << text.toStdString();
+    }
+    static void ExpectFrame(const Page& page, const QString& title, const QString& project)
+    {
+        ASSERT_GT(page.width, 0);
+        const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+        const Word* first = Find(page, words.first(), 0.1);
+        const Word* last = Find(page, words.last(), 0.1);
+        ASSERT_TRUE(first && last) << title.toStdString();
+        EXPECT_NEAR((first->x0 + last->x1) / 2, page.width / 2, 3.0) << "the title is centred";
+        ExpectAt(page, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), 0.9, 0.95);
+        if (!project.isEmpty())
+            ExpectAt(page, project, 0.05, 0.95);
+    }
+};
+
+} // namespace
+
+TEST_F(PrintTest, TheEightInputPageOfACardNeverShown)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_FAIL() << "pdftotext (poppler-utils) is needed";
+    MakeProjectFile();
+    Place(4, TModel::KXCCard, QStringLiteral("PRESSES"));
+    list.List[4].KXC.Filter = 12;
+    list.List[4].KXC.InputName[0] = QStringLiteral("START");
+    list.List[4].KXC.InputInvert = {true, false};
+    const Page page = PrintSlot(4);
+    ExpectFrame(page, ReadString(68) + QStringLiteral(" - PRESSES"), QStringLiteral("DEMO.PRJ"));
+    ExpectAt(page, ReadString(78), 0.1, 0.42);
+    EXPECT_TRUE(Find(page, QStringLiteral("12"), 0.42)) << "the filter's value";
+    for (int n = 1; n <= 8; ++n) {
+        const double y = 0.22 + 0.02 * n;
+        ExpectAt(page, QStringLiteral("I%1").arg(n), 0.1, y);
+        ExpectAt(page, ReadString(133), 0.4, y);
+    }
+    ExpectAt(page, QStringLiteral("START"), 0.2, 0.24);
+    EXPECT_TRUE(Find(page, QStringLiteral("On"), 0.24));
+    EXPECT_TRUE(Find(page, QStringLiteral("Off"), 0.26)) << Around(page, 0.26).toStdString();
+    EXPECT_EQ(library.Dialog(4), nullptr);
+}
+
+TEST_F(PrintTest, BlocPagesLabelEachBlocFromOne)
+{
+    struct Case {
+        TModel model;
+        int text;
+        QChar letter;
+        std::vector<double> headings, lines;
+        double filter;   // 0: none
+    } cases[] = {
+        {TModel::KXDCard, 0, u'I', {0.2, 0.42}, {0.22, 0.44}, 0.64},
+        {TModel::KXECard, 137, u'I', {0.2, 0.42, 0.64}, {0.22, 0.44, 0.66}, 0.86},
+        {TModel::KXGCard, 71, u'O', {0.2, 0.42}, {0.22, 0.44}, 0},
+        {TModel::KXFCard, 70, u'O', {}, {0.22}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(1, c.model, QStringLiteral("RACK"));
+        const Page page = PrintSlot(1);
+        // A page printed without showing always carries the form's text and the name.
+        ExpectFrame(page, ReadString(uint16_t(c.text ? c.text : 69)) + QStringLiteral(" - RACK"), QString());
+        for (double y : c.headings)
+            ExpectAt(page, ReadString(77), 0.1, y);
+        if (c.filter > 0)
+            ExpectAt(page, ReadString(78), 0.1, c.filter);
+        for (double base : c.lines)
+            for (int n = 1; n <= 8; ++n)
+                ExpectAt(page, c.letter + QString::number(n), 0.1, base + 0.02 * n);
+    }
+}
+
+TEST_F(PrintTest, TheAnaloguePagesAndAnOpenDialogsCurrentCaption)
+{
+    Place(0, TModel::KXHCard, QStringLiteral("SENSORS"));
+    Place(1, TModel::KXJCard, QStringLiteral("VALVES"));
+    Open(1);
+    Control<QLineEdit>(1, QStringLiteral("Output2Edit"))->setText(QStringLiteral("FLOW"));
+    const Page inputs = PrintSlot(0);
+    ExpectFrame(inputs, ReadString(73) + QStringLiteral(" - SENSORS"), QString());
+    for (int n = 1; n <= 4; ++n)
+        ExpectAt(inputs, QStringLiteral("I%1").arg(n), 0.1, 0.22 + 0.02 * n);
+    const Page outputs = PrintSlot(1);
+    ExpectFrame(outputs, library.Dialog(1)->windowTitle(), QString());
+    ExpectAt(outputs, QStringLiteral("O1"), 0.1, 0.24);
+    ExpectAt(outputs, QStringLiteral("O2"), 0.1, 0.26);
+    ExpectAt(outputs, QStringLiteral("FLOW"), 0.2, 0.26);
+}

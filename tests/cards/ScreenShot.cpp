@@ -1,0 +1,98 @@
+// Draws every card dialog of the library into PNG files, as a user sees it
+// (run under xvfb-run by hand):
+//   cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER
+// The program folder gives the texts and pictures (build/bin). Each dialog is
+// shown with sample names, live look and a sample status; dialogs with a
+// notebook are drawn on every page.
+#include "cards/CardLibrary.h"
+#include "model/project/CardList.h"
+#include "model/services/Language.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    SetLanguageRessource(QStringLiteral("KRDCFG.STR"));
+
+    THostContext host;
+    THostContext* hostVariable = &host;
+    TCardList list;
+    TCardList* listVariable = &list;
+    host.CardList = &list;
+    const TModel models[] = {TModel::KXCCard, TModel::KXDCard, TModel::KXECard, TModel::KXFCard, TModel::KXGCard,
+                             TModel::KXHCard, TModel::KXJCard, TModel::KXNCard};
+    for (int slot = 0; slot < 8; ++slot) {
+        changeModel(list.List[size_t(slot)], models[slot]);
+        list.List[size_t(slot)].Name = QStringLiteral("CARD %1").arg(QChar(u'A' + slot));
+        list.InitCard(slot);
+    }
+    // A sample status: inputs 1 and 3, outputs 2 and 8, some volts, CAN traffic.
+    host.withTvkData([](TTvkData& d) {
+        d.CardStatusTab[0].CardStatus.bytes[0] = 0x05;
+        d.CardStatusTab[1].CardStatus.bytes = {0x05, 0x81};
+        d.CardStatusTab[2].CardStatus.bytes = {0x05, 0x81, 0x10};
+        d.CardStatusTab[3].CardStatus.set(TKXFStatus{0x82, false});
+        d.CardStatusTab[4].CardStatus.bytes = {0x82, 0x01};
+        const double volts[] = {2.5, 7.125, 0.004, 10};
+        d.CardStatusTab[5].CardStatus.setReals(volts, 4);
+        d.CardStatusTab[6].CardStatus.setReals(volts, 2);
+        TKXNStatus can;
+        can.State = 1;
+        can.TxCanCounter = 1250;
+        can.RxCanCounter = 1187;
+        for (int i = 0; i < 8; ++i)
+            can.TxPDOCounter[size_t(i)] = 100 * i;
+        d.CardStatusTab[7].CardStatus.set(can);
+    });
+    cards::TCardLibrary& library = cards::Library();
+    library.Open(&hostVariable, &listVariable);
+    library.Manual();
+    int failures = 0;
+    auto shoot = [&](QWidget* w, const QString& name) {
+        settle();
+        if (!w->grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png")))
+            ++failures;
+    };
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, kSerial1Slot, kSerial2Slot}) {
+        library.Affect(uint8_t(slot));
+        library.Show(uint8_t(slot));
+        cards::TCardFrame* d = library.Dialog(uint8_t(slot));
+        if (!d)
+            continue;
+        const QString name = QStringLiteral("card-slot%1-model%2").arg(slot).arg(int(list.List[size_t(slot)].Model));
+        if (auto* pages = d->findChild<QTabWidget*>()) {
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                shoot(d, name + QStringLiteral("-page%1").arg(i));
+            }
+        } else {
+            shoot(d, name);
+        }
+        library.Delete(uint8_t(slot));
+        settle();
+    }
+    return failures ? 1 : 0;
+}
