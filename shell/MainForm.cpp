@@ -69,7 +69,7 @@ void NotifyMainWindow(THostContext* host, int32_t code, int32_t argument)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), binder_(host_, Libraries(), &SendMessageToThread)
+    : QMainWindow(parent), binder_(host_, Libraries(), &SendMessageToThread), debugLink_(host_)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QLatin1String(kProgramTitle));
@@ -88,6 +88,8 @@ TMainForm::TMainForm(QWidget* parent)
     BuildMenuToolBar();
     BuildButtonToolBar();
     BuildStatusBar();
+    connect(&debugLink_, &TDebugLink::LinkShown, this, &TMainForm::ShowLink);
+    connect(&debugLink_, &TDebugLink::LinkCleared, this, &TMainForm::ClearLinkPanels);
     BuildLanguageMenu();
     ReadSettings();
     qApp->installEventFilter(this);
@@ -116,6 +118,7 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    debugLink_.StopCommThread();
     qApp->removeEventFilter(this);
     FreeLists();
     host_.MainWindow = nullptr;
@@ -383,6 +386,7 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::LeaveDebugMode()
 {
+    debugLink_.StopCommThread();
     host_.DebugMode = false;
     host_.RessourcePrise = false;
     SetNormalButtons();
@@ -396,6 +400,9 @@ void TMainForm::MainFormClose()
 {
     closed_ = true;
     timer_->stop();
+    // The poll thread uses the communication library: it ends before the
+    // libraries are released.
+    debugLink_.StopCommThread();
     FreeLibraryWindows();
     binder_.FreeAll();
     FreeLists();

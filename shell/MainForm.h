@@ -4,6 +4,7 @@
 // states in step with the program's state, owns the language menu and the
 // settings kept in QLN.INI, and on closing releases everything in order.
 #include "model/host/HostContext.h"
+#include "shell/DebugLink.h"
 #include "shell/LibraryBinder.h"
 #include "shell/ShellNames.h"
 #include <QHash>
@@ -88,6 +89,10 @@ public:
     // Leaves debug mode (the debug-mode command's exit path).
     void LeaveDebugMode();
 
+    // The debug-mode link: the poll thread with the request line it shares
+    // with the windows (started and stopped by the debug-mode command).
+    TDebugLink& DebugLink() { return debugLink_; }
+
     // Told each start-up and closing step ("shown", "closed", ...).
     void SetObserver(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
 
@@ -108,6 +113,16 @@ private:
     void BuildMenuToolBar();
     void BuildButtonToolBar();
     void BuildStatusBar();
+
+    // The link panels of the status bar (1 the link picture, 2 the
+    // controller's version, 3 to 5 its program's name, date and time).
+    void ShowLink(TLinkNotice notice, const QString& version);
+    void SetVersion(const QString& version);
+    void ShowConnectGlyph();
+    void ShowDisconnectGlyphWith();
+    void ShowDisconnectGlyphWithout();
+    void ShowLinkGlyph(const char* picture, const char* hint);
+    void ClearLinkPanels();
     void BuildLanguageMenu();
     QMenu* NewMenu(const char* name, int tag, const QString& caption = QString());
     QMenu* NewSubMenu(QMenu* parent, const char* name, int tag, const QString& caption = QString());
@@ -154,6 +169,7 @@ private:
 
     THostContext host_;
     Tvkdyna binder_;
+    TDebugLink debugLink_;
     QHash<QString, QAction*> commands_;
     QHash<QString, QMenu*> menus_;
     QToolBar* menuBar_ = nullptr;

@@ -3,7 +3,10 @@
 // share, reached through the address of the variable that holds the main
 // window. Fields in the system's order; in memory an ordinary standard-layout
 // struct (no file or controller ever sees it).
+#include "model/protocol/Messages.h"
+
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <type_traits>
@@ -18,11 +21,6 @@ class TCardList;
 class TConstList;
 class TVarList;
 class TTaskList;
-
-// Request and reply buffers of controller messages: byte 0 the message code,
-// bytes 1 and 2 the total length (little-endian), data from byte 3.
-struct tInfoDuPC { uint8_t bytes[265]; };
-struct tInfoVersPC { uint8_t bytes[244]; };
 
 // One colour style of the task editor.
 struct TAspect {
@@ -47,13 +45,37 @@ struct TCompilerOptions {
     int32_t TempsMaxModeNormal = 660000;
 };
 
-// The controller status mailbox: written by the poll thread, read by windows.
-// Its parts are laid out by the link; here it is one byte block of its size,
-// always read and written under its lock.
-struct TTvkData {
-    static constexpr int kSize = 1761;
-    uint8_t bytes[kSize] = {};
+// The controller status mailbox: the controller's live state while debug
+// mode runs. The poll thread fills its parts from the replies of its status
+// requests; windows read them from their timers, and write the two request
+// parts (a card dialog's NeededBySetup, the terminal's watch Request). Every
+// read and write goes through the host context's lock (withTvkData or a
+// snapshot), so no window ever sees a part half written. Values stay as last
+// written; after debug mode the program information is emptied.
+constexpr int kProgramStatusEntries = 65;   // task states, then task loads
+constexpr int kCardSlots = 10;              // rack slots A to J
+
+struct TCardStatusInfo {
+    bool NeededBySetup = false;   // the slot's card dialog is open: the poll thread asks for its status
+    TCardStatus CardStatus;
+    friend bool operator==(const TCardStatusInfo&, const TCardStatusInfo&) = default;
 };
+
+struct TTvkData {
+    std::array<TTaskStatus, kProgramStatusEntries> ProgramStatus{};
+    TTvkStatus TvkStatus;
+    TTvkInfo TvkInfo;
+    std::array<TCardStatusInfo, kCardSlots> CardStatusTab{};   // index = rack slot
+    TRequest Request;                                         // written by the terminal
+    TAnswer Answer;
+    tEtatScope ScopeStatus = tEtatScope::vide;
+
+    // The record's width in the system's layout (its parts' wire widths).
+    static constexpr int kSize = kProgramStatusEntries * TTaskStatus::kSize + TTvkStatus::kSize + TTvkInfo::kSize +
+                                 kCardSlots * (1 + TCardStatus::kSize) + TRequest::kSize + TAnswer::kSize + 1;
+    friend bool operator==(const TTvkData&, const TTvkData&) = default;
+};
+static_assert(TTvkData::kSize == 1761);
 
 // The communication library's entry points, bound by the program at start-up.
 using FnOpenCommDialog = bool (*)(uint8_t port);
@@ -123,7 +145,7 @@ struct THostContext {
         std::lock_guard<std::mutex> g(TvkDataLock);
         TvkData = data;
     }
-    // Runs f(TvkData) under the lock: a read or a change of some of its bytes.
+    // Runs f(TvkData) under the lock: a read or a change of some of its parts.
     template <typename F>
     auto withTvkData(F&& f) -> decltype(f(TvkData)) {
         std::lock_guard<std::mutex> g(TvkDataLock);

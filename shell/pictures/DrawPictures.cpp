@@ -17,10 +17,10 @@ namespace {
 constexpr int kIcon = 24;
 QString folder;
 
-bool Save(const QImage& image, const char* name)
+bool Save(const QImage& image, const char* name, const char* format = "PNG")
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    if (!image.save(path, "PNG")) {
+    if (!image.save(path, format)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -336,6 +336,29 @@ QImage Background()
     return image;
 }
 
+// The status bar's link picture (a bitmap on the bar's grey): two plugs,
+// joined and green when the controller answers, apart and red when it does not.
+QImage LinkPicture(bool connected)
+{
+    QImage image(32, 16, QImage::Format_RGB32);
+    image.fill(QColor(240, 240, 240));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor lamp = connected ? QColor(40, 170, 60) : QColor(200, 40, 40);
+    const qreal gap = connected ? 0 : 4;
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.drawLine(QPointF(1, 8), QPointF(6, 8));
+    p.drawLine(QPointF(21, 8), QPointF(26, 8));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRoundedRect(QRectF(6 - gap / 2, 4, 7, 8), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(14 + gap / 2, 4, 7, 8), 1.5, 1.5);
+    p.setBrush(lamp);
+    p.drawEllipse(QPointF(28.5, 8), 3, 3);
+    p.end();
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -352,5 +375,7 @@ int main(int argc, char** argv)
     ok &= Save(Banner(500, 294), "About.png");
     ok &= Save(Background(), "Background.png");
     ok &= DrawProjectPictures(folder);
+    ok &= Save(LinkPicture(true), "DEBUGON.BMP", "BMP");
+    ok &= Save(LinkPicture(false), "DEBUGOFF.BMP", "BMP");
     return ok ? 0 : 1;
 }

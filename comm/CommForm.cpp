@@ -1,0 +1,78 @@
+#include "comm/CommForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TCommForm::TCommForm(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      status_(new QLabel(this)), progress_(new QProgressBar(this)), button_(new QPushButton(QStringLiteral("OK"), this))
+{
+    setObjectName(QStringLiteral("CommForm"));
+    setWindowTitle(QStringLiteral("Communication"));
+    status_->setObjectName(QStringLiteral("StatusLabel"));
+    status_->setMinimumWidth(260);
+    progress_->setObjectName(QStringLiteral("ProgressBar"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    button_->setObjectName(QStringLiteral("OkButton"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(progress_);
+    layout->addWidget(button_, 0, Qt::AlignHCenter);
+    connect(button_, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+// Each change is painted at once: a transfer runs on the user-interface
+// thread without returning to the event loop between its steps.
+void TCommForm::setStatus(const QString& text)
+{
+    status_->setText(text);
+    status_->repaint();
+}
+
+void TCommForm::setProgress(int percent)
+{
+    progress_->setValue(std::clamp(percent, 0, 100));
+    progress_->repaint();
+}
+
+void TCommForm::setButtonEnabled(bool enabled)
+{
+    button_->setEnabled(enabled);
+    button_->repaint();
+}
+
+namespace {
+
+QPointer<TCommForm>& formSlot()
+{
+    static QPointer<TCommForm> form;
+    return form;
+}
+
+} // namespace
+
+TCommForm* commForm()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())
+        || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    QPointer<TCommForm>& form = formSlot();
+    if (!form)
+        form = new TCommForm;
+    return form;
+}
+
+void freeCommForm()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    delete formSlot().data();
+    formSlot() = nullptr;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The communication window shown during a transfer: the step text, a progress
+// bar and one button. The button is disabled while a program download runs
+// and enabled when it has succeeded; it hides the window. The window never
+// touches the link.
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TCommForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCommForm(QWidget* parent = nullptr);
+
+    void setStatus(const QString& text);
+    void setProgress(int percent);      // cut to 0..100
+    void setButtonEnabled(bool enabled);
+
+private:
+    QLabel* status_;
+    QProgressBar* progress_;
+    QPushButton* button_;
+};
+
+// The library's one window, created on first use on the user-interface
+// thread; null when there is no user interface (no QApplication, or a call
+// from another thread), so callers simply do nothing.
+TCommForm* commForm();
+// Frees the window (when the library is unloaded or the link closes).
+void freeCommForm();

@@ -1,0 +1,325 @@
+#include "comm/sim/Simulator.h"
+
+#include "model/protocol/Frame.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void sleepUntil(qint64 ns)
+{
+    timespec ts{};
+    ts.tv_sec = time_t(ns / 1000000000);
+    ts.tv_nsec = long(ns % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+// Runs a count down: true when the fault applies to this request.
+bool take(int& count)
+{
+    if (count == 0)
+        return false;
+    if (count > 0)
+        --count;
+    return true;
+}
+
+} // namespace
+
+TSimulator::TSimulator(TSimOptions options) : options_(std::move(options)) {}
+
+TSimulator::~TSimulator()
+{
+    stop();
+}
+
+bool TSimulator::start(QString* error)
+{
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+        stop();
+        return false;
+    };
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0)
+        return fail("posix_openpt");
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0)
+        return fail("grantpt");
+    char name[128] = {};
+    if (ptsname_r(master_, name, sizeof name) != 0)
+        return fail("ptsname");
+    ptyPath_ = QString::fromLocal8Bit(name);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0)
+        return fail("open pty");
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    startNs_ = monotonicNs();
+    stopping_ = false;
+    thread_ = std::thread([this] { serve(); });
+    return true;
+}
+
+void TSimulator::stop()
+{
+    stopping_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+    slave_ = master_ = -1;
+}
+
+void TSimulator::setFaults(const TSimFaults& faults)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    options_.faults = faults;
+    frameCount_ = 0;
+}
+
+TSimFaults TSimulator::faults() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return options_.faults;
+}
+
+QList<TSimFrame> TSimulator::frames() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return frames_;
+}
+
+void TSimulator::clearFrames()
+{
+    std::lock_guard<std::mutex> g(lock_);
+    frames_.clear();
+}
+
+int TSimulator::requestCount() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return requestCount_;
+}
+
+qint64 TSimulator::now() const
+{
+    return (monotonicNs() - startNs_) / 1000;
+}
+
+void TSimulator::serve()
+{
+    while (!stopping_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, kPollMs) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char chunk[1024];
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0)
+            continue;
+        if (input_.isEmpty())
+            frameStartNs_ = std::max(monotonicNs(), lineFreeNs_);
+        input_.append(chunk, n);
+        handleBuffer();
+    }
+}
+
+// Takes every whole frame (or noise) from the front of the input.
+void TSimulator::handleBuffer()
+{
+    for (;;) {
+        bool programming = false;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            programming = model_.programmingMode();
+        }
+        int consumed = 0;
+        QByteArray record;
+        const TFrameStatus status = parseFrame(input_, programming ? kOsFrame : kMessageFrame, &consumed, &record);
+        const QByteArray taken = input_.left(consumed);
+        if (status == TFrameStatus::NeedMore) {
+            if (consumed > 0) {   // bytes outside frames: the memory-clear streams
+                std::lock_guard<std::mutex> g(lock_);
+                for (char c : taken)
+                    model_.rawByte(uint8_t(c));
+            }
+            input_.remove(0, consumed);
+            return;
+        }
+        input_.remove(0, consumed);
+        if (status != TFrameStatus::Ok) {
+            std::lock_guard<std::mutex> g(lock_);
+            keep(true, taken, status == TFrameStatus::BadCrc ? QStringLiteral("bad CRC")
+                                : status == TFrameStatus::BadEnd ? QStringLiteral("bad end byte")
+                                                                 : QStringLiteral("bad length"));
+            continue;
+        }
+        const int start = int(taken.indexOf(char(kFrameStart)));
+        const QByteArray frame = taken.mid(start);
+        if (programming)
+            handleOsFrame(frame, record);
+        else
+            handleRequest(frame, record);
+        frameStartNs_ = input_.isEmpty() ? -1 : std::max(monotonicNs(), lineFreeNs_);
+    }
+}
+
+// The link's faults decide whether this frame is answered at all.
+bool TSimulator::linkDropped()
+{
+    TSimFaults& f = options_.faults;
+    ++frameCount_;
+    if (f.dropAfter < 0 || frameCount_ <= f.dropAfter)
+        return false;
+    if (f.dropFor >= 0 && frameCount_ > f.dropAfter + f.dropFor) {
+        f.dropAfter = -1;   // the link is back
+        return false;
+    }
+    return true;
+}
+
+void TSimulator::handleRequest(const QByteArray& frame, const QByteArray& record)
+{
+    QByteArray out;
+    const char* note = nullptr;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        tInfoDuPC request;
+        if (!readRequest(record, request)) {
+            keep(true, frame, QStringLiteral("unknown code"));
+            return;
+        }
+        ++requestCount_;
+        TSimFaults& f = options_.faults;
+        const bool dropped = linkDropped();
+        if (dropped || take(f.silence)) {
+            keep(true, frame, QStringLiteral("unanswered"));
+            return;
+        }
+        keep(true, frame, QString());
+        QByteArray image = replyImage(model_.answer(request));
+        if (take(f.refuse)) {
+            image = image.left(tInfoVersPC::kHeaderSize);
+            image[1] = char(tInfoVersPC::kHeaderSize);
+            image[2] = 0;
+            note = "refused";
+        }
+        if (take(f.wrongCode)) {
+            image[0] = char((uint8_t(image[0]) + 1) % kMessageCount);
+            note = "wrong code";
+        }
+        out = frameRecord(image);
+        if (take(f.badCrc)) {
+            out[out.size() - 3] = char(out[out.size() - 3] ^ 0x5A);
+            note = "bad CRC";
+        }
+    }
+    reply(out, note, frame.size());
+}
+
+void TSimulator::handleOsFrame(const QByteArray& frame, const QByteArray& record)
+{
+    QByteArray out;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        keep(true, frame, QStringLiteral("os"));
+        TSimFaults& f = options_.faults;
+        if (linkDropped() || take(f.silence))
+            return;
+        out = frameRecord(model_.osFrame(record));
+        if (take(f.badCrc))
+            out[out.size() - 3] = char(out[out.size() - 3] ^ 0x5A);
+    }
+    reply(out, "os", frame.size());
+}
+
+// With pacing, a request is whole only when its last byte would have crossed
+// the line, and the reply leaves one byte time after another.
+void TSimulator::waitForLine(qint64 bytes)
+{
+    if (frameStartNs_ >= 0)
+        sleepUntil(frameStartNs_ + bytes * byteNs());
+}
+
+qint64 TSimulator::byteNs() const
+{
+    return 10LL * 1000000000 / std::max(options_.baud, 1);
+}
+
+void TSimulator::reply(const QByteArray& frame, const char* note, qint64 requestBytes)
+{
+    int delayMs = 0;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        delayMs = options_.faults.delayMs;
+    }
+    if (delayMs > 0)
+        sleepUntil(monotonicNs() + qint64(delayMs) * 1000000);
+    if (options_.paced) {
+        waitForLine(requestBytes);
+        qint64 at = monotonicNs();
+        for (char c : frame) {
+            sleepUntil(at);
+            while (::write(master_, &c, 1) < 0 && errno == EAGAIN)
+                sleepUntil(monotonicNs() + 100000);
+            at += byteNs();
+        }
+        lineFreeNs_ = at;
+    } else {
+        qsizetype done = 0;
+        while (done < frame.size()) {
+            const ssize_t n = ::write(master_, frame.constData() + done, size_t(frame.size() - done));
+            if (n > 0)
+                done += n;
+            else if (errno == EAGAIN)
+                sleepUntil(monotonicNs() + 100000);
+            else
+                break;
+        }
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    keep(false, frame, note ? QString::fromLatin1(note) : QString());
+}
+
+// Keeps the frame and appends it to the log file; the lock is held.
+void TSimulator::keep(bool fromProgram, const QByteArray& bytes, const QString& note)
+{
+    frames_.append({now(), fromProgram, bytes, note});
+    if (options_.logPath.isEmpty())
+        return;
+    QFile file(options_.logPath);
+    if (!file.open(QIODevice::Append))
+        return;
+    const TSimFrame& f = frames_.last();
+    QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
+    line += QByteArray(" +") + QByteArray::number(double(f.microseconds) / 1e6, 'f', 6);
+    line += f.fromProgram ? " in  " : " out ";
+    line += frameHex(f.bytes);
+    if (!f.note.isEmpty())
+        line += "  (" + f.note.toLatin1() + ')';
+    line += '\n';
+    file.write(line);
+}

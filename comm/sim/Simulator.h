@@ -1,0 +1,102 @@
+#pragma once
+// quilder-sim's engine: a simulated controller on a pseudo-terminal. It opens
+// the pty, serves it from a thread of its own, reads framed requests (and, in
+// the controller's programming mode, operating-system frames; outside frames,
+// the memory-clear streams), answers them from its controller model and
+// frames the replies. It logs every frame with a timestamp, can pace its
+// replies at the line's real byte rate (a request counts as received only when
+// its bytes would have crossed the line), and can spoil the link on demand.
+//
+// Used in-process by tests (start, ptyPath, setFaults, withModel, frames) and
+// as a process by the quilder-sim tool.
+#include "comm/sim/ControllerModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// Faults of the link. Counts apply to the next requests and run down; -1 means
+// every one.
+struct TSimFaults {
+    int silence = 0;       // requests left unanswered
+    int badCrc = 0;        // replies sent with a wrong CRC
+    int wrongCode = 0;     // replies sent under the next message's code
+    int refuse = 0;        // replies cut to the 3 header bytes (no answer a sender can use)
+    int delayMs = 0;       // every reply waits this long first
+    int dropAfter = -1;    // after this many frames the link drops (-1: never) ...
+    int dropFor = -1;      // ... for this many frames, then comes back (-1: for good)
+};
+
+struct TSimOptions {
+    bool paced = false;    // replies and requests at the line's byte rate
+    int baud = 38400;      // 10 bits a byte (8N1)
+    QString logPath;       // the frame log; empty: none
+    TSimFaults faults;
+};
+
+struct TSimFrame {
+    qint64 microseconds;   // since the simulator started
+    bool fromProgram;      // true: a request the simulator read; false: its reply
+    QByteArray bytes;      // the whole frame as on the line
+    QString note;          // "bad CRC", "unanswered", "os" ...
+};
+
+class TSimulator {
+public:
+    explicit TSimulator(TSimOptions options = {});
+    ~TSimulator();
+    TSimulator(const TSimulator&) = delete;
+    TSimulator& operator=(const TSimulator&) = delete;
+
+    // Opens the pty and starts serving it; false (with a reason) on failure.
+    bool start(QString* error = nullptr);
+    void stop();
+    QString ptyPath() const { return ptyPath_; }
+
+    void setFaults(const TSimFaults& faults);
+    TSimFaults faults() const;
+
+    // Runs f(model) under the simulator's lock.
+    template <class F>
+    auto withModel(F f)
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        return f(model_);
+    }
+
+    QList<TSimFrame> frames() const;
+    void clearFrames();
+    // Requests read whole (good CRC), whether answered or not.
+    int requestCount() const;
+
+private:
+    void serve();
+    void handleBuffer();
+    void handleRequest(const QByteArray& frame, const QByteArray& record);
+    void handleOsFrame(const QByteArray& frame, const QByteArray& record);
+    bool linkDropped();
+    void reply(const QByteArray& frame, const char* note, qint64 requestBytes);
+    void waitForLine(qint64 bytes);
+    qint64 byteNs() const;
+    void keep(bool fromProgram, const QByteArray& bytes, const QString& note);
+    qint64 now() const;
+
+    TSimOptions options_;
+    TControllerModel model_;
+    mutable std::mutex lock_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int master_ = -1;
+    int slave_ = -1;   // held open so that the pty never hangs up between clients
+    QString ptyPath_;
+    QByteArray input_;
+    qint64 frameStartNs_ = -1;   // when the first byte of the frame being read arrived
+    qint64 lineFreeNs_ = 0;      // when the line is free again after the last reply
+    qint64 startNs_ = 0;
+    int frameCount_ = 0;
+    int requestCount_ = 0;
+    QList<TSimFrame> frames_;
+};

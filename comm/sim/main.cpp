@@ -1,0 +1,105 @@
+// quilder-sim: a simulated controller on a pseudo-terminal. Prints the pty's
+// path on the first line of its output, then answers the controller protocol
+// on it until it gets SIGINT or SIGTERM.
+//
+//   quilder-sim [--paced] [--baud N] [--log FILE] [--version X.Y]
+//               [--program NAME] [--silence N] [--bad-crc N] [--wrong-code N]
+//               [--refuse N] [--delay MS] [--drop-after N] [--drop-for N]
+//               [--false-ok] [--wrong-sum] [--bad-signature]
+//
+// Fault counts apply to the next N requests; -1 means every request.
+#include "comm/sim/Simulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+struct IntOption {
+    const char* name;
+    const char* help;
+    int* target;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quilder-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated controller on a pseudo-terminal"));
+    parser.addHelpOption();
+
+    TSimOptions options;
+    TSimFaults& f = options.faults;
+    const IntOption ints[] = {
+        {"baud", "Line rate for --paced (default 38400).", &options.baud},
+        {"silence", "Leave the next N requests unanswered.", &f.silence},
+        {"bad-crc", "Send the next N replies with a wrong CRC.", &f.badCrc},
+        {"wrong-code", "Send the next N replies under another message's code.", &f.wrongCode},
+        {"refuse", "Cut the next N replies to their header.", &f.refuse},
+        {"delay", "Wait this many milliseconds before every reply.", &f.delayMs},
+        {"drop-after", "Drop the link after N frames.", &f.dropAfter},
+        {"drop-for", "Bring the link back after N dropped frames.", &f.dropFor},
+    };
+    for (const IntOption& o : ints)
+        parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("paced"), QStringLiteral("Move bytes at the line's real rate.")});
+    parser.addOption({QStringLiteral("log"), QStringLiteral("Append every frame to FILE."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("Operating-system version (default 1.4)."), QStringLiteral("X.Y")});
+    parser.addOption({QStringLiteral("program"), QStringLiteral("Name of the stored program."), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("false-ok"), QStringLiteral("Answer False to every ok flag.")});
+    parser.addOption({QStringLiteral("wrong-sum"), QStringLiteral("Acknowledge program blocks with a wrong sum.")});
+    parser.addOption({QStringLiteral("bad-signature"), QStringLiteral("Report cards of another kind.")});
+    parser.process(app);
+
+    for (const IntOption& o : ints) {
+        const QString name = QString::fromLatin1(o.name);
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        *o.target = parser.value(name).toInt(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "quilder-sim: --%s wants a number\n", o.name);
+            return 2;
+        }
+    }
+    options.paced = parser.isSet(QStringLiteral("paced"));
+    options.logPath = parser.value(QStringLiteral("log"));
+
+    // The process ends on SIGINT or SIGTERM, taken synchronously below.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    TSimulator sim(options);
+    sim.withModel([&](TControllerModel& m) {
+        m.faults.falseOkFlags = parser.isSet(QStringLiteral("false-ok"));
+        m.faults.wrongByteSum = parser.isSet(QStringLiteral("wrong-sum"));
+        m.faults.badSignature = parser.isSet(QStringLiteral("bad-signature"));
+        if (parser.isSet(QStringLiteral("version")))
+            m.version = parser.value(QStringLiteral("version"));
+        if (parser.isSet(QStringLiteral("program"))) {
+            const QDateTime now = QDateTime::currentDateTime();
+            m.info.ProgramName.setText(parser.value(QStringLiteral("program")));
+            m.info.ProgramDate.setText(now.toString(QStringLiteral("dd/MM/yyyy")));
+            m.info.ProgramTime.setText(now.toString(QStringLiteral("hh:mm:ss")));
+        }
+    });
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "quilder-sim: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(sim.ptyPath()));
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&endSignals, &received);
+    sim.stop();
+    return 0;
+}

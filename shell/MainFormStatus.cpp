@@ -1,0 +1,83 @@
+// The main window's link panels: what the debug-mode link shows in the status
+// bar (panel 1 the link picture with its hint, 2 the controller's version, 3
+// to 5 the name, date and time of its program) and the boxes that tell the
+// user, with the assistant on, that the link came up or went down.
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/MessageService.h"
+#include "shell/MainForm.h"
+#include "shell/Pictures.h"
+#include <QLabel>
+
+namespace {
+
+// Language texts of the link boxes.
+constexpr int kTextConnected = 366;
+constexpr int kTextDisconnected = 367;
+
+// A program text the controller left blank (byte 255) shows as "?".
+QString ProgramText(const auto& field) { return field.blank() ? QStringLiteral("?") : field.text(); }
+
+} // namespace
+
+void TMainForm::ShowLink(TLinkNotice notice, const QString& version)
+{
+    switch (notice) {
+    case TLinkNotice::Started:
+        ShowDisconnectGlyphWithout();
+        SetVersion(version);
+        break;
+    case TLinkNotice::Up:
+        ShowConnectGlyph();
+        SetVersion(version);
+        break;
+    case TLinkNotice::Down:
+        ShowDisconnectGlyphWith();
+        break;
+    }
+}
+
+void TMainForm::SetVersion(const QString& version)
+{
+    const TTvkInfo info = host_.withTvkData([](TTvkData& d) { return d.TvkInfo; });
+    StatusPanel(2)->setText(version);
+    StatusPanel(3)->setText(ProgramText(info.ProgramName));
+    StatusPanel(4)->setText(ProgramText(info.ProgramDate));
+    StatusPanel(5)->setText(ProgramText(info.ProgramTime));
+}
+
+void TMainForm::ShowConnectGlyph()
+{
+    ShowLinkGlyph("DEBUGON.BMP", "Connecté");
+    if (Assistant())
+        ShowMessageBox(ReadString(kTextConnected), windowTitle(), MessageStyle::IconInformation);
+}
+
+void TMainForm::ShowDisconnectGlyphWith()
+{
+    ShowDisconnectGlyphWithout();
+    if (Assistant())
+        ShowMessageBox(ReadString(kTextDisconnected), windowTitle(), MessageStyle::IconInformation);
+}
+
+void TMainForm::ShowDisconnectGlyphWithout() { ShowLinkGlyph("DEBUGOFF.BMP", "Non connecté"); }
+
+// The panel fits its picture; its hint is a fixed word, never translated.
+void TMainForm::ShowLinkGlyph(const char* picture, const char* hint)
+{
+    QLabel* panel = StatusPanel(1);
+    const QPixmap pixmap = ProgramPicture(QLatin1String(picture));
+    panel->setPixmap(pixmap);
+    panel->setFixedWidth(pixmap.width() + 2 * panel->frameWidth() + 4);
+    panel->setToolTip(QString::fromUtf8(hint));
+}
+
+void TMainForm::ClearLinkPanels()
+{
+    QLabel* panel = StatusPanel(1);
+    panel->clear();
+    panel->setToolTip(QString());
+    panel->setFixedWidth(0);
+    for (int i = 2; i <= 5; ++i)
+        StatusPanel(i)->clear();
+}
