@@ -22,8 +22,6 @@ uint32_t linear(const TFarAddress& a)
     return (uint32_t(a.segment) * 16 + a.offset) & (TControllerModel::kMemorySize - 1);
 }
 
-void blank(TShortString<8>& s) { s.raw.fill(0xFF); }
-void blank(TShortString<10>& s) { s.raw.fill(0xFF); }
 
 } // namespace
 
@@ -42,10 +40,22 @@ TControllerModel::TControllerModel()
         tasks[t].load = uint16_t(10 * (t % 7) + 5);
     status.WatchDog = true;
     status.StatusDisplay = 'r';
-    // A controller fresh from the factory: its program fields are erased flash.
-    blank(info.ProgramName);
-    blank(info.ProgramDate);
-    blank(info.ProgramTime);
+}
+
+TTvkInfo TControllerModel::programInfo() const
+{
+    ByteReader r(reinterpret_cast<const char*>(userFlash.data() + kProgramInfo), TTvkInfo::kSize);
+    TTvkInfo info;
+    readValue(r, info);
+    return info;
+}
+
+void TControllerModel::setProgramInfo(const TTvkInfo& info)
+{
+    QByteArray image;
+    ByteWriter w(image);
+    writeValue(w, info);
+    std::copy(image.begin(), image.end(), userFlash.begin() + kProgramInfo);
 }
 
 // The status records of the input and output cards follow their values.
@@ -79,6 +89,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
 {
     lastRaw_ = 0;   // a frame ends any erase stream
     clearPairs_ = 0;
+    clearKind_ = 0;
     tInfoVersPC a;
     a.typeMessage = q.typeMessage;
     a.longueur = uint16_t(replyLength(q));
@@ -235,7 +246,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         break;
     }
     case M::msgGetTvkStatus: a.TvkStatus = status; break;
-    case M::msgGetTvkInfo: a.TvkInfo = info; break;
+    case M::msgGetTvkInfo: a.TvkInfo = programInfo(); break;
     case M::msgGetData:
         a.Answer.NumberOfAnswer = std::min<uint8_t>(q.Request.NumberOfRequest, kDataNumbers);
         for (int i = 0; i < a.Answer.NumberOfAnswer; ++i)
@@ -422,9 +433,6 @@ void TControllerModel::eraseUserProgram()
     std::fill(userFlash.begin(), userFlash.end(), uint8_t(0xFF));
     bankValid = false;
     saveTable.clear();
-    blank(info.ProgramName);
-    blank(info.ProgramDate);
-    blank(info.ProgramTime);
     running = false;
     for (TSimTask& t : tasks)
         t.status = TStatus::Halted;
@@ -433,6 +441,10 @@ void TControllerModel::eraseUserProgram()
 void TControllerModel::rawByte(uint8_t byte)
 {
     const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S');
+    if (pair && byte != clearKind_) {   // a stream of the other kind starts
+        clearKind_ = byte;
+        clearPairs_ = 0;
+    }
     if (pair && ++clearPairs_ == kClearPairs) {
         if (byte == 'U') {
             eraseUserProgram();
