@@ -81,7 +81,7 @@ void eraseUserFlash()
 }
 
 // Sends one file block by block: block b to segment base + b x 10h.
-void sendFile(QFile& file, uint16_t segment, const QString& status)
+void sendFile(QFile& file, uint16_t segment, const QString& status, const TRequestSettings& settings)
 {
     const qint64 size = std::max<qint64>(file.size(), 1);
     for (int b = 0;; ++b) {
@@ -101,7 +101,7 @@ void sendFile(QFile& file, uint16_t segment, const QString& status)
         q.nbByteCodeRom = uint16_t(n);
         line::Status(status);
         tInfoVersPC a;
-        Request(q, a, "msgUserRomProg", 10, 5);
+        Request(q, a, settings);
         if (a.userCrc != sum)
             throw ECheck();
         line::Progress(int(file.pos() * 100 / size));
@@ -110,7 +110,7 @@ void sendFile(QFile& file, uint16_t segment, const QString& status)
     }
 }
 
-void sendPages(const QString& projectFile)
+void sendPages(const QString& projectFile, const TRequestSettings& settings)
 {
     const IniFile project(projectFile);
     for (int page = 0; page < kPages; ++page) {
@@ -123,7 +123,7 @@ void sendPages(const QString& projectFile)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw EFile(path);
-        sendFile(file, uint16_t(page * 0x1000), QStringLiteral("Bloc ") + QString::number(page));
+        sendFile(file, uint16_t(page * 0x1000), QStringLiteral("Bloc ") + QString::number(page), settings);
     }
 }
 
@@ -179,8 +179,9 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
             if (const uint8_t slot = CheckCardIds(cardList))
                 throw ESignature(slot - 1);
             eraseUserFlash();
-            sendPages(projectFile);
-            sendFile(image, kImageSegment, QStringLiteral("Prog"));
+            const TRequestSettings blocks = TRequestSettings::Of("msgUserRomProg", 10, 5);
+            sendPages(projectFile, blocks);
+            sendFile(image, kImageSegment, QStringLiteral("Prog"), blocks);
             line::Progress(100);
             restart("msgRestartSystem");
             line::Status(QStringLiteral("Ok"));

@@ -91,21 +91,32 @@ tInfoDuPC MakeRequest(tMessagePC code)
     return q;
 }
 
-bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
+TRequestSettings TRequestSettings::Of(const char* key, int timeOut, int retry)
+{
+    const QString name = QString::fromLatin1(key);
+    return {uint16_t(std::clamp(GetTimeOut(name, timeOut), 0, 0xFFFF)), uint8_t(std::clamp(GetRetry(name, retry), 0, 0xFF))};
+}
+
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings)
 {
     THostContext* h = host();
-    if (!h || !h->SendMessageToTvk)
-        return false;
-    const QString name = QString::fromLatin1(key);
-    const int t = GetTimeOut(name, timeOut);
-    const int r = GetRetry(name, retry);
-    return h->SendMessageToTvk(&request, &reply, uint16_t(std::clamp(t, 0, 0xFFFF)), uint8_t(std::clamp(r, 0, 0xFF))) == 0;
+    return h && h->SendMessageToTvk && h->SendMessageToTvk(&request, &reply, settings.timeOut, settings.retry) == 0;
+}
+
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
+{
+    return RequestIgnoringResult(request, reply, TRequestSettings::Of(key, timeOut, retry));
+}
+
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings)
+{
+    if (!RequestIgnoringResult(request, reply, settings))
+        throw EComm();
 }
 
 void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
 {
-    if (!RequestIgnoringResult(request, reply, key, timeOut, retry))
-        throw EComm();
+    Request(request, reply, TRequestSettings::Of(key, timeOut, retry));
 }
 
 QChar SlotLetter(int slot) { return QChar(char16_t(u'A' + slot)); }

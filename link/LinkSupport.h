@@ -65,11 +65,22 @@ int CarOut();
 // A request of this code with its usual length.
 tInfoDuPC MakeRequest(tMessagePC code);
 
-// One exchange through SendMessageToTvk: time-out and retry from QLN.INI
-// [Communication] <key>TimeOut / <key>Retry with these defaults. A non-zero
-// result (or no bound entry point) raises EComm.
+// A request's time-out and retry count: from QLN.INI [Communication]
+// <key>TimeOut / <key>Retry with these defaults (read once, and written back
+// there, by Of). A transfer that sends many requests of one kind reads them
+// once: the file is not read and rewritten for every block.
+struct TRequestSettings {
+    uint16_t timeOut = 10;
+    uint8_t retry = 1;
+    static TRequestSettings Of(const char* key, int timeOut, int retry);
+};
+
+// One exchange through SendMessageToTvk. A non-zero result (or no bound entry
+// point) raises EComm.
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings);
 void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry);
 // The same without looking at the result: true when a reply came.
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings);
 bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry);
 
 // The slot's letter, A for slot 0.

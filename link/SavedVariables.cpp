@@ -96,24 +96,34 @@ uint16_t SavedNumber(const TVar& v, int h, int half)
     return uint16_t(kFirstSavedNumber + v.Adress + step);
 }
 
-void WriteSavedVar(uint16_t number, const tTypeBase& value, uint8_t size)
+void WriteSavedVar(uint16_t number, const tTypeBase& value, uint8_t size, const TRequestSettings& settings)
 {
     tInfoDuPC q = MakeRequest(tMessagePC::msgSetSavedVar);
     q.numVarSet = number;
     q.valeurSet = value;
     q.nbByteSet = size;
     tInfoVersPC a;
-    Request(q, a, "msgSetSavedVar", 10, 5);
+    Request(q, a, settings);
 }
 
-void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size)
+void WriteSavedVar(uint16_t number, const tTypeBase& value, uint8_t size)
+{
+    WriteSavedVar(number, value, size, TRequestSettings::Of("msgSetSavedVar", 10, 5));
+}
+
+void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size, const TRequestSettings& settings)
 {
     tInfoDuPC q = MakeRequest(tMessagePC::msgGetSavedVar);
     q.numVarGet = number;
     q.nbByteGet = size;
     tInfoVersPC a;
-    Request(q, a, "msgGetSavedVar", 10, 5);
+    Request(q, a, settings);
     value = a.valeurGet;
+}
+
+void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size)
+{
+    ReadSavedVar(number, value, size, TRequestSettings::Of("msgGetSavedVar", 10, 5));
 }
 
 void SendVariables(uint8_t port, TVarList& varList)
@@ -125,6 +135,7 @@ void SendVariables(uint8_t port, TVarList& varList)
     line::Show();
     line::Status(QStringLiteral("Data :"));
     try {
+        const TRequestSettings settings = TRequestSettings::Of("msgSetSavedVar", 10, 5);
         const QList<TVar*> vars = AllItems(varList);
         for (int k = 1; k <= vars.size(); ++k) {
             line::Progress(k * 100 / int(vars.size()));
@@ -133,7 +144,7 @@ void SendVariables(uint8_t port, TVarList& varList)
                 tTypeBase value;
                 for (int i = 0; i < s.size && s.offset + i < v.Data.size(); ++i)
                     value.bytes[size_t(i)] = uint8_t(v.Data[s.offset + i]);
-                WriteSavedVar(s.number, value, s.size);
+                WriteSavedVar(s.number, value, s.size, settings);
             }
         }
         ClearSaveTableFault();
@@ -154,6 +165,7 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
     try {
         checkSavedData();
         varList.Modified = true;
+        const TRequestSettings settings = TRequestSettings::Of("msgGetSavedVar", 10, 5);
         const int count = varList.Count();
         for (int i = 0; i < RowCount(listBox); ++i) {
             if (!varList.Find(RowName(listBox, i)))
@@ -167,7 +179,7 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
                 v.Data.append(QByteArray(needed - v.Data.size(), '\0'));
             for (const TSavedValue& s : savedValues(v)) {
                 tTypeBase value;
-                ReadSavedVar(s.number, value, s.size);
+                ReadSavedVar(s.number, value, s.size, settings);
                 for (int b = 0; b < s.size; ++b)
                     v.Data[s.offset + b] = char(value.bytes[size_t(b)]);
             }

@@ -28,8 +28,13 @@ uint8_t SavedElementSize(uint8_t type);
 // SavedNumber(v, h, 0) and SavedNumber(v, h, 1).
 uint16_t SavedNumber(const TVar& v, int h, int half = 0);
 
+// One saved value each; EComm when no valid reply comes. The transfers pass
+// the time-out and retry they read once for all their values.
+struct TRequestSettings;
 void WriteSavedVar(uint16_t number, const tTypeBase& value, uint8_t size);
+void WriteSavedVar(uint16_t number, const tTypeBase& value, uint8_t size, const TRequestSettings& settings);
 void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size);
+void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size, const TRequestSettings& settings);
 
 void SendVariables(uint8_t port, TVarList& varList);
 void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox);
