@@ -177,3 +177,11 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     line::Close();
     return result;
 }
+
+void ShowUpdateResult(uint8_t result)
+{
+    if (result == kOsUpdated)
+        ShowLinkInformation(LinkText(403), LinkText(411));
+    else
+        ShowLinkInformation(LinkText(uint16_t(403 + result)), LinkText(274));
+}

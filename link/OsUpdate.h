@@ -55,3 +55,6 @@ void SendOsFrame(TOsFrame& frame);
 QString OsImageFile(TVesk vesk);
 
 uint8_t UpdateOperatingSystem(uint8_t port);
+// The update command's closing box: text 403 (caption 411) for success, else
+// text 403 + result (caption 274).
+void ShowUpdateResult(uint8_t result);

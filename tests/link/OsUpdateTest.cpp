@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "tests/link/LinkTestSupport.h"
 
+#include <QElapsedTimer>
 #include <deque>
 
 namespace {
@@ -157,11 +158,16 @@ TEST_F(OsUpdateTest, TheImageIsTheTerminalModelsOne)
 TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
 {
     EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);   // the OS folder ships empty
+    ShowUpdateResult(kOsNoImage);
+    EXPECT_EQ(onlyBox(), text(404) + QStringLiteral(" | ") + text(274));
     putImage({});
     EXPECT_EQ(UpdateOperatingSystem(1), kOsEmptyImage);
     EXPECT_EQ(sim->requestCount(), 0);
     // A port that does not open: nothing sent, and never success.
     putImage(QByteArray(10, 'x'));
+    boxes.clear();
+    ShowUpdateResult(kOsUpdated);
+    EXPECT_EQ(onlyBox(), text(403) + QStringLiteral(" | ") + text(411));
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
     EXPECT_EQ(UpdateOperatingSystem(2), kOsCommFailed);
@@ -236,12 +242,19 @@ TEST_F(OsUpdateTest, AcknowledgementsOutOfTheBufferAreFailedAttempts)
         frame.SetNum(3);
         frame.SetLen(5);
         bool ok = true;
+        QElapsedTimer clock;
+        clock.start();
         try {
             SendOsFrame(frame);
         } catch (const EComm&) {
             ok = false;
         }
         EXPECT_EQ(ok, c.ok);
+        // A line that stays silent is waited for in rounds of real time, five
+        // attempts of 20 rounds, however fast its calls return.
+        if (c.replies.empty()) {
+            EXPECT_GE(clock.elapsed(), 5 * 20 * kOsRoundMs);
+        }
         EXPECT_EQ(ScriptedLine::written.count(char(kFrameEnd)) >= c.sends, true);
         // Every attempt sent the same 15 bytes.
         EXPECT_EQ(ScriptedLine::written.size(), 15 * c.sends);
