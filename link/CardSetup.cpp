@@ -2,8 +2,6 @@
 
 #include "link/LinkSupport.h"
 #include "model/project/CardList.h"
-#include "model/services/CommonServices.h"
-#include "platform/MessageService.h"
 
 #include <cmath>
 #include <map>
@@ -236,21 +234,6 @@ std::map<TModel, std::vector<TParamRow>> buildRows()
 #undef SERVO_ROWS
 #undef HOMING_ROWS
 
-// The user declined to go on after the saved-data check: the transfer ends
-// without a message.
-struct EDeclined {};
-
-void checkSavedData()
-{
-    if (ReadSavedVarState())
-        return;
-    line::Hide();
-    const int answer = ShowMessageBox(LinkText(294) + u'\r' + LinkText(295), LinkText(296),
-                                      MessageStyle::YesNo | MessageStyle::IconInformation);
-    if (answer != MessageResult::Yes)
-        throw EDeclined();
-    line::Show();
-}
 
 void checkSlotId(const TCard& card, int slot)
 {
@@ -400,7 +383,7 @@ void ReceiveSetup(uint8_t port, TCardList& cardList)
     line::Open(port);
     line::Show();
     try {
-        checkSavedData();
+        CheckSavedDataOrAsk(LinkText(294) + u'\r' + LinkText(295), LinkText(296));
         cardList.Modified = true;
         for (int slot = 0; slot < kRackSlotCount; ++slot) {
             TCard& card = cardList.List[size_t(slot)];

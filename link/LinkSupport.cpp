@@ -1,5 +1,6 @@
 #include "link/LinkSupport.h"
 
+#include "link/CardSetup.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
@@ -117,6 +118,16 @@ void Request(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& set
 void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
 {
     Request(request, reply, TRequestSettings::Of(key, timeOut, retry));
+}
+
+void CheckSavedDataOrAsk(const QString& text, const QString& caption)
+{
+    if (ReadSavedVarState())
+        return;
+    line::Hide();
+    if (ShowMessageBox(text, caption, MessageStyle::YesNo | MessageStyle::IconInformation) != MessageResult::Yes)
+        throw EDeclined();
+    line::Show();
 }
 
 QChar SlotLetter(int slot) { return QChar(char16_t(u'A' + slot)); }

@@ -46,6 +46,10 @@ struct EFile : ELinkError {
     QString file;
 };
 
+// The user declined to go on after the saved-data check: the transfer ends
+// without a message.
+struct EDeclined {};
+
 // The host context's entry points of the communication library, each safe
 // when unbound.
 namespace line {
@@ -82,6 +86,11 @@ void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOu
 // The same without looking at the result: true when a reply came.
 bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings);
 bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry);
+
+// The controller's saved-data check (ReadSavedVarState, CardSetup.h): when it
+// fails, the window is hidden and the user asked (Yes/No box with this text
+// and caption); any answer but Yes raises EDeclined, Yes shows the window again.
+void CheckSavedDataOrAsk(const QString& text, const QString& caption);
 
 // The slot's letter, A for slot 0.
 QChar SlotLetter(int slot);

@@ -4,10 +4,6 @@
 #include "link/LinkSupport.h"
 #include "model/project/ListSupport.h"
 #include "model/project/VarList.h"
-#include "model/services/CommonServices.h"
-#include "model/services/Language.h"
-#include "platform/MessageService.h"
-#include "platform/NumberFormat.h"
 
 #include <QListWidget>
 
@@ -42,37 +38,12 @@ std::vector<TSavedValue> savedValues(const TVar& v)
     return values;
 }
 
-// The value text of a row: element 1 in decimal (Booleans, bytes and integers
-// unsigned, long integers signed), a real in general format with 7 digits;
-// empty for strings and cam tables.
-QString valueText(const TVar& v)
+// The row of a variable whose values came back: the list's own row (element
+// 1 as its value), except that a string shows no value, as it never travels.
+QString receivedRow(const TVar& v)
 {
-    if (v.Size == VarString || v.Size == VarCam || v.Data.size() < v.Len)
-        return QString();
-    ByteReader in(v.Data);
-    switch (v.Size) {
-    case VarBit:
-    case VarByte: return QString::number(in.u8());
-    case VarInteger: return QString::number(in.u16());
-    case VarLong: return QString::number(in.i32());
-    case VarReal: return formatGeneral(in.real48(), 7);
-    default: return QString();
-    }
-}
-
-struct EDeclined {};
-
-void checkSavedData()
-{
-    if (ReadSavedVarState())
-        return;
-    line::Hide();
-    const int answer = ShowMessageBox(QStringLiteral("Les données sont endommagées.\rVoulez-vous continuer ?"),
-                                      QStringLiteral("Erreur de CRC"),
-                                      MessageStyle::YesNo | MessageStyle::IconInformation);
-    if (answer != MessageResult::Yes)
-        throw EDeclined();
-    line::Show();
+    const QString row = TVarList::RowText(v);
+    return v.Size == VarString ? row.section(QLatin1Char('\t'), 0, 3) + QLatin1Char('\t') : row;
 }
 
 } // namespace
@@ -163,7 +134,8 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
     line::Show();
     line::Status(QStringLiteral("Data :"));
     try {
-        checkSavedData();
+        CheckSavedDataOrAsk(QStringLiteral("Les données sont endommagées.\rVoulez-vous continuer ?"),
+                            QStringLiteral("Erreur de CRC"));
         varList.Modified = true;
         const TRequestSettings settings = TRequestSettings::Of("msgGetSavedVar", 10, 5);
         const int count = varList.Count();
@@ -183,12 +155,8 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
                 for (int b = 0; b < s.size; ++b)
                     v.Data[s.offset + b] = char(value.bytes[size_t(b)]);
             }
-            if (v.Number == 1) {
-                const QChar tab = QLatin1Char('\t');
-                SetRowText(listBox, i,
-                           v.Name + tab + ReadString(uint16_t(152 + v.Size)) + tab + QString::number(v.Number) + tab
-                               + QString::number(v.Adress) + tab + valueText(v));
-            }
+            if (v.Number == 1)
+                SetRowText(listBox, i, receivedRow(v));
         }
         line::Hide();
     } catch (const EDeclined&) {
