@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <dlfcn.h>
 
 int main(int argc, char** argv)
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     qint64 lineBytes = 0;
+    std::vector<qint64> blockNs;
     for (int b = 0; b < kImageSize / kBlock; ++b) {
         tInfoDuPC q;
         q.typeMessage = tMessagePC::msgUserRomProg;
@@ -69,7 +72,9 @@ int main(int argc, char** argv)
             sum = uint16_t(sum + q.codeRom[size_t(i)]);
         }
         tInfoVersPC a;
+        const qint64 before = clock.nsecsElapsed();
         const uint8_t r = send(&q, &a, 10, 5);
+        blockNs.push_back(clock.nsecsElapsed() - before);
         if (r != 0 || a.userCrc != sum) {
             std::fprintf(stderr, "block %d: result %d, sum %04X instead of %04X\n", b, r, a.userCrc, sum);
             return 1;
@@ -90,6 +95,16 @@ int main(int argc, char** argv)
                 100 * payloadRate / kLineBytesPerSecond, kLineBytesPerSecond);
     std::printf("request frames: %.0f bytes/s = %.1f %% of the line\n", frameRate, 100 * frameRate / kLineBytesPerSecond);
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
+
+    // The line's own ceiling for this exchange: a block's request frame and
+    // its reply frame cross one after the other.
+    const int replyFrame = tInfoVersPC::kHeaderSize + 2 + 4;
+    const double ceiling = double(tInfoDuPC::kSize + 4) / (tInfoDuPC::kSize + 4 + replyFrame);
+    std::sort(blockNs.begin(), blockNs.end());
+    const double median = double(blockNs[blockNs.size() / 2]) / 1e9;
+    const double medianShare = (tInfoDuPC::kSize + 4) / median / kLineBytesPerSecond;
+    std::printf("ceiling of a request-then-reply line: %.1f %%; median block %.2f ms = %.1f %% of the line, "
+                "slowest %.2f ms\n", 100 * ceiling, 1000 * median, 100 * medianShare, double(blockNs.back()) / 1e6);
 
     // Where the time goes: the simulator's frame log has the time each request
     // was read whole and each reply started out.

@@ -38,7 +38,6 @@ TControllerModel::TControllerModel()
     syncCardStatus();
     for (size_t t = 0; t < tasks.size(); ++t)
         tasks[t].load = uint16_t(10 * (t % 7) + 5);
-    status.WatchDog = true;
     status.StatusDisplay = 'r';
 }
 
@@ -245,7 +244,10 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         }
         break;
     }
-    case M::msgGetTvkStatus: a.TvkStatus = status; break;
+    case M::msgGetTvkStatus:
+        status.WatchDog = cnOk;   // the contact the accessories window opens and closes
+        a.TvkStatus = status;
+        break;
     case M::msgGetTvkInfo: a.TvkInfo = programInfo(); break;
     case M::msgGetData:
         a.Answer.NumberOfAnswer = std::min<uint8_t>(q.Request.NumberOfRequest, kDataNumbers);
@@ -270,7 +272,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         }
         break;
     case M::msgStartTest:
-    case M::msgStopTest: {
+    case M::msgStopTest: {   // the stop names no slot: the rack's CANopen card in C
         const size_t slot = q.typeMessage == M::msgStartTest && q.PosTest >= 1 && q.PosTest <= kSimSlots ? q.PosTest - 1u : 2u;
         TKXNStatus s = cardStatus[slot].KXNStatus();
         s.TestInProgress = q.typeMessage == M::msgStartTest;
@@ -376,6 +378,8 @@ void TControllerModel::readScope(tInfoVersPC& a, bool first)
     }
 }
 
+// One watch value: the six bytes of a card's status from the byte that
+// CardInfoType names, the bytes of RAM at an address, or a saved value.
 tTypeBase TControllerModel::watchValue(const TDataRequest& r) const
 {
     tTypeBase v;

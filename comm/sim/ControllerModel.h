@@ -84,8 +84,8 @@ public:
     std::array<TSimTask, kTaskCount> tasks{};
     bool running = false;
     qint64 clockOffsetSeconds = 0;                   // controller clock = host clock + offset
-    TTvkStatus status;
-    bool cnOk = false;
+    TTvkStatus status;                               // WatchDog follows cnOk
+    bool cnOk = true;                                // the watchdog contact: closed while all is well
     // The stored program's name, date and time: bytes 445 to 475 of its image
     // in the user flash, erased flash (bytes FFh) when there is none.
     TTvkInfo programInfo() const;

@@ -176,7 +176,8 @@ std::vector<ExchangeCase> cases()
                      EXPECT_EQ(bytesAt(m.userFlash, 0xFA100, 5), hex("010203ffff"));
                  }});
     // 25..27: the CN_OK flag.
-    c.push_back({M::msgSetCN_OK, none, noData, {}, [](const tInfoVersPC&, Model& m) { EXPECT_TRUE(m.cnOk); }});
+    c.push_back({M::msgSetCN_OK, [](Model& m) { m.cnOk = false; }, noData, {},
+                 [](const tInfoVersPC&, Model& m) { EXPECT_TRUE(m.cnOk); }});
     c.push_back({M::msgResetCN_OK, [](Model& m) { m.cnOk = true; }, noData, {},
                  [](const tInfoVersPC&, Model& m) { EXPECT_FALSE(m.cnOk); }});
     c.push_back({M::msgGetCN_OK, [](Model& m) { m.cnOk = true; }, noData, {},
@@ -261,8 +262,8 @@ std::vector<ExchangeCase> cases()
                      EXPECT_EQ(a.ProgramStatus[4].Charge(), 250);
                      EXPECT_EQ(a.ProgramStatus[5].Charge(), 1000);
                  }});
-    c.push_back({M::msgGetTvkStatus, none, noData, {},
-                 [](const tInfoVersPC& a, Model&) { EXPECT_EQ(a.TvkStatus, (TTvkStatus{true, 'r'})); }});
+    c.push_back({M::msgGetTvkStatus, [](Model& m) { m.cnOk = false; }, noData, {},
+                 [](const tInfoVersPC& a, Model&) { EXPECT_EQ(a.TvkStatus, (TTvkStatus{false, 'r'})); }});
     c.push_back({M::msgGetTvkInfo, none, noData, {},
                  [](const tInfoVersPC& a, Model&) {
                      EXPECT_TRUE(a.TvkInfo.ProgramName.blank());   // erased flash: no program
