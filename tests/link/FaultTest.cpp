@@ -232,6 +232,8 @@ protected:
         return false;
     }
 
+    void runTable(Kind only);
+
     QString prj;
     TCardList reference;
     TVarList vars;
@@ -240,7 +242,9 @@ protected:
     QByteArray osImage;
 };
 
-TEST_F(FaultTest, EveryTransferUnderEveryFaultFailsWithItsMessageOrEndsWithEqualData)
+// One transfer under every fault of the table: each ends with the failure
+// message the table gives, or reports success with the data equal.
+void FaultTest::runTable(Kind only)
 {
     const QString comm = text(273) + QStringLiteral(" | ") + text(274);
     const QString success;   // the transfer succeeds and the data are equal
@@ -274,6 +278,8 @@ TEST_F(FaultTest, EveryTransferUnderEveryFaultFailsWithItsMessageOrEndsWithEqual
                           success, success, success}},
     };
     for (const auto& [kind, outcomes] : table) {
+        if (kind != only)
+            continue;
         for (size_t i = 0; i < faults.size(); ++i) {
             SCOPED_TRACE(std::string(nameOf(kind)) + " / " + faults[i].name);
             resetController(kind);
@@ -288,6 +294,13 @@ TEST_F(FaultTest, EveryTransferUnderEveryFaultFailsWithItsMessageOrEndsWithEqual
         }
     }
 }
+
+TEST_F(FaultTest, DownloadUnderEveryFault) { runTable(Kind::Download); }
+TEST_F(FaultTest, SendSetupUnderEveryFault) { runTable(Kind::SendSetup); }
+TEST_F(FaultTest, ReceiveSetupUnderEveryFault) { runTable(Kind::ReceiveSetup); }
+TEST_F(FaultTest, SendVariablesUnderEveryFault) { runTable(Kind::SendVariables); }
+TEST_F(FaultTest, ReceiveVariablesUnderEveryFault) { runTable(Kind::ReceiveVariables); }
+TEST_F(FaultTest, UpdateUnderEveryFault) { runTable(Kind::OsUpdate); }
 
 // Random faults, seeded: every run ends in a failure message or with the data
 // equal to the source; never success on data that did not arrive whole.
