@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        setTimeOuts(3);   // many faults end in time-outs: 300 ms a try
         prj = compiledProject(work());
         writeFile(ProjectFolderFile(prj, ProjectName(prj), ".B01"), bytes(700, 1));
         cards.List[0].KXD.Filter = 3;
