@@ -459,7 +459,9 @@ void TControllerModel::eraseUserProgram()
 
 void TControllerModel::rawByte(uint8_t byte)
 {
-    const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S');
+    rawBytes.append(char(byte));
+    const bool windowOpen = !clearOnlyAtPowerUp || std::chrono::steady_clock::now() < powerUpUntil_;
+    const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S') && windowOpen;
     if (pair && byte != clearKind_) {   // a stream of the other kind starts
         clearKind_ = byte;
         clearPairs_ = 0;
@@ -477,4 +479,11 @@ void TControllerModel::rawByte(uint8_t byte)
     if (byte != 'E' && !pair)
         clearPairs_ = 0;
     lastRaw_ = byte;
+}
+
+void TControllerModel::powerUp(int windowMs)
+{
+    powerUpUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
+    clearPairs_ = 0;
+    lastRaw_ = 0;
 }

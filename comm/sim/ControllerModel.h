@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <array>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     // Raw bytes outside frames: the memory-clear streams "EU..." (user program)
     // and "ES..." (operating system), taken when the controller starts.
     void rawByte(uint8_t byte);
+    // The power-up window: with clearOnlyAtPowerUp set, the erase streams are
+    // taken only within windowMs after powerUp(), as a real controller takes
+    // them only while it starts; otherwise at any time.
+    void powerUp(int windowMs = 3000);
+    bool clearOnlyAtPowerUp = false;
+    QByteArray rawBytes;                             // every byte received outside frames, in order
 
     // State, open to the simulator's users and tests.
     TModelFaults faults;
@@ -118,4 +125,5 @@ private:
     uint8_t lastRaw_ = 0;
     int clearPairs_ = 0;
     uint8_t clearKind_ = 0;
+    std::chrono::steady_clock::time_point powerUpUntil_{};
 };

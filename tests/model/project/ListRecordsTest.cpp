@@ -6,6 +6,11 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "tests/support/TestSupport.h"
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace {

@@ -1,0 +1,246 @@
+#include "link/Download.h"
+
+#include "link/CardSetup.h"
+#include "link/LinkSupport.h"
+#include "model/project/CardList.h"
+#include "model/project/ProjectPaths.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+
+namespace {
+
+using M = tMessagePC;
+
+constexpr int kBlockSize = tInfoDuPC::kCodeRomSize;
+constexpr uint16_t kImageSegment = 0xFA00;
+constexpr int kPages = 8;
+constexpr int kNoVersionInImage = 12;   // an image without its header needs version 1.2
+
+QString pageFile(const QString& projectFile, int page)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".B0") + QString::number(page));
+}
+
+QString imageFile(const QString& projectFile)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".BIN"));
+}
+
+// The oldest controller version the image runs on; throws EVersion when its
+// header holds no "d.d" version.
+int requiredVersion(QFile& image)
+{
+    if (image.size() != kImageHeaderSize)
+        return kNoVersionInImage;
+    image.seek(476);
+    const QByteArray v = image.read(6);
+    image.seek(0);
+    const int required = v.size() == 6 ? VersionNumber(uint8_t(v[1]), uint8_t(v[3])) : -1;
+    if (required < 0)
+        throw EVersion();
+    return required;
+}
+
+// Every page file that is there, and the image, must fit their place before
+// anything is erased.
+void checkSizes(const QString& projectFile, const QFile& image)
+{
+    if (image.size() > kMaxImageFileSize)
+        throw EFile(image.fileName());
+    for (int page = 0; page < kPages; ++page) {
+        const QString path = pageFile(projectFile, page);
+        if (QFile::exists(path) && QFile(path).size() > kMaxPageFileSize)
+            throw EFile(path);
+    }
+}
+
+void checkVersion(int required)
+{
+    line::Status(QStringLiteral("Version"));
+    tInfoDuPC q = MakeRequest(M::msgGetVersion);
+    tInfoVersPC a;
+    THostContext* h = Host();
+    if (!h || !h->SendMessageToTvk || h->SendMessageToTvk(&q, &a, 10, 5) != 0)   // fixed time-out and retry
+        throw EComm();
+    const int version = VersionNumber(a.Version.raw[1], a.Version.raw[3]);
+    if (version < 0 || version < required)
+        throw EVersion();
+}
+
+void eraseUserFlash()
+{
+    line::Status(QStringLiteral("Erase"));
+    tInfoDuPC q = MakeRequest(M::msgGotoUserFlash);
+    tInfoVersPC a;
+    Request(q, a, "msgGotoUserFlash", 200, 1);
+    if (!a.okToProg)
+        throw EErase();
+}
+
+// Sends one file block by block: block b to segment base + b x 10h.
+void sendFile(QFile& file, uint16_t segment, const QString& status, const TRequestSettings& settings)
+{
+    const qint64 size = std::max<qint64>(file.size(), 1);
+    for (int b = 0;; ++b) {
+        tInfoDuPC q = MakeRequest(M::msgUserRomProg);
+        const qint64 got = file.read(reinterpret_cast<char*>(q.codeRom.data()), kBlockSize);
+        int n = int(std::max<qint64>(got, 0));
+        if (n == 0)
+            return;
+        if (n % 2 != 0)
+            q.codeRom[size_t(n++)] = 0xFF;
+        uint16_t sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum = uint16_t(sum + q.codeRom[size_t(i)]);
+        q.longueur = tInfoDuPC::kSize;
+        q.segRom = uint16_t(segment + b * 0x10);
+        q.offsetRom = 0;
+        q.nbByteCodeRom = uint16_t(n);
+        line::Status(status);
+        tInfoVersPC a;
+        Request(q, a, settings);
+        if (a.userCrc != sum)
+            throw ECheck();
+        line::Progress(int(file.pos() * 100 / size));
+        if (n != kBlockSize)
+            return;
+    }
+}
+
+void sendPages(const QString& projectFile, const TRequestSettings& settings)
+{
+    const IniFile project(projectFile);
+    for (int page = 0; page < kPages; ++page) {
+        const QString path = pageFile(projectFile, page);
+        if (!QFile::exists(path)) {
+            if (project.readBool(QStringLiteral("Blocks"), QStringLiteral("Block") + QString::number(page), false))
+                throw EFile(path);
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EFile(path);
+        sendFile(file, uint16_t(page * 0x1000), QStringLiteral("Bloc ") + QString::number(page), settings);
+    }
+}
+
+// One request whose reply is a truth value; EComm when no reply came.
+bool askFlag(M code, const char* key, int timeOut, int retry, bool tInfoVersPC::*flag)
+{
+    tInfoDuPC q = MakeRequest(code);
+    tInfoVersPC a;
+    Request(q, a, key, timeOut, retry);
+    return a.*flag;
+}
+
+void restart(const char* key)
+{
+    tInfoDuPC q = MakeRequest(M::msgRestartSysteme);
+    tInfoVersPC a;
+    RequestIgnoringResult(q, a, key, 10, 1);
+}
+
+} // namespace
+
+int VersionNumber(uint8_t first, uint8_t third)
+{
+    auto digit = [](uint8_t c) { return c >= '0' && c <= '9'; };
+    if (!digit(first) || !digit(third))
+        return -1;
+    return 10 * (first - '0') + (third - '0');
+}
+
+uint8_t CheckCardIds(const TCardList& cardList)
+{
+    for (int slot = 0; slot < kRackSlotCount; ++slot)
+        if (!CardAcceptsId(cardList.List[size_t(slot)].Model, RackCardIds()[size_t(slot)]))
+            return uint8_t(slot + 1);
+    return 0;
+}
+
+bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& cardList)
+{
+    bool done = false;
+    line::Open(port);
+    line::Show();
+    line::Button(false);
+    QFile image(imageFile(projectFile));
+    if (!image.open(QIODevice::ReadOnly) || image.size() <= 0) {
+        ShowFailureOf(EFile(image.fileName()));
+    } else {
+        try {
+            const int required = requiredVersion(image);
+            checkSizes(projectFile, image);
+            checkVersion(required);
+            line::Status(QStringLiteral("Setup"));
+            if (const uint8_t slot = CheckCardIds(cardList))
+                throw ESignature(slot - 1);
+            eraseUserFlash();
+            const TRequestSettings blocks = TRequestSettings::Of("msgUserRomProg", 10, 5);
+            sendPages(projectFile, blocks);
+            sendFile(image, kImageSegment, QStringLiteral("Prog"), blocks);
+            line::Progress(100);
+            restart("msgRestartSystem");
+            line::Status(QStringLiteral("Ok"));
+            done = true;
+            line::Button(true);
+            line::Hide();
+        } catch (const ELinkError& e) {
+            ShowFailureOf(e);
+        }
+    }
+    image.close();
+    line::Close();
+    return done;
+}
+
+void RunTvk(uint8_t port)
+{
+    line::Open(port);
+    ShowLinkInformation(LinkText(277), LinkText(278));
+    restart("msgRestartSysteme");
+    line::Close();
+}
+
+void StopTvk(uint8_t port)
+{
+    line::Open(port);
+    tInfoDuPC q = MakeRequest(M::msgStopSysteme);
+    tInfoVersPC a;
+    if (RequestIgnoringResult(q, a, "msgStopSysteme", 10, 5))
+        ShowLinkInformation(LinkText(279), LinkText(280));
+    else
+        ShowLinkInformation(LinkText(273), LinkText(274));
+    line::Close();
+}
+
+void CopyFlash(uint8_t port)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    line::Open(port);
+    try {
+        const bool ok = askFlag(M::msgRamToBank, "msgRamToBank", 100, 2, &tInfoVersPC::RamToBankOk);
+        ShowLinkInformation(LinkText(ok ? 281 : 283), LinkText(282));
+        ShowLinkInformation(LinkText(277), LinkText(282));
+        restart("msgRestartSysteme");
+    } catch (const EComm&) {
+        ShowLinkInformation(LinkText(273), LinkText(274));
+    }
+    line::Close();
+    QApplication::restoreOverrideCursor();
+}
+
+void CheckFlash(uint8_t port)
+{
+    line::Open(port);
+    try {
+        const bool ok = askFlag(M::msgBankOk, "msgBankOk", 20, 2, &tInfoVersPC::BankOk);
+        ShowLinkInformation(LinkText(ok ? 284 : 285), LinkText(282));
+    } catch (const EComm&) {
+        ShowLinkInformation(LinkText(273), LinkText(274));
+    }
+    line::Close();
+}

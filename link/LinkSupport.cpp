@@ -1,0 +1,165 @@
+#include "link/LinkSupport.h"
+
+#include "link/CardSetup.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/Cp1252.h"
+#include "platform/MessageService.h"
+
+#include <QFileInfo>
+
+namespace {
+
+THostContext* host() { return Host(); }
+
+} // namespace
+
+namespace line {
+
+bool Open(uint8_t port)
+{
+    THostContext* h = host();
+    return h && h->OpenCommDialog && h->OpenCommDialog(port);
+}
+
+void Show()
+{
+    if (THostContext* h = host(); h && h->ShowCommDialog)
+        h->ShowCommDialog();
+}
+
+void Hide()
+{
+    if (THostContext* h = host(); h && h->HideCommDialog)
+        h->HideCommDialog();
+}
+
+void Close()
+{
+    if (THostContext* h = host(); h && h->CloseCommDialog)
+        h->CloseCommDialog();
+}
+
+void Status(const QString& text)
+{
+    if (THostContext* h = host(); h && h->SetStatus)
+        h->SetStatus(encode1252(text).constData());
+}
+
+void Progress(int percent)
+{
+    if (THostContext* h = host(); h && h->SetProgressBar)
+        h->SetProgressBar(uint8_t(std::clamp(percent, 0, 100)));
+}
+
+void Button(bool enabled)
+{
+    if (THostContext* h = host(); h && h->SetButton)
+        h->SetButton(enabled);
+}
+
+bool SendChar(char c)
+{
+    THostContext* h = host();
+    return h && h->SendChar && h->SendChar(c);
+}
+
+bool ReceiveChar(char& c)
+{
+    THostContext* h = host();
+    return h && h->ReceiveChar && h->ReceiveChar(&c, 1) != 0;
+}
+
+int CarIn()
+{
+    THostContext* h = host();
+    return h && h->CarIn ? h->CarIn() : 0;
+}
+
+int CarOut()
+{
+    THostContext* h = host();
+    return h && h->CarOut ? h->CarOut() : 0;
+}
+
+} // namespace line
+
+tInfoDuPC MakeRequest(tMessagePC code)
+{
+    tInfoDuPC q;
+    q.typeMessage = code;
+    q.longueur = uint16_t(requestLength(q));
+    return q;
+}
+
+TRequestSettings TRequestSettings::Of(const char* key, int timeOut, int retry)
+{
+    const QString name = QString::fromLatin1(key);
+    return {uint16_t(std::clamp(GetTimeOut(name, timeOut), 0, 0xFFFF)), uint8_t(std::clamp(GetRetry(name, retry), 0, 0xFF))};
+}
+
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings)
+{
+    THostContext* h = host();
+    return h && h->SendMessageToTvk && h->SendMessageToTvk(&request, &reply, settings.timeOut, settings.retry) == 0;
+}
+
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
+{
+    return RequestIgnoringResult(request, reply, TRequestSettings::Of(key, timeOut, retry));
+}
+
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings)
+{
+    if (!RequestIgnoringResult(request, reply, settings))
+        throw EComm();
+}
+
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry)
+{
+    Request(request, reply, TRequestSettings::Of(key, timeOut, retry));
+}
+
+void CheckSavedDataOrAsk(const QString& text, const QString& caption)
+{
+    if (ReadSavedVarState())
+        return;
+    line::Hide();
+    if (ShowMessageBox(text, caption, MessageStyle::YesNo | MessageStyle::IconInformation) != MessageResult::Yes)
+        throw EDeclined();
+    line::Show();
+}
+
+QChar SlotLetter(int slot) { return QChar(char16_t(u'A' + slot)); }
+
+QString LinkText(uint16_t number) { return ReadString(number); }
+
+void ShowLinkInformation(const QString& text, const QString& caption)
+{
+    ShowMessageBox(text, caption, MessageStyle::Ok | MessageStyle::IconInformation);
+}
+
+void ShowLinkFailure(const QString& text, const QString& caption)
+{
+    line::Hide();
+    ShowLinkInformation(text, caption);
+}
+
+void ShowFailureOf(const ELinkError& error)
+{
+    const QString lineEnd = QStringLiteral("\n\r");
+    if (auto* e = dynamic_cast<const ESignature*>(&error))
+        ShowLinkFailure(LinkText(286) + SlotLetter(e->slot), LinkText(287));
+    else if (auto* p = dynamic_cast<const EParam*>(&error))
+        ShowLinkFailure(LinkText(371) + u' ' + SlotLetter(p->slot) + lineEnd + LinkText(372), LinkText(373));
+    else if (dynamic_cast<const EErase*>(&error))
+        ShowLinkFailure(LinkText(288), LinkText(289));
+    else if (dynamic_cast<const ECheck*>(&error))
+        ShowLinkFailure(LinkText(290), LinkText(291));
+    else if (dynamic_cast<const EVersion*>(&error))
+        ShowLinkFailure(LinkText(292), LinkText(293));
+    else if (auto* f = dynamic_cast<const EFile*>(&error))
+        ShowLinkFailure(LinkText(368) + u' ' + QFileInfo(f->file).fileName() + lineEnd + LinkText(369), LinkText(370));
+    else
+        ShowLinkFailure(LinkText(273), LinkText(274));
+}

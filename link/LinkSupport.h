@@ -1,0 +1,110 @@
+#pragma once
+// What every transfer of the controller link shares: its failures as
+// exceptions, the communication library's entry points as bound into the host
+// context, one request with its time-out and retry read from QLN.INI, and the
+// one information box that ends a failed transfer.
+//
+// Guarantees:
+// - an entry point the program has not bound behaves as a failure of the line
+//   (the link does not open, a request gets no reply, a raw byte is not
+//   written), never as a crash;
+// - a request that gets no valid reply raises EComm; its reply record is then
+//   not read;
+// - a failure box is shown only after the communication window is hidden.
+#include "model/host/HostContext.h"
+
+#include <QString>
+#include <stdexcept>
+
+// The failures of a transfer. Each is raised inside the transfer and caught
+// there; its own text is never shown, the transfer's language texts are.
+struct ELinkError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct EComm : ELinkError {
+    EComm() : ELinkError("Comm Error") {}
+};
+struct ESignature : ELinkError {
+    explicit ESignature(int s) : ELinkError("Signature Error"), slot(s) {}
+    int slot;
+};
+struct EParam : ELinkError {
+    explicit EParam(int s) : ELinkError("Param Error"), slot(s) {}
+    int slot;
+};
+struct ECheck : ELinkError {
+    ECheck() : ELinkError("Check Error") {}
+};
+struct EErase : ELinkError {
+    EErase() : ELinkError("Erase Error") {}
+};
+struct EVersion : ELinkError {
+    EVersion() : ELinkError("Version Error") {}
+};
+struct EFile : ELinkError {
+    explicit EFile(QString f) : ELinkError("File Error"), file(std::move(f)) {}
+    QString file;
+};
+
+// The user declined to go on after the saved-data check: the transfer ends
+// without a message.
+struct EDeclined {};
+
+// The host context's entry points of the communication library, each safe
+// when unbound.
+namespace line {
+bool Open(uint8_t port);
+void Show();
+void Hide();
+void Close();
+void Status(const QString& text);
+void Progress(int percent);
+void Button(bool enabled);
+bool SendChar(char c);
+bool ReceiveChar(char& c);   // one byte; false when none was waiting
+int CarIn();
+int CarOut();
+} // namespace line
+
+// A request of this code with its usual length.
+tInfoDuPC MakeRequest(tMessagePC code);
+
+// A request's time-out and retry count: from QLN.INI [Communication]
+// <key>TimeOut / <key>Retry with these defaults (read once, and written back
+// there, by Of). A transfer that sends many requests of one kind reads them
+// once: the file is not read and rewritten for every block.
+struct TRequestSettings {
+    uint16_t timeOut = 10;
+    uint8_t retry = 1;
+    static TRequestSettings Of(const char* key, int timeOut, int retry);
+};
+
+// One exchange through SendMessageToTvk. A non-zero result (or no bound entry
+// point) raises EComm.
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings);
+void Request(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry);
+// The same without looking at the result: true when a reply came.
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const TRequestSettings& settings);
+bool RequestIgnoringResult(tInfoDuPC& request, tInfoVersPC& reply, const char* key, int timeOut, int retry);
+
+// The controller's saved-data check (ReadSavedVarState, CardSetup.h): when it
+// fails, the window is hidden and the user asked (Yes/No box with this text
+// and caption); any answer but Yes raises EDeclined, Yes shows the window again.
+void CheckSavedDataOrAsk(const QString& text, const QString& caption);
+
+// The slot's letter, A for slot 0.
+QChar SlotLetter(int slot);
+
+// Hides the communication window, then shows one information box with OK.
+void ShowLinkFailure(const QString& text, const QString& caption);
+// An information box with OK (the window is left as it is).
+void ShowLinkInformation(const QString& text, const QString& caption);
+// Language text by number.
+QString LinkText(uint16_t number);
+
+// The messages of the failures common to the transfers, after the window is
+// hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
+// letter (287), EParam texts 371 and 372 around the slot's letter (373),
+// EErase 288 (289), ECheck 290 (291), EVersion 292 (293), EFile 368, the file's
+// name and 369 (370).
+void ShowFailureOf(const ELinkError& error);

@@ -1,0 +1,53 @@
+#pragma once
+// The memory clear: erases the controller's user program (User) or its
+// operating system when requests cannot reach it. While a small modal window
+// asks the user to power the controller again, a timer keeps writing the
+// two-byte erase code ("EU" for the program, "ES" for the system) on the raw
+// line; the controller takes it as it starts.
+//
+// Guarantees:
+// - the stream is always whole pairs: every tick writes 20 pairs or nothing;
+// - a tick never blocks the window: when the line's output queue is not
+//   empty, or the bytes written exceed what the line can have carried since
+//   the window opened by more than kClearQueueBytes, the tick is skipped whole;
+// - the link is closed in every case.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+inline constexpr int kClearPairsPerTick = 20;
+inline constexpr int kClearQueueBytes = 512;
+
+class TClearForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TClearForm(QWidget* parent = nullptr);
+
+    QLabel* MessageLabel;
+    QPushButton* BitBtn1;
+    QTimer* ClearTimer;
+    bool Start = false;
+    bool User = true;
+    // The line's byte rate (the port's baud rate / 10).
+    int BytesPerSecond = 3840;
+
+    // Ticks that wrote their pairs and ticks skipped because the line was full.
+    int TicksSent = 0;
+    int TicksSkipped = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Tick();
+    QElapsedTimer clock_;
+    qint64 written_ = 0;
+};
+
+// True when the port opened and the window was shown to its end; False, with
+// no window, when the port did not open.
+bool EraseController(uint8_t port, bool user);

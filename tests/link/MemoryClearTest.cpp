@@ -1,0 +1,116 @@
+// The memory clear: while its window is open the simulator reads nothing but
+// erase pairs, takes the stream once it is powered up, and the window never
+// lets the line's queue grow: ticks that find it full are skipped whole.
+#include "link/MemoryClear.h"
+#include "platform/IniFile.h"
+#include "tests/link/LinkTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+TClearForm* openClearForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TClearForm*>(w); form && form->isVisible())
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+class MemoryClearTest : public LinkTest {
+protected:
+    // Runs the erase window: the simulator is powered up after powerUpMs and
+    // OK is pressed after okMs. Returns EraseController's result; clears and
+    // ticks as seen when OK is pressed.
+    bool runWindow(bool user, int powerUpMs, int okMs)
+    {
+        sim->withModel([](TControllerModel& m) {
+            m.clearOnlyAtPowerUp = true;
+            m.powerUp(0);   // a window left open by an earlier run is closed
+            m.rawBytes.clear();
+        });
+        QTimer::singleShot(powerUpMs, [this] { sim->withModel([](TControllerModel& m) { m.powerUp(); }); });
+        QTimer::singleShot(okMs, [this] {
+            TClearForm* form = openClearForm();
+            if (!form) {
+                ADD_FAILURE() << "no erase window";
+                return;
+            }
+            // Let the simulator read what is on its way.
+            QThread::msleep(100);
+            clearsAtOk = sim->withModel([](TControllerModel& m) { return m.memoryClears + 10 * m.systemClears; });
+            sent = form->TicksSent;
+            skipped = form->TicksSkipped;
+            caption = form->windowTitle();
+            form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        return EraseController(1, user);
+    }
+    int clearsAtOk = -1;
+    int sent = 0;
+    int skipped = 0;
+    QString caption;
+};
+
+TEST_F(MemoryClearTest, TheLineCarriesOnlyErasePairsAndThePoweredControllerTakesThem)
+{
+    struct Case {
+        bool user;
+        char second;
+        int clears;   // program erases + 10 x system erases
+    };
+    for (const Case& c : {Case{true, 'U', 1}, Case{false, 'S', 10}}) {
+        SCOPED_TRACE(c.second);
+        ASSERT_TRUE(runWindow(c.user, 300, 700));
+        EXPECT_EQ(clearsAtOk, c.clears);
+        EXPECT_EQ(caption, text(240));
+        EXPECT_GT(sent, 0);
+        QThread::msleep(100);
+        const QByteArray raw = sim->withModel([](TControllerModel& m) { return m.rawBytes; });
+        ASSERT_GE(raw.size(), 2 * kClearPairsPerTick);
+        EXPECT_EQ(raw.size() % (2 * kClearPairsPerTick), 0);
+        const QByteArray pair = QByteArray("E") + c.second;
+        EXPECT_EQ(raw, pair.repeated(raw.size() / 2));
+        sim->withModel([](TControllerModel& m) { m.memoryClears = m.systemClears = 0; });
+    }
+}
+
+// Without power the controller takes nothing.
+TEST_F(MemoryClearTest, AStreamOutsideThePowerUpWindowErasesNothing)
+{
+    ASSERT_TRUE(runWindow(true, 5000, 400));
+    EXPECT_EQ(clearsAtOk, 0);
+}
+
+// At 9600 baud the line carries 960 bytes a second: the window writes no more
+// than that plus its queue, in whole ticks.
+TEST_F(MemoryClearTest, TicksThatFindTheLineFullAreSkippedWhole)
+{
+    IniFile(home() + QStringLiteral("/QLN.INI")).writeInteger(QStringLiteral("Ports"), QStringLiteral("COM1Baud"), 9600);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runWindow(true, 100, 1000));
+    const qint64 ms = clock.elapsed();
+    EXPECT_GT(skipped, 0);
+    EXPECT_GT(sent, 0);
+    EXPECT_LE(sent * 2 * kClearPairsPerTick, 960 * ms / 1000 + kClearQueueBytes + 2 * kClearPairsPerTick);
+    const QByteArray raw = sim->withModel([](TControllerModel& m) { return m.rawBytes; });
+    EXPECT_EQ(raw, QByteArray("EU").repeated(raw.size() / 2));
+}
+
+TEST_F(MemoryClearTest, APortThatDoesNotOpenShowsNoWindow)
+{
+    IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
+                                                             QStringLiteral("/nonexistent/tty"));
+    bool windowSeen = false;
+    QTimer::singleShot(50, [&] { windowSeen = openClearForm() != nullptr; });
+    EXPECT_FALSE(EraseController(2, true));
+    QApplication::processEvents();
+    EXPECT_FALSE(windowSeen);
+}
