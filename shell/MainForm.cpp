@@ -9,7 +9,11 @@
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
 #include "shell/Pictures.h"
+#include "shell/CommCommands.h"
+#include "shell/CompileCommands.h"
+#include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
+#include "shell/WindowCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
 #include <QAction>
@@ -105,8 +109,11 @@ TMainForm::TMainForm(QWidget* parent)
     SetProjectOptionsEnabled(false);
     SetNoButtons();
     host_.ShowInProgress = false;
-    DisableCommandsToCome();
     new TProjectCommands(*this);   // the project and options commands
+    new TCompileCommands(*this);   // compile and send
+    new TCommCommands(*this);      // the communication menu
+    new TDebugModeCommands(*this); // debug mode and the Debug menu's items
+    new TWindowCommands(*this);    // search, information, printing, accessories
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("MainTimer"));
