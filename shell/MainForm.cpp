@@ -220,12 +220,16 @@ void TMainForm::HideCompileButton()
 }
 
 // The transfer commands that SetNoButtons, SetNormalButtons and
-// SetDebugButtons all switch together.
+// SetDebugButtons all switch together (the items inside the submenus too:
+// their tool buttons follow them).
 void TMainForm::SetTransferCommands(bool enabled)
 {
     SetCommands({Names::MainMenuItemSetup, Names::MainMenuItemVariables, Names::MainMenuItemTasks, Names::MainMenuItemFlash,
                  Names::MainMenuItemDebug, Names::MainMenuItemRunTvk, Names::MainMenuItemStopTvk, Names::MainMenuItemOSUpdate,
-                 Names::MainMenuItemOSClear, Names::MainToolButtonReceiveSetup, Names::MainToolButtonSendSetup,
+                 Names::MainMenuItemOSClear, Names::MainMenuItemSendSetup, Names::MainMenuItemReceiveSetup,
+                 Names::MainMenuItemSendVariables, Names::MainMenuItemReceiveVariables, Names::MainMenuItemSendTasks,
+                 Names::MainMenuItemClearTasks, Names::MainMenuItemCopyFlash, Names::MainMenuItemCheckFlash,
+                 Names::MainToolButtonReceiveSetup, Names::MainToolButtonSendSetup,
                  Names::MainToolButtonReceiveVariables, Names::MainToolButtonSendVariables, Names::MainToolButtonSendTasks,
                  Names::MainToolButtonClearTasks, Names::MainToolButtonRunTvk, Names::MainToolButtonStopTvk},
                 enabled);
