@@ -13,6 +13,7 @@ if(TARGET KRDCOM AND TARGET quilder-simcore)
     DebugModeTest.cpp
     InfoWindowTest.cpp
     PrintingTest.cpp
+    CommCommandsTest.cpp
     LIBS quilder-shell krdcom-link quilder-simcore Qt6::Test)
   target_compile_definitions(test-shell-commands PRIVATE SHELL_FIXTURES="${fixtures}" QUILDER_TOOLS="${QUILDER_TOOLS}")
   add_dependencies(test-shell-commands Quilder quilder-assets KRDCOM shell-fixture-compiler)
