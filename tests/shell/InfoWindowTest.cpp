@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "tests/shell/CommandsTestSupport.h"
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -168,6 +169,42 @@ TEST_F(InfoTest, AProjectCompiledByQcompileGivesTheFiguresOfItsMaps)
         flash += QFileInfo(path(QStringLiteral("P.REP/P.B0%1").arg(page))).size();
     EXPECT_EQ(f.Flash, flash);
     EXPECT_GT(flash, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The version note of every deliverable, read back by readelf as well.
+TEST_F(InfoTest, TheLastPageListsTheVersionNoteOfEachDeliverable)
+{
+    OpenProjectWithTasks({});
+    // A library without a note gets no line.
+    writeFile(program() + "/LIB/KRDDIA.so", "not an ELF file");
+    auto w = Show();
+    w->ShowPage(3);
+    auto* list = w->findChild<QListWidget*>("InfoTabListBox");
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    EXPECT_EQ(lines.value(0), "QUILDER\t2.1.1.0");
+    EXPECT_TRUE(lines.contains("KRDCOM.SO\t2.1.1.0")) << lines.join(", ").toStdString();
+    EXPECT_TRUE(lines.contains("KRDCOP.SO\t2.1.1.0")) << lines.join(", ").toStdString();
+    EXPECT_TRUE(lines.filter("KRDDIA").isEmpty());
+    // Shown again, the page is filled anew.
+    w->ShowPage(0);
+    w->ShowPage(3);
+    EXPECT_EQ(list->count(), lines.size());
+
+    QProcess readelf;
+    readelf.start("readelf", {"-n", program() + "/Quilder"});
+    ASSERT_TRUE(readelf.waitForFinished(30000));
+    const QString notes = QString::fromLatin1(readelf.readAllStandardOutput());
+    EXPECT_TRUE(notes.contains(QRegularExpression(
+        "Quilder\\s+0x00000010\\s+NT_VERSION.*\\n\\s*description data: 02 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00")))
+        << notes.toStdString();
+    EXPECT_FALSE(ReadFileVersion(program() + "/LIB/KRDDIA.so"));
+    EXPECT_FALSE(ReadFileVersion(program() + "/no-such-file"));
 }
 
 } // namespace
