@@ -23,12 +23,14 @@ protected:
         OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}});
         SetAssistant(true);
     }
-    // The memory clear window is closed as soon as it shows.
+    // The memory clear window is closed once the controller has read its
+    // first erase codes.
     void CloseTheClearWindowWhenShown()
     {
         auto* timer = new QTimer(form.get());
-        QObject::connect(timer, &QTimer::timeout, [] {
-            if (auto* clear = qobject_cast<TClearForm*>(QApplication::activeModalWidget()))
+        QObject::connect(timer, &QTimer::timeout, [this] {
+            auto* clear = qobject_cast<TClearForm*>(QApplication::activeModalWidget());
+            if (clear && sim->withModel([](TControllerModel& m) { return m.rawBytes.size(); }) >= 4)
                 clear->accept();
         });
         timer->start(50);
