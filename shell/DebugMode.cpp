@@ -1,22 +1,20 @@
 #include "shell/DebugMode.h"
 #include "link/CardSetup.h"
-#include "model/codec/PString.h"
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
-#include "platform/FileResolver.h"
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
+#include "shell/ImageHeader.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
 #include "shell/ShellNames.h"
 #include "shell/TransferFrame.h"
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -25,7 +23,6 @@ enum : uint16_t {
     kTextDebugMode = 339, kTextNormalMode = 340, kTextSetupQuestion = 354, kTextSetupQuestion2 = 355,
     kTextSetupQuestion3 = 356, kTextDifferent = 374, kTextSilent = 419, kTextGoOn = 295,
 };
-constexpr int kImageDateAt = 454;
 constexpr int kNamePadding = 12;
 constexpr uint16_t kLinkTestLength = 3;
 
@@ -36,21 +33,12 @@ constexpr const char* kTransferButtons[] = {
     "MainToolButtonClearTasks",       "MainToolButtonRunTvk",        "MainToolButtonStopTvk"};
 
 QString Padded(const QString& name) { return name.leftJustified(kNamePadding, QLatin1Char(' ')); }
-QString ShownTime(const QString& time) { return time.mid(1, 8) + QStringLiteral("  "); }
-
 // The compile date and time of the project's image.
 void ReadImageDate(const QString& projectFile, QString& date, QString& time)
 {
-    date = QStringLiteral("?" "?/?" "?/?" "???");
-    time = QStringLiteral("??:??:??  ");
-    QFile file(resolvePath(ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".BIN"))));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    file.seek(kImageDateAt);
-    QByteArray fields = file.read(22);
-    fields.resize(22, '\0');
-    date = decodePString(fields.constData(), 10);
-    time = ShownTime(decodePString(fields.constData() + 11, 10));
+    const auto header = ReadImageHeader(projectFile);
+    date = header ? header->Date : QStringLiteral("?" "?/?" "?/?" "???");
+    time = header ? ShownTime(header->Time) : QStringLiteral("?" "?:?" "?:?" "?  ");
 }
 
 int Ask(const QString& text, int buttons)

@@ -1,5 +1,4 @@
 #include "shell/InfoWindow.h"
-#include "model/codec/PString.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
@@ -7,6 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
+#include "shell/ImageHeader.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,24 +29,6 @@ enum : uint16_t {
     kTextVersion = 383, kTextNotSaved = 384, kTextSaved = 385, kTextTemporaries = 386, kTextLocals = 387,
     kTextTaskCount = 388, kTextFlash = 389, kTextBytes = 390, kTextInformation = 391, kTextTotal = 401,
 };
-
-// The image header: the program name, then date and time, then (in an image
-// of exactly the header's size) the oldest system version that runs it.
-constexpr int kImageNameAt = 445;
-constexpr int kImageDateAt = 454;
-constexpr int kImageTimeAt = 465;
-constexpr int kImageVersionAt = 476;
-constexpr int kImageHeaderSize = 482;
-
-QString Field(const QByteArray& image, int at, int capacity)
-{
-    QByteArray field = image.mid(at, capacity + 1);
-    field.resize(capacity + 1, '\0');
-    return decodePString(field.constData(), capacity);
-}
-
-// Characters 2 to 9 of a time text, followed by two blanks.
-QString ShownTime(const QString& time) { return time.mid(1, 8) + QStringLiteral("  "); }
 
 QString Colon(uint16_t text) { return ReadString(text) + QStringLiteral(" : "); }
 
@@ -116,15 +98,12 @@ std::optional<std::array<uint32_t, 4>> VersionInNotes(const QByteArray& bytes, q
 TImageIdentity ReadImageIdentity(const QString& projectFile)
 {
     TImageIdentity id{QFileInfo(projectFile).fileName(), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    QFile file(resolvePath(ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".BIN"))));
-    if (!file.open(QIODevice::ReadOnly))
-        return id;
-    const QByteArray image = file.read(kImageHeaderSize);
-    id.Name = Field(image, kImageNameAt, 8);
-    id.Date = Field(image, kImageDateAt, 10);
-    id.Time = ShownTime(Field(image, kImageTimeAt, 10));
-    if (file.size() == kImageHeaderSize)
-        id.Version = Field(image, kImageVersionAt, 5);
+    if (const auto header = ReadImageHeader(projectFile)) {
+        id.Name = header->Name;
+        id.Date = header->Date;
+        id.Time = ShownTime(header->Time);
+        id.Version = header->Version.value_or(id.Version);
+    }
     return id;
 }
 
