@@ -3,12 +3,15 @@
 // erase commands through the memory clear window; the update answered No in
 // debug mode; remote maintenance, terminal and oscilloscope.
 #include "link/MemoryClear.h"
+#include "model/codec/ByteIO.h"
+#include "model/project/VarList.h"
 #include "platform/IniFile.h"
 #include "shell/DebugLink.h"
 #include "shell/MainForm.h"
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -78,6 +81,38 @@ TEST_F(CommCommandsTest, EachCommandAsksItsQuestionAndRunsItsTransfer)
         }
         EXPECT_FALSE(Ctx().CommInProgress);
     }
+}
+
+TEST_F(CommCommandsTest, SavedVariablesGoBothWays)
+{
+    Command("MainMenuItemClose")->trigger();
+    TVar v;
+    v.Name = "COUNT";
+    v.Size = VarInteger;
+    v.Len = 2;
+    v.SetCount(1);
+    v.Saved = true;
+    v.Adress = 1;
+    v.Data = v.NewBlock(1);
+    v.Data[0] = char(0x34);
+    v.Data[1] = char(0x12);
+    QByteArray file;
+    ByteWriter w(file);
+    v.writeEntry(w);
+    QDir().mkpath(path("Q.REP"));
+    writeFile(path("Q.REP/Q.VAR"), file);
+    OpenProjectWithTasks({}, "Q");
+    Command("MainMenuItemSendVariables")->trigger();
+    EXPECT_EQ(RequestCodes(), (QList<int>{int(M::msgSetSavedVar), int(M::msgRAZdefautSaveTable)}));
+    const auto saved = sim->withModel([](TControllerModel& m) { return m.saveTable; });
+    ASSERT_EQ(saved.count(401), 1u);   // 400 + its address + element 1 - 1
+    EXPECT_EQ(saved.at(401).bytes[0], 0x34);
+    sim->clearFrames();
+    sim->withModel([](TControllerModel& m) { m.saveTable[401].bytes[0] = 0x56; });
+    Command("MainToolButtonReceiveVariables")->trigger();
+    EXPECT_EQ(RequestCodes(), (QList<int>{int(M::msgSavedVarState), int(M::msgGetSavedVar)}));
+    EXPECT_EQ(uint8_t(Ctx().VarList->At(0)->Data[0]), 0x56);
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
 }
 
 TEST_F(CommCommandsTest, TheToolButtonsRunTheSameCommands)
