@@ -189,10 +189,8 @@ void TDebugModeCommands::Toggle()
     const bool entering = !host.DebugMode;
     if (!host.CommInProgress && (entering ? TestLink() : MayLeave())) {
         Hourglass busy;
-        SetButtons(false);
         main_.SetNormalButtons();
-        for (const char* name : kTransferButtons)
-            main_.Command(QLatin1String(name))->setEnabled(false);
+        SetButtons(false);   // after SetNormalButtons, which enables the transfer buttons
         if (entering)
             Enter();
         else
