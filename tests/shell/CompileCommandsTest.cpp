@@ -7,6 +7,7 @@
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
+#include "shell/DebugLink.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
 #include "shell/TransferFrame.h"
@@ -205,6 +206,25 @@ TEST_F(CompileTest, SendWithTheAssistantCancelledAtTheQuestionStillSendsACompile
     ExpectFlashHoldsTheCompiledProgram(prj);
 }
 
+TEST_F(CompileTest, SendInDebugModeDownloadsBetweenTheStopAndTheRestartOfThePollThread)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Command("MainMenuItemCompile")->trigger();
+    StartDebugLink();
+    int stops = 0;
+    QObject::connect(&form->DebugLink(), &TDebugLink::LinkCleared, [&stops] { ++stops; });
+    Ctx().TerminalOpened = true;
+    LibraryCalls().clear();
+    Command("MainToolButtonSendTasks")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
+    ExpectFlashHoldsTheCompiledProgram(prj);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    EXPECT_EQ(LibraryCalls(), (QStringList{"GetText(0)", "Hide terminal", "Show terminal"}));
+    Ctx().TerminalOpened = false;
+}
+
 // ---------------------------------------------------------------- the transfer frame
 
 TEST_F(CompileTest, InDebugModeAnOpenTerminalRefusesTheTransferWithTheAssistant)
@@ -232,6 +252,17 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
     StartDebugLink();
     SetAssistant(false);
     Ctx().TerminalOpened = true;
+    // The terminal's Hide and Show note whether the poll thread ran then.
+    static TMainForm* main;
+    main = form.get();
+    Libraries().Terminal.Hide = [] {
+        LibraryCalls() << QStringLiteral("Hide terminal, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
+    Libraries().Terminal.Show = [] {
+        LibraryCalls() << QStringLiteral("Show terminal, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
     LibraryCalls().clear();
     bool inner = false;
     RunTransferFrame(*form, [this, &inner] {
@@ -242,8 +273,11 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
         RunTransferFrame(*form, [&inner] { inner = true; });
     });
     EXPECT_FALSE(inner);
-    EXPECT_EQ(LibraryCalls(), (QStringList{"Hide terminal", "transfer, poll thread stopped, busy 1", "Hide terminal",
-                                           "Show terminal", "Show terminal"}));
+    // Hide, stop, transfer (the inner command hides and shows the terminal
+    // but transfers nothing), start, Show.
+    EXPECT_EQ(LibraryCalls(), (QStringList{"Hide terminal, poll thread running", "transfer, poll thread stopped, busy 1",
+                                           "Hide terminal, poll thread stopped", "Show terminal, poll thread stopped",
+                                           "Show terminal, poll thread running"}));
     EXPECT_TRUE(form->DebugLink().IsRunning());
     EXPECT_TRUE(Ctx().DebugMode);
     EXPECT_FALSE(Ctx().CommInProgress);
