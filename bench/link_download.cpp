@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <dlfcn.h>
 
 namespace {
@@ -174,6 +176,30 @@ int main(int argc, char** argv)
                 static_cast<long long>(toController), static_cast<long long>(fromController), lineRate,
                 100 * lineRate / kLineBytesPerSecond, kLineBytesPerSecond);
     std::printf("payload: %.0f bytes/s\n", double(fileBytes) / seconds);
+    // Block by block, from the simulator's frame log: the time from one block's
+    // request to the next, against the line time of its request and reply.
+    std::vector<qint64> starts;
+    for (const TSimFrame& f : sim.frames())
+        if (f.fromProgram && f.bytes.size() > 200)
+            starts.push_back(f.microseconds);
+    std::vector<qint64> gaps;
+    for (size_t i = 1; i < starts.size(); ++i)
+        gaps.push_back(starts[i] - starts[i - 1]);
+    if (!gaps.empty()) {
+        std::sort(gaps.begin(), gaps.end());
+        const double blockLine = 1e6 * (269 + 9) / kLineBytesPerSecond;   // microseconds of one exchange
+        std::printf("per block: median %.2f ms = %.1f %% of the line, slowest %.2f ms (line time %.2f ms)\n",
+                    double(gaps[gaps.size() / 2]) / 1000, 100 * blockLine / double(gaps[gaps.size() / 2]),
+                    double(gaps.back()) / 1000, blockLine / 1000);
+        qint64 late = 0;
+        int lateBlocks = 0;
+        for (qint64 g : gaps)
+            if (g > 2 * qint64(blockLine)) {
+                late += g - qint64(blockLine);
+                ++lateBlocks;
+            }
+        std::printf("%d blocks took over twice their line time, %.2f s in all beyond it\n", lateBlocks, double(late) / 1e6);
+    }
     const bool same = flashMatches(sim, prj);
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
     return done && same ? 0 : 1;

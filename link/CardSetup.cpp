@@ -121,6 +121,12 @@ std::vector<const TCard*> inputCards(const TCardArray& rack)
     BOOLEAN(_CONSINV_PARAM, M, VoltageCommandInvert), REAL(_FEMAX_PARAM, M, MaximalFollowingError), \
         REAL(_POSMIN_PARAM, M, MinimalPositionError)
 
+// The first-series servo cards keep their gains as Words.
+#define TRUNCATED_GAINS(M)                                                                      \
+    TRUNCATED(_GDER_PARAM, M, Derived), TRUNCATED(_GINT_PARAM, M, Integral),                    \
+        TRUNCATED(_GPROP_PARAM, M, Proportionnal), TRUNCATED(_OUTVEL_PARAM, M, OutputVelocity), \
+        TRUNCATED(_VELFF_PARAM, M, VelocityFeedForward)
+
 #define HOMING_ROWS(M)                                                                         \
     REAL(_DISHOME_PARAM, M, HomeShift), HOME_TYPE(M), HOME_INPUT(M), REAL(_VELHOME_PARAM, M, HomeVelocity)
 
@@ -137,20 +143,12 @@ std::map<TModel, std::vector<TParamRow>> buildRows()
                              HOMING_ROWS(KXB),
                              BOOLEAN(_ENCINV_PARAM, KXB, EncoderInvert),
                              BOOLEAN(_MODULO_PARAM, KXB, AxisModulo),
-                             TRUNCATED(_GDER_PARAM, KXB, Derived),
-                             TRUNCATED(_GINT_PARAM, KXB, Integral),
-                             TRUNCATED(_GPROP_PARAM, KXB, Proportionnal),
-                             TRUNCATED(_OUTVEL_PARAM, KXB, OutputVelocity),
-                             TRUNCATED(_VELFF_PARAM, KXB, VelocityFeedForward)};
+                             TRUNCATED_GAINS(KXB)};
     rows[TModel::KXLCard] = {AXIS_ROWS(KXL),
                              SERVO_ROWS(KXL),
                              BYTE(_ENCINV_PARAM, KXL, EncoderDivisor),
                              BYTE(_MODULO_PARAM, KXL, EncoderBits),
-                             TRUNCATED(_GDER_PARAM, KXL, Derived),
-                             TRUNCATED(_GINT_PARAM, KXL, Integral),
-                             TRUNCATED(_GPROP_PARAM, KXL, Proportionnal),
-                             TRUNCATED(_OUTVEL_PARAM, KXL, OutputVelocity),
-                             TRUNCATED(_VELFF_PARAM, KXL, VelocityFeedForward)};
+                             TRUNCATED_GAINS(KXL)};
     rows[TModel::KXMCard] = {AXIS_ROWS(KXM),
                              SERVO_ROWS(KXM),
                              HOMING_ROWS(KXM),
@@ -233,6 +231,7 @@ std::map<TModel, std::vector<TParamRow>> buildRows()
 #undef AXIS_ROWS
 #undef SERVO_ROWS
 #undef HOMING_ROWS
+#undef TRUNCATED_GAINS
 
 
 void checkSlotId(const TCard& card, int slot)

@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 

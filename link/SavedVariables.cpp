@@ -46,6 +46,18 @@ QString receivedRow(const TVar& v)
     return v.Size == VarString ? row.section(QLatin1Char('\t'), 0, 3) + QLatin1Char('\t') : row;
 }
 
+// Both transfers start alike: nothing at all for an empty list, else the link
+// opened and the window shown.
+bool openForData(uint8_t port, TVarList& varList)
+{
+    if (varList.IsEmpty())
+        return false;
+    line::Open(port);
+    line::Show();
+    line::Status(QStringLiteral("Data :"));
+    return true;
+}
+
 } // namespace
 
 uint8_t SavedElementSize(uint8_t type)
@@ -99,12 +111,9 @@ void ReadSavedVar(uint16_t number, tTypeBase& value, uint8_t size)
 
 void SendVariables(uint8_t port, TVarList& varList)
 {
-    if (varList.IsEmpty())
-        return;
     // The modified mark stays as it was: nothing here writes the variable file.
-    line::Open(port);
-    line::Show();
-    line::Status(QStringLiteral("Data :"));
+    if (!openForData(port, varList))
+        return;
     try {
         const TRequestSettings settings = TRequestSettings::Of("msgSetSavedVar", 10, 5);
         const QList<TVar*> vars = AllItems(varList);
@@ -128,11 +137,8 @@ void SendVariables(uint8_t port, TVarList& varList)
 
 void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
 {
-    if (varList.IsEmpty())
+    if (!openForData(port, varList))
         return;
-    line::Open(port);
-    line::Show();
-    line::Status(QStringLiteral("Data :"));
     try {
         CheckSavedDataOrAsk(QStringLiteral("Les données sont endommagées.\rVoulez-vous continuer ?"),
                             QStringLiteral("Erreur de CRC"));

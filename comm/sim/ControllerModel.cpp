@@ -12,6 +12,8 @@ using M = tMessagePC;
 // Erase streams are taken after this many "EU" or "ES" pairs in a row: a
 // controller that starts while the stream runs sees many of them.
 constexpr int kClearPairs = 10;
+// The record of raw bytes keeps at most this many.
+constexpr qsizetype kRawBytesKept = 1 << 20;
 // The oscilloscope triggers this long after its start and is full this long
 // after the trigger (at most; short records fill sooner).
 constexpr int kScopeTriggerMs = 200;
@@ -460,6 +462,8 @@ void TControllerModel::eraseUserProgram()
 void TControllerModel::rawByte(uint8_t byte)
 {
     rawBytes.append(char(byte));
+    if (rawBytes.size() > kRawBytesKept)   // a simulator left running keeps the latest only
+        rawBytes.remove(0, rawBytes.size() - kRawBytesKept / 2);
     const bool windowOpen = !clearOnlyAtPowerUp || std::chrono::steady_clock::now() < powerUpUntil_;
     const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S') && windowOpen;
     if (pair && byte != clearKind_) {   // a stream of the other kind starts

@@ -70,7 +70,7 @@ public:
     // them only while it starts; otherwise at any time.
     void powerUp(int windowMs = 3000);
     bool clearOnlyAtPowerUp = false;
-    QByteArray rawBytes;                             // every byte received outside frames, in order
+    QByteArray rawBytes;                             // the bytes received outside frames, in order (the last MiB)
 
     // State, open to the simulator's users and tests.
     TModelFaults faults;

@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        setTimeOuts(3);   // many faults end in time-outs: 300 ms a try
         prj = compiledProject(work());
         writeFile(ProjectFolderFile(prj, ProjectName(prj), ".B01"), bytes(700, 1));
         cards.List[0].KXD.Filter = 3;
@@ -101,6 +102,11 @@ protected:
     // table and system image spoilt, so that only a transfer brings them back.
     void resetController(Kind kind)
     {
+        // The project's side as it was made (an earlier receive may have spoilt it).
+        cards.List = reference.List;
+        int k = 0;
+        for (TVar* v : AllItems(vars))
+            v->Data = varData[k++];
         sim->setFaults({});
         sim->withModel([&](TControllerModel& m) {
             m.faults = {};
@@ -326,10 +332,19 @@ TEST_F(FaultTest, ASeededRandomFaultRunNeverReportsSuccessOnBadData)
         case 7: f.controller.wrongByteSum = true; break;
         case 8: f.controller.badSignature = true; break;
         }
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(r) + ": " + nameOf(kind));
+        const TSimFaults& l = f.line;
+        const std::string what = "seed " + std::to_string(seed) + ", run " + std::to_string(r) + ": " + nameOf(kind)
+                     + "; silence " + std::to_string(l.silence) + ", bad CRC " + std::to_string(l.badCrc)
+                     + ", wrong code " + std::to_string(l.wrongCode) + ", refuse " + std::to_string(l.refuse)
+                     + ", drop after " + std::to_string(l.dropAfter) + " for " + std::to_string(l.dropFor)
+                     + (f.controller.falseOkFlags ? ", false ok" : "") + (f.controller.wrongByteSum ? ", wrong sum" : "")
+                     + (f.controller.badSignature ? ", bad signature" : "");
+        SCOPED_TRACE(what);
         resetController(kind);
         inject(f);
         const bool reported = run(kind);
+        if (qEnvironmentVariableIsSet("QUILDER_LINK_FAULT_VERBOSE"))
+            std::printf("%s -> %s\n", what.c_str(), reported ? "success" : "failure");
         if (reported) {
             ++successes;
             ASSERT_TRUE(dataEqual(kind)) << "success reported on data that differ";

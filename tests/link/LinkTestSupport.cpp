@@ -9,7 +9,7 @@
 
 namespace {
 
-// Every key a transfer reads its time-out from; 1 = 100 ms a try.
+// Every key a transfer reads its time-out from.
 const char* const kKeys[] = {"msgReadParams", "msgWriteParams", "msgSavedVarSet", "msgRAZdefautSaveTable",
                              "msgGotoUserFlash", "msgUserRomProg", "msgRestartSystem", "msgRestartSysteme",
                              "msgStopSysteme", "msgRamToBank", "msgBankOk", "msgGotoProgFlash",
@@ -38,10 +38,15 @@ void LinkTest::SetUp()
     SetLanguageRessource(QStringLiteral("Quilder.STR"));
     previous_ = Host();
     SetHost(&host);
+    setTimeOuts(5);
+    presetRack(cards);
+}
+
+void LinkTest::setTimeOuts(int tenths)
+{
     IniFile ini(home() + QStringLiteral("/QLN.INI"));
     for (const char* key : kKeys)
-        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("TimeOut"), 1);
-    presetRack(cards);
+        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("TimeOut"), tenths);
 }
 
 void LinkTest::TearDown()

@@ -2,8 +2,8 @@
 // The link's transfers against a simulator on a pseudo-terminal: KRDCOM's
 // entry points bound into a host context of the test's own (set as the
 // program's host), message boxes recorded, the rack the project presets, and
-// short time-outs for every request that has a QLN.INI key, so that a fault
-// ends in a fraction of a second.
+// shorter time-outs for every request that has a QLN.INI key (500 ms a try,
+// long enough for a loaded machine), so that a fault ends sooner.
 #include "model/project/CardList.h"
 #include "platform/MessageService.h"
 #include "tests/comm/CommTestSupport.h"
@@ -17,6 +17,8 @@ protected:
 
     // The rack of a new project: 16 inputs in A, 8 outputs in B, CANopen in C.
     static void presetRack(TCardList& cards);
+    // QLN.INI time-out of every key the transfers read, in tenths of a second.
+    void setTimeOuts(int tenths);
     static void placeCard(TCardList& cards, int slot, TModel model, const QString& name);
 
     // The one box shown, as "text | caption"; "" when none, "<n boxes>" when several.

@@ -35,8 +35,8 @@ protected:
             m.powerUp(0);   // a window left open by an earlier run is closed
             m.rawBytes.clear();
         });
-        QTimer::singleShot(powerUpMs, [this] { sim->withModel([](TControllerModel& m) { m.powerUp(); }); });
-        QTimer::singleShot(okMs, [this] {
+        QTimer::singleShot(powerUpMs, &context, [this] { sim->withModel([](TControllerModel& m) { m.powerUp(); }); });
+        QTimer::singleShot(okMs, &context, [this] {
             TClearForm* form = openClearForm();
             if (!form) {
                 ADD_FAILURE() << "no erase window";
@@ -52,6 +52,7 @@ protected:
         });
         return EraseController(1, user);
     }
+    QObject context;   // the timers die with the test
     int clearsAtOk = -1;
     int sent = 0;
     int skipped = 0;
@@ -109,8 +110,11 @@ TEST_F(MemoryClearTest, APortThatDoesNotOpenShowsNoWindow)
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
     bool windowSeen = false;
-    QTimer::singleShot(50, [&] { windowSeen = openClearForm() != nullptr; });
+    QTimer::singleShot(50, &context, [&] { windowSeen = openClearForm() != nullptr; });
     EXPECT_FALSE(EraseController(2, true));
-    QApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QApplication::processEvents();
     EXPECT_FALSE(windowSeen);
 }

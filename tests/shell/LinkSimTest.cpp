@@ -69,11 +69,10 @@ protected:
             ups += notice == TLinkNotice::Up;
         });
     }
-    // The communication library stays loaded (it is closed, its thread
-    // ended): a race checker can name its frames only while it is.
     void TearDown() override
     {
         link.StopCommThread();
+        binder.FreeAll();
         sim.Stop();
         ShellTest::TearDown();
     }
