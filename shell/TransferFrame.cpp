@@ -20,7 +20,7 @@ bool RefusedByOpenWindows(TMainForm& main)
     if (which == 0)
         return false;
     ShowMessageBox(ReadString(kTextCloseFirst) + QStringLiteral("\r\n") + ReadString(uint16_t(which)),
-                   main.windowTitle(), MessageStyle::IconInformation);
+                   QStringLiteral("Information"), MessageStyle::IconInformation);
     return true;
 }
 

@@ -236,13 +236,13 @@ TEST_F(CompileTest, InDebugModeAnOpenTerminalRefusesTheTransferWithTheAssistant)
     bool ran = false;
     EXPECT_FALSE(RunTransferFrame(*form, [&ran] { ran = true; }));
     EXPECT_FALSE(ran);
-    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | " + form->windowTitle()});
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | Information"});
     EXPECT_TRUE(form->DebugLink().IsRunning());
     Ctx().TerminalOpened = false;
     Ctx().ScopeOpened = true;
     messages->clear();
     RunTransferFrame(*form, [&ran] { ran = true; });
-    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(362) + " | " + form->windowTitle()});
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(362) + " | Information"});
     Ctx().ScopeOpened = false;
 }
 

@@ -176,7 +176,7 @@ TEST_F(DebugModeTest, LeavingWithTheTerminalOpenIsRefusedWithTheAssistant)
     Toggle();
     EXPECT_TRUE(Ctx().DebugMode);
     EXPECT_TRUE(Command("MainMenuItemModeDebug")->isChecked());
-    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | " + form->windowTitle()});
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | Information"});
     SetAssistant(false);
     LibraryCalls().clear();
     Toggle();
