@@ -18,4 +18,4 @@ static_assert(sizeof(TVersionNote) == 36);
 
 [[gnu::used, gnu::section(".note.quilder.version"), gnu::aligned(4)]] const TVersionNote kVersionNote;
 
-} // namespace
+}   // namespace

@@ -17,7 +17,12 @@
 namespace {
 
 enum : uint16_t {
-    kTextCaption = 212, kTextClock = 213, kTextDate = 214, kTextHour = 215, kTextWrite = 216, kTextBackLight = 219,
+    kTextCaption = 212,
+    kTextClock = 213,
+    kTextDate = 214,
+    kTextHour = 215,
+    kTextWrite = 216,
+    kTextBackLight = 219,
     kTextRead = 220,
 };
 constexpr uint8_t kSlotB = 1;
@@ -49,7 +54,7 @@ void SetFieldColour(QSpinBox* field, const char* colour)
     field->setStyleSheet(QStringLiteral("QSpinBox { background: %1; }").arg(QLatin1String(colour)));
 }
 
-} // namespace
+}   // namespace
 
 bool IsRealDate(int day, int month, int year) { return QDate::isValid(year, month, day); }
 
@@ -172,7 +177,10 @@ void TOptionForm::BuildBackLight()
     connect(automatic_, &QRadioButton::clicked, auto_, &QWidget::show);
 }
 
-TOptionForm* TOptionForm::Current(TMainForm& main) { return main.findChild<TOptionForm*>(QStringLiteral("OptionForm")); }
+TOptionForm* TOptionForm::Current(TMainForm& main)
+{
+    return main.findChild<TOptionForm*>(QStringLiteral("OptionForm"));
+}
 
 TOptionForm* TOptionForm::Open(TMainForm& main)
 {
@@ -319,16 +327,22 @@ void TOptionForm::OptionBitBtnWriteClick()
     }
     RunRequests({read_, write_}, [this] {
         tInfoVersPC reply;
-        Request(tMessagePC::msgSetTime, [this](tInfoDuPC& r) {
-            r.heure = uint16_t(hour_->value());
-            r.minute = uint16_t(minute_->value());
-            r.seconde = uint16_t(second_->value());
-        }, reply);
-        Request(tMessagePC::msgSetDate, [this](tInfoDuPC& r) {
-            r.jour = uint16_t(day_->value());
-            r.mois = uint16_t(month_->value());
-            r.annee = uint16_t(year_->value());
-        }, reply);
+        Request(
+            tMessagePC::msgSetTime,
+            [this](tInfoDuPC& r) {
+                r.heure = uint16_t(hour_->value());
+                r.minute = uint16_t(minute_->value());
+                r.seconde = uint16_t(second_->value());
+            },
+            reply);
+        Request(
+            tMessagePC::msgSetDate,
+            [this](tInfoDuPC& r) {
+                r.jour = uint16_t(day_->value());
+                r.mois = uint16_t(month_->value());
+                r.annee = uint16_t(year_->value());
+            },
+            reply);
     });
 }
 

@@ -22,10 +22,22 @@
 namespace {
 
 enum : uint16_t {
-    kTextCopyFlash = 229, kTextQuestionCaption = 230, kTextEraseProgram = 231, kTextPowerCycle = 232,
-    kTextPowerCycle2 = 233, kTextEraseCaption = 234, kTextProgramErased = 235, kTextSaveFirst = 270,
-    kTextSaveFirstCaption = 271, kTextCommFailed = 273, kTextCommFailedCaption = 274, kTextEraseSystem = 414,
-    kTextSystemErased = 415, kTextSystemWarning = 416, kTextSystemWarning2 = 417, kTextUpdateSystem = 402,
+    kTextCopyFlash = 229,
+    kTextQuestionCaption = 230,
+    kTextEraseProgram = 231,
+    kTextPowerCycle = 232,
+    kTextPowerCycle2 = 233,
+    kTextEraseCaption = 234,
+    kTextProgramErased = 235,
+    kTextSaveFirst = 270,
+    kTextSaveFirstCaption = 271,
+    kTextCommFailed = 273,
+    kTextCommFailedCaption = 274,
+    kTextEraseSystem = 414,
+    kTextSystemErased = 415,
+    kTextSystemWarning = 416,
+    kTextSystemWarning2 = 417,
+    kTextUpdateSystem = 402,
 };
 
 QString Text(uint16_t number) { return ReadString(number); }
@@ -41,7 +53,7 @@ QString SystemQuestion(uint16_t last)
     return Text(kTextSystemWarning) + cr2 + Text(kTextSystemWarning2) + cr2 + Text(last);
 }
 
-} // namespace
+}   // namespace
 
 TCommCommands::TCommCommands(TMainForm& main) : QObject(&main), main_(main)
 {
@@ -96,7 +108,8 @@ void TCommCommands::MainMenuItemReceiveVariablesClick()
 void TCommCommands::MainMenuItemCopyFlashClick()
 {
     THostContext& h = main_.HostContext();
-    RunTransferFrame(main_, [&h] { CopyFlash(h.CommPC); }, [] { return AskYesNo(Text(kTextCopyFlash)); });
+    RunTransferFrame(
+        main_, [&h] { CopyFlash(h.CommPC); }, [] { return AskYesNo(Text(kTextCopyFlash)); });
 }
 
 void TCommCommands::MainMenuItemCheckFlashClick()
@@ -140,8 +153,9 @@ void TCommCommands::MainMenuItemOSClearClick() { Erase(false, kTextEraseSystem, 
 void TCommCommands::MainMenuItemOSUpdateClick()
 {
     THostContext& h = main_.HostContext();
-    RunTransferFrame(main_, [&h] { ShowUpdateResult(UpdateOperatingSystem(h.CommPC)); },
-                     [] { return AskYesNo(SystemQuestion(kTextUpdateSystem)); });
+    RunTransferFrame(
+        main_, [&h] { ShowUpdateResult(UpdateOperatingSystem(h.CommPC)); },
+        [] { return AskYesNo(SystemQuestion(kTextUpdateSystem)); });
 }
 
 void TCommCommands::MainMenuItemRemoteClick()

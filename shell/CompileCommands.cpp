@@ -36,7 +36,7 @@ void Inform(int text, int caption)
     ShowMessageBox(ReadString(uint16_t(text)), ReadString(uint16_t(caption)), MessageStyle::IconInformation);
 }
 
-} // namespace
+}   // namespace
 
 TCompileCommands::TCompileCommands(TMainForm& main) : QObject(&main), main_(main)
 {
@@ -51,8 +51,7 @@ TCompileCommands::TCompileCommands(TMainForm& main) : QObject(&main), main_(main
 void TCompileCommands::ProjectWindowChanged(QWidget* window)
 {
     if (auto* form = qobject_cast<TProjectForm*>(window))
-        connect(form, &TProjectForm::verifySyntaxRequested, this,
-                [this] { Compile(TCompileScope::SelectedTask); });
+        connect(form, &TProjectForm::verifySyntaxRequested, this, [this] { Compile(TCompileScope::SelectedTask); });
 }
 
 void TCompileCommands::ReadEditors()
@@ -78,13 +77,9 @@ bool TCompileCommands::AskToSave()
 {
     const QString question = ReadString(kTextSaveQuestion) + QStringLiteral("\n\r") + ReadString(kTextSaveQuestion2);
     switch (ShowMessageBox(question, ReadString(kTextSaveCaption), MessageStyle::YesNoCancel)) {
-    case MessageResult::Yes:
-        SaveProject();
-        return true;
-    case MessageResult::No:
-        return true;
-    default:
-        return false;
+    case MessageResult::Yes: SaveProject(); return true;
+    case MessageResult::No: return true;
+    default: return false;
     }
 }
 

@@ -20,8 +20,14 @@
 namespace {
 
 enum : uint16_t {
-    kTextDebugMode = 339, kTextNormalMode = 340, kTextSetupQuestion = 354, kTextSetupQuestion2 = 355,
-    kTextSetupQuestion3 = 356, kTextDifferent = 374, kTextSilent = 419, kTextGoOn = 295,
+    kTextDebugMode = 339,
+    kTextNormalMode = 340,
+    kTextSetupQuestion = 354,
+    kTextSetupQuestion2 = 355,
+    kTextSetupQuestion3 = 356,
+    kTextDifferent = 374,
+    kTextSilent = 419,
+    kTextGoOn = 295,
 };
 constexpr int kNamePadding = 12;
 constexpr uint16_t kLinkTestLength = 3;
@@ -37,8 +43,16 @@ QString Padded(const QString& name) { return name.leftJustified(kNamePadding, QL
 void ReadImageDate(const QString& projectFile, QString& date, QString& time)
 {
     const auto header = ReadImageHeader(projectFile);
-    date = header ? header->Date : QStringLiteral("?" "?/?" "?/?" "???");
-    time = header ? ShownTime(header->Time) : QStringLiteral("?" "?:?" "?:?" "?  ");
+    date = header ? header->Date
+                  : QStringLiteral("?"
+                                   "?/?"
+                                   "?/?"
+                                   "???");
+    time = header ? ShownTime(header->Time)
+                  : QStringLiteral("?"
+                                   "?:?"
+                                   "?:?"
+                                   "?  ");
 }
 
 int Ask(const QString& text, int buttons)
@@ -54,7 +68,7 @@ struct Hourglass {
 
 TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow) : nullptr; }
 
-} // namespace
+}   // namespace
 
 QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller)
 {
@@ -68,8 +82,8 @@ QString CompareProgramText(const QString& projectFile, const TTvkInfo& controlle
         return QString();
     const QString lf = QStringLiteral("\n\r");
     return ReadString(kTextDifferent) + lf + lf + QStringLiteral("PC\t\t\tTVK 71 RT") + lf + lf + projectName +
-           QStringLiteral("\t\t") + controllerName + lf + fileDate + QStringLiteral("\t\t") + controllerDate + lf +
-           fileTime + QStringLiteral("\t\t") + controllerTime;
+        QStringLiteral("\t\t") + controllerName + lf + fileDate + QStringLiteral("\t\t") + controllerDate + lf +
+        fileTime + QStringLiteral("\t\t") + controllerTime;
 }
 
 TDebugModeCommands::TDebugModeCommands(TMainForm& main) : QObject(&main), main_(main)
@@ -147,8 +161,8 @@ bool TDebugModeCommands::TestLink()
         return Ask(ReadString(kTextSilent) + cr + ReadString(kTextGoOn), MessageStyle::YesNo) == MessageResult::Yes;
     host.withTvkData([&reply](TTvkData& d) { d.TvkInfo = reply.TvkInfo; });
     CompareProgram();
-    const QString question = ReadString(kTextSetupQuestion) + cr + ReadString(kTextSetupQuestion2) + cr +
-                             ReadString(kTextSetupQuestion3);
+    const QString question =
+        ReadString(kTextSetupQuestion) + cr + ReadString(kTextSetupQuestion2) + cr + ReadString(kTextSetupQuestion3);
     switch (Ask(question, MessageStyle::YesNoCancel)) {
     case MessageResult::Yes:
         if (!host.CommInProgress) {
@@ -157,10 +171,8 @@ bool TDebugModeCommands::TestLink()
             host.CommInProgress = false;
         }
         return true;
-    case MessageResult::No:
-        return true;
-    default:
-        return false;
+    case MessageResult::No: return true;
+    default: return false;
     }
 }
 

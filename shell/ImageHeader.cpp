@@ -19,7 +19,7 @@ QString Field(const QByteArray& image, int at, int capacity)
     return decodePString(field.constData(), capacity);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<TImageHeader> ReadImageHeader(const QString& projectFile)
 {

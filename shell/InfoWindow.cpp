@@ -25,9 +25,22 @@ namespace {
 
 // Language texts of the window.
 enum : uint16_t {
-    kTextProject = 377, kTextVariables = 378, kTextTasks = 379, kTextName = 380, kTextDate = 381, kTextTime = 382,
-    kTextVersion = 383, kTextNotSaved = 384, kTextSaved = 385, kTextTemporaries = 386, kTextLocals = 387,
-    kTextTaskCount = 388, kTextFlash = 389, kTextBytes = 390, kTextInformation = 391, kTextTotal = 401,
+    kTextProject = 377,
+    kTextVariables = 378,
+    kTextTasks = 379,
+    kTextName = 380,
+    kTextDate = 381,
+    kTextTime = 382,
+    kTextVersion = 383,
+    kTextNotSaved = 384,
+    kTextSaved = 385,
+    kTextTemporaries = 386,
+    kTextLocals = 387,
+    kTextTaskCount = 388,
+    kTextFlash = 389,
+    kTextBytes = 390,
+    kTextInformation = 391,
+    kTextTotal = 401,
 };
 
 QString Colon(uint16_t text) { return ReadString(text) + QStringLiteral(" : "); }
@@ -93,7 +106,7 @@ std::optional<std::array<uint32_t, 4>> VersionInNotes(const QByteArray& bytes, q
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 TImageIdentity ReadImageIdentity(const QString& projectFile)
 {
@@ -113,10 +126,9 @@ int MapLineOffset(const QString& line)
     int offset = 0;
     for (int i = 1; i <= 4; ++i) {
         const QChar c = colon + i < line.size() ? line[colon + i] : QChar();
-        const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
-                          : QStringLiteral("ABCDEF").contains(c.toUpper()) && !c.isNull()
-                              ? c.toUpper().unicode() - 'A' + 10
-                              : 0;
+        const int digit = c.isDigit() && c.unicode() < 128                  ? c.unicode() - '0'
+            : QStringLiteral("ABCDEF").contains(c.toUpper()) && !c.isNull() ? c.toUpper().unicode() - 'A' + 10
+                                                                            : 0;
         offset = offset * 16 + digit;
     }
     return offset;
@@ -260,11 +272,15 @@ void TInfoForm::BuildPanel()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("InfoPanel"));
     auto* column = new QVBoxLayout(panel);
-    const struct { const char* button; const char* label; int tag; const char* caption; } items[] = {
-        {"InfoSpeedButtonProjet", "InfoLabelProjet", kTextProject, ""},
-        {"InfoSpeedButtonVariables", "InfoLabelVariables", kTextVariables, ""},
-        {"InfoSpeedButtonTaches", "InfoLabelTaches", kTextTasks, ""},
-        {"InfoSpeedButtonQuilder", "Label1", 0, "KRD"}};
+    const struct {
+        const char* button;
+        const char* label;
+        int tag;
+        const char* caption;
+    } items[] = {{"InfoSpeedButtonProjet", "InfoLabelProjet", kTextProject, ""},
+                 {"InfoSpeedButtonVariables", "InfoLabelVariables", kTextVariables, ""},
+                 {"InfoSpeedButtonTaches", "InfoLabelTaches", kTextTasks, ""},
+                 {"InfoSpeedButtonQuilder", "Label1", 0, "KRD"}};
     for (int page = 0; page < 4; ++page) {
         auto* button = new QToolButton(panel);
         button->setObjectName(QLatin1String(items[page].button));
@@ -307,7 +323,8 @@ QWidget* TInfoForm::BuildVariablesPage()
     setTag(box, kTextVariables);
     auto* grid = new QGridLayout(box);
     int row = 0;
-    for (const char* name : {"InfoLabelSauve", "InfoLabelNonSauve", "InfoLabelLocales", "InfoLabelTempo", "InfoLabelTotal"})
+    for (const char* name :
+         {"InfoLabelSauve", "InfoLabelNonSauve", "InfoLabelLocales", "InfoLabelTempo", "InfoLabelTotal"})
         grid->addWidget(NewLabel(name, box), row++, 0, 1, 2);
     grid->addWidget(new TSimplePie("InfoSimplePieVariablesSauve", box), row, 0);
     grid->addWidget(new TSimplePie("InfoSimplePieVariablesNonSauve", box), row, 1);
@@ -368,8 +385,9 @@ void TInfoForm::FormShow()
     };
     const QString bytes = QLatin1Char(' ') + ReadString(kTextBytes);
     set("InfoLabelName", Colon(kTextName) + id.Name);
-    set("InfoLabelDate", ReadString(kTextDate) + QLatin1Char(' ') + id.Date + QLatin1Char(' ') + ReadString(kTextTime) +
-                             QLatin1Char(' ') + id.Time);
+    set("InfoLabelDate",
+        ReadString(kTextDate) + QLatin1Char(' ') + id.Date + QLatin1Char(' ') + ReadString(kTextTime) +
+            QLatin1Char(' ') + id.Time);
     set("InfoLabelVersion", Colon(kTextVersion) + id.Version);
 
     const TInfoFigures f = ComputeInfoFigures(projectFile_, vars_, tasks_);
@@ -381,7 +399,8 @@ void TInfoForm::FormShow()
     set("InfoLabelTotal", Colon(kTextTotal) + QStringLiteral("%1 / %2").arg(f.Used).arg(f.Capacity) + bytes);
     pie("InfoSimplePieVariablesNonSauve", "InfoLabelNonSauvePourcent", f.Capacity > 0 ? f.Used * 100 / f.Capacity : 0);
     set("InfoLabelSauve", Colon(kTextSaved) + QStringLiteral("%1 / %2").arg(f.Saved).arg(kSavedCapacity));
-    pie("InfoSimplePieVariablesSauve", "InfoLabelSauvePourcent", std::min(f.Saved, kSavedCapacity) * 100 / kSavedCapacity);
+    pie("InfoSimplePieVariablesSauve", "InfoLabelSauvePourcent",
+        std::min(f.Saved, kSavedCapacity) * 100 / kSavedCapacity);
     set("InfoLabelTaille", Colon(kTextFlash) + FlashSizeText(f.Flash) + QStringLiteral(" / 524 288") + bytes);
     pie("InfoSimplePieTaille", "InfoLabelTaillePourcent", int(f.Flash * 100 / kFlashCapacity));
 }

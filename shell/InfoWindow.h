@@ -42,13 +42,13 @@ QString FlashSizeText(qint64 bytes);
 // The figures of the window's memory and task pages.
 struct TInfoFigures {
     int Tasks = 0;
-    int Globals = 0;        // 65277 - G
-    int Locals = 0;         // L0 - L
-    int Temporaries = 0;    // T
-    int Used = 0;           // U
-    int Capacity = 0;       // C
-    int Saved = 0;          // S, at most 20000 for the pie
-    qint64 Flash = 0;       // F
+    int Globals = 0;   // 65277 - G
+    int Locals = 0;   // L0 - L
+    int Temporaries = 0;   // T
+    int Used = 0;   // U
+    int Capacity = 0;   // C
+    int Saved = 0;   // S, at most 20000 for the pie
+    qint64 Flash = 0;   // F
 };
 TInfoFigures ComputeInfoFigures(const QString& projectFile, TVarList& vars, TTaskList& tasks);
 

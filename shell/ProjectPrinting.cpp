@@ -27,17 +27,33 @@
 namespace {
 
 enum : uint16_t {
-    kTextOk = 122, kTextCancel = 78, kTextArrayOf = 301, kTextSavedAt = 302, kTextPrint = 304, kTextCurrentPage = 305,
-    kTextWholeProject = 306, kTextPrinting = 307, kTextSpeed = 309, kTextData = 310, kTextParity = 311,
-    kTextStop = 312, kTextParityNames = 313, kTextBauds = 316, kTextBits = 317, kTextCustom = 318,
-    kTextLists = 319, kTextSetup = 320, kTextTasks = 321, kTextActivation = 323,
+    kTextOk = 122,
+    kTextCancel = 78,
+    kTextArrayOf = 301,
+    kTextSavedAt = 302,
+    kTextPrint = 304,
+    kTextCurrentPage = 305,
+    kTextWholeProject = 306,
+    kTextPrinting = 307,
+    kTextSpeed = 309,
+    kTextData = 310,
+    kTextParity = 311,
+    kTextStop = 312,
+    kTextParityNames = 313,
+    kTextBauds = 316,
+    kTextBits = 317,
+    kTextCustom = 318,
+    kTextLists = 319,
+    kTextSetup = 320,
+    kTextTasks = 321,
+    kTextActivation = 323,
 };
 constexpr int kRowsPerPage = 31;
 constexpr int kPrintingHeight = 130;
 constexpr uint8_t kSerialSlots[] = {10, 11};
 
-const char* const kModelNames[] = {"       ", "KXA", "KXB", "KXC", "KXD", "KXE", "KXF", "KXG", "KXH",
-                                   "KXJ",     "KXK", "KXL", "KXM", "KXN", "KXP", "KXQ"};
+const char* const kModelNames[] = {"       ", "KXA", "KXB", "KXC", "KXD", "KXE", "KXF", "KXG",
+                                   "KXH",     "KXJ", "KXK", "KXL", "KXM", "KXN", "KXP", "KXQ"};
 const char* const kTypeNames[] = {"Bit", "Byte", "Integer", "Long", "Real", "String", "Cam"};
 const int kSpeeds[] = {150, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200};
 const int kDataBits[] = {4, 5, 6, 7, 8};
@@ -51,10 +67,7 @@ QString ModelName(TModel model)
     return m >= 0 && m < int(std::size(kModelNames)) ? QLatin1String(kModelNames[m]) : QString();
 }
 
-QString TypeName(uint8_t type)
-{
-    return type < std::size(kTypeNames) ? QLatin1String(kTypeNames[type]) : QString();
-}
+QString TypeName(uint8_t type) { return type < std::size(kTypeNames) ? QLatin1String(kTypeNames[type]) : QString(); }
 
 template <typename T, size_t N>
 QString Entry(const T (&table)[N], uint8_t index)
@@ -152,10 +165,11 @@ void ConfigurationSection(TListPrinter& out, const TPrintSource& s, const QStrin
     out.BeginSection(title);
     for (int slot = 0; slot < 10; ++slot) {
         const TCard& card = s.Cards->List[slot];
-        out.Cells(0.2 + 0.04 * slot, {{0.1, QStringLiteral("Slot ") + QChar(u'A' + slot)},
-                                      {0.3, ModelName(card.Model)},
-                                      {0.4, card.Name},
-                                      {0.5, card.Info}});
+        out.Cells(0.2 + 0.04 * slot,
+                  {{0.1, QStringLiteral("Slot ") + QChar(u'A' + slot)},
+                   {0.3, ModelName(card.Model)},
+                   {0.4, card.Name},
+                   {0.5, card.Info}});
     }
 }
 
@@ -168,12 +182,13 @@ void SerialRows(TListPrinter& out, const TPrintSource& s)
         const uint8_t parity = i == 0 ? card.Comm1.Parity : card.Comm2.Parity;
         const uint8_t stop = i == 0 ? card.Comm1.Stop : card.Comm2.Stop;
         const QString colon = QStringLiteral(" : ");
-        out.Cells(0.6 + 0.04 * i,
-                  {{0.1, QStringLiteral("SERIAL %1").arg(i + 1)},
-                   {0.3, ReadString(kTextSpeed) + colon + Entry(kSpeeds, speed) + QLatin1Char(' ') + ReadString(kTextBauds)},
-                   {0.5, ReadString(kTextData) + colon + Entry(kDataBits, data) + QLatin1Char(' ') + ReadString(kTextBits)},
-                   {0.65, ReadString(kTextParity) + colon + ReadString(uint16_t(kTextParityNames + parity))},
-                   {0.8, ReadString(kTextStop) + colon + Entry(kStopBits, stop) + QLatin1Char(' ') + ReadString(kTextBits)}});
+        out.Cells(
+            0.6 + 0.04 * i,
+            {{0.1, QStringLiteral("SERIAL %1").arg(i + 1)},
+             {0.3, ReadString(kTextSpeed) + colon + Entry(kSpeeds, speed) + QLatin1Char(' ') + ReadString(kTextBauds)},
+             {0.5, ReadString(kTextData) + colon + Entry(kDataBits, data) + QLatin1Char(' ') + ReadString(kTextBits)},
+             {0.65, ReadString(kTextParity) + colon + ReadString(uint16_t(kTextParityNames + parity))},
+             {0.8, ReadString(kTextStop) + colon + Entry(kStopBits, stop) + QLatin1Char(' ') + ReadString(kTextBits)}});
     }
     out.Cells(0.68, {{0.1, QStringLiteral("PC")}, {0.3, QStringLiteral("COM%1").arg(s.Port)}});
 }
@@ -182,7 +197,8 @@ void ConstantsSection(TListPrinter& out, const TPrintSource& s, const QString& t
 {
     out.BeginSection(title);
     for (const TConst* c : AllItems(*s.Consts))
-        out.Row({{0.1, c->Name}, {0.3, TypeName(c->Size) + QStringLiteral(" = ") + PrintedValue(c->Size, c->Len, c->Data)}});
+        out.Row({{0.1, c->Name},
+                 {0.3, TypeName(c->Size) + QStringLiteral(" = ") + PrintedValue(c->Size, c->Len, c->Data)}});
 }
 
 void VariablesSection(TListPrinter& out, const TPrintSource& s, const QString& title)
@@ -196,7 +212,7 @@ void VariablesSection(TListPrinter& out, const TPrintSource& s, const QString& t
                 kind += QStringLiteral(" = ") + PrintedValue(v->Size, v->Len, v->Data);
         } else {
             kind = ReadString(kTextArrayOf) + QString::number(v->Count()) + QLatin1Char(' ') + TypeName(v->Size) +
-                   QLatin1Char('s');
+                QLatin1Char('s');
         }
         QList<std::pair<double, QString>> cells{{0.1, v->Name}, {0.3, kind}};
         if (v->Saved)
@@ -229,17 +245,15 @@ QPrinter& ListPrinter()
     return printer;
 }
 
-} // namespace
+}   // namespace
 
 QString PrintedValue(uint8_t type, int length, const QByteArray& data)
 {
     const auto byteAt = [&data](int i) { return i < data.size() ? uint8_t(data[i]) : uint8_t(0); };
     switch (type) {
     case VarBit:
-    case VarByte:
-        return QString::number(byteAt(0));
-    case VarInteger:
-        return QString::number(uint16_t(byteAt(0) | byteAt(1) << 8));
+    case VarByte: return QString::number(byteAt(0));
+    case VarInteger: return QString::number(uint16_t(byteAt(0) | byteAt(1) << 8));
     case VarLong:
         return QString::number(int32_t(uint32_t(byteAt(0)) | uint32_t(byteAt(1)) << 8 | uint32_t(byteAt(2)) << 16 |
                                        uint32_t(byteAt(3)) << 24));
@@ -254,8 +268,7 @@ QString PrintedValue(uint8_t type, int length, const QByteArray& data)
         const qsizetype zero = chars.indexOf('\0');
         return decode1252(zero >= 0 ? chars.left(zero) : chars);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -280,8 +293,7 @@ void PrintPage(const TPrintSource& s, QPrinter& printer)
         if (s.Tasks->Count() > 0)
             TasksSection(out, s, title);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -366,8 +378,9 @@ void TPrintDialog::showEvent(QShowEvent* event)
 
 void TPrintDialog::FormShow()
 {
-    for (QObject* control : std::initializer_list<QObject*>{PrintLabel, BitBtn, BitBtn1, PageButton, ProjectButton,
-                                                            CustomButton, ListCheckBox, SetupCheckBox, TaskCheckBox, this})
+    for (QObject* control :
+         std::initializer_list<QObject*>{PrintLabel, BitBtn, BitBtn1, PageButton, ProjectButton, CustomButton,
+                                         ListCheckBox, SetupCheckBox, TaskCheckBox, this})
         SetLanguage(control);
 }
 

@@ -29,14 +29,14 @@ inline constexpr char kPrintPdfVariable[] = "QUILDER_PRINT_PDF";
 // What a printout needs of the project.
 struct TPrintSource {
     QString ProjectFile;
-    QStringList TabCaptions;         // the project window's four tab captions
-    int PageIndex = 0;               // the tab showing
-    uint8_t Port = 1;                // the project's COM port
+    QStringList TabCaptions;   // the project window's four tab captions
+    int PageIndex = 0;   // the tab showing
+    uint8_t Port = 1;   // the project's COM port
     TCardList* Cards = nullptr;
     TConstList* Consts = nullptr;
     TVarList* Vars = nullptr;
     TTaskList* Tasks = nullptr;
-    QListWidget* TaskRows = nullptr; // the project window's task list
+    QListWidget* TaskRows = nullptr;   // the project window's task list
 };
 
 // The printout of one list page (PrintPage) and of the chosen lists of the

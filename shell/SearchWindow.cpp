@@ -55,7 +55,7 @@ bool Matches(const QString& line, const QString& what, bool caseSensitive)
     return line.toUpper().contains(what.toUpper());
 }
 
-} // namespace
+}   // namespace
 
 QString SearchResultLine(int index, const QString& name, int line, const QString& text)
 {

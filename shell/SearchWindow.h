@@ -33,6 +33,7 @@ public:
     explicit TSearchMemo(QWidget* parent);
 signals:
     void doubleClicked();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

@@ -11,7 +11,7 @@ constexpr int kTextCloseFirst = 360;
 constexpr int kTextCloseTerminal = 361;
 constexpr int kTextCloseScope = 362;
 
-} // namespace
+}   // namespace
 
 bool RefusedByOpenWindows(TMainForm& main)
 {
@@ -44,7 +44,7 @@ void ShowOpenWindows(const THostContext& host)
         l.Scope.Show();
 }
 
-} // namespace
+}   // namespace
 
 bool RunTransferFrame(TMainForm& main, const std::function<void()>& transfer, const TTransferQuestion& question)
 {

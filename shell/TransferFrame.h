@@ -20,5 +20,4 @@ using TTransferQuestion = std::function<bool()>;
 bool RefusedByOpenWindows(TMainForm& main);
 
 // Runs transfer inside the frame; returns true when the transfer ran.
-bool RunTransferFrame(TMainForm& main, const std::function<void()>& transfer,
-                      const TTransferQuestion& question = {});
+bool RunTransferFrame(TMainForm& main, const std::function<void()>& transfer, const TTransferQuestion& question = {});

@@ -13,10 +13,12 @@
 TWindowCommands::TWindowCommands(TMainForm& main) : QObject(&main), main_(main)
 {
     setObjectName(QStringLiteral("WindowCommands"));
-    const struct { const char* item; void (TWindowCommands::*handler)(); } items[] = {
-        {Names::MainMenuItemSeachAll, &TWindowCommands::MainMenuItemSeachAllClick},
-        {Names::MainMenuItemInformations, &TWindowCommands::MainMenuItemInformationsClick},
-        {Names::MainMenuItemPrint, &TWindowCommands::MainMenuItemPrintClick}};
+    const struct {
+        const char* item;
+        void (TWindowCommands::*handler)();
+    } items[] = {{Names::MainMenuItemSeachAll, &TWindowCommands::MainMenuItemSeachAllClick},
+                 {Names::MainMenuItemInformations, &TWindowCommands::MainMenuItemInformationsClick},
+                 {Names::MainMenuItemPrint, &TWindowCommands::MainMenuItemPrintClick}};
     for (const auto& i : items)
         connect(main_.Command(QLatin1String(i.item)), &QAction::triggered, this, i.handler);
     SetAccessoriesOpener([](TMainForm& m) { TOptionForm::Open(m); });

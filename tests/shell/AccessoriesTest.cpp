@@ -73,9 +73,8 @@ protected:
 TEST_F(AccessoriesTest, ReadSendsTimeThenDateAndShowsTheControllersClock)
 {
     const QDateTime target(QDate(2031, 3, 4), QTime(5, 6, 7));
-    sim->withModel([&target](TControllerModel& m) {
-        m.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(target);
-    });
+    sim->withModel(
+        [&target](TControllerModel& m) { m.clockOffsetSeconds = QDateTime::currentDateTime().secsTo(target); });
     StartDebugLink();
     TOptionForm* w = Open();
     Button(w, "OptionBitBtnRead")->click();
@@ -122,7 +121,9 @@ TEST_F(AccessoriesTest, WriteRefusesImpossibleDatesWithABeep)
 {
     StartDebugLink();
     TOptionForm* w = Open();
-    const struct { int day, month, year; } bad[] = {{0, 1, 2026}, {31, 4, 2026}, {29, 2, 2025}, {29, 2, 1900}};
+    const struct {
+        int day, month, year;
+    } bad[] = {{0, 1, 2026}, {31, 4, 2026}, {29, 2, 2025}, {29, 2, 1900}};
     for (const auto& d : bad) {
         SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year).toStdString());
         const int before = beeps->count();
@@ -191,7 +192,10 @@ TEST_F(AccessoriesTest, ClosingWithAutomaticStandbyStoresTheMinutesAndMarksTheCa
 
 TEST_F(AccessoriesTest, OnAndOffAreStoredAsOneAndZero)
 {
-    const struct { const char* button; int value; } cases[] = {{"OptionRadioButtonOn", 1}, {"OptionRadioButtonOff", 0}};
+    const struct {
+        const char* button;
+        int value;
+    } cases[] = {{"OptionRadioButtonOn", 1}, {"OptionRadioButtonOff", 0}};
     for (const auto& c : cases) {
         TOptionForm* w = Open();
         w->findChild<QRadioButton*>(c.button)->click();
@@ -219,8 +223,10 @@ TEST_F(AccessoriesTest, WithAnotherCardInSlotBTheBacklightIsDisabledAndLeftAlone
 
 TEST_F(AccessoriesTest, TheWindowIs210HighUnlessTheTerminalIsA640)
 {
-    const struct { TVesk model; int height; } cases[] = {
-        {TVesk::Vesk80, 210}, {TVesk::Vesk160, 210}, {TVesk::Vesk640, 330}};
+    const struct {
+        TVesk model;
+        int height;
+    } cases[] = {{TVesk::Vesk80, 210}, {TVesk::Vesk160, 210}, {TVesk::Vesk640, 330}};
     for (const auto& c : cases) {
         Ctx().CompilerOptions.Vesk = c.model;
         TOptionForm* w = Open();
@@ -260,4 +266,4 @@ TEST_F(AccessoriesTest, AWindowOpenedBeforeDebugModeFollowsItsStartAndEnd)
     EXPECT_FALSE(Button(w, "OptionBitBtnRead")->isEnabled());
 }
 
-} // namespace
+}   // namespace

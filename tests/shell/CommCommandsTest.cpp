@@ -58,10 +58,14 @@ TEST_F(CommCommandsTest, EachCommandAsksItsQuestionAndRunsItsTransfer)
         {"MainMenuItemRunTvk", {}, {}, {M::msgRestartSysteme}},
         {"MainMenuItemStopTvk", {}, {}, {M::msgStopSysteme}},
         {"MainMenuItemClearTasks", {MessageResult::No}, {Text(231) + yesNoCaption}, {}},
-        {"MainMenuItemOSUpdate", {MessageResult::No},
-         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(402) + yesNoCaption}, {}},
-        {"MainMenuItemOSClear", {MessageResult::No},
-         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(414) + yesNoCaption}, {}},
+        {"MainMenuItemOSUpdate",
+         {MessageResult::No},
+         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(402) + yesNoCaption},
+         {}},
+        {"MainMenuItemOSClear",
+         {MessageResult::No},
+         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(414) + yesNoCaption},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -130,8 +134,9 @@ TEST_F(CommCommandsTest, ErasingTheProgramAsksWarnsErasesAndReports)
     CloseTheClearWindowWhenShown();
     messages->answer(MessageResult::Yes);
     Command("MainMenuItemClearTasks")->trigger();
-    EXPECT_EQ(Boxes(), (QStringList{Text(231) + " | " + Text(230), Text(232) + "\r" + Text(233) + " | " + Text(234),
-                                    Text(235) + " | " + Text(234)}));
+    EXPECT_EQ(Boxes(),
+              (QStringList{Text(231) + " | " + Text(230), Text(232) + "\r" + Text(233) + " | " + Text(234),
+                           Text(235) + " | " + Text(234)}));
     EXPECT_TRUE(sim->withModel([](TControllerModel& m) { return m.rawBytes; }).startsWith("EUEU"));
 }
 
@@ -210,4 +215,4 @@ TEST_F(CommCommandsTest, TheTerminalOfAProjectWithoutAFileAsksToSaveFirst)
     EXPECT_TRUE(LibraryCalls().filter("terminal").isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -52,7 +52,7 @@ void InstallFakeLibraries()
     l.Dialer.Open = [](THostRef) { Call(QStringLiteral("Open dialer")); };
 }
 
-} // namespace
+}   // namespace
 
 void CommandsTest::SetUp()
 {
@@ -92,14 +92,19 @@ QString CommandsTest::OpenProjectWithTasks(const QList<std::pair<QString, QByteA
 {
     QStringList lines{"[Config]", QStringLiteral("NbTask=%1").arg(tasks.size())};
     for (int i = 0; i < tasks.size(); ++i)
-        lines << QStringLiteral("[Task%1]").arg(i) << "Name=" + tasks[i].first << "Priority=0" << "Kind=0"
-              << "Activation=0" << "Info=";
+        lines << QStringLiteral("[Task%1]").arg(i) << "Name=" + tasks[i].first << "Priority=0"
+              << "Kind=0"
+              << "Activation=0"
+              << "Info=";
     const QString file = WriteProject(name + ".PRJ", lines);
     // The rack a new project presets, the one the transfers accept.
     QDir().mkpath(ProjectFolder(file));
     TCardList cards;
-    const struct { int slot; TModel model; const char* name; } rack[] = {
-        {0, TModel::KXDCard, "Inputs"}, {1, TModel::KXFCard, "Outputs"}, {2, TModel::KXNCard, "Serial 3"}};
+    const struct {
+        int slot;
+        TModel model;
+        const char* name;
+    } rack[] = {{0, TModel::KXDCard, "Inputs"}, {1, TModel::KXFCard, "Outputs"}, {2, TModel::KXNCard, "Serial 3"}};
     for (const auto& c : rack) {
         cards.List[size_t(c.slot)].Name = QLatin1String(c.name);
         changeModel(cards.List[size_t(c.slot)], c.model);

@@ -71,7 +71,8 @@ TEST_F(CompileTest, AnErrorShowsText364AndTheErrorInTheTaskEditor)
     SetAssistant(true);
     Command("MainMenuItemCompile")->trigger();
     EXPECT_EQ(Boxes(), QStringList{Box(364, 347)});
-    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)"))
+        << LibraryCalls().join(", ").toStdString();
     EXPECT_TRUE(Ctx().MustCompile);
 }
 
@@ -135,7 +136,11 @@ TEST_F(CompileTest, ASuccessfulCheckOfOneTaskLeavesMustCompileSet)
 
 TEST_F(CompileTest, TheSaveQuestionsThreeAnswers)
 {
-    const struct { int answer; bool saved; bool compiled; } cases[] = {
+    const struct {
+        int answer;
+        bool saved;
+        bool compiled;
+    } cases[] = {
         {MessageResult::Yes, true, true}, {MessageResult::No, false, true}, {MessageResult::Cancel, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -275,9 +280,10 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
     EXPECT_FALSE(inner);
     // Hide, stop, transfer (the inner command hides and shows the terminal
     // but transfers nothing), start, Show.
-    EXPECT_EQ(LibraryCalls(), (QStringList{"Hide terminal, poll thread running", "transfer, poll thread stopped, busy 1",
-                                           "Hide terminal, poll thread stopped", "Show terminal, poll thread stopped",
-                                           "Show terminal, poll thread running"}));
+    EXPECT_EQ(LibraryCalls(),
+              (QStringList{"Hide terminal, poll thread running", "transfer, poll thread stopped, busy 1",
+                           "Hide terminal, poll thread stopped", "Show terminal, poll thread stopped",
+                           "Show terminal, poll thread running"}));
     EXPECT_TRUE(form->DebugLink().IsRunning());
     EXPECT_TRUE(Ctx().DebugMode);
     EXPECT_FALSE(Ctx().CommInProgress);
@@ -285,4 +291,4 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
     Ctx().TerminalOpened = false;
 }
 
-} // namespace
+}   // namespace

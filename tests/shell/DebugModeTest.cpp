@@ -42,10 +42,7 @@ protected:
         sim->withModel([&info](TControllerModel& m) { m.setProgramInfo(info); });
     }
     void Toggle() { Command("MainToolButtonLink")->trigger(); }
-    QString SetupQuestion() const
-    {
-        return Text(354) + "\r" + Text(355) + "\r" + Text(356) + " | Confirmation";
-    }
+    QString SetupQuestion() const { return Text(354) + "\r" + Text(355) + "\r" + Text(356) + " | Confirmation"; }
     QString prj;
 };
 
@@ -75,7 +72,12 @@ TEST_F(DebugModeTest, ADifferingProgramShowsBothAsTheComparisonBuildsThem)
     const QString date = QString::fromLatin1(image.mid(455, uint8_t(image[454])));
     const QString time = QString::fromLatin1(image.mid(466, uint8_t(image[465])));
     const QString shownTime = time.mid(1, 8) + "  ";
-    const struct { const char* name; QString date; QString time; bool shown; } cases[] = {
+    const struct {
+        const char* name;
+        QString date;
+        QString time;
+        bool shown;
+    } cases[] = {
         {"OTHER", date, time, true},
         {"P", "01/01/2000", time, true},
         {"P", date, " 00:00:00 ", true},
@@ -90,8 +92,8 @@ TEST_F(DebugModeTest, ADifferingProgramShowsBothAsTheComparisonBuildsThem)
         Toggle();
         EXPECT_FALSE(Ctx().DebugMode);
         const QString expected = Text(374) + kLf + kLf + "PC\t\t\tTVK 71 RT" + kLf + kLf + "P           \t\t" +
-                                 QString(c.name).leftJustified(12) + kLf + date + "\t\t" + c.date + kLf + shownTime +
-                                 "\t\t" + c.time.mid(1, 8) + "  ";
+            QString(c.name).leftJustified(12) + kLf + date + "\t\t" + c.date + kLf + shownTime + "\t\t" +
+            c.time.mid(1, 8) + "  ";
         if (c.shown)
             EXPECT_EQ(Boxes(), (QStringList{expected + " | Information", SetupQuestion()}));
         else
@@ -104,7 +106,17 @@ TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
     TTvkInfo info;
     info.ProgramName.setText("P");
     const QString text = CompareProgramText(prj, info);
-    EXPECT_TRUE(text.endsWith(kLf + "?" "?/?" "?/?" "???\t\t" + kLf + "?" "?:?" "?:?" "?  \t\t  ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(kLf +
+                              "?"
+                              "?/?"
+                              "?/?"
+                              "???\t\t" +
+                              kLf +
+                              "?"
+                              "?:?"
+                              "?:?"
+                              "?  \t\t  "))
+        << text.toStdString();
 }
 
 TEST_F(DebugModeTest, AProjectNameLongerThanTwelveCharactersIsComparedWhole)
@@ -202,4 +214,4 @@ TEST_F(DebugModeTest, TheDebugMenusCardItemsOpenTheirSlotsDialogs)
     EXPECT_EQ(LibraryCalls().filter("Show card"), (QStringList{"Show card 0", "Show card 1", "Show card 2"}));
 }
 
-} // namespace
+}   // namespace

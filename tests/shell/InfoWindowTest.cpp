@@ -54,7 +54,10 @@ TEST_F(InfoTest, WithoutAnImageTheIdentityIsTheFileNameAndQuestionMarks)
 TEST_F(InfoTest, TheImageGivesNameDateTimeAndVersionWhenItIsTheHeaderAlone)
 {
     OpenProjectWithTasks({});
-    const struct { int size; const char* version; } cases[] = {{482, "2.11 "}, {600, "?"}};
+    const struct {
+        int size;
+        const char* version;
+    } cases[] = {{482, "2.11 "}, {600, "?"}};
     for (const auto& c : cases) {
         WriteImage("DEMO", "01/02/2026", " 10:11:12 ", "2.11 ", c.size);
         auto w = Show();
@@ -72,17 +75,24 @@ TEST_F(InfoTest, TheFlashSizeSumsThePageFilesInThousands)
     auto w = Show();
     EXPECT_EQ(Label(*w, "InfoLabelTaille"), Colon(389) + "1 005 / 524 288" + Bytes());
     EXPECT_EQ(Label(*w, "InfoLabelTaillePourcent"), "0 %");
-    const struct { qint64 bytes; const char* shown; } cases[] = {
-        {999, "999"}, {1000, "1000"}, {1001, "1 001"}, {524288, "524 288"}, {12345, "12 345"}, {0, "0"}};
+    const struct {
+        qint64 bytes;
+        const char* shown;
+    } cases[] = {{999, "999"}, {1000, "1000"}, {1001, "1 001"}, {524288, "524 288"}, {12345, "12 345"}, {0, "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(FlashSizeText(c.bytes), c.shown) << c.bytes;
 }
 
 TEST_F(InfoTest, MapOffsetsAreTheFourDigitsAfterTheFirstColon)
 {
-    const struct { const char* line; int offset; } cases[] = {
-        {"X\t2000:FE0A", 0xFE0A}, {"x\t2000:fe0a", 0xFE0A}, {"Y\t2000:Z1G2", 0x0102}, {"Z\t2000:12", 0x1200},
-        {"A:B:C", 0xB0C0}};
+    const struct {
+        const char* line;
+        int offset;
+    } cases[] = {{"X\t2000:FE0A", 0xFE0A},
+                 {"x\t2000:fe0a", 0xFE0A},
+                 {"Y\t2000:Z1G2", 0x0102},
+                 {"Z\t2000:12", 0x1200},
+                 {"A:B:C", 0xB0C0}};
     for (const auto& c : cases)
         EXPECT_EQ(MapLineOffset(c.line), c.offset) << c.line;
 }
@@ -91,10 +101,12 @@ TEST_F(InfoTest, TheMemoryFiguresComeFromTheMaps)
 {
     OpenProjectWithTasks({{"MAIN", ""}, {"SECOND", ""}});
     WriteMap("P.MAP", {"", "Variable Mapping", "", "A\t2000:FEF0", "B\t2000:FE00", "", "Event Mapping"});
-    WriteMap("MAIN.MAP", {"Debug Variable for MAIN", "", "Trace\t2000:FF80", "", "Variable Mapping for MAIN", "",
-                          "I\t2000:FDE0", "", "Heap end for MAIN", "", "\t2000:FD00"});
-    WriteMap("SECOND.MAP", {"Variable Mapping for SECOND", "", "J\t2000:FDD0", "K\t2000:FDC0", "",
-                            "Heap end for SECOND", "", "\t2000:FC00"});
+    WriteMap("MAIN.MAP",
+             {"Debug Variable for MAIN", "", "Trace\t2000:FF80", "", "Variable Mapping for MAIN", "", "I\t2000:FDE0",
+              "", "Heap end for MAIN", "", "\t2000:FD00"});
+    WriteMap("SECOND.MAP",
+             {"Variable Mapping for SECOND", "", "J\t2000:FDD0", "K\t2000:FDC0", "", "Heap end for SECOND", "",
+              "\t2000:FC00"});
     // G = FE00h = 65024; L0 = G - 22 = 65002; L = FDC0h = 64960; T = FC00h.
     const int globals = 65277 - 65024, locals = 65002 - 64960, temporaries = 0xFC00;
     const int capacity = 65277 - 22, used = globals + locals + temporaries;
@@ -155,7 +167,8 @@ TEST_F(InfoTest, AProjectCompiledByQcompileGivesTheFiguresOfItsMaps)
     };
     const int g = lowestIn("P.MAP", "Variable Mapping", 65277);
     const int l0 = g - 22;
-    const int l = std::min(lowestIn("MAIN.MAP", "Variable Mapping", l0), lowestIn("SECOND.MAP", "Variable Mapping", l0));
+    const int l =
+        std::min(lowestIn("MAIN.MAP", "Variable Mapping", l0), lowestIn("SECOND.MAP", "Variable Mapping", l0));
     const int heap = lowestIn("SECOND.MAP", "Heap end", 65536);
     const int t = heap < l ? heap : 0;
     const TInfoFigures f = ComputeInfoFigures(prj, *Ctx().VarList, *Ctx().TaskList);
@@ -171,7 +184,7 @@ TEST_F(InfoTest, AProjectCompiledByQcompileGivesTheFiguresOfItsMaps)
     EXPECT_GT(flash, 0);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -200,11 +213,11 @@ TEST_F(InfoTest, TheLastPageListsTheVersionNoteOfEachDeliverable)
     readelf.start("readelf", {"-n", program() + "/Quilder"});
     ASSERT_TRUE(readelf.waitForFinished(30000));
     const QString notes = QString::fromLatin1(readelf.readAllStandardOutput());
-    EXPECT_TRUE(notes.contains(QRegularExpression(
-        "Quilder\\s+0x00000010\\s+NT_VERSION.*\\n\\s*description data: 02 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00")))
+    EXPECT_TRUE(notes.contains(QRegularExpression("Quilder\\s+0x00000010\\s+NT_VERSION.*\\n\\s*description data: 02 00 "
+                                                  "00 00 01 00 00 00 01 00 00 00 00 00 00 00")))
         << notes.toStdString();
     EXPECT_FALSE(ReadFileVersion(program() + "/LIB/KRDDIA.so"));
     EXPECT_FALSE(ReadFileVersion(program() + "/no-such-file"));
 }
 
-} // namespace
+}   // namespace

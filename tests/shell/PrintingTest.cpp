@@ -165,8 +165,8 @@ TEST_F(PrintingTest, TheConfigurationPageShowsTheSlotsTheSerialPortsAndThePCsPor
     PrintPageOf(0);
     ASSERT_EQ(Pages(pdf), 1);
     const QString text = PageText(pdf, 1);
-    for (const char* expected : {"Slot A", "Slot J", "KXD", "Inputs", "KXF", "Outputs", "KXN", "SERIAL 1", "SERIAL 2",
-                                 "PC", "COM1"})
+    for (const char* expected :
+         {"Slot A", "Slot J", "KXD", "Inputs", "KXF", "Outputs", "KXN", "SERIAL 1", "SERIAL 2", "PC", "COM1"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(Text(309) + " : ")) << text.toStdString();
 }
@@ -185,8 +185,8 @@ TEST_F(PrintingTest, TheWholeProjectPrintsOccupiedSlotsAndBasicTasksOnly)
     Ctx().TaskList->At(1)->Kind = TKind::Ladder;
     LibraryCalls().clear();
     PrintThroughTheDialog("ProjectButton");
-    EXPECT_EQ(LibraryCalls().filter("Print"), (QStringList{"Print card 0", "Print card 1", "Print card 2", "Print(0)",
-                                                         "Print(2)"}));
+    EXPECT_EQ(LibraryCalls().filter("Print"),
+              (QStringList{"Print card 0", "Print card 1", "Print card 2", "Print(0)", "Print(2)"}));
     // The lists: the configuration without the serial rows, then the tasks
     // on a page of their own.
     ASSERT_EQ(Pages(pdf), 2);
@@ -224,4 +224,4 @@ TEST_F(PrintingTest, TheCheckBoxesAreUsableOnlyForACustomChoice)
     EXPECT_FALSE(lists->isEnabled());
 }
 
-} // namespace
+}   // namespace

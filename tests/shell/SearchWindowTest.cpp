@@ -50,7 +50,11 @@ TEST_F(SearchTest, FindsTheTextWithAndWithoutCase)
     OpenProjectWithTasks({{"MAIN", "PROG\r\nabc = 1\r\nX = ABC\r\nY = aBc\r\nEND PROG\r\n"}, {"OTHER", "' abc\r\n"}});
     TMainSearchForm* w = OpenSearch();
     ASSERT_TRUE(w);
-    const struct { const char* what; bool caseSensitive; QStringList found; } cases[] = {
+    const struct {
+        const char* what;
+        bool caseSensitive;
+        QStringList found;
+    } cases[] = {
         {"abc", false, {"0:MAIN (2) abc = 1", "0:MAIN (3) X = ABC", "0:MAIN (4) Y = aBc", "1:OTHER (1) ' abc"}},
         {"abc", true, {"0:MAIN (2) abc = 1", "1:OTHER (1) ' abc"}},
         {"ABC", true, {"0:MAIN (3) X = ABC"}},
@@ -160,9 +164,6 @@ TEST_F(SearchTest, ParsingAResultChecksIndexAndNameAgainstTheList)
         EXPECT_FALSE(ParseSearchResult(bad, tasks, index, line)) << bad;
 }
 
-TEST_F(SearchTest, WithoutAProjectNothingIsFound)
-{
-    EXPECT_EQ(Search(OpenSearch(), "PROG", false), QStringList{});
-}
+TEST_F(SearchTest, WithoutAProjectNothingIsFound) { EXPECT_EQ(Search(OpenSearch(), "PROG", false), QStringList{}); }
 
-} // namespace
+}   // namespace
