@@ -76,6 +76,32 @@ TEST_F(CompileTest, AnErrorShowsText364AndTheErrorInTheTaskEditor)
     EXPECT_TRUE(Ctx().MustCompile);
 }
 
+// The task editor shows the error with the poll thread stopped around it.
+TEST_F(CompileTest, AnErrorInDebugModeIsShownWithThePollThreadStoppedAroundIt)
+{
+    OpenProjectWithTasks({{"MAIN", kBadTask}});
+    SetAssistant(false);
+    StartDebugLink();
+    static TMainForm* main;
+    main = form.get();
+    Libraries().Task.ShowError = [](uint8_t, int32_t, const QString*) {
+        LibraryCalls() << QStringLiteral("ShowError, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_TRUE(LibraryCalls().contains("ShowError, poll thread stopped"));
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+}
+
+TEST_F(CompileTest, ClosingTheProjectEndsTheDebugModesPollThread)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    StartDebugLink();
+    Command("MainMenuItemClose")->trigger();
+    EXPECT_FALSE(form->DebugLink().IsRunning());
+    EXPECT_FALSE(Ctx().DebugMode);
+}
+
 TEST_F(CompileTest, SuccessShowsText365AndClearsMustCompile)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}});

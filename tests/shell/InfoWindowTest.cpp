@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +50,18 @@ TEST_F(InfoTest, WithoutAnImageTheIdentityIsTheFileNameAndQuestionMarks)
     EXPECT_EQ(Label(*w, "InfoLabelDate"), Text(381) + " ? " + Text(382) + " ?");
     EXPECT_EQ(Label(*w, "InfoLabelVersion"), Colon(383) + "?");
     EXPECT_EQ(w->windowTitle(), Text(391));
+}
+
+TEST_F(InfoTest, ThePanelsButtonsShowTheirPages)
+{
+    OpenProjectWithTasks({});
+    auto w = Show();
+    const char* buttons[] = {"InfoSpeedButtonProjet", "InfoSpeedButtonVariables", "InfoSpeedButtonTaches",
+                             "InfoSpeedButtonQuilder"};
+    for (int page : {2, 1, 3, 0}) {
+        w->findChild<QToolButton*>(buttons[page])->click();
+        EXPECT_EQ(w->Notebook()->currentIndex(), page);
+    }
 }
 
 TEST_F(InfoTest, TheImageGivesNameDateTimeAndVersionWhenItIsTheHeaderAlone)

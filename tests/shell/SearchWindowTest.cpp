@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -66,6 +67,25 @@ TEST_F(SearchTest, FindsTheTextWithAndWithoutCase)
         EXPECT_EQ(w->HighlightWord(), c.what);
         EXPECT_EQ(w->HighlightCaseSensitive(), c.caseSensitive);
     }
+}
+
+// The matches are drawn in red, with the case rule of the search.
+TEST_F(SearchTest, TheMatchesAreRedAsTheCaseRuleSays)
+{
+    OpenProjectWithTasks({{"MAIN", "' abc ABC\r\n"}});
+    TMainSearchForm* w = OpenSearch();
+    const auto redRanges = [this, w] {
+        QStringList ranges;
+        const QTextBlock block = Memo(w)->document()->firstBlock();
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (r.format.foreground().color() == QColor(255, 0, 0))
+                ranges << QStringLiteral("%1+%2").arg(r.start).arg(r.length);
+        return ranges;
+    };
+    Search(w, "abc", false);   // "0:MAIN (1) ' abc ABC": matches at 13 and 17
+    EXPECT_EQ(redRanges(), (QStringList{"13+3", "17+3"}));
+    Search(w, "ABC", true);
+    EXPECT_EQ(redRanges(), QStringList{"17+3"});
 }
 
 TEST_F(SearchTest, TheResultLineNamesTaskIndexNameAndLine)
