@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,9 @@ constexpr uint8_t kRequestRetry = 5;
 constexpr int kHeightVesk640 = 330;
 constexpr int kHeightOther = 210;
 constexpr int kWatchDogPeriodMs = 200;
+constexpr int kWidth = 420;
+constexpr int kMargin = 8;
+constexpr int kBackLightTop = kHeightOther;
 
 // The two pictures of the watchdog state: 0 open (red), 1 closed (green).
 QPixmap WatchDogPicture(int state)
@@ -75,14 +80,20 @@ TOptionForm::TOptionForm(TMainForm& main) : QWidget(&main, Qt::Tool), main_(main
     timer_->setObjectName(QStringLiteral("Timer"));
     timer_->setInterval(kWatchDogPeriodMs);
     connect(timer_, &QTimer::timeout, this, &TOptionForm::TimerTimer);
-    auto* grid = new QGridLayout(this);
     BuildClock();
     BuildWatchDog();
     BuildBackLight();
-    grid->addWidget(findChild<QGroupBox*>(QStringLiteral("OptionGroupBoxTime")), 0, 0);
-    grid->addWidget(findChild<QGroupBox*>(QStringLiteral("GroupBox1")), 0, 1);
-    grid->addWidget(backLightBox_, 1, 0, 1, 2);
-    setFixedWidth(420);
+    // The clock and the watchdog fill the window's first 210 units; the
+    // backlight box lies below them, in sight only in the taller window of
+    // the 640 terminal.
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("OptionPanelTop"));
+    auto* row = new QHBoxLayout(top);
+    row->addWidget(findChild<QGroupBox*>(QStringLiteral("OptionGroupBoxTime")));
+    row->addWidget(findChild<QGroupBox*>(QStringLiteral("GroupBox1")));
+    top->setGeometry(0, 0, kWidth, kBackLightTop);
+    backLightBox_->setGeometry(kMargin, kBackLightTop, kWidth - 2 * kMargin, kHeightVesk640 - kBackLightTop - kMargin);
+    setFixedWidth(kWidth);
 }
 
 void TOptionForm::BuildClock()
@@ -155,18 +166,23 @@ void TOptionForm::BuildBackLight()
     box->setObjectName(QStringLiteral("OptionGroupBoxWatchDog"));
     setTag(box, kTextBackLight);
     backLightBox_ = box;
-    on_ = new QRadioButton(QStringLiteral("Allumé"), box);
+    // The choices lie in a panel of their own: the box's translation names
+    // its own radio buttons, and these keep their fixed captions.
+    auto* choices = new QWidget(box);
+    choices->setObjectName(QStringLiteral("OptionPanelBackLight"));
+    (new QVBoxLayout(box))->addWidget(choices);
+    on_ = new QRadioButton(QStringLiteral("Allumé"), choices);
     on_->setObjectName(QStringLiteral("OptionRadioButtonOn"));
-    automatic_ = new QRadioButton(QStringLiteral("Veille automatique"), box);
+    automatic_ = new QRadioButton(QStringLiteral("Veille automatique"), choices);
     automatic_->setObjectName(QStringLiteral("OptionRadioButtonAuto"));
     automatic_->setChecked(true);
-    auto_ = new TArrowSpinEdit("OptionSpinEditAuto", 2, 60000, box);
+    auto_ = new TArrowSpinEdit("OptionSpinEditAuto", 2, 60000, choices);
     auto_->setValue(20);
-    auto* minutes = new QLabel(QStringLiteral("min"), box);
+    auto* minutes = new QLabel(QStringLiteral("min"), choices);
     minutes->setObjectName(QStringLiteral("Label1"));
-    off_ = new QRadioButton(QStringLiteral("Eteint"), box);
+    off_ = new QRadioButton(QStringLiteral("Eteint"), choices);
     off_->setObjectName(QStringLiteral("OptionRadioButtonOff"));
-    auto* grid = new QGridLayout(box);
+    auto* grid = new QGridLayout(choices);
     grid->addWidget(on_, 0, 0);
     grid->addWidget(automatic_, 1, 0);
     grid->addWidget(auto_, 1, 1);

@@ -231,6 +231,14 @@ TEST_F(AccessoriesTest, TheWindowIs210HighUnlessTheTerminalIsA640)
         Ctx().CompilerOptions.Vesk = c.model;
         TOptionForm* w = Open();
         EXPECT_EQ(w->height(), c.height);
+        // The backlight box lies below 210: in sight only in the taller window.
+        const QRect box = w->findChild<QGroupBox*>("OptionGroupBoxWatchDog")->geometry();
+        EXPECT_GE(box.top(), 210);
+        EXPECT_EQ(w->findChild<QRadioButton*>("OptionRadioButtonOn")->text(), QString::fromUtf8("Allumé"));
+        EXPECT_EQ(w->findChild<QGroupBox*>("OptionGroupBoxWatchDog")->title(), Text(219));
+        EXPECT_EQ(box.bottom() < w->height(), c.height == 330);
+        if (qEnvironmentVariableIsSet("QUILDER_GRAB"))
+            w->grab().save(qEnvironmentVariable("QUILDER_GRAB") + QString::number(int(c.model)) + ".png");
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

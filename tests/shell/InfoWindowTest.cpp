@@ -130,6 +130,10 @@ TEST_F(InfoTest, TheMemoryFiguresComeFromTheMaps)
     EXPECT_EQ(Label(*w, "InfoLabelTempo"), Colon(386) + QString::number(temporaries) + Bytes());
     EXPECT_EQ(Label(*w, "InfoLabelTotal"), Colon(401) + QStringLiteral("%1 / %2").arg(used).arg(capacity) + Bytes());
     EXPECT_EQ(Label(*w, "InfoLabelNonSauvePourcent"), QStringLiteral("%1 %").arg(used * 100 / capacity));
+    if (qEnvironmentVariableIsSet("QUILDER_GRAB")) {
+        w->ShowPage(1);
+        w->grab().save(qEnvironmentVariable("QUILDER_GRAB") + "info.png");
+    }
 }
 
 TEST_F(InfoTest, AMapWithoutItsHeadingsChangesNothing)
