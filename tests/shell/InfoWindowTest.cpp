@@ -52,6 +52,20 @@ TEST_F(InfoTest, WithoutAnImageTheIdentityIsTheFileNameAndQuestionMarks)
     EXPECT_EQ(w->windowTitle(), Text(391));
 }
 
+TEST_F(InfoTest, TheMenuItemShowsTheWindowOverTheOpenProject)
+{
+    OpenProjectWithTasks({{"MAIN", ""}});
+    QString name, tasks;
+    dialogs->then([&](QDialog& d) {
+        d.show();
+        name = d.findChild<QLabel*>("InfoLabelName")->text();
+        tasks = d.findChild<QLabel*>("InfoLabelNombre")->text();
+    });
+    Command("MainMenuItemInformations")->trigger();
+    EXPECT_EQ(name, Colon(380) + "P.PRJ");
+    EXPECT_EQ(tasks, Colon(388) + "1");
+}
+
 TEST_F(InfoTest, ThePanelsButtonsShowTheirPages)
 {
     OpenProjectWithTasks({});
