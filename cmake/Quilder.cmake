@@ -1,3 +1,18 @@
+# The version every deliverable carries (cmake/VersionNote.cpp): major, minor,
+# release, build.
+set(QUILDER_VERSION 2 1 1 0)
+
+# quilder_version_note(TARGET): writes the version into the target's file.
+function(quilder_version_note target)
+  list(GET QUILDER_VERSION 0 major)
+  list(GET QUILDER_VERSION 1 minor)
+  list(GET QUILDER_VERSION 2 release)
+  list(GET QUILDER_VERSION 3 build)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/VersionNote.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/cmake/VersionNote.cpp TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_DEFINITIONS "QUILDER_VERSION_MAJOR=${major};QUILDER_VERSION_MINOR=${minor};QUILDER_VERSION_RELEASE=${release};QUILDER_VERSION_BUILD=${build}")
+endfunction()
+
 # quilder_library(NAME src...): one of the program's libraries, LIB/NAME.so,
 # exporting only its extern "C" entry points.
 function(quilder_library name)
@@ -8,6 +23,7 @@ function(quilder_library name)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "\$ORIGIN/..")
   target_link_libraries(${name} PRIVATE quilder-core)
+  quilder_version_note(${name})
 endfunction()
 
 # quilder_tool(NAME src...): a test tool in tools/.

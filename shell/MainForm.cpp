@@ -9,7 +9,11 @@
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
 #include "shell/Pictures.h"
+#include "shell/CommCommands.h"
+#include "shell/CompileCommands.h"
+#include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
+#include "shell/WindowCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
 #include <QAction>
@@ -105,8 +109,11 @@ TMainForm::TMainForm(QWidget* parent)
     SetProjectOptionsEnabled(false);
     SetNoButtons();
     host_.ShowInProgress = false;
-    DisableCommandsToCome();
     new TProjectCommands(*this);   // the project and options commands
+    new TCompileCommands(*this);   // compile and send
+    new TCommCommands(*this);      // the communication menu
+    new TDebugModeCommands(*this); // debug mode and the Debug menu's items
+    new TWindowCommands(*this);    // search, information, printing, accessories
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("MainTimer"));
@@ -213,12 +220,16 @@ void TMainForm::HideCompileButton()
 }
 
 // The transfer commands that SetNoButtons, SetNormalButtons and
-// SetDebugButtons all switch together.
+// SetDebugButtons all switch together (the items inside the submenus too:
+// their tool buttons follow them).
 void TMainForm::SetTransferCommands(bool enabled)
 {
     SetCommands({Names::MainMenuItemSetup, Names::MainMenuItemVariables, Names::MainMenuItemTasks, Names::MainMenuItemFlash,
                  Names::MainMenuItemDebug, Names::MainMenuItemRunTvk, Names::MainMenuItemStopTvk, Names::MainMenuItemOSUpdate,
-                 Names::MainMenuItemOSClear, Names::MainToolButtonReceiveSetup, Names::MainToolButtonSendSetup,
+                 Names::MainMenuItemOSClear, Names::MainMenuItemSendSetup, Names::MainMenuItemReceiveSetup,
+                 Names::MainMenuItemSendVariables, Names::MainMenuItemReceiveVariables, Names::MainMenuItemSendTasks,
+                 Names::MainMenuItemClearTasks, Names::MainMenuItemCopyFlash, Names::MainMenuItemCheckFlash,
+                 Names::MainToolButtonReceiveSetup, Names::MainToolButtonSendSetup,
                  Names::MainToolButtonReceiveVariables, Names::MainToolButtonSendVariables, Names::MainToolButtonSendTasks,
                  Names::MainToolButtonClearTasks, Names::MainToolButtonRunTvk, Names::MainToolButtonStopTvk},
                 enabled);

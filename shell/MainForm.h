@@ -80,7 +80,11 @@ public:
 
     // The project window while a project is open (asked first when the main
     // window closes); null without a project.
-    void SetProjectWindow(QWidget* window) { projectWindow_ = window; }
+    void SetProjectWindow(QWidget* window)
+    {
+        projectWindow_ = window;
+        emit projectWindowChanged(window);
+    }
     QWidget* ProjectWindow() const { return projectWindow_; }
 
     // The trace and debug items as the compiler options say.
@@ -95,6 +99,10 @@ public:
 
     // Told each start-up and closing step ("shown", "closed", ...).
     void SetObserver(std::function<void(const QString&)> observer) { observer_ = std::move(observer); }
+
+signals:
+    // A project window was made (null: none any more).
+    void projectWindowChanged(QWidget* window);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,7 +173,6 @@ private:
     void MainMenuItemCodeTraceClick();
     void MainMenuItemCodeDebugClick();
     void MainMenuItemParentheseClick();
-    void DisableCommandsToCome();
 
     THostContext host_;
     Tvkdyna binder_;

@@ -112,15 +112,3 @@ void TMainForm::ShowCompilerOptions()
     full->setChecked(debug == TDebug::CodeDeDebug);
     trace->setEnabled(!full->isChecked());
 }
-
-// Commands whose windows come with other parts of the program: present, and
-// disabled until their handlers are connected.
-void TMainForm::DisableCommandsToCome()
-{
-    SetCommands({Names::MainMenuItemSeachAll, Names::MainMenuItemAccessoires, Names::MainMenuItemSendSetup, Names::MainMenuItemReceiveSetup,
-                 Names::MainMenuItemSendVariables, Names::MainMenuItemReceiveVariables, Names::MainMenuItemSendTasks,
-                 Names::MainMenuItemClearTasks, Names::MainMenuItemCopyFlash, Names::MainMenuItemCheckFlash,
-                 Names::MainMenuItemDebugKV71RT, Names::MainMenuItemDebugSlot0, Names::MainMenuItemDebugSlot1,
-                 Names::MainMenuItemDebugSlot2},
-                false);
-}

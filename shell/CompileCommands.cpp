@@ -1,0 +1,160 @@
+#include "shell/CompileCommands.h"
+#include "link/Download.h"
+#include "model/host/Libraries.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/FileResolver.h"
+#include "platform/MessageService.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
+#include "shell/ShellNames.h"
+#include "shell/TransferFrame.h"
+#include <QAction>
+#include <QListWidget>
+
+namespace {
+
+constexpr int kTextSaveQuestion = 104;
+constexpr int kTextSaveQuestion2 = 105;
+constexpr int kTextSaveCaption = 102;
+constexpr int kTextCompileFirst = 208;
+constexpr int kTextCompileFirst2 = 209;
+constexpr int kTextCompileFirstCaption = 210;
+constexpr int kTextSaveFirst = 270;
+constexpr int kTextSaveFirstCaption = 271;
+constexpr int kTextCompilerCaption = 347;
+constexpr int kTextCompileFailed = 364;
+constexpr int kTextCompiled = 365;
+
+void Inform(int text, int caption)
+{
+    ShowMessageBox(ReadString(uint16_t(text)), ReadString(uint16_t(caption)), MessageStyle::IconInformation);
+}
+
+}   // namespace
+
+TCompileCommands::TCompileCommands(TMainForm& main) : QObject(&main), main_(main)
+{
+    setObjectName(QStringLiteral("CompileCommands"));
+    connect(main_.Command(QLatin1String(Names::MainMenuItemCompile)), &QAction::triggered, this,
+            [this] { Compile(TCompileScope::WholeProject); });
+    connect(main_.Command(QLatin1String(Names::MainMenuItemSendTasks)), &QAction::triggered, this,
+            &TCompileCommands::Send);
+    connect(&main_, &TMainForm::projectWindowChanged, this, &TCompileCommands::ProjectWindowChanged);
+}
+
+void TCompileCommands::ProjectWindowChanged(QWidget* window)
+{
+    if (auto* form = qobject_cast<TProjectForm*>(window))
+        connect(form, &TProjectForm::verifySyntaxRequested, this, [this] { Compile(TCompileScope::SelectedTask); });
+}
+
+void TCompileCommands::ReadEditors()
+{
+    TTaskList* tasks = main_.HostContext().TaskList;
+    for (int i = 0; i < tasks->Count(); ++i)
+        tasks->ReadFromEditor(i);
+}
+
+bool TCompileCommands::AnyListModified() const
+{
+    const THostContext& host = main_.HostContext();
+    return host.CardList->Modified || host.ConstList->Modified || host.VarList->Modified || host.TaskList->Modify;
+}
+
+bool TCompileCommands::SaveProject()
+{
+    auto* commands = main_.findChild<TProjectCommands*>();
+    return commands && commands->Save();
+}
+
+bool TCompileCommands::AskToSave()
+{
+    const QString question = ReadString(kTextSaveQuestion) + QStringLiteral("\n\r") + ReadString(kTextSaveQuestion2);
+    switch (ShowMessageBox(question, ReadString(kTextSaveCaption), MessageStyle::YesNoCancel)) {
+    case MessageResult::Yes: SaveProject(); return true;
+    case MessageResult::No: return true;
+    default: return false;
+    }
+}
+
+// The selected row of the project window's task list, up to its first tab.
+QString TCompileCommands::SelectedTask() const
+{
+    auto* form = qobject_cast<TProjectForm*>(main_.ProjectWindow());
+    QListWidget* rows = form ? form->ListBoxTask() : nullptr;
+    QListWidgetItem* row = rows ? rows->currentItem() : nullptr;
+    if (!row || !row->isSelected())
+        return QString();
+    return row->text().section(QLatin1Char('\t'), 0, 0);
+}
+
+void TCompileCommands::Compile(TCompileScope scope)
+{
+    THostContext& host = main_.HostContext();
+    const bool mayGoOn = !host.CommInProgress;
+    ReadEditors();
+    if (AnyListModified() && !AskToSave())
+        return;
+    if (!mayGoOn)
+        return;
+    const auto open = Libraries().Compiler.Open;
+    if (!open)
+        return;
+    QString taskName = scope == TCompileScope::SelectedTask ? SelectedTask() : QString();
+    const bool wholeProject = taskName.isEmpty();
+    uint16_t errPos = 0;
+    QString errText;
+    open(&host.ProjectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName,
+         &errText, &host.CompilerOptions);
+    // Only a whole-project compile rebuilds the image and the page files.
+    if (!errText.isEmpty())
+        host.MustCompile = true;
+    else if (wholeProject)
+        host.MustCompile = false;
+    ShowCompileResult(taskName, errPos, errText);
+}
+
+void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText)
+{
+    const THostContext& host = main_.HostContext();
+    if (errText.isEmpty()) {
+        if (main_.Assistant())
+            Inform(kTextCompiled, kTextCompilerCaption);
+        return;
+    }
+    if (main_.Assistant())
+        Inform(kTextCompileFailed, kTextCompilerCaption);
+    if (!host.ProjectFile.isEmpty() && fileExists(host.ProjectFile))
+        host.TaskList->ShowError(taskName, errPos, errText);
+    else
+        Inform(kTextSaveFirst, kTextSaveFirstCaption);
+}
+
+void TCompileCommands::Send()
+{
+    THostContext& host = main_.HostContext();
+    ReadEditors();
+    bool cancelled = false;
+    if (AnyListModified()) {
+        if (main_.Assistant())
+            cancelled = !AskToSave();
+        else
+            SaveProject();
+    }
+    if (host.MustCompile && !cancelled) {
+        if (main_.Assistant())
+            ShowMessageBox(ReadString(kTextCompileFirst) + QStringLiteral("\r") + ReadString(kTextCompileFirst2),
+                           ReadString(kTextCompileFirstCaption), MessageStyle::IconInformation);
+        else
+            Compile(TCompileScope::WholeProject);
+    }
+    if (host.MustCompile)
+        return;
+    RunTransferFrame(main_, [&host] { DownloadUserProgram(host.CommPC, host.ProjectFile, *host.CardList); });
+}

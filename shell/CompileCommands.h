@@ -1,0 +1,43 @@
+#pragma once
+// Compile and send: the compile command gathers the texts of the open task
+// editors, offers to save, hands the whole project (or, from the project
+// window's "Verify syntax", the selected task) to the compiler library and
+// shows the first error in the task editor; the send command makes sure the
+// project is saved and compiled and then downloads the compiled program to
+// the controller inside the transfer frame.
+//
+// MustCompile is set by every failed compile and cleared only by a
+// successful compile of the whole project: a successful check of one task
+// rebuilds neither the image nor the page files, so it must not let the next
+// Send download a stale program.
+#include <QObject>
+
+class TMainForm;
+class TProjectForm;
+
+// What the compile command compiles.
+enum class TCompileScope { WholeProject, SelectedTask };
+
+class TCompileCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TCompileCommands(TMainForm& main);
+
+    // MainMenuItemCompileClick (its tool button and Send: the whole project;
+    // the project window's Verify syntax: the selected task, if any).
+    void Compile(TCompileScope scope);
+    // MainMenuItemSendTasksClick.
+    void Send();
+
+private:
+    void ProjectWindowChanged(QWidget* window);
+    void ReadEditors();
+    bool AnyListModified() const;
+    // The save question (Yes saves); false on Cancel.
+    bool AskToSave();
+    bool SaveProject();
+    QString SelectedTask() const;
+    void ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText);
+
+    TMainForm& main_;
+};

@@ -1,0 +1,246 @@
+#include "shell/DebugMode.h"
+#include "link/CardSetup.h"
+#include "model/host/Libraries.h"
+#include "model/project/CardList.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/MessageService.h"
+#include "shell/AccessoriesWindow.h"
+#include "shell/ImageHeader.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectForm.h"
+#include "shell/ShellNames.h"
+#include "shell/TransferFrame.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+enum : uint16_t {
+    kTextDebugMode = 339,
+    kTextNormalMode = 340,
+    kTextSetupQuestion = 354,
+    kTextSetupQuestion2 = 355,
+    kTextSetupQuestion3 = 356,
+    kTextDifferent = 374,
+    kTextSilent = 419,
+    kTextGoOn = 295,
+};
+constexpr int kNamePadding = 12;
+constexpr uint16_t kLinkTestLength = 3;
+
+// The tool buttons switched off while debug mode changes.
+constexpr const char* kTransferButtons[] = {
+    "MainToolButtonCommunication",    "MainToolButtonReceiveSetup",  "MainToolButtonSendSetup",
+    "MainToolButtonReceiveVariables", "MainToolButtonSendVariables", "MainToolButtonSendTasks",
+    "MainToolButtonClearTasks",       "MainToolButtonRunTvk",        "MainToolButtonStopTvk"};
+
+QString Padded(const QString& name) { return name.leftJustified(kNamePadding, QLatin1Char(' ')); }
+// The compile date and time of the project's image.
+void ReadImageDate(const QString& projectFile, QString& date, QString& time)
+{
+    const auto header = ReadImageHeader(projectFile);
+    date = header ? header->Date
+                  : QStringLiteral("?"
+                                   "?/?"
+                                   "?/?"
+                                   "???");
+    time = header ? ShownTime(header->Time)
+                  : QStringLiteral("?"
+                                   "?:?"
+                                   "?:?"
+                                   "?  ");
+}
+
+int Ask(const QString& text, int buttons)
+{
+    return ShowMessageBox(text, QStringLiteral("Confirmation"), buttons | MessageStyle::IconQuestion);
+}
+
+// Runs the main window's busy cursor for the life of the object.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow) : nullptr; }
+
+}   // namespace
+
+QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller)
+{
+    const QString projectName = Padded(ProjectName(projectFile));
+    const QString controllerName = Padded(controller.ProgramName.text());
+    QString fileDate, fileTime;
+    ReadImageDate(projectFile, fileDate, fileTime);
+    const QString controllerDate = controller.ProgramDate.text();
+    const QString controllerTime = ShownTime(controller.ProgramTime.text());
+    if (controllerName.toUpper() == projectName.toUpper() && fileDate == controllerDate && fileTime == controllerTime)
+        return QString();
+    const QString lf = QStringLiteral("\n\r");
+    return ReadString(kTextDifferent) + lf + lf + QStringLiteral("PC\t\t\tTVK 71 RT") + lf + lf + projectName +
+        QStringLiteral("\t\t") + controllerName + lf + fileDate + QStringLiteral("\t\t") + controllerDate + lf +
+        fileTime + QStringLiteral("\t\t") + controllerTime;
+}
+
+TDebugModeCommands::TDebugModeCommands(TMainForm& main) : QObject(&main), main_(main)
+{
+    setObjectName(QStringLiteral("DebugModeCommands"));
+    connect(main_.Command(QLatin1String(Names::MainMenuItemModeDebug)), &QAction::triggered, this,
+            &TDebugModeCommands::Toggle);
+    connect(main_.Command(QLatin1String(Names::MainMenuItemDebugKV71RT)), &QAction::triggered, this,
+            &TDebugModeCommands::MainMenuItemDebugKV71RTClick);
+    const char* items[] = {Names::MainMenuItemDebugSlot0, Names::MainMenuItemDebugSlot1, Names::MainMenuItemDebugSlot2};
+    for (int slot = 0; slot < 3; ++slot)
+        connect(main_.Command(QLatin1String(items[slot])), &QAction::triggered, this,
+                [this, slot] { DebugSlotClick(slot); });
+    // The task list stops the poll thread around the editor's error display,
+    // and the project window's closing ends it.
+    CommThreadControl().Stop = [] {
+        if (TMainForm* main = Main())
+            main->DebugLink().StopCommThread();
+    };
+    CommThreadControl().Start = [](uint8_t port) {
+        TMainForm* main = Main();
+        return main && main->DebugLink().StartCommThread(port);
+    };
+}
+
+void TDebugModeCommands::MainMenuItemDebugKV71RTClick() { TOptionForm::Open(main_); }
+
+void TDebugModeCommands::DebugSlotClick(int slot)
+{
+    if (auto* form = qobject_cast<TProjectForm*>(main_.ProjectWindow()))
+        form->ProjectViewSlotClick(slot);
+}
+
+void TDebugModeCommands::CompareProgram()
+{
+    const THostContext& host = main_.HostContext();
+    const TTvkInfo info = main_.HostContext().withTvkData([](TTvkData& d) { return d.TvkInfo; });
+    const QString text = CompareProgramText(host.ProjectFile, info);
+    if (!text.isEmpty())
+        ShowMessageBox(text, QStringLiteral("Information"), MessageStyle::IconInformation);
+}
+
+void TDebugModeCommands::SetButtons(bool enabled)
+{
+    for (const char* name : kTransferButtons)
+        main_.Command(QLatin1String(name))->setEnabled(enabled);
+    if (enabled)
+        main_.ShowLinkButton();
+    else
+        main_.HideLinkButton();
+}
+
+bool TDebugModeCommands::TestLink()
+{
+    THostContext& host = main_.HostContext();
+    tInfoDuPC request;
+    request.typeMessage = tMessagePC::msgGetTvkInfo;
+    request.longueur = kLinkTestLength;
+    tInfoVersPC reply;
+    uint8_t result = 1;
+    {
+        main_.HideLinkButton();
+        Hourglass busy;
+        if (host.OpenCommDialog)
+            host.OpenCommDialog(host.CommPC);
+        if (host.SendMessageToTvk)
+            result = host.SendMessageToTvk(&request, &reply, uint16_t(GetTimeOut(QStringLiteral("msgGetTvkInfo"), 10)),
+                                           uint8_t(GetRetry(QStringLiteral("msgGetTvkInfo"), 5)));
+        if (host.CloseCommDialog)
+            host.CloseCommDialog();
+        main_.ShowLinkButton();
+    }
+    const QString cr = QStringLiteral("\r");
+    if (result != 0)
+        return Ask(ReadString(kTextSilent) + cr + ReadString(kTextGoOn), MessageStyle::YesNo) == MessageResult::Yes;
+    host.withTvkData([&reply](TTvkData& d) { d.TvkInfo = reply.TvkInfo; });
+    CompareProgram();
+    const QString question =
+        ReadString(kTextSetupQuestion) + cr + ReadString(kTextSetupQuestion2) + cr + ReadString(kTextSetupQuestion3);
+    switch (Ask(question, MessageStyle::YesNoCancel)) {
+    case MessageResult::Yes:
+        if (!host.CommInProgress) {
+            host.CommInProgress = true;
+            ReceiveSetup(host.CommPC, *host.CardList);
+            host.CommInProgress = false;
+        }
+        return true;
+    case MessageResult::No: return true;
+    default: return false;
+    }
+}
+
+bool TDebugModeCommands::MayLeave()
+{
+    THostContext& host = main_.HostContext();
+    if (main_.Assistant())
+        return !RefusedByOpenWindows(main_);
+    const TLibraries& l = Libraries();
+    if (host.TerminalOpened) {
+        host.TerminalOpened = false;
+        if (l.Terminal.Hide)
+            l.Terminal.Hide();
+    }
+    if (host.ScopeOpened) {
+        host.ScopeOpened = false;
+        if (l.Scope.Hide)
+            l.Scope.Hide();
+    }
+    return true;
+}
+
+void TDebugModeCommands::Toggle()
+{
+    THostContext& host = main_.HostContext();
+    const bool entering = !host.DebugMode;
+    if (!host.CommInProgress && (entering ? TestLink() : MayLeave())) {
+        Hourglass busy;
+        main_.SetNormalButtons();
+        SetButtons(false);   // after SetNormalButtons, which enables the transfer buttons
+        if (entering)
+            Enter();
+        else
+            Leave();
+        SetButtons(true);
+    }
+    // The item shows the mode, whatever its click did to its check mark.
+    main_.Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(host.DebugMode);
+}
+
+void TDebugModeCommands::Enter()
+{
+    THostContext& host = main_.HostContext();
+    main_.DebugLink().ClearCommState();
+    host.DebugMode = main_.DebugLink().StartCommThread(host.CommPC);
+    if (!host.DebugMode)
+        return;
+    main_.StatusPanel(0)->setText(ReadString(kTextDebugMode));
+    if (Libraries().Setup.Manual)
+        Libraries().Setup.Manual();
+    if (host.OptionOpened)
+        if (TOptionForm* options = TOptionForm::Current(main_))
+            options->Manual();
+    main_.SetDebugButtons();
+}
+
+void TDebugModeCommands::Leave()
+{
+    THostContext& host = main_.HostContext();
+    main_.DebugLink().StopCommThread();
+    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
+    if (Libraries().Setup.Normal)
+        Libraries().Setup.Normal();
+    if (host.OptionOpened)
+        if (TOptionForm* options = TOptionForm::Current(main_))
+            options->Normal();
+    if (const auto normal = Libraries().Task.Normal)
+        for (int i = 0; i < host.TaskList->Count(); ++i)
+            normal(uint8_t(i));
+    host.DebugMode = false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Debug mode on and off: entering tests the link by reading which program
+// the controller holds, shows whether it is the project's compiled program,
+// offers to read the card set-up from the controller and starts the poll
+// thread; the card dialogs, the accessories window and the task editors go
+// live. Leaving stops the poll thread and returns them to offline editing.
+// Also the Debug menu's accessories and card items.
+#include "model/protocol/Status.h"
+#include <QObject>
+#include <QString>
+
+class TMainForm;
+
+// The comparison of the project's compiled program (its image file) with the
+// controller's: empty when name (in any case), date and time are the same,
+// else the text of the box that shows both.
+QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller);
+
+class TDebugModeCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TDebugModeCommands(TMainForm& main);
+
+    // MainMenuItemModeDebugClick, MainToolButtonLinkClick.
+    void Toggle();
+    // Shows the comparison when the programs differ.
+    void CompareProgram();
+    void MainMenuItemDebugKV71RTClick();
+    void DebugSlotClick(int slot);
+
+private:
+    // The link test and its questions; false when debug mode stays off.
+    bool TestLink();
+    // The ending's refusal or the hiding of the terminal and oscilloscope;
+    // false when refused.
+    bool MayLeave();
+    void SetButtons(bool enabled);
+    void Enter();
+    void Leave();
+
+    TMainForm& main_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The header of a compiled project's image (<project folder>/<project>.BIN):
+// the program's name at byte 445 (8 characters), the compile date and time
+// (10 characters each) and, in an image of exactly the header's 482 bytes,
+// the oldest operating-system version that runs it (5 characters), each a
+// length byte and its characters.
+#include <QString>
+#include <optional>
+
+struct TImageHeader {
+    QString Name, Date, Time;
+    std::optional<QString> Version;   // only in an image of the header alone
+};
+
+// None when the image cannot be opened.
+std::optional<TImageHeader> ReadImageHeader(const QString& projectFile);
+
+// How a compile time shows: its characters 2 to 9, followed by two blanks.
+QString ShownTime(const QString& time);

@@ -1,0 +1,218 @@
+// The communication menu's commands against the controller simulator: each
+// command's question, the requests the simulator read, its result box; the
+// erase commands through the memory clear window; the update answered No in
+// debug mode; remote maintenance, terminal and oscilloscope.
+#include "link/MemoryClear.h"
+#include "model/codec/ByteIO.h"
+#include "model/project/VarList.h"
+#include "platform/IniFile.h"
+#include "shell/DebugLink.h"
+#include "shell/MainForm.h"
+#include "tests/shell/CommandsTestSupport.h"
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+using M = tMessagePC;
+
+class CommCommandsTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        SetAssistant(true);
+    }
+    // The memory clear window is closed once the controller has read its
+    // first erase codes.
+    void CloseTheClearWindowWhenShown()
+    {
+        auto* timer = new QTimer(form.get());
+        QObject::connect(timer, &QTimer::timeout, [this] {
+            auto* clear = qobject_cast<TClearForm*>(QApplication::activeModalWidget());
+            if (clear && sim->withModel([](TControllerModel& m) { return m.rawBytes.size(); }) >= 4)
+                clear->accept();
+        });
+        timer->start(50);
+    }
+    bool Sent(M code) const { return RequestCodes().contains(int(code)); }
+};
+
+TEST_F(CommCommandsTest, EachCommandAsksItsQuestionAndRunsItsTransfer)
+{
+    const QString yesNoCaption = " | " + Text(230);
+    const struct {
+        const char* item;
+        QList<int> answers;
+        QStringList boxes;
+        QList<M> sent;
+    } cases[] = {
+        {"MainMenuItemSendSetup", {}, {}, {M::msgWriteParams}},
+        {"MainMenuItemReceiveSetup", {}, {}, {M::msgReadParams}},
+        {"MainMenuItemCopyFlash", {MessageResult::No}, {Text(229) + yesNoCaption}, {}},
+        {"MainMenuItemCopyFlash", {MessageResult::Yes}, {Text(229) + yesNoCaption}, {M::msgRamToBank}},
+        {"MainMenuItemCheckFlash", {}, {}, {M::msgBankOk}},
+        {"MainMenuItemRunTvk", {}, {}, {M::msgRestartSysteme}},
+        {"MainMenuItemStopTvk", {}, {}, {M::msgStopSysteme}},
+        {"MainMenuItemClearTasks", {MessageResult::No}, {Text(231) + yesNoCaption}, {}},
+        {"MainMenuItemOSUpdate",
+         {MessageResult::No},
+         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(402) + yesNoCaption},
+         {}},
+        {"MainMenuItemOSClear",
+         {MessageResult::No},
+         {Text(416) + "\r\r" + Text(417) + "\r\r" + Text(414) + yesNoCaption},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        messages->clear();
+        sim->clearFrames();
+        for (int answer : c.answers)
+            messages->answer(answer);
+        Command(c.item)->trigger();
+        QStringList shown = Boxes();
+        // The transfers' own boxes of success are the link's: only the
+        // questions are compared here.
+        EXPECT_EQ(shown.mid(0, c.boxes.size()), c.boxes);
+        for (M code : c.sent)
+            EXPECT_TRUE(Sent(code)) << int(code);
+        if (c.sent.isEmpty()) {
+            EXPECT_EQ(RequestCodes(), QList<int>{});
+        }
+        EXPECT_FALSE(Ctx().CommInProgress);
+    }
+}
+
+TEST_F(CommCommandsTest, SavedVariablesGoBothWays)
+{
+    Command("MainMenuItemClose")->trigger();
+    TVar v;
+    v.Name = "COUNT";
+    v.Size = VarInteger;
+    v.Len = 2;
+    v.SetCount(1);
+    v.Saved = true;
+    v.Adress = 1;
+    v.Data = v.NewBlock(1);
+    v.Data[0] = char(0x34);
+    v.Data[1] = char(0x12);
+    QByteArray file;
+    ByteWriter w(file);
+    v.writeEntry(w);
+    QDir().mkpath(path("Q.REP"));
+    writeFile(path("Q.REP/Q.VAR"), file);
+    OpenProjectWithTasks({}, "Q");
+    Command("MainMenuItemSendVariables")->trigger();
+    EXPECT_EQ(RequestCodes(), (QList<int>{int(M::msgSetSavedVar), int(M::msgRAZdefautSaveTable)}));
+    const auto saved = sim->withModel([](TControllerModel& m) { return m.saveTable; });
+    ASSERT_EQ(saved.count(401), 1u);   // 400 + its address + element 1 - 1
+    EXPECT_EQ(saved.at(401).bytes[0], 0x34);
+    sim->clearFrames();
+    sim->withModel([](TControllerModel& m) { m.saveTable[401].bytes[0] = 0x56; });
+    Command("MainToolButtonReceiveVariables")->trigger();
+    EXPECT_EQ(RequestCodes(), (QList<int>{int(M::msgSavedVarState), int(M::msgGetSavedVar)}));
+    EXPECT_EQ(uint8_t(Ctx().VarList->At(0)->Data[0]), 0x56);
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
+}
+
+TEST_F(CommCommandsTest, TheToolButtonsRunTheSameCommands)
+{
+    Command("MainToolButtonRunTvk")->trigger();
+    Command("MainToolButtonStopTvk")->trigger();
+    Command("MainToolButtonReceiveSetup")->trigger();
+    EXPECT_TRUE(Sent(M::msgRestartSysteme));
+    EXPECT_TRUE(Sent(M::msgStopSysteme));
+    EXPECT_TRUE(Sent(M::msgReadParams));
+}
+
+TEST_F(CommCommandsTest, ErasingTheProgramAsksWarnsErasesAndReports)
+{
+    CloseTheClearWindowWhenShown();
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClearTasks")->trigger();
+    EXPECT_EQ(Boxes(),
+              (QStringList{Text(231) + " | " + Text(230), Text(232) + "\r" + Text(233) + " | " + Text(234),
+                           Text(235) + " | " + Text(234)}));
+    EXPECT_TRUE(sim->withModel([](TControllerModel& m) { return m.rawBytes; }).startsWith("EUEU"));
+}
+
+TEST_F(CommCommandsTest, ErasingTheSystemSendsItsOwnCode)
+{
+    CloseTheClearWindowWhenShown();
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemOSClear")->trigger();
+    EXPECT_EQ(Boxes().value(2), Text(415) + " | " + Text(234));
+    EXPECT_TRUE(sim->withModel([](TControllerModel& m) { return m.rawBytes; }).startsWith("ESES"));
+}
+
+TEST_F(CommCommandsTest, AnEraseWhosePortDoesNotOpenReportsTheFailure)
+{
+    IniFile(Ini()).writeString("Ports", "COM1", path("no-such-device"));
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClearTasks")->trigger();
+    EXPECT_EQ(Boxes().value(2), Text(273) + " | " + Text(274));
+}
+
+TEST_F(CommCommandsTest, AnUpdateWithoutTheSystemsImageReportsResultOne)
+{
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemOSUpdate")->trigger();
+    EXPECT_EQ(Boxes().value(1), Text(404) + " | " + Text(274));
+}
+
+TEST_F(CommCommandsTest, AnUpdateAnsweredNoInDebugModeStillStopsAndRestartsThePollThread)
+{
+    StartDebugLink();
+    int stops = 0;
+    QObject::connect(&form->DebugLink(), &TDebugLink::LinkCleared, [&stops] { ++stops; });
+    SetAssistant(false);
+    Ctx().TerminalOpened = true;
+    LibraryCalls().clear();
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemOSUpdate")->trigger();
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_EQ(LibraryCalls(), (QStringList{"Hide terminal", "Show terminal"}));
+    Ctx().TerminalOpened = false;
+}
+
+TEST_F(CommCommandsTest, RemoteMaintenanceOpensTheDialerUnlessATransferRuns)
+{
+    Ctx().CommInProgress = true;
+    Command("MainMenuItemRemote")->trigger();
+    EXPECT_TRUE(LibraryCalls().filter("dialer").isEmpty());
+    Ctx().CommInProgress = false;
+    Command("MainMenuItemRemote")->trigger();
+    EXPECT_EQ(LibraryCalls().filter("dialer"), QStringList{"Open dialer"});
+    EXPECT_FALSE(Ctx().CommInProgress);
+}
+
+TEST_F(CommCommandsTest, TerminalAndScopeOpenTheirWindowsOnceAtATime)
+{
+    StartDebugLink();
+    Command("MainMenuItemTerminal")->trigger();
+    Command("MainToolButtonScope")->trigger();
+    EXPECT_EQ(LibraryCalls(), (QStringList{"Show terminal", "Show scope"}));
+    Ctx().ShowInProgress = true;   // the first command is still opening its window
+    Command("MainMenuItemTerminal")->trigger();
+    EXPECT_EQ(beeps->count(), 1);
+    EXPECT_EQ(LibraryCalls().size(), 2);
+    Ctx().ShowInProgress = false;
+}
+
+TEST_F(CommCommandsTest, TheTerminalOfAProjectWithoutAFileAsksToSaveFirst)
+{
+    Command("MainMenuItemClose")->trigger();
+    NewProject();
+    StartDebugLink();
+    Command("MainMenuItemTerminal")->trigger();
+    EXPECT_EQ(Boxes(), QStringList{Box(270, 271)});
+    EXPECT_TRUE(LibraryCalls().filter("terminal").isEmpty());
+}
+
+}   // namespace

@@ -1,0 +1,320 @@
+// Compile and send through the main window's commands: the real compiler
+// library on the project's files, the save question, the error shown in the
+// task editor (a recording fake), Verify syntax with and without a selected
+// row, MustCompile after each kind of compile, and Send downloading into the
+// controller simulator what the compiler wrote, inside the transfer frame.
+#include "model/host/Libraries.h"
+#include "model/project/CardList.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
+#include "shell/DebugLink.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectForm.h"
+#include "shell/TransferFrame.h"
+#include "tests/shell/CommandsTestSupport.h"
+#include <QAction>
+#include <QListWidget>
+
+namespace {
+
+const QByteArray kGoodTask = "PROG\r\nX = 1\r\nEND PROG\r\n";
+const QByteArray kBadTask = "PROG\r\nX = 1\r\n";   // "Unexpected end of file" at 12
+
+// A compiler that records the task it was asked to check and answers as told.
+struct FakeCompiler {
+    static inline QStringList asked;
+    static inline QString error;
+    static void Open(const QString*, TCardList**, TConstList**, TVarList**, TTaskList**, uint16_t* errPos,
+                     QString* taskName, QString* errText, const TCompilerOptions*)
+    {
+        asked << (taskName->isEmpty() ? QStringLiteral("<project>") : *taskName);
+        *errText = error;
+        *errPos = error.isEmpty() ? 0 : 7;
+    }
+};
+
+class CompileTest : public CommandsTest {
+protected:
+    void InstallFakeCompiler(const QString& error = QString())
+    {
+        FakeCompiler::asked.clear();
+        FakeCompiler::error = error;
+        Libraries().Compiler.Open = &FakeCompiler::Open;
+    }
+    void VerifySyntax(int selectedRow)
+    {
+        QListWidget* rows = Form()->ListBoxTask();
+        rows->clearSelection();
+        rows->setCurrentRow(-1);
+        if (selectedRow >= 0)
+            rows->setCurrentRow(selectedRow);
+        Form()->ProjectMenuItemVerifySyntaxClick();
+    }
+    // The user flash of the simulator compared with the page files and image.
+    void ExpectFlashHoldsTheCompiledProgram(const QString& prj)
+    {
+        const QString name = ProjectName(prj);
+        const QByteArray image = readFile(ProjectFolderFile(prj, name, ".BIN"));
+        const QByteArray page0 = readFile(ProjectFolderFile(prj, name, ".B00"));
+        ASSERT_FALSE(image.isEmpty());
+        ASSERT_FALSE(page0.isEmpty());
+        const auto flash = sim->withModel([](TControllerModel& m) { return m.userFlash; });
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(flash.data()), page0.size()), page0);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(flash.data()) + TControllerModel::kImageBase, image.size()),
+                  image);
+    }
+};
+
+TEST_F(CompileTest, AnErrorShowsText364AndTheErrorInTheTaskEditor)
+{
+    OpenProjectWithTasks({{"MAIN", kBadTask}});
+    SetAssistant(true);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_EQ(Boxes(), QStringList{Box(364, 347)});
+    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)"))
+        << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(Ctx().MustCompile);
+}
+
+// The task editor shows the error with the poll thread stopped around it.
+TEST_F(CompileTest, AnErrorInDebugModeIsShownWithThePollThreadStoppedAroundIt)
+{
+    OpenProjectWithTasks({{"MAIN", kBadTask}});
+    SetAssistant(false);
+    StartDebugLink();
+    static TMainForm* main;
+    main = form.get();
+    Libraries().Task.ShowError = [](uint8_t, int32_t, const QString*) {
+        LibraryCalls() << QStringLiteral("ShowError, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_TRUE(LibraryCalls().contains("ShowError, poll thread stopped"));
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+}
+
+TEST_F(CompileTest, ClosingTheProjectEndsTheDebugModesPollThread)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    StartDebugLink();
+    Command("MainMenuItemClose")->trigger();
+    EXPECT_FALSE(form->DebugLink().IsRunning());
+    EXPECT_FALSE(Ctx().DebugMode);
+}
+
+TEST_F(CompileTest, SuccessShowsText365AndClearsMustCompile)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(true);
+    Ctx().MustCompile = true;
+    Command("MainToolButtonCompile")->trigger();
+    EXPECT_EQ(Boxes(), QStringList{Box(365, 347)});
+    EXPECT_FALSE(Ctx().MustCompile);
+    EXPECT_TRUE(QFile::exists(path("P.REP/P.BIN")));
+}
+
+TEST_F(CompileTest, WithoutTheAssistantAnErrorGoesStraightToTheEditor)
+{
+    OpenProjectWithTasks({{"MAIN", kBadTask}});
+    SetAssistant(false);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
+    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)"));
+}
+
+TEST_F(CompileTest, AnErrorInAProjectWithoutAFileAsksToSaveFirst)
+{
+    NewProject();
+    InstallFakeCompiler("Bad");
+    SetAssistant(true);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_EQ(Boxes(), (QStringList{Box(364, 347), Box(270, 271)}));
+}
+
+TEST_F(CompileTest, VerifySyntaxChecksTheSelectedTaskOrElseTheWholeProject)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}});
+    InstallFakeCompiler();
+    SetAssistant(false);
+    VerifySyntax(1);
+    VerifySyntax(-1);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_EQ(FakeCompiler::asked, (QStringList{"SECOND", "<project>", "<project>"}));
+}
+
+// A check of one task rebuilds neither the image nor the page files: only a
+// compile of the whole project clears MustCompile.
+TEST_F(CompileTest, ASuccessfulCheckOfOneTaskLeavesMustCompileSet)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    InstallFakeCompiler();
+    SetAssistant(false);
+    Ctx().MustCompile = true;
+    VerifySyntax(0);
+    EXPECT_EQ(FakeCompiler::asked, QStringList{"MAIN"});
+    EXPECT_TRUE(Ctx().MustCompile);
+    VerifySyntax(-1);
+    EXPECT_FALSE(Ctx().MustCompile);
+    InstallFakeCompiler("Bad");
+    VerifySyntax(0);
+    EXPECT_TRUE(Ctx().MustCompile);
+}
+
+TEST_F(CompileTest, TheSaveQuestionsThreeAnswers)
+{
+    const struct {
+        int answer;
+        bool saved;
+        bool compiled;
+    } cases[] = {
+        {MessageResult::Yes, true, true}, {MessageResult::No, false, true}, {MessageResult::Cancel, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        InstallFakeCompiler();
+        SetAssistant(false);
+        Ctx().CardList->Modified = true;
+        messages->clear();
+        messages->answer(c.answer);
+        Command("MainMenuItemCompile")->trigger();
+        ASSERT_FALSE(Boxes().isEmpty());
+        EXPECT_EQ(Boxes()[0], Text(104) + "\n\r" + Text(105) + " | " + Text(102));
+        EXPECT_EQ(!Ctx().CardList->Modified, c.saved);
+        EXPECT_EQ(!FakeCompiler::asked.isEmpty(), c.compiled);
+        Ctx().CardList->Modified = false;
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
+TEST_F(CompileTest, CompileWithNothingModifiedAsksNothing)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    InstallFakeCompiler();
+    SetAssistant(false);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(FakeCompiler::asked, QStringList{"<project>"});
+}
+
+TEST_F(CompileTest, SendWithoutTheAssistantSavesCompilesAndDownloads)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Ctx().MustCompile = true;
+    Ctx().TaskList->Modify = true;
+    Ctx().CardList->Modified = true;
+    Command("MainMenuItemSendTasks")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
+    EXPECT_FALSE(Ctx().TaskList->Modify);
+    EXPECT_FALSE(Ctx().CardList->Modified);
+    EXPECT_FALSE(Ctx().MustCompile);
+    EXPECT_FALSE(Ctx().CommInProgress);
+    EXPECT_TRUE(RequestCodes().contains(int(tMessagePC::msgUserRomProg)));
+    ExpectFlashHoldsTheCompiledProgram(prj);
+}
+
+TEST_F(CompileTest, SendWithTheAssistantAndNothingCompiledSendsNothing)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(true);
+    Ctx().MustCompile = true;
+    Command("MainMenuItemSendTasks")->trigger();
+    EXPECT_EQ(Boxes(), QStringList{Text(208) + "\r" + Text(209) + " | " + Text(210)});
+    EXPECT_EQ(sim->requestCount(), 0);
+}
+
+TEST_F(CompileTest, SendWithTheAssistantCancelledAtTheQuestionStillSendsACompiledProgram)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_FALSE(Ctx().MustCompile);
+    SetAssistant(true);
+    Ctx().CardList->Modified = true;
+    messages->answer(MessageResult::Cancel);
+    Command("MainMenuItemSendTasks")->trigger();
+    EXPECT_TRUE(Ctx().CardList->Modified);   // nothing saved
+    ExpectFlashHoldsTheCompiledProgram(prj);
+}
+
+TEST_F(CompileTest, SendInDebugModeDownloadsBetweenTheStopAndTheRestartOfThePollThread)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Command("MainMenuItemCompile")->trigger();
+    StartDebugLink();
+    int stops = 0;
+    QObject::connect(&form->DebugLink(), &TDebugLink::LinkCleared, [&stops] { ++stops; });
+    Ctx().TerminalOpened = true;
+    LibraryCalls().clear();
+    Command("MainToolButtonSendTasks")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty()) << Shown();
+    ExpectFlashHoldsTheCompiledProgram(prj);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    EXPECT_EQ(LibraryCalls(), (QStringList{"GetText(0)", "Hide terminal", "Show terminal"}));
+    Ctx().TerminalOpened = false;
+}
+
+// ---------------------------------------------------------------- the transfer frame
+
+TEST_F(CompileTest, InDebugModeAnOpenTerminalRefusesTheTransferWithTheAssistant)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    StartDebugLink();
+    SetAssistant(true);
+    Ctx().TerminalOpened = true;
+    bool ran = false;
+    EXPECT_FALSE(RunTransferFrame(*form, [&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | Information"});
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    Ctx().TerminalOpened = false;
+    Ctx().ScopeOpened = true;
+    messages->clear();
+    RunTransferFrame(*form, [&ran] { ran = true; });
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(362) + " | Information"});
+    Ctx().ScopeOpened = false;
+}
+
+TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersStartsAndShows)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    StartDebugLink();
+    SetAssistant(false);
+    Ctx().TerminalOpened = true;
+    // The terminal's Hide and Show note whether the poll thread ran then.
+    static TMainForm* main;
+    main = form.get();
+    Libraries().Terminal.Hide = [] {
+        LibraryCalls() << QStringLiteral("Hide terminal, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
+    Libraries().Terminal.Show = [] {
+        LibraryCalls() << QStringLiteral("Show terminal, poll thread %1")
+                              .arg(main->DebugLink().IsRunning() ? "running" : "stopped");
+    };
+    LibraryCalls().clear();
+    bool inner = false;
+    RunTransferFrame(*form, [this, &inner] {
+        LibraryCalls() << QStringLiteral("transfer, poll thread %1, busy %2")
+                              .arg(form->DebugLink().IsRunning() ? "running" : "stopped")
+                              .arg(Ctx().CommInProgress);
+        // A second command during the transfer does nothing.
+        RunTransferFrame(*form, [&inner] { inner = true; });
+    });
+    EXPECT_FALSE(inner);
+    // Hide, stop, transfer (the inner command hides and shows the terminal
+    // but transfers nothing), start, Show.
+    EXPECT_EQ(LibraryCalls(),
+              (QStringList{"Hide terminal, poll thread running", "transfer, poll thread stopped, busy 1",
+                           "Hide terminal, poll thread stopped", "Show terminal, poll thread stopped",
+                           "Show terminal, poll thread running"}));
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_FALSE(Ctx().CommInProgress);
+    EXPECT_TRUE(Ctx().TerminalOpened);
+    Ctx().TerminalOpened = false;
+}
+
+}   // namespace

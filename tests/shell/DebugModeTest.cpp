@@ -1,0 +1,217 @@
+// Debug mode on and off against the controller simulator: the link test and
+// the program comparison, the questions when the controller is silent and
+// about reading the set-up, the live and offline states of the card library,
+// the task editors and the main window, and the refusals of the way out.
+#include "model/codec/ByteIO.h"
+#include "model/project/ProjectPaths.h"
+#include "shell/DebugMode.h"
+#include "shell/MainForm.h"
+#include "tests/shell/CommandsTestSupport.h"
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+const QString kLf = "\n\r";
+
+class DebugModeTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        prj = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}, {"SECOND", "PROG\r\nEND PROG\r\n"}});
+        SetAssistant(false);
+    }
+    void Compile() { Command("MainMenuItemCompile")->trigger(); }
+    // The controller holds the program whose image header is this file's.
+    void ControllerHoldsImage()
+    {
+        const QByteArray image = readFile(ProjectFolderFile(prj, "P", ".BIN"));
+        ASSERT_GE(image.size(), 476);
+        ByteReader r(image.constData() + 445, TTvkInfo::kSize);
+        TTvkInfo info;
+        readValue(r, info);
+        sim->withModel([&info](TControllerModel& m) { m.setProgramInfo(info); });
+    }
+    void ControllerHolds(const QString& name, const QString& date, const QString& time)
+    {
+        TTvkInfo info;
+        info.ProgramName.setText(name);
+        info.ProgramDate.setText(date);
+        info.ProgramTime.setText(time);
+        sim->withModel([&info](TControllerModel& m) { m.setProgramInfo(info); });
+    }
+    void Toggle() { Command("MainToolButtonLink")->trigger(); }
+    QString SetupQuestion() const { return Text(354) + "\r" + Text(355) + "\r" + Text(356) + " | Confirmation"; }
+    QString prj;
+};
+
+TEST_F(DebugModeTest, AMatchingProgramShowsNoComparison)
+{
+    Compile();
+    ControllerHoldsImage();
+    messages->answer(MessageResult::No);
+    Toggle();
+    EXPECT_EQ(Boxes(), QStringList{SetupQuestion()});
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_TRUE(form->DebugLink().IsRunning());
+    EXPECT_TRUE(Command("MainMenuItemModeDebug")->isChecked());
+    EXPECT_TRUE(Command("MainMenuItemTerminal")->isEnabled());
+    EXPECT_FALSE(Command("MainMenuItemRemote")->isEnabled());
+    EXPECT_TRUE(Command("MainToolButtonSendTasks")->isEnabled());
+    EXPECT_TRUE(Command("MainToolButtonLink")->isEnabled());
+    EXPECT_EQ(form->StatusPanel(0)->text(), Text(339));
+    EXPECT_TRUE(LibraryCalls().contains("Manual cards"));
+    EXPECT_EQ(RequestCodes().value(0), int(tMessagePC::msgGetTvkInfo));
+}
+
+TEST_F(DebugModeTest, ADifferingProgramShowsBothAsTheComparisonBuildsThem)
+{
+    Compile();
+    const QByteArray image = readFile(ProjectFolderFile(prj, "P", ".BIN"));
+    const QString date = QString::fromLatin1(image.mid(455, uint8_t(image[454])));
+    const QString time = QString::fromLatin1(image.mid(466, uint8_t(image[465])));
+    const QString shownTime = time.mid(1, 8) + "  ";
+    const struct {
+        const char* name;
+        QString date;
+        QString time;
+        bool shown;
+    } cases[] = {
+        {"OTHER", date, time, true},
+        {"P", "01/01/2000", time, true},
+        {"P", date, " 00:00:00 ", true},
+        {"p", date, time, false},   // names compare in any case
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerHolds(c.name, c.date, c.time);
+        messages->clear();
+        messages->answer(MessageResult::Ok);
+        messages->answer(MessageResult::Cancel);
+        Toggle();
+        EXPECT_FALSE(Ctx().DebugMode);
+        const QString expected = Text(374) + kLf + kLf + "PC\t\t\tTVK 71 RT" + kLf + kLf + "P           \t\t" +
+            QString(c.name).leftJustified(12) + kLf + date + "\t\t" + c.date + kLf + shownTime + "\t\t" +
+            c.time.mid(1, 8) + "  ";
+        if (c.shown)
+            EXPECT_EQ(Boxes(), (QStringList{expected + " | Information", SetupQuestion()}));
+        else
+            EXPECT_EQ(Boxes(), QStringList{SetupQuestion()});
+    }
+}
+
+TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
+{
+    TTvkInfo info;
+    info.ProgramName.setText("P");
+    const QString text = CompareProgramText(prj, info);
+    EXPECT_TRUE(text.endsWith(kLf +
+                              "?"
+                              "?/?"
+                              "?/?"
+                              "???\t\t" +
+                              kLf +
+                              "?"
+                              "?:?"
+                              "?:?"
+                              "?  \t\t  "))
+        << text.toStdString();
+}
+
+TEST_F(DebugModeTest, AProjectNameLongerThanTwelveCharactersIsComparedWhole)
+{
+    TTvkInfo info;
+    info.ProgramName.setText("ABCDEFGH");
+    const QString text = CompareProgramText(path("ABCDEFGHIJKLM.PRJ"), info);
+    EXPECT_TRUE(text.contains(kLf + "ABCDEFGHIJKLM\t\tABCDEFGH    " + kLf)) << text.toStdString();
+}
+
+TEST_F(DebugModeTest, ASilentControllerAsksWhetherToGoOn)
+{
+    TSimFaults faults;
+    faults.silence = -1;
+    sim->setFaults(faults);
+    const QString question = Text(419) + "\r" + Text(295) + " | Confirmation";
+    messages->answer(MessageResult::No);
+    Toggle();
+    EXPECT_EQ(Boxes(), QStringList{question});
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_FALSE(Command("MainMenuItemModeDebug")->isChecked());
+    messages->clear();
+    messages->answer(MessageResult::Yes);
+    Toggle();
+    EXPECT_EQ(Boxes(), QStringList{question});
+    EXPECT_TRUE(Ctx().DebugMode);
+}
+
+TEST_F(DebugModeTest, YesToTheSetupQuestionReadsTheCards)
+{
+    Compile();
+    ControllerHoldsImage();
+    messages->answer(MessageResult::Yes);
+    Toggle();
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_TRUE(RequestCodes().contains(int(tMessagePC::msgReadParams)));
+    EXPECT_FALSE(Ctx().CommInProgress);
+}
+
+TEST_F(DebugModeTest, NoToTheSetupQuestionKeepsTheProjectsCards)
+{
+    Compile();
+    ControllerHoldsImage();
+    messages->answer(MessageResult::No);
+    Toggle();
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_FALSE(RequestCodes().contains(int(tMessagePC::msgReadParams)));
+}
+
+TEST_F(DebugModeTest, LeavingSetsEveryTaskEditorAndTheCardLibraryBackToNormal)
+{
+    StartDebugLink();
+    LibraryCalls().clear();
+    Toggle();
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_FALSE(form->DebugLink().IsRunning());
+    EXPECT_EQ(LibraryCalls(), (QStringList{"Normal cards", "Normal(0)", "Normal(1)"}));
+    EXPECT_EQ(form->StatusPanel(0)->text(), Text(340));
+    EXPECT_FALSE(Command("MainMenuItemModeDebug")->isChecked());
+    EXPECT_TRUE(Command("MainMenuItemRemote")->isEnabled());
+    EXPECT_TRUE(Command("MainToolButtonRunTvk")->isEnabled());
+}
+
+TEST_F(DebugModeTest, LeavingWithTheTerminalOpenIsRefusedWithTheAssistant)
+{
+    StartDebugLink();
+    SetAssistant(true);
+    Ctx().TerminalOpened = true;
+    Toggle();
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_TRUE(Command("MainMenuItemModeDebug")->isChecked());
+    EXPECT_EQ(Boxes(), QStringList{Text(360) + "\r\n" + Text(361) + " | Information"});
+    SetAssistant(false);
+    LibraryCalls().clear();
+    Toggle();
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_FALSE(Ctx().TerminalOpened);
+    EXPECT_EQ(LibraryCalls().value(0), "Hide terminal");
+}
+
+TEST_F(DebugModeTest, NothingHappensWhileATransferRuns)
+{
+    Ctx().CommInProgress = true;
+    Toggle();
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_TRUE(Boxes().isEmpty());
+    Ctx().CommInProgress = false;
+}
+
+TEST_F(DebugModeTest, TheDebugMenusCardItemsOpenTheirSlotsDialogs)
+{
+    for (const char* item : {"MainMenuItemDebugSlot0", "MainMenuItemDebugSlot1", "MainMenuItemDebugSlot2"})
+        Command(item)->trigger();
+    EXPECT_EQ(LibraryCalls().filter("Show card"), (QStringList{"Show card 0", "Show card 1", "Show card 2"}));
+}
+
+}   // namespace
