@@ -17,8 +17,8 @@
 
 namespace {
 
-const QByteArray kGoodTask = "PROG\r\nX = 1\r\nEND PROG\r\n";
-const QByteArray kBadTask = "PROG\r\nX = 1\r\n";   // "Unexpected end of file" at 12
+const QByteArray kGoodTask = "PROG\r\nX% = 1\r\nEND PROG\r\n";
+const QByteArray kBadTask = "PROG\r\nX% = 1\r\n";   // "Unexpected end of file" at 13
 
 // A compiler that records the task it was asked to check and answers as told.
 struct FakeCompiler {
@@ -71,7 +71,7 @@ TEST_F(CompileTest, AnErrorShowsText364AndTheErrorInTheTaskEditor)
     SetAssistant(true);
     Command("MainMenuItemCompile")->trigger();
     EXPECT_EQ(Boxes(), QStringList{Box(364, 347)});
-    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)"))
+    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,13,Unexpected end of file)"))
         << LibraryCalls().join(", ").toStdString();
     EXPECT_TRUE(Ctx().MustCompile);
 }
@@ -119,7 +119,7 @@ TEST_F(CompileTest, WithoutTheAssistantAnErrorGoesStraightToTheEditor)
     SetAssistant(false);
     Command("MainMenuItemCompile")->trigger();
     EXPECT_TRUE(Boxes().isEmpty()) << Shown();
-    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,12,Unexpected end of file)"));
+    EXPECT_TRUE(LibraryCalls().contains("ShowError(0,13,Unexpected end of file)"));
 }
 
 TEST_F(CompileTest, AnErrorInAProjectWithoutAFileAsksToSaveFirst)

@@ -176,7 +176,7 @@ TEST_F(InfoTest, WithoutTasksTheLocalsLabelIsLeftAndNoTemporariesCount)
 TEST_F(InfoTest, AProjectCompiledByQcompileGivesTheFiguresOfItsMaps)
 {
     const QString prj = OpenProjectWithTasks(
-        {{"MAIN", "PROG\r\nDIM A AS INTEGER\r\nA = 1\r\nEND PROG\r\n"}, {"SECOND", "PROG\r\nEND PROG\r\n"}});
+        {{"MAIN", "PROG\r\nA% = 1\r\nB# = 2\r\nEND PROG\r\n"}, {"SECOND", "PROG\r\nEND PROG\r\n"}});
     Command("MainMenuItemClose")->trigger();
     QProcess qcompile;
     qcompile.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {prj});
