@@ -16,8 +16,6 @@ constexpr int kClearPairs = 10;
 constexpr qsizetype kRawBytesKept = 1 << 20;
 // The oscilloscope triggers this long after its start and is full this long
 // after the trigger (at most; short records fill sooner).
-constexpr int kScopeTriggerMs = 200;
-constexpr int kScopeFillMaxMs = 1000;
 
 uint32_t linear(const TFarAddress& a)
 {
@@ -352,10 +350,10 @@ void TControllerModel::advanceScope()
     if (scopeState != tEtatScope::attenteDeclenchement && scopeState != tEtatScope::attentePlein)
         return;
     const qint64 ms = scopeStarted.msecsTo(QDateTime::currentDateTime());
-    const int fillMs = std::min<int>(kScopeFillMaxMs, scopeConfig.nbPoints * std::max<int>(scopeConfig.periodeAcq, 1) / 10);
-    if (scopeConfig.conditionDeclenchement == tConditionDeclenchement::aucune || ms >= kScopeTriggerMs)
+    const int fillMs = std::min<int>(scopeFillMaxMs, scopeConfig.nbPoints * std::max<int>(scopeConfig.periodeAcq, 1) / 10);
+    if (scopeConfig.conditionDeclenchement == tConditionDeclenchement::aucune || ms >= scopeTriggerMs)
         scopeState = tEtatScope::attentePlein;
-    if (scopeState == tEtatScope::attentePlein && ms >= kScopeTriggerMs + fillMs)
+    if (scopeState == tEtatScope::attentePlein && ms >= scopeTriggerMs + fillMs)
         scopeState = tEtatScope::plein;
 }
 

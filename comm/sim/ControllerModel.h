@@ -103,6 +103,11 @@ public:
     tEtatScope scopeState = tEtatScope::vide;
     int scopeSample = 0;                             // next sample index of the readout
     QDateTime scopeStarted;
+    // How long a recording waits for its trigger, and the longest it takes to
+    // fill once triggered; a test that must see these states on a busy
+    // machine raises them.
+    int scopeTriggerMs = 200;
+    int scopeFillMaxMs = 1000;
 
 private:
     void setVar(const TFarAddress& at, const tTypeBase& value, uint8_t size);

@@ -360,6 +360,12 @@ TEST_F(ScopeSim, TheStateTextFollowsTheControllerAndStopStopsIt)
     TScopeDialog* w = OpenWithOneChannel(4000);
     w->PeriodeSpinEdit->setValue(100);
     ChooseTrigger(w, 2, 5, "TriggerEqualRadioButton", "1");
+    // The recording stays in each state long enough to be seen on a busy
+    // machine, and Stop comes before it is full.
+    sim.withModel([](TControllerModel& m) {
+        m.scopeTriggerMs = 3000;
+        m.scopeFillMaxMs = 60000;
+    });
     w->StartSpeedButtonClick();
     ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateWaitTrigger); }));
     ASSERT_TRUE(WaitUntil([&] { return w->StateText == ReadString(ScopeText::StateWaitFull); }));
