@@ -7,6 +7,7 @@
 #include "compiler/gen/RuntimeFunctions.h"
 #include <QByteArray>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ public:
     // The answers of runtime functions the stub has no model for: the value
     // put in AX (or DX:AX) when the function is called.
     std::map<std::pair<RuntimeKind, uint8_t>, uint32_t> Answers;
+    // The devices behind the channels, by device code (the channel byte):
+    // what "Print" and "Write char" wrote to each, and the lines "ReadComOk"
+    // reads from each, one per variable, in order.
+    std::map<uint16_t, QByteArray> Printed;
+    std::map<uint16_t, std::deque<QByteArray>> Typed;
 
 private:
     friend struct RuntimeStub;
