@@ -1,0 +1,151 @@
+// The code of function calls and of the terminal and channel statements, read
+// from the program listing: the instructions of one statement in order, the
+// runtime calls with their data words and comments.
+#include "tests/compiler/front_support.h"
+#include <QRegularExpression>
+
+namespace {
+
+// The instruction lines of a listing, "MNEMONIC operands", a data word with
+// its comment ("DW 000D0h ;AbsReal"); with the routine banners as
+// "----Name----" when asked for.
+QStringList instructions(const QString& listing, bool banners = false)
+{
+    QStringList out;
+    for (QString line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (banners && t.startsWith(";----")) {
+            out << t.mid(1);
+            continue;
+        }
+        if (!line.startsWith("\t\t"))
+            continue;
+        const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields[0].startsWith(';') || QStringList{"CODE", "ASSUME", ".386", "PUBLIC", "Include", "END", "JMP"}.contains(fields[0].section(' ', 0, 0)))
+            continue;
+        QString text = fields[0];
+        if (fields.size() > 1 && !fields[1].startsWith(';'))
+            text += ' ' + fields[1];
+        if (fields[0] == "DW" && fields.size() > 2)
+            text += ' ' + fields.back();
+        out << text;
+    }
+    return out;
+}
+
+// The instructions of the first statement: from the task's entry to the
+// scheduler call at its line's end.
+QStringList firstStatement(const QString& listing)
+{
+    const QStringList all = instructions(listing.section("Begin:", 1), true);
+    QStringList out;
+    for (const QString& i : all) {
+        if (i == "----GeneAsmCallscheduler----")
+            break;
+        if (!i.startsWith("----"))
+            out << i;
+    }
+    return out;
+}
+
+bool containsRun(const QStringList& all, const QStringList& run)
+{
+    for (qsizetype i = 0; i + run.size() <= all.size(); ++i)
+        if (all.mid(i, run.size()) == run)
+            return true;
+    return false;
+}
+
+}   // namespace
+
+class StatementCode : public FrontProjectTest {
+protected:
+    // The listing of a task of one statement.
+    QString listing(const QByteArray& statement)
+    {
+        writeDebugIni("[Files]\r\nLst=1\r\n");
+        writeProject({{"MAIN", "PROG\r\n  " + statement + "\r\nEND PROG\r\n"}});
+        TCompilerOptions options;
+        options.Debug = TDebug::PasDeDebug;
+        const TCompileResult r = compile("MAIN", options);
+        EXPECT_EQ(r.ErrorText, "") << statement.toStdString();
+        return QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
+    }
+};
+
+TEST_F(StatementCode, FunctionCallsPushTheirArgumentsAndTheirResultTemporary)
+{
+    struct Case {
+        const char* statement;
+        const char* run;   // instructions that follow one another, "|" between them
+    };
+    const Case cases[] = {
+        // The real result lies in the first temporary, at 0.
+        {"X! = ABS(Y!)", "PUSH DS|PUSH 00000h|INT 0EDh|DW 000D0h ;AbsReal|PUSH DS|PUSH 00000h"},
+        {"A$ = CHR$(65)",
+         "PUSH DS|PUSH 00000h|PUSH 00001h|PUSH 000FFh|PUSH 00041h|INT 0EDh|DW 0008Ch ;FillString|PUSH DS|PUSH 00000h"},
+        {"B~ = FLASHOK", "INT 0EDh|DW 00FD4h ;Bank Ok|PUSH AX"},
+        {"B~ = BATTOK", "INT 0EDh|DW 01154h ;Batt Ok|PUSH AX"},
+        {"I% = GETEVENT", "INT 0EDh|DW 00040h ;Get evenement urgent|PUSH AX"},
+        {"L& = TIME", "INT 0EDh|DW 00130h ;Get time of day|PUSH DX|PUSH AX"},
+        {"I% = COUNTER_S(2)", "PUSH 00002h|INT 0EDh|DW 0014Ch ;get counter|PUSH AX"},
+        {"A$ = DATE$", "INT 0EDh|DW 000ACh ;Current Date|PUSH DX|PUSH AX|PUSH DS|PUSH 00000h|INT 0EDh|DW 000A4h ;Date to Str"},
+        {"I% = CRC(A$)", "INT 0EDh|DW 00FF8h ;CalcCRC|PUSH AX"},
+    };
+    for (const Case& c : cases) {
+        const QStringList all = instructions(listing(c.statement));
+        EXPECT_TRUE(containsRun(all, QString(c.run).split('|'))) << c.statement << "\n"
+                                                                << all.join('\n').toStdString();
+    }
+}
+
+// The bracket's marker keeps the operation waiting in the surrounding
+// expression from being generated inside the argument.
+TEST_F(StatementCode, AnOperationAroundAFunctionFollowsItsCall)
+{
+    struct Case {
+        const char* statement;
+        const char* call;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"A% = 3 * REALTOINTEGER(Y! + 1)", "DW 000CCh ;Trunc Real", "----GeneAsmIntegerMultiply----"},
+        {"A% = 1 + CVI(B$ + C$)", "----GeneAsmPushWordFromAdress----", "----GeneAsmIntegerPlus;----"},
+        {"B# = 2 * LEN(B$ + C$)", "----GeneAsmIntegerToByteNumber----", "----GeneAsmByteMultiply----"},
+    };
+    for (const Case& c : cases) {
+        const QStringList all = instructions(listing(c.statement), true);
+        const qsizetype call = all.indexOf(c.call), operation = all.indexOf(c.operation);
+        ASSERT_GE(call, 0) << c.statement;
+        EXPECT_GT(operation, call) << c.statement;
+        EXPECT_LT(all.indexOf("----GeneAsmRealPlus----") + all.indexOf("----GeneAsmStringPlus----"), call + 1)
+            << c.statement;
+    }
+}
+
+TEST_F(StatementCode, ChannelStatementsByTheirCode)
+{
+    struct Case {
+        const char* statement;
+        const char* code;   // the whole statement's instructions, "|" between them
+    };
+    const Case cases[] = {
+        {"OPEN \"SCREEN:\" AS #1", "MOV AL,04|MOV DS:[0FEFFh],AL"},
+        {"OPEN \"File:\" AS #4", "MOV AL,03|MOV DS:[0FEFCh],AL"},
+        {"CLOSE #1", ""},
+        {"OPEN \"serial2:\" AS #3",
+         "PUSH 00002h|PUSH 02580h|PUSH 00000h|PUSH 00008h|PUSH 00001h|PUSH 00000h|INT 0EDh|DW 0013Ch ;Config comm|"
+         "MOV AL,02|MOV DS:[0FEFDh],AL"},
+        {"OPEN \"SERIAL1:19200,8,E,1\" AS #2",
+         "PUSH 00001h|PUSH 04B00h|PUSH 00001h|PUSH 00008h|PUSH 00001h|PUSH 00000h|INT 0EDh|DW 0013Ch ;Config comm|"
+         "MOV AL,01|MOV DS:[0FEFEh],AL"},
+        {"CLEARIN #2", "MOV AL,DS:[0FEFEh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 00064h ;ResetCom"},
+        {"BEEP", "MOV AL,DS:[0FEFFh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 0114Ch ;Beep"},
+    };
+    for (const Case& c : cases) {
+        const QStringList code = firstStatement(listing(c.statement));
+        EXPECT_EQ(code.join('|').toStdString(), c.code) << c.statement;
+    }
+}
