@@ -81,6 +81,7 @@ struct Program {
     QString error;   // the expected qcompile line, or empty
     QString unloadable;   // what qcompile says of a project it cannot load
     int passes = 1;
+    bool hasSubs = false;   // a task has a SUB block
     struct Value {
         QString task, name, value;
         int index = 1;
@@ -132,6 +133,7 @@ Program readProgram(const QString& name)
             const int text = int(w.indexOf("text"));
             const QString file = text > 0 && text + 1 < w.size() ? w[text + 1] : w[1];
             p.tasks.push_back({w[1], readFile(dir + "/" + file + ".TSK"), event ? 2 : 0});
+            p.hasSubs = p.hasSubs || QString::fromLatin1(p.tasks.back().text).contains(QRegularExpression(R"(^\s*SUB\b)", QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption));
         } else if (w[0] == "DATA") {
             p.data.push_back({w[1], w[2].toInt()});
         } else if (w[0] == "VAR") {
@@ -339,6 +341,15 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
                 ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
                 EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
             }
+        // The debug code's line marker runs between two statements: in a
+        // program without SUBs the stack is then where the pass found it.
+        if (option == TDebug::CodeDeDebug && !p.hasSubs) {
+            for (const RuntimeCall& call : emu.Calls()) {
+                if (call.kind == RuntimeKind::User && call.number == RuntimeNumber(userfn::Debug)) {
+                    EXPECT_EQ(call.sp, TEmulator::kStackTop) << "line " << call.arguments[0].value;
+                }
+            }
+        }
         for (const auto& [device, text] : p.printed)
             EXPECT_EQ(emu.Printed[device].toStdString(), text.toStdString()) << "device " << device;
         int next = 0;

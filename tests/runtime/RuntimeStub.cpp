@@ -570,6 +570,7 @@ std::string RuntimeStub::Serve(TEmulator& emu, RuntimeCall& call)
     if (f->arguments == nullptr)
         return "runtime function " + call.name + ": its arguments are not described";
     call.arguments = popArguments(emu, f->arguments);
+    call.sp = emu.SP();
 
     Answer answer;
     const auto model = models().find({call.kind, call.number});
