@@ -1,6 +1,8 @@
 // The code of function calls and of the terminal and channel statements, read
 // from the program listing: the instructions of one statement in order, the
 // runtime calls with their data words and comments.
+#include "compiler/driver/CompilerEntry.h"
+#include "model/project/CardList.h"
 #include "tests/compiler/front_support.h"
 #include <QRegularExpression>
 
@@ -147,5 +149,79 @@ TEST_F(StatementCode, ChannelStatementsByTheirCode)
     for (const Case& c : cases) {
         const QStringList code = firstStatement(listing(c.statement));
         EXPECT_EQ(code.join('|').toStdString(), c.code) << c.statement;
+    }
+}
+
+// OPEN of a serial port without a written line takes the line of the port's
+// card record; a record outside the ranges the card dialog gives is refused.
+TEST_F(StatementCode, SerialPortsOpenedFromTheirCardRecord)
+{
+    struct Case {
+        const char* statement;
+        int slot;
+        uint8_t speed, data, parity, stop;
+        const char* result;   // the error, or the six line words pushed
+    };
+    const Case cases[] = {
+        {"OPEN \"SERIAL1:\" AS #1", 10, 7, 0, 0, 0, "PUSH 00001h|PUSH 03840h|PUSH 00000h|PUSH 00004h|PUSH 00001h|PUSH 00000h"},
+        // Parity 1 is even, 2 odd (the card dialog's order): only 2 sets the odd word.
+        {"OPEN \"SERIAL2:\" AS #2", 11, 8, 4, 1, 1, "PUSH 00002h|PUSH 04B00h|PUSH 00001h|PUSH 00008h|PUSH 00002h|PUSH 00000h"},
+        {"OPEN \"serial2:\" AS #2", 11, 0, 3, 2, 0, "PUSH 00002h|PUSH 00096h|PUSH 00001h|PUSH 00007h|PUSH 00001h|PUSH 00001h"},
+        {"OPEN \"SERIAL1:\" AS #1", 10, 9, 0, 0, 0, "Bad speed parameter in serial1 setup"},
+        {"OPEN \"SERIAL1:\" AS #1", 10, 0, 0, 3, 0, "Bad parity parameter in serial1 setup"},
+        {"OPEN \"SERIAL2:\" AS #1", 11, 0, 5, 0, 0, "Bad data parameters in serial2 setup"},
+        {"OPEN \"SERIAL2:\" AS #1", 11, 0, 0, 0, 2, "Bad stop parameters in serial2 setup"},
+        // The speed is tested first.
+        {"OPEN \"SERIAL2:\" AS #1", 11, 9, 5, 3, 2, "Bad speed parameter in serial2 setup"},
+    };
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    for (const Case& c : cases) {
+        writeProject({{"MAIN", QByteArray("PROG\r\n  ") + c.statement + "\r\nEND PROG\r\n"}});
+        load();
+        TCard& card = cards->List[size_t(c.slot)];
+        if (c.slot == 10)
+            card.Comm1.Speed = c.speed, card.Comm1.Data = c.data, card.Comm1.Parity = c.parity, card.Comm1.Stop = c.stop;
+        else
+            card.Comm2.Speed = c.speed, card.Comm2.Data = c.data, card.Comm2.Parity = c.parity, card.Comm2.Stop = c.stop;
+        TCompilerOptions options;
+        options.Debug = TDebug::PasDeDebug;
+        const TCompileResult r =
+            RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), "MAIN", options);
+        if (!QString(c.result).startsWith("PUSH")) {
+            EXPECT_EQ(r.ErrorText.toStdString(), c.result) << c.statement;
+            continue;
+        }
+        ASSERT_EQ(r.ErrorText, "") << c.statement;
+        const QStringList code = firstStatement(QString::fromLatin1(readFile(folder() + "/MAIN.LST")));
+        EXPECT_EQ(code.mid(0, 6).join('|').toStdString(), c.result) << c.statement;
+    }
+}
+
+// Each function writes its entry and end lines in the program listing.
+TEST_F(StatementCode, TraceLines)
+{
+    struct Case {
+        const char* statement;
+        const char* entry;
+        const char* exit;
+    };
+    const Case cases[] = {
+        {"X! = ABS(1)", "Abs expression :ABS", "End of Abs expression"},
+        {"A$ = LCASE$(\"X\")", "LCase expression :LCASE$", "End of LCase expression"},
+        {"B~ = CHKOK", "ChkOk expression :CHKOK", "End Of ChkOk expression"},
+        {"I% = COUNTER_S(1)", "Counter_s :COUNTER_S", "End of Counter_s"},
+        {"I% = CAMBOXVAR(1)", "CamboxVar expression :CAMBOXVAR", "CamboxVar"},
+        {"PRINT \"x\"", "Print :PRINT", "Print"},
+        {"TEST(#1)", "TX485 :TEST", "End of TX485"},
+        {"KEYDELAY = 3", "KeyDelay :KEYDELAY", "End of KeyDelay"},
+    };
+    for (const Case& c : cases) {
+        QStringList trace;
+        for (const QString& line : listing(c.statement).split('\n'))
+            if (line.startsWith(';'))
+                trace << line.trimmed().mid(1).trimmed();
+        const qsizetype entry = trace.indexOf(c.entry);
+        EXPECT_GE(entry, 0) << c.statement;
+        EXPECT_GT(trace.indexOf(c.exit, entry), entry) << c.statement;
     }
 }
