@@ -55,14 +55,7 @@ TValueType CompileRealFunction(TCompileState& s, TValueType)
 {
     const TRealFunction& f = RowOf<TRealFunction>(kRealFunctions, s.Token().Code);
     TFunctionTrace trace(s, f.Trace);
-    const uint16_t result = realTemporary(s);
-    s.NextToken();
-    ExpectLeftBracket(s);
-    RealExpression(s);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    CallRuntime(s, f.Function);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    ExpectRightBracket(s);
+    CallWritingTemporary(s, TCodeGenerator::kKindReal, [](TCompileState& s) { RealExpression(s); }, f.Function);
     return TValueType::Real;
 }
 

@@ -37,3 +37,18 @@ void CallRuntime(TCompileState& s, TRuntimeRef f)
     else
         s.Gen.GeneAsmCallUserFunction(TUserFunction{f.Number}, comment);
 }
+
+void CallWritingTemporary(TCompileState& s, uint8_t kind, void (*arguments)(TCompileState& s), TRuntimeRef f,
+                          TCapacity capacity)
+{
+    const uint16_t result = s.Heap.Alloc(kind);
+    s.NextToken();
+    ExpectLeftBracket(s);
+    arguments(s);
+    s.Gen.GeneAsmPushLocalAdress(result);
+    if (capacity == TCapacity::Pushed)
+        s.Gen.GeneAsmPushWord(0xFF);
+    CallRuntime(s, f);
+    s.Gen.GeneAsmPushLocalAdress(result);
+    ExpectRightBracket(s);
+}

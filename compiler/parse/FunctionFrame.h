@@ -43,6 +43,15 @@ struct TRuntimeRef {
 // listing comment.
 void CallRuntime(TCompileState& s, TRuntimeRef f);
 
+// function "(" arguments ")" whose runtime call writes its result through
+// the far address of a temporary of a local kind (44 real, 45 string): the
+// temporary reserved, the arguments, its address, with the capacity 255
+// after it for a string function that receives one, the call, and its
+// address again as the function's value.
+enum class TCapacity : uint8_t { None, Pushed };
+void CallWritingTemporary(TCompileState& s, uint8_t kind, void (*arguments)(TCompileState& s), TRuntimeRef f,
+                          TCapacity capacity = TCapacity::None);
+
 // The row of a keyword code in a compiler's table of the functions or
 // statements it serves. The dispatch that brought the compiler here found
 // the keyword in its own table, so a missing row is a table out of step.

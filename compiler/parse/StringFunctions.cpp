@@ -18,6 +18,8 @@ void firstCharacter(TCompileState& s)
     s.Gen.GeneAsmIntegerToByteNumber(1);
 }
 
+void stringArgument(TCompileState& s) { StringExpression(s, false); }
+
 // The common shape of a function of one string argument: keyword, "(", the
 // string, what `body` emits, ")".
 template <typename Body>
@@ -135,27 +137,14 @@ TValueType CompileTransformString(TCompileState& s, TValueType)
 {
     const TTransform& f = RowOf<TTransform>(kTransforms, s.Token().Code);
     TFunctionTrace trace(s, f.Trace);
-    const uint16_t result = stringTemporary(s);
-    oneString(s, [&] {
-        s.Gen.GeneAsmPushLocalAdress(result);
-        s.Gen.GeneAsmPushWord(kCapacity);
-        CallRuntime(s, f.Function);
-        s.Gen.GeneAsmPushLocalAdress(result);
-    });
+    CallWritingTemporary(s, TCodeGenerator::kKindString, stringArgument, f.Function, TCapacity::Pushed);
     return TValueType::String;
 }
 
 TValueType CompileStr(TCompileState& s, TValueType)
 {
     TFunctionTrace trace(s, "Str$");
-    const uint16_t result = stringTemporary(s);
-    s.NextToken();
-    ExpectLeftBracket(s);
-    RealExpression(s);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    CallRuntime(s, sysfn::Real2Str);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    ExpectRightBracket(s);
+    CallWritingTemporary(s, TCodeGenerator::kKindString, [](TCompileState& s) { RealExpression(s); }, sysfn::Real2Str);
     return TValueType::String;
 }
 
@@ -164,25 +153,23 @@ TValueType CompileStr(TCompileState& s, TValueType)
 TValueType CompileFormat(TCompileState& s, TValueType)
 {
     TFunctionTrace trace(s, "Format$");
-    const uint16_t result = stringTemporary(s);
-    s.NextToken();
-    ExpectLeftBracket(s);
-    RealExpression(s);
-    ExpectComma(s);
-    ByteExpression(s);
-    ExpectComma(s);
-    ByteExpression(s);
-    ExpectComma(s);
-    StringExpression(s, false);
-    firstCharacter(s);
-    ExpectComma(s);
-    BitExpression(s);
-    ExpectComma(s);
-    BitExpression(s);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    CallRuntime(s, sysfn::RealFormat);
-    s.Gen.GeneAsmPushLocalAdress(result);
-    ExpectRightBracket(s);
+    CallWritingTemporary(
+        s, TCodeGenerator::kKindString,
+        [](TCompileState& s) {
+            RealExpression(s);
+            ExpectComma(s);
+            ByteExpression(s);
+            ExpectComma(s);
+            ByteExpression(s);
+            ExpectComma(s);
+            StringExpression(s, false);
+            firstCharacter(s);
+            ExpectComma(s);
+            BitExpression(s);
+            ExpectComma(s);
+            BitExpression(s);
+        },
+        sysfn::RealFormat);
     return TValueType::String;
 }
 
@@ -221,12 +208,7 @@ TValueType CompilePack(TCompileState& s, TValueType)
 TValueType CompileVal(TCompileState& s, TValueType)
 {
     TFunctionTrace trace(s, "Val");
-    const uint16_t result = s.Heap.Alloc(TCodeGenerator::kKindReal);
-    oneString(s, [&] {
-        s.Gen.GeneAsmPushLocalAdress(result);
-        CallRuntime(s, sysfn::Str2Real);
-        s.Gen.GeneAsmPushLocalAdress(result);
-    });
+    CallWritingTemporary(s, TCodeGenerator::kKindReal, stringArgument, sysfn::Str2Real);
     return TValueType::Real;
 }
 
