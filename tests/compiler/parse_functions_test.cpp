@@ -225,3 +225,24 @@ TEST_F(StatementCode, TraceLines)
         EXPECT_GT(trace.indexOf(c.exit, entry), entry) << c.statement;
     }
 }
+
+// CLS is followed by a line marker of its own, before the next line's.
+TEST_F(StatementCode, ClsEmitsALineMarkerAfterItsCall)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\n");
+    auto debugCalls = [&](const QByteArray& first) {
+        writeProject({{"MAIN", "PROG\r\n  " + first + "\r\n  BEEP\r\nEND PROG\r\n"}});
+        TCompilerOptions options;
+        options.Debug = TDebug::CodeDeDebug;
+        EXPECT_EQ(compile("MAIN", options).ErrorText, "");
+        const QStringList code = instructions(QString::fromLatin1(readFile(folder() + "/MAIN.LST")));
+        const qsizetype cls = code.indexOf("DW 00FA0h ;Cls");
+        return std::make_pair(code.count("DW 01158h ;Debug"), cls >= 0 && code.value(cls + 1) != "DW 01158h ;Debug" &&
+                                                                  code.mid(cls, 6).contains("DW 01158h ;Debug"));
+    };
+    const auto [beeps, none] = debugCalls("BEEP");
+    const auto [cls, markerAfterCls] = debugCalls("CLS");
+    EXPECT_EQ(cls, beeps + 1);
+    EXPECT_TRUE(markerAfterCls);
+    EXPECT_FALSE(none);
+}
