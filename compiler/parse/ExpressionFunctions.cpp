@@ -11,10 +11,10 @@ struct TRealFunction {
     const char* Trace;
 };
 constexpr TRealFunction kRealFunctions[] = {
-    {1, sysfn::AbsReal, "Abs"},         {278, sysfn::SignReal, "Sgn"},     {284, sysfn::SqrtReal, "Sqr"},
-    {280, sysfn::SinReal, "Sin"},       {77, sysfn::CosReal, "Cos"},       {312, sysfn::TanReal, "Tan"},
-    {11, sysfn::ArcTanReal, "Arctan"},  {10, sysfn::ArcSinReal, "Arcsin"}, {9, sysfn::ArcCosReal, "Arccos"},
-    {156, sysfn::IntReal, "Int"},       {111, sysfn::ExpReal, "Exp"},      {177, sysfn::LnReal, "Log"},
+    {1, sysfn::AbsReal, "Abs"},        {278, sysfn::SignReal, "Sgn"},     {284, sysfn::SqrtReal, "Sqr"},
+    {280, sysfn::SinReal, "Sin"},      {77, sysfn::CosReal, "Cos"},       {312, sysfn::TanReal, "Tan"},
+    {11, sysfn::ArcTanReal, "Arctan"}, {10, sysfn::ArcSinReal, "Arcsin"}, {9, sysfn::ArcCosReal, "Arccos"},
+    {156, sysfn::IntReal, "Int"},      {111, sysfn::ExpReal, "Exp"},      {177, sysfn::LnReal, "Log"},
     {122, sysfn::FracReal, "Frac"},
 };
 
@@ -55,7 +55,8 @@ TValueType CompileRealFunction(TCompileState& s, TValueType)
 {
     const TRealFunction& f = RowOf<TRealFunction>(kRealFunctions, s.Token().Code);
     TFunctionTrace trace(s, f.Trace);
-    CallWritingTemporary(s, TCodeGenerator::kKindReal, [](TCompileState& s) { RealExpression(s); }, f.Function);
+    CallWritingTemporary(
+        s, TCodeGenerator::kKindReal, [](TCompileState& s) { RealExpression(s); }, f.Function);
     return TValueType::Real;
 }
 
@@ -95,7 +96,8 @@ TValueType CompileStatusFunction(TCompileState& s, TValueType)
 {
     const TStatusFunction& f = RowOf<TStatusFunction>(kStatusFunctions, s.Token().Code);
     // CHKOK's end line is written in a form of its own.
-    const bool chkOk = f.Function.Kind == RuntimeKind::System && f.Function.Number == RuntimeNumber(sysfn::SauvegardeOk);
+    const bool chkOk =
+        f.Function.Kind == RuntimeKind::System && f.Function.Number == RuntimeNumber(sysfn::SauvegardeOk);
     TTraceScope trace(s, s.Lst ? QString::fromLatin1(f.Trace) + " expression :" : QString(),
                       s.Lst ? (chkOk ? QStringLiteral("End Of ") : QStringLiteral("End of ")) + f.Trace + " expression"
                             : QString());

@@ -5,8 +5,7 @@
 TFunctionTrace::TFunctionTrace(TCompileState& s, const char* name)
     : scope_(s, s.Lst ? QString::fromLatin1(name) + " expression :" : QString(),
              s.Lst ? "End of " + QString::fromLatin1(name) + " expression" : QString())
-{
-}
+{}
 
 void ExpectLeftBracket(TCompileState& s)
 {

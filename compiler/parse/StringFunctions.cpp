@@ -144,7 +144,8 @@ TValueType CompileTransformString(TCompileState& s, TValueType)
 TValueType CompileStr(TCompileState& s, TValueType)
 {
     TFunctionTrace trace(s, "Str$");
-    CallWritingTemporary(s, TCodeGenerator::kKindString, [](TCompileState& s) { RealExpression(s); }, sysfn::Real2Str);
+    CallWritingTemporary(
+        s, TCodeGenerator::kKindString, [](TCompileState& s) { RealExpression(s); }, sysfn::Real2Str);
     return TValueType::String;
 }
 

@@ -19,18 +19,12 @@ struct TTerminalStatement {
     const char* Trace;
 };
 constexpr TTerminalStatement kStatements[] = {
-    {176, "y,y", userfn::Locate, "Locate"},
-    {83, "=c", userfn::Cursor, "Cursor"},
-    {27, "(y,y,y,y,b,y)", userfn::Box, "Box"},
-    {119, "=y", userfn::Font, "Font"},
-    {137, "(y,y,y,b)", userfn::HLine, "HLine"},
-    {162, "(y)=y", userfn::Led, "Led"},
-    {223, "(y,y,b)", userfn::Pixel, "Pixel"},
-    {337, "(y,y,y,b)", userfn::VLine, "VLine"},
-    {159, "=y", userfn::SetKeyDelay, "KeyDelay"},
-    {160, "=y", userfn::SetKeyRepeat, "KeyRepeat"},
-    {21, "=i", userfn::BackLight, "BackLight"},
-    {26, "", userfn::Beep, "Beep"},
+    {176, "y,y", userfn::Locate, "Locate"},       {83, "=c", userfn::Cursor, "Cursor"},
+    {27, "(y,y,y,y,b,y)", userfn::Box, "Box"},    {119, "=y", userfn::Font, "Font"},
+    {137, "(y,y,y,b)", userfn::HLine, "HLine"},   {162, "(y)=y", userfn::Led, "Led"},
+    {223, "(y,y,b)", userfn::Pixel, "Pixel"},     {337, "(y,y,y,b)", userfn::VLine, "VLine"},
+    {159, "=y", userfn::SetKeyDelay, "KeyDelay"}, {160, "=y", userfn::SetKeyRepeat, "KeyRepeat"},
+    {21, "=i", userfn::BackLight, "BackLight"},   {26, "", userfn::Beep, "Beep"},
     {30, "=z", userfn::Buzzer, "Buzzer"},
 };
 
@@ -93,7 +87,8 @@ void CompileCls(TCompileState& s)
         s.Gen.GeneAsmPushWord(0);
     } else if (s.Options.Vesk == TVesk::Vesk640) {
         const QChar first = t.Text.isEmpty() ? QChar() : t.Text[0];
-        if (first != QLatin1Char('B') && first != QLatin1Char('W') && first != QLatin1Char('b') && first != QLatin1Char('w'))
+        if (first != QLatin1Char('B') && first != QLatin1Char('W') && first != QLatin1Char('b') &&
+            first != QLatin1Char('w'))
             throw ESyntaxic("B or W expected");
         s.Gen.GeneAsmPushWord(first.unicode());
         s.NextToken();

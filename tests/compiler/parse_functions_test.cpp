@@ -25,7 +25,9 @@ QStringList instructions(const QString& listing, bool banners = false)
         if (!line.startsWith("\t\t"))
             continue;
         const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
-        if (fields.isEmpty() || fields[0].startsWith(';') || QStringList{"CODE", "ASSUME", ".386", "PUBLIC", "Include", "END", "JMP"}.contains(fields[0].section(' ', 0, 0)))
+        if (fields.isEmpty() || fields[0].startsWith(';') ||
+            QStringList{"CODE", "ASSUME", ".386", "PUBLIC", "Include", "END", "JMP"}.contains(
+                fields[0].section(' ', 0, 0)))
             continue;
         QString text = fields[0];
         if (fields.size() > 1 && !fields[1].startsWith(';'))
@@ -93,13 +95,13 @@ TEST_F(StatementCode, FunctionCallsPushTheirArgumentsAndTheirResultTemporary)
         {"I% = GETEVENT", "INT 0EDh|DW 00040h ;Get evenement urgent|PUSH AX"},
         {"L& = TIME", "INT 0EDh|DW 00130h ;Get time of day|PUSH DX|PUSH AX"},
         {"I% = COUNTER_S(2)", "PUSH 00002h|INT 0EDh|DW 0014Ch ;get counter|PUSH AX"},
-        {"A$ = DATE$", "INT 0EDh|DW 000ACh ;Current Date|PUSH DX|PUSH AX|PUSH DS|PUSH 00000h|INT 0EDh|DW 000A4h ;Date to Str"},
+        {"A$ = DATE$",
+         "INT 0EDh|DW 000ACh ;Current Date|PUSH DX|PUSH AX|PUSH DS|PUSH 00000h|INT 0EDh|DW 000A4h ;Date to Str"},
         {"I% = CRC(A$)", "INT 0EDh|DW 00FF8h ;CalcCRC|PUSH AX"},
     };
     for (const Case& c : cases) {
         const QStringList all = instructions(listing(c.statement));
-        EXPECT_TRUE(containsRun(all, QString(c.run).split('|'))) << c.statement << "\n"
-                                                                << all.join('\n').toStdString();
+        EXPECT_TRUE(containsRun(all, QString(c.run).split('|'))) << c.statement << "\n" << all.join('\n').toStdString();
     }
 }
 
@@ -163,10 +165,13 @@ TEST_F(StatementCode, SerialPortsOpenedFromTheirCardRecord)
         const char* result;   // the error, or the six line words pushed
     };
     const Case cases[] = {
-        {"OPEN \"SERIAL1:\" AS #1", 10, 7, 0, 0, 0, "PUSH 00001h|PUSH 03840h|PUSH 00000h|PUSH 00004h|PUSH 00001h|PUSH 00000h"},
+        {"OPEN \"SERIAL1:\" AS #1", 10, 7, 0, 0, 0,
+         "PUSH 00001h|PUSH 03840h|PUSH 00000h|PUSH 00004h|PUSH 00001h|PUSH 00000h"},
         // Parity 1 is even, 2 odd (the card dialog's order): only 2 sets the odd word.
-        {"OPEN \"SERIAL2:\" AS #2", 11, 8, 4, 1, 1, "PUSH 00002h|PUSH 04B00h|PUSH 00001h|PUSH 00008h|PUSH 00002h|PUSH 00000h"},
-        {"OPEN \"serial2:\" AS #2", 11, 0, 3, 2, 0, "PUSH 00002h|PUSH 00096h|PUSH 00001h|PUSH 00007h|PUSH 00001h|PUSH 00001h"},
+        {"OPEN \"SERIAL2:\" AS #2", 11, 8, 4, 1, 1,
+         "PUSH 00002h|PUSH 04B00h|PUSH 00001h|PUSH 00008h|PUSH 00002h|PUSH 00000h"},
+        {"OPEN \"serial2:\" AS #2", 11, 0, 3, 2, 0,
+         "PUSH 00002h|PUSH 00096h|PUSH 00001h|PUSH 00007h|PUSH 00001h|PUSH 00001h"},
         {"OPEN \"SERIAL1:\" AS #1", 10, 9, 0, 0, 0, "Bad speed parameter in serial1 setup"},
         {"OPEN \"SERIAL1:\" AS #1", 10, 0, 0, 3, 0, "Bad parity parameter in serial1 setup"},
         {"OPEN \"SERIAL2:\" AS #1", 11, 0, 5, 0, 0, "Bad data parameters in serial2 setup"},
@@ -180,9 +185,11 @@ TEST_F(StatementCode, SerialPortsOpenedFromTheirCardRecord)
         load();
         TCard& card = cards->List[size_t(c.slot)];
         if (c.slot == 10)
-            card.Comm1.Speed = c.speed, card.Comm1.Data = c.data, card.Comm1.Parity = c.parity, card.Comm1.Stop = c.stop;
+            card.Comm1.Speed = c.speed, card.Comm1.Data = c.data, card.Comm1.Parity = c.parity,
+            card.Comm1.Stop = c.stop;
         else
-            card.Comm2.Speed = c.speed, card.Comm2.Data = c.data, card.Comm2.Parity = c.parity, card.Comm2.Stop = c.stop;
+            card.Comm2.Speed = c.speed, card.Comm2.Data = c.data, card.Comm2.Parity = c.parity,
+            card.Comm2.Stop = c.stop;
         TCompilerOptions options;
         options.Debug = TDebug::PasDeDebug;
         const TCompileResult r =
@@ -237,8 +244,9 @@ TEST_F(StatementCode, ClsEmitsALineMarkerAfterItsCall)
         EXPECT_EQ(compile("MAIN", options).ErrorText, "");
         const QStringList code = instructions(QString::fromLatin1(readFile(folder() + "/MAIN.LST")));
         const qsizetype cls = code.indexOf("DW 00FA0h ;Cls");
-        return std::make_pair(code.count("DW 01158h ;Debug"), cls >= 0 && code.value(cls + 1) != "DW 01158h ;Debug" &&
-                                                                  code.mid(cls, 6).contains("DW 01158h ;Debug"));
+        return std::make_pair(code.count("DW 01158h ;Debug"),
+                              cls >= 0 && code.value(cls + 1) != "DW 01158h ;Debug" &&
+                                  code.mid(cls, 6).contains("DW 01158h ;Debug"));
     };
     const auto [beeps, none] = debugCalls("BEEP");
     const auto [cls, markerAfterCls] = debugCalls("CLS");

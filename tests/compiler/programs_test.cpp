@@ -133,7 +133,11 @@ Program readProgram(const QString& name)
             const int text = int(w.indexOf("text"));
             const QString file = text > 0 && text + 1 < w.size() ? w[text + 1] : w[1];
             p.tasks.push_back({w[1], readFile(dir + "/" + file + ".TSK"), event ? 2 : 0});
-            p.hasSubs = p.hasSubs || QString::fromLatin1(p.tasks.back().text).contains(QRegularExpression(R"(^\s*SUB\b)", QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption));
+            p.hasSubs = p.hasSubs ||
+                QString::fromLatin1(p.tasks.back().text)
+                    .contains(QRegularExpression(R"(^\s*SUB\b)",
+                                                 QRegularExpression::MultilineOption |
+                                                     QRegularExpression::CaseInsensitiveOption));
         } else if (w[0] == "DATA") {
             p.data.push_back({w[1], w[2].toInt()});
         } else if (w[0] == "VAR") {

@@ -29,7 +29,7 @@ struct RuntimeCall {
     std::string name;             // the function's comment in the table
     std::vector<RuntimeArgument> arguments;   // in push order
     uint16_t ip = 0;              // address of the instruction after the INT
-    uint16_t sp = 0;              // SP once the runtime removed the arguments
+    uint16_t sp = 0;   // SP once the runtime removed the arguments
 };
 
 class TEmulator {

@@ -224,7 +224,6 @@ void setByte(TEmulator& emu, Place p, int high, uint32_t byte)
     writeValue(emu, p.segment, p.offset, 2, v);
 }
 
-
 // ---- real functions, strings, clocks and channels ----
 
 Model realFunction(double (*f)(double))
@@ -293,7 +292,8 @@ QByteArray twoDigits(uint32_t n) { return QByteArray::number(n).rightJustified(2
 QByteArray timeText(uint32_t t) { return twoDigits(t / 3600) + ":" + twoDigits(t / 60 % 60) + ":" + twoDigits(t % 60); }
 QByteArray dateText(uint32_t d)
 {
-    return twoDigits(d & 0xFF) + "/" + twoDigits(d >> 8 & 0xFF) + "/" + QByteArray::number(d >> 16).rightJustified(4, '0');
+    return twoDigits(d & 0xFF) + "/" + twoDigits(d >> 8 & 0xFF) + "/" +
+        QByteArray::number(d >> 16).rightJustified(4, '0');
 }
 
 // One line typed on the channel's device, read into a variable of the type
@@ -370,7 +370,8 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::System, RuntimeNumber(sysfn::SubReal)}, realArithmetic([](double x, double y) { return x - y; })},
         {{K::System, RuntimeNumber(sysfn::MulReal)}, realArithmetic([](double x, double y) { return x * y; })},
         {{K::System, RuntimeNumber(sysfn::DivReal)}, realArithmetic(nullptr)},
-        {{K::User, RuntimeNumber(userfn::RealPower)}, realArithmetic([](double x, double y) { return std::pow(x, y); })},
+        {{K::User, RuntimeNumber(userfn::RealPower)},
+         realArithmetic([](double x, double y) { return std::pow(x, y); })},
         {{K::System, RuntimeNumber(sysfn::RealLT)}, realComparison([](double x, double y) { return x < y; })},
         {{K::System, RuntimeNumber(sysfn::RealLE)}, realComparison([](double x, double y) { return x <= y; })},
         {{K::System, RuntimeNumber(sysfn::RealEQ)}, realComparison([](double x, double y) { return x == y; })},
@@ -461,7 +462,8 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::System, RuntimeNumber(sysfn::LeftString)},
          stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>& a) { return t.left(word(a[2])); })},
         {{K::System, RuntimeNumber(sysfn::RightString)},
-         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>& a) { return t.right(word(a[2])); })},
+         stringFunction(
+             [](const QByteArray& t, const std::vector<RuntimeArgument>& a) { return t.right(word(a[2])); })},
         {{K::System, RuntimeNumber(sysfn::MidString)},
          stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>& a) {
              const int position = std::max(1, int(word(a[2])));
@@ -505,18 +507,21 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
                              .left(255));
          }},
         {{K::System, RuntimeNumber(sysfn::TimeToStr)},
-         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) { writeString(emu, a[1], timeText(a[0].value)); }},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[1], timeText(a[0].value));
+         }},
         {{K::System, RuntimeNumber(sysfn::DateToStr)},
-         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) { writeString(emu, a[1], dateText(a[0].value)); }},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[1], dateText(a[0].value));
+         }},
         {{K::User, RuntimeNumber(userfn::CalcCRC)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
              answer.set = true;
              answer.value = crc16(readString(emu, a[0]));
          }},
         {{K::User, RuntimeNumber(userfn::Print)},
-         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
-             emu.Printed[word(a[0])] += readString(emu, a[1]);
-         }},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a,
+            Answer&) { emu.Printed[word(a[0])] += readString(emu, a[1]); }},
         {{K::User, RuntimeNumber(userfn::WriteChar)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              emu.Printed[word(a[0])] += char(word(a[1]));
