@@ -179,6 +179,9 @@ public:
     void GeneAsmPushAX();
     void GeneAsmPushDXAX();
     void GeneAsmPushMask();
+    // Removes the word on top of the stack (POP AX): a value no runtime call
+    // took, such as the channel byte INPUT leaves under its variables.
+    void GeneAsmPopWord();
 
     void GeneAsmPushWordFromAdress(uint16_t offset);
     void GeneAsmPushWordReverseFromAdress(uint16_t offset);

@@ -45,6 +45,13 @@ void TCodeGenerator::GeneAsmPushDXAX()
     pushAX();
 }
 
+void TCodeGenerator::GeneAsmPopWord()
+{
+    banner("GeneAsmPopWord");
+    line("POP", "AX");
+    enc_.ObjPopReg16(AX);
+}
+
 void TCodeGenerator::GeneAsmPushMask()
 {
     banner("GeneAsmPushMask");

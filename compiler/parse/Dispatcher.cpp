@@ -1,8 +1,10 @@
 #include "compiler/parse/Dispatcher.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "compiler/parse/ChannelStatements.h"
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
+#include "compiler/parse/TerminalStatements.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
 
@@ -13,6 +15,31 @@ namespace {
 constexpr TKeywordStatement kKeywordStatements[] = {
     {31, CompileCall},   // CALL
     {133, CompileGoto},   // GOTO
+    // The operator terminal.
+    {71, CompileCls},   // CLS
+    {176, CompileTerminalStatement},   // LOCATE
+    {83, CompileTerminalStatement},   // CURSOR
+    {27, CompileTerminalStatement},   // BOX
+    {119, CompileTerminalStatement},   // FONT
+    {137, CompileTerminalStatement},   // HLINE
+    {162, CompileTerminalStatement},   // LED
+    {223, CompileTerminalStatement},   // PIXEL
+    {337, CompileTerminalStatement},   // VLINE
+    {159, CompileTerminalStatement},   // KEYDELAY
+    {160, CompileTerminalStatement},   // KEYREPEAT
+    {21, CompileTerminalStatement},   // BACKLIGHT
+    {26, CompileTerminalStatement},   // BEEP
+    {30, CompileTerminalStatement},   // BUZZER
+    // The channels and the serial ports.
+    {210, CompileOpen},   // OPEN
+    {70, CompileClose},   // CLOSE
+    {240, CompilePrint},   // PRINT
+    {151, CompileInput},   // INPUT
+    {67, CompileClearChannel},   // CLEARIN
+    {68, CompileClearChannel},   // CLEAROUT
+    {267, CompileSeek},   // SEEK
+    {326, CompileTx485},   // TX485
+    {318, CompileTest},   // TEST
 };
 
 // label definition = name ":"

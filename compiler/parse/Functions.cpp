@@ -2,6 +2,8 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/gen/OperationCodes.h"
+#include "compiler/parse/ExpressionFunctions.h"
+#include "compiler/parse/StringFunctions.h"
 
 namespace {
 
@@ -22,8 +24,78 @@ TValueType compileNot(TCompileState& s, TValueType parser)
 
 constexpr uint16_t kNot = 208;
 
+// The parsers that accept a function, by its result type: a numeric value is
+// taken by every parser at least as wide (and by the bit parser, as the left
+// operand of a comparison), a string by the string parser only.
+constexpr uint8_t kBitOrByteResult = ParserBit(TValueType::Bit) | ParserBit(TValueType::Byte) |
+    ParserBit(TValueType::Integer) | ParserBit(TValueType::Long) | ParserBit(TValueType::Real);
+constexpr uint8_t kIntegerResult = ParserBit(TValueType::Bit) | ParserBit(TValueType::Integer) |
+    ParserBit(TValueType::Long) | ParserBit(TValueType::Real);
+constexpr uint8_t kLongResult = ParserBit(TValueType::Bit) | ParserBit(TValueType::Long) | ParserBit(TValueType::Real);
+constexpr uint8_t kRealResult = ParserBit(TValueType::Bit) | ParserBit(TValueType::Real);
+constexpr uint8_t kStringResult = ParserBit(TValueType::String);
+
 const TExpressionFunction kFunctions[] = {
     {kNot, ParserBit(TValueType::Bit) | ParserBit(TValueType::Byte) | ParserBit(TValueType::Integer), compileNot},
+    // Numeric, conversion and status functions.
+    {1, kRealResult, CompileRealFunction},   // ABS
+    {278, kRealResult, CompileRealFunction},   // SGN
+    {284, kRealResult, CompileRealFunction},   // SQR
+    {280, kRealResult, CompileRealFunction},   // SIN
+    {77, kRealResult, CompileRealFunction},   // COS
+    {312, kRealResult, CompileRealFunction},   // TAN
+    {11, kRealResult, CompileRealFunction},   // ARCTAN
+    {10, kRealResult, CompileRealFunction},   // ARCSIN
+    {9, kRealResult, CompileRealFunction},   // ARCCOS
+    {156, kRealResult, CompileRealFunction},   // INT
+    {111, kRealResult, CompileRealFunction},   // EXP
+    {177, kRealResult, CompileRealFunction},   // LOG
+    {122, kRealResult, CompileRealFunction},   // FRAC
+    {248, kBitOrByteResult, CompileRealConversion},   // REALTOBYTE
+    {249, kIntegerResult, CompileRealConversion},   // REALTOINTEGER
+    {250, kLongResult, CompileRealConversion},   // REALTOLONG
+    {178, kIntegerResult, CompileLongToInteger},   // LONGTOINTEGER
+    {23, kBitOrByteResult, CompileStatusFunction},   // FLASHOK
+    {25, kBitOrByteResult, CompileStatusFunction},   // BATTOK
+    {62, kBitOrByteResult, CompileStatusFunction},   // CHKOK
+    {242, kBitOrByteResult, CompileStatusFunction},   // RAMOK
+    {259, kBitOrByteResult, CompileStatusFunction},   // RESTART
+    {339, kBitOrByteResult, CompileStatusFunction},   // WATCHDOG
+    {217, kBitOrByteResult, CompileStatusFunction},   // OUTFAULT
+    {130, kIntegerResult, CompileStatusFunction},   // GETEVENT
+    {319, kLongResult, CompileStatusFunction},   // TIME
+    {321, kRealResult, CompileTimer},   // TIMER
+    {222, kIntegerResult, CompilePile},   // PILE
+    {81, kIntegerResult, CompileCounter},   // COUNTER_S
+    {42, kIntegerResult, CompileCamboxVar},   // CAMBOXVAR
+    // String functions.
+    {63, kStringResult, CompileFillString},   // CHR$
+    {283, kStringResult, CompileFillString},   // SPACE$
+    {305, kStringResult, CompileFillString},   // STRING$
+    {163, kStringResult, CompileCutString},   // LEFT$
+    {260, kStringResult, CompileCutString},   // RIGHT$
+    {182, kStringResult, CompileCutString},   // MID$
+    {180, kStringResult, CompileTransformString},   // LTRIM$
+    {261, kStringResult, CompileTransformString},   // RTRIM$
+    {327, kStringResult, CompileTransformString},   // UCASE$
+    {161, kStringResult, CompileTransformString},   // LCASE$
+    {306, kStringResult, CompileStr},   // STR$
+    {121, kStringResult, CompileFormat},   // FORMAT$
+    {89, kStringResult, CompileClockText},   // DATE$
+    {320, kStringResult, CompileClockText},   // TIME$
+    {183, kStringResult, CompilePack},   // MKI$
+    {184, kStringResult, CompilePack},   // MKIR$
+    {185, kStringResult, CompilePack},   // MKL$
+    {186, kStringResult, CompilePack},   // MKLR$
+    {330, kRealResult, CompileVal},   // VAL
+    {155, kBitOrByteResult, CompileInstr},   // INSTR
+    {164, kBitOrByteResult, CompileLen},   // LEN
+    {13, kBitOrByteResult, CompileAsc},   // ASC
+    {82, kIntegerResult, CompileCrc},   // CRC
+    {84, kIntegerResult, CompileUnpack},   // CVI
+    {85, kIntegerResult, CompileUnpack},   // CVIR
+    {86, kLongResult, CompileUnpack},   // CVL
+    {87, kLongResult, CompileUnpack},   // CVLR
 };
 
 }   // namespace

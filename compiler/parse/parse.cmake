@@ -10,4 +10,9 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/Functions.cpp
   ${dir}/Dispatcher.cpp
   ${dir}/ControlStatements.cpp
+  ${dir}/FunctionFrame.cpp
+  ${dir}/ExpressionFunctions.cpp
+  ${dir}/StringFunctions.cpp
+  ${dir}/TerminalStatements.cpp
+  ${dir}/ChannelStatements.cpp
 )

@@ -2,4 +2,5 @@
 quilder_tests(compiler-parse
   ${CMAKE_CURRENT_LIST_DIR}/front_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parse_order_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parse_functions_test.cpp
   LABEL compiler LIBS quilder-compiler)

@@ -6,7 +6,7 @@
 //            task bytes", a .DAT of that many zero bytes), global
 //            variable ("VAR name type [count N] [len N] [saved ADRESS]"),
 //            global constant ("CONST name type value") and compiler option
-//            ("OPTION Parenthese");
+//            ("OPTION Parenthese", "OPTION Vesk n" the terminal model 0 to 2);
 //   *.TSK    the task texts;
 //   EXPECT   "ERROR task:position: text" for a program the compiler refuses
 //            (checked through qcompile, as the command line shows it),
@@ -16,7 +16,14 @@
 //            a local variable (with its suffix) of the first task or of
 //            "task.name", a global variable without suffix, element [i] of an
 //            array as "name[i]"; values are integers, reals with a point, or
-//            strings in double quotes; "PASSES n" runs every task n times.
+//            strings in double quotes; "PASSES n" runs every task n times;
+//            "TYPED d = "text"" a line typed on device d (the code OPEN
+//            stores in a channel's byte, 0 for a channel never opened), read
+//            by one INPUT variable; "PRINTED d = "text"" all that was written
+//            to device d ("\r" a carriage return); "CALL name args" a
+//            runtime call, the calls of these lines in this order among all
+//            the calls made (words and longs in decimal, a far address as
+//            "far").
 //
 // A program that compiles is loaded into the emulator from the controller
 // image and the page files the way the controller loads a download, each task
@@ -70,15 +77,47 @@ struct Program {
     QByteArray varFile, constFile;
     std::vector<std::pair<QString, int>> data;   // task, bytes of its .DAT
     bool parentheses = false;
+    int vesk = -1;   // the terminal model; -1 when the project names none
     QString error;   // the expected qcompile line, or empty
     QString unloadable;   // what qcompile says of a project it cannot load
     int passes = 1;
+    bool hasSubs = false;   // a task has a SUB block
     struct Value {
         QString task, name, value;
         int index = 1;
     };
     std::vector<Value> values;
+    std::vector<std::pair<uint16_t, QByteArray>> typed, printed;
+    QStringList calls;
 };
+
+// A text in double quotes with "\r" for a carriage return and "\\" for a
+// backslash.
+QByteArray quoted(const QString& text)
+{
+    QByteArray b = text.trimmed().toLatin1();
+    b = b.mid(1, b.size() - 2);
+    QByteArray out;
+    for (int i = 0; i < b.size(); ++i) {
+        if (b[i] == '\\' && i + 1 < b.size()) {
+            out += b[i + 1] == 'r' ? '\r' : b[i + 1];
+            ++i;
+        } else {
+            out += b[i];
+        }
+    }
+    return out;
+}
+
+// A runtime call as the CALL lines write it.
+QString callText(const RuntimeCall& call)
+{
+    QString text = QString::fromStdString(call.name);
+    for (const RuntimeArgument& a : call.arguments)
+        text += a.kind == 'f' ? QStringLiteral(" far")
+                              : " " + QString::number(a.kind == 'w' ? int(uint16_t(a.value)) : int32_t(a.value));
+    return text;
+}
 
 Program readProgram(const QString& name)
 {
@@ -94,6 +133,11 @@ Program readProgram(const QString& name)
             const int text = int(w.indexOf("text"));
             const QString file = text > 0 && text + 1 < w.size() ? w[text + 1] : w[1];
             p.tasks.push_back({w[1], readFile(dir + "/" + file + ".TSK"), event ? 2 : 0});
+            p.hasSubs = p.hasSubs ||
+                QString::fromLatin1(p.tasks.back().text)
+                    .contains(QRegularExpression(R"(^\s*SUB\b)",
+                                                 QRegularExpression::MultilineOption |
+                                                     QRegularExpression::CaseInsensitiveOption));
         } else if (w[0] == "DATA") {
             p.data.push_back({w[1], w[2].toInt()});
         } else if (w[0] == "VAR") {
@@ -130,6 +174,8 @@ Program readProgram(const QString& name)
             p.constFile += e + valueBytes(type, value, len);
         } else if (w[0] == "OPTION" && w[1] == "Parenthese") {
             p.parentheses = true;
+        } else if (w[0] == "OPTION" && w[1] == "Vesk" && w.size() > 2) {
+            p.vesk = w[2].toInt();
         }
     }
     static const QRegularExpression valueLine(R"(^(?:(\w+)\.)?([\w~#%&!$]+)(?:\[(\d+)\])?\s*=\s*(.*)$)");
@@ -141,6 +187,13 @@ Program readProgram(const QString& name)
             p.error = line.mid(6);
         } else if (line.startsWith("UNLOADABLE ")) {
             p.unloadable = line.mid(11);
+        } else if (line.startsWith("TYPED ") || line.startsWith("PRINTED ")) {
+            const bool typed = line.startsWith("TYPED ");
+            const QString rest = line.mid(typed ? 6 : 8);
+            const uint16_t device = uint16_t(rest.section('=', 0, 0).trimmed().toUInt());
+            (typed ? p.typed : p.printed).push_back({device, quoted(rest.section('=', 1))});
+        } else if (line.startsWith("CALL ")) {
+            p.calls << line.mid(5).simplified();
         } else if (line.startsWith("PASSES ")) {
             p.passes = line.mid(7).toInt();
         } else {
@@ -176,7 +229,10 @@ protected:
 
     void write(const Program& p)
     {
-        writeProject(p.tasks, p.parentheses ? QByteArray("[Compile]\r\nParenthese=1\r\n") : QByteArray());
+        QByteArray ini = p.parentheses ? QByteArray("[Compile]\r\nParenthese=1\r\n") : QByteArray();
+        if (p.vesk >= 0)
+            ini += "[Vesk]\r\nModele=" + QByteArray::number(p.vesk) + "\r\n";
+        writeProject(p.tasks, ini);
         if (!p.varFile.isEmpty())
             writeFile(folder() + "/LINE.VAR", p.varFile);
         if (!p.constFile.isEmpty())
@@ -271,6 +327,8 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         SCOPED_TRACE("code option " + std::to_string(int(option)));
         TCompilerOptions options;
         options.Parenthese = p.parentheses;
+        if (p.vesk >= 0)
+            options.Vesk = TVesk(p.vesk);
         options.Debug = option;
         const TCompileResult r = compile(QString(), options);
         ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
@@ -278,6 +336,8 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         TControllerProject controller;
         ASSERT_EQ(controller.Load(folder(), "LINE"), "");
         TEmulator emu;
+        for (const auto& [device, text] : p.typed)
+            emu.Typed[device].push_back(text);
         for (int pass = 0; pass < p.passes; ++pass)
             for (int record = 0; record < 33; ++record) {
                 if (!controller.Tasks()[size_t(record)].Present())
@@ -285,6 +345,23 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
                 ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
                 EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
             }
+        // The debug code's line marker runs between two statements: in a
+        // program without SUBs the stack is then where the pass found it.
+        if (option == TDebug::CodeDeDebug && !p.hasSubs) {
+            for (const RuntimeCall& call : emu.Calls()) {
+                if (call.kind == RuntimeKind::User && call.number == RuntimeNumber(userfn::Debug)) {
+                    EXPECT_EQ(call.sp, TEmulator::kStackTop) << "line " << call.arguments[0].value;
+                }
+            }
+        }
+        for (const auto& [device, text] : p.printed)
+            EXPECT_EQ(emu.Printed[device].toStdString(), text.toStdString()) << "device " << device;
+        int next = 0;
+        for (const RuntimeCall& call : emu.Calls())
+            if (next < p.calls.size() && callText(call) == p.calls[next])
+                ++next;
+        EXPECT_EQ(next, p.calls.size()) << "call not made in this order: "
+                                        << (next < p.calls.size() ? p.calls[next].toStdString() : "");
         for (const Program::Value& v : p.values) {
             const QString got = actual(emu, p, v);
             if (v.value.contains('.') && !v.value.startsWith('"')) {

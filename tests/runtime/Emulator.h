@@ -7,6 +7,7 @@
 #include "compiler/gen/RuntimeFunctions.h"
 #include <QByteArray>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct RuntimeCall {
     std::string name;             // the function's comment in the table
     std::vector<RuntimeArgument> arguments;   // in push order
     uint16_t ip = 0;              // address of the instruction after the INT
+    uint16_t sp = 0;   // SP once the runtime removed the arguments
 };
 
 class TEmulator {
@@ -78,6 +80,11 @@ public:
     // The answers of runtime functions the stub has no model for: the value
     // put in AX (or DX:AX) when the function is called.
     std::map<std::pair<RuntimeKind, uint8_t>, uint32_t> Answers;
+    // The devices behind the channels, by device code (the channel byte):
+    // what "Print" and "Write char" wrote to each, and the lines "ReadComOk"
+    // reads from each, one per variable, in order.
+    std::map<uint16_t, QByteArray> Printed;
+    std::map<uint16_t, std::deque<QByteArray>> Typed;
 
 private:
     friend struct RuntimeStub;

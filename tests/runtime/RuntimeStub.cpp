@@ -224,6 +224,123 @@ void setByte(TEmulator& emu, Place p, int high, uint32_t byte)
     writeValue(emu, p.segment, p.offset, 2, v);
 }
 
+// ---- real functions, strings, clocks and channels ----
+
+Model realFunction(double (*f)(double))
+{
+    return [f](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+        writeReal(emu, a[1], f(readReal(emu, a[0])), answer);
+    };
+}
+
+// A string function of a source string writing into a destination of the
+// capacity given by its last argument.
+Model stringFunction(QByteArray (*f)(const QByteArray&, const std::vector<RuntimeArgument>&))
+{
+    return [f](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+        writeString(emu, a[1], f(readString(emu, a[0]), a).left(int(std::min<uint32_t>(a.back().value, 255))));
+    };
+}
+
+QByteArray trimmed(const QByteArray& text, bool left)
+{
+    int first = 0, last = int(text.size());
+    if (left)
+        while (first < last && text[first] == ' ')
+            ++first;
+    else
+        while (last > first && text[last - 1] == ' ')
+            --last;
+    return text.mid(first, last - first);
+}
+
+// The real as text: up to 10 significant digits, no exponent below 1e10.
+QByteArray realText(double x) { return QByteArray::number(x, 'g', 10); }
+
+// digits: the width filled with the fill character (0: the number in its
+// shortest form, as a numeric PRINT item shows it); precision: digits after
+// the point; sign: a "+" before a positive value; left: the fill after the
+// number instead of before it.
+QByteArray formatReal(double x, int digits, int precision, char fill, bool sign, bool left)
+{
+    QByteArray text = digits == 0 ? realText(x) : QByteArray::number(x, 'f', precision);
+    if (sign && x >= 0)
+        text.prepend('+');
+    if (text.size() < digits) {
+        const QByteArray padding(digits - text.size(), fill);
+        text = left ? text + padding : padding + text;
+    }
+    return text;
+}
+
+// CRC-16 with the polynomial A001h from FFFFh (the Modbus check).
+uint16_t crc16(const QByteArray& text)
+{
+    uint16_t crc = 0xFFFF;
+    for (char c : text) {
+        crc ^= uint8_t(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+QByteArray twoDigits(uint32_t n) { return QByteArray::number(n).rightJustified(2, '0'); }
+
+// The clock's time is the seconds since midnight, its date year << 16 |
+// month << 8 | day.
+QByteArray timeText(uint32_t t) { return twoDigits(t / 3600) + ":" + twoDigits(t / 60 % 60) + ":" + twoDigits(t % 60); }
+QByteArray dateText(uint32_t d)
+{
+    return twoDigits(d & 0xFF) + "/" + twoDigits(d >> 8 & 0xFF) + "/" +
+        QByteArray::number(d >> 16).rightJustified(4, '0');
+}
+
+// One line typed on the channel's device, read into a variable of the type
+// code and size given: 4 a bit, byte or integer of size bytes, 5 a long, 2
+// a real, 3 a string whose characters start at the address (its length byte
+// just before). The status byte is 1 when a value was read, 0 when the line
+// was missing or no number.
+void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer)
+{
+    const uint16_t channel = emu.StackWord(0);   // pushed once by the statement, left there
+    std::deque<QByteArray>& lines = emu.Typed[channel];
+    uint8_t status = 0;
+    if (!lines.empty()) {
+        const QByteArray line = lines.front();
+        lines.pop_front();
+        bool ok = true;
+        switch (word(a[0])) {
+        case 4: {
+            const long v = line.trimmed().toLong(&ok);
+            if (ok)
+                writeValue(emu, a[2].segment(), a[2].offset(), word(a[1]) == 1 ? 1 : 2, uint32_t(v));
+            break;
+        }
+        case 5: {
+            const long v = line.trimmed().toLong(&ok);
+            if (ok)
+                writeValue(emu, a[2].segment(), a[2].offset(), 4, uint32_t(v));
+            break;
+        }
+        case 2: {
+            const double v = line.trimmed().toDouble(&ok);
+            if (ok)
+                writeReal(emu, a[2], v, answer);
+            break;
+        }
+        case 3: {
+            const QByteArray text = line.left(int(std::min<uint16_t>(word(a[1]), 255)));
+            emu.Write(a[2].segment(), uint16_t(a[2].offset() - 1), QByteArray(1, char(text.size())) + text);
+            break;
+        }
+        default: answer.error = "type code " + std::to_string(word(a[0])); return;
+        }
+        status = ok ? 1 : 0;
+    }
+    writeValue(emu, a[3].segment(), a[3].offset(), 1, status);
+}
+
 const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
 {
     using K = RuntimeKind;
@@ -253,7 +370,8 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::System, RuntimeNumber(sysfn::SubReal)}, realArithmetic([](double x, double y) { return x - y; })},
         {{K::System, RuntimeNumber(sysfn::MulReal)}, realArithmetic([](double x, double y) { return x * y; })},
         {{K::System, RuntimeNumber(sysfn::DivReal)}, realArithmetic(nullptr)},
-        {{K::User, RuntimeNumber(userfn::RealPower)}, realArithmetic([](double x, double y) { return std::pow(x, y); })},
+        {{K::User, RuntimeNumber(userfn::RealPower)},
+         realArithmetic([](double x, double y) { return std::pow(x, y); })},
         {{K::System, RuntimeNumber(sysfn::RealLT)}, realComparison([](double x, double y) { return x < y; })},
         {{K::System, RuntimeNumber(sysfn::RealLE)}, realComparison([](double x, double y) { return x <= y; })},
         {{K::System, RuntimeNumber(sysfn::RealEQ)}, realComparison([](double x, double y) { return x == y; })},
@@ -317,6 +435,98 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::User, RuntimeNumber(userfn::ReadSavedWord)}, readSaved(2)},
         {{K::User, RuntimeNumber(userfn::ReadSavedLong)}, readSaved(4)},
         {{K::User, RuntimeNumber(userfn::ReadSavedReal)}, readSaved(6)},
+        // Real functions, strings, clocks and channels.
+        {{K::System, RuntimeNumber(sysfn::AbsReal)}, realFunction([](double x) { return std::fabs(x); })},
+        {{K::System, RuntimeNumber(sysfn::SignReal)}, realFunction([](double x) { return double((x > 0) - (x < 0)); })},
+        {{K::System, RuntimeNumber(sysfn::SqrtReal)}, realFunction([](double x) { return std::sqrt(x); })},
+        {{K::System, RuntimeNumber(sysfn::SinReal)}, realFunction([](double x) { return std::sin(x); })},
+        {{K::System, RuntimeNumber(sysfn::CosReal)}, realFunction([](double x) { return std::cos(x); })},
+        {{K::System, RuntimeNumber(sysfn::TanReal)}, realFunction([](double x) { return std::tan(x); })},
+        {{K::System, RuntimeNumber(sysfn::ArcTanReal)}, realFunction([](double x) { return std::atan(x); })},
+        {{K::System, RuntimeNumber(sysfn::ArcSinReal)}, realFunction([](double x) { return std::asin(x); })},
+        {{K::System, RuntimeNumber(sysfn::ArcCosReal)}, realFunction([](double x) { return std::acos(x); })},
+        {{K::System, RuntimeNumber(sysfn::IntReal)}, realFunction([](double x) { return std::trunc(x); })},
+        {{K::System, RuntimeNumber(sysfn::ExpReal)}, realFunction([](double x) { return std::exp(x); })},
+        {{K::System, RuntimeNumber(sysfn::LnReal)}, realFunction([](double x) { return std::log(x); })},
+        {{K::System, RuntimeNumber(sysfn::FracReal)}, realFunction([](double x) { return x - std::trunc(x); })},
+        {{K::System, RuntimeNumber(sysfn::TruncReal)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = uint32_t(int32_t(std::trunc(readReal(emu, a[0]))));
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetLongTimeOfDay)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             const auto t = emu.Answers.find({K::System, RuntimeNumber(sysfn::GetLongTimeOfDay)});
+             writeReal(emu, a[0], t == emu.Answers.end() ? 0.0 : double(t->second), answer);
+         }},
+        {{K::System, RuntimeNumber(sysfn::LeftString)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>& a) { return t.left(word(a[2])); })},
+        {{K::System, RuntimeNumber(sysfn::RightString)},
+         stringFunction(
+             [](const QByteArray& t, const std::vector<RuntimeArgument>& a) { return t.right(word(a[2])); })},
+        {{K::System, RuntimeNumber(sysfn::MidString)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>& a) {
+             const int position = std::max(1, int(word(a[2])));
+             return position > t.size() ? QByteArray() : t.mid(position - 1, word(a[3]));
+         })},
+        {{K::System, RuntimeNumber(sysfn::LeftTrim)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>&) { return trimmed(t, true); })},
+        {{K::System, RuntimeNumber(sysfn::RightTrim)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>&) { return trimmed(t, false); })},
+        {{K::System, RuntimeNumber(sysfn::UpCaseString)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>&) { return t.toUpper(); })},
+        {{K::System, RuntimeNumber(sysfn::LowCaseString)},
+         stringFunction([](const QByteArray& t, const std::vector<RuntimeArgument>&) { return t.toLower(); })},
+        {{K::System, RuntimeNumber(sysfn::FillString)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             const int count = int(std::min<uint32_t>(word(a[1]), std::min<uint32_t>(word(a[2]), 255)));
+             writeString(emu, a[0], QByteArray(count, char(word(a[3]))));
+         }},
+        {{K::System, RuntimeNumber(sysfn::PosString)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             // The position of the second string in the first, from 1; 0 when absent.
+             const QByteArray sought = readString(emu, a[1]);
+             answer.set = true;
+             answer.value = sought.isEmpty() ? 0u : uint32_t(readString(emu, a[0]).indexOf(sought) + 1);
+         }},
+        {{K::System, RuntimeNumber(sysfn::Real2Str)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[1], realText(readReal(emu, a[0])));
+         }},
+        {{K::System, RuntimeNumber(sysfn::Str2Real)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             bool ok = false;
+             const double v = readString(emu, a[0]).trimmed().toDouble(&ok);
+             writeReal(emu, a[1], ok ? v : 0.0, answer);
+         }},
+        {{K::System, RuntimeNumber(sysfn::RealFormat)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[6],
+                         formatReal(readReal(emu, a[0]), word(a[1]), word(a[2]), char(word(a[3])), word(a[4]) & 1,
+                                    word(a[5]) & 1)
+                             .left(255));
+         }},
+        {{K::System, RuntimeNumber(sysfn::TimeToStr)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[1], timeText(a[0].value));
+         }},
+        {{K::System, RuntimeNumber(sysfn::DateToStr)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             writeString(emu, a[1], dateText(a[0].value));
+         }},
+        {{K::User, RuntimeNumber(userfn::CalcCRC)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = crc16(readString(emu, a[0]));
+         }},
+        {{K::User, RuntimeNumber(userfn::Print)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a,
+            Answer&) { emu.Printed[word(a[0])] += readString(emu, a[1]); }},
+        {{K::User, RuntimeNumber(userfn::WriteChar)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             emu.Printed[word(a[0])] += char(word(a[1]));
+         }},
+        {{K::System, RuntimeNumber(sysfn::ReadComOk)}, readComOk},
     };
     return table;
 }
@@ -365,6 +575,7 @@ std::string RuntimeStub::Serve(TEmulator& emu, RuntimeCall& call)
     if (f->arguments == nullptr)
         return "runtime function " + call.name + ": its arguments are not described";
     call.arguments = popArguments(emu, f->arguments);
+    call.sp = emu.SP();
 
     Answer answer;
     const auto model = models().find({call.kind, call.number});
