@@ -3,6 +3,7 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
+#include "compiler/parse/TaskStatements.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
 
@@ -11,8 +12,27 @@ namespace {
 // The keyword statements, by code. The control, task, terminal, channel,
 // system, PLC, CAN and cam box statements join here as they are written.
 constexpr TKeywordStatement kKeywordStatements[] = {
+    // Control statements
     {31, CompileCall},   // CALL
+    {61, CompileCase},   // CASE
+    {110, CompileExit},   // EXIT
+    {120, CompileFor},   // FOR
     {133, CompileGoto},   // GOTO
+    {141, CompileICall},   // ICALL
+    {142, CompileIf},   // IF
+    {157, CompileJump},   // JUMP
+    {258, CompileRepeat},   // REPEAT
+    {338, CompileWait},   // WAIT
+    {340, CompileWhile},   // WHILE
+    // Task and event statements
+    {76, CompileContinue},   // CONTINUE
+    {93, CompileDelay},   // DELAY
+    {94, CompileDiffuse},   // DIFFUSE
+    {136, CompileHalt},   // HALT
+    {262, CompileRun},   // RUN
+    {277, CompileModifyEvent},   // MODIFYEVENT
+    {279, CompileSignal},   // SIGNAL
+    {311, CompileSuspend},   // SUSPEND
 };
 
 // label definition = name ":"
@@ -59,8 +79,12 @@ void CompileInstruction(TCompileState& s)
 {
     TTraceScope trace(s, QStringLiteral("Instruction :"), QStringLiteral("End of Instruction"));
     const TToken& t = s.Token();
+    // Every statement's temporaries are free again for the next one, those
+    // of an assignment as well as a keyword statement's (an enclosing FOR
+    // keeps its own through the heap's mark).
     if (IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind)) {
         CompileAssignment(s);
+        s.Heap.Reset();
     } else if (t.Kind == tkKeyWord) {
         TStatementCompiler statement = FindKeywordStatement(t.Code);
         if (!statement)

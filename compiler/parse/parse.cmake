@@ -10,4 +10,5 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/Functions.cpp
   ${dir}/Dispatcher.cpp
   ${dir}/ControlStatements.cpp
+  ${dir}/TaskStatements.cpp
 )

@@ -16,7 +16,11 @@
 //            a local variable (with its suffix) of the first task or of
 //            "task.name", a global variable without suffix, element [i] of an
 //            array as "name[i]"; values are integers, reals with a point, or
-//            strings in double quotes; "PASSES n" runs every task n times.
+//            strings in double quotes; "PASSES n" runs every task n times;
+//            "LOG task: Function(arg, ...)" lines give, in order, the runtime
+//            calls the task makes over all its passes, of the functions that
+//            any LOG line names (words in decimal, far addresses as
+//            SSSS:OOOO in hexadecimal).
 //
 // A program that compiles is loaded into the emulator from the controller
 // image and the page files the way the controller loads a download, each task
@@ -24,13 +28,16 @@
 // say they are (the task maps for local variables, the project map for global
 // ones, the save table for saved ones). A compile succeeds only when the
 // evaluation-stack counter found every statement balanced, and every pass
-// must leave the processor stack where it found it.
+// must leave the processor stack where it found it. With the debug code
+// option every line marker is reached with the stack balanced: nothing of a
+// statement left on it, only the return addresses of the SUB calls in progress.
 #include "model/codec/Real48.h"
 #include "tests/compiler/front_support.h"
 #include "tests/runtime/Controller.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
+#include <QSet>
 #include <map>
 
 namespace {
@@ -78,6 +85,8 @@ struct Program {
         int index = 1;
     };
     std::vector<Value> values;
+    std::map<QString, QStringList> log;   // by task
+    QSet<QString> logged;   // the functions the log lines name
 };
 
 Program readProgram(const QString& name)
@@ -141,6 +150,11 @@ Program readProgram(const QString& name)
             p.error = line.mid(6);
         } else if (line.startsWith("UNLOADABLE ")) {
             p.unloadable = line.mid(11);
+        } else if (line.startsWith("LOG ")) {
+            const int colon = int(line.indexOf(':'));
+            const QString call = line.mid(colon + 1).trimmed();
+            p.log[line.mid(4, colon - 4).trimmed()] << call;
+            p.logged.insert(call.left(call.indexOf('(')));
         } else if (line.startsWith("PASSES ")) {
             p.passes = line.mid(7).toInt();
         } else {
@@ -165,6 +179,30 @@ std::map<QString, uint16_t> mapAddresses(const QByteArray& map)
             places[line.left(tab).toUpper()] = uint16_t(line.mid(tab + 6).toUInt(nullptr, 16));
     }
     return places;
+}
+
+// A runtime call as a LOG line writes it.
+QString callText(const RuntimeCall& call)
+{
+    QStringList args;
+    for (const RuntimeArgument& a : call.arguments) {
+        if (a.kind == 'f')
+            args << QString("%1:%2").arg(a.segment(), 4, 16, QChar('0')).arg(a.offset(), 4, 16, QChar('0')).toUpper();
+        else
+            args << QString::number(a.kind == 'l' ? int32_t(a.value) : int(a.value));
+    }
+    return QString::fromStdString(call.name) + "(" + args.join(", ") + ")";
+}
+
+// The record number of each task: 0 for the event task, the others from 1 in
+// project order.
+std::map<int, QString> recordNames(const Program& p)
+{
+    std::map<int, QString> names;
+    int next = 1;
+    for (const TaskFixture& t : p.tasks)
+        names[t.activation == 2 ? 0 : next++] = t.name;
+    return names;
 }
 
 }   // namespace
@@ -278,13 +316,31 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         TControllerProject controller;
         ASSERT_EQ(controller.Load(folder(), "LINE"), "");
         TEmulator emu;
+        if (option == TDebug::CodeDeDebug)
+            emu.TrackCallDepth();
+        const std::map<int, QString> names = recordNames(p);
+        std::map<QString, QStringList> log;
         for (int pass = 0; pass < p.passes; ++pass)
             for (int record = 0; record < 33; ++record) {
                 if (!controller.Tasks()[size_t(record)].Present())
                     continue;
+                const size_t callsBefore = emu.Calls().size();
                 ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
                 EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
+                for (size_t c = callsBefore; c < emu.Calls().size(); ++c) {
+                    const RuntimeCall& call = emu.Calls()[c];
+                    if (call.interrupt == 0xED && p.logged.contains(QString::fromStdString(call.name)))
+                        log[names.count(record) ? names.at(record) : QString::number(record)] << callText(call);
+                }
             }
+        for (const TEmulator::LineMarker& m : emu.Markers()) {
+            EXPECT_EQ(m.sp + 2 * m.callDepth, TEmulator::kStackTop) << "the line marker of line " << m.line;
+        }
+        if (option == TDebug::CodeDeDebug) {
+            EXPECT_FALSE(emu.Markers().empty());
+        }
+        for (const auto& [task, calls] : p.log)
+            EXPECT_EQ(log[task].join("\n").toStdString(), calls.join("\n").toStdString()) << task.toStdString();
         for (const Program::Value& v : p.values) {
             const QString got = actual(emu, p, v);
             if (v.value.contains('.') && !v.value.startsWith('"')) {
