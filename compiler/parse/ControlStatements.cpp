@@ -42,6 +42,15 @@ void callSub(TCompileState& s, const QString& name)
     }
 }
 
+// target name = label name | sub name (words that are no keyword and no
+// symbol); the jump or call to it, then past it.
+void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&))
+{
+    ExpectToken(s, {tkUndefinedIdentifier}, QString());
+    to(s, s.Token().Text);
+    s.NextToken();
+}
+
 // One statement of a single-line IF or ELSE; a token that starts none is
 // reported under the branch's name.
 void compileBranchStatement(TCompileState& s, const char* message)
@@ -127,8 +136,8 @@ void compileForLoop(TCompileState& s, const TForType& type, const QString& name)
     s.LocalVariables.Find(name, &entry);
     const uint16_t variable = entry.Address;
 
-    const QString out = NewLabelName(s);
     const QString head = NewLabelName(s);
+    const QString out = NewLabelName(s);
     ExpectToken(s, {tkKeyWord}, QStringLiteral("TO"));
     s.NextToken();
     type.Limit(s, false);
@@ -290,19 +299,15 @@ void CompileGoto(TCompileState& s)
 {
     TTraceScope trace(s, "Goto :", "End of Goto");
     s.NextToken();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
     s.Gen.GeneAsmCallSuivant();
-    jumpToLabel(s, s.Token().Text);
-    s.NextToken();
+    toNamedTarget(s, jumpToLabel);
 }
 
 void CompileJump(TCompileState& s)
 {
     TTraceScope trace(s, "Jump :", "End of Jump");
     s.NextToken();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    jumpToLabel(s, s.Token().Text);
-    s.NextToken();
+    toNamedTarget(s, jumpToLabel);
 }
 
 void CompileCall(TCompileState& s)
@@ -313,20 +318,17 @@ void CompileCall(TCompileState& s)
     if (const TSystemMenu* menu = findSystemMenu(s.Token().Text)) {
         PushChannelOneByte(s);
         s.Gen.GeneAsmCallUserFunction(menu->Function, QLatin1String(menu->Comment));
+        s.NextToken();
     } else {
-        ExpectToken(s, {tkUndefinedIdentifier}, QString());
-        callSub(s, s.Token().Text);
+        toNamedTarget(s, callSub);
     }
-    s.NextToken();
 }
 
 void CompileICall(TCompileState& s)
 {
     TTraceScope trace(s, "ICall :", "End of ICall");
     s.NextToken();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    callSub(s, s.Token().Text);
-    s.NextToken();
+    toNamedTarget(s, callSub);
 }
 
 void CompileCase(TCompileState& s)
