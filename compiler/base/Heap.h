@@ -22,15 +22,26 @@ public:
     void Release(uint16_t offset, uint8_t kind);
     void Reset();
     void SetBaseToMax() { Base = Max; }
+    // Mark keeps the temporaries allocated so far (a loop's own) out of the
+    // reach of Reset until the matching Restore. The marks nest: each Restore
+    // gives back the base of its own Mark, so the loop around a nested loop
+    // keeps its temporaries reserved and frees them when it ends.
     void Mark()
     {
-        SavedBase = Base;
+        savedBases_.push_back(Base);
         Base = Top;
     }
-    void Restore() { Base = SavedBase; }
+    void Restore()
+    {
+        if (savedBases_.empty())
+            return;
+        Base = savedBases_.back();
+        savedBases_.pop_back();
+    }
     int BlockCount() const { return int(blocks_.size()); }
+    int MarkDepth() const { return int(savedBases_.size()); }
 
-    uint16_t Top = 0, Base = 0, Max = 0, SavedBase = 0;
+    uint16_t Top = 0, Base = 0, Max = 0;
 
 private:
     struct Block {
@@ -39,4 +50,5 @@ private:
     };
     const uint16_t* limit_;
     std::vector<Block> blocks_;
+    std::vector<uint16_t> savedBases_;
 };

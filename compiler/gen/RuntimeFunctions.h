@@ -39,6 +39,16 @@ bool DecodeRuntimeCallWord(uint16_t word, RuntimeKind& kind, uint8_t& number);
 // TSystemFunction{n} (the tests of the runtime's refusals do).
 enum class TSystemFunction : uint8_t {
     ReadSavedVar = 1,
+    // Tasks and events.
+    StartTask = 6,
+    ProcessSuspend = 7,
+    ProcessResume = 8,
+    Diffuse = 9,
+    Signal = 10,
+    WaitEvent = 11,
+    Kill = 12,
+    Delay = 13,
+    SetMasqueEvenementUrgent = 14,
     RestartTacheUrgente = 15,
     CompareString = 38,
     AddString = 39,
@@ -100,6 +110,14 @@ enum class TSystemFunction : uint8_t {
 enum class TUserFunction : uint8_t {
     Cls = 0,
     Inkey = 3,
+    WaitKey = 4,
+    // The system menus on the operator terminal.
+    Menu = 14,
+    Param = 15,
+    Manu = 16,
+    Variable = 17,
+    Memory = 18,
+    Clock = 19,
     RealPower = 10,
     // Saved variables, by their save-table number.
     WriteSavedBit = 30,

@@ -86,6 +86,7 @@ struct TCompileState {
     bool InSubBlock = false;
     uint16_t PoolOffset = 12;   // offset in the task image of the next literal
     uint16_t LabelCounter = 0;   // numbers of the compiler's own labels (_LABxxxx)
+    uint16_t EventCounter = 0;   // the number the next event named by SIGNAL or DIFFUSE receives
 
     // The ten symbol lists of a compile.
     TWordList LocalVariables, Literals;

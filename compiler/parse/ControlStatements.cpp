@@ -1,15 +1,23 @@
 #include "compiler/parse/ControlStatements.h"
+#include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "compiler/parse/Dispatcher.h"
 #include "compiler/parse/Expect.h"
+#include "compiler/parse/Expressions.h"
+#include "compiler/parse/VariableAccess.h"
+#include <span>
 
-// goto = GOTO label name
-void CompileGoto(TCompileState& s)
+namespace {
+
+// The channel byte of channel 1: FF00h minus the channel number.
+constexpr uint16_t kChannelOneByte = 0xFF00 - 1;
+// Each task's context record is 11 bytes, below the global variables.
+constexpr uint16_t kTaskContextSize = 11;
+
+// The jump to a label of the block: back to a known one, or forward with the
+// displacement left to the label's definition.
+void jumpToLabel(TCompileState& s, const QString& name)
 {
-    TTraceScope trace(s, QStringLiteral("Goto :"), QStringLiteral("End of Goto"));
-    s.NextToken();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    s.Gen.GeneAsmCallSuivant();
-    const QString name = s.Token().Text;
     TWordEntry label;
     if (s.Labels.Find(name, &label) != 0) {
         s.Gen.GeneAsmJmp(TJumpTarget::At(label.Address), name);
@@ -17,17 +25,12 @@ void CompileGoto(TCompileState& s)
         const uint16_t at = s.Gen.GeneAsmJmp(kForward, name);
         s.PendingLabels.Add(name, tkLabel, at, 0, 0, 0);
     }
-    s.NextToken();
 }
 
-// call = CALL sub name
-void CompileCall(TCompileState& s)
+// The call of a SUB of the task: to a known one, or forward with the
+// displacement left to the SUB's block.
+void callSub(TCompileState& s, const QString& name)
 {
-    TTraceScope trace(s, QStringLiteral("Branch :"), QStringLiteral("End of Call"));
-    s.NextToken();
-    s.Gen.GeneAsmCallSuivant();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    const QString name = s.Token().Text;
     TWordEntry sub;
     if (s.Subs.Find(name, &sub) != 0) {
         s.Gen.GeneAsmCall(TJumpTarget::At(sub.Address), name);
@@ -37,5 +40,380 @@ void CompileCall(TCompileState& s)
         s.PendingSubs.Add(name, tkSub, at, 0, 0, 0);
         s.WriteTrace(s.TracePrefix + "Undefined call");
     }
+}
+
+// target name = label name | sub name (words that are no keyword and no
+// symbol); the jump or call to it, then past it.
+void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&))
+{
+    ExpectToken(s, {tkUndefinedIdentifier}, QString());
+    to(s, s.Token().Text);
     s.NextToken();
+}
+
+// One statement of a single-line IF or ELSE; a token that starts none is
+// reported under the branch's name.
+void compileBranchStatement(TCompileState& s, const char* message)
+{
+    const QString prefix = s.TracePrefix;
+    try {
+        CompileInstruction(s);
+    } catch (const EInstruction&) {
+        s.TracePrefix = prefix;
+        throw ESyntaxic(QLatin1String(message));
+    }
+}
+
+// A loop that passes to the next task until a condition holds: the loop of
+// WAIT STATE and WAIT with a condition.
+void waitUntil(TCompileState& s)
+{
+    const QString head = NewLabelName(s);
+    const TJumpTarget h = s.Gen.GeneAsmLabel(head);
+    s.Gen.GeneAsmCallSuivant();
+    BitExpression(s);
+    s.Gen.GeneAsmIfNotJmp(h, head);
+}
+
+// The system menus CALL opens on the operator terminal, by name.
+struct TSystemMenu {
+    const char* Name;
+    TUserFunction Function;
+    const char* Comment;
+};
+constexpr TSystemMenu kSystemMenus[] = {
+    {"_MENUTVK", userfn::Menu, "Menu"},         {"_PARAMTVK", userfn::Param, "Param"},
+    {"_MANUTVK", userfn::Manu, "Manu"},         {"_VARIABTVK", userfn::Variable, "Variable"},
+    {"_MEMORYTVK", userfn::Memory, "Memory"},   {"_CLOCKTVK", userfn::Clock, "Clock"},
+};
+
+const TSystemMenu* findSystemMenu(const QString& name)
+{
+    for (const TSystemMenu& m : std::span(kSystemMenus))
+        if (name == QLatin1String(m.Name))
+            return &m;
+    return nullptr;
+}
+
+// What a FOR loop needs of its variable's type: the parser of its limit and
+// step, and the operations on it.
+struct TForType {
+    uint8_t Kind;
+    void (*Limit)(TCompileState&, bool);
+    void (*Step)(TCompileState&, bool);
+    void (TCodeGenerator::*Push)(uint16_t);
+    void (TCodeGenerator::*Pop)(uint16_t);
+    void (TCodeGenerator::*Greater)();
+    void (TCodeGenerator::*Plus)();
+};
+constexpr TForType kForTypes[] = {
+    {tkLocalByteVariable, ByteExpression, ByteExpression, &TCodeGenerator::GeneAsmPushLocalByte,
+     &TCodeGenerator::GeneAsmPopLocalByte, &TCodeGenerator::GeneAsmByteGreater, &TCodeGenerator::GeneAsmBytePlus},
+    {tkLocalIntegerVariable, IntegerExpression, ByteExpression, &TCodeGenerator::GeneAsmPushLocalInteger,
+     &TCodeGenerator::GeneAsmPopLocalInteger, &TCodeGenerator::GeneAsmIntegerGreater,
+     &TCodeGenerator::GeneAsmIntegerPlus},
+    {tkLocalLongVariable, LongExpression, LongExpression, &TCodeGenerator::GeneAsmPushLocalLong,
+     &TCodeGenerator::GeneAsmPopLocalLong, &TCodeGenerator::GeneAsmLongGreater, &TCodeGenerator::GeneAsmLongPlus},
+};
+
+const TForType* findForType(uint8_t kind)
+{
+    for (const TForType& t : std::span(kForTypes))
+        if (t.Kind == kind)
+            return &t;
+    return nullptr;
+}
+
+// The loop itself, from the variable's initial assignment to the release of
+// its limit and step; the current token is the loop variable, named name.
+void compileForLoop(TCompileState& s, const TForType& type, const QString& name)
+{
+    TCodeGenerator& g = s.Gen;
+    const uint16_t limit = s.Heap.Alloc(type.Kind);
+    const uint16_t step = s.Heap.Alloc(type.Kind);
+    CompileAssignment(s);
+    TWordEntry entry;
+    s.LocalVariables.Find(name, &entry);
+    const uint16_t variable = entry.Address;
+
+    const QString head = NewLabelName(s);
+    const QString out = NewLabelName(s);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("TO"));
+    s.NextToken();
+    type.Limit(s, false);
+    (g.*type.Pop)(limit);
+    if (s.Token().Text == QLatin1String("STEP")) {
+        s.NextToken();
+        type.Step(s, false);
+    } else if (type.Kind == tkLocalLongVariable) {
+        g.GeneAsmPushLong(1);
+    } else {
+        g.GeneAsmPushWord(1);
+    }
+    (g.*type.Pop)(step);
+
+    // The loop ends when the variable has gone past the limit.
+    const TJumpTarget h = g.GeneAsmLabel(head);
+    (g.*type.Push)(variable);
+    (g.*type.Push)(limit);
+    (g.*type.Greater)();
+    const uint16_t exit = g.GeneAsmIfJmp(kForward, out);
+
+    // The body's statements release their temporaries, never the loop's.
+    s.Heap.Mark();
+    CompileStatementList(s);
+    s.Heap.Restore();
+
+    (g.*type.Push)(variable);
+    (g.*type.Push)(step);
+    (g.*type.Plus)();
+    (g.*type.Pop)(variable);
+    g.GeneAsmCallSuivant();
+    g.GeneAsmJmp(h, head);
+    g.Encoder().ObjPatchJump(exit, g.GeneAsmLabel(out));
+    s.Heap.Release(step, type.Kind);
+    s.Heap.Release(limit, type.Kind);
+}
+
+}   // namespace
+
+void PushChannelOneByte(TCompileState& s) { s.Gen.GeneAsmPushLocalByte(kChannelOneByte); }
+
+void CompileStatementList(TCompileState& s)
+{
+    const int depth = s.Gen.StackDepth();
+    const QString prefix = s.TracePrefix;
+    try {
+        for (;;) {
+            CompileInstruction(s);
+            s.Gen.CheckStackDepth(depth, QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber));
+        }
+    } catch (const EInstruction&) {
+        s.TracePrefix = prefix;
+    }
+}
+
+void CompileIf(TCompileState& s)
+{
+    TTraceScope trace(s, "If :", "End of If");
+    TCodeGenerator& g = s.Gen;
+    const QString elseLabel = NewLabelName(s);
+    const QString endLabel = NewLabelName(s);
+    s.NextToken();
+    BitExpression(s);
+    const uint16_t toElse = g.GeneAsmIfNotJmp(kForward, elseLabel);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("THEN"));
+    s.NextToken();
+    uint16_t toEnd = 0;
+    if (s.Token().Kind == tkEndOfLine) {
+        {
+            TTraceScope then(s, "Then : ", "End of Then");
+            CompileStatementList(s);
+        }
+        toEnd = g.GeneAsmJmp(kForward, endLabel);
+        g.Encoder().ObjPatchJump(toElse, g.GeneAsmLabel(elseLabel));
+        if (s.Token().Text == QLatin1String("ELSE")) {
+            TTraceScope otherwise(s, "Else :", "End of Else Instruction");
+            s.NextToken();
+            CompileStatementList(s);
+        }
+        ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
+        s.NextToken();
+        ExpectToken(s, {tkKeyWord}, QStringLiteral("IF"));
+        s.NextToken();
+        GeneLineMarker(s);
+    } else {
+        compileBranchStatement(s, "IF : Instruction expected");
+        toEnd = g.GeneAsmJmp(kForward, endLabel);
+        g.Encoder().ObjPatchJump(toElse, g.GeneAsmLabel(elseLabel));
+        if (s.Token().Text.toUpper() == QLatin1String("ELSE")) {
+            s.NextToken();
+            compileBranchStatement(s, "ELSE : Instruction expected");
+        }
+    }
+    ExpectToken(s, {tkEndOfLine}, QString());
+    g.Encoder().ObjPatchJump(toEnd, g.GeneAsmLabel(endLabel));
+    GeneLineMarker(s);
+}
+
+void CompileWhile(TCompileState& s)
+{
+    TTraceScope trace(s, "While :", "End of While");
+    TCodeGenerator& g = s.Gen;
+    const QString out = NewLabelName(s);
+    const QString head = NewLabelName(s);
+    s.NextToken();
+    const TJumpTarget h = g.GeneAsmLabel(head);
+    BitExpression(s);
+    const uint16_t exit = g.GeneAsmIfNotJmp(kForward, out);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("DO"));
+    s.NextToken();
+    CompileStatementList(s);
+    g.GeneAsmCallSuivant();
+    g.GeneAsmJmp(h, head);
+    g.Encoder().ObjPatchJump(exit, g.GeneAsmLabel(out));
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
+    s.NextToken();
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("WHILE"));
+    s.NextToken();
+    ExpectToken(s, {tkEndOfLine}, QString());
+    GeneLineMarker(s);
+}
+
+void CompileRepeat(TCompileState& s)
+{
+    TTraceScope trace(s, "Repeat :", "End of Repeat");
+    TCodeGenerator& g = s.Gen;
+    const QString head = NewLabelName(s);
+    const TJumpTarget h = g.GeneAsmLabel(head);
+    g.GeneAsmCallSuivant();
+    s.NextToken();
+    CompileStatementList(s);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("UNTIL"));
+    s.NextToken();
+    BitExpression(s);
+    g.GeneAsmIfNotJmp(h, head);   // again while the condition is false
+    ExpectToken(s, {tkEndOfLine}, QString());
+    GeneLineMarker(s);
+}
+
+void CompileFor(TCompileState& s)
+{
+    TTraceScope trace(s, "For :", "For");
+    s.NextToken();
+    // A name longer than the kept 20 characters never matches its NEXT.
+    const QString variable = s.Token().Text;
+    const QString name = variable.left(20);
+    if (const TForType* type = findForType(s.Token().Kind))
+        compileForLoop(s, *type, variable);
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("NEXT"));
+    s.NextToken();
+    if (s.Token().Text != name)
+        throw ESyntaxic(name + " expected");
+    s.NextToken();
+    ExpectToken(s, {tkEndOfLine}, QString());
+    GeneLineMarker(s);
+}
+
+void CompileGoto(TCompileState& s)
+{
+    TTraceScope trace(s, "Goto :", "End of Goto");
+    s.NextToken();
+    s.Gen.GeneAsmCallSuivant();
+    toNamedTarget(s, jumpToLabel);
+}
+
+void CompileJump(TCompileState& s)
+{
+    TTraceScope trace(s, "Jump :", "End of Jump");
+    s.NextToken();
+    toNamedTarget(s, jumpToLabel);
+}
+
+void CompileCall(TCompileState& s)
+{
+    TTraceScope trace(s, "Branch :", "End of Call");
+    s.NextToken();
+    s.Gen.GeneAsmCallSuivant();
+    if (const TSystemMenu* menu = findSystemMenu(s.Token().Text)) {
+        PushChannelOneByte(s);
+        s.Gen.GeneAsmCallUserFunction(menu->Function, QLatin1String(menu->Comment));
+        s.NextToken();
+    } else {
+        toNamedTarget(s, callSub);
+    }
+}
+
+void CompileICall(TCompileState& s)
+{
+    TTraceScope trace(s, "ICall :", "End of ICall");
+    s.NextToken();
+    toNamedTarget(s, callSub);
+}
+
+void CompileCase(TCompileState& s)
+{
+    TTraceScope trace(s, "Case :", "End of Case");
+    TCodeGenerator& g = s.Gen;
+    s.NextToken();
+    IntegerExpression(s);
+    const TToken& t = s.Token();
+    const bool jumps = t.Kind == tkKeyWord && t.Code == 133;   // GOTO
+    const bool calls = t.Kind == tkKeyWord && t.Code == 31;   // CALL
+    if (!jumps && !calls)
+        throw ESyntaxic("GOTO or CALL intruction expected");
+    const QString caseEnd = QStringLiteral("#CASE");
+    uint16_t endJump = 0, entryCount = 0;
+    if (jumps)
+        g.GeneAsmGotoCase(endJump, entryCount);
+    else
+        g.GeneAsmCallCase(endJump, entryCount);
+    uint16_t names = 0;
+    do {
+        s.NextToken();
+        ExpectToken(s, {tkUndefinedIdentifier}, QString());
+        if (jumps) {
+            jumpToLabel(s, s.Token().Text);
+        } else {
+            callSub(s, s.Token().Text);
+            const uint16_t at = g.GeneAsmJmp(kForward, QStringLiteral("FinCase"));
+            s.PendingLabels.Add(caseEnd, tkLabel, at, 0, 0, 0);
+        }
+        ++names;
+        s.NextToken();
+    } while (s.Token().Kind == tkCommat);
+    const TJumpTarget end = g.GeneAsmLabel(QStringLiteral("FinCase"));
+    g.Encoder().ObjPatchJump(endJump, end);
+    g.Encoder().ObjPatchWord(entryCount, uint16_t(names - 1));
+    TWordEntry ref;
+    while (s.PendingLabels.Find(caseEnd, &ref) == tkLabel) {
+        s.PendingLabels.Remove(caseEnd, tkLabel);
+        g.Encoder().ObjPatchJump(ref.Address, end);
+    }
+}
+
+void CompileExit(TCompileState& s)
+{
+    TTraceScope trace(s, "ExitSub :", "End of ExitSub");
+    if (!s.InSubBlock)
+        throw EContext("Invalid EXIT instruction ");
+    s.NextToken();
+    ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
+    s.NextToken();
+    ExpectToken(s, {tkEndOfLine}, QString());
+    s.Gen.GeneAsmRet();
+}
+
+void CompileWait(TCompileState& s)
+{
+    TTraceScope trace(s, "Wait :", "End of Wait");
+    TCodeGenerator& g = s.Gen;
+    s.NextToken();
+    const QString word = s.Token().Text;
+    if (word == QLatin1String("EVENT")) {
+        s.NextToken();
+        ExpectToken(s, {tkUndefinedIdentifier}, QString());
+        const QString name = s.Token().Text;
+        TWordEntry event;
+        if (s.Events.Find(name, &event) != 0) {
+            g.GeneAsmPushWord(event.Address);
+        } else {
+            // SIGNAL or DIFFUSE corrects the word when it numbers the event.
+            const uint16_t at = g.GeneAsmPushWord(0);
+            s.PendingEvents.Add(name, tkEvent, at, s.TaskNumber, 0, 0);
+        }
+        g.GeneAsmCallSystemFunction(sysfn::WaitEvent, QStringLiteral("Wait Event"));
+        s.NextToken();
+    } else if (word == QLatin1String("STATE")) {
+        s.NextToken();
+        waitUntil(s);
+    } else if (word == QLatin1String("KEY")) {
+        s.NextToken();
+        PushChannelOneByte(s);
+        const int n = s.TaskNumber - (s.EventSeen ? 1 : 0);
+        g.GeneAsmPushLocalAdress(uint16_t(s.LowestGlobal - kTaskContextSize * n));
+        g.GeneAsmCallUserFunction(userfn::WaitKey, QStringLiteral("Wait Key"));
+    } else {
+        waitUntil(s);
+    }
 }

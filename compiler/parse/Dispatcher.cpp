@@ -5,6 +5,7 @@
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/parse/TerminalStatements.h"
+#include "compiler/parse/TaskStatements.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
 
@@ -13,7 +14,11 @@ namespace {
 // The keyword statements, by code. The control, task, terminal, channel,
 // system, PLC, CAN and cam box statements join here as they are written.
 constexpr TKeywordStatement kKeywordStatements[] = {
+    // Control statements
     {31, CompileCall},   // CALL
+    {61, CompileCase},   // CASE
+    {110, CompileExit},   // EXIT
+    {120, CompileFor},   // FOR
     {133, CompileGoto},   // GOTO
     // The operator terminal.
     {71, CompileCls},   // CLS
@@ -40,6 +45,21 @@ constexpr TKeywordStatement kKeywordStatements[] = {
     {267, CompileSeek},   // SEEK
     {326, CompileTx485},   // TX485
     {318, CompileTest},   // TEST
+    {141, CompileICall},   // ICALL
+    {142, CompileIf},   // IF
+    {157, CompileJump},   // JUMP
+    {258, CompileRepeat},   // REPEAT
+    {338, CompileWait},   // WAIT
+    {340, CompileWhile},   // WHILE
+    // Task and event statements
+    {76, CompileContinue},   // CONTINUE
+    {93, CompileDelay},   // DELAY
+    {94, CompileDiffuse},   // DIFFUSE
+    {136, CompileHalt},   // HALT
+    {262, CompileRun},   // RUN
+    {277, CompileModifyEvent},   // MODIFYEVENT
+    {279, CompileSignal},   // SIGNAL
+    {311, CompileSuspend},   // SUSPEND
 };
 
 // label definition = name ":"
@@ -86,8 +106,12 @@ void CompileInstruction(TCompileState& s)
 {
     TTraceScope trace(s, QStringLiteral("Instruction :"), QStringLiteral("End of Instruction"));
     const TToken& t = s.Token();
+    // Every statement's temporaries are free again for the next one, those
+    // of an assignment as well as a keyword statement's (an enclosing FOR
+    // keeps its own through the heap's mark).
     if (IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind)) {
         CompileAssignment(s);
+        s.Heap.Reset();
     } else if (t.Kind == tkKeyWord) {
         TStatementCompiler statement = FindKeywordStatement(t.Code);
         if (!statement)

@@ -15,4 +15,5 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/StringFunctions.cpp
   ${dir}/TerminalStatements.cpp
   ${dir}/ChannelStatements.cpp
+  ${dir}/TaskStatements.cpp
 )

@@ -147,6 +147,33 @@ TEST(Heap, MarkAndRestoreKeepALoopsTemporaries)
     EXPECT_EQ(heap.Top, 0);
 }
 
+TEST(Heap, NestedLoopsEachGetTheirOwnTemporariesBack)
+{
+    uint16_t limit = 0x1000;
+    THeap heap(&limit);
+    // The outer loop's limit and step, then its body's mark.
+    const uint16_t outerLimit = heap.Alloc(43), outerStep = heap.Alloc(43);
+    heap.Mark();
+    // The inner loop: its own limit and step, its body.
+    const uint16_t innerLimit = heap.Alloc(42), innerStep = heap.Alloc(42);
+    heap.Mark();
+    heap.Alloc(45);
+    heap.Reset();   // a statement of the inner body
+    EXPECT_EQ(heap.Top, 12);
+    heap.Restore();
+    heap.Release(innerStep, 42);
+    heap.Release(innerLimit, 42);
+    heap.Reset();   // the inner FOR statement ends: the outer loop's temporaries stay
+    EXPECT_EQ(heap.Top, 8);
+    heap.Restore();
+    heap.Release(outerStep, 43);
+    heap.Release(outerLimit, 43);
+    heap.Reset();   // the outer FOR statement ends: nothing is left reserved
+    EXPECT_EQ(heap.Top, 0);
+    EXPECT_EQ(heap.MarkDepth(), 0);
+    EXPECT_EQ(heap.Alloc(42), 0);
+}
+
 TEST(Heap, TemporaryAboveTheVariableLimitIsRefused)
 {
     uint16_t limit = 0x0100;

@@ -23,7 +23,11 @@
 //            to device d ("\r" a carriage return); "CALL name args" a
 //            runtime call, the calls of these lines in this order among all
 //            the calls made (words and longs in decimal, a far address as
-//            "far").
+//            "far");
+//            "LOG task: Function(arg, ...)" lines give, in order, the runtime
+//            calls the task makes over all its passes, of the functions that
+//            any LOG line names (words in decimal, far addresses as
+//            SSSS:OOOO in hexadecimal).
 //
 // A program that compiles is loaded into the emulator from the controller
 // image and the page files the way the controller loads a download, each task
@@ -31,13 +35,16 @@
 // say they are (the task maps for local variables, the project map for global
 // ones, the save table for saved ones). A compile succeeds only when the
 // evaluation-stack counter found every statement balanced, and every pass
-// must leave the processor stack where it found it.
+// must leave the processor stack where it found it. With the debug code
+// option every line marker is reached with the stack balanced: nothing of a
+// statement left on it, only the return addresses of the SUB calls in progress.
 #include "model/codec/Real48.h"
 #include "tests/compiler/front_support.h"
 #include "tests/runtime/Controller.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
+#include <QSet>
 #include <map>
 
 namespace {
@@ -89,6 +96,8 @@ struct Program {
     std::vector<Value> values;
     std::vector<std::pair<uint16_t, QByteArray>> typed, printed;
     QStringList calls;
+    std::map<QString, QStringList> log;   // by task
+    QSet<QString> logged;   // the functions the log lines name
 };
 
 // A text in double quotes with "\r" for a carriage return and "\\" for a
@@ -194,6 +203,11 @@ Program readProgram(const QString& name)
             (typed ? p.typed : p.printed).push_back({device, quoted(rest.section('=', 1))});
         } else if (line.startsWith("CALL ")) {
             p.calls << line.mid(5).simplified();
+        } else if (line.startsWith("LOG ")) {
+            const int colon = int(line.indexOf(':'));
+            const QString call = line.mid(colon + 1).trimmed();
+            p.log[line.mid(4, colon - 4).trimmed()] << call;
+            p.logged.insert(call.left(call.indexOf('(')));
         } else if (line.startsWith("PASSES ")) {
             p.passes = line.mid(7).toInt();
         } else {
@@ -218,6 +232,30 @@ std::map<QString, uint16_t> mapAddresses(const QByteArray& map)
             places[line.left(tab).toUpper()] = uint16_t(line.mid(tab + 6).toUInt(nullptr, 16));
     }
     return places;
+}
+
+// A runtime call as a LOG line writes it.
+QString logText(const RuntimeCall& call)
+{
+    QStringList args;
+    for (const RuntimeArgument& a : call.arguments) {
+        if (a.kind == 'f')
+            args << QString("%1:%2").arg(a.segment(), 4, 16, QChar('0')).arg(a.offset(), 4, 16, QChar('0')).toUpper();
+        else
+            args << QString::number(a.kind == 'l' ? int32_t(a.value) : int(a.value));
+    }
+    return QString::fromStdString(call.name) + "(" + args.join(", ") + ")";
+}
+
+// The record number of each task: 0 for the event task, the others from 1 in
+// project order.
+std::map<int, QString> recordNames(const Program& p)
+{
+    std::map<int, QString> names;
+    int next = 1;
+    for (const TaskFixture& t : p.tasks)
+        names[t.activation == 2 ? 0 : next++] = t.name;
+    return names;
 }
 
 }   // namespace
@@ -338,21 +376,28 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         TEmulator emu;
         for (const auto& [device, text] : p.typed)
             emu.Typed[device].push_back(text);
+        if (option == TDebug::CodeDeDebug)
+            emu.TrackCallDepth();
+        const std::map<int, QString> names = recordNames(p);
+        std::map<QString, QStringList> log;
         for (int pass = 0; pass < p.passes; ++pass)
             for (int record = 0; record < 33; ++record) {
                 if (!controller.Tasks()[size_t(record)].Present())
                     continue;
+                const size_t callsBefore = emu.Calls().size();
                 ASSERT_EQ(controller.RunPass(emu, record), "") << "record " << record;
                 EXPECT_EQ(emu.SP(), TEmulator::kStackTop) << "record " << record;
-            }
-        // The debug code's line marker runs between two statements: in a
-        // program without SUBs the stack is then where the pass found it.
-        if (option == TDebug::CodeDeDebug && !p.hasSubs) {
-            for (const RuntimeCall& call : emu.Calls()) {
-                if (call.kind == RuntimeKind::User && call.number == RuntimeNumber(userfn::Debug)) {
-                    EXPECT_EQ(call.sp, TEmulator::kStackTop) << "line " << call.arguments[0].value;
+                for (size_t c = callsBefore; c < emu.Calls().size(); ++c) {
+                    const RuntimeCall& call = emu.Calls()[c];
+                    if (call.interrupt == 0xED && p.logged.contains(QString::fromStdString(call.name)))
+                        log[names.count(record) ? names.at(record) : QString::number(record)] << logText(call);
                 }
             }
+        for (const TEmulator::LineMarker& m : emu.Markers()) {
+            EXPECT_EQ(m.sp + 2 * m.callDepth, TEmulator::kStackTop) << "the line marker of line " << m.line;
+        }
+        if (option == TDebug::CodeDeDebug) {
+            EXPECT_FALSE(emu.Markers().empty());
         }
         for (const auto& [device, text] : p.printed)
             EXPECT_EQ(emu.Printed[device].toStdString(), text.toStdString()) << "device " << device;
@@ -362,6 +407,8 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
                 ++next;
         EXPECT_EQ(next, p.calls.size()) << "call not made in this order: "
                                         << (next < p.calls.size() ? p.calls[next].toStdString() : "");
+        for (const auto& [task, calls] : p.log)
+            EXPECT_EQ(log[task].join("\n").toStdString(), calls.join("\n").toStdString()) << task.toStdString();
         for (const Program::Value& v : p.values) {
             const QString got = actual(emu, p, v);
             if (v.value.contains('.') && !v.value.startsWith('"')) {

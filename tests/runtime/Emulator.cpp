@@ -117,6 +117,7 @@ std::string TEmulator::RunPass(uint16_t codeSegment, uint16_t entry, uint16_t lo
     stopAtNextTask_ = true;
     loopStart_ = loopStart;
     nextTaskReached_ = false;
+    callDepth_ = 0;
     SetRegister(UC_X86_REG_CS, codeSegment);
     // Linear address 0 holds the interrupt table: no task code ever runs there.
     const uc_err err = uc_emu_start(uc_, linear(codeSegment, entry), 0, 0, maxInstructions);
@@ -128,6 +129,29 @@ std::string TEmulator::RunPass(uint16_t codeSegment, uint16_t entry, uint16_t lo
     if (!nextTaskReached_)
         return "stopped at " + std::to_string(Register(UC_X86_REG_IP)) + " before the next task (instruction limit?)";
     return "";
+}
+
+void TEmulator::TrackCallDepth()
+{
+    if (trackingCalls_)
+        return;
+    uc_hook hook;
+    check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&TEmulator::onCode), this, 1, 0),
+          "uc_hook_add");
+    trackingCalls_ = true;
+}
+
+void TEmulator::onCode(uc_struct* uc, uint64_t address, uint32_t size, void* self)
+{
+    (void)size;
+    uint8_t opcode = 0;
+    if (uc_mem_read(uc, address, &opcode, 1) != UC_ERR_OK)
+        return;
+    auto* emu = static_cast<TEmulator*>(self);
+    if (opcode == 0xE8)   // CALL rel16
+        ++emu->callDepth_;
+    else if (opcode == 0xC3)   // RET
+        --emu->callDepth_;
 }
 
 void TEmulator::onInterrupt(uc_struct* uc, uint32_t number, void* self)
@@ -169,6 +193,8 @@ void TEmulator::interrupt(uint32_t number)
         return;
     }
     const std::string problem = RuntimeStub::Serve(*this, call);
+    if (problem.empty() && call.kind == RuntimeKind::User && call.number == RuntimeNumber(userfn::Debug))
+        markers_.push_back({static_cast<uint16_t>(call.arguments[0].value), SP(), callDepth_});
     calls_.push_back(call);
     if (!problem.empty())
         fail(problem);

@@ -77,6 +77,21 @@ public:
     std::string RunPass(uint16_t codeSegment, uint16_t entry, uint16_t loopStart, uint64_t maxInstructions = 1000000);
 
     const std::vector<RuntimeCall>& Calls() const { return calls_; }
+
+    // The line markers of the debug code option (the runtime's Debug call
+    // with the line number), each with the stack pointer after the call took
+    // its argument and the depth of near calls (SUB calls) it was made at.
+    // With TrackCallDepth on, a balanced task reaches every marker with SP at
+    // kStackTop less one return address per open call.
+    struct LineMarker {
+        uint16_t line;
+        uint16_t sp;
+        int callDepth;
+    };
+    const std::vector<LineMarker>& Markers() const { return markers_; }
+    // Follows every near CALL and RET the code runs (costs a callback per
+    // instruction, so only the tests that check the markers turn it on).
+    void TrackCallDepth();
     // The answers of runtime functions the stub has no model for: the value
     // put in AX (or DX:AX) when the function is called.
     std::map<std::pair<RuntimeKind, uint8_t>, uint32_t> Answers;
@@ -89,11 +104,15 @@ public:
 private:
     friend struct RuntimeStub;
     static void onInterrupt(uc_struct* uc, uint32_t number, void* self);
+    static void onCode(uc_struct* uc, uint64_t address, uint32_t size, void* self);
     void interrupt(uint32_t number);
     void fail(const std::string& what);
 
     uc_struct* uc_ = nullptr;
     std::vector<RuntimeCall> calls_;
+    std::vector<LineMarker> markers_;
+    bool trackingCalls_ = false;
+    int callDepth_ = 0;
     std::string error_;
     bool stopAtNextTask_ = false;
     bool nextTaskReached_ = false;
