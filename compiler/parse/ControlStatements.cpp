@@ -1,4 +1,5 @@
 #include "compiler/parse/ControlStatements.h"
+#include "compiler/parse/ChannelStatements.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Dispatcher.h"
@@ -10,7 +11,6 @@
 namespace {
 
 // The channel byte of channel 1: FF00h minus the channel number.
-constexpr uint16_t kChannelOneByte = 0xFF00 - 1;
 // Each task's context record is 11 bytes, below the global variables.
 constexpr uint16_t kTaskContextSize = 11;
 
@@ -177,7 +177,6 @@ void compileForLoop(TCompileState& s, const TForType& type, const QString& name)
 
 }   // namespace
 
-void PushChannelOneByte(TCompileState& s) { s.Gen.GeneAsmPushLocalByte(kChannelOneByte); }
 
 void CompileStatementList(TCompileState& s)
 {
@@ -316,7 +315,7 @@ void CompileCall(TCompileState& s)
     s.NextToken();
     s.Gen.GeneAsmCallSuivant();
     if (const TSystemMenu* menu = findSystemMenu(s.Token().Text)) {
-        PushChannelOneByte(s);
+        PushChannelByte(s, 1);
         s.Gen.GeneAsmCallUserFunction(menu->Function, QLatin1String(menu->Comment));
         s.NextToken();
     } else {
@@ -409,7 +408,7 @@ void CompileWait(TCompileState& s)
         waitUntil(s);
     } else if (word == QLatin1String("KEY")) {
         s.NextToken();
-        PushChannelOneByte(s);
+        PushChannelByte(s, 1);
         const int n = s.TaskNumber - (s.EventSeen ? 1 : 0);
         g.GeneAsmPushLocalAdress(uint16_t(s.LowestGlobal - kTaskContextSize * n));
         g.GeneAsmCallUserFunction(userfn::WaitKey, QStringLiteral("Wait Key"));

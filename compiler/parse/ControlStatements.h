@@ -44,6 +44,3 @@ void CompileWait(TCompileState& s);
 // own closing word.
 void CompileStatementList(TCompileState& s);
 
-// The channel byte of channel 1 (the operator terminal's), pushed as a word
-// for the runtime functions that act on the terminal.
-void PushChannelOneByte(TCompileState& s);
