@@ -62,7 +62,7 @@ QList<TMapSymbol> ReadMapSymbols(const QString& mapFile)
         if (!address)
             continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        symbols.append({line.left(std::max<qsizetype>(colon - 6, 0)), *address});
+        symbols.append({line.left(std::max<qsizetype>(colon - 5, 0)), *address});
     }
     return symbols;
 }

@@ -22,8 +22,8 @@ QString TaskMapFile(const QString& projectFile, const QString& taskName);
 // case) and has a tab right after it.
 std::optional<QString> FindMapAddress(const QString& mapFile, const QString& name);
 
-// One symbol line of a task map: the name (the line's first characters up to
-// 6 before its first ":") and its address text.
+// One symbol line of a task map: the name (the characters before the tab that
+// stands 5 before the first ":") and its address text.
 struct TMapSymbol {
     QString Name;
     QString Address;
