@@ -15,6 +15,10 @@ constexpr TFrameShape kReplyFrame{1, tInfoVersPC::kHeaderSize, tInfoVersPC::kSiz
 // counts as quiet after this long without a byte.
 constexpr int kQuietMs = 20;
 constexpr int kWriteWaitMs = 2000;
+// The raw reads wait a little when nothing is there, so that callers that
+// count rounds of calls (the operating-system update) get a patience in time.
+constexpr int kRawWaitMs = 20;
+constexpr int kCountWaitMs = 10;
 
 QSerialPort::Parity parityOf(char p)
 {
@@ -83,10 +87,8 @@ bool TLinkWorker::isOpen() const
 // when nothing is there.
 void TLinkWorker::pull(int waitMs)
 {
-    if (port_->bytesAvailable() == 0 && waitMs > 0)
+    if (port_->bytesAvailable() == 0)
         port_->waitForReadyRead(waitMs);
-    else if (port_->bytesAvailable() == 0)
-        port_->waitForReadyRead(0);
     input_ += port_->readAll();
 }
 
@@ -195,10 +197,7 @@ uint8_t TLinkWorker::receiveChar(char* buffer, uint16_t count)
 {
     if (!isOpen() || !buffer || count == 0)
         return 0;
-    if (input_.isEmpty())
-        pull(20);
-    else
-        pull(0);
+    pull(input_.isEmpty() ? kRawWaitMs : 0);
     const int n = int(std::min<qsizetype>({input_.size(), qsizetype(count), 255}));
     if (n == 0)
         return 0;
@@ -213,7 +212,7 @@ uint16_t TLinkWorker::carIn()
 {
     if (!isOpen())
         return 0;
-    pull(input_.size() == lastCount_ ? 10 : 0);
+    pull(input_.size() == lastCount_ ? kCountWaitMs : 0);
     lastCount_ = input_.size();
     return uint16_t(std::min<qsizetype>(input_.size(), 0xFFFF));
 }

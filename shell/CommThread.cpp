@@ -126,9 +126,11 @@ void TCommThread::Execute()
     Post(TLinkNotice::Started);
     auto next = std::chrono::steady_clock::now();
     for (;;) {
-        // The next cycle starts one period after this one started, or at
-        // once when this one took longer.
-        next = std::max(next + kCyclePeriod, std::chrono::steady_clock::now());
+        // Cycles start on a 100 ms beat: one that ran late is made up by the
+        // next ones starting sooner, so the rate holds; only a whole beat
+        // missed is given up.
+        next += kCyclePeriod;
+        next = std::max(next, std::chrono::steady_clock::now() - kCyclePeriod);
         if (!PauseUntil(next))
             break;
         Cycle();

@@ -13,9 +13,9 @@
 // status bar must show is queued as link events that the user-interface side
 // collects when the thread wakes it (TDebugLink); what the windows have open
 // reaches the thread the other way, as a view of the host's flags that the
-// user-interface side publishes. Cycles start every 100 ms (at once when one
-// took longer); the pauses inside a cycle leave the line to the windows'
-// requests. Asked to stop, the thread ends its exchange on the line, leaves
+// user-interface side publishes. Cycles start on a 100 ms beat (a late one
+// is made up by the next ones); the pauses inside a cycle leave the line to
+// the windows' requests. Asked to stop, the thread ends its exchange on the line, leaves
 // its pauses at once and is joined.
 #include "model/host/HostContext.h"
 #include <QString>

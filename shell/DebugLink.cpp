@@ -52,9 +52,9 @@ bool TDebugLink::OpenWake()
     if (wakeFd_ < 0)
         return false;
     wakeNotifier_ = new QSocketNotifier(qintptr(wakeFd_), QSocketNotifier::Read, this);
-    connect(wakeNotifier_, &QSocketNotifier::activated, this, [this] {
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, [this, fd = wakeFd_] {
         uint64_t count = 0;
-        if (read(wakeFd_, &count, sizeof count) < 0) {
+        if (read(fd, &count, sizeof count) < 0) {
             // Nothing to read: woken already by an earlier round.
         }
         Collect();
@@ -62,9 +62,15 @@ bool TDebugLink::OpenWake()
     return true;
 }
 
+// The notifier may be the sender of the call that stops the link (a box shown
+// for a link event lets the user leave debug mode): it is disabled now and
+// freed later.
 void TDebugLink::CloseWake()
 {
-    delete wakeNotifier_;
+    if (wakeNotifier_) {
+        wakeNotifier_->setEnabled(false);
+        wakeNotifier_->deleteLater();
+    }
     wakeNotifier_ = nullptr;
     if (wakeFd_ >= 0)
         close(wakeFd_);

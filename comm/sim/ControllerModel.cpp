@@ -22,8 +22,6 @@ uint32_t linear(const TFarAddress& a)
     return (uint32_t(a.segment) * 16 + a.offset) & (TControllerModel::kMemorySize - 1);
 }
 
-void blank(TShortString<8>& s) { s.raw.fill(0xFF); }
-void blank(TShortString<10>& s) { s.raw.fill(0xFF); }
 
 } // namespace
 
@@ -40,12 +38,23 @@ TControllerModel::TControllerModel()
     syncCardStatus();
     for (size_t t = 0; t < tasks.size(); ++t)
         tasks[t].load = uint16_t(10 * (t % 7) + 5);
-    status.WatchDog = true;
     status.StatusDisplay = 'r';
-    // A controller fresh from the factory: its program fields are erased flash.
-    blank(info.ProgramName);
-    blank(info.ProgramDate);
-    blank(info.ProgramTime);
+}
+
+TTvkInfo TControllerModel::programInfo() const
+{
+    ByteReader r(reinterpret_cast<const char*>(userFlash.data() + kProgramInfo), TTvkInfo::kSize);
+    TTvkInfo info;
+    readValue(r, info);
+    return info;
+}
+
+void TControllerModel::setProgramInfo(const TTvkInfo& info)
+{
+    QByteArray image;
+    ByteWriter w(image);
+    writeValue(w, info);
+    std::copy(image.begin(), image.end(), userFlash.begin() + kProgramInfo);
 }
 
 // The status records of the input and output cards follow their values.
@@ -79,6 +88,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
 {
     lastRaw_ = 0;   // a frame ends any erase stream
     clearPairs_ = 0;
+    clearKind_ = 0;
     tInfoVersPC a;
     a.typeMessage = q.typeMessage;
     a.longueur = uint16_t(replyLength(q));
@@ -234,8 +244,11 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         }
         break;
     }
-    case M::msgGetTvkStatus: a.TvkStatus = status; break;
-    case M::msgGetTvkInfo: a.TvkInfo = info; break;
+    case M::msgGetTvkStatus:
+        status.WatchDog = cnOk;   // the contact the accessories window opens and closes
+        a.TvkStatus = status;
+        break;
+    case M::msgGetTvkInfo: a.TvkInfo = programInfo(); break;
     case M::msgGetData:
         a.Answer.NumberOfAnswer = std::min<uint8_t>(q.Request.NumberOfRequest, kDataNumbers);
         for (int i = 0; i < a.Answer.NumberOfAnswer; ++i)
@@ -428,9 +441,6 @@ void TControllerModel::eraseUserProgram()
     std::fill(userFlash.begin(), userFlash.end(), uint8_t(0xFF));
     bankValid = false;
     saveTable.clear();
-    blank(info.ProgramName);
-    blank(info.ProgramDate);
-    blank(info.ProgramTime);
     running = false;
     for (TSimTask& t : tasks)
         t.status = TStatus::Halted;
@@ -439,6 +449,10 @@ void TControllerModel::eraseUserProgram()
 void TControllerModel::rawByte(uint8_t byte)
 {
     const bool pair = lastRaw_ == 'E' && (byte == 'U' || byte == 'S');
+    if (pair && byte != clearKind_) {   // a stream of the other kind starts
+        clearKind_ = byte;
+        clearPairs_ = 0;
+    }
     if (pair && ++clearPairs_ == kClearPairs) {
         if (byte == 'U') {
             eraseUserProgram();

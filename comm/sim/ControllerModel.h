@@ -44,6 +44,7 @@ public:
     static constexpr int kMemorySize = 1 << 20;
     static constexpr int kTaskCount = 65;
     static constexpr uint32_t kImageBase = 0xFA000;
+    static constexpr uint32_t kProgramInfo = kImageBase + 445;
 
     TControllerModel();
 
@@ -76,10 +77,14 @@ public:
     std::array<TSimTask, kTaskCount> tasks{};
     bool running = false;
     qint64 clockOffsetSeconds = 0;                   // controller clock = host clock + offset
-    TTvkStatus status;
-    bool cnOk = false;
-    TTvkInfo info;
-    QString version = QStringLiteral("1.4");
+    TTvkStatus status;                               // WatchDog follows cnOk
+    bool cnOk = true;                                // the watchdog contact: closed while all is well
+    // The stored program's name, date and time: bytes 445 to 475 of its image
+    // in the user flash, erased flash (bytes FFh) when there is none.
+    TTvkInfo programInfo() const;
+    void setProgramInfo(const TTvkInfo& info);
+    // The version the compiled images ask for at least (2.1).
+    QString version = QStringLiteral("2.1");
     QByteArray osImage;
     int memoryClears = 0;                            // user-program erases taken
     int systemClears = 0;                            // operating-system erases taken
@@ -109,4 +114,5 @@ private:
     QByteArray osIncoming_;
     uint8_t lastRaw_ = 0;
     int clearPairs_ = 0;
+    uint8_t clearKind_ = 0;
 };

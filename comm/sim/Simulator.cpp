@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,19 @@ void sleepUntil(qint64 ns)
     ts.tv_nsec = long(ns % 1000000000);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
+}
+
+// Pacing needs the byte time (260 us at 38400 baud) to be kept, but a sleep
+// on a loaded or virtual machine overshoots by up to a millisecond: sleep to
+// just before the moment, then yield until it comes.
+constexpr qint64 kSpinNs = 1500000;
+
+void waitUntil(qint64 ns)
+{
+    if (ns - monotonicNs() > kSpinNs)
+        sleepUntil(ns - kSpinNs);
+    while (monotonicNs() < ns)
+        sched_yield();
 }
 
 // Runs a count down: true when the fault applies to this request.
@@ -261,7 +275,7 @@ void TSimulator::handleOsFrame(const QByteArray& frame, const QByteArray& record
 void TSimulator::waitForLine(qint64 bytes)
 {
     if (frameStartNs_ >= 0)
-        sleepUntil(frameStartNs_ + bytes * byteNs());
+        waitUntil(frameStartNs_ + bytes * byteNs());
 }
 
 qint64 TSimulator::byteNs() const
@@ -278,14 +292,21 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
     }
     if (delayMs > 0)
         sleepUntil(monotonicNs() + qint64(delayMs) * 1000000);
-    if (options_.paced) {
+    if (options_.paced)
         waitForLine(requestBytes);
+    {
+        // Kept before it goes out: whoever reads it back may look at once.
+        std::lock_guard<std::mutex> g(lock_);
+        keep(false, frame, note ? QString::fromLatin1(note) : QString());
+    }
+    if (options_.paced) {
+        // Each byte is written when its last bit would have arrived.
         qint64 at = monotonicNs();
         for (char c : frame) {
-            sleepUntil(at);
+            at += byteNs();
+            waitUntil(at);
             while (::write(master_, &c, 1) < 0 && errno == EAGAIN)
                 sleepUntil(monotonicNs() + 100000);
-            at += byteNs();
         }
         lineFreeNs_ = at;
     } else {
@@ -300,8 +321,6 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
                 break;
         }
     }
-    std::lock_guard<std::mutex> g(lock_);
-    keep(false, frame, note ? QString::fromLatin1(note) : QString());
 }
 
 // Keeps the frame and appends it to the log file; the lock is held.

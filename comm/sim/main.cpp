@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("N")});
     parser.addOption({QStringLiteral("paced"), QStringLiteral("Move bytes at the line's real rate.")});
     parser.addOption({QStringLiteral("log"), QStringLiteral("Append every frame to FILE."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("version"), QStringLiteral("Operating-system version (default 1.4)."), QStringLiteral("X.Y")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("Operating-system version (default 2.1)."), QStringLiteral("X.Y")});
     parser.addOption({QStringLiteral("program"), QStringLiteral("Name of the stored program."), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("false-ok"), QStringLiteral("Answer False to every ok flag.")});
     parser.addOption({QStringLiteral("wrong-sum"), QStringLiteral("Acknowledge program blocks with a wrong sum.")});
@@ -86,9 +86,11 @@ int main(int argc, char** argv)
             m.version = parser.value(QStringLiteral("version"));
         if (parser.isSet(QStringLiteral("program"))) {
             const QDateTime now = QDateTime::currentDateTime();
-            m.info.ProgramName.setText(parser.value(QStringLiteral("program")));
-            m.info.ProgramDate.setText(now.toString(QStringLiteral("dd/MM/yyyy")));
-            m.info.ProgramTime.setText(now.toString(QStringLiteral("hh:mm:ss")));
+            TTvkInfo info;
+            info.ProgramName.setText(parser.value(QStringLiteral("program")));
+            info.ProgramDate.setText(now.toString(QStringLiteral("dd/MM/yyyy")));
+            info.ProgramTime.setText(now.toString(QStringLiteral(" hh:mm:ss ")));
+            m.setProgramInfo(info);
         }
     });
     QString error;

@@ -68,10 +68,11 @@ protected:
             ups += notice == TLinkNotice::Up;
         });
     }
+    // The communication library stays loaded (it is closed, its thread
+    // ended): a race checker can name its frames only while it is.
     void TearDown() override
     {
         link.StopCommThread();
-        binder.FreeAll();
         sim.Stop();
         ShellTest::TearDown();
     }
@@ -210,7 +211,11 @@ TEST_F(LinkSimTest, SoakWindowsAndThePollThreadShareTheLine)
     EXPECT_EQ(d.TvkInfo.ProgramName.text(), QStringLiteral("SOAK"));
     if (byHand) {
         EXPECT_GE(rate, 9.5);
+#ifndef __SANITIZE_THREAD__
+        // Under the race checker every access is instrumented: the load is
+        // held in the plain build only.
         EXPECT_LT(pollCpu, 2.0);
+#endif
     }
 }
 

@@ -3,9 +3,13 @@
 // started in a process of its own with the given switches, its
 // pseudo-terminal mapped to a COM port in the test's QLN.INI, and stopped
 // with the test.
-#include <QProcess>
+//
+// The process is started with posix_spawn, not QProcess: QProcess's child
+// shares the parent's memory until it runs the program, which corrupts a
+// race checker's view of the parent's threads.
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 class SimController {
 public:
@@ -18,7 +22,9 @@ public:
     QString Error() const { return error_; }
 
 private:
-    QProcess process_;
+    QString ReadFirstLine(int fd);
+
+    pid_t pid_ = -1;
     QString pty_;
     QString error_;
 };

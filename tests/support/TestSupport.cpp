@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #ifndef QUILDER_SOURCE_DIR
@@ -80,3 +83,27 @@ std::string firstDifference(const QByteArray& expected, const QByteArray& actual
 
 QString sourcePath(const QString& relative) { return QString(QUILDER_SOURCE_DIR "/") + relative; }
 QString binaryPath(const QString& relative) { return QString(QUILDER_BINARY_DIR "/") + relative; }
+
+QByteArray runPascalOracle(const QString& source, const QByteArray& input, std::string* why)
+{
+    const QString fpc = QStandardPaths::findExecutable(QStringLiteral("fpc"));
+    if (fpc.isEmpty()) {
+        *why = "fpc is not installed";
+        return {};
+    }
+    QTemporaryDir dir;
+    QProcess build;
+    build.start(fpc, {QStringLiteral("-v0"), QStringLiteral("-FE") + dir.path(), sourcePath(QStringLiteral("tests/") + source)});
+    build.waitForFinished(-1);
+    const QString exe = dir.path() + QLatin1Char('/') + QFileInfo(source).completeBaseName();
+    if (build.exitCode() != 0 || !QFileInfo::exists(exe)) {
+        *why = "fpc failed: " + build.readAllStandardOutput().toStdString();
+        return {};
+    }
+    QProcess run;
+    run.start(exe, {});
+    run.write(input);
+    run.closeWriteChannel();
+    run.waitForFinished(-1);
+    return run.readAllStandardOutput();
+}

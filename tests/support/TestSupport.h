@@ -34,3 +34,8 @@ std::string firstDifference(const QByteArray& expected, const QByteArray& actual
 // Path of a file under the source tree and the build tree.
 QString sourcePath(const QString& relative);
 QString binaryPath(const QString& relative);
+
+// Builds the Free Pascal oracle program at tests/<source> and runs it with
+// the given input; its output. Empty, with the reason in *why, when fpc is not
+// installed or the build fails (the caller skips its test).
+QByteArray runPascalOracle(const QString& source, const QByteArray& input, std::string* why);

@@ -19,24 +19,8 @@ namespace {
 std::map<std::string, int> pascalLayout(std::string& why)
 {
     std::map<std::string, int> layout;
-    const QString fpc = QStandardPaths::findExecutable("fpc");
-    if (fpc.isEmpty()) {
-        why = "fpc is not installed";
-        return layout;
-    }
-    QTemporaryDir dir;
-    QProcess build;
-    build.start(fpc, {"-v0", "-FE" + dir.path(), sourcePath("tests/model/oracle/records.pas")});
-    build.waitForFinished(-1);
-    const QString exe = dir.path() + "/records";
-    if (build.exitCode() != 0 || !QFileInfo::exists(exe)) {
-        why = "fpc failed: " + build.readAllStandardOutput().toStdString();
-        return layout;
-    }
-    QProcess run;
-    run.start(exe, {});
-    run.waitForFinished(-1);
-    for (const QString& line : QString::fromLatin1(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    const QByteArray output = runPascalOracle(QStringLiteral("model/oracle/records.pas"), {}, &why);
+    for (const QString& line : QString::fromLatin1(output).split('\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(' ');
         if (parts.size() == 3)
             layout[(parts[0] + " " + parts[1]).toStdString()] = parts[2].toInt();

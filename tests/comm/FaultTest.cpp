@@ -1,0 +1,203 @@
+// The line's faults, injected by the simulator: silence gives a failure after
+// exactly the retry count of tries, a bad CRC or a wrong reply code is tried
+// again, and no fault ever yields a success with wrong data. A failed request
+// leaves the reply record as it was; with the link closed nothing is sent.
+#include "comm/CommLink.h"
+#include "platform/IniFile.h"
+#include "tests/comm/CommTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+using M = tMessagePC;
+
+// A request whose right answer is known: four bytes of RAM at 2000:0010.
+tInfoDuPC getVar()
+{
+    tInfoDuPC q = makeRequest(M::msgGetVar);
+    q.adrVarGet = {0x0010, 0x2000};
+    q.nbByteGetVar = 4;
+    return q;
+}
+
+constexpr int32_t kRamValue = 0x44332211;
+
+tInfoVersPC sentinel()
+{
+    tInfoVersPC a;
+    a.typeMessage = M::msgStopTest;
+    a.longueur = 99;
+    a.valeurGetVar.setLI(-7);
+    return a;
+}
+
+void expectUntouched(const tInfoVersPC& a)
+{
+    EXPECT_EQ(a.typeMessage, M::msgStopTest);
+    EXPECT_EQ(a.longueur, 99);
+    EXPECT_EQ(a.valeurGetVar.LI(), -7);
+}
+
+} // namespace
+
+class FaultTest : public CommTest {
+protected:
+    void SetUp() override
+    {
+        CommTest::SetUp();
+        prepare();
+    }
+    void prepare()
+    {
+        sim->withModel([](TControllerModel& m) { std::copy_n("\x11\x22\x33\x44", 4, m.memory.begin() + 0x20010); });
+        openLink();
+    }
+    void faults(std::function<void(TSimFaults&)> set)
+    {
+        TSimFaults f;
+        set(f);
+        sim->setFaults(f);
+        sim->clearFrames();
+    }
+    int requests() const { return int(received().size()); }
+};
+
+TEST_F(FaultTest, SilenceFailsAfterExactlyTheRetryCountOfTries)
+{
+    for (int retry : {1, 2, 5}) {
+        SCOPED_TRACE(retry);
+        faults([](TSimFaults& f) { f.silence = -1; });
+        tInfoDuPC q = getVar();
+        tInfoVersPC a = sentinel();
+        EXPECT_EQ(send(q, a, 1, uint8_t(retry)), kCommNoReply);
+        EXPECT_EQ(requests(), retry);
+        expectUntouched(a);
+    }
+}
+
+TEST_F(FaultTest, DamagedRepliesAreTriedAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(TSimFaults&)> set;
+        uint8_t failure;   // with a single try
+    } kinds[] = {
+        {"bad CRC", [](TSimFaults& f) { f.badCrc = 1; }, kCommBadFrame},
+        {"wrong code", [](TSimFaults& f) { f.wrongCode = 1; }, kCommWrongReply},
+        {"cut reply", [](TSimFaults& f) { f.refuse = 1; }, kCommWrongReply},
+        {"one silence", [](TSimFaults& f) { f.silence = 1; }, kCommNoReply},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        faults(k.set);
+        tInfoDuPC q = getVar();
+        tInfoVersPC a = sentinel();
+        EXPECT_EQ(send(q, a, 2, 1), k.failure);
+        expectUntouched(a);
+
+        faults(k.set);
+        EXPECT_EQ(send(q, a, 2, 3), kCommOk);
+        EXPECT_EQ(requests(), 2);
+        EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+    }
+}
+
+TEST_F(FaultTest, NoFaultYieldsSuccessWithWrongData)
+{
+    const std::function<void(TSimFaults&)> kinds[] = {
+        [](TSimFaults& f) { f.badCrc = -1; },
+        [](TSimFaults& f) { f.wrongCode = -1; },
+        [](TSimFaults& f) { f.refuse = -1; },
+        [](TSimFaults& f) { f.badCrc = 2; f.wrongCode = 1; },
+        [](TSimFaults& f) { f.delayMs = 150; },
+        [](TSimFaults& f) { f.dropAfter = 1; f.dropFor = 2; },
+    };
+    int successes = 0;
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        for (int retry = 1; retry <= 4; ++retry) {
+            SCOPED_TRACE(testing::Message() << "fault " << k << ", retry " << retry);
+            faults(kinds[k]);
+            for (int n = 0; n < 3; ++n) {
+                // A version request between two reads: a late reply must not
+                // pass for the answer of another request.
+                tInfoDuPC version = makeRequest(M::msgGetVersion);
+                tInfoVersPC v = sentinel();
+                if (send(version, v, 1, uint8_t(retry)) == kCommOk) {
+                    EXPECT_EQ(v.Version.text(), "2.1");
+                }
+                tInfoDuPC q = getVar();
+                tInfoVersPC a = sentinel();
+                if (send(q, a, 1, uint8_t(retry)) == kCommOk) {
+                    ++successes;
+                    EXPECT_EQ(a.typeMessage, M::msgGetVar);
+                    EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+                } else {
+                    expectUntouched(a);
+                }
+            }
+        }
+    }
+    EXPECT_GT(successes, 0);
+}
+
+TEST_F(FaultTest, DroppedLinkComesBack)
+{
+    faults([](TSimFaults& f) { f.dropAfter = 2; f.dropFor = 3; });
+    std::vector<uint8_t> results;
+    for (int i = 0; i < 7; ++i) {
+        tInfoDuPC q = makeRequest(M::msgGetVersion);
+        tInfoVersPC a;
+        results.push_back(send(q, a, 1, 1));
+    }
+    EXPECT_EQ(results, (std::vector<uint8_t>{0, 0, 1, 1, 1, 0, 0}));
+}
+
+TEST_F(FaultTest, ClosedLinkSendsNothing)
+{
+    krdcom().CloseCommDialog();
+    sim->clearFrames();
+    tInfoDuPC q = getVar();
+    tInfoVersPC a = sentinel();
+    EXPECT_EQ(send(q, a), kCommNotOpen);
+    EXPECT_FALSE(krdcom().SendChar('E'));
+    char c = 0;
+    EXPECT_EQ(krdcom().ReceiveChar(&c, 1), 0);
+    EXPECT_EQ(krdcom().CarIn(), 0);
+    expectUntouched(a);
+    EXPECT_TRUE(sim->frames().isEmpty());
+}
+
+TEST_F(FaultTest, BadRequestsAreNotSent)
+{
+    sim->clearFrames();
+    for (uint16_t length : {0, 2, 266, 0xFFFF}) {
+        SCOPED_TRACE(length);
+        tInfoDuPC q = getVar();
+        q.longueur = length;
+        tInfoVersPC a = sentinel();
+        EXPECT_EQ(send(q, a), kCommBadRequest);
+        expectUntouched(a);
+    }
+    tInfoDuPC q = makeRequest(M::msgWriteRealParam);
+    q.RealParam = 1e300;   // no 6-byte real holds it
+    tInfoVersPC a = sentinel();
+    EXPECT_EQ(send(q, a), kCommBadRequest);
+    EXPECT_EQ(krdcom().SendMessageToTvk(nullptr, &a, 10, 1), kCommBadRequest);
+    EXPECT_TRUE(sim->frames().isEmpty());
+}
+
+TEST_F(FaultTest, PortsThatCannotOpen)
+{
+    krdcom().CloseCommDialog();
+    IniFile ini(home() + QStringLiteral("/QLN.INI"));
+    ini.writeString(QStringLiteral("Ports"), QStringLiteral("COM2"), home() + QStringLiteral("/no-such-device"));
+    ini.writeString(QStringLiteral("Ports"), QStringLiteral("COM3"), sim->ptyPath());
+    ini.writeString(QStringLiteral("Ports"), QStringLiteral("COM3Format"), QStringLiteral("9X3"));
+    EXPECT_FALSE(krdcom().OpenCommDialog(0));
+    EXPECT_FALSE(krdcom().OpenCommDialog(2));
+    EXPECT_FALSE(krdcom().OpenCommDialog(3));
+    tInfoDuPC q = getVar();
+    tInfoVersPC a;
+    EXPECT_EQ(send(q, a), kCommNotOpen);
+}

@@ -1,0 +1,74 @@
+// quilder-sim as a process: the pty's path on its first line, requests
+// answered through KRDCOM, the frame log, the controller's own faults from its
+// switches, and a clean end on SIGTERM.
+#include "tests/comm/CommTestSupport.h"
+
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QProcess>
+
+class SimulatorProcessTest : public QuilderTest {
+protected:
+    void TearDown() override
+    {
+        if (krdcom().CloseCommDialog)
+            krdcom().CloseCommDialog();
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(5000);
+        }
+        QuilderTest::TearDown();
+    }
+    QString start(const QStringList& arguments)
+    {
+        process.start(binaryPath(QStringLiteral("tools/quilder-sim")), arguments);
+        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
+            return {};
+        const QString pty = QString::fromLocal8Bit(process.readLine()).trimmed();
+        IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM4"), pty);
+        return pty;
+    }
+    QProcess process;
+};
+
+TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
+{
+    const QString log = work() + QStringLiteral("/frames.log");
+    const QString pty = start({QStringLiteral("--log"), log, QStringLiteral("--version"), QStringLiteral("2.1"),
+                               QStringLiteral("--wrong-sum"), QStringLiteral("--false-ok")});
+    ASSERT_TRUE(pty.startsWith(QStringLiteral("/dev/pts/"))) << pty.toStdString();
+    ASSERT_TRUE(krdcom().OpenCommDialog(4));
+
+    tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+    tInfoVersPC a;
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
+    EXPECT_EQ(a.Version.text(), "2.1");
+
+    q = makeRequest(tMessagePC::msgGotoUserFlash);
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
+    EXPECT_FALSE(a.okToProg);   // a controller that refuses, over a sound link
+
+    q = makeRequest(tMessagePC::msgUserRomProg);
+    q.nbByteCodeRom = 2;
+    q.codeRom[0] = 1;
+    q.codeRom[1] = 2;
+    ASSERT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
+    EXPECT_EQ(a.userCrc, 4);   // the sum is 3: the controller erred
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QList<QByteArray> lines = readFile(log).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].contains(" in  0A 1C 03 00 ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(" out 0A 1C 09 00 03 32 2E 31 ")) << lines[1].toStdString();
+}
+
+TEST_F(SimulatorProcessTest, RefusesBadSwitches)
+{
+    process.start(binaryPath(QStringLiteral("tools/quilder-sim")), {QStringLiteral("--silence"), QStringLiteral("lots")});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
