@@ -165,6 +165,7 @@ private:
     void MainMenuItemCodeTraceClick();
     void MainMenuItemCodeDebugClick();
     void MainMenuItemParentheseClick();
+    void MainMenuItemTerminalClick();
     void DisableCommandsToCome();
 
     THostContext host_;

@@ -113,6 +113,13 @@ void TMainForm::ShowCompilerOptions()
     trace->setEnabled(!full->isChecked());
 }
 
+// The terminal window (the command is enabled only while debug mode runs).
+void TMainForm::MainMenuItemTerminalClick()
+{
+    if (const TLibraries& l = Libraries(); l.Terminal.Show)
+        l.Terminal.Show();
+}
+
 // Commands whose windows come with other parts of the program: present, and
 // disabled until their handlers are connected.
 void TMainForm::DisableCommandsToCome()

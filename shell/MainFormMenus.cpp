@@ -157,6 +157,7 @@ void TMainForm::BuildDebugMenu()
     m->addSeparator();
     NewItem(m, "MainMenuItemTerminal", 25, "Ctrl+U");
     NewItem(m, "MainMenuItemScope", 33, "Ctrl+W");
+    Wire("MainMenuItemTerminal", &TMainForm::MainMenuItemTerminalClick);
 }
 
 void TMainForm::BuildOptionsMenu()
