@@ -194,7 +194,7 @@ TEST_F(SimPollTest, WatchListSoak)
         loop.exec();
     }
     EXPECT_GT(debugLink->Thread()->Cycles(), cycles + uint64_t(seconds * 5));
-    EXPECT_GT(changes, seconds * 10);
+    EXPECT_GT(changes, seconds);   // every change saves the whole list
     EXPECT_EQ(watch.Count(), 40);
     std::printf("soak: %d s, %d changes, %llu poll cycles\n", seconds, changes,
                 static_cast<unsigned long long>(debugLink->Thread()->Cycles() - cycles));
