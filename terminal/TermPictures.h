@@ -19,8 +19,6 @@ inline const QString TaskPanel = QStringLiteral("TermTaskPanel.png");
 inline const QString WatchPanel = QStringLiteral("TermWatchPanel.png");
 inline const QString AddWatch = QStringLiteral("TermAddWatch.png");
 inline const QString DeleteWatch = QStringLiteral("TermDeleteWatch.png");
-inline const QString ControllerOn = QStringLiteral("TermBitOn.png");
-inline const QString ControllerOff = QStringLiteral("TermBitOff.png");
 // The name picker's node pictures, by index 0 to 6 (1 unused).
 QString PickerPicture(int index);
 } // namespace termpictures
