@@ -56,6 +56,9 @@ protected:
         ASSERT_TRUE(link.Start(host, path("sim.log"))) << link.Error().toStdString();
         debugLink = std::make_unique<TDebugLink>(host);
         window = new TTermMainForm(context);
+        // Small enough that Qt draws it on this thread alone (it hands large
+        // pictures to threads of its own, which the race checker cannot follow).
+        window->resize(250, 250);
         window->ShowWithPlacement(Prj());
         ASSERT_TRUE(debugLink->StartCommThread(1));
         debugLink->PublishView();
