@@ -137,32 +137,23 @@ struct ChannelBlock {
     QList<QString> Channels;
 };
 
-template <typename Names>
-QList<QString> ListOf(const Names& names)
-{
-    QList<QString> list;
-    for (const QString& n : names)
-        list.append(n);
-    return list;
-}
-
 std::pair<QString, QList<ChannelBlock>> ChannelsOf(const TCard& c)
 {
     switch (c.Model) {
-    case TModel::KXCCard: return {QStringLiteral("INP"), {{QString(), 0, ListOf(c.KXC.InputName)}}};
+    case TModel::KXCCard: return {QStringLiteral("INP"), {{QString(), 0, NameList(c.KXC.InputName)}}};
     case TModel::KXDCard:
-        return {QStringLiteral("INP"), {{c.KXD.Bloc1Name, 10, ListOf(c.KXD.Bloc1InputName)},
-                                        {c.KXD.Bloc2Name, 20, ListOf(c.KXD.Bloc2InputName)}}};
+        return {QStringLiteral("INP"), {{c.KXD.Bloc1Name, 10, NameList(c.KXD.Bloc1InputName)},
+                                        {c.KXD.Bloc2Name, 20, NameList(c.KXD.Bloc2InputName)}}};
     case TModel::KXECard:
-        return {QStringLiteral("INP"), {{c.KXE.Bloc1Name, 10, ListOf(c.KXE.Bloc1InputName)},
-                                        {c.KXE.Bloc2Name, 20, ListOf(c.KXE.Bloc2InputName)},
-                                        {c.KXE.Bloc3Name, 30, ListOf(c.KXE.Bloc3InputName)}}};
-    case TModel::KXFCard: return {QStringLiteral("OUT"), {{QString(), 0, ListOf(c.KXF.OutputName)}}};
+        return {QStringLiteral("INP"), {{c.KXE.Bloc1Name, 10, NameList(c.KXE.Bloc1InputName)},
+                                        {c.KXE.Bloc2Name, 20, NameList(c.KXE.Bloc2InputName)},
+                                        {c.KXE.Bloc3Name, 30, NameList(c.KXE.Bloc3InputName)}}};
+    case TModel::KXFCard: return {QStringLiteral("OUT"), {{QString(), 0, NameList(c.KXF.OutputName)}}};
     case TModel::KXGCard:
-        return {QStringLiteral("OUT"), {{c.KXG.Bloc1Name, 10, ListOf(c.KXG.Bloc1OutputName)},
-                                        {c.KXG.Bloc2Name, 20, ListOf(c.KXG.Bloc2OutputName)}}};
-    case TModel::KXHCard: return {QStringLiteral("ADC"), {{QString(), 0, ListOf(c.KXH.InputName)}}};
-    case TModel::KXJCard: return {QStringLiteral("DAC"), {{QString(), 0, ListOf(c.KXJ.OutputName)}}};
+        return {QStringLiteral("OUT"), {{c.KXG.Bloc1Name, 10, NameList(c.KXG.Bloc1OutputName)},
+                                        {c.KXG.Bloc2Name, 20, NameList(c.KXG.Bloc2OutputName)}}};
+    case TModel::KXHCard: return {QStringLiteral("ADC"), {{QString(), 0, NameList(c.KXH.InputName)}}};
+    case TModel::KXJCard: return {QStringLiteral("DAC"), {{QString(), 0, NameList(c.KXJ.OutputName)}}};
     default: return {};
     }
 }

@@ -317,58 +317,54 @@ void TTermCommands::SetAddress(const QString& resolved)
 
 // --- Saved variables ----------------------------------------------------------------------
 
+std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString& reference)
+{
+    const TVar* v = refs_.FindVar(Before(reference, QLatin1Char('[')));
+    if (!v) {
+        Text(termtext::NoVariable);
+        return std::nullopt;
+    }
+    // Copied out: the variable list's cursor moves on with later lookups.
+    const TSavedVar saved{v->Count(), v->Size, v->Adress};
+    if (!v->Saved) {
+        Text(termtext::NotSaved);
+        return std::nullopt;
+    }
+    if (!SavedValuesUsable())
+        return std::nullopt;
+    return saved;
+}
+
 void TTermCommands::PrintSavedVar()
 {
     const int64_t n = IndexOf(Argument, 0);
-    const TVar* v = refs_.FindVar(Before(Argument, QLatin1Char('[')));
-    if (!v) {
-        Text(termtext::NoVariable);
+    const std::optional<TSavedVar> v = SavedVarOf(Argument);
+    if (!v)
         return;
-    }
-    const int count = v->Count();
-    const int type = v->Size;
-    const int adress = v->Adress;
-    if (!v->Saved) {
-        Text(termtext::NotSaved);
-        return;
-    }
-    if (!SavedValuesUsable())
-        return;
-    if (type > kTypeReal) {
+    if (v->Type > kTypeReal) {
         Text(termtext::BadValue);   // strings and cam tables are not read from the saved table here
         return;
     }
-    if (n == 0) {
-        for (int i = 1; i <= count; ++i)
-            PrintRead(GetSavedRequest(SavedElementNumber(adress, i), type), termkeys::GetSavedVar, type, true);
-    } else if (n > 0 && n <= count) {
-        PrintRead(GetSavedRequest(SavedElementNumber(adress, int(n)), type), termkeys::GetSavedVar, type, true);
-    }
+    const int first = n == 0 ? 1 : int(n);
+    const int last = n == 0 ? v->Count : int(n);
+    if (n < 0 || n > v->Count)
+        return;
+    for (int i = first; i <= last; ++i)
+        PrintRead(GetSavedRequest(SavedElementNumber(v->Adress, i), v->Type), termkeys::GetSavedVar, v->Type, true);
 }
 
 void TTermCommands::SetSavedVar()
 {
     const int64_t n = IndexOf(CommandWord, 1);
-    const TVar* v = refs_.FindVar(Before(CommandWord, QLatin1Char('[')));
-    if (!v) {
-        Text(termtext::NoVariable);
+    const std::optional<TSavedVar> v = SavedVarOf(CommandWord);
+    if (!v)
         return;
-    }
-    const int count = v->Count();
-    const int type = v->Size;
-    const int adress = v->Adress;
-    if (!v->Saved) {
-        Text(termtext::NotSaved);
-        return;
-    }
-    if (!SavedValuesUsable())
-        return;
-    const std::optional<tTypeBase> value = ParseTypedValue(Argument, type);
-    if (!value || n <= 0 || n > count) {
+    const std::optional<tTypeBase> value = ParseTypedValue(Argument, v->Type);
+    if (!value || n <= 0 || n > v->Count) {
         Text(termtext::BadValue);
         return;
     }
-    Write(SetSavedRequest(SavedElementNumber(adress, int(n)), *value, type), termkeys::SetSavedVar);
+    Write(SetSavedRequest(SavedElementNumber(v->Adress, int(n)), *value, v->Type), termkeys::SetSavedVar);
 }
 
 // --- Card parameters, inputs, outputs -------------------------------------------------------

@@ -43,37 +43,22 @@ namespace {
 // Input names of a card in input order; empty for a card that has none.
 QList<QString> InputNames(const TCard& card)
 {
-    QList<QString> names;
-    auto add = [&](const auto& block) {
-        for (const QString& n : block)
-            names.append(n);
-    };
     switch (card.Model) {
-    case TModel::KXCCard: add(card.KXC.InputName); break;
-    case TModel::KXDCard: add(card.KXD.Bloc1InputName); add(card.KXD.Bloc2InputName); break;
+    case TModel::KXCCard: return NameList(card.KXC.InputName);
+    case TModel::KXDCard: return NameList(card.KXD.Bloc1InputName) + NameList(card.KXD.Bloc2InputName);
     case TModel::KXECard:
-        add(card.KXE.Bloc1InputName);
-        add(card.KXE.Bloc2InputName);
-        add(card.KXE.Bloc3InputName);
-        break;
-    default: break;
+        return NameList(card.KXE.Bloc1InputName) + NameList(card.KXE.Bloc2InputName) + NameList(card.KXE.Bloc3InputName);
+    default: return {};
     }
-    return names;
 }
 
 QList<QString> OutputNames(const TCard& card)
 {
-    QList<QString> names;
-    auto add = [&](const auto& block) {
-        for (const QString& n : block)
-            names.append(n);
-    };
     switch (card.Model) {
-    case TModel::KXFCard: add(card.KXF.OutputName); break;
-    case TModel::KXGCard: add(card.KXG.Bloc1OutputName); add(card.KXG.Bloc2OutputName); break;
-    default: break;
+    case TModel::KXFCard: return NameList(card.KXF.OutputName);
+    case TModel::KXGCard: return NameList(card.KXG.Bloc1OutputName) + NameList(card.KXG.Bloc2OutputName);
+    default: return {};
     }
-    return names;
 }
 
 bool IsInputCard(const TCard& c)

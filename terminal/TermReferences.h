@@ -10,6 +10,7 @@
 // Texts are taken as the command line gives them, in upper case.
 #include "model/protocol/Status.h"
 #include "terminal/TermContext.h"
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -30,6 +31,13 @@ const TAxisParameter* FindAxisParameter(const QString& name);
 // (from 1) of a saved variable whose place in the table is `adress`.
 inline uint16_t ParameterNumber(int slot, int parameter) { return uint16_t(slot * 40 + parameter + 1); }
 inline uint16_t SavedElementNumber(int adress, int element) { return uint16_t(400 + adress + element - 1); }
+
+// The names of a card record's array of names, in order.
+template <typename Names>
+QList<QString> NameList(const Names& names)
+{
+    return QList<QString>(names.begin(), names.end());
+}
 
 // The part of a text before its first occurrence of c (the whole text
 // without one), and the part between the first open and the first close.

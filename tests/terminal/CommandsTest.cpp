@@ -10,8 +10,6 @@
 
 namespace {
 
-QString T(int number) { return ReadString(uint16_t(number)); }
-
 class CommandsTest : public TermTest {
 protected:
     void SetUp() override
@@ -66,7 +64,7 @@ QStringList Expand(const QStringList& output)
 {
     QStringList out;
     for (const QString& l : output)
-        out.append(l.startsWith(QLatin1Char('#')) ? T(l.mid(1).toInt()) : l);
+        out.append(l.startsWith(QLatin1Char('#')) ? TermText(l.mid(1).toInt()) : l);
     return out;
 }
 
@@ -183,9 +181,9 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
 TEST_F(CommandsTest, WatchdogWithoutOneOrZeroWritesText13AndTheArgument)
 {
     Run(QStringLiteral("WATCHDOG 2"));
-    EXPECT_EQ(lines, QStringList{T(13) + "2"});
+    EXPECT_EQ(lines, QStringList{TermText(13) + "2"});
     Run(QStringLiteral("WATCHDOG"));   // the argument of the line before
-    EXPECT_EQ(lines, QStringList{T(13) + "2"});
+    EXPECT_EQ(lines, QStringList{TermText(13) + "2"});
 }
 
 TEST_F(CommandsTest, SavedArrayWithoutIndexPrintsEveryElement)
@@ -222,9 +220,9 @@ TEST_F(CommandsTest, SavedValuesNotValidWriteText14)
 {
     Fake().Model.saveTableOk = false;
     EXPECT_EQ(Run(QStringLiteral("PRINT COUNT[1]")), QStringList{kState});
-    EXPECT_EQ(lines, QStringList{T(termtext::SavedNotValid)});
+    EXPECT_EQ(lines, QStringList{TermText(termtext::SavedNotValid)});
     Run(QStringLiteral("HOME_P(AXE1) = 5"));
-    EXPECT_EQ(lines, QStringList{T(termtext::SavedNotValid)});
+    EXPECT_EQ(lines, QStringList{TermText(termtext::SavedNotValid)});
 }
 
 TEST_F(CommandsTest, ASilentControllerGivesText1WhereTheAnswerWouldStand)
@@ -234,7 +232,7 @@ TEST_F(CommandsTest, ASilentControllerGivesText1WhereTheAnswerWouldStand)
                             "RUN A", "HOME_P(AXE1) = 5", "2000:0100# = 1"};
     for (const char* l : lines1) {
         Run(QString::fromLatin1(l));
-        EXPECT_EQ(lines, QStringList{T(1)}) << l;
+        EXPECT_EQ(lines, QStringList{TermText(1)}) << l;
     }
 }
 
@@ -243,7 +241,7 @@ TEST_F(CommandsTest, AFailedRestartWritesText1NotItsSuccessText)
 {
     Fake().Silent = true;
     Run(QStringLiteral("RESTART"));
-    EXPECT_EQ(lines, QStringList{T(1)});
+    EXPECT_EQ(lines, QStringList{TermText(1)});
 }
 
 TEST_F(CommandsTest, ARequestWhileAnotherRunsBeepsAndSendsNothing)
@@ -251,7 +249,7 @@ TEST_F(CommandsTest, ARequestWhileAnotherRunsBeepsAndSendsNothing)
     CountingBeeps beeps;
     host.RessourcePrise = true;
     EXPECT_TRUE(Run(QStringLiteral("RUN A")).isEmpty());
-    EXPECT_EQ(lines, QStringList{T(1)});
+    EXPECT_EQ(lines, QStringList{TermText(1)});
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_TRUE(host.RessourcePrise);
 }
@@ -262,14 +260,14 @@ TEST_F(CommandsTest, UnknownNamesWriteTheirTexts)
     Run(QStringLiteral("PRINT NOPE_P(AXE1)"));
     EXPECT_EQ(lines, QStringList{"Not found"});
     Run(QStringLiteral("HOME_P(NOCARD) = 1"));
-    EXPECT_EQ(lines, QStringList{T(18)});
+    EXPECT_EQ(lines, QStringList{TermText(18)});
 }
 
 TEST_F(CommandsTest, StatusListsEveryTaskWithItsStateThenABlankLine)
 {
     host.withTvkData([](TTvkData& d) { d.ProgramStatus[2].Status = TStatus::Running; });
     EXPECT_TRUE(Run(QStringLiteral("STATUS")).isEmpty());
-    EXPECT_EQ(lines, (QStringList{" 1 : A : " + T(5), " 2 : MAIN : " + T(7), " "}));
+    EXPECT_EQ(lines, (QStringList{" 1 : A : " + TermText(5), " 2 : MAIN : " + TermText(7), " "}));
 }
 
 TEST_F(CommandsTest, ClsAndExitReachTheWindow)

@@ -15,17 +15,6 @@ namespace {
 
 class MapFilesTest : public TermTest {
 protected:
-    void Compile()
-    {
-        SaveProject();
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUILDER_HOME"), home());
-        p.setProcessEnvironment(env);
-        p.start(binaryPath(QStringLiteral("tools/qcompile")), {Prj()});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-    }
     // name -> SSSS:OOOO, read from the map with a pattern of the test's own.
     QMap<QString, QString> Lines(const QString& file)
     {
@@ -52,9 +41,7 @@ TEST_F(MapFilesTest, TheCompilersProjectMapGivesEveryGlobalItsAddress)
     AddVar(QStringLiteral("KEPT"), 2, 1, true, 1);
     AddTask(QStringLiteral("MAIN"));
     AddTask(QStringLiteral("SECOND"));
-    writeFile(Folder() + "/MAIN.TSK", "PROG\r\nEND PROG\r\n");
-    writeFile(Folder() + "/SECOND.TSK", "PROG\r\nEND PROG\r\n");
-    Compile();
+    CompileProject({QStringLiteral("MAIN"), QStringLiteral("SECOND")});
     const QMap<QString, QString> globals = Lines("DEMO.MAP");
     ASSERT_EQ(globals.size(), 6) << globals.keys().join(' ').toStdString();
     TTermReferences refs(context);

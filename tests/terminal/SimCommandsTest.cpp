@@ -16,8 +16,6 @@
 
 namespace {
 
-QString T(int number) { return ReadString(uint16_t(number)); }
-
 // The address a map gives a name, read with a pattern of the test's own.
 uint16_t MapOffset(const QString& mapFile, const QString& name)
 {
@@ -43,10 +41,7 @@ protected:
         AddVar(QStringLiteral("COUNT"), 2, 5, true, 7);
         AddVar(QStringLiteral("ARR"), 3, 4);
         AddVar(QStringLiteral("LEVEL"), 2, 1);
-        SaveProject();
-        writeFile(Folder() + "/A.TSK", "PROG\r\nEND PROG\r\n");
-        writeFile(Folder() + "/MAIN.TSK", "PROG\r\nEND PROG\r\n");
-        Compile();
+        CompileProject({QStringLiteral("A"), QStringLiteral("MAIN")});
         // Short waits for the exchanges that are meant to fail.
         writeFile(home() + "/QLN.INI", "[Communication]\r\nmsgGetCN_OKTimeOut=2\r\nmsgGetCN_OKRetry=1\r\n"
                                        "msgStartTimeOut=2\r\nmsgStartRetry=1\r\n");
@@ -62,16 +57,6 @@ protected:
         delete window;
         link.CloseLine();
         TermTest::TearDown();
-    }
-    void Compile()
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUILDER_HOME"), home());
-        p.setProcessEnvironment(env);
-        p.start(binaryPath(QStringLiteral("tools/qcompile")), {Prj()});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
     }
     // Types the line at the prompt and presses Enter: the records sent and
     // the console lines written after the command's own line.
@@ -139,7 +124,7 @@ TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
         EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
         QStringList expected;
         for (const QString& l : c.output)
-            expected.append(l.contains('#') ? l.left(l.indexOf('#')) + T(l.mid(l.indexOf('#') + 1).toInt()) : l);
+            expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
         EXPECT_EQ(written, expected) << c.line.toStdString();
     }
     link.Sim().withModel([&](TControllerModel& m) {
@@ -178,7 +163,7 @@ TEST_F(SimCommandsTest, InvalidSavedValuesGiveText14)
     link.Sim().withModel([](TControllerModel& m) { m.saveTableOk = false; });
     QStringList written;
     EXPECT_EQ(Type(QStringLiteral("PRINT COUNT[1]"), &written), QStringList{"16 03 00"});
-    EXPECT_EQ(written, QStringList{T(14)});
+    EXPECT_EQ(written, QStringList{TermText(14)});
 }
 
 TEST_F(SimCommandsTest, ASilentOrRefusingControllerGivesText1)
@@ -188,12 +173,12 @@ TEST_F(SimCommandsTest, ASilentOrRefusingControllerGivesText1)
     silent.silence = -1;
     link.Sim().setFaults(silent);
     Type(QStringLiteral("PRINT WATCHDOG"), &written);
-    EXPECT_EQ(written, QStringList{T(1)});
+    EXPECT_EQ(written, QStringList{TermText(1)});
     TSimFaults refuse;
     refuse.refuse = -1;
     link.Sim().setFaults(refuse);
     // A reply cut to its header carries no watchdog byte: no usable answer.
     EXPECT_EQ(Type(QStringLiteral("PRINT WATCHDOG"), &written), QStringList{"1B 03 00"});
-    EXPECT_EQ(written, QStringList{T(1)});
+    EXPECT_EQ(written, QStringList{TermText(1)});
     link.Sim().setFaults({});
 }

@@ -25,21 +25,6 @@
 
 namespace {
 
-template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 class SimPollTest : public TermTest {
 protected:
     void SetUp() override
@@ -90,24 +75,6 @@ protected:
     TTermMainForm* window = nullptr;
 };
 
-TDataRequest Saved(uint16_t number, uint8_t size)
-{
-    TDataRequest r;
-    r.DataType = TDataType::VariableStatusType;
-    r.Number = number;
-    r.VariableSize = size;
-    return r;
-}
-
-TDataRequest Card(uint8_t info, uint8_t slot)
-{
-    TDataRequest r;
-    r.DataType = TDataType::CardStatusType;
-    r.CardInfoType = info;
-    r.CardNumber = slot;
-    return r;
-}
-
 } // namespace
 
 TEST_F(SimPollTest, WatchEntriesOfEveryKindShowTheSimulatorsValues)
@@ -129,9 +96,9 @@ TEST_F(SimPollTest, WatchEntriesOfEveryKindShowTheSimulatorsValues)
     TTermWatchList& watch = window->WatchList();
     ASSERT_TRUE(watch.Add(QStringLiteral("GAIN"), Resolved("GAIN")));
     ASSERT_TRUE(watch.Add(QStringLiteral("LEVEL"), Resolved("LEVEL")));
-    ASSERT_TRUE(watch.Add(QStringLiteral("COUNT[3]"), Saved(409, 2)));
-    ASSERT_TRUE(watch.Add(QStringLiteral("VEL_P(AXE1)"), Saved(113, 4)));
-    ASSERT_TRUE(watch.Add(QStringLiteral("INPB(BLOCB)"), Card(20, 0)));
+    ASSERT_TRUE(watch.Add(QStringLiteral("COUNT[3]"), WatchSaved(409, 2)));
+    ASSERT_TRUE(watch.Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));
+    ASSERT_TRUE(watch.Add(QStringLiteral("INPB(BLOCB)"), WatchCard(20, 0)));
     const QStringList expected{"GAIN\t2.500", "LEVEL\t65535", "COUNT[3]\t1234", "VEL_P(AXE1)\t1000.000",
                                "INPB(BLOCB)\t129"};
     EXPECT_TRUE(WaitUntil([&] { return Items() == expected; })) << Items().join(" | ").toStdString();

@@ -3,6 +3,10 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramFolder.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 
 TFakeController& Fake()
 {
@@ -25,6 +29,49 @@ uint8_t FakeSend(tInfoDuPC* request, tInfoVersPC* reply, uint16_t, uint8_t)
 }
 
 QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+QString TermText(int number) { return ReadString(uint16_t(number)); }
+
+bool WaitUntil(const std::function<bool()>& pred, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+TDataRequest WatchCard(uint8_t cardInfoType, uint8_t slot)
+{
+    TDataRequest r;
+    r.DataType = TDataType::CardStatusType;
+    r.CardInfoType = cardInfoType;
+    r.CardNumber = slot;
+    return r;
+}
+
+TDataRequest WatchSaved(uint16_t number, uint8_t size)
+{
+    TDataRequest r;
+    r.DataType = TDataType::VariableStatusType;
+    r.Number = number;
+    r.VariableSize = size;
+    return r;
+}
+
+TDataRequest WatchAddress(uint16_t offset, uint8_t size)
+{
+    TDataRequest r;
+    r.DataType = TDataType::AdressStatusType;
+    r.Adress = {offset, 0x2000};
+    r.AdressSize = size;
+    return r;
+}
 
 void TermTest::SetUp()
 {
@@ -107,4 +154,18 @@ void TermTest::SaveProject()
     ASSERT_TRUE(varList.WriteToFile(Prj(), nullptr));
     ASSERT_TRUE(cardList.WriteToFile(Prj()));
     ASSERT_TRUE(boxes.shown().empty());
+}
+
+void TermTest::CompileProject(const QStringList& taskTexts)
+{
+    SaveProject();
+    for (const QString& task : taskTexts)
+        writeFile(Folder() + QLatin1Char('/') + task + QStringLiteral(".TSK"), "PROG\r\nEND PROG\r\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILDER_HOME"), home());
+    p.setProcessEnvironment(env);
+    p.start(binaryPath(QStringLiteral("tools/qcompile")), {Prj()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
 }

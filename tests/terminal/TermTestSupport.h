@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ uint8_t FakeSend(tInfoDuPC* request, tInfoVersPC* reply, uint16_t timeOut, uint8
 
 // Hex bytes "1F 04 00 01" of a record.
 QString Hex(const QByteArray& bytes);
+// The terminal's text of that number in the language of the tests.
+QString TermText(int number);
+// Runs the event loop until pred holds; false after `ms` milliseconds.
+bool WaitUntil(const std::function<bool()>& pred, int ms = 10000);
+
+// Watch requests of each kind.
+TDataRequest WatchCard(uint8_t cardInfoType, uint8_t slot);
+TDataRequest WatchSaved(uint16_t number, uint8_t size);
+TDataRequest WatchAddress(uint16_t offset, uint8_t size);
 
 class TermTest : public QuilderTest {
 protected:
@@ -50,6 +60,9 @@ protected:
     void FixtureRack();
     // Writes the project file, the variable file and the card file.
     void SaveProject();
+    // Saves the project and compiles it with our compiler (tools/qcompile),
+    // each named task with an empty program.
+    void CompileProject(const QStringList& taskTexts);
 
     THostContext host;
     THostContext* hostVar = &host;

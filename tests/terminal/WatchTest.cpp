@@ -10,31 +10,6 @@
 
 namespace {
 
-TDataRequest Card(uint8_t info, uint8_t slot)
-{
-    TDataRequest r;
-    r.DataType = TDataType::CardStatusType;
-    r.CardInfoType = info;
-    r.CardNumber = slot;
-    return r;
-}
-TDataRequest Saved(uint16_t number, uint8_t size)
-{
-    TDataRequest r;
-    r.DataType = TDataType::VariableStatusType;
-    r.Number = number;
-    r.VariableSize = size;
-    return r;
-}
-TDataRequest Address(uint16_t offset, uint8_t size)
-{
-    TDataRequest r;
-    r.DataType = TDataType::AdressStatusType;
-    r.Adress = {offset, 0x2000};
-    r.AdressSize = size;
-    return r;
-}
-
 class WatchTest : public TermTest {
 protected:
     void SetUp() override
@@ -70,26 +45,26 @@ TEST_F(WatchTest, ValuesShowInTheFormatOfTheirTypeAndCard)
         const char* shown;
     };
     const Format cases[] = {
-        {Address(0, 4), [](tTypeBase& v) { v.setR(2.5); }, "2.500"},
-        {Saved(401, 4), [](tTypeBase& v) { v.setR(-0.0004); }, "0.000"},
-        {Saved(401, 4), [](tTypeBase& v) { v.setR(123456789.0); }, "1.234568E+08"},
-        {Address(0, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},
-        {Address(0, 3), [](tTypeBase& v) { v.setLI(-5); }, "-5"},
-        {Address(0, 1), [](tTypeBase& v) { v.setB(200); }, "200"},
-        {Address(0, 0), [](tTypeBase& v) { v.setB(7); }, "1"},
-        {Address(0, 9), [](tTypeBase& v) { v.setB(7); }, ""},
-        {Card(18, 2), [](tTypeBase& v) { v.setR(12.25); }, "12.250"},   // servo POS_S: a real
-        {Card(7, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},     // 16-bit
-        {Card(1, 2), [](tTypeBase& v) { v.setB(3); }, "3"},             // byte
-        {Card(0, 2), [](tTypeBase& v) { v.setB(2); }, "1"},             // bit
-        {Card(30, 2), [](tTypeBase& v) { v.setB(2); }, ""},
-        {Card(0, 0), [](tTypeBase& v) { v.setW(0x1234); }, "4660"},     // 16 inputs: all
-        {Card(20, 0), [](tTypeBase& v) { v.setB(0x81); }, "129"},       // a block
-        {Card(25, 0), [](tTypeBase& v) { v.setB(1); }, "1"},            // one input
-        {Card(30, 0), [](tTypeBase& v) { v.setB(1); }, ""},
-        {Card(0, 1), [](tTypeBase& v) { v.setB(0x0F); }, "15"},         // 8 inputs: all
-        {Card(9, 1), [](tTypeBase& v) { v.setB(1); }, ""},
-        {Card(0, 9), [](tTypeBase& v) { v.setB(1); }, ""},              // empty slot
+        {WatchAddress(0, 4), [](tTypeBase& v) { v.setR(2.5); }, "2.500"},
+        {WatchSaved(401, 4), [](tTypeBase& v) { v.setR(-0.0004); }, "0.000"},
+        {WatchSaved(401, 4), [](tTypeBase& v) { v.setR(123456789.0); }, "1.234568E+08"},
+        {WatchAddress(0, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},
+        {WatchAddress(0, 3), [](tTypeBase& v) { v.setLI(-5); }, "-5"},
+        {WatchAddress(0, 1), [](tTypeBase& v) { v.setB(200); }, "200"},
+        {WatchAddress(0, 0), [](tTypeBase& v) { v.setB(7); }, "1"},
+        {WatchAddress(0, 9), [](tTypeBase& v) { v.setB(7); }, ""},
+        {WatchCard(18, 2), [](tTypeBase& v) { v.setR(12.25); }, "12.250"},   // servo POS_S: a real
+        {WatchCard(7, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},     // 16-bit
+        {WatchCard(1, 2), [](tTypeBase& v) { v.setB(3); }, "3"},             // byte
+        {WatchCard(0, 2), [](tTypeBase& v) { v.setB(2); }, "1"},             // bit
+        {WatchCard(30, 2), [](tTypeBase& v) { v.setB(2); }, ""},
+        {WatchCard(0, 0), [](tTypeBase& v) { v.setW(0x1234); }, "4660"},     // 16 inputs: all
+        {WatchCard(20, 0), [](tTypeBase& v) { v.setB(0x81); }, "129"},       // a block
+        {WatchCard(25, 0), [](tTypeBase& v) { v.setB(1); }, "1"},            // one input
+        {WatchCard(30, 0), [](tTypeBase& v) { v.setB(1); }, ""},
+        {WatchCard(0, 1), [](tTypeBase& v) { v.setB(0x0F); }, "15"},         // 8 inputs: all
+        {WatchCard(9, 1), [](tTypeBase& v) { v.setB(1); }, ""},
+        {WatchCard(0, 9), [](tTypeBase& v) { v.setB(1); }, ""},              // empty slot
     };
     for (const Format& f : cases) {
         tTypeBase v;
@@ -101,9 +76,9 @@ TEST_F(WatchTest, ValuesShowInTheFormatOfTheirTypeAndCard)
 TEST_F(WatchTest, AFortiethEntryIsAddedAndAFortyFirstRefusedWithABeep)
 {
     for (int i = 1; i <= 40; ++i)
-        ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[1]"), Saved(408, 2))) << i;
+        ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[1]"), WatchSaved(408, 2))) << i;
     CountingBeeps beeps;
-    EXPECT_FALSE(watch->Add(QStringLiteral("COUNT[1]"), Saved(408, 2)));
+    EXPECT_FALSE(watch->Add(QStringLiteral("COUNT[1]"), WatchSaved(408, 2)));
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_EQ(Table().NumberOfRequest, 40);
     EXPECT_EQ(box.count(), 40);
@@ -111,10 +86,10 @@ TEST_F(WatchTest, AFortiethEntryIsAddedAndAFortyFirstRefusedWithABeep)
 
 TEST_F(WatchTest, AddAndDeleteWhileAnotherRequestRunsBeepAndChangeNothing)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), Address(0x10, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));
     host.RessourcePrise = true;
     CountingBeeps beeps;
-    EXPECT_FALSE(watch->Add(QStringLiteral("ARR[2]"), Address(0x14, 3)));
+    EXPECT_FALSE(watch->Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)));
     EXPECT_FALSE(watch->Delete(0));
     EXPECT_EQ(beeps.count(), 2);
     EXPECT_EQ(Table().NumberOfRequest, 1);
@@ -125,7 +100,7 @@ TEST_F(WatchTest, AddAndDeleteWhileAnotherRequestRunsBeepAndChangeNothing)
 TEST_F(WatchTest, ADeleteMovesTheAnswersWithTheirEntries)
 {
     for (int i = 1; i <= 3; ++i)
-        ASSERT_TRUE(watch->Add(QStringLiteral("ARR[%1]").arg(i), Address(uint16_t(0x10 + 4 * i), 3)));
+        ASSERT_TRUE(watch->Add(QStringLiteral("ARR[%1]").arg(i), WatchAddress(uint16_t(0x10 + 4 * i), 3)));
     host.withTvkData([](TTvkData& d) {
         for (int i = 0; i < 3; ++i)
             d.Answer.DataAnswerTab[size_t(i)].setLI(100 * (i + 1));
@@ -135,12 +110,12 @@ TEST_F(WatchTest, ADeleteMovesTheAnswersWithTheirEntries)
     ASSERT_TRUE(watch->DeleteSelected());
     watch->ShowWatchValues();
     EXPECT_EQ(Items(), (QStringList{"ARR[2]\t200", "ARR[3]\t300"}));
-    EXPECT_EQ(Table().DataRequestTab[0], Address(0x18, 3));
+    EXPECT_EQ(Table().DataRequestTab[0], WatchAddress(0x18, 3));
 }
 
 TEST_F(WatchTest, DeletingTheLastEntryLeavesNumberZeroAndNoRequestKeys)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), Address(0x10, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));
     ASSERT_TRUE(watch->Delete(0));
     IniFile ini(Prj());
     EXPECT_EQ(ini.readInteger("Terminal", "Number", -1), 0);
@@ -149,11 +124,11 @@ TEST_F(WatchTest, DeletingTheLastEntryLeavesNumberZeroAndNoRequestKeys)
 
 TEST_F(WatchTest, TheListRoundTripsThroughTheProjectFile)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), Card(18, 2)));
-    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), Saved(113, 4)));
-    ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[3]"), Saved(409, 2)));
-    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[3]"), Address(0x18, 3)));
-    ASSERT_TRUE(watch->Add(QStringLiteral("ARR"), Address(0x10, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), WatchCard(18, 2)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[3]"), WatchSaved(409, 2)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[3]"), WatchAddress(0x18, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR"), WatchAddress(0x10, 3)));
     const TRequest saved = Table();
     IniFile ini(Prj());
     EXPECT_EQ(ini.readString("Request2", "CardName"), "AXE1");
@@ -168,7 +143,7 @@ TEST_F(WatchTest, TheListRoundTripsThroughTheProjectFile)
 
 TEST_F(WatchTest, ACardParameterFollowsItsCardToANewSlot)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), Saved(113, 4)));   // slot 2
+    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));   // slot 2
     cardList.List[5] = cardList.List[2];
     cardList.List[2] = TCard{};
     watch->LoadWatchList();
@@ -178,7 +153,7 @@ TEST_F(WatchTest, ACardParameterFollowsItsCardToANewSlot)
 
 TEST_F(WatchTest, ACardStatusEntryLoadsOnlyWhileACardHasItsNameAndKeepsItsSlot)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), Card(18, 2)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), WatchCard(18, 2)));
     cardList.List[6] = cardList.List[2];
     cardList.List[2] = TCard{};
     watch->LoadWatchList();
@@ -192,7 +167,7 @@ TEST_F(WatchTest, ACardStatusEntryLoadsOnlyWhileACardHasItsNameAndKeepsItsSlot)
 
 TEST_F(WatchTest, AnAddressEntryTheMapNoLongerListsIsDropped)
 {
-    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[2]"), Address(0x14, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)));
     WriteMap(QStringLiteral("DEMO.MAP"), "\nVariable Mapping\n\nOTHER\t2000:0010\n\n");
     watch->LoadWatchList();
     EXPECT_EQ(Table().NumberOfRequest, 0);
