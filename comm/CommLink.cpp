@@ -2,7 +2,7 @@
 
 #include "comm/LinkWorker.h"
 
-#include <QThread>
+#include "comm/LinkThread.h"
 #include <algorithm>
 
 TCommLink::TCommLink() = default;
@@ -12,16 +12,15 @@ TCommLink::~TCommLink()
     close();
 }
 
-// Runs f on the link's thread and returns its result; with no thread (link
-// closed) f runs nowhere and the result is the closed link's answer.
+// Runs f(worker) on the link's thread and returns its result; with the link
+// closed f runs nowhere and the result is the closed link's answer.
 template <class F>
-auto TCommLink::call(F f) -> decltype(f())
+auto TCommLink::call(F f) -> decltype(f(std::declval<TLinkWorker&>()))
 {
-    using R = decltype(f());
-    if (!worker_)
-        return R{};
+    using R = decltype(f(std::declval<TLinkWorker&>()));
     R result{};
-    QMetaObject::invokeMethod(worker_, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    if (thread_)
+        thread_->perform([&](TLinkWorker& worker) { result = f(worker); });
     return result;
 }
 
@@ -39,52 +38,37 @@ bool TCommLink::open(const TPortSettings& settings)
 {
     close();
     std::lock_guard<std::mutex> g(lock_);
-    thread_ = std::make_unique<QThread>();
-    thread_->setObjectName(QStringLiteral("KRDCOM link"));
-    worker_ = new TLinkWorker;
-    worker_->moveToThread(thread_.get());
-    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-    thread_->start();
-    const bool ok = call([&] { return worker_->open(settings); });
-    if (!ok) {
-        thread_->quit();
-        thread_->wait();
+    thread_ = std::make_unique<TLinkThread>();
+    const bool ok = call([&](TLinkWorker& w) { return w.open(settings); });
+    if (!ok)
         thread_.reset();
-        worker_ = nullptr;
-    }
     return ok;
 }
 
 void TCommLink::close()
 {
     std::lock_guard<std::mutex> g(lock_);
-    if (!worker_)
-        return;
-    call([this] { worker_->close(); return true; });
-    thread_->quit();
-    thread_->wait();
-    thread_.reset();
-    worker_ = nullptr;
+    thread_.reset();   // the worker closes its port as the thread ends
 }
 
 bool TCommLink::isOpen() const
 {
     std::lock_guard<std::mutex> g(lock_);
-    return worker_ != nullptr;
+    return thread_ != nullptr;
 }
 
 uint8_t TCommLink::sendMessage(const tInfoDuPC& request, tInfoVersPC& reply, uint16_t timeOut, uint8_t retry)
 {
     std::lock_guard<std::mutex> g(lock_);
     lastTries_ = 0;
-    if (!worker_)
+    if (!thread_)
         return kCommNotOpen;
     // A time-out counts in 100 ms; 0 still gives one unit, and a retry count
     // of 0 still makes one try, so a damaged setting cannot mute the link.
     const int timeoutMs = 100 * std::max<int>(timeOut, 1);
     const int tries = std::max<int>(retry, 1);
     int made = 0;
-    const uint8_t r = call([&] { return worker_->exchange(request, reply, timeoutMs, tries, &made); });
+    const uint8_t r = call([&](TLinkWorker& w) { return w.exchange(request, reply, timeoutMs, tries, &made); });
     lastTries_ = made;
     return r;
 }
@@ -98,31 +82,31 @@ int TCommLink::lastTries() const
 bool TCommLink::sendChar(char c)
 {
     std::lock_guard<std::mutex> g(lock_);
-    return call([&] { return worker_->sendChar(c); });
+    return call([&](TLinkWorker& w) { return w.sendChar(c); });
 }
 
 uint8_t TCommLink::receiveChar(char* buffer, uint16_t count)
 {
     std::lock_guard<std::mutex> g(lock_);
-    return call([&] { return worker_->receiveChar(buffer, count); });
+    return call([&](TLinkWorker& w) { return w.receiveChar(buffer, count); });
 }
 
 uint16_t TCommLink::carIn()
 {
     std::lock_guard<std::mutex> g(lock_);
-    return call([&] { return worker_->carIn(); });
+    return call([](TLinkWorker& w) { return w.carIn(); });
 }
 
 uint16_t TCommLink::carOut()
 {
     std::lock_guard<std::mutex> g(lock_);
-    return call([&] { return worker_->carOut(); });
+    return call([](TLinkWorker& w) { return w.carOut(); });
 }
 
 void TCommLink::setRts(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
-    call([&] { worker_->setRts(on); return true; });
+    call([&](TLinkWorker& w) { w.setRts(on); return true; });
 }
 
 TCommLink& commLink()

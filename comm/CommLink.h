@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // Results of sendMessage.
 enum : uint8_t {
@@ -36,7 +37,7 @@ enum : uint8_t {
 };
 
 class TLinkWorker;
-class QThread;
+class TLinkThread;
 
 class TCommLink {
 public:
@@ -68,11 +69,10 @@ public:
 
 private:
     template <class F>
-    auto call(F f) -> decltype(f());
+    auto call(F f) -> decltype(f(std::declval<TLinkWorker&>()));
 
     mutable std::mutex lock_;   // one call at a time, from whichever thread
-    std::unique_ptr<QThread> thread_;
-    TLinkWorker* worker_ = nullptr;   // lives in thread_
+    std::unique_ptr<TLinkThread> thread_;   // while the link is open
     int lastTries_ = 0;
 };
 

@@ -53,7 +53,7 @@ TLinkWorker::~TLinkWorker()
 bool TLinkWorker::open(const TPortSettings& s)
 {
     close();
-    port_ = new QSerialPort(this);
+    port_ = new QSerialPort;
     port_->setPortName(s.device);
     const bool ok = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(s.baud)
         && port_->setDataBits(QSerialPort::DataBits(s.dataBits)) && port_->setParity(parityOf(s.parity))

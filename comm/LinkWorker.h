@@ -1,20 +1,20 @@
 #pragma once
-// The part of the link that runs on the link's own thread: it owns the
-// QSerialPort and does the exchanges with blocking waits, so the port is only
-// ever driven from the thread it lives in.
+// The part of the link that runs on the link's own thread (LinkThread): it
+// owns the QSerialPort and does the exchanges with blocking waits, so the port
+// is only ever driven from the thread it lives in.
 #include "comm/PortSettings.h"
 #include "model/protocol/Messages.h"
 
 #include <QElapsedTimer>
-#include <QObject>
 
 class QSerialPort;
 
-class TLinkWorker : public QObject {
-    Q_OBJECT
+class TLinkWorker {
 public:
     TLinkWorker();
-    ~TLinkWorker() override;
+    ~TLinkWorker();
+    TLinkWorker(const TLinkWorker&) = delete;
+    TLinkWorker& operator=(const TLinkWorker&) = delete;
 
     bool open(const TPortSettings& settings);
     void close();

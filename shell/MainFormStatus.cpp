@@ -29,7 +29,9 @@ void TMainForm::ShowLink(TLinkNotice notice, const QString& version)
         break;
     case TLinkNotice::Up:
         ShowConnectGlyph();
-        SetVersion(version);
+        // The user may have left debug mode while the box was shown.
+        if (debugLink_.IsRunning())
+            SetVersion(version);
         break;
     case TLinkNotice::Down:
         ShowDisconnectGlyphWith();

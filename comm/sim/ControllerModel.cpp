@@ -272,7 +272,7 @@ tInfoVersPC TControllerModel::answer(const tInfoDuPC& q)
         }
         break;
     case M::msgStartTest:
-    case M::msgStopTest: {
+    case M::msgStopTest: {   // the stop names no slot: the rack's CANopen card in C
         const size_t slot = q.typeMessage == M::msgStartTest && q.PosTest >= 1 && q.PosTest <= kSimSlots ? q.PosTest - 1u : 2u;
         TKXNStatus s = cardStatus[slot].KXNStatus();
         s.TestInProgress = q.typeMessage == M::msgStartTest;
@@ -378,6 +378,8 @@ void TControllerModel::readScope(tInfoVersPC& a, bool first)
     }
 }
 
+// One watch value: the six bytes of a card's status from the byte that
+// CardInfoType names, the bytes of RAM at an address, or a saved value.
 tTypeBase TControllerModel::watchValue(const TDataRequest& r) const
 {
     tTypeBase v;

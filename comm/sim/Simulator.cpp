@@ -9,7 +9,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,16 +33,17 @@ void sleepUntil(qint64 ns)
 }
 
 // Pacing needs the byte time (260 us at 38400 baud) to be kept, but a sleep
-// on a loaded or virtual machine overshoots by up to a millisecond: sleep to
-// just before the moment, then yield until it comes.
+// on a loaded or virtual machine overshoots by up to a millisecond, and a
+// yield may hand the processor away for a whole time slice: sleep to just
+// before the moment, then watch the clock until it comes.
 constexpr qint64 kSpinNs = 1500000;
 
 void waitUntil(qint64 ns)
 {
     if (ns - monotonicNs() > kSpinNs)
         sleepUntil(ns - kSpinNs);
-    while (monotonicNs() < ns)
-        sched_yield();
+    while (monotonicNs() < ns) {
+    }
 }
 
 // Runs a count down: true when the fault applies to this request.

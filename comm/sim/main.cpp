@@ -7,7 +7,9 @@
 //               [--refuse N] [--delay MS] [--drop-after N] [--drop-for N]
 //               [--false-ok] [--wrong-sum] [--bad-signature]
 //
-// Fault counts apply to the next N requests; -1 means every request.
+// Fault counts apply to the next N requests; -1 means every request. While it
+// runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
+// back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
 
 #include <QCommandLineParser>
@@ -70,12 +72,15 @@ int main(int argc, char** argv)
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));
 
-    // The process ends on SIGINT or SIGTERM, taken synchronously below.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    // The process ends on SIGINT or SIGTERM; all four signals are taken
+    // synchronously below.
+    sigset_t signalSet;
+    sigemptyset(&signalSet);
+    sigaddset(&signalSet, SIGINT);
+    sigaddset(&signalSet, SIGTERM);
+    sigaddset(&signalSet, SIGUSR1);
+    sigaddset(&signalSet, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &signalSet, nullptr);
 
     TSimulator sim(options);
     sim.withModel([&](TControllerModel& m) {
@@ -100,8 +105,15 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", qPrintable(sim.ptyPath()));
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&endSignals, &received);
+    for (;;) {
+        int received = 0;
+        sigwait(&signalSet, &received);
+        if (received != SIGUSR1 && received != SIGUSR2)
+            break;
+        TSimFaults faults = sim.faults();
+        faults.silence = received == SIGUSR1 ? -1 : 0;
+        sim.setFaults(faults);
+    }
     sim.stop();
     return 0;
 }

@@ -250,30 +250,28 @@ void readValue(ByteReader& r, TDataRequest& v)
     }
 }
 
-void writeValue(ByteWriter& w, const TRequest& v)
+namespace {
+
+// The watch tables: a count, then all 40 entries whatever the count.
+template <class T, size_t N>
+void writeTable(ByteWriter& w, uint8_t count, const std::array<T, N>& entries)
 {
-    w.u8(v.NumberOfRequest);
-    for (const TDataRequest& e : v.DataRequestTab)
+    w.u8(count);
+    for (const T& e : entries)
         writeValue(w, e);
 }
 
-void readValue(ByteReader& r, TRequest& v)
+template <class T, size_t N>
+void readTable(ByteReader& r, uint8_t& count, std::array<T, N>& entries)
 {
-    v.NumberOfRequest = r.u8();
-    for (TDataRequest& e : v.DataRequestTab)
+    count = r.u8();
+    for (T& e : entries)
         readValue(r, e);
 }
 
-void writeValue(ByteWriter& w, const TAnswer& v)
-{
-    w.u8(v.NumberOfAnswer);
-    for (const tTypeBase& e : v.DataAnswerTab)
-        writeValue(w, e);
-}
+} // namespace
 
-void readValue(ByteReader& r, TAnswer& v)
-{
-    v.NumberOfAnswer = r.u8();
-    for (tTypeBase& e : v.DataAnswerTab)
-        readValue(r, e);
-}
+void writeValue(ByteWriter& w, const TRequest& v) { writeTable(w, v.NumberOfRequest, v.DataRequestTab); }
+void readValue(ByteReader& r, TRequest& v) { readTable(r, v.NumberOfRequest, v.DataRequestTab); }
+void writeValue(ByteWriter& w, const TAnswer& v) { writeTable(w, v.NumberOfAnswer, v.DataAnswerTab); }
+void readValue(ByteReader& r, TAnswer& v) { readTable(r, v.NumberOfAnswer, v.DataAnswerTab); }

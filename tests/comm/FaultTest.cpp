@@ -201,3 +201,19 @@ TEST_F(FaultTest, PortsThatCannotOpen)
     tInfoVersPC a;
     EXPECT_EQ(send(q, a), kCommNotOpen);
 }
+
+// A retry count or time-out of 0 (a damaged QLN.INI value) still makes one
+// try of 100 ms, so the setting cannot mute the link.
+TEST_F(FaultTest, ZeroRetryAndTimeOutStillTryOnce)
+{
+    tInfoDuPC q = getVar();
+    tInfoVersPC a;
+    faults([](TSimFaults&) {});
+    EXPECT_EQ(send(q, a, 0, 0), kCommOk);
+    EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+    EXPECT_EQ(requests(), 1);
+
+    faults([](TSimFaults& f) { f.silence = -1; });
+    EXPECT_EQ(send(q, a, 0, 0), kCommNoReply);
+    EXPECT_EQ(requests(), 1);
+}

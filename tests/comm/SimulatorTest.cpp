@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 
 class SimulatorProcessTest : public QuilderTest {
 protected:
@@ -71,4 +72,26 @@ TEST_F(SimulatorProcessTest, RefusesBadSwitches)
     process.start(binaryPath(QStringLiteral("tools/quilder-sim")), {QStringLiteral("--silence"), QStringLiteral("lots")});
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 2);
+}
+
+TEST_F(SimulatorProcessTest, SignalsDropAndRestoreTheLink)
+{
+    ASSERT_FALSE(start({}).isEmpty());
+    ASSERT_TRUE(krdcom().OpenCommDialog(4));
+    auto version = [] {
+        tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+        tInfoVersPC a;
+        return krdcom().SendMessageToTvk(&q, &a, 2, 1);
+    };
+    EXPECT_EQ(version(), 0);
+    ::kill(pid_t(process.processId()), SIGUSR1);
+    int tries = 0;
+    while (version() == 0 && ++tries < 50) {
+    }
+    EXPECT_LT(tries, 50);   // the link went down
+    ::kill(pid_t(process.processId()), SIGUSR2);
+    tries = 0;
+    while (version() != 0 && ++tries < 50) {
+    }
+    EXPECT_LT(tries, 50);   // and came back
 }

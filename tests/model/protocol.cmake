@@ -6,4 +6,5 @@ quilder_tests(model-protocol
   protocol/MessagesTest.cpp
   protocol/StatusTest.cpp
   protocol/OracleTest.cpp
+  protocol/FrameTest.cpp
   LABEL model)

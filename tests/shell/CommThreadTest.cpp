@@ -357,3 +357,54 @@ TEST_F(LinkPanelsTest, LeavingDebugModeStopsThePollThread)
 }
 
 } // namespace
+
+namespace {
+
+// A box for a link event runs an event loop while it is shown: a later event
+// waits for it to close instead of opening a box inside it.
+TEST_F(LinkPanelsTest, ALinkEventWaitsForTheBoxOfTheOneBefore)
+{
+    int depth = 0, deepest = 0;
+    QStringList shown;
+    setMessageHandler([&](const QString& text, const QString&, int) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        shown << text;
+        if (text == ReadString(366)) {
+            fake.SetSilent(true);
+            WaitUntil([&] { return !form->DebugLink().Thread()->Connected(); });
+            for (int i = 0; i < 20; ++i) {   // the box stays up a while longer
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        --depth;
+        return MessageResult::Ok;
+    });
+    ASSERT_TRUE(form->DebugLink().StartCommThread(1));
+    ASSERT_TRUE(WaitUntil([&] { return shown.size() == 2; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(shown, (QStringList{ReadString(366), ReadString(367)}));
+    EXPECT_EQ(Panel(1)->toolTip(), QStringLiteral("Non connecté"));
+    form->DebugLink().StopCommThread();
+    setMessageHandler({});
+}
+
+// The user leaves debug mode while the box of a link event is shown.
+TEST_F(LinkPanelsTest, TheLinkStopsWhileTheBoxOfALinkEventIsShown)
+{
+    setMessageHandler([&](const QString&, const QString&, int) {
+        form->DebugLink().StopCommThread();
+        return MessageResult::Ok;
+    });
+    ASSERT_TRUE(form->DebugLink().StartCommThread(1));
+    ASSERT_TRUE(WaitUntil([&] { return !form->DebugLink().IsRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(RequestLine().IsOpen());
+    EXPECT_TRUE(Panel(1)->toolTip().isEmpty());
+    EXPECT_TRUE(Panel(2)->text().isEmpty());
+    EXPECT_EQ(fake.Closed(), 1);
+    setMessageHandler({});
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 // SendMessageToThread at the same time.
 //
 // The soak runs 5 seconds in the test suite; QUILDER_SOAK_SECONDS sets a
-// longer run by hand (scripts/soak runs it under ThreadSanitizer), which also
+// longer run by hand (QUILDER_SOAK_WINDOW_MS the window's period, 0 for the
+// poll alone) (scripts/soak runs it under ThreadSanitizer), which also
 // holds the cycle rate and the processor load to their goals.
 #include "model/project/TaskList.h"
 #include "shell/CommThread.h"
@@ -68,11 +69,10 @@ protected:
             ups += notice == TLinkNotice::Up;
         });
     }
-    // The communication library stays loaded (it is closed, its thread
-    // ended): a race checker can name its frames only while it is.
     void TearDown() override
     {
         link.StopCommThread();
+        binder.FreeAll();
         sim.Stop();
         ShellTest::TearDown();
     }
@@ -181,7 +181,11 @@ TEST_F(LinkSimTest, SoakWindowsAndThePollThreadShareTheLine)
         ++pairs;
         host.RessourcePrise = false;
     });
-    window.start(20);
+    // QUILDER_SOAK_WINDOW_MS sets the window's period by hand; 0: the poll alone.
+    const int windowMs = qEnvironmentVariableIsSet("QUILDER_SOAK_WINDOW_MS")
+                             ? qEnvironmentVariableIntValue("QUILDER_SOAK_WINDOW_MS") : 20;
+    if (windowMs > 0)
+        window.start(windowMs);
 
     const uint64_t cycles0 = link.Thread()->Cycles();
     const auto cpu0 = link.Thread()->CpuTime();
@@ -206,7 +210,7 @@ TEST_F(LinkSimTest, SoakWindowsAndThePollThreadShareTheLine)
     EXPECT_EQ(downs, 0);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(pairs, 0);
+    EXPECT_TRUE(pairs > 0 || windowMs == 0);
     EXPECT_EQ(d.Answer.NumberOfAnswer, 3);
     EXPECT_EQ(d.TvkInfo.ProgramName.text(), QStringLiteral("SOAK"));
     if (byHand) {

@@ -1,0 +1,30 @@
+#pragma once
+// The link's own thread: it creates the worker (and so the serial port) in
+// itself and runs the jobs that callers hand it one at a time. Jobs and their
+// results cross through a mutex and a condition of our own, never through an
+// event queue, so the hand-over is plain to thread checkers; the thread runs
+// no event loop, and the port is driven with blocking waits only.
+#include <QThread>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class TLinkWorker;
+
+class TLinkThread : public QThread {
+public:
+    TLinkThread();
+    ~TLinkThread() override;   // ends the thread
+
+    // Runs job(worker) on the link thread and returns when it has run.
+    void perform(const std::function<void(TLinkWorker&)>& job);
+
+protected:
+    void run() override;
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const std::function<void(TLinkWorker&)>* job_ = nullptr;   // guarded by lock_
+    bool quit_ = false;                                         // guarded by lock_
+};
