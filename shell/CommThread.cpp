@@ -214,13 +214,20 @@ void TCommThread::PollWatchValues(const TPollView& view)
     if (!view.TerminalOpened)
         return;
     tInfoDuPC request = Request(M::msgGetData);
-    request.Request = host_.withTvkData([](TTvkData& d) { return d.Request; });
+    const TRequest sent = host_.withTvkData([](TTvkData& d) { return d.Request; });
+    request.Request = sent;
     if (request.Request.NumberOfRequest == 0)
         return;
     request.Request.NumberOfRequest = std::min<uint8_t>(request.Request.NumberOfRequest, kDataNumbers);
     tInfoVersPC reply;
+    // The answers are kept only for the table they answer: a table the
+    // terminal changed meanwhile (an entry deleted, its answers moved with
+    // the entries) waits for the next cycle's answers.
     if (Exchange(request, reply, kQuick))
-        host_.withTvkData([&](TTvkData& d) { d.Answer = reply.Answer; });
+        host_.withTvkData([&](TTvkData& d) {
+            if (d.Request == sent)
+                d.Answer = reply.Answer;
+        });
 }
 
 // The task states of the n project tasks (tasks 0 to n + 1) and the loads

@@ -403,7 +403,13 @@ tTypeBase TControllerModel::watchValue(const TDataRequest& r) const
         if (r.CardNumber < kSimSlots)
             std::copy_n(cardStatus[r.CardNumber].bytes.begin() + std::min<int>(r.CardInfoType, TCardStatus::kSize - 6), 6, v.bytes.begin());
         break;
-    case TDataType::AdressStatusType: v = getVar(r.Adress, r.AdressSize); break;
+    case TDataType::AdressStatusType: {
+        // AdressSize is the value's type code (bit, byte, 16-bit, 32-bit,
+        // real), not its byte count.
+        static constexpr uint8_t kTypeBytes[] = {1, 1, 2, 4, 6};
+        v = getVar(r.Adress, r.AdressSize < 5 ? kTypeBytes[r.AdressSize] : 0);
+        break;
+    }
     case TDataType::VariableStatusType: {
         const auto it = saveTable.find(r.Number);
         if (it != saveTable.end())

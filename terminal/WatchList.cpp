@@ -1,0 +1,269 @@
+#include "terminal/WatchList.h"
+#include "model/host/HostContext.h"
+#include "model/project/Card.h"
+#include "model/project/VarList.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "terminal/TermValues.h"
+#include <QListWidget>
+
+namespace {
+
+const QString kTerminal = QStringLiteral("Terminal");
+
+QString RequestSection(int n) { return QStringLiteral("Request%1").arg(n); }
+
+bool IsAxisModel(uint8_t m)
+{
+    using T = TModel;
+    for (T axis : {T::KXACard, T::KXBCard, T::KXKCard, T::KXLCard, T::KXMCard, T::KXPCard, T::KXQCard})
+        if (m == uint8_t(axis))
+            return true;
+    return false;
+}
+
+std::optional<int> AxisStatusFormat(int info)
+{
+    switch (info) {
+    case 1: case 2: case 3: case 6: return kTypeByte;
+    case 5: case 10: case 18: case 19: case 20: case 21: case 28: return kTypeReal;
+    case 7: case 17: return kTypeWord;
+    default: return info < 30 ? std::optional<int>(kTypeBit) : std::nullopt;
+    }
+}
+
+// Digital cards of `blocks` blocks of eight: 0 the whole card, b0 a block,
+// b1 to b8 a single channel.
+std::optional<int> BlockStatusFormat(int info, int blocks)
+{
+    if (info == 0)
+        return blocks == 1 ? kTypeByte : kTypeWord;
+    if (blocks == 1)
+        return info >= 1 && info <= 8 ? std::optional<int>(kTypeBit) : std::nullopt;
+    const int block = info / 10, channel = info % 10;
+    if (block < 1 || block > blocks)
+        return std::nullopt;
+    if (channel == 0)
+        return kTypeByte;
+    return channel <= 8 ? std::optional<int>(kTypeBit) : std::nullopt;
+}
+
+QString ItemPrefix(const QString& item)
+{
+    const qsizetype tab = item.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? item + QLatin1Char('\t') : item.left(tab + 1);
+}
+
+QString ItemName(const QString& item) { return item.left(item.indexOf(QLatin1Char('\t'))); }
+
+} // namespace
+
+std::optional<int> CardStatusFormat(uint8_t model, uint8_t info)
+{
+    using T = TModel;
+    if (IsAxisModel(model))
+        return AxisStatusFormat(info);
+    switch (T(model)) {
+    case T::KXCCard:
+    case T::KXFCard: return BlockStatusFormat(info, 1);
+    case T::KXDCard:
+    case T::KXGCard: return BlockStatusFormat(info, 2);
+    case T::KXECard: return BlockStatusFormat(info, 3);
+    case T::KXHCard:
+    case T::KXJCard: return kTypeReal;
+    default: return std::nullopt;
+    }
+}
+
+TTermWatchList::TTermWatchList(const TTermContext& context, QListWidget* box)
+    : context_(context), refs_(context), box_(box)
+{
+}
+
+int TTermWatchList::Count() const
+{
+    return context_.host().withTvkData([](TTvkData& d) { return int(d.Request.NumberOfRequest); });
+}
+
+bool TTermWatchList::Append(const QString& name, const TDataRequest& request)
+{
+    const bool added = context_.host().withTvkData([&](TTvkData& d) {
+        if (d.Request.NumberOfRequest >= kDataNumbers)
+            return false;
+        d.Request.DataRequestTab[d.Request.NumberOfRequest] = request;
+        d.Answer.DataAnswerTab[d.Request.NumberOfRequest] = {};
+        ++d.Request.NumberOfRequest;
+        return true;
+    });
+    if (added)
+        box_->addItem(name + QStringLiteral("\t0"));
+    return added;
+}
+
+bool TTermWatchList::Add(const QString& pickText, const TDataRequest& request)
+{
+    THostContext& host = context_.host();
+    if (Full() || host.RessourcePrise) {
+        beep();
+        return false;
+    }
+    host.RessourcePrise = true;
+    const bool added = Append(pickText, request);
+    if (added)
+        SaveWatchList();
+    host.RessourcePrise = false;
+    return added;
+}
+
+bool TTermWatchList::DeleteSelected() { return Delete(box_->currentRow()); }
+
+bool TTermWatchList::Delete(int item)
+{
+    if (item < 0 || item >= box_->count())
+        return false;
+    THostContext& host = context_.host();
+    if (host.RessourcePrise) {
+        beep();
+        return false;
+    }
+    host.RessourcePrise = true;
+    host.withTvkData([&](TTvkData& d) {
+        const int count = d.Request.NumberOfRequest;
+        if (item >= count)
+            return;
+        // The answers move with their entries: no entry shows its
+        // predecessor's value until the next poll.
+        for (int i = item; i + 1 < count; ++i) {
+            d.Request.DataRequestTab[size_t(i)] = d.Request.DataRequestTab[size_t(i + 1)];
+            d.Answer.DataAnswerTab[size_t(i)] = d.Answer.DataAnswerTab[size_t(i + 1)];
+        }
+        d.Request.DataRequestTab[size_t(count - 1)] = {};
+        d.Answer.DataAnswerTab[size_t(count - 1)] = {};
+        --d.Request.NumberOfRequest;
+    });
+    delete box_->takeItem(item);
+    SaveWatchList();
+    host.RessourcePrise = false;
+    return true;
+}
+
+void TTermWatchList::SaveWatchList()
+{
+    const TRequest table = context_.host().withTvkData([](TTvkData& d) { return d.Request; });
+    // Many keys are written in a row: each write is whole (written beside and
+    // renamed), none waits for the disk.
+    IniFile ini(context_.projectFile(), FileSync::Unsynced);
+    ini.eraseSection(kTerminal);
+    ini.writeInteger(kTerminal, QStringLiteral("Number"), table.NumberOfRequest);
+    for (int n = 1; n <= table.NumberOfRequest; ++n) {
+        const TDataRequest& r = table.DataRequestTab[size_t(n - 1)];
+        const QString section = RequestSection(n);
+        const QString item = n - 1 < box_->count() ? box_->item(n - 1)->text() : QString();
+        ini.writeString(kTerminal, QStringLiteral("Request%1").arg(n), ItemName(item));
+        ini.writeInteger(section, QStringLiteral("DataType"), int(r.DataType));
+        auto cardName = [&](int slot) {
+            const TCard* c = context_.card(slot);
+            return c ? c->Name : QString();
+        };
+        if (r.DataType == TDataType::CardStatusType) {
+            ini.writeInteger(section, QStringLiteral("CardInfoType"), r.CardInfoType);
+            ini.writeInteger(section, QStringLiteral("CardNumber"), r.CardNumber);
+            ini.writeString(section, QStringLiteral("CardName"), cardName(r.CardNumber));
+        } else if (r.DataType == TDataType::VariableStatusType) {
+            ini.writeInteger(section, QStringLiteral("NumVar"), r.Number);
+            ini.writeInteger(section, QStringLiteral("Size"), r.VariableSize);
+            if (r.Number <= 400)
+                ini.writeString(section, QStringLiteral("CardName"), cardName((r.Number - 1) / 40));
+        }
+    }
+}
+
+void TTermWatchList::LoadWatchList()
+{
+    IniFile ini(context_.projectFile());
+    const int number = ini.readInteger(kTerminal, QStringLiteral("Number"), 0);
+    context_.host().withTvkData([](TTvkData& d) { d.Request.NumberOfRequest = 0; });
+    box_->clear();
+    for (int n = 1; n <= number && !Full(); ++n) {
+        const QString name = ini.readString(kTerminal, QStringLiteral("Request%1").arg(n));
+        const QString section = RequestSection(n);
+        LoadEntry(name, ini.readInteger(section, QStringLiteral("DataType"), 0), section, ini);
+    }
+}
+
+void TTermWatchList::LoadEntry(const QString& name, int dataType, const QString& section, IniFile& ini)
+{
+    auto slotsNamed = [&](const QString& cardName) {
+        QList<int> found;
+        for (int s = 0; s < kCardSlots; ++s)
+            if (const TCard* c = context_.card(s); c && c->Name == cardName)
+                found.append(s);
+        return found;
+    };
+    TDataRequest r;
+    if (dataType == int(TDataType::CardStatusType)) {
+        r.DataType = TDataType::CardStatusType;
+        r.CardInfoType = uint8_t(ini.readInteger(section, QStringLiteral("CardInfoType"), 0));
+        r.CardNumber = uint8_t(ini.readInteger(section, QStringLiteral("CardNumber"), 0));
+        for (int s : slotsNamed(ini.readString(section, QStringLiteral("CardName")))) {
+            Q_UNUSED(s);
+            if (!Append(name, r))
+                return;
+        }
+    } else if (dataType == int(TDataType::AdressStatusType)) {
+        QString copy = name;
+        if (!refs_.ResolveReference(copy))
+            return;
+        r.DataType = TDataType::AdressStatusType;
+        refs_.ResolveWatchAddress(name, r.Adress, r.AdressSize);
+        Append(name, r);
+    } else if (dataType == int(TDataType::VariableStatusType)) {
+        const int numVar = ini.readInteger(section, QStringLiteral("NumVar"), 0);
+        r.DataType = TDataType::VariableStatusType;
+        r.VariableSize = uint8_t(ini.readInteger(section, QStringLiteral("Size"), 0));
+        if (numVar < 401) {
+            // The parameter follows its card to the card's present slot.
+            for (int s : slotsNamed(ini.readString(section, QStringLiteral("CardName")))) {
+                r.Number = uint16_t((numVar - 1) % 40 + s * 40 + 1);
+                if (!Append(name, r))
+                    return;
+            }
+            return;
+        }
+        const qsizetype open = name.indexOf(QLatin1Char('['));
+        const int64_t index = open < 0 ? 1 : ParseWholePrefix(Between(name, QLatin1Char('['), QLatin1Char(']')));
+        const TVar* v = refs_.FindVar(Before(name, QLatin1Char('[')));
+        if (!v || !v->Saved)
+            return;
+        r.Number = uint16_t(index + v->Adress + 399);
+        r.VariableSize = v->Size;
+        Append(name, r);
+    }
+}
+
+QString TTermWatchList::ValueText(const TDataRequest& r, const tTypeBase& answer) const
+{
+    switch (r.DataType) {
+    case TDataType::AdressStatusType: return FormatWatched(answer, r.AdressSize);
+    case TDataType::VariableStatusType: return FormatWatched(answer, r.VariableSize);
+    case TDataType::CardStatusType: {
+        const TCard* c = context_.card(r.CardNumber);
+        const std::optional<int> format = c ? CardStatusFormat(uint8_t(c->Model), r.CardInfoType) : std::nullopt;
+        return format ? FormatWatched(answer, *format) : QString();
+    }
+    default: return QString();
+    }
+}
+
+void TTermWatchList::ShowWatchValues()
+{
+    const auto [table, answers] = context_.host().withTvkData([](TTvkData& d) { return std::make_pair(d.Request, d.Answer); });
+    const int items = std::min(box_->count(), kDataNumbers);
+    for (int n = 0; n < items; ++n) {
+        QListWidgetItem* item = box_->item(n);
+        const QString text = ItemPrefix(item->text()) +
+                             ValueText(table.DataRequestTab[size_t(n)], answers.DataAnswerTab[size_t(n)]);
+        if (text != item->text())
+            item->setText(text);
+    }
+}

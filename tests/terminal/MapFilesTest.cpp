@@ -1,0 +1,158 @@
+// The map readers and the resolution of map references: on the maps our
+// compiler writes for a fixture project (globals of every type, the tasks'
+// current-line words; task locals are not written yet, so a hand-written task
+// map stands for them) and on hand-written maps for the edge cases.
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "terminal/MapFiles.h"
+#include "terminal/TermReferences.h"
+#include "terminal/TermValues.h"
+#include "tests/terminal/TermTestSupport.h"
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+class MapFilesTest : public TermTest {
+protected:
+    // name -> SSSS:OOOO, read from the map with a pattern of the test's own.
+    QMap<QString, QString> Lines(const QString& file)
+    {
+        QByteArray bytes;
+        EXPECT_TRUE(readWholeFile(Folder() + "/" + file, bytes));
+        QMap<QString, QString> lines;
+        static const QRegularExpression line(QStringLiteral("(?m)^([^\\t\\r\\n]*)\\t(2000:[0-9A-F]{4})\\r$"));
+        for (const QRegularExpressionMatch& m : line.globalMatch(decode1252(bytes)))
+            lines[m.captured(1)] = m.captured(2);
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(MapFilesTest, TheCompilersProjectMapGivesEveryGlobalItsAddress)
+{
+    AddVar(QStringLiteral("FLAG"), 0, 1);
+    AddVar(QStringLiteral("BYTES"), 1, 3);
+    AddVar(QStringLiteral("LEVEL"), 2, 1);
+    AddVar(QStringLiteral("ARR"), 3, 4);
+    AddVar(QStringLiteral("GAIN"), 4, 2);
+    AddVar(QStringLiteral("MSG"), 5, 3, false, 0, 4);
+    AddVar(QStringLiteral("KEPT"), 2, 1, true, 1);
+    AddTask(QStringLiteral("MAIN"));
+    AddTask(QStringLiteral("SECOND"));
+    CompileProject({QStringLiteral("MAIN"), QStringLiteral("SECOND")});
+    const QMap<QString, QString> globals = Lines("DEMO.MAP");
+    ASSERT_EQ(globals.size(), 6) << globals.keys().join(' ').toStdString();
+    TTermReferences refs(context);
+    for (auto it = globals.begin(); it != globals.end(); ++it) {
+        EXPECT_EQ(FindMapAddress(ProjectMapFile(Prj()), it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(FindMapAddress(ProjectMapFile(Prj()), it.key().toLower()), it.value());
+    }
+    struct Resolved {
+        const char* reference;
+        QString expected;
+    };
+    auto plus = [&](const char* name, int bytes, const char* rest) {
+        TFarAddress a = HexToAddress(globals[name]);
+        a.offset = uint16_t(a.offset + bytes);
+        return AddressText(a) + QLatin1String(rest);
+    };
+    const Resolved cases[] = {
+        {"FLAG", plus("FLAG", 0, "~1")},       {"BYTES[3]", plus("BYTES", 2, "#")},
+        {"BYTES", plus("BYTES", 0, "#3")},     {"LEVEL", plus("LEVEL", 0, "%1")},
+        {"ARR[3]", plus("ARR", 8, "&")},       {"ARR[0]", plus("ARR", 0, "&")},
+        {"ARR[X]", plus("ARR", 0, "&")},       {"GAIN[2]", plus("GAIN", 6, "!")},
+        {"MSG[2]", plus("MSG", 6, "$")},
+    };
+    for (const Resolved& c : cases) {
+        QString text = QString::fromLatin1(c.reference);
+        EXPECT_TRUE(refs.ResolveReference(text)) << c.reference;
+        EXPECT_EQ(text, c.expected) << c.reference;
+    }
+    QString kept = QStringLiteral("KEPT");
+    EXPECT_FALSE(refs.ResolveReference(kept));   // a saved number lives in the saved table
+
+    // Each task map gives the task's current-line word; the sub lines carry no symbol.
+    for (const char* task : {"MAIN", "SECOND"}) {
+        const QMap<QString, QString> lines = Lines(QString::fromLatin1(task) + ".MAP");
+        QString trace = QString::fromLatin1(task) + ".TRACE";
+        ASSERT_TRUE(refs.ResolveReference(trace)) << task;
+        EXPECT_EQ(trace, lines["Trace"] + "%");
+        QStringList names;
+        for (const TMapSymbol& s : ReadMapSymbols(TaskMapFile(Prj(), task)))
+            names.append(s.Name);
+        EXPECT_EQ(names.first(), "Trace") << task;
+        EXPECT_FALSE(names.contains("PROG")) << task;
+    }
+    EXPECT_NE(Lines("MAIN.MAP")["Trace"], Lines("SECOND.MAP")["Trace"]);
+}
+
+TEST_F(MapFilesTest, HandWrittenMapsCoverTheEdgeCases)
+{
+    WriteMap("DEMO.MAP", "\nVariable Mapping\n\nAB\t2000:0010\nA\t2000:0020\nNOCOLON\t0030\nZ:\n\n");
+    WriteMap("MAIN.MAP", "Trace\t2000:FF82\n\nVariable Mapping for MAIN\n\nCOUNT%\t2000:0004\nRATE!\t2000:0008\n");
+    EXPECT_EQ(FindMapAddress(ProjectMapFile(Prj()), "A"), QString("2000:0020"));   // AB does not match A
+    EXPECT_EQ(FindMapAddress(ProjectMapFile(Prj()), "NOCOLON"), std::nullopt);
+    EXPECT_EQ(FindMapAddress(ProjectMapFile(Prj()), "Z"), std::nullopt);
+    EXPECT_EQ(FindMapAddress(path("NONE.MAP"), "A"), std::nullopt);
+    TTermReferences refs(context);
+    struct Resolved {
+        const char* reference;
+        const char* result;
+        bool ok;
+    };
+    const Resolved cases[] = {
+        {"MAIN.COUNT%", "2000:0004%", true}, {"MAIN.RATE!", "2000:0008!", true},
+        {"MAIN.TRACE", "2000:FF82%", true},  {"MAIN.COUNT%[2]", "2000:0004%", true},
+        {"MAIN.NONE", "MAIN.NONE", false},   {"OTHER.COUNT%", "OTHER.COUNT%", false},
+        {"A", "2000:0020", false},           // mapped, but no project variable gives its type
+        {"2000:01A0&3", "2000:01A0&3", true}, {"2000:01A0", "2000:01A0", false},
+        {"20G0:0100#", "20G0:0100#", false},
+    };
+    for (const Resolved& c : cases) {
+        QString text = QString::fromLatin1(c.reference);
+        EXPECT_EQ(refs.ResolveReference(text), c.ok) << c.reference;
+        EXPECT_EQ(text, QString::fromLatin1(c.result)) << c.reference;
+    }
+}
+
+TEST_F(MapFilesTest, TypedValuesParseAndPrintByType)
+{
+    struct Parse {
+        const char* text;
+        int type;
+        std::optional<QByteArray> bytes;
+    };
+    const Parse cases[] = {
+        {"300", 1, QByteArray("\x2C\0\0\0\0\0", 6)},  {"-1", 2, QByteArray("\xFF\xFF\0\0\0\0", 6)},
+        {" $1F", 2, QByteArray("\x1F\0\0\0\0\0", 6)}, {"0x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},
+        {"x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},  {"-2", 3, QByteArray("\xFE\xFF\xFF\xFF\0\0", 6)},
+        {"12 ", 2, std::nullopt},                     {"1X", 1, std::nullopt},
+        {"", 2, std::nullopt},                        {"1", 0, QByteArray("\1\0\0\0\0\0", 6)},
+        {"2", 0, QByteArray(6, '\0')},                {"1.5", 4, QByteArray("\x81\0\0\0\0\x40", 6)},
+        {"1,5", 4, std::nullopt},                     {"1e40", 4, std::nullopt},
+    };
+    for (const Parse& c : cases) {
+        const std::optional<tTypeBase> v = ParseTypedValue(QString::fromLatin1(c.text), c.type);
+        ASSERT_EQ(v.has_value(), c.bytes.has_value()) << c.text;
+        if (v) {
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(v->bytes.data()), 6), *c.bytes) << c.text;
+        }
+    }
+    tTypeBase v;
+    v.setW(65535);
+    EXPECT_EQ(FormatPrinted(v, 2), "65535");
+    v.setLI(-70000);
+    EXPECT_EQ(FormatPrinted(v, 3), "-70000");
+    v.setR(1234567.0);
+    EXPECT_EQ(FormatPrinted(v, 4), "1234567");
+    v.setR(12345678.0);
+    EXPECT_EQ(FormatPrinted(v, 4), "1.234568E+07");
+    v.setR(0.1);
+    EXPECT_EQ(FormatPrinted(v, 4), "0.1");
+    EXPECT_EQ(ParseWholePrefix("3]X"), 3);
+    EXPECT_EQ(ParseWholePrefix("X"), 0);
+    EXPECT_EQ(HexToAddress("2000:01a0"), (TFarAddress{0x01A0, 0x2000}));
+    EXPECT_EQ(HexToAddress("2G00:0100"), (TFarAddress{0x0100, 0x2000}));   // a wrong digit counts as 0
+}

@@ -1,0 +1,178 @@
+// The name picker: the tree of cards, variables and task symbols, what a
+// double-click picks (text and watch request), the index of arrays, and the
+// worked examples: VEL_P(AXE1) 113 of size 4, COUNT[3] 409, TAB[3] at
+// 2000:0018, MAIN.COUNT% of size 2.
+#include "model/services/Language.h"
+#include "terminal/NamePicker.h"
+#include "terminal/TermTexts.h"
+#include "tests/terminal/TermTestSupport.h"
+#include <QTreeWidget>
+
+namespace {
+
+class PickerTest : public TermTest {
+protected:
+    void SetUp() override
+    {
+        TermTest::SetUp();
+        FixtureRack();   // 16 inputs in A, 8 inputs in B, AXE1 servo in C, 8 outputs in D
+        AddCard(4, TModel::KXNCard, QStringLiteral("CAN"));
+        AddVar(QStringLiteral("COUNT"), 2, 5, true, 7);
+        AddVar(QStringLiteral("ONE"), 4, 1, true, 20);
+        AddVar(QStringLiteral("TAB"), 3, 4);
+        AddVar(QStringLiteral("TEXT"), 5, 1, false, 0, 8);
+        AddTask(QStringLiteral("MAIN"));
+        AddTask(QStringLiteral("NOMAP"));
+        WriteMap(QStringLiteral("DEMO.MAP"), "\nVariable Mapping\n\nTAB\t2000:0010\n\n");
+        WriteMap(QStringLiteral("MAIN.MAP"), "Debug Variable for MAIN\n\nTrace\t2000:FF82\n\nVariable Mapping for MAIN\n\n"
+                                             "COUNT%\t2000:0004\n\nSub Mapping for MAIN\n\nINIT\t0005\n\nHeap end for MAIN\n\n\t2000:0006\n");
+        picker = std::make_unique<TTermPropertyForm>(context);
+        picker->AskIndex = [this](int count) {
+            asked.append(count);
+            return answer;
+        };
+    }
+    // The node under `parent` (top level when null) whose caption is or ends with the text.
+    QTreeWidgetItem* Node(QTreeWidgetItem* parent, const QString& caption)
+    {
+        const int n = parent ? parent->childCount() : picker->Tree()->topLevelItemCount();
+        for (int i = 0; i < n; ++i) {
+            QTreeWidgetItem* item = parent ? parent->child(i) : picker->Tree()->topLevelItem(i);
+            if (item->text(0) == caption || item->text(0).endsWith(QLatin1Char(' ') + caption))
+                return item;
+        }
+        ADD_FAILURE() << "no node " << caption.toStdString();
+        return nullptr;
+    }
+    void DoubleClick(QTreeWidgetItem* node)
+    {
+        picker->PickText.clear();
+        picker->Tree()->setCurrentItem(node);
+        picker->TermPropertyTreeViewDblClick();
+    }
+    QTreeWidgetItem* Opened(QTreeWidgetItem* parent, const QString& caption)
+    {
+        QTreeWidgetItem* node = Node(parent, caption);
+        DoubleClick(node);
+        return node;
+    }
+    QTreeWidgetItem* CardsRoot() { return Opened(nullptr, ReadString(termtext::CardsRoot)); }
+
+    std::unique_ptr<TTermPropertyForm> picker;
+    QList<int> asked;
+    int answer = 3;
+};
+
+} // namespace
+
+TEST_F(PickerTest, CardsOfOtherKindsAndEmptySlotsDoNotAppear)
+{
+    QTreeWidgetItem* root = CardsRoot();
+    QStringList cards;
+    for (int i = 0; i < root->childCount(); ++i)
+        cards.append(root->child(i)->text(0));
+    EXPECT_EQ(cards, (QStringList{"INPUTS1", "INPUTS2", "AXE1", "OUTPUTS"}));
+    EXPECT_EQ(picker->Tree()->topLevelItemCount(), 3);
+}
+
+TEST_F(PickerTest, AServoParameterPicksItsTextAndSavedNumber)
+{
+    QTreeWidgetItem* axis = Opened(CardsRoot(), "AXE1");
+    QTreeWidgetItem* params = Node(axis, ReadString(termtext::ParametersGroup));
+    EXPECT_EQ(params->childCount(), 25);
+    DoubleClick(Node(params, "VEL_P"));
+    EXPECT_EQ(picker->PickText, "VEL_P(AXE1)");
+    EXPECT_EQ(picker->PickRequest.DataType, TDataType::VariableStatusType);
+    EXPECT_EQ(picker->PickRequest.Number, 113);
+    EXPECT_EQ(picker->PickRequest.VariableSize, 4);
+    DoubleClick(Node(Node(axis, ReadString(termtext::StatesGroup)), "POS_S"));
+    EXPECT_EQ(picker->PickText, "POS_S(AXE1)");
+    EXPECT_EQ(picker->PickRequest.DataType, TDataType::CardStatusType);
+    EXPECT_EQ(picker->PickRequest.CardInfoType, 18);
+    EXPECT_EQ(picker->PickRequest.CardNumber, 2);
+}
+
+TEST_F(PickerTest, ASixteenInputCardListsTwoBlocksOfEight)
+{
+    QTreeWidgetItem* card = Opened(CardsRoot(), "INPUTS1");
+    ASSERT_EQ(card->childCount(), 2);
+    QTreeWidgetItem* block = Node(card, "BLOCB");
+    EXPECT_EQ(block->childCount(), 8);
+    DoubleClick(block);
+    EXPECT_EQ(picker->PickText, "INPB(BLOCB)");
+    EXPECT_EQ(picker->PickRequest.CardInfoType, 20);
+    DoubleClick(Node(block, "B5"));
+    EXPECT_EQ(picker->PickText, "INP(B5)");
+    EXPECT_EQ(picker->PickRequest.CardInfoType, 25);
+    EXPECT_EQ(picker->PickRequest.CardNumber, 0);
+    DoubleClick(Node(Opened(CardsRoot(), "OUTPUTS"), "LAMP"));
+    EXPECT_EQ(picker->PickText, "OUT(LAMP)");
+    EXPECT_EQ(picker->PickRequest.CardInfoType, 2);
+}
+
+TEST_F(PickerTest, ASavedArrayAsksItsIndexAndAScalarDoesNot)
+{
+    QTreeWidgetItem* vars = Opened(nullptr, ReadString(termtext::VariablesGroup));
+    EXPECT_EQ(vars->childCount(), 3);   // the string is not listed
+    DoubleClick(Node(vars, "COUNT"));
+    EXPECT_EQ(asked, QList<int>{5});
+    EXPECT_EQ(picker->PickText, "COUNT[3]");
+    EXPECT_EQ(picker->PickRequest.Number, 409);
+    EXPECT_EQ(picker->PickRequest.VariableSize, 2);
+    asked.clear();
+    DoubleClick(Node(vars, "ONE"));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(picker->PickText, "ONE");
+    EXPECT_EQ(picker->PickRequest.Number, 420);
+}
+
+TEST_F(PickerTest, AGlobalArrayByAddressStepsByItsElementSize)
+{
+    DoubleClick(Node(Opened(nullptr, ReadString(termtext::VariablesGroup)), "TAB"));
+    EXPECT_EQ(picker->PickText, "TAB[3]");
+    EXPECT_EQ(picker->PickRequest.DataType, TDataType::AdressStatusType);
+    EXPECT_EQ(picker->PickRequest.Adress, (TFarAddress{0x18, 0x2000}));
+    EXPECT_EQ(picker->PickRequest.AdressSize, 3);
+}
+
+// A cancelled index dialog picks nothing: the caller has nothing to add.
+TEST_F(PickerTest, ACancelledIndexPicksNothing)
+{
+    answer = 0;
+    DoubleClick(Node(Opened(nullptr, ReadString(termtext::VariablesGroup)), "COUNT"));
+    EXPECT_TRUE(picker->PickText.isEmpty());
+    EXPECT_EQ(picker->result(), 0);
+}
+
+TEST_F(PickerTest, TaskLocalsComeFromTheTaskMapWithoutTraceOrIndex)
+{
+    QTreeWidgetItem* tasksNode = Opened(nullptr, ReadString(termtext::TasksGroup));
+    ASSERT_EQ(tasksNode->childCount(), 2);
+    QTreeWidgetItem* main = Node(tasksNode, "MAIN");
+    ASSERT_EQ(main->childCount(), 1);
+    EXPECT_EQ(Node(tasksNode, "NOMAP")->childCount(), 0);
+    DoubleClick(main->child(0));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(picker->PickText, "MAIN.COUNT%");
+    EXPECT_EQ(picker->PickRequest.Adress, (TFarAddress{0x0004, 0x2000}));
+    EXPECT_EQ(picker->PickRequest.AdressSize, 2);
+}
+
+TEST_F(PickerTest, DoubleClickingAnOpenCardRebuildsItsChildrenOnce)
+{
+    QTreeWidgetItem* root = CardsRoot();
+    QTreeWidgetItem* card = Opened(root, "INPUTS2");
+    EXPECT_EQ(card->childCount(), 8);
+    DoubleClick(card);
+    EXPECT_EQ(card->childCount(), 8);
+    EXPECT_TRUE(card->isExpanded());
+    picker->Tree()->collapseItem(card);
+    EXPECT_EQ(card->childCount(), 0);
+}
+
+TEST_F(PickerTest, ClosingAfterOpeningGroupsOnlyGivesAnEmptyPick)
+{
+    CardsRoot();
+    Opened(nullptr, ReadString(termtext::TasksGroup));
+    EXPECT_TRUE(picker->PickText.isEmpty());
+}

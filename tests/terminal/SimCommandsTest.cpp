@@ -1,0 +1,184 @@
+// The terminal against quilder-sim on a pseudo-terminal in debug mode: each
+// command line of a table is typed into TermColorMemo and Enter pressed; the
+// frames the simulator logged are checked byte for byte (start, record, CRC
+// from an oracle of our own, end) and the console lines read back. The map
+// files come from our compiler's compile of the fixture project (qcompile).
+#include "model/services/Language.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
+#include "terminal/TermConsole.h"
+#include "terminal/TermMainForm.h"
+#include "tests/terminal/SimLink.h"
+#include "tests/terminal/TermTestSupport.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The address a map gives a name, read with a pattern of the test's own.
+uint16_t MapOffset(const QString& mapFile, const QString& name)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(readWholeFile(mapFile, bytes)) << mapFile.toStdString();
+    const QRegularExpression line(QStringLiteral("(?m)^") + QRegularExpression::escape(name) +
+                                  QStringLiteral("\\t2000:([0-9A-F]{4})\\r$"));
+    const QRegularExpressionMatch m = line.match(decode1252(bytes));
+    EXPECT_TRUE(m.hasMatch()) << name.toStdString();
+    return uint16_t(m.captured(1).toUInt(nullptr, 16));
+}
+
+QString Le16(uint16_t v) { return QStringLiteral("%1 %2").arg(v & 0xFF, 2, 16, QLatin1Char('0')).arg(v >> 8, 2, 16, QLatin1Char('0')).toUpper(); }
+
+class SimCommandsTest : public TermTest {
+protected:
+    void SetUp() override
+    {
+        TermTest::SetUp();
+        FixtureRack();
+        AddTask(QStringLiteral("A"));
+        AddTask(QStringLiteral("MAIN"));
+        AddVar(QStringLiteral("COUNT"), 2, 5, true, 7);
+        AddVar(QStringLiteral("ARR"), 3, 4);
+        AddVar(QStringLiteral("LEVEL"), 2, 1);
+        CompileProject({QStringLiteral("A"), QStringLiteral("MAIN")});
+        // Short waits for the exchanges that are meant to fail.
+        writeFile(home() + "/QLN.INI", "[Communication]\r\nmsgGetCN_OKTimeOut=2\r\nmsgGetCN_OKRetry=1\r\n"
+                                       "msgStartTimeOut=2\r\nmsgStartRetry=1\r\n");
+        ASSERT_TRUE(link.Start(host, path("sim.log"))) << link.Error().toStdString();
+        link.OpenLine(host);
+        window = new TTermMainForm(context);
+        window->ShowWithPlacement(Prj());
+        console = window->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
+        ASSERT_NE(console, nullptr);
+    }
+    void TearDown() override
+    {
+        delete window;
+        link.CloseLine();
+        TermTest::TearDown();
+    }
+    // Types the line at the prompt and presses Enter: the records sent and
+    // the console lines written after the command's own line.
+    QStringList Type(const QString& line, QStringList* written)
+    {
+        link.Sim().clearFrames();
+        QTest::keyClicks(console, line);
+        const int before = int(console->Lines().size());
+        QTest::keyClick(console, Qt::Key_Return);
+        const QStringList after = console->Lines();
+        EXPECT_EQ(after.last(), ">") << line.toStdString();
+        *written = after.mid(before, after.size() - before - 1);
+        QString bad;
+        QStringList sent;
+        for (const QByteArray& r : link.SentRecords(&bad))
+            sent.append(Hex(r));
+        EXPECT_TRUE(bad.isEmpty()) << bad.toStdString();
+        return sent;
+    }
+
+    SimLink link;
+    TTermMainForm* window = nullptr;
+    TTermConsole* console = nullptr;
+};
+
+struct Case {
+    QString line;
+    QStringList frames;
+    QStringList output;   // "#n" stands for text n
+};
+
+} // namespace
+
+TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
+{
+    const uint16_t arr = MapOffset(Folder() + "/DEMO.MAP", "ARR");
+    const uint16_t trace = MapOffset(Folder() + "/MAIN.MAP", "Trace");
+    link.Sim().withModel([&](TControllerModel& m) {
+        for (int i = 0; i < 6; ++i)
+            m.memory[0x20100 + i] = uint8_t(0x10 + i);
+        m.memory[0x20000 + arr + 8] = 0x2A;
+        m.memory[0x20000 + trace] = 0x0C;
+        m.inputs[2] = 0x04;
+        m.cnOk = true;
+    });
+    const QString state = QStringLiteral("16 03 00");
+    const Case cases[] = {
+        {"RUN A", {"1F 04 00 01"}, {}},
+        {"PRINT 2000:0100%3", {"00 08 00 00 01 00 20 02", "00 08 00 02 01 00 20 02", "00 08 00 04 01 00 20 02"},
+         {" 4368", " 4882", " 5396"}},
+        {"2000:0100# = 300", {"01 0E 00 00 01 00 20 2C 00 00 00 00 00 01"}, {}},
+        {"PRINT ARR[3]", {"00 08 00 " + Le16(uint16_t(arr + 8)) + " 00 20 04"}, {" 42"}},
+        {"PRINT MAIN.TRACE", {"00 08 00 " + Le16(trace) + " 00 20 02"}, {" 12"}},
+        {"HOME_P(AXE1) = 5", {state, "0B 0C 00 62 00 05 00 00 00 00 00 01"}, {}},
+        {"PRINT HOME_P(AXE1)", {state, "0A 06 00 62 00 01"}, {" 5"}},
+        {"PRINT INP(START)", {"02 04 00 02"}, {" On"}},
+        {"STATUS", {}, {" 1 : A : #7", " 2 : MAIN : #5", " "}},
+        {"PRINT WATCHDOG", {"1B 03 00"}, {"#9"}},
+        {"WATCHDOG 0", {"1A 03 00"}, {"#12"}},
+        {"PRINT WATCHDOG", {"1B 03 00"}, {"#10"}},
+    };
+    host.withTvkData([](TTvkData& d) { d.ProgramStatus[1].Status = TStatus::Running; });
+    for (const Case& c : cases) {
+        QStringList written;
+        EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
+        QStringList expected;
+        for (const QString& l : c.output)
+            expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
+        EXPECT_EQ(written, expected) << c.line.toStdString();
+    }
+    link.Sim().withModel([&](TControllerModel& m) {
+        EXPECT_EQ(m.memory[0x20100], 44);
+        EXPECT_EQ(m.tasks[1].status, TStatus::Running);
+        EXPECT_EQ(m.saveTable[98].B(), 5);
+    });
+    // The log file holds the same frames.
+    QByteArray log;
+    ASSERT_TRUE(readWholeFile(path("sim.log"), log));
+    EXPECT_TRUE(log.contains("0a 1f 04 00 01") || log.contains("0A 1F 04 00 01")) << log.left(400).toStdString();
+}
+
+TEST_F(SimCommandsTest, HistoryRecallsTheLinesTypedAtThePrompt)
+{
+    QStringList written;
+    Type(QStringLiteral("RUN A"), &written);
+    Type(QStringLiteral("WATCHDOG 1"), &written);
+    QTest::keyClick(console, Qt::Key_Up);
+    EXPECT_EQ(console->Lines().last(), ">WATCHDOG 1");
+    QTest::keyClick(console, Qt::Key_Up);
+    EXPECT_EQ(console->Lines().last(), ">RUN A");
+    QTest::keyClick(console, Qt::Key_Down);
+    EXPECT_EQ(console->Lines().last(), ">WATCHDOG 1");
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_EQ(console->Lines().last(), ">");
+    QTest::keyClick(console, Qt::Key_Backspace);
+    EXPECT_EQ(console->Lines().last(), ">");
+    link.Sim().clearFrames();
+    QTest::keyClick(console, Qt::Key_Return);   // a line holding only the prompt
+    EXPECT_TRUE(link.SentRecords().isEmpty());
+}
+
+TEST_F(SimCommandsTest, InvalidSavedValuesGiveText14)
+{
+    link.Sim().withModel([](TControllerModel& m) { m.saveTableOk = false; });
+    QStringList written;
+    EXPECT_EQ(Type(QStringLiteral("PRINT COUNT[1]"), &written), QStringList{"16 03 00"});
+    EXPECT_EQ(written, QStringList{TermText(14)});
+}
+
+TEST_F(SimCommandsTest, ASilentOrRefusingControllerGivesText1)
+{
+    QStringList written;
+    TSimFaults silent;
+    silent.silence = -1;
+    link.Sim().setFaults(silent);
+    Type(QStringLiteral("PRINT WATCHDOG"), &written);
+    EXPECT_EQ(written, QStringList{TermText(1)});
+    TSimFaults refuse;
+    refuse.refuse = -1;
+    link.Sim().setFaults(refuse);
+    // A reply cut to its header carries no watchdog byte: no usable answer.
+    EXPECT_EQ(Type(QStringLiteral("PRINT WATCHDOG"), &written), QStringList{"1B 03 00"});
+    EXPECT_EQ(written, QStringList{TermText(1)});
+    link.Sim().setFaults({});
+}

@@ -1,0 +1,204 @@
+// The watch list: entries in the mailbox's request table, their formats,
+// adding and deleting (with the answers moving with their entries), and the
+// [Terminal] and [Request<n>] sections of the project file.
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "terminal/TermValues.h"
+#include "terminal/WatchList.h"
+#include "tests/terminal/TermTestSupport.h"
+#include <QListWidget>
+
+namespace {
+
+class WatchTest : public TermTest {
+protected:
+    void SetUp() override
+    {
+        TermTest::SetUp();
+        FixtureRack();
+        AddVar(QStringLiteral("COUNT"), 2, 5, true, 7);
+        AddVar(QStringLiteral("ARR"), 3, 4);
+        AddVar(QStringLiteral("TEXT"), 5, 1, false, 0, 9);
+        WriteMap(QStringLiteral("DEMO.MAP"), "\nVariable Mapping\n\nARR\t2000:0010\nTEXT\t2000:0040\n\n");
+        watch = std::make_unique<TTermWatchList>(context, &box);
+    }
+    TRequest Table() { return host.withTvkData([](TTvkData& d) { return d.Request; }); }
+    QStringList Items() const
+    {
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i)
+            items.append(box.item(i)->text());
+        return items;
+    }
+
+    QListWidget box;
+    std::unique_ptr<TTermWatchList> watch;
+};
+
+} // namespace
+
+TEST_F(WatchTest, ValuesShowInTheFormatOfTheirTypeAndCard)
+{
+    struct Format {
+        TDataRequest request;
+        std::function<void(tTypeBase&)> answer;
+        const char* shown;
+    };
+    const Format cases[] = {
+        {WatchAddress(0, 4), [](tTypeBase& v) { v.setR(2.5); }, "2.500"},
+        {WatchSaved(401, 4), [](tTypeBase& v) { v.setR(-0.0004); }, "0.000"},
+        {WatchSaved(401, 4), [](tTypeBase& v) { v.setR(123456789.0); }, "1.234568E+08"},
+        {WatchAddress(0, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},
+        {WatchAddress(0, 3), [](tTypeBase& v) { v.setLI(-5); }, "-5"},
+        {WatchAddress(0, 1), [](tTypeBase& v) { v.setB(200); }, "200"},
+        {WatchAddress(0, 0), [](tTypeBase& v) { v.setB(7); }, "1"},
+        {WatchAddress(0, 9), [](tTypeBase& v) { v.setB(7); }, ""},
+        {WatchCard(18, 2), [](tTypeBase& v) { v.setR(12.25); }, "12.250"},   // servo POS_S: a real
+        {WatchCard(7, 2), [](tTypeBase& v) { v.setW(65535); }, "65535"},     // 16-bit
+        {WatchCard(1, 2), [](tTypeBase& v) { v.setB(3); }, "3"},             // byte
+        {WatchCard(0, 2), [](tTypeBase& v) { v.setB(2); }, "1"},             // bit
+        {WatchCard(30, 2), [](tTypeBase& v) { v.setB(2); }, ""},
+        {WatchCard(0, 0), [](tTypeBase& v) { v.setW(0x1234); }, "4660"},     // 16 inputs: all
+        {WatchCard(20, 0), [](tTypeBase& v) { v.setB(0x81); }, "129"},       // a block
+        {WatchCard(25, 0), [](tTypeBase& v) { v.setB(1); }, "1"},            // one input
+        {WatchCard(30, 0), [](tTypeBase& v) { v.setB(1); }, ""},
+        {WatchCard(0, 1), [](tTypeBase& v) { v.setB(0x0F); }, "15"},         // 8 inputs: all
+        {WatchCard(9, 1), [](tTypeBase& v) { v.setB(1); }, ""},
+        {WatchCard(0, 9), [](tTypeBase& v) { v.setB(1); }, ""},              // empty slot
+    };
+    for (const Format& f : cases) {
+        tTypeBase v;
+        f.answer(v);
+        EXPECT_EQ(watch->ValueText(f.request, v), QString::fromLatin1(f.shown)) << f.shown;
+    }
+}
+
+TEST_F(WatchTest, AFortiethEntryIsAddedAndAFortyFirstRefusedWithABeep)
+{
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[1]"), WatchSaved(408, 2))) << i;
+    CountingBeeps beeps;
+    EXPECT_FALSE(watch->Add(QStringLiteral("COUNT[1]"), WatchSaved(408, 2)));
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(Table().NumberOfRequest, 40);
+    EXPECT_EQ(box.count(), 40);
+}
+
+TEST_F(WatchTest, AddAndDeleteWhileAnotherRequestRunsBeepAndChangeNothing)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));
+    host.RessourcePrise = true;
+    CountingBeeps beeps;
+    EXPECT_FALSE(watch->Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)));
+    EXPECT_FALSE(watch->Delete(0));
+    EXPECT_EQ(beeps.count(), 2);
+    EXPECT_EQ(Table().NumberOfRequest, 1);
+}
+
+// Deleting an entry moves the answers of the entries behind it with them: no
+// entry shows its predecessor's value until the next poll.
+TEST_F(WatchTest, ADeleteMovesTheAnswersWithTheirEntries)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(watch->Add(QStringLiteral("ARR[%1]").arg(i), WatchAddress(uint16_t(0x10 + 4 * i), 3)));
+    host.withTvkData([](TTvkData& d) {
+        for (int i = 0; i < 3; ++i)
+            d.Answer.DataAnswerTab[size_t(i)].setLI(100 * (i + 1));
+    });
+    watch->ShowWatchValues();
+    box.setCurrentRow(0);
+    ASSERT_TRUE(watch->DeleteSelected());
+    watch->ShowWatchValues();
+    EXPECT_EQ(Items(), (QStringList{"ARR[2]\t200", "ARR[3]\t300"}));
+    EXPECT_EQ(Table().DataRequestTab[0], WatchAddress(0x18, 3));
+}
+
+TEST_F(WatchTest, DeletingTheLastEntryLeavesNumberZeroAndNoRequestKeys)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));
+    ASSERT_TRUE(watch->Delete(0));
+    IniFile ini(Prj());
+    EXPECT_EQ(ini.readInteger("Terminal", "Number", -1), 0);
+    EXPECT_EQ(ini.readSection("Terminal"), QStringList{"Number"});
+}
+
+TEST_F(WatchTest, TheListRoundTripsThroughTheProjectFile)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), WatchCard(18, 2)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[3]"), WatchSaved(409, 2)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[3]"), WatchAddress(0x18, 3)));
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR"), WatchAddress(0x10, 3)));
+    const TRequest saved = Table();
+    IniFile ini(Prj());
+    EXPECT_EQ(ini.readString("Request2", "CardName"), "AXE1");
+    EXPECT_EQ(ini.readInteger("Request2", "NumVar", 0), 113);
+    EXPECT_EQ(ini.readString("Terminal", "Request4"), "ARR[3]");
+    box.clear();
+    host.withTvkData([](TTvkData& d) { d.Request = {}; });
+    watch->LoadWatchList();
+    EXPECT_EQ(Table(), saved);
+    EXPECT_EQ(Items(), (QStringList{"POS_S(AXE1)\t0", "VEL_P(AXE1)\t0", "COUNT[3]\t0", "ARR[3]\t0", "ARR\t0"}));
+}
+
+TEST_F(WatchTest, ACardParameterFollowsItsCardToANewSlot)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));   // slot 2
+    cardList.List[5] = cardList.List[2];
+    cardList.List[2] = TCard{};
+    watch->LoadWatchList();
+    EXPECT_EQ(Table().NumberOfRequest, 1);
+    EXPECT_EQ(Table().DataRequestTab[0].Number, 5 * 40 + 32 + 1);
+}
+
+TEST_F(WatchTest, ACardStatusEntryLoadsOnlyWhileACardHasItsNameAndKeepsItsSlot)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("POS_S(AXE1)"), WatchCard(18, 2)));
+    cardList.List[6] = cardList.List[2];
+    cardList.List[2] = TCard{};
+    watch->LoadWatchList();
+    ASSERT_EQ(Table().NumberOfRequest, 1);
+    EXPECT_EQ(Table().DataRequestTab[0].CardNumber, 2);
+    cardList.List[6].Name = QStringLiteral("AXE9");
+    watch->LoadWatchList();
+    EXPECT_EQ(Table().NumberOfRequest, 0);
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST_F(WatchTest, AnAddressEntryTheMapNoLongerListsIsDropped)
+{
+    ASSERT_TRUE(watch->Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)));
+    WriteMap(QStringLiteral("DEMO.MAP"), "\nVariable Mapping\n\nOTHER\t2000:0010\n\n");
+    watch->LoadWatchList();
+    EXPECT_EQ(Table().NumberOfRequest, 0);
+}
+
+TEST_F(WatchTest, AStringVariableGetsAddressZeroAndSizeZero)
+{
+    TTermReferences refs(context);
+    TFarAddress at{1, 1};
+    uint8_t size = 9;
+    refs.ResolveWatchAddress(QStringLiteral("TEXT"), at, size);
+    EXPECT_EQ(at, TFarAddress{});
+    EXPECT_EQ(size, 0);
+    refs.ResolveWatchAddress(QStringLiteral("ARR[2]"), at, size);
+    EXPECT_EQ(at, (TFarAddress{0x14, 0x2000}));
+    EXPECT_EQ(size, 3);
+}
+
+// Loading stops at the table's 40 entries, even when the file's entries
+// match more cards than that.
+TEST_F(WatchTest, LoadingStopsAtFortyEntries)
+{
+    for (int s : {4, 5, 6, 7, 8, 9})
+        AddCard(s, TModel::KXBCard, QStringLiteral("AXE1"));
+    QByteArray ini = "[Terminal]\r\nNumber=8\r\n";
+    for (int n = 1; n <= 8; ++n)
+        ini += "Request" + QByteArray::number(n) + "=POS_S(AXE1)\r\n";
+    for (int n = 1; n <= 8; ++n)
+        ini += "[Request" + QByteArray::number(n) + "]\r\nDataType=1\r\nCardInfoType=18\r\nCardNumber=2\r\nCardName=AXE1\r\n";
+    writeFile(Prj(), ini);
+    watch->LoadWatchList();
+    EXPECT_EQ(Table().NumberOfRequest, 40);
+    EXPECT_EQ(box.count(), 40);
+}

@@ -1,0 +1,225 @@
+// The terminal library and its window: the entry points as the program binds
+// them (LIB/KRDTER.so), the task table, the grid's columns, the panel handles,
+// closing (refused during an exchange; TerminalOpened and the watch count
+// cleared), the window's position in [Terminal], EXIT, and the picker shown
+// from the watch panel's add button.
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "terminal/NamePicker.h"
+#include "terminal/TaskGrid.h"
+#include "terminal/TermConsole.h"
+#include "terminal/TermMainForm.h"
+#include "terminal/TermTexts.h"
+#include "terminal/WatchList.h"
+#include "tests/terminal/TermTestSupport.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <dlfcn.h>
+
+namespace {
+
+class WindowTest : public TermTest {
+protected:
+    void SetUp() override
+    {
+        TermTest::SetUp();
+        FixtureRack();
+        AddTask(QStringLiteral("A"));
+        AddTask(QStringLiteral("EVT"), TActivation::Event);
+        AddTask(QStringLiteral("B"));
+    }
+    TTermMainForm* NewWindow()
+    {
+        auto* w = new TTermMainForm(context);
+        w->ShowWithPlacement(Prj());
+        return w;
+    }
+    QStringList ConsoleLines(TTermMainForm* w) { return w->Console()->Lines(); }
+};
+
+// The library's window (its class is the library's own copy: found by name).
+QWidget* TopTerminal()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TermMainForm") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(WindowTest, TheTaskTableNumbersTheEventTaskZero)
+{
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    const TTermTaskTable& t = w->TaskTable();
+    EXPECT_EQ(t.FirstTaskNumber, 0);
+    EXPECT_EQ(t.LastTaskNumber, 2);
+    EXPECT_EQ(t.Tasks[0].Name, "EVT");
+    EXPECT_EQ(t.Tasks[1].Name, "A");
+    EXPECT_EQ(t.Tasks[2].Name, "B");
+    EXPECT_EQ(w->Grid()->columnCount(), 4);
+    EXPECT_EQ(w->Grid()->item(0, 0)->text(), "EVT");
+    EXPECT_TRUE(host.TerminalOpened);
+    EXPECT_EQ(ConsoleLines(w.get()), QStringList{">"});
+    for (const char* name : {"TermPanelTask", "TermPanelTaskTitle", "TermPanelTvkBack", "TermPanelTvkTitle",
+                             "TermBitCheckBox", "TermDrawGridTask", "TermSplitterTask", "TermImageTaskSplitter",
+                             "TermPanel", "TermPanelMemo", "TermPanelMemoTitle", "TermColorMemo", "TermCoolBar",
+                             "TermToolBarMain", "TermMainToolButtonWatch", "TermToolButtonTask", "TermToolButtonWatch",
+                             "TermSplitterWatch", "TermImageWatchSplitter", "TermPanelWatch", "TermPanelWatchTitle",
+                             "TermTabListBox", "TermCoolBarWatch", "TermToolBarWatch", "TermToolButtonAddWatch",
+                             "TermToolButtonDeleteWatch", "TermStatusBar", "TermTimer"})
+        EXPECT_NE(w->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(w->windowTitle(), ReadString(termtext::Caption));
+}
+
+TEST_F(WindowTest, WithoutAnEventTaskNumberZeroStaysEmptyAndWithoutTraceTheGridHasTwoColumns)
+{
+    TTaskList plain;
+    auto* t = new TTask;
+    t->Name = "ONLY";
+    plain.TTypedLinkList<TTask>::Add(t);
+    tasks = &plain;
+    host.CompilerOptions.Debug = TDebug::PasDeDebug;
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    EXPECT_EQ(w->TaskTable().FirstTaskNumber, 1);
+    EXPECT_TRUE(w->TaskTable().Tasks[0].Name.isEmpty());
+    EXPECT_EQ(w->Grid()->columnCount(), 2);
+    EXPECT_EQ(w->Grid()->item(1, 0)->text(), "ONLY");
+    tasks = &taskList;
+}
+
+TEST_F(WindowTest, TheHandlesCloseAndReopenTheirPanels)
+{
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    auto* split = w->findChild<QSplitter*>("TermSplitterTask");
+    auto* handle = w->findChild<QWidget*>("TermImageTaskSplitter");
+    const int open = split->sizes()[0];
+    EXPECT_GT(open, 100);
+    EXPECT_TRUE(w->TaskPanelShown());
+    QTest::mouseClick(handle, Qt::LeftButton);
+    EXPECT_FALSE(w->TaskPanelShown());
+    EXPECT_LE(split->sizes()[0], 2);
+    QTest::mouseClick(handle, Qt::LeftButton);
+    EXPECT_TRUE(w->TaskPanelShown());
+    EXPECT_EQ(split->sizes()[0], open);
+    auto* watchButton = w->findChild<QAbstractButton*>("TermToolButtonWatch");
+    EXPECT_TRUE(watchButton->isChecked());
+    watchButton->click();
+    EXPECT_FALSE(w->WatchPanelShown());
+    EXPECT_FALSE(watchButton->isChecked());
+}
+
+TEST_F(WindowTest, ClosingStopsTheWatchFetchAndKeepsThePosition)
+{
+    TTermMainForm* w = NewWindow();
+    TDataRequest pos;
+    pos.DataType = TDataType::CardStatusType;
+    pos.CardInfoType = 18;
+    pos.CardNumber = 2;
+    ASSERT_TRUE(w->WatchList().Add("POS_S(AXE1)", pos));
+    w->move(123, 87);
+    QPointer<TTermMainForm> alive(w);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(host.TerminalOpened);
+    EXPECT_EQ(host.withTvkData([](TTvkData& d) { return int(d.Request.NumberOfRequest); }), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    IniFile ini(Prj());
+    EXPECT_EQ(ini.readInteger("Terminal", "Number", -1), 1);
+    std::unique_ptr<TTermMainForm> again(NewWindow());
+    EXPECT_EQ(again->pos(), QPoint(123, 87));
+    EXPECT_EQ(again->WatchList().Count(), 1);   // loaded again from the project file
+}
+
+namespace {
+TTermMainForm* closing = nullptr;
+bool closeAccepted = true;
+uint8_t CloseDuringExchange(tInfoDuPC* q, tInfoVersPC* a, uint16_t t, uint8_t r)
+{
+    closeAccepted = closing->close();
+    return FakeSend(q, a, t, r);
+}
+} // namespace
+
+TEST_F(WindowTest, ClosingDuringTheWindowsOwnExchangeIsRefusedWithABeep)
+{
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    closing = w.get();
+    host.SendMessageToThread = &CloseDuringExchange;
+    CountingBeeps beeps;
+    w->Commands().ExecuteCommand("RUN A");
+    EXPECT_FALSE(closeAccepted);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_TRUE(host.TerminalOpened);
+    EXPECT_FALSE(host.RessourcePrise);
+}
+
+TEST_F(WindowTest, ExitClosesTheWindow)
+{
+    TTermMainForm* w = NewWindow();
+    QPointer<TTermMainForm> alive(w);
+    QTest::keyClicks(w->Console(), "exit");
+    QTest::keyClick(w->Console(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(host.TerminalOpened);
+}
+
+TEST_F(WindowTest, TheAddButtonAddsWhatThePickerPicks)
+{
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    QTimer::singleShot(50, [&] {
+        TTermPropertyForm* picker = w->Picker();
+        ASSERT_TRUE(picker && picker->isVisible());
+        QTreeWidget* tree = picker->Tree();
+        auto click = [&](QTreeWidgetItem* node) {
+            tree->setCurrentItem(node);
+            picker->TermPropertyTreeViewDblClick();
+        };
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        click(root);
+        QTreeWidgetItem* axis = root->child(2);   // AXE1
+        click(axis);
+        QTreeWidgetItem* states = axis->child(1);
+        click(states);
+        for (int i = 0; i < states->childCount(); ++i)
+            if (states->child(i)->text(0).endsWith(" POS_S"))
+                click(states->child(i));
+    });
+    w->findChild<QAbstractButton*>("TermToolButtonAddWatch")->click();
+    auto* box = w->findChild<QListWidget*>("TermTabListBox");
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->item(0)->text(), "POS_S(AXE1)\t0");
+    EXPECT_EQ(IniFile(Prj()).readString("Terminal", "Request1"), "POS_S(AXE1)");
+}
+
+TEST_F(WindowTest, TheLibraryShowsOneWindowAndHideFreesItWithoutItsCloseSteps)
+{
+    void* lib = dlopen(binaryPath("bin/LIB/KRDTER.so").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto open = reinterpret_cast<decltype(TTerminalLibrary::Open)>(dlsym(lib, "Open"));
+    auto show = reinterpret_cast<decltype(TTerminalLibrary::Show)>(dlsym(lib, "Show"));
+    auto hide = reinterpret_cast<decltype(TTerminalLibrary::Hide)>(dlsym(lib, "Hide"));
+    ASSERT_TRUE(open && show && hide);
+    hide();   // no window: nothing
+    open(&hostVar, &cards, &vars, &tasks);
+    show();
+    QWidget* first = TopTerminal();
+    ASSERT_NE(first, nullptr);
+    show();
+    EXPECT_EQ(TopTerminal(), first);
+    EXPECT_TRUE(host.TerminalOpened);
+    hide();
+    EXPECT_EQ(TopTerminal(), nullptr);
+    EXPECT_TRUE(host.TerminalOpened);   // Hide leaves it for the program to show the window again
+    show();
+    EXPECT_NE(TopTerminal(), nullptr);
+    hide();
+}
