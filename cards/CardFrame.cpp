@@ -9,6 +9,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -404,6 +405,19 @@ bool TCardFrame::WriteField(const TEditField& field, double value)
     case TWrite::AnalogOutput: return WriteAnalogOutput(*host, classOrdinal_, field.param, value);
     }
     return false;
+}
+
+void TCardFrame::FailField(QWidget* field, int page, const char* message)
+{
+    if (QTabWidget* notebook = Notebook(); notebook && page >= 0)
+        notebook->setCurrentIndex(page);
+    beep();
+    field->setFocus(Qt::OtherFocusReason);   // in the active window the field's Enter runs here
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    throw EValid(message);
 }
 
 void TCardFrame::Colour(QWidget* w, unsigned colour)

@@ -152,6 +152,27 @@ public:
     virtual bool CanPrint() const { return true; }
     void PrintCard();
 
+    // A field refused by a check: its page is shown, a beep, the focus into
+    // it (a checked field's Enter runs: it comes under edit, or, while another
+    // one is, beeps and gives the focus back), its text selected, and EValid
+    // with the message is raised for the caller to catch.
+    [[noreturn]] void FailField(QWidget* field, int page, const char* message);
+
+    // Holds Busy for the time of one command and gives back what it found: a
+    // timer's command run inside a field's edit or a live write leaves their
+    // Busy as it was.
+    class TBusyHold {
+    public:
+        explicit TBusyHold(TCardFrame& frame) : frame_(frame), was_(frame.busy_) { frame.busy_ = true; }
+        ~TBusyHold() { frame_.busy_ = was_; }
+        TBusyHold(const TBusyHold&) = delete;
+        TBusyHold& operator=(const TBusyHold&) = delete;
+
+    private:
+        TCardFrame& frame_;
+        bool was_;
+    };
+
     // The library frees the dialog: a shown one hides (its FormHide runs),
     // its status timer stops, NeededBySetup of its slot is cleared, and it is
     // deleted once control is back in the event loop.
@@ -162,6 +183,7 @@ signals:
     void StatusShown();   // a status tick has been shown (tests wait for it)
 
 protected:
+    friend class TManualPage;
     THostContext* Host() const;
     TCard& Card() const;
     void MarkModified() const;
