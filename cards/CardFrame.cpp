@@ -243,6 +243,7 @@ QString FormatValue(double value, const TFormat& format)
     case TFormat::Integer: return QString::number(qlonglong(value));
     case TFormat::General: return formatGeneral(value, generalFormat(format.precision, format.digits));
     case TFormat::Fixed: return formatFixed(value, format.digits);
+    case TFormat::Shaped: return formatGeneral(value, format.shape);
     }
     return QString();
 }

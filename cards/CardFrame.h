@@ -23,6 +23,7 @@
 //   dialog's own lines.
 #include "model/host/Libraries.h"
 #include "model/project/Card.h"
+#include "platform/NumberFormat.h"
 
 #include <QDialog>
 #include <QList>
@@ -89,10 +90,11 @@ enum class TRefusal : uint8_t { BeepAndFocus, Silent };
 // How a field shows its record value: an integer, the general format with a
 // precision and a minimum of exponent digits, or a fixed number of decimals.
 struct TFormat {
-    enum Kind : uint8_t { Integer, General, Fixed };
+    enum Kind : uint8_t { Integer, General, Fixed, Shaped };
     Kind kind = Integer;
     int precision = 7;
     int digits = 0;
+    GeneralFormat shape{};   // Shaped: the general format as given
 };
 QString FormatValue(double value, const TFormat& format);
 
