@@ -153,6 +153,10 @@ struct TPrintLine {
     bool boldUnderline = false;
 };
 
+// The text number of a control (the language's tag), out of line so that
+// this header needs no language include.
+void setTagOf(QObject* control, int tag);
+
 class TCardFrame : public QDialog {
     Q_OBJECT
 public:
@@ -317,6 +321,16 @@ private:
     QList<QWidget*> guarded_;
     QList<int> activationOrder_, closeOrder_;
 };
+
+// A control named for findChild and, with a text number, translated on show.
+template <class W>
+W* named(W* w, const char* name, int tag = 0)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (tag)
+        setTagOf(w, tag);
+    return w;
+}
 
 // Where printed pages go: the default printer, or a PDF file (tests and the
 // print preview of scripts). Empty: the default printer.
