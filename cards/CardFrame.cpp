@@ -139,6 +139,7 @@ void TCardFrame::FormShow()
         b->setDefault(false);
     }
     SetLanguageTree(this);
+    Translate();
     ReadKeys();
     LoadFromCard();
     SetNeeded(true);
@@ -637,6 +638,7 @@ QString TCardFrame::PrintCaption()
         return windowTitle();
     // Never shown: translated and loaded first; the caption always carries the name.
     SetLanguageTree(this);
+    Translate();
     LoadFromCard();
     QString form = spec_.formTag ? ReadString(uint16_t(spec_.formTag)) : QString();
     if (form.isEmpty())

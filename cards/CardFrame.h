@@ -222,6 +222,10 @@ protected:
 
     // Opening, after translation and the load: the dialog's own preparation.
     virtual void Prepare() {}
+    // What the language's tags do not reach (combo items, tab texts,
+    // composed captions): after the tree's translation, on show and before
+    // a never-shown dialog prints.
+    virtual void Translate() {}
     // Reads project-file keys before LoadFromCard; writes them on hide.
     virtual void ReadKeys() {}
     virtual void FormHide() {}
