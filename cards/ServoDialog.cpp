@@ -77,6 +77,8 @@ struct TPrintRow {
 struct TStatusBit {
     const char* box;
     uint8_t mask;
+    const char* caption;
+    int text = 0;
 };
 
 } // namespace
@@ -270,9 +272,9 @@ const TServoSeries& newSeries()
         t.manual.page = 7;
         t.statusEdits = {"NewServoEditStatePosition", "NewServoEditStateError", "NewServoEditStateVelocity",
                          "NewServoEditStateControlVoltage"};
-        t.statusBits = {{"NewServoBitCheckBoxMove", 0x02}, {"NewServoBitCheckBoxFemax", 0x04},
-                        {"NewServoBitCheckBoxZ", 0x08}, {"NewServoBitCheckBoxSensor1", 0x10},
-                        {"NewServoBitCheckBoxSensor2", 0x20}, {"NewServoBitCheckBoxHome", 0x40}};
+        t.statusBits = {{"NewServoBitCheckBoxZ", 0x08, "Zero_s"},       {"NewServoBitCheckBoxSensor1", 0x10, "Sensor1_s"},
+                        {"NewServoBitCheckBoxSensor2", 0x20, "Sensor2_s"}, {"NewServoBitCheckBoxMove", 0x02, "Move_s"},
+                        {"NewServoBitCheckBoxHome", 0x40, "Home_s"},     {"NewServoBitCheckBoxFemax", 0x04, "Femax_s"}};
         t.homeStateOnOff = false;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
@@ -437,7 +439,7 @@ const TServoSeries& firstSeries()
         t.manual.loopOnName = "LoopButton";
         t.manual.loopOffName = "UnLoopButton";
         t.statusEdits = {"StatePositionEdit", "StateErrorEdit"};
-        t.statusBits = {{"ZCheckBox", 0x08}, {"SensorCheckBox", 0x10}};
+        t.statusBits = {{"ZCheckBox", 0x08, " Z"}, {"SensorCheckBox", 0x10, "Capteur", 130}};
         t.homeStateOnOff = true;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
@@ -652,8 +654,8 @@ void TServoDialog::Build()
         statusEdits_.append(e);
     }
     for (int i = 0; i < s.statusBits.size(); ++i) {
-        auto* b = new QCheckBox(QString::fromLatin1(s.statusBits[i].box).remove(QStringLiteral("NewServoBitCheckBox")));
-        b->setObjectName(QString::fromLatin1(s.statusBits[i].box));
+        auto* b = named(new QCheckBox(QString::fromLatin1(s.statusBits[i].caption)), s.statusBits[i].box,
+                        s.statusBits[i].text);
         b->setEnabled(false);
         boxes_.insert(b->objectName(), b);
         st->addWidget(b, 2 * int(s.statusEdits.size()) + i / 2, i % 2);
