@@ -4,6 +4,7 @@
 #include "cards/CanDialog.h"
 #include "cards/DigitalDialogs.h"
 #include "cards/SerialDialog.h"
+#include "cards/ServoDialog.h"
 #include "model/project/CardList.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::Comm1Card: return std::make_unique<TCommDialog>(1);
     case TModel::Comm2Card: return std::make_unique<TCommDialog>(2);
     case TModel::KXNCard: return std::make_unique<TCanForm>();
+    case TModel::KXBCard:
+    case TModel::KXMCard: return std::make_unique<TServoDialog>(model);
     default: return nullptr;
     }
 }
