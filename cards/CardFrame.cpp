@@ -327,6 +327,8 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
 {
     if (!busy_)
         Enter(edit, field);
+    if (!CheckCommit(edit))
+        return;
     const std::optional<double> parsed = parseReal(edit->text());
     if (!parsed || *parsed < field.low || *parsed > field.high) {
         if (field.refusal == TRefusal::BeepAndFocus) {

@@ -183,6 +183,9 @@ protected:
     virtual void StoreCardPage() { StoreToCard(); }
     // A checked field's colour and the live write of a commit.
     virtual bool WriteField(const TEditField& field, double value);
+    // A Return's own checks before the field's range (a page's checks); false
+    // leaves the field under edit, the refusal already shown.
+    virtual bool CheckCommit(QLineEdit*) { return true; }
     virtual QWidget* FirstNameField() const { return nullptr; }
     virtual QTabWidget* Notebook() const { return nullptr; }
 

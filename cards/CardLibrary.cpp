@@ -3,6 +3,7 @@
 #include "cards/AnalogDialog.h"
 #include "cards/CanDialog.h"
 #include "cards/DigitalDialogs.h"
+#include "cards/EncoderDialog.h"
 #include "cards/SerialDialog.h"
 #include "model/project/CardList.h"
 
@@ -64,6 +65,8 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::Comm1Card: return std::make_unique<TCommDialog>(1);
     case TModel::Comm2Card: return std::make_unique<TCommDialog>(2);
     case TModel::KXNCard: return std::make_unique<TCanForm>();
+    case TModel::KXACard: return std::make_unique<TEncoderDialog>(false);
+    case TModel::KXPCard: return std::make_unique<TEncoderDialog>(true);
     default: return nullptr;
     }
 }
