@@ -226,16 +226,19 @@ void TAxisPages::BoxClicked(QCheckBox* box, int page, uint8_t param)
         RefuseWhileBusy(TFocus::Notebook);
         return;
     }
+    // The page is checked first: a refusal focuses the invalid field, which
+    // then is the field under edit.
+    try {
+        CheckPage(page);
+    } catch (const EValid&) {
+        SetCheckedQuietly(box, !box->isChecked());
+        return;
+    }
     box->setEnabled(false);
     setBusy(true);
     const QPointer<TAxisPages> self(this);
     bool keep = true;
-    try {
-        CheckPage(page);
-    } catch (const EValid&) {
-        keep = false;
-    }
-    if (keep && Live()) {
+    if (Live()) {
         THostContext* host = Host();
         keep = host && WriteBitParam(*host, Slot(), param, box->isChecked());
         if (!self || Released())
