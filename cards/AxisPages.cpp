@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QLabel>
@@ -19,7 +21,8 @@ namespace cards {
 
 namespace {
 
-constexpr int kPrintText = 106, kHelpText = 3;
+constexpr int kPrintText = 106, kHelpText = 3, kDiversText = 103, kUnitText = 28, kZeroText = 29,
+              kPositionGroupText = 108;
 constexpr int kUnitItems = 168;   // "mm" ... "unités", in TUnit order
 constexpr const char* kUnitNames[] = {"mm", "points", "degrés", "radians", "inch", "tours", "m", "unités"};
 
@@ -181,6 +184,34 @@ void TAxisPages::ColourAll(const QList<QWidget*>& widgets, bool live)
     for (QWidget* w : widgets)
         Colour(w, live ? kLimeColour : kSilverColour);
 }
+
+void TAxisPages::BuildAxisPage(QWidget* page, const char* printSuffix)
+{
+    auto* v = new QVBoxLayout(page);
+    auto* divers = Named(new QGroupBox(QStringLiteral(" Divers ")), "DiversGroupBox", kDiversText);
+    auto* g = new QGridLayout(divers);
+    g->addWidget(Named(new QLabel(QStringLiteral("Unité :")), "AxisUnitLabel", kUnitText), 0, 0);
+    g->addWidget(MakeUnitCombo(), 0, 1);
+    g->addWidget(Named(new QLabel(QStringLiteral("Zéro programme :")), "ProgramZeroLabel", kZeroText), 1, 0);
+    g->addWidget(MakeEdit("ProgramZeroEdit"), 1, 1);
+    auto* unit = Named(new QLabel, "ProgramZeroUnitLabel");
+    g->addWidget(unit, 1, 2);
+    AddUnitLabel(unit);
+    v->addWidget(divers);
+    v->addStretch();
+    v->addWidget(PrintHelp(QStringLiteral("Axis"), printSuffix));
+}
+
+QGroupBox* TAxisPages::MakePositionGroup()
+{
+    auto* group = Named(new QGroupBox(QStringLiteral(" Position ")), "ManualPositionGroupBox", kPositionGroupText);
+    auto* h = new QHBoxLayout(group);
+    position_ = MakeDisplay("PositionEdit");
+    h->addWidget(position_);
+    return group;
+}
+
+void TAxisPages::ShowPosition(double position) { position_->setText(formatFixed(position, 3)); }
 
 QComboBox* TAxisPages::MakeUnitCombo()
 {

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 
 namespace cards {
@@ -62,6 +63,12 @@ protected:
     // The unit combo of the axis page (items texts 168..175) and the labels
     // that repeat the unit; a label with a text number shows unit + "/" + text.
     QComboBox* MakeUnitCombo();
+    // The axis page: the unit and the program zero (ProgramZeroEdit) with its unit label.
+    void BuildAxisPage(QWidget* page, const char* printSuffix = "PrintButton");
+    // The manual page's position group (PositionEdit, a display) and the
+    // status line that fills it: the position in fixed format, 3 decimals.
+    QGroupBox* MakePositionGroup();
+    void ShowPosition(double position);
     void AddUnitLabel(QLabel* label, int perText = 0);
     QString UnitText() const;
     void ShowUnits();
@@ -101,6 +108,7 @@ protected:
 
     QTabWidget* notebook_ = nullptr;
     QComboBox* unit_ = nullptr;
+    QLineEdit* position_ = nullptr;
 
 private:
     void BoxClicked(QCheckBox* box, int page, uint8_t param);

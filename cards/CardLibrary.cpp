@@ -5,6 +5,7 @@
 #include "cards/DigitalDialogs.h"
 #include "cards/EncoderDialog.h"
 #include "cards/SerialDialog.h"
+#include "cards/SsiEncoderDialog.h"
 #include "model/project/CardList.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::KXNCard: return std::make_unique<TCanForm>();
     case TModel::KXACard: return std::make_unique<TEncoderDialog>(false);
     case TModel::KXPCard: return std::make_unique<TEncoderDialog>(true);
+    case TModel::KXKCard: return std::make_unique<TSsiEncoderDialog>();
     default: return nullptr;
     }
 }

@@ -19,9 +19,9 @@ namespace cards {
 namespace {
 
 enum : int {
-    kForm = 67, kPages = 126, kDiversText = 103, kUnitText = 28, kZeroText = 29, kEncoderGroupText = 47,
+    kForm = 67, kPages = 126, kEncoderGroupText = 47,
     kResolutionText = 48, kPerRotationText = 49, kInvertText = 50, kModuloGroupText = 51, kModuloText = 52,
-    kModuloValueText = 53, kPositionGroupText = 108, kRazText = 110, kSignalsText = 129, kSensorText = 130,
+    kModuloValueText = 53, kRazText = 110, kSignalsText = 129, kSensorText = 130,
     kRevolutionText = 157,
 };
 // Live parameters.
@@ -97,23 +97,6 @@ TEncoderDialog::TEncoderDialog(bool newSeries) : TAxisPages(frameSpec()), newSer
     BindBitBox(modulo_, 1, kModuloParam);
 }
 
-void TEncoderDialog::BuildAxisPage(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    auto* divers = Named(new QGroupBox(QStringLiteral(" Divers ")), "DiversGroupBox", kDiversText);
-    auto* g = new QGridLayout(divers);
-    g->addWidget(Named(new QLabel(QStringLiteral("Unité :")), "AxisUnitLabel", kUnitText), 0, 0);
-    g->addWidget(MakeUnitCombo(), 0, 1);
-    g->addWidget(Named(new QLabel(QStringLiteral("Zéro programme :")), "ProgramZeroLabel", kZeroText), 1, 0);
-    g->addWidget(MakeEdit("ProgramZeroEdit"), 1, 1);
-    auto* unit = Named(new QLabel, "ProgramZeroUnitLabel");
-    g->addWidget(unit, 1, 2);
-    AddUnitLabel(unit);
-    v->addWidget(divers);
-    v->addStretch();
-    v->addWidget(PrintHelp(QStringLiteral("Axis")));
-}
-
 void TEncoderDialog::BuildEncoderPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
@@ -144,10 +127,8 @@ void TEncoderDialog::BuildEncoderPage(QWidget* page)
 void TEncoderDialog::BuildManualPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
-    auto* position = Named(new QGroupBox(QStringLiteral(" Position ")), "ManualPositionGroupBox", kPositionGroupText);
-    auto* p = new QHBoxLayout(position);
-    position_ = MakeDisplay("PositionEdit");
-    p->addWidget(position_);
+    QGroupBox* position = MakePositionGroup();
+    auto* p = static_cast<QHBoxLayout*>(position->layout());
     raz_ = Named(new QPushButton(QStringLiteral("Raz")), "RazButton", kRazText);
     raz_->setEnabled(false);
     p->addWidget(raz_);
@@ -234,7 +215,7 @@ void TEncoderDialog::SwitchToNormal()
 void TEncoderDialog::StatusTick(const TCardStatus& status)
 {
     const TKXAStatus s = status.KXAStatus();
-    position_->setText(formatFixed(s.Position, 3));
+    ShowPosition(s.Position);
     for (int i = 0; i < signals_.size(); ++i)
         SetCheckedQuietly(signals_[i], (s.Flags >> (3 + i)) & 1);
 }

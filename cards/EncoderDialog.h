@@ -29,7 +29,6 @@ protected:
 
 private:
     TKXA& Record() const;
-    void BuildAxisPage(QWidget* page);
     void BuildEncoderPage(QWidget* page);
     void BuildManualPage(QWidget* page);
     void LiveLook(bool live);
@@ -37,7 +36,6 @@ private:
     bool newSeries_;
     QCheckBox* invert_ = nullptr;
     QCheckBox* modulo_ = nullptr;
-    QLineEdit* position_ = nullptr;
     QPushButton* raz_ = nullptr;
     QList<QCheckBox*> signals_;   // Z, then the sensor or sensors
 };
