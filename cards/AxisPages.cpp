@@ -1,8 +1,6 @@
 #include "cards/AxisPages.h"
 
-#include "cards/Commands.h"
 #include "model/services/Language.h"
-#include "platform/Beep.h"
 #include "platform/NumberFormat.h"
 
 #include <QCheckBox>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTabWidget>
 
 namespace cards {
@@ -28,25 +25,6 @@ constexpr const char* kUnitNames[] = {"mm", "points", "degrés", "radians", "inc
 
 } // namespace
 
-bool Passes(const QString& text, const TPageCheck& check)
-{
-    if (check.kind == TCheckKind::Whole) {
-        const std::optional<long long> v = parseInteger(text.trimmed());
-        return v && *v >= check.low && *v <= check.high;
-    }
-    const std::optional<double> v = parseReal(text);
-    if (!v)
-        return false;
-    switch (check.kind) {
-    case TCheckKind::Converts: return true;
-    case TCheckKind::Positive: return *v > 0;
-    case TCheckKind::Range: return *v >= check.low && *v <= check.high;
-    case TCheckKind::Above: return *v > check.low && *v <= check.high;
-    case TCheckKind::Whole: break;
-    }
-    return false;
-}
-
 TAxisPages::TAxisPages(const TFrameSpec& spec) : TCardFrame(spec) { setFocusPolicy(Qt::StrongFocus); }
 
 QTabWidget* TAxisPages::MakeNotebook(int tabText)
@@ -58,69 +36,25 @@ QTabWidget* TAxisPages::MakeNotebook(int tabText)
     return notebook_;
 }
 
-int TAxisPages::PageOf(const QWidget* control) const
+void TAxisPages::CheckSettingsPages(int count)
 {
-    for (int page = 0; page < checks_.size(); ++page)
-        for (const TPageCheck& c : checks_[page])
-            if (control && control->objectName() == QLatin1String(c.control))
-                return page;
-    return -1;
+    order_.clear();
+    for (int page = 0; page < count; ++page)
+        order_.append(page);
+    SetCheckOrders(order_, order_);
 }
 
-void TAxisPages::CheckPage(int page)
+void TAxisPages::BindRows(const QList<TPageRow>& rows)
 {
-    if (page < 0 || page >= checks_.size())
-        return;
-    for (const TPageCheck& c : checks_[page]) {
-        auto* edit = findChild<QLineEdit*>(QLatin1String(c.control));
-        if (!edit || Passes(edit->text(), c))
-            continue;
-        notebook_->setCurrentIndex(page);
-        beep();
-        edit->setFocus();
-        edit->selectAll();
-        throw EValid(c.message);
+    for (const TPageRow& r : rows) {
+        TEditField f{r.control, r.low, r.high, r.wholeOnly, r.write, r.param, TStore::Record, TRefusal::BeepAndFocus,
+                     TFocus::Notebook, TFocus::Notebook, false, r.value, r.format, r.fallback, true};
+        f.page = r.page;
+        f.message = r.message;
+        f.lowOpen = r.lowOpen;
+        f.wholeOnly = r.wholeOnly;
+        BindField(findChild<QLineEdit*>(QLatin1String(r.control)), f);
     }
-}
-
-bool TAxisPages::CheckAll()
-{
-    try {
-        for (int page = 0; page < checks_.size(); ++page)
-            CheckPage(page);
-    } catch (const EValid&) {
-        return false;
-    }
-    return true;
-}
-
-void TAxisPages::Activate() { CheckAll(); }
-
-bool TAxisPages::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && !Busy())
-        Activate();
-    return TCardFrame::event(e);
-}
-
-bool TAxisPages::eventFilter(QObject* watched, QEvent* e)
-{
-    // The unit takes no focus while a field is open.
-    if (watched == unit_ && e->type() == QEvent::FocusIn && Busy()) {
-        RefuseWhileBusy(TFocus::Notebook);
-        return false;
-    }
-    return TCardFrame::eventFilter(watched, e);
-}
-
-bool TAxisPages::CheckCommit(QLineEdit* edit)
-{
-    try {
-        CheckPage(PageOf(edit));
-    } catch (const EValid&) {
-        return false;
-    }
-    return true;
 }
 
 void TAxisPages::Tag(QWidget* w, int tag) { setTag(w, tag); }
@@ -226,7 +160,7 @@ QComboBox* TAxisPages::MakeUnitCombo()
         else
             ShowUnits();
     });
-    unit_->installEventFilter(this);
+    GuardFocus(unit_);
     return unit_;
 }
 
@@ -247,42 +181,11 @@ void TAxisPages::ShowUnits()
 void TAxisPages::BindBitBox(QCheckBox* box, int page, uint8_t param)
 {
     AddOptionBox(box);
-    connect(box, &QCheckBox::clicked, this, [this, box, page, param] { BoxClicked(box, page, param); });
-}
-
-void TAxisPages::BoxClicked(QCheckBox* box, int page, uint8_t param)
-{
-    if (Busy()) {
-        SetCheckedQuietly(box, !box->isChecked());
-        RefuseWhileBusy(TFocus::Notebook);
-        return;
-    }
-    // The page is checked first: a refusal focuses the invalid field, which
-    // then is the field under edit.
-    try {
-        CheckPage(page);
-    } catch (const EValid&) {
-        SetCheckedQuietly(box, !box->isChecked());
-        return;
-    }
-    box->setEnabled(false);
-    setBusy(true);
-    const QPointer<TAxisPages> self(this);
-    bool keep = true;
-    if (Live()) {
-        THostContext* host = Host();
-        keep = host && WriteBitParam(*host, Slot(), param, box->isChecked());
-        if (!self || Released())
-            return;   // freed while the request ran
-        if (!keep)
-            beep();
-    }
-    if (!keep)
-        SetCheckedQuietly(box, !box->isChecked());
-    else
-        StoreToCard();
-    setBusy(false);
-    box->setEnabled(true);
+    TChoice choice;
+    choice.page = page;
+    choice.write = TWrite::Bit;
+    choice.param = param;
+    BindChoice(box, choice);
 }
 
 } // namespace cards

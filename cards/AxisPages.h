@@ -1,17 +1,12 @@
 #pragma once
-// The pages of the encoder, SSI and stepper dialogs: a notebook whose pages
-// are checked as wholes. Each page has a table of checked fields (control,
-// rule, bounds, the refusal's message); a Return in one of its fields, a click
-// on one of its boxes, the dialog's activation and its close run the page's
-// table in order, and the first field that fails shows its page, beeps and is
-// focused with its text selected (the message is never shown).
-//
-// A field the record holds as an integer accepts a whole number only, so that
-// what the card is sent and what the record keeps are the same number.
-//
-// Besides the checks the pages share: the unit combo (its items and the unit
-// labels it names), the option boxes whose click checks the page, writes one
-// bit live and stores, and the page change refused while a field is open.
+// What the encoder and SSI dialogs build alike on the frame's field engine:
+// the notebook whose pages are checked as wholes (on a Return, a box click,
+// activation and close, in page order), a table of checked rows per dialog
+// (each stored after its live write; a field the record holds as an integer
+// takes whole numbers only, so that the card is sent what the record keeps),
+// the axis page with its unit combo and the labels that repeat the unit, the
+// manual page's position display, the pages' Print and Help buttons, and the
+// texts the printed lines take from the controls.
 #include "cards/CardFrame.h"
 
 #include <QList>
@@ -23,24 +18,20 @@ class QLabel;
 
 namespace cards {
 
-// The rule of a checked field.
-enum class TCheckKind : uint8_t {
-    Converts,   // the decimal conversion gives a value
-    Positive,   // ... and it is above 0
-    Range,      // ... and low <= value <= high
-    Above,      // ... and low < value <= high
-    Whole,      // a whole number, low <= value <= high
-};
-
-struct TPageCheck {
+// A checked field of a page: its rule, its message, its live write and
+// record field; the page's check and store come with it.
+struct TPageRow {
     const char* control;
-    TCheckKind kind;
-    double low = 0, high = 0;
-    const char* message = "";
+    int page;
+    double low, high;
+    bool lowOpen, wholeOnly;
+    const char* message;
+    TWrite write;
+    uint8_t param;
+    TRecordValue value;
+    TFormat format;
+    double fallback;
 };
-
-// True when the text passes the rule.
-bool Passes(const QString& text, const TPageCheck& check);
 
 class TAxisPages : public TCardFrame {
     Q_OBJECT
@@ -48,17 +39,14 @@ public:
     explicit TAxisPages(const TFrameSpec& spec);
 
     // The activation's checks: the first invalid field shown, with a beep.
-    void Activate();
+    void Activate() { CheckPages(ActivationOrder()); }
 
 protected:
-    // The notebook and its pages' tables (page i checks rows checks[i]).
+    // The notebook, whose page changes are refused while a field is open.
     QTabWidget* MakeNotebook(int tabText);
-    void SetChecks(QList<QList<TPageCheck>> checks) { checks_ = std::move(checks); }
-    // Raises EValid after the page switch, beep, focus and selection.
-    void CheckPage(int page);
-    // Every page in order; false when one fails (shown as CheckPage shows it).
-    bool CheckAll();
-    int PageOf(const QWidget* control) const;
+    // The settings pages 0 .. count-1 are checked, in order, on activation and close.
+    void CheckSettingsPages(int count);
+    QList<int> ActivationOrder() const { return order_; }
 
     // The unit combo of the axis page (items texts 168..175) and the labels
     // that repeat the unit; a label with a text number shows unit + "/" + text.
@@ -76,6 +64,7 @@ protected:
     // A box of `page` whose click checks the page, writes bit `param` live
     // (refused: the box turns back with a beep) and stores the record.
     void BindBitBox(QCheckBox* box, int page, uint8_t param);
+    void BindRows(const QList<TPageRow>& rows);
 
     // Controls named and tagged (tag 0: not translated).
     template <class W>
@@ -101,19 +90,13 @@ protected:
     void ColourAll(const QList<QWidget*>& widgets, bool live);
 
     QTabWidget* Notebook() const override { return notebook_; }
-    bool CheckCommit(QLineEdit* edit) override;
-    bool ValidateClose() override { return CheckAll(); }
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
     QTabWidget* notebook_ = nullptr;
     QComboBox* unit_ = nullptr;
     QLineEdit* position_ = nullptr;
 
 private:
-    void BoxClicked(QCheckBox* box, int page, uint8_t param);
-
-    QList<QList<TPageCheck>> checks_;
+    QList<int> order_;
     QList<QPair<QLabel*, int>> unitLabels_;
 };
 

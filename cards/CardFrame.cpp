@@ -9,8 +9,10 @@
 #include "platform/NumberFormat.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -179,6 +181,15 @@ bool TCardFrame::CloseQuery()
     return true;
 }
 
+bool TCardFrame::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    // Each activation lands on the first invalid field of its pages.
+    if (e->type() == QEvent::WindowActivate && !activationOrder_.isEmpty() && !released_)
+        CheckPages(activationOrder_);
+    return handled;
+}
+
 void TCardFrame::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape belong to the fields: the window neither closes nor
@@ -232,6 +243,7 @@ QString FormatValue(double value, const TFormat& format)
     case TFormat::Integer: return QString::number(qlonglong(value));
     case TFormat::General: return formatGeneral(value, generalFormat(format.precision, format.digits));
     case TFormat::Fixed: return formatFixed(value, format.digits);
+    case TFormat::Shaped: return formatGeneral(value, format.shape);
     }
     return QString();
 }
@@ -243,10 +255,12 @@ void TCardFrame::LoadFields()
             edit->setText(FormatValue(field.value.get(Card()), field.format));
 }
 
-void TCardFrame::StoreFields()
+void TCardFrame::StoreFields() { StoreFields(-1); }
+
+void TCardFrame::StoreFields(int page)
 {
     for (const auto& [edit, field] : fields_) {
-        if (!field.value.set)
+        if (!field.value.set || (page >= 0 && field.page != page))
             continue;
         const QString text = edit->text();
         const double v = field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(field.fallback);
@@ -297,6 +311,10 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (guarded_.contains(watched) && event->type() == QEvent::FocusIn && busy_ && watched != editedControl_) {
+        RefuseWhileBusy(TFocus::Notebook);
+        return false;
+    }
     for (const auto& [edit, focus] : freeTexts_) {
         if (watched == edit && event->type() == QEvent::FocusIn && busy_ && edit != editedControl_)
             RefuseWhileBusy(focus);
@@ -327,19 +345,22 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
 {
     if (!busy_)
         Enter(edit, field);
-    if (!CheckCommit(edit))
-        return;
-    const std::optional<double> parsed = parseReal(edit->text());
-    if (!parsed || *parsed < field.low || *parsed > field.high) {
+    if (field.page >= 0) {
+        try {
+            CheckPage(field.page);
+        } catch (const EValid&) {
+            return;   // the field stays under edit
+        }
+    } else if (!FieldValid(field, edit->text())) {
         if (field.refusal == TRefusal::BeepAndFocus) {
             beep();
             edit->setFocus();
         }
         return;
     }
-    const double value = field.integer ? double(leadingInteger(edit->text())) : *parsed;
+    const double value = field.integer ? double(leadingInteger(edit->text())) : parseReal(edit->text()).value_or(0);
     if (!field.storeAfterWrite)
-        Store(field.store);
+        Store(field.store, field.page);
     const bool live = field.pausesStatus ? timerWasRunning_ : Live();
     if (live && field.write != TWrite::None) {
         setFocus();   // the field is disabled while the request runs
@@ -351,14 +372,14 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         if (!written)
             edit->setText(savedText_);
         if (!written || field.storeAfterWrite)
-            Store(field.store);
+            Store(field.store, field.page);
         if (!written)
             beep();
         edit->setEnabled(true);
         Colour(edit, kLimeColour);
     } else {
         if (field.storeAfterWrite)
-            Store(field.store);
+            Store(field.store, field.page);
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
@@ -383,12 +404,116 @@ void TCardFrame::Escape(QLineEdit* edit, const TEditField& field)
     FocusTo(field.afterEscape);
 }
 
-void TCardFrame::Store(TStore store)
+void TCardFrame::Store(TStore store, int page)
 {
     if (store == TStore::Record)
         StoreToCard();
     else if (store == TStore::CardPage)
         StoreCardPage();
+    else if (store == TStore::Page)
+        StorePage(page);
+}
+
+// A whole-only field takes integers only, so that what the card is sent and
+// what the record keeps agree; the others any real in their range.
+bool TCardFrame::FieldValid(const TEditField& field, const QString& text)
+{
+    std::optional<double> v;
+    if (field.wholeOnly) {
+        if (const std::optional<long long> i = parseInteger(text))
+            v = double(*i);
+    } else {
+        v = parseReal(text);
+    }
+    if (!v || *v > field.high)
+        return false;
+    return field.lowOpen ? *v > field.low : *v >= field.low;
+}
+
+void TCardFrame::CheckPage(int page)
+{
+    for (const auto& [edit, field] : fields_)
+        if (field.page == page && !FieldValid(field, edit->text()))
+            FailField(edit, page, field.message);
+    CheckPageExtra(page);
+}
+
+bool TCardFrame::CheckPages(const QList<int>& pages)
+{
+    try {
+        for (int page : pages)
+            CheckPage(page);
+    } catch (const EValid&) {
+        return false;
+    }
+    return true;
+}
+
+void TCardFrame::SetCheckOrders(QList<int> activation, QList<int> close)
+{
+    activationOrder_ = std::move(activation);
+    closeOrder_ = std::move(close);
+}
+
+void TCardFrame::BindChoice(QAbstractButton* box, const TChoice& choice)
+{
+    connect(box, &QAbstractButton::clicked, this, [this, box, choice] {
+        Commit(box, choice, box->isChecked() ? 1 : 0, [box] { SetCheckedQuietly(box, !box->isChecked()); });
+    });
+}
+
+void TCardFrame::BindChoice(QComboBox* combo, const TChoice& choice)
+{
+    connect(combo, &QComboBox::activated, this, [this, combo, choice](int index) {
+        Commit(combo, choice, index, [] {});
+    });
+    GuardFocus(combo);
+}
+
+// The commit of a box or a combo: the control disabled and Busy held while
+// the page is checked, the value written live, and the page stored; an
+// invalid page turns a box back (nothing written or stored), a refused write
+// beeps and shows the record's value again, so record and control agree.
+void TCardFrame::Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack)
+{
+    const QPointer<TCardFrame> self(this);
+    control->setEnabled(false);
+    for (QWidget* w : choice.alsoDisabled)
+        w->setEnabled(false);
+    busy_ = true;
+    editedControl_ = control;
+    bool valid = true;
+    try {
+        CheckPage(choice.page);
+    } catch (const EValid&) {
+        valid = false;
+    }
+    if (!valid) {
+        if (choice.turnBackWhenInvalid)
+            turnBack();
+    } else {
+        if (Live() && choice.write != TWrite::None) {
+            TEditField write{nullptr, 0, 0, false, choice.write, choice.param, TStore::Nothing, TRefusal::Silent,
+                             TFocus::Unchanged, TFocus::Unchanged, false};
+            const bool written = WriteField(write, value);
+            if (!self || released_)
+                return;
+            if (!written) {
+                turnBack();
+                beep();
+                if (choice.revert)
+                    choice.revert();
+            }
+        }
+        StorePage(choice.page);
+    }
+    busy_ = false;
+    editedControl_ = nullptr;
+    control->setEnabled(true);
+    for (QWidget* w : choice.alsoDisabled)
+        w->setEnabled(true);
+    if (choice.after)
+        choice.after();
 }
 
 bool TCardFrame::WriteField(const TEditField& field, double value)
@@ -406,6 +531,19 @@ bool TCardFrame::WriteField(const TEditField& field, double value)
     case TWrite::AnalogOutput: return WriteAnalogOutput(*host, classOrdinal_, field.param, value);
     }
     return false;
+}
+
+void TCardFrame::FailField(QWidget* field, int page, const char* message)
+{
+    if (QTabWidget* notebook = Notebook(); notebook && page >= 0)
+        notebook->setCurrentIndex(page);
+    beep();
+    field->setFocus(Qt::OtherFocusReason);   // in the active window the field's Enter runs here
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    throw EValid(message);
 }
 
 void TCardFrame::Colour(QWidget* w, unsigned colour)

@@ -23,6 +23,7 @@
 //   dialog's own lines.
 #include "model/host/Libraries.h"
 #include "model/project/Card.h"
+#include "platform/NumberFormat.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,6 +32,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -81,17 +83,18 @@ struct TFrameSpec {
 // The live write of a checked field.
 enum class TWrite : uint8_t { None, Bit, Byte, Word, Long, Real, AnalogOutput };
 // What a valid Return stores into the record.
-enum class TStore : uint8_t { Nothing, Record, CardPage };
+enum class TStore : uint8_t { Nothing, Record, CardPage, Page };
 // How an invalid Return is refused.
 enum class TRefusal : uint8_t { BeepAndFocus, Silent };
 
 // How a field shows its record value: an integer, the general format with a
 // precision and a minimum of exponent digits, or a fixed number of decimals.
 struct TFormat {
-    enum Kind : uint8_t { Integer, General, Fixed };
+    enum Kind : uint8_t { Integer, General, Fixed, Shaped };
     Kind kind = Integer;
     int precision = 7;
     int digits = 0;
+    GeneralFormat shape{};   // Shaped: the general format as given
 };
 QString FormatValue(double value, const TFormat& format);
 
@@ -118,6 +121,29 @@ struct TEditField {
     TFormat format{};              // ... as shown
     double fallback = 0;           // stored when the text is no number
     bool storeAfterWrite = false;  // a commit stores after the live write, not before
+    // A field of a notebook page: Return checks the whole page (the page's
+    // fields in their bound order, then the dialog's CheckPageExtra), a
+    // refusal shows the page, and TStore::Page stores that page alone.
+    int page = -1;
+    const char* message = "";     // EValid's message
+    bool lowOpen = false;          // the low bound itself is refused (v > low)
+    // Integers only (a fraction or an exponent is refused): the record holds
+    // an integer, and the card must be sent what the record keeps.
+    bool wholeOnly = false;
+};
+
+inline constexpr double kAnyNumber = 1e300;   // a bound that every real passes
+
+// A choice committed by a click (an option box) or a selection (a combo
+// box): the page is checked, the state written live, the page stored.
+struct TChoice {
+    int page = -1;
+    TWrite write = TWrite::None;   // Bit: the box's state; Byte: the item index
+    uint8_t param = 0;
+    bool turnBackWhenInvalid = true;   // an invalid page turns the box back
+    std::function<void()> revert;      // a refused write: the control shows the record again
+    std::function<void()> after;       // at the end, whatever happened (pictures)
+    QList<QWidget*> alsoDisabled;      // disabled with the control while it commits
 };
 
 // One printed line at fractions of the page's width and height.
@@ -152,6 +178,27 @@ public:
     virtual bool CanPrint() const { return true; }
     void PrintCard();
 
+    // A field refused by a check: its page is shown, a beep, the focus into
+    // it (a checked field's Enter runs: it comes under edit, or, while another
+    // one is, beeps and gives the focus back), its text selected, and EValid
+    // with the message is raised for the caller to catch.
+    [[noreturn]] void FailField(QWidget* field, int page, const char* message);
+
+    // Holds Busy for the time of one command and gives back what it found: a
+    // timer's command run inside a field's edit or a live write leaves their
+    // Busy as it was.
+    class TBusyHold {
+    public:
+        explicit TBusyHold(TCardFrame& frame) : frame_(frame), was_(frame.busy_) { frame.busy_ = true; }
+        ~TBusyHold() { frame_.busy_ = was_; }
+        TBusyHold(const TBusyHold&) = delete;
+        TBusyHold& operator=(const TBusyHold&) = delete;
+
+    private:
+        TCardFrame& frame_;
+        bool was_;
+    };
+
     // The library frees the dialog: a shown one hides (its FormHide runs),
     // its status timer stops, NeededBySetup of its slot is cleared, and it is
     // deleted once control is back in the event loop.
@@ -162,6 +209,7 @@ signals:
     void StatusShown();   // a status tick has been shown (tests wait for it)
 
 protected:
+    friend class TManualPage;
     THostContext* Host() const;
     TCard& Card() const;
     void MarkModified() const;
@@ -174,7 +222,7 @@ protected:
     virtual void ReadKeys() {}
     virtual void FormHide() {}
     // The checks a close runs after the Busy refusal; false keeps it open.
-    virtual bool ValidateClose() { return true; }
+    virtual bool ValidateClose() { return CheckPages(closeOrder_); }
     // Stores what a close takes over (default: StoreToCard).
     virtual void StoreOnClose() { StoreToCard(); }
     virtual void StatusTick(const TCardStatus&) {}
@@ -183,14 +231,28 @@ protected:
     virtual void StoreCardPage() { StoreToCard(); }
     // A checked field's colour and the live write of a commit.
     virtual bool WriteField(const TEditField& field, double value);
-    // A Return's own checks before the field's range (a page's checks); false
-    // leaves the field under edit, the refusal already shown.
-    virtual bool CheckCommit(QLineEdit*) { return true; }
     virtual QWidget* FirstNameField() const { return nullptr; }
     virtual QTabWidget* Notebook() const { return nullptr; }
 
     // Edit protocol.
     void BindField(QLineEdit* edit, const TEditField& field);
+    // A page check: the page's bound fields in their order, then the
+    // dialog's own rows; the first failure goes through FailField.
+    void CheckPage(int page);
+    virtual void CheckPageExtra(int /*page*/) {}
+    // Stores one page (TStore::Page); default: the whole record.
+    virtual void StorePage(int /*page*/) { StoreToCard(); }
+    // The bound fields of one page into the record (-1: all pages).
+    void StoreFields(int page);
+    // An option box or combo box committed through a page check and a write.
+    void BindChoice(QAbstractButton* box, const TChoice& choice);
+    void BindChoice(QComboBox* combo, const TChoice& choice);
+    // A control that refuses the focus while a field is under edit.
+    void GuardFocus(QWidget* control) { guarded_.append(control); control->installEventFilter(this); }
+    // The page checks run on activation (the failure caught silently) and
+    // before a close (the failure keeps the dialog open).
+    void SetCheckOrders(QList<int> activation, QList<int> close);
+    bool CheckPages(const QList<int>& pages);
     // The record fields of the bound fields into their controls, and back
     // (an integer field keeps the leading integer of its text, a real one its
     // value or the fallback).
@@ -218,6 +280,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void FormShow();
@@ -227,7 +290,9 @@ private:
     void Enter(QLineEdit* edit, const TEditField& field);
     void Return(QLineEdit* edit, const TEditField& field);
     void Escape(QLineEdit* edit, const TEditField& field);
-    void Store(TStore store);
+    void Store(TStore store, int page);
+    void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
+    static bool FieldValid(const TEditField& field, const QString& text);
     void RestorePlace();
     void SavePlace();
     QString PrintCaption();
@@ -249,6 +314,8 @@ private:
     QList<QPair<QLineEdit*, TEditField>> fields_;
     QList<QPair<QLineEdit*, TFocus>> freeTexts_;
     QList<QPair<QTabWidget*, bool>> notebooks_;
+    QList<QWidget*> guarded_;
+    QList<int> activationOrder_, closeOrder_;
 };
 
 // Where printed pages go: the default printer, or a PDF file (tests and the

@@ -5,6 +5,7 @@
 #include "cards/DigitalDialogs.h"
 #include "cards/EncoderDialog.h"
 #include "cards/SerialDialog.h"
+#include "cards/ServoDialog.h"
 #include "cards/SsiEncoderDialog.h"
 #include "model/project/CardList.h"
 
@@ -66,6 +67,8 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::Comm1Card: return std::make_unique<TCommDialog>(1);
     case TModel::Comm2Card: return std::make_unique<TCommDialog>(2);
     case TModel::KXNCard: return std::make_unique<TCanForm>();
+    case TModel::KXBCard:
+    case TModel::KXMCard: return std::make_unique<TServoDialog>(model);
     case TModel::KXACard: return std::make_unique<TEncoderDialog>(false);
     case TModel::KXPCard: return std::make_unique<TEncoderDialog>(true);
     case TModel::KXKCard: return std::make_unique<TSsiEncoderDialog>();

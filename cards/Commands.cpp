@@ -156,10 +156,37 @@ void StopCanTest(THostContext& host)
 
 bool WriteAnalogOutput(THostContext& host, uint8_t, uint8_t, double) { return GateOpen(host); }
 
-void Motion(THostContext& host, TMotion)
+namespace {
+
+void placeholderMotion(THostContext& host, TMotion, const TMotionArgs&)
 {
     if (!GateOpen(host))
         beep();
+}
+
+TMotionHandler& motionHandler()
+{
+    static TMotionHandler handler = placeholderMotion;
+    return handler;
+}
+
+} // namespace
+
+void Motion(THostContext& host, TMotion command) { Motion(host, command, TMotionArgs{}); }
+
+void Motion(THostContext& host, TMotion command, const TMotionArgs& args)
+{
+    if (motionHandler())
+        motionHandler()(host, command, args);
+    else
+        placeholderMotion(host, command, args);
+}
+
+TMotionHandler SetMotionHandler(TMotionHandler handler)
+{
+    TMotionHandler previous = std::move(motionHandler());
+    motionHandler() = handler ? std::move(handler) : TMotionHandler(placeholderMotion);
+    return previous;
 }
 
 } // namespace cards

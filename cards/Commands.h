@@ -15,6 +15,7 @@
 // addressed as its slot + 1; parameter writes carry the slot as it is.
 #include "model/host/HostContext.h"
 #include <cstdint>
+#include <functional>
 
 namespace cards {
 
@@ -47,5 +48,28 @@ enum class TMotion : uint8_t {
     ResetPosition, MoveHome, MoveCycle, ForceOutput, StopAxis, EnableAxis, LimitCurrent,
 };
 void Motion(THostContext& host, TMotion command);
+
+// What the manual pages pass to a motion command: the axis (the slot, or the
+// class rank for the value, loop, force and output commands), and the
+// command's own values. A field a command does not take keeps its default.
+struct TMotionArgs {
+    uint8_t axis = 0;
+    uint8_t direction = 0;       // MoveInfinite: 1 towards +, 0 towards -
+    double position = 0;         // P1
+    double position2 = 0;        // P2 (MoveCycle)
+    int32_t delay = 0;           // MoveCycle
+    double speed = 0, acc = 0, dec = 0;   // percentages
+    double value = 0;            // SetMoveSpeed/Acc/Dec: the scaled value; ForceOutput: the set-point
+    uint8_t output = 0;          // ForceOutput: its first argument
+    bool state = false;          // EnableAxis, LimitCurrent
+    friend bool operator==(const TMotionArgs&, const TMotionArgs&) = default;
+};
+void Motion(THostContext& host, TMotion command, const TMotionArgs& args);
+
+// Where the motion commands go: by default the placeholder above (gate test,
+// beep on refusal). A test puts a recording double in its place; the previous
+// handler is returned so that it can be put back.
+using TMotionHandler = std::function<void(THostContext&, TMotion, const TMotionArgs&)>;
+TMotionHandler SetMotionHandler(TMotionHandler handler);
 
 } // namespace cards

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <cmath>
 
 namespace cards {
 
@@ -28,7 +27,6 @@ enum : int {
 enum : uint8_t { kEncInvParam = 8, kEncoderParam = 9, kModuloParam = 22, kModValParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
 
 constexpr TFormat kGeneral7{TFormat::General, 7, 0};
-constexpr double kNoLimit = HUGE_VAL;
 
 TFrameSpec frameSpec()
 {
@@ -52,30 +50,22 @@ struct Rec {
     static void setPerRev(TCard& c, double v) { (c.*R).UnitPerRevolution = v == 0 ? 10 : v; }
 };
 
-// The four checked fields: range checks are the page's, so the field's own is open.
+// The four checked fields, in the order of their page's check.
 template <TKXA TCard::*R>
-QList<TEditField> fields()
+QList<TPageRow> rows()
 {
     using F = Rec<R>;
-    auto row = [](const char* control, TWrite write, uint8_t param, TRecordValue value, TFormat format, double fallback,
-                  bool integer) {
-        return TEditField{control, -kNoLimit, kNoLimit, integer, write, param, TStore::Record, TRefusal::BeepAndFocus,
-                          TFocus::Notebook, TFocus::Notebook, false, value, format, fallback, true};
-    };
     return {
-        row("ProgramZeroEdit", TWrite::Real, kZeroParam, {F::zero, F::setZero}, kGeneral7, 0, false),
-        row("ModuloValueEdit", TWrite::Real, kModValParam, {F::modulo, F::setModulo}, kGeneral7, 1000, false),
-        row("EncoderResolutionEdit", TWrite::Word, kEncoderParam, {F::resolution, F::setResolution}, TFormat{}, 1, true),
-        row("StepPerRotationEdit", TWrite::Real, kUnitRevParam, {F::perRev, F::setPerRev}, kGeneral7, 10, false),
+        {"ProgramZeroEdit", 0, -kAnyNumber, kAnyNumber, false, false, "Invalid program zero", TWrite::Real, kZeroParam,
+         {F::zero, F::setZero}, kGeneral7, 0},
+        {"ModuloValueEdit", 1, 0, kAnyNumber, true, false, "Invalid modulo value", TWrite::Real, kModValParam,
+         {F::modulo, F::setModulo}, kGeneral7, 1000},
+        {"EncoderResolutionEdit", 1, 0, 65535, true, true, "Invalid encoder resolution", TWrite::Word, kEncoderParam,
+         {F::resolution, F::setResolution}, TFormat{}, 1},
+        {"StepPerRotationEdit", 1, 0, 65535, true, false, "Invalid step per rotation", TWrite::Real, kUnitRevParam,
+         {F::perRev, F::setPerRev}, kGeneral7, 10},
     };
 }
-
-const QList<QList<TPageCheck>> kChecks = {
-    {{"ProgramZeroEdit", TCheckKind::Converts, 0, 0, "Invalid program zero"}},
-    {{"ModuloValueEdit", TCheckKind::Positive, 0, 0, "Invalid modulo value"},
-     {"EncoderResolutionEdit", TCheckKind::Whole, 1, 65535, "Invalid encoder resolution"},
-     {"StepPerRotationEdit", TCheckKind::Above, 0, 65535, "Invalid step per rotation"}},
-};
 
 } // namespace
 
@@ -90,9 +80,8 @@ TEncoderDialog::TEncoderDialog(bool newSeries) : TAxisPages(frameSpec()), newSer
     BuildAxisPage(notebook_->widget(0));
     BuildEncoderPage(notebook_->widget(1));
     BuildManualPage(notebook_->widget(2));
-    SetChecks(kChecks);
-    for (const TEditField& f : newSeries ? fields<&TCard::KXP>() : fields<&TCard::KXA>())
-        BindField(findChild<QLineEdit*>(QLatin1String(f.control)), f);
+    BindRows(newSeries ? rows<&TCard::KXP>() : rows<&TCard::KXA>());
+    CheckSettingsPages(2);
     BindBitBox(invert_, 1, kEncInvParam);
     BindBitBox(modulo_, 1, kModuloParam);
 }

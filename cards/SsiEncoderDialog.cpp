@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <array>
-#include <cmath>
+#include <algorithm>
 
 namespace cards {
 
@@ -27,7 +27,6 @@ enum : int {
 enum : uint8_t { kDividerParam = 8, kEncoderParam = 9, kBitsParam = 22, kPointsParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
 
 constexpr std::array<int, 7> kDividers = {5, 7, 10, 12, 16, 25, 50};
-constexpr double kNoLimit = HUGE_VAL;
 
 TFrameSpec frameSpec()
 {
@@ -38,38 +37,24 @@ TFrameSpec frameSpec()
     return spec;
 }
 
-TEditField row(const char* control, TWrite write, uint8_t param, TRecordValue value, TFormat format, double fallback,
-               bool integer)
-{
-    return TEditField{control, -kNoLimit, kNoLimit, integer, write, param, TStore::Record, TRefusal::BeepAndFocus,
-                      TFocus::Notebook, TFocus::Notebook, false, value, format, fallback, true};
-}
-
-const QList<TEditField> kFields = {
-    row("ProgramZeroEdit", TWrite::Real, kZeroParam,
-        {[](const TCard& c) { return c.KXK.ProgramZero; }, [](TCard& c, double v) { c.KXK.ProgramZero = v; }},
-        {TFormat::General, 7, 2}, 0, false),
-    row("NbPointEdit", TWrite::Real, kPointsParam,
-        {[](const TCard& c) { return c.KXK.ModuloValue; }, [](TCard& c, double v) { c.KXK.ModuloValue = v; }},
-        {TFormat::General, 10, 0}, 0, false),
-    row("EncoderResolutionEdit", TWrite::Word, kEncoderParam,
-        {[](const TCard& c) { return double(c.KXK.EncoderResolution); },
-         [](TCard& c, double v) { c.KXK.EncoderResolution = uint16_t(v); }},
-        {}, 1, true),
-    row("StepPerRotationEdit", TWrite::Real, kUnitRevParam,
-        {[](const TCard& c) { return c.KXK.UnitPerRevolution; }, [](TCard& c, double v) { c.KXK.UnitPerRevolution = v; }},
-        {TFormat::General, 7, 2}, 0, false),
-    row("NbBitEdit", TWrite::Byte, kBitsParam,
-        {[](const TCard& c) { return double(c.KXK.EncoderBits); }, [](TCard& c, double v) { c.KXK.EncoderBits = uint8_t(v); }},
-        {}, 0, true),
-};
-
-const QList<QList<TPageCheck>> kChecks = {
-    {{"ProgramZeroEdit", TCheckKind::Converts, 0, 0, "Invalid program zero"}},
-    {{"NbPointEdit", TCheckKind::Positive, 0, 0, "Invalid number of points"},
-     {"EncoderResolutionEdit", TCheckKind::Whole, 1, 65535, "Invalid encoder resolution"},
-     {"StepPerRotationEdit", TCheckKind::Positive, 0, 0, "Invalid step per rotation"},
-     {"NbBitEdit", TCheckKind::Whole, 1, 25, "Invalid number of bits"}},
+// The checked fields, in the order of their page's check.
+const QList<TPageRow> kRows = {
+    {"ProgramZeroEdit", 0, -kAnyNumber, kAnyNumber, false, false, "Invalid program zero", TWrite::Real, kZeroParam,
+     {[](const TCard& c) { return c.KXK.ProgramZero; }, [](TCard& c, double v) { c.KXK.ProgramZero = v; }},
+     {TFormat::General, 7, 2}, 0},
+    {"NbPointEdit", 1, 0, kAnyNumber, true, false, "Invalid number of points", TWrite::Real, kPointsParam,
+     {[](const TCard& c) { return c.KXK.ModuloValue; }, [](TCard& c, double v) { c.KXK.ModuloValue = v; }},
+     {TFormat::General, 10, 0}, 0},
+    {"EncoderResolutionEdit", 1, 1, 65535, false, true, "Invalid encoder resolution", TWrite::Word, kEncoderParam,
+     {[](const TCard& c) { return double(c.KXK.EncoderResolution); },
+      [](TCard& c, double v) { c.KXK.EncoderResolution = uint16_t(v); }},
+     {}, 1},
+    {"StepPerRotationEdit", 1, 0, kAnyNumber, true, false, "Invalid step per rotation", TWrite::Real, kUnitRevParam,
+     {[](const TCard& c) { return c.KXK.UnitPerRevolution; }, [](TCard& c, double v) { c.KXK.UnitPerRevolution = v; }},
+     {TFormat::General, 7, 2}, 0},
+    {"NbBitEdit", 1, 1, 25, false, true, "Invalid number of bits", TWrite::Byte, kBitsParam,
+     {[](const TCard& c) { return double(c.KXK.EncoderBits); }, [](TCard& c, double v) { c.KXK.EncoderBits = uint8_t(v); }},
+     {}, 0},
 };
 
 } // namespace
@@ -98,9 +83,8 @@ TSsiEncoderDialog::TSsiEncoderDialog() : TAxisPages(frameSpec())
     BuildAxisPage(notebook_->widget(0), "PrintBitBtn");
     BuildEncoderPage(notebook_->widget(1));
     BuildManualPage(notebook_->widget(2));
-    SetChecks(kChecks);
-    for (const TEditField& f : kFields)
-        BindField(findChild<QLineEdit*>(QLatin1String(f.control)), f);
+    BindRows(kRows);
+    CheckSettingsPages(2);
 }
 
 void TSsiEncoderDialog::BuildEncoderPage(QWidget* page)

@@ -38,6 +38,11 @@ GeneralFormat generalFormat(int precision, int exponentDigits)
     return GeneralFormat{precision, exponentDigits, false, -5, precision - 1};
 }
 
+GeneralFormat generalFormatRange(int precision, int lowest, int highest)
+{
+    return GeneralFormat{precision, 0, false, lowest - 1, highest - 1};
+}
+
 QString formatGeneral(double value, const GeneralFormat& format)
 {
     if (!std::isfinite(value))

@@ -28,6 +28,11 @@ QString formatGeneral(double value, const GeneralFormat& format);
 // 0.00001 are written without an exponent; "3.2E07" for (7, 2).
 GeneralFormat generalFormat(int precision, int exponentDigits);
 
+// The general format whose fixed range is stated on the value written
+// 0.d1d2... x 10^e: fixed notation when lowest <= e <= highest, else the
+// exponent with no '+' and no leading zeros ("3.2E7", "1E-5" for (7, -3, 7)).
+GeneralFormat generalFormatRange(int precision, int lowest, int highest);
+
 // Fixed format with exactly `decimals` decimals.
 QString formatFixed(double value, int decimals);
 

@@ -16,6 +16,7 @@
 #include "shell/RequestRoutine.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -298,4 +299,77 @@ TEST_F(GateTest, AnOpenGateTakesAndGivesBackTheLine)
     EXPECT_EQ(beeps.count(), 1) << "an open gate: the manual command is silent and sends nothing";
     EXPECT_EQ(reached.size(), 2u);
     (void)takenDuring;
+}
+
+TEST_F(LiveTest, AServoFieldsCommitLeavesItsFrameAndARefusalTurnsEverythingBack)
+{
+    Place(2, TModel::KXMCard);
+    TCardFrame* d = Open(2);
+    auto* resolution = Control<QLineEdit>(2, QStringLiteral("NewServoEditEncoderResolution"));
+    Type(resolution, QStringLiteral("4096"));
+    CountingBeeps beeps;
+    Key(resolution, Qt::Key_Return);
+    EXPECT_EQ(LastRequest(tMessagePC::msgWriteWordParam), hex("28 07 00 02 09 00 10"));
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_EQ(list.List[2].KXM.EncoderResolution, 4096);
+    EXPECT_EQ(ColourOf(resolution), kLimeColour);
+    EXPECT_FALSE(d->Busy());
+
+    auto* modulo = Control<QCheckBox>(2, QStringLiteral("NewServoCheckBoxModulo"));
+    modulo->click();
+    EXPECT_EQ(LastRequest(tMessagePC::msgWriteBitParam), hex("26 06 00 02 16 01"));
+    EXPECT_TRUE(list.List[2].KXM.AxisModulo);
+
+    QuickWrites("msgWriteRealparam");
+    QuickWrites("msgWriteBitparam");
+    QuickWrites("msgWriteByteparam");
+    sim.setFaults(TSimFaults{-1});
+    auto* gain = Control<QLineEdit>(2, QStringLiteral("NewServoEditProportionnal"));
+    Type(gain, QStringLiteral("250"));
+    Key(gain, Qt::Key_Return);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(gain->text(), QStringLiteral("100"));
+    EXPECT_EQ(list.List[2].KXM.Proportionnal, 100);
+    EXPECT_FALSE(d->Busy());
+    modulo->click();
+    EXPECT_EQ(beeps.count(), 2);
+    EXPECT_TRUE(modulo->isChecked());
+    EXPECT_TRUE(list.List[2].KXM.AxisModulo);
+    auto* home = Control<QComboBox>(2, QStringLiteral("NewServoComboBoxPOMType"));
+    home->setCurrentIndex(3);
+    emit home->activated(3);
+    EXPECT_EQ(beeps.count(), 3);
+    EXPECT_EQ(home->currentIndex(), 0) << "the record's home type comes back";
+    EXPECT_EQ(list.List[2].KXM.HomeType, THomeType::Immediate);
+    sim.setFaults({});
+}
+
+TEST_F(LiveTest, TheServoStatusTheSimulatorReportsShows)
+{
+    Place(1, TModel::KXBCard);
+    Place(4, TModel::KXMCard);
+    Open(1);
+    Open(4);
+    sim.withModel([](TControllerModel& m) {
+        TKXBStatus s;
+        s.Position = 1.5;
+        s.Fe = 0.125;
+        s.Flags = 0x41;
+        m.cardStatus[1].set(s);
+        s.Flags = 0x03;
+        s.Vitesse = -2;
+        m.cardStatus[4].set(s);
+    });
+    auto* position = Control<QLineEdit>(1, QStringLiteral("StatePositionEdit"));
+    ASSERT_TRUE(WaitUntil([&] { return position->text() == QStringLiteral("1.500"); }));
+    EXPECT_TRUE(Control<QCheckBox>(1, QStringLiteral("LoopState"))->isChecked()) << "loop closed";
+    EXPECT_EQ(Control<QCheckBox>(1, QStringLiteral("HomeState"))->text(), QStringLiteral("On"));
+    EXPECT_FALSE(Control<QCheckBox>(1, QStringLiteral("ZCheckBox"))->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(1, QStringLiteral("SensorCheckBox"))->isChecked());
+    auto* velocity = Control<QLineEdit>(4, QStringLiteral("NewServoEditStateVelocity"));
+    ASSERT_TRUE(WaitUntil([&] { return velocity->text() == QStringLiteral("-2.000"); }));
+    EXPECT_EQ(Control<QLineEdit>(4, QStringLiteral("NewServoEditStatePosition"))->text(), QStringLiteral("1.500"));
+    EXPECT_TRUE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxLoop"))->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxMove"))->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxHome"))->isChecked());
 }

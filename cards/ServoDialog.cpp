@@ -1,0 +1,902 @@
+#include "cards/ServoDialog.h"
+
+#include "cards/ManualPage.h"
+#include "model/project/CardList.h"
+#include "model/services/Language.h"
+#include "platform/FileResolver.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QTabWidget>
+#include <type_traits>
+
+namespace cards {
+
+namespace {
+
+// A record field of a variant of the card, as the frame's fields read it.
+template <auto Variant, auto Field>
+TRecordValue rec()
+{
+    return TRecordValue{[](const TCard& c) { return double((c.*Variant).*Field); },
+                        [](TCard& c, double v) {
+                            using T = std::remove_cvref_t<decltype((c.*Variant).*Field)>;
+                            if constexpr (std::is_floating_point_v<T>)
+                                (c.*Variant).*Field = v;
+                            else
+                                (c.*Variant).*Field = static_cast<T>(static_cast<long long>(v));
+                        }};
+}
+
+enum class TUnitKind : uint8_t { None, Unit, PerSecond, PerSecond2, PerRevolution };
+
+// A checked field of a settings page with its label and unit label.
+struct TServoRow {
+    const char* label;
+    int labelText;
+    const char* caption;
+    TEditField field;
+    const char* unitLabel = nullptr;
+    TUnitKind unit = TUnitKind::None;
+    const char* fixedUnit = "";   // a unit label of its own ("points", "Hz")
+};
+
+// An option box: its page, its parameter (0: never written live).
+struct TServoBox {
+    const char* name;
+    int text;
+    const char* caption;
+    int page;
+    uint8_t param;
+    TRecordValue value;
+};
+
+// A printed line: a heading (tab), caption + " " + text + unit, the same
+// without the blank, a box's state, and the few lines of their own.
+struct TPrintRow {
+    enum Kind : uint8_t { Heading, Value, Tight, State, Sinus, CardInput, UnitLine, HomeType };
+    double y, x;
+    Kind kind;
+    const char* a = nullptr;   // label or box
+    const char* b = nullptr;   // edit
+    TUnitKind unit = TUnitKind::None;
+    int tab = 0;
+    const char* fixedUnit = nullptr;   // a unit label printed as it stands
+};
+
+struct TStatusBit {
+    const char* box;
+    uint8_t mask;
+};
+
+} // namespace
+
+struct TServoSeries {
+    TModel model;
+    int formText;
+    const char* design;
+    const char* notebook;
+    int tabText;
+    QList<const char*> tabs;
+    int statusInterval;
+    QList<TServoRow> rows;     // each page's rows in its check order
+    QList<TServoBox> boxes;
+    QList<int> activation, close;
+    int axisPage, encoderPage, profilePage, homePage, limitPage;
+    // The named controls the handlers of their own use.
+    const char *unitCombo, *unitLabel, *homeCombo, *homeLabel, *homeInput, *homeInputLabel, *cardInput, *sinusBox,
+        *sinvalEdit, *sinvalLabel, *limitBox, *minLimit, *maxLimit, *resolution, *motorImage, *homeImage;
+    TRecordValue axisUnit, homeType, sinus, homeCardInput, encoderResolution;
+    QString& (*homeText)(TCard&);
+    TMotionProfile (*profile)(const TCard&);
+    TManualSpec manual;
+    QList<const char*> statusEdits;   // position, error (and velocity, voltage)
+    QList<TStatusBit> statusBits;
+    bool homeStateOnOff;              // the home state box reads "On"/"Off"
+    QList<TPrintRow> print;
+    QList<const char*> liveEdits;     // coloured with the look beside the fields
+};
+
+namespace {
+
+constexpr double kAny = kAnyNumber;
+
+// The general formats of the two series.
+TFormat newGeneral(int precision, int highest)
+{
+    TFormat f{TFormat::Shaped};
+    f.shape = generalFormatRange(precision, -3, highest);
+    return f;
+}
+TFormat oldGeneral(int precision, int digits) { return TFormat{TFormat::General, precision, digits}; }
+
+// A field of a page: bounds, message, live write; committed by Return through
+// its page's check, stored after the write, the focus to the notebook.
+TEditField field(const char* control, int page, double low, double high, bool lowOpen, const char* message, TWrite write,
+                 uint8_t param, TRecordValue value, TFormat format, double fallback = 0, bool whole = false)
+{
+    TEditField f{control, low, high, whole, write, param, TStore::Page, TRefusal::BeepAndFocus, TFocus::Notebook,
+                 TFocus::Notebook, false, value, format, fallback, true};
+    f.page = page;
+    f.message = message;
+    f.lowOpen = lowOpen;
+    f.wholeOnly = whole;
+    return f;
+}
+
+#define M(F) rec<&TCard::KXM, &TKXM::F>()
+#define B(F) rec<&TCard::KXB, &TKXB::F>()
+
+const TServoSeries& newSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXMCard;
+        t.formText = 65;
+        t.design = "Axe servo";
+        t.notebook = "NewServoTabbedNotebook";
+        t.tabText = 176;
+        t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Filtre", "Prise d'origine", "Butées", "Manuel"};
+        t.statusInterval = 200;
+        const TFormat g7 = newGeneral(7, 7), g3 = newGeneral(3, 3);
+        const TWrite R = TWrite::Real;
+        t.rows = {
+            {"NewServoLabelProgramZero", 29, "Zéro programme :",
+             field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33, M(ProgramZero), g7),
+             "NewServoLabelProgramZeroUnit", TUnitKind::Unit},
+            {"NewServoLabelModuloValue", 53, "Valeur :",
+             field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23, M(ModuloValue), g7, 1000),
+             "NewServoLabelModuloValueUnit", TUnitKind::Unit},
+            {"NewServoLabelEncoderResolution", 48, "Résolution :",
+             field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", TWrite::Word, 9,
+                   M(EncoderResolution), TFormat{}, 1, true),
+             "NewServoLabelEncoderResolutionUnit", TUnitKind::None, "points"},
+            {"NewServoLabelStepPerRotation", 49, "Unité par tour :",
+             field("NewServoEditStepPerRotation", 1, 0, kAny, true, "Invalid step per rotation", R, 29,
+                   M(UnitPerRevolution), g7, 10),
+             "NewServoLabelStepPerRotationUnit", TUnitKind::PerRevolution},
+            {"NewServoLabelSinval", 145, "Valeur :",
+             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, M(SinusValue), g3)},
+            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
+             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32, M(DefaultVelocity), g7, 100),
+             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
+             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   M(DefaultDeceleration), g7, 100),
+             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
+             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   M(DefaultAcceleration), g7, 100),
+             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelMaxFollowError", 44, "Erreur poursuite maxi :",
+             field("NewServoEditMaxFollowError", 3, 0, kAny, true, "Invalid following error", R, 10,
+                   M(MaximalFollowingError), g7),
+             "NewServoLabelMaxFollowErrorUnit", TUnitKind::Unit},
+            {"NewServoLabelMinPositioningError", 45, "Erreur de position mini :",
+             field("NewServoEditMinPositionError", 3, 0, kAny, true, "Invalid positioning error", R, 26,
+                   M(MinimalPositionError), g7),
+             "NewServoLabelMinPositioningErrorUnit", TUnitKind::Unit},
+            {"NewServoLabelOutputVelocity", 46, "Vitesse :",
+             field("NewServoEditOutputVelocity", 3, 0, 32000, false, "Invalid output velocity", R, 25, M(OutputVelocity), g7)},
+            {"NewServoLabelVelocityFeedForward", 101, "Accélération :",
+             field("NewServoEditVelocityFeedForward", 3, 0, 32000, false, "Invalid velocity feed forward", R, 30,
+                   M(VelocityFeedForward), g7)},
+            {"NewServoLabelIntegralGain", 40, "Intégrale :",
+             field("NewServoEditIntegral", 3, 0, 32000000, false, "Invalid integral", R, 14, M(Integral), g7)},
+            {"NewServoLabelDerivativeGain", 39, "Dérivée :",
+             field("NewServoEditDerive", 3, 0, 32000, false, "Invalid derived", R, 13, M(Derived), g7)},
+            {"NewServoLabelProportionnalGain", 38, "Proportionnel :",
+             field("NewServoEditProportionnal", 3, 0, 320000, true, "Invalid proportionnal", R, 15, M(Proportionnal), g7)},
+            {"NewServoLabelControlVoltageOffset", 186, "Offset :",
+             field("NewServoEditControlVoltageOffset", 3, -10, 10, false, "Invalid control voltage offset", R, 24,
+                   M(VoltageCommandOffset), g7)},
+            {"NewServoLabelTorque", 188, "Gain :",
+             field("NewServoEditTorque", 3, 0, 32000, false, "Invalid torque foward", R, 16, M(TorqueForward), g7)},
+            {"NewServoLabelControlVoltageMaxi", 187, "Limite :",
+             field("NewServoEditControlVoltageMaxi", 3, 0, 10, false, "Invalid control voltage maxi", R, 5,
+                   M(VoltageCommandMax), g7)},
+            {"NewServoLabelCentralFrequency", 190, "Fréquence centrale :",
+             field("NewServoEditCentralFrequency", 4, 0, 500, false, "Invalid central frequency", R, 12,
+                   M(CentralFrequency), g7),
+             "NewServoLabelCentralFrequencyUnit", TUnitKind::None, "Hz"},
+            {"NewServoLabelBandWidth", 191, "Largeur de bande :",
+             field("NewServoEditBandWidth", 4, 0, 500, false, "Invalid bandwidth", R, 2, M(BandWidth), g7),
+             "NewServoLabelBandWidthUnit", TUnitKind::None, "Hz"},
+            {"NewServoLabelBreaking", 192, "Coefficient d'amortissement :",
+             field("NewServoEditBreaking", 4, 0, 1, false, "Invalid breaking", R, 3, M(Gain), g7)},
+            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
+             field("NewServoEditPOMSpeed", 5, 0, kAny, true, "Invalid home velocity", R, 31, M(HomeVelocity), g7, 10),
+             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
+             field("NewServoEditPOMStopDistance", 5, -kAny, kAny, false, "Invalid stop distance", R, 7, M(HomeShift), g7),
+             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
+            {"NewServoLabelMinLimit", 56, "Mini",
+             field("NewServoEditMinLimit", 6, -kAny, kAny, false, "Invalid min thrust", R, 20, M(MinimalThrust), g7),
+             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
+            {"NewServoLabelMaxLimit", 57, "Maxi",
+             field("NewServoEditMaxLimit", 6, -kAny, kAny, false, "Invalid max thrust", R, 19, M(MaximalThrust), g7),
+             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
+        };
+        t.boxes = {
+            {"NewServoCheckBoxEncoderInvert", 50, "Inversion de sens du codeur", 1, 8, M(EncoderInvert)},
+            {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, M(AxisModulo)},
+            {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, M(Sinus)},
+            {"NewServoCheckBoxRefInvert", 42, "Inversion", 3, 4, M(VoltageCommandInvert)},
+            {"NewServoCheckBoxFilterActivated", 55, "Actif", 4, 11, M(FilterActivated)},
+            {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 5, 0, M(HomeCardInput)},
+            {"NewServoCheckBoxLimit", 55, "Activation", 6, 21, M(ThrustsActivation)},
+        };
+        t.activation = {0, 3, 5, 1, 2, 6};
+        t.close = {0, 2, 1, 3, 4, 6, 5};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = 5;
+        t.limitPage = 6;
+        t.unitCombo = "NewServoComboBoxAxisUnit";
+        t.unitLabel = "NewServoLabelAxisUnit";
+        t.homeCombo = "NewServoComboBoxPOMType";
+        t.homeLabel = "NewServoLabelPOMType";
+        t.homeInput = "NewServoEditPOMInput";
+        t.homeInputLabel = "NewServoLabelPOMInput";
+        t.cardInput = "NewServoCheckBoxCardInput";
+        t.sinusBox = "NewServoCheckBoxSinus";
+        t.sinvalEdit = "NewServoEditSinval";
+        t.sinvalLabel = "NewServoLabelSinval";
+        t.limitBox = "NewServoCheckBoxLimit";
+        t.minLimit = "NewServoEditMinLimit";
+        t.maxLimit = "NewServoEditMaxLimit";
+        t.resolution = "NewServoEditEncoderResolution";
+        t.motorImage = "NewServoImageMotor";
+        t.homeImage = "NewServoImagePOM";
+        t.axisUnit = M(AxisUnit);
+        t.homeType = M(HomeType);
+        t.encoderResolution = M(EncoderResolution);
+        t.homeText = [](TCard& c) -> QString& { return c.KXM.HomeInput; };
+        t.profile = [](const TCard& c) {
+            return TMotionProfile{c.KXM.DefaultVelocity, c.KXM.DefaultAcceleration, c.KXM.DefaultDeceleration,
+                                  double(c.KXM.EncoderResolution), c.KXM.UnitPerRevolution};
+        };
+        t.manual.page = 7;
+        t.statusEdits = {"NewServoEditStatePosition", "NewServoEditStateError", "NewServoEditStateVelocity",
+                         "NewServoEditStateControlVoltage"};
+        t.statusBits = {{"NewServoBitCheckBoxMove", 0x02}, {"NewServoBitCheckBoxFemax", 0x04},
+                        {"NewServoBitCheckBoxZ", 0x08}, {"NewServoBitCheckBoxSensor1", 0x10},
+                        {"NewServoBitCheckBoxSensor2", 0x20}, {"NewServoBitCheckBoxHome", 0x40}};
+        t.homeStateOnOff = false;
+        using P = TPrintRow;
+        const TUnitKind U = TUnitKind::Unit;
+        t.print = {
+            {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+            {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
+            {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
+            {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+            {0.275, 0.2, P::Sinus},
+            {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
+            {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
+            {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
+            {0.35, 0.1, P::Heading, nullptr, nullptr, {}, 5},
+            {0.38, 0.2, P::HomeType},
+            {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
+            {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
+            {0.425, 0.2, P::CardInput},
+            {0.455, 0.1, P::Heading, nullptr, nullptr, {}, 1},
+            {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
+            {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
+            {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
+            {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+            {0.545, 0.2, P::State, "NewServoCheckBoxEncoderInvert"},
+            {0.575, 0.1, P::Heading, nullptr, nullptr, {}, 6},
+            {0.59, 0.2, P::Tight, "NewServoLabelMinLimit", "NewServoEditMinLimit", U},
+            {0.605, 0.2, P::Tight, "NewServoLabelMaxLimit", "NewServoEditMaxLimit", U},
+            {0.62, 0.2, P::State, "NewServoCheckBoxLimit"},
+            {0.65, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+            {0.68, 0.2, P::Value, "NewServoLabelMaxFollowError", "NewServoEditMaxFollowError", U},
+            {0.695, 0.2, P::Value, "NewServoLabelMinPositioningError", "NewServoEditMinPositionError", U},
+            {0.71, 0.2, P::Value, "NewServoLabelProportionnalGain", "NewServoEditProportionnal"},
+            {0.725, 0.2, P::Value, "NewServoLabelDerivativeGain", "NewServoEditDerive"},
+            {0.74, 0.2, P::Value, "NewServoLabelIntegralGain", "NewServoEditIntegral"},
+            {0.755, 0.2, P::Value, "NewServoLabelOutputVelocity", "NewServoEditOutputVelocity"},
+            {0.77, 0.2, P::Value, "NewServoLabelVelocityFeedForward", "NewServoEditVelocityFeedForward"},
+            {0.785, 0.2, P::Value, "NewServoLabelTorque", "NewServoEditTorque"},
+            {0.8, 0.2, P::State, "NewServoCheckBoxRefInvert"},
+            {0.815, 0.2, P::Value, "NewServoLabelControlVoltageOffset", "NewServoEditControlVoltageOffset"},
+            {0.83, 0.2, P::Value, "NewServoLabelControlVoltageMaxi", "NewServoEditControlVoltageMaxi"},
+            {0.86, 0.1, P::Heading, nullptr, nullptr, {}, 4},
+            {0.89, 0.2, P::State, "NewServoCheckBoxFilterActivated"},
+            {0.905, 0.2, P::Value, "NewServoLabelCentralFrequency", "NewServoEditCentralFrequency", {}, 0,
+             "NewServoLabelCentralFrequencyUnit"},
+            {0.92, 0.2, P::Value, "NewServoLabelBandWidth", "NewServoEditBandWidth", {}, 0, "NewServoLabelBandWidthUnit"},
+            {0.935, 0.2, P::Value, "NewServoLabelBreaking", "NewServoEditBreaking"},
+        };
+        return t;
+    }();
+    return s;
+}
+
+const TServoSeries& firstSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXBCard;
+        t.formText = 65;
+        t.design = "Axe servo";
+        t.notebook = "TabbedNotebook";
+        t.tabText = 20;
+        t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Prise d'origine", "Butées", "Manuel"};
+        t.statusInterval = 333;
+        const TFormat g7 = oldGeneral(7, 2), g3 = oldGeneral(3, 1), W{};
+        const TWrite R = TWrite::Real;
+        t.rows = {
+            {"ProgramZeroLabel", 29, "Zéro programme :",
+             field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33, B(ProgramZero), g7),
+             "ProgramZeroUnitLabel", TUnitKind::Unit},
+            {"ModuloValueLabel", 53, "Valeur :",
+             field("ModuloValueEdit", 1, 0, kAny, true, "Invalid modulo value", R, 23, B(ModuloValue), g7),
+             "ModuloValueUnitLabel", TUnitKind::Unit},
+            {"EncoderResolutionLabel", 48, "Résolution :",
+             field("EncoderResolutionEdit", 1, 0, 65535, true, "Invalid encoder resolution", TWrite::Word, 9,
+                   B(EncoderResolution), W, 1, true)},
+            {"StepPerRotationLabel", 49, "Unité par tour :",
+             field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, B(UnitPerRevolution), g7),
+             "StepPerRotationUnitLabel", TUnitKind::PerRevolution},
+            {"SinvalLabel", 145, "Valeur :",
+             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, B(SinusValue), g3)},
+            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
+             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32, B(DefaultVelocity), g7),
+             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
+            {"DefaultDeceLabel", 32, "Décélération par défaut",
+             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6, B(DefaultDeceleration), g7),
+             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
+            {"DefaultAccLabel", 31, "Accélération par défaut",
+             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1, B(DefaultAcceleration), g7),
+             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
+            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
+             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10, B(MaximalFollowingError), g7),
+             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
+            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
+             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26, B(MinimalPositionError), g7),
+             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
+            {"OutputVelocityLabel", 46, "Anticipation de vitesse :",
+             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25, B(OutputVelocity), W, 0, true)},
+            {"VelocityFeedForwardLabel", 101, "Anticipation d'accélération :",
+             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
+                   B(VelocityFeedForward), W, 0, true)},
+            {"IntegralGainLabel", 40, "Intégrale :",
+             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, B(Integral), W, 0, true)},
+            {"DerivativeGainLabel", 39, "Dérivée :",
+             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, B(Derived), W, 0, true)},
+            {"ProportionnalGainLabel", 38, "Proportionnel :",
+             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15, B(Proportionnal), W, 0, true)},
+            {"POMSpeedLabel", 35, "Vitesse home :",
+             field("POMSpeedEdit", 4, 0, kAny, true, "Invalid home velocity", R, 31, B(HomeVelocity), g7),
+             "POMSpeedUnitLabel", TUnitKind::PerSecond},
+            {"POMStopDistanceLabel", 36, "Décalage :",
+             field("POMStopDistanceEdit", 4, -kAny, kAny, false, "Invalid stop distance", R, 7, B(HomeShift), g7),
+             "POMStopDistanceUnitLabel", TUnitKind::Unit},
+            {"MinLimitLabel", 56, "Mini",
+             field("MinLimitEdit", 5, -kAny, kAny, false, "Invalid min thrust", R, 20, B(MinimalThrust), g7),
+             "MinLimitUnitLabel", TUnitKind::Unit},
+            {"MaxLimitLabel", 57, "Maxi",
+             field("MaxLimitEdit", 5, -kAny, kAny, false, "Invalid max thrust", R, 19, B(MaximalThrust), g7),
+             "MaxLimitUnitLabel", TUnitKind::Unit},
+        };
+        t.boxes = {
+            {"EncoderInvertCheckBox", 50, "Inversion de sens du codeur", 1, 8, B(EncoderInvert)},
+            {"ModuloCheckBox", 52, "Axe modulo", 1, 22, B(AxisModulo)},
+            {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, B(Sinus)},
+            {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, B(VoltageCommandInvert)},
+            {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", 4, 0, B(HomeCardInput)},
+            {"LimitCheckBox", 55, "Activation", 5, 21, B(ThrustsActivation)},
+        };
+        t.activation = {0, 3, 4, 1, 2, 5};
+        t.close = {0, 3, 4, 1, 2, 5};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = 4;
+        t.limitPage = 5;
+        t.unitCombo = "AxisUnitComboBox";
+        t.unitLabel = "AxisUnitLabel";
+        t.homeCombo = "POMTypeComboBox";
+        t.homeLabel = "POMTypeLabel";
+        t.homeInput = "POMInputEdit";
+        t.homeInputLabel = "POMInputLabel";
+        t.cardInput = "CardInputCheckBox";
+        t.sinusBox = "SinusCheckBox";
+        t.sinvalEdit = "SinvalEdit";
+        t.sinvalLabel = "SinvalLabel";
+        t.limitBox = "LimitCheckBox";
+        t.minLimit = "MinLimitEdit";
+        t.maxLimit = "MaxLimitEdit";
+        t.resolution = "EncoderResolutionEdit";
+        t.motorImage = "MotorImage";
+        t.homeImage = "POMImage";
+        t.axisUnit = B(AxisUnit);
+        t.homeType = B(HomeType);
+        t.encoderResolution = B(EncoderResolution);
+        t.homeText = [](TCard& c) -> QString& { return c.KXB.HomeInput; };
+        t.profile = [](const TCard& c) {
+            return TMotionProfile{c.KXB.DefaultVelocity, c.KXB.DefaultAcceleration, c.KXB.DefaultDeceleration,
+                                  double(c.KXB.EncoderResolution), c.KXB.UnitPerRevolution};
+        };
+        t.manual.sixModes = false;
+        t.manual.page = 6;
+        t.manual.forceOutput = 0;
+        t.manual.homeButton = true;
+        t.manual.loopOnName = "LoopButton";
+        t.manual.loopOffName = "UnLoopButton";
+        t.statusEdits = {"StatePositionEdit", "StateErrorEdit"};
+        t.statusBits = {{"ZCheckBox", 0x08}, {"SensorCheckBox", 0x10}};
+        t.homeStateOnOff = true;
+        using P = TPrintRow;
+        const TUnitKind U = TUnitKind::Unit;
+        t.print = {
+            {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+            {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
+            {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", U},
+            {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+            {0.305, 0.2, P::Sinus},
+            {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
+            {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
+            {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+            {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 4},
+            {0.41, 0.2, P::HomeType},
+            {0.425, 0.2, P::Value, "POMSpeedLabel", "POMSpeedEdit", TUnitKind::PerSecond},
+            {0.44, 0.2, P::Value, "POMStopDistanceLabel", "POMStopDistanceEdit", U},
+            {0.455, 0.2, P::CardInput},
+            {0.485, 0.1, P::Heading, nullptr, nullptr, {}, 1},
+            {0.515, 0.2, P::State, "ModuloCheckBox"},
+            {0.53, 0.2, P::Value, "ModuloValueLabel", "ModuloValueEdit", U},
+            {0.545, 0.2, P::Value, "EncoderResolutionLabel", "EncoderResolutionEdit"},
+            {0.56, 0.2, P::Value, "StepPerRotationLabel", "StepPerRotationEdit", U},
+            {0.575, 0.2, P::State, "EncoderInvertCheckBox"},
+            {0.605, 0.1, P::Heading, nullptr, nullptr, {}, 5},
+            {0.62, 0.2, P::Tight, "MinLimitLabel", "MinLimitEdit", U},
+            {0.635, 0.2, P::Tight, "MaxLimitLabel", "MaxLimitEdit", U},
+            {0.65, 0.2, P::State, "LimitCheckBox"},
+            {0.68, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+            {0.71, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
+            {0.725, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
+            {0.74, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
+            {0.755, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
+            {0.77, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
+            {0.785, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
+            {0.8, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
+            {0.815, 0.2, P::State, "RefInvertCheckBox"},
+        };
+        return t;
+    }();
+    return s;
+}
+
+#undef M
+#undef B
+
+TFrameSpec frameSpec(const TServoSeries& s)
+{
+    TFrameSpec spec;
+    spec.formTag = s.formText;
+    spec.designCaption = s.design;
+    spec.statusInterval = s.statusInterval;
+    return spec;
+}
+
+constexpr int kUnitItems = 168, kHomeItems = 9, kPerRevolutionText = 157, kLoopOpenText = 111, kLoopClosedText = 112;
+constexpr int kPrintText = 106, kHelpText = 3;
+
+// A picture of the GFX folder; a missing or damaged one shows nothing.
+void showPicture(QLabel* label, const QString& file)
+{
+    const QImage image(resolvePath(programFolder() + QStringLiteral("/GFX/") + file));
+    if (image.isNull())
+        label->clear();
+    else
+        label->setPixmap(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+TServoDialog::TServoDialog(TModel model)
+    : TCardFrame(frameSpec(model == TModel::KXBCard ? firstSeries() : newSeries())),
+      series_(model == TModel::KXBCard ? firstSeries() : newSeries())
+{
+    Build();
+}
+
+template <class T>
+T* TServoDialog::Child(const char* name) const
+{
+    return findChild<T*>(QString::fromLatin1(name));
+}
+
+void TServoDialog::Build()
+{
+    const TServoSeries& s = series_;
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    notebook_ = new QTabWidget(this);
+    notebook_->setObjectName(QString::fromLatin1(s.notebook));
+    layout->addWidget(notebook_);
+    QList<QGridLayout*> grids;
+    for (int i = 0; i < s.tabs.size(); ++i) {
+        if (i == s.manual.page) {
+            manual_ = new TManualPage(*this, s.manual, [this] { return series_.profile(Card()); });
+            notebook_->addTab(manual_, QString::fromUtf8(s.tabs[i]));
+            grids.append(nullptr);
+            continue;
+        }
+        auto* page = new QWidget;
+        grids.append(new QGridLayout(page));
+        notebook_->addTab(page, QString::fromUtf8(s.tabs[i]));
+    }
+    auto label = [](const char* name, int text, const QString& caption) {
+        auto* l = new QLabel(caption);
+        l->setObjectName(QString::fromLatin1(name));
+        if (text)
+            setTag(l, text);
+        return l;
+    };
+    auto place = [&](int page, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
+        QGridLayout* g = grids[page];
+        const int row = g->rowCount();
+        g->addWidget(a, row, 0);
+        if (b)
+            g->addWidget(b, row, 1);
+        if (c)
+            g->addWidget(c, row, 2);
+    };
+    // The axis unit and the home type lead their pages.
+    unitCombo_ = new QComboBox;
+    unitCombo_->setObjectName(QString::fromLatin1(s.unitCombo));
+    for (const char* item : {"mm", "points", "degrés", "radians", "pouces", "tours", "m", "unités"})
+        unitCombo_->addItem(QString::fromUtf8(item));
+    place(s.axisPage, label(s.unitLabel, 28, QStringLiteral("Unité :")), unitCombo_);
+    connect(unitCombo_, &QComboBox::currentIndexChanged, this, &TServoDialog::UnitLabels);
+    GuardFocus(unitCombo_);
+    homeCombo_ = new QComboBox;
+    homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
+    for (int i = 0; i <= 10; ++i)
+        homeCombo_->addItem(QStringLiteral("%1").arg(i));
+    place(s.homePage, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
+
+    for (const TServoRow& r : s.rows) {
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QString::fromLatin1(r.field.control));
+        Colour(edit, kSilverColour);
+        QLabel* unit = r.unitLabel ? label(r.unitLabel, 0, QString::fromUtf8(r.fixedUnit)) : nullptr;
+        place(r.field.page, label(r.label, r.labelText, QString::fromUtf8(r.caption)), edit, unit);
+        BindField(edit, r.field);
+    }
+    for (const TServoBox& b : s.boxes) {
+        auto* box = new QCheckBox(QString::fromUtf8(b.caption));
+        box->setObjectName(QString::fromLatin1(b.name));
+        setTag(box, b.text);
+        boxes_.insert(box->objectName(), box);
+        place(b.page, box);
+        AddOptionBox(box);
+        if (b.param == 0)
+            continue;   // the card-input box has no handler: it reaches the record with its page
+        TChoice choice;
+        choice.page = b.page;
+        choice.write = TWrite::Bit;
+        choice.param = b.param;
+        if (box->objectName() == QLatin1String(s.sinusBox))
+            choice.after = [this] { MotorPicture(); };
+        BindChoice(box, choice);
+    }
+    homeInput_ = new QLineEdit;
+    homeInput_->setObjectName(QString::fromLatin1(s.homeInput));
+    homeInput_->setMaxLength(255);
+    Colour(homeInput_, kSilverColour);
+    place(s.homePage, label(s.homeInputLabel, 142, QStringLiteral("Entrée :")), homeInput_);
+    BindFreeText(homeInput_, TFocus::Notebook);
+    cardInput_ = boxes_.value(QString::fromLatin1(s.cardInput));
+
+    TChoice home;
+    home.page = s.homePage;
+    home.write = TWrite::Byte;
+    home.param = 17;   // the home type
+    home.turnBackWhenInvalid = false;
+    home.revert = [this] { LoadPage(series_.homePage); };
+    home.after = [this] { HomePicture(); };
+    home.alsoDisabled = {cardInput_};
+    BindChoice(homeCombo_, home);
+
+    motorImage_ = label(s.motorImage, 0, QString());
+    homeImage_ = label(s.homeImage, 0, QString());
+    place(s.profilePage, motorImage_);
+    place(s.homePage, homeImage_);
+
+    for (int i = 0; i < s.tabs.size(); ++i) {
+        if (!grids[i])
+            continue;
+        auto* print = new QPushButton(QStringLiteral("Imprimer"));
+        print->setObjectName(QStringLiteral("PrintButton%1").arg(i));
+        setTag(print, kPrintText);
+        auto* help = new QPushButton(QStringLiteral("Aide"));
+        help->setObjectName(QStringLiteral("HelpButton%1").arg(i));
+        setTag(help, kHelpText);
+        grids[i]->setRowStretch(grids[i]->rowCount(), 1);
+        place(i, print, help);
+        BindPrintHelp(print, help);
+    }
+
+    // The status controls of the manual page.
+    QGridLayout* st = manual_->StateGrid();
+    const int statusTexts[] = {108, 109, 203, 124};
+    const char* statusCaptions[] = {"Position", "Erreur de poursuite", "Vitesse", "Consigne"};
+    for (int i = 0; i < s.statusEdits.size(); ++i) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(s.statusEdits[i]));
+        e->setEnabled(false);
+        Colour(e, kSilverColour);
+        auto* l = label("", statusTexts[i], QString::fromUtf8(statusCaptions[i]));
+        l->setObjectName(QString::fromLatin1(s.statusEdits[i]).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
+        st->addWidget(l, 2 * i, 0);
+        st->addWidget(e, 2 * i + 1, 0);
+        statusEdits_.append(e);
+    }
+    for (int i = 0; i < s.statusBits.size(); ++i) {
+        auto* b = new QCheckBox(QString::fromLatin1(s.statusBits[i].box).remove(QStringLiteral("NewServoBitCheckBox")));
+        b->setObjectName(QString::fromLatin1(s.statusBits[i].box));
+        b->setEnabled(false);
+        boxes_.insert(b->objectName(), b);
+        st->addWidget(b, 2 * int(s.statusEdits.size()) + i / 2, i % 2);
+    }
+    SetCheckOrders(s.activation, s.close);
+    GuardPages(notebook_, false);
+}
+
+// ---------------------------------------------------------------------------
+// Load and store.
+
+void TServoDialog::LoadPage(int page)
+{
+    TCard& c = Card();
+    const TServoSeries& s = series_;
+    for (const TServoBox& b : s.boxes)
+        if (b.page == page)
+            SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.name)), b.value.get(c) != 0);
+    if (page == s.axisPage) {
+        const QSignalBlocker block(unitCombo_);
+        unitCombo_->setCurrentIndex(int(s.axisUnit.get(c)));
+    }
+    if (page == s.homePage) {
+        const QSignalBlocker block(homeCombo_);
+        homeCombo_->setCurrentIndex(int(s.homeType.get(c)));
+        homeInput_->setText(s.homeText(c));
+        HomePicture();
+    }
+    if (page == s.encoderPage && s.encoderResolution.get(c) == 0)
+        s.encoderResolution.set(c, 1);   // a zero resolution opens as 1, in the record too
+    if (page == s.profilePage)
+        MotorPicture();
+    for (const TServoRow& r : s.rows)
+        if (r.field.page == page)
+            Child<QLineEdit>(r.field.control)->setText(FormatValue(r.field.value.get(c), r.field.format));
+}
+
+void TServoDialog::LoadFromCard()
+{
+    for (int page = 0; page < series_.tabs.size(); ++page)
+        if (page != series_.manual.page)
+            LoadPage(page);
+}
+
+void TServoDialog::StorePage(int page)
+{
+    TCard& c = Card();
+    const TServoSeries& s = series_;
+    StoreFields(page);
+    for (const TServoBox& b : s.boxes)
+        if (b.page == page)
+            b.value.set(c, boxes_.value(QString::fromLatin1(b.name))->isChecked() ? 1 : 0);
+    if (page == s.axisPage && unitCombo_->currentIndex() >= 0 && unitCombo_->currentIndex() <= 7)
+        s.axisUnit.set(c, unitCombo_->currentIndex());
+    if (page == s.homePage) {
+        if (homeCombo_->currentIndex() >= 0 && homeCombo_->currentIndex() <= 10)
+            s.homeType.set(c, homeCombo_->currentIndex());
+        s.homeText(c) = homeInput_->text().left(255);
+    }
+    MarkModified();
+}
+
+void TServoDialog::StoreToCard()
+{
+    for (int page = 0; page < series_.tabs.size(); ++page)
+        if (page != series_.manual.page)
+            StorePage(page);
+}
+
+// The maximum of the soft limits lies above the minimum while they are on.
+void TServoDialog::CheckPageExtra(int page)
+{
+    if (page != series_.limitPage || !boxes_.value(QString::fromLatin1(series_.limitBox))->isChecked())
+        return;
+    auto* max = Child<QLineEdit>(series_.maxLimit);
+    const std::optional<double> lo = parseReal(Child<QLineEdit>(series_.minLimit)->text());
+    const std::optional<double> hi = parseReal(max->text());
+    if (lo && hi && *hi <= *lo)
+        FailField(max, page, "Invalid max thrust");
+}
+
+// ---------------------------------------------------------------------------
+// Opening, looks, status.
+
+void TServoDialog::ReadKeys()
+{
+    THostContext* host = Host();
+    manual_->ReadKeys(host ? host->ProjectFile : QString());
+}
+
+void TServoDialog::FormHide()
+{
+    THostContext* host = Host();
+    manual_->WriteKeys(host ? host->ProjectFile : QString());
+}
+
+void TServoDialog::Prepare()
+{
+    // The combos' items and the composed captions follow the language.
+    for (int i = 0; i < unitCombo_->count(); ++i)
+        if (const QString t = ReadString(uint16_t(kUnitItems + i)); !t.isEmpty())
+            unitCombo_->setItemText(i, t);
+    for (int i = 0; i < homeCombo_->count(); ++i)
+        if (const QString t = ReadString(uint16_t(kHomeItems + i)); !t.isEmpty())
+            homeCombo_->setItemText(i, t);
+    for (int i = 0; i < series_.tabs.size(); ++i)
+        if (const QString t = ReadString(uint16_t(series_.tabText + i)); !t.isEmpty())
+            notebook_->setTabText(i, t);
+    manual_->LoopState()->setText(ReadString(kLoopOpenText));
+    UnitLabels();
+    manual_->ClearPending();
+}
+
+QString TServoDialog::Unit() const
+{
+    const QString u = unitCombo_->currentText();
+    return u.isEmpty() ? QStringLiteral("unités") : u;
+}
+
+void TServoDialog::UnitLabels()
+{
+    const QString u = Unit();
+    for (const TServoRow& r : series_.rows) {
+        if (!r.unitLabel || r.unit == TUnitKind::None)
+            continue;
+        QString text = u;
+        if (r.unit == TUnitKind::PerSecond)
+            text += QStringLiteral("/s");
+        else if (r.unit == TUnitKind::PerSecond2)
+            text += QStringLiteral("/s²");
+        else if (r.unit == TUnitKind::PerRevolution)
+            text += QStringLiteral("/") + ReadString(kPerRevolutionText);
+        Child<QLabel>(r.unitLabel)->setText(text);
+    }
+}
+
+void TServoDialog::MotorPicture()
+{
+    const bool sinus = boxes_.value(QString::fromLatin1(series_.sinusBox))->isChecked();
+    showPicture(motorImage_, sinus ? QStringLiteral("SINUS.BMP") : QStringLiteral("NORMAL.BMP"));
+}
+
+void TServoDialog::HomePicture()
+{
+    showPicture(homeImage_, QStringLiteral("POM%1.BMP").arg(homeCombo_->currentIndex() + 11 * ReadLanguage()));
+}
+
+void TServoDialog::SwitchToManual()
+{
+    manual_->SetLive(true);
+    TCardFrame::SwitchToManual();
+    ColourFields(kLimeColour);
+    Colour(homeInput_, kLimeColour);
+    for (QLineEdit* e : statusEdits_)
+        Colour(e, kLimeColour);
+    if (manual_->ConsigneEdit())
+        Colour(manual_->ConsigneEdit(), kLimeColour);
+    LoadFromCard();
+    notebook_->setCurrentIndex(series_.manual.page);
+}
+
+void TServoDialog::SwitchToNormal()
+{
+    manual_->SetLive(false);
+    TCardFrame::SwitchToNormal();
+    ColourFields(kSilverColour);
+    Colour(homeInput_, kSilverColour);
+    for (QLineEdit* e : statusEdits_)
+        Colour(e, kSilverColour);
+    if (manual_->ConsigneEdit())
+        Colour(manual_->ConsigneEdit(), kSilverColour);
+    notebook_->setCurrentIndex(0);
+}
+
+void TServoDialog::StatusTick(const TCardStatus& status)
+{
+    const TKXBStatus st = status.KXBStatus();
+    const double values[] = {st.Position, st.Fe, st.Vitesse, st.Voltage};
+    for (int i = 0; i < statusEdits_.size(); ++i)
+        statusEdits_[i]->setText(formatFixed(values[i], 3));
+    const bool closed = st.Flags & 0x01;
+    SetCheckedQuietly(manual_->LoopState(), closed);
+    manual_->LoopState()->setText(ReadString(closed ? kLoopClosedText : kLoopOpenText));
+    for (const TStatusBit& b : series_.statusBits)
+        SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.box)), st.Flags & b.mask);
+    if (QCheckBox* home = manual_->HomeState()) {
+        SetCheckedQuietly(home, st.Flags & 0x40);
+        home->setText(st.Flags & 0x40 ? QStringLiteral("On") : QStringLiteral("Off"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The printed page.
+
+QList<TPrintLine> TServoDialog::PrintLines()
+{
+    const QString u = unitCombo_->itemText(unitCombo_->currentIndex());
+    auto caption = [this](const char* name) -> QString {
+        if (auto* l = Child<QLabel>(name))
+            return l->text();
+        if (auto* b = Child<QAbstractButton>(name))
+            return b->text();
+        return QString();
+    };
+    auto text = [this](const char* name) { return Child<QLineEdit>(name)->text(); };
+    auto unit = [&](TUnitKind k) -> QString {
+        switch (k) {
+        case TUnitKind::None: return QString();
+        case TUnitKind::Unit: return QStringLiteral(" ") + u;
+        case TUnitKind::PerSecond: return QStringLiteral(" ") + u + QStringLiteral("/s");
+        case TUnitKind::PerSecond2: return QStringLiteral(" ") + u + QStringLiteral("/s²");
+        case TUnitKind::PerRevolution: return QStringLiteral(" ") + u;
+        }
+        return QString();
+    };
+    auto state = [&](const char* box) {
+        return caption(box) + (boxes_.value(QString::fromLatin1(box))->isChecked() ? QStringLiteral(" : On")
+                                                                                   : QStringLiteral(" : Off"));
+    };
+    QList<TPrintLine> lines;
+    for (const TPrintRow& r : series_.print) {
+        QString line;
+        switch (r.kind) {
+        case TPrintRow::Heading: lines.append({r.x, r.y, notebook_->tabText(r.tab), true}); continue;
+        case TPrintRow::Value:
+            line = caption(r.a) + QStringLiteral(" ") + text(r.b) + unit(r.unit);
+            if (r.fixedUnit)
+                line += QStringLiteral(" ") + caption(r.fixedUnit);
+            break;
+        case TPrintRow::Tight: line = caption(r.a) + text(r.b) + unit(r.unit); break;
+        case TPrintRow::State: line = state(r.a); break;
+        case TPrintRow::UnitLine: line = caption(r.a) + QStringLiteral(" ") + u; break;
+        case TPrintRow::HomeType: line = caption(series_.homeLabel) + QStringLiteral(" ") + homeCombo_->currentText(); break;
+        case TPrintRow::CardInput:
+            line = cardInput_->isChecked() ? cardInput_->text()
+                                           : caption(series_.homeInputLabel) + QStringLiteral(" ") + homeInput_->text();
+            break;
+        case TPrintRow::Sinus:
+            line = boxes_.value(QString::fromLatin1(series_.sinusBox))->isChecked()
+                       ? caption(series_.sinusBox) + QStringLiteral(" : On ") + caption(series_.sinvalLabel) +
+                             QStringLiteral(" ") + text(series_.sinvalEdit)
+                       : caption(series_.sinusBox) + QStringLiteral(" : Off");
+            break;
+        }
+        lines.append({r.x, r.y, line});
+    }
+    return lines;
+}
+
+} // namespace cards

@@ -1,0 +1,311 @@
+// The manual page of the axis dialogs, in a frame of its own, with a recording
+// double in place of the motion commands: the scaled speed, the refusal of an
+// invalid delay, a press and release of "+" inside one tick, the keys through
+// the project file, and a tick inside a field's edit.
+#include "tests/cards/CardsTestSupport.h"
+
+#include "cards/CardFrame.h"
+#include "cards/ManualPage.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace cards;
+
+namespace {
+
+struct Call {
+    TMotion command;
+    TMotionArgs args;
+    friend bool operator==(const Call&, const Call&) = default;
+};
+
+// Records the motion commands instead of the placeholder.
+class RecordingMotion {
+public:
+    RecordingMotion()
+    {
+        previous_ = SetMotionHandler([this](THostContext&, TMotion c, const TMotionArgs& a) { calls.push_back({c, a}); });
+    }
+    ~RecordingMotion() { SetMotionHandler(previous_); }
+    std::vector<Call> calls;
+
+private:
+    TMotionHandler previous_;
+};
+
+// A frame that holds nothing but a notebook with the manual page.
+class ManualFrame : public TCardFrame {
+public:
+    explicit ManualFrame(const TManualSpec& spec) : TCardFrame(frameSpec())
+    {
+        auto* layout = new QVBoxLayout(this);
+        notebook_ = new QTabWidget(this);
+        notebook_->setObjectName(QStringLiteral("Notebook"));
+        auto* field = new QLineEdit(QStringLiteral("1"));
+        field->setObjectName(QStringLiteral("FieldEdit"));
+        notebook_->addTab(field, QStringLiteral("Axe"));
+        page = new TManualPage(*this, spec, [this] { return profile; });
+        notebook_->addTab(page, QStringLiteral("Manuel"));
+        layout->addWidget(notebook_);
+        BindField(field, TEditField{"FieldEdit", 0, 10, false, TWrite::None, 0, TStore::Nothing, TRefusal::BeepAndFocus,
+                                    TFocus::Form, TFocus::Form, false});
+    }
+    void LoadFromCard() override {}
+    void StoreToCard() override {}
+    QList<TPrintLine> PrintLines() override { return {}; }
+    QTabWidget* Notebook() const override { return notebook_; }
+
+    TManualPage* page = nullptr;
+    TMotionProfile profile;
+
+private:
+    static TFrameSpec frameSpec()
+    {
+        TFrameSpec s;
+        s.placement = false;
+        return s;
+    }
+    QTabWidget* notebook_ = nullptr;
+};
+
+TManualSpec sixModes()
+{
+    TManualSpec s;
+    s.page = 1;
+    return s;
+}
+
+TManualSpec fourModes()
+{
+    TManualSpec s;
+    s.sixModes = false;
+    s.page = 1;
+    s.forceOutput = 0;
+    s.loopOnName = "LoopButton";
+    s.loopOffName = "UnLoopButton";
+    return s;
+}
+
+class ManualPageTest : public CardsTest {
+protected:
+    std::unique_ptr<ManualFrame> Make(const TManualSpec& spec, int slot = 2)
+    {
+        Place(slot, TModel::KXMCard);
+        auto f = std::make_unique<ManualFrame>(spec);
+        f->Bind(uint8_t(slot), 3, &hostVariable, &listVariable, QString());
+        f->page->JogTimer()->stop();   // the test runs the ticks itself
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->page->ReadKeys(host.ProjectFile);
+        return f;
+    }
+    template <class T>
+    static T* Child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(ManualPageTest, APercentageChangeSendsTheScaledValueAtTheNextTick)
+{
+    RecordingMotion motion;
+    auto f = Make(sixModes());
+    f->profile = {100, 40, 60, 200, 5};
+    Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->setValue(20);
+    EXPECT_TRUE(motion.calls.empty()) << "a change only raises its flag";
+    f->page->JogTick();
+    ASSERT_EQ(motion.calls.size(), 1u);
+    EXPECT_EQ(motion.calls[0].command, TMotion::SetMoveSpeed);
+    EXPECT_EQ(motion.calls[0].args.axis, 3) << "the class rank";
+    EXPECT_DOUBLE_EQ(motion.calls[0].args.value, 800);   // 100 x 20 x 200 / (5 x 100)
+
+    Child<QSpinBox>(f.get(), "NewServoEditMoveAcc")->setValue(25);
+    Child<QSpinBox>(f.get(), "NewServoEditMoveDec")->setValue(10);
+    f->page->JogTick();
+    ASSERT_EQ(motion.calls.size(), 3u);
+    EXPECT_EQ(motion.calls[1].command, TMotion::SetMoveAcc);
+    EXPECT_DOUBLE_EQ(motion.calls[1].args.value, 400);   // 40 x 25 x 200 / 500
+    EXPECT_EQ(motion.calls[2].command, TMotion::SetMoveDec);
+    EXPECT_DOUBLE_EQ(motion.calls[2].args.value, 240);
+    f->page->JogTick();
+    EXPECT_EQ(motion.calls.size(), 3u) << "each flag is served once";
+}
+
+TEST_F(ManualPageTest, AnInvalidFieldBeepsTwiceAndCallsNothing)
+{
+    struct Case {
+        const char* field;
+        QString text;
+    };
+    const Case cases[] = {
+        {"NewServoEditMoveTempo", QStringLiteral("70000")},
+        {"NewServoEditMoveTempo", QStringLiteral("-1")},
+        {"NewServoEditMovePosition1", QStringLiteral("abc")},
+        {"NewServoEditMovePosition2", QStringLiteral("1,5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        RecordingMotion motion;
+        auto f = Make(sixModes());
+        Child<QCheckBox>(f.get(), "NewServoBitCheckBoxCycleMove")->click();
+        Child<QLineEdit>(f.get(), c.field)->setText(c.text);
+        f->page->SetLive(true);
+        CountingBeeps beeps;
+        Child<QPushButton>(f.get(), "NewServoBitBtnStart")->click();
+        EXPECT_EQ(beeps.count(), 2);
+        EXPECT_TRUE(motion.calls.empty());
+        EXPECT_EQ(f->Notebook()->currentIndex(), 1) << "the manual page is shown";
+        EXPECT_EQ(Child<QLineEdit>(f.get(), c.field)->selectedText(), c.text);
+    }
+    RecordingMotion motion;
+    auto f = Make(sixModes());
+    f->page->SetLive(true);
+    Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->setValue(0);
+    CountingBeeps beeps;
+    Child<QPushButton>(f.get(), "NewServoBitBtnStop")->click();
+    EXPECT_EQ(beeps.count(), 2) << "a speed of 0";
+    EXPECT_TRUE(motion.calls.empty());
+}
+
+TEST_F(ManualPageTest, StartSendsEachCheckedModeInItsOrder)
+{
+    RecordingMotion motion;
+    auto f = Make(sixModes());
+    f->page->SetLive(true);
+    Child<QLineEdit>(f.get(), "NewServoEditMovePosition1")->setText(QStringLiteral("12.5"));
+    Child<QLineEdit>(f.get(), "NewServoEditMovePosition2")->setText(QStringLiteral("-3"));
+    Child<QLineEdit>(f.get(), "NewServoEditMoveTempo")->setText(QStringLiteral("250"));
+    Child<QCheckBox>(f.get(), "NewServoBitCheckBoxCycleMove")->click();
+    EXPECT_FALSE(Child<QCheckBox>(f.get(), "NewServoBitCheckBoxAbsoluteMove")->isChecked()) << "one mode at a time";
+    Child<QPushButton>(f.get(), "NewServoBitBtnStart")->click();
+    ASSERT_EQ(motion.calls.size(), 1u);
+    EXPECT_EQ(motion.calls[0].command, TMotion::MoveCycle);
+    TMotionArgs cycle{2};
+    cycle.position = 12.5;
+    cycle.position2 = -3;
+    cycle.delay = 250;
+    cycle.speed = 10;
+    cycle.acc = 50;
+    cycle.dec = 50;
+    EXPECT_EQ(motion.calls[0].args, cycle);
+
+    motion.calls.clear();
+    Child<QLineEdit>(f.get(), "NewServoEditConsigne")->setText(QStringLiteral("-9.9"));
+    Child<QAbstractButton>(f.get(), "NewServoSpinButtonConsigneDown")->click();
+    EXPECT_EQ(Child<QLineEdit>(f.get(), "NewServoEditConsigne")->text(), QStringLiteral("-10.0"));
+    {
+        CountingBeeps beeps;
+        Child<QAbstractButton>(f.get(), "NewServoSpinButtonConsigneDown")->click();
+        EXPECT_EQ(beeps.count(), 1) << "the bound";
+        EXPECT_EQ(Child<QLineEdit>(f.get(), "NewServoEditConsigne")->text(), QStringLiteral("-10.0"));
+    }
+    Child<QPushButton>(f.get(), "NewServoBitBtnForce")->click();
+    ASSERT_EQ(motion.calls.size(), 1u);
+    EXPECT_EQ(motion.calls[0].command, TMotion::ForceOutput);
+    EXPECT_EQ(motion.calls[0].args.output, 1);
+    EXPECT_EQ(motion.calls[0].args.axis, 3);
+    EXPECT_DOUBLE_EQ(motion.calls[0].args.value, -10);
+    Child<QLineEdit>(f.get(), "NewServoEditConsigne")->setText(QStringLiteral("-10.5"));
+    Child<QPushButton>(f.get(), "NewServoBitBtnForce")->click();
+    EXPECT_EQ(motion.calls.size(), 1u) << "a set-point out of range is not sent";
+}
+
+TEST_F(ManualPageTest, APressAndReleaseInsideOneTickMoveThenStop)
+{
+    for (const TManualSpec& spec : {sixModes(), fourModes()}) {
+        SCOPED_TRACE(spec.sixModes);
+        RecordingMotion motion;
+        auto f = Make(spec);
+        f->page->SetLive(true);
+        auto* plus = Child<QPushButton>(f.get(), spec.sixModes ? "NewServoBitBtnPlusInfini" : "PlusInfiniButton");
+        auto* minus = Child<QPushButton>(f.get(), spec.sixModes ? "NewServoBitBtnMoinsInfini" : "MoinsInfiniButton");
+        emit plus->pressed();
+        EXPECT_FALSE(minus->isEnabled());
+        emit plus->released();
+        EXPECT_FALSE(plus->isEnabled());
+        EXPECT_TRUE(motion.calls.empty());
+        f->page->JogTick();
+        ASSERT_EQ(motion.calls.size(), 2u);
+        EXPECT_EQ(motion.calls[0].command, TMotion::MoveInfinite);
+        EXPECT_EQ(motion.calls[0].args.direction, 1);
+        EXPECT_EQ(motion.calls[0].args.axis, 2) << "the slot";
+        EXPECT_EQ(motion.calls[0].args.speed, 10);
+        EXPECT_EQ(motion.calls[1].command, TMotion::StopAxis);
+        EXPECT_TRUE(plus->isEnabled() && minus->isEnabled()) << "enabled once the stop is sent";
+    }
+}
+
+TEST_F(ManualPageTest, ATickInsideAFieldEditLeavesTheDialogBusy)
+{
+    RecordingMotion motion;
+    auto f = Make(sixModes());
+    f->profile = {100, 100, 100, 1000, 10};
+    Focus(Child<QLineEdit>(f.get(), "FieldEdit"));
+    ASSERT_TRUE(f->Busy());
+    Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->setValue(30);
+    bool busyDuringCommand = false;
+    const TMotionHandler recorder = SetMotionHandler([&](THostContext&, TMotion, const TMotionArgs&) {
+        busyDuringCommand = f->Busy();
+    });
+    f->page->JogTick();
+    SetMotionHandler(recorder);
+    EXPECT_TRUE(busyDuringCommand);
+    EXPECT_TRUE(f->Busy()) << "the edit's Busy is given back";
+    Key(Child<QLineEdit>(f.get(), "FieldEdit"), Qt::Key_Escape);
+    EXPECT_FALSE(f->Busy());
+    f->page->JogTick();
+    EXPECT_FALSE(f->Busy());
+}
+
+TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
+{
+    MakeProjectFile();
+    {
+        auto f = Make(sixModes());
+        EXPECT_TRUE(Child<QCheckBox>(f.get(), "NewServoBitCheckBoxAbsoluteMove")->isChecked()) << "the default";
+        EXPECT_FALSE(Child<QCheckBox>(f.get(), "NewServoBitCheckBoxPlusInfiniMove")->isChecked());
+        Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->setValue(33);
+        Child<QSpinBox>(f.get(), "NewServoEditMoveAcc")->setValue(44);
+        Child<QSpinBox>(f.get(), "NewServoEditMoveDec")->setValue(55);
+        Child<QLineEdit>(f.get(), "NewServoEditMovePosition1")->setText(QStringLiteral("1.5"));
+        Child<QLineEdit>(f.get(), "NewServoEditMovePosition2")->setText(QStringLiteral("not a number"));
+        Child<QLineEdit>(f.get(), "NewServoEditMoveTempo")->setText(QStringLiteral("120"));
+        Child<QCheckBox>(f.get(), "NewServoBitCheckBoxHomeMove")->click();
+        f->page->WriteKeys(host.ProjectFile);
+    }
+    const IniFile ini(host.ProjectFile);
+    EXPECT_EQ(ini.readString(QStringLiteral("SLOT C"), QStringLiteral("Vel")), QStringLiteral("33"));
+    EXPECT_EQ(ini.readString(QStringLiteral("SLOT C"), QStringLiteral("Home")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("SLOT C"), QStringLiteral("Absolute")), QStringLiteral("0"));
+    EXPECT_EQ(ini.readSection(QStringLiteral("SLOT C")),
+              (QStringList{"Vel", "Acc", "Dec", "Position1", "Position2", "Delay", "Relative", "Absolute", "PlusInfini",
+                           "MoinsInfini", "Cycle", "Home"}));
+
+    RecordingMotion motion;
+    auto f = Make(sixModes());
+    EXPECT_EQ(Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->value(), 33);
+    EXPECT_EQ(Child<QSpinBox>(f.get(), "NewServoEditMoveAcc")->value(), 44);
+    EXPECT_EQ(Child<QSpinBox>(f.get(), "NewServoEditMoveDec")->value(), 55);
+    EXPECT_EQ(Child<QLineEdit>(f.get(), "NewServoEditMovePosition2")->text(), QStringLiteral("not a number"));
+    EXPECT_EQ(Child<QLineEdit>(f.get(), "NewServoEditMoveTempo")->text(), QStringLiteral("120"));
+    EXPECT_TRUE(Child<QCheckBox>(f.get(), "NewServoBitCheckBoxHomeMove")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(f.get(), "NewServoBitCheckBoxAbsoluteMove")->isChecked());
+    f->page->JogTick();
+    EXPECT_TRUE(motion.calls.empty()) << "reading the keys raises no change";
+
+    // The four-mode form keeps its own eight keys.
+    auto four = Make(fourModes(), 4);
+    Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(QStringLiteral("7"));
+    four->page->WriteKeys(host.ProjectFile);
+    EXPECT_EQ(ini.readSection(QStringLiteral("SLOT E")),
+              (QStringList{"Vel", "Acc", "Dec", "Position", "Relative", "Absolute", "PlusInfini", "MoinsInfini"}));
+}
