@@ -75,7 +75,7 @@ void TManualPage::Build()
     stateGrid_ = new QGridLayout(stateGroup_);
     if (spec_.raz) {
         raz_ = named(new QPushButton(QStringLiteral("Raz")), six ? "NewServoBitBtnRaz" : "RazButton", kRazText);
-        stateGrid_->addWidget(raz_, 10, 0);
+        stateGrid_->addWidget(raz_, 20, 0);   // below whatever status the dialog puts above
         connect(raz_, &QPushButton::clicked, this, [this] {
             RunCommand([this] { Send(TMotion::ResetPosition, TMotionArgs{frame_.Slot()}); });
         });

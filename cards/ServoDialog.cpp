@@ -566,8 +566,12 @@ void TServoDialog::Build()
     GuardFocus(unitCombo_);
     homeCombo_ = new QComboBox;
     homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
-    for (int i = 0; i <= 10; ++i)
-        homeCombo_->addItem(QStringLiteral("%1").arg(i));
+    for (const char* item :
+         {"0 : Immédiate", "1 : Sur zéro codeur en sens +", "2 : Sur zéro codeur en sens -", "3 : Sur capteur en sens +",
+          "4 : Sur capteur en sens -", "5 : Rapide sur capteur en sens +", "6 : Rapide sur capteur en sens -",
+          "7 : Sur capteur et zéro codeur en sens +", "8 : Sur capteur et zéro codeur en sens -",
+          "9 : Rapide sur capteur et zéro codeur en sens +", "10 : Rapide sur capteur et zéro codeur en sens -"})
+        homeCombo_->addItem(QString::fromUtf8(item));
     place(s.homePage, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
 
     for (const TServoRow& r : s.rows) {

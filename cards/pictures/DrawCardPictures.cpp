@@ -1,12 +1,15 @@
 // Draws the card library's pictures into a folder (assets/GFX): the CANopen
 // dialog's design pictures of a local and a distant node (JPEG, written
 // through libjpeg-turbo) and the terminal photos Photo0.bmp to Photo2.bmp
-// that replace the local one (one per terminal model). All our own drawing.
+// that replace the local one (one per terminal model), the speed profiles
+// SINUS.BMP and NORMAL.BMP and the homing methods POM0.BMP to POM21.BMP (11
+// per language) of the axis dialogs. All our own drawing.
 //
 //   quilder-draw-card-pictures FOLDER
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 #include <cstdio>
 #include <vector>
@@ -90,6 +93,82 @@ bool writeJpeg(const QImage& image, const QString& path)
     return std::fclose(out) == 0;
 }
 
+// The speed profile of a move: straight ramps, or sine ramps.
+QImage drawProfile(bool sinus)
+{
+    QImage image(160, 90, QImage::Format_RGB888);
+    image.fill(QColor(248, 248, 240));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawLine(12, 78, 152, 78);   // time
+    p.drawLine(12, 78, 12, 8);     // speed
+    QPainterPath path(QPointF(14, 78));
+    const double rampEnd = 54, fallStart = 110, top = 20;
+    if (sinus) {
+        path.cubicTo(QPointF(34, 78), QPointF(34, top), QPointF(rampEnd, top));
+        path.lineTo(fallStart, top);
+        path.cubicTo(QPointF(130, top), QPointF(130, 78), QPointF(150, 78));
+    } else {
+        path.lineTo(rampEnd, top);
+        path.lineTo(fallStart, top);
+        path.lineTo(150, 78);
+    }
+    p.setPen(QPen(sinus ? QColor(30, 110, 50) : QColor(40, 70, 160), 2.5));
+    p.drawPath(path);
+    return image;
+}
+
+// The homing method `type` (0 to 10) as a drawing: the axis, the sensor and
+// the encoder zero it seeks, the direction and a fast approach; the caption
+// in the language (0 French, 1 English).
+QImage drawHoming(int type, int language)
+{
+    QImage image(200, 90, QImage::Format_RGB888);
+    image.fill(QColor(248, 248, 240));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool sensor = type >= 3;
+    const bool zero = type == 1 || type == 2 || type >= 7;
+    const bool fast = type == 5 || type == 6 || type >= 9;
+    const bool plus = type != 0 && type % 2 == 1;
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.drawLine(10, 60, 190, 60);
+    if (zero) {
+        p.setPen(QPen(QColor(40, 70, 160), 1));
+        for (int x = 20; x < 190; x += 24)
+            p.drawLine(x, 54, x, 66);
+    }
+    if (sensor) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 60, 40));
+        p.drawRect(QRectF(plus ? 140 : 48, 40, 12, 14));
+    }
+    if (type != 0) {
+        p.setPen(QPen(QColor(30, 110, 50), 2));
+        const double from = plus ? 60 : 140, to = plus ? 130 : 70;
+        p.drawLine(QPointF(from, 30), QPointF(to, 30));
+        const double head = plus ? -8 : 8;
+        p.drawLine(QPointF(to, 30), QPointF(to + head, 25));
+        p.drawLine(QPointF(to, 30), QPointF(to + head, 35));
+        if (fast) {
+            p.drawLine(QPointF(to + head, 30), QPointF(to + 2 * head, 25));
+            p.drawLine(QPointF(to + head, 30), QPointF(to + 2 * head, 35));
+        }
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 110, 50));
+        p.drawEllipse(QPointF(100, 60), 6, 6);
+    }
+    p.setPen(QColor(20, 20, 20));
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    const QString word = language == 0 ? QStringLiteral("Type %1") : QStringLiteral("Method %1");
+    p.drawText(QRectF(0, 70, 200, 18), Qt::AlignCenter, word.arg(type));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,5 +183,10 @@ int main(int argc, char** argv)
     ok = writeJpeg(drawNode(QColor(170, 100, 60), QStringLiteral("CAN 2")), folder + QStringLiteral("/CanDistant.jpg")) && ok;
     for (int model = 0; model < 3; ++model)
         ok = drawTerminal(model).save(folder + QStringLiteral("/Photo%1.bmp").arg(model), "BMP") && ok;
+    ok = drawProfile(true).save(folder + QStringLiteral("/SINUS.BMP"), "BMP") && ok;
+    ok = drawProfile(false).save(folder + QStringLiteral("/NORMAL.BMP"), "BMP") && ok;
+    for (int language = 0; language < 2; ++language)
+        for (int type = 0; type <= 10; ++type)
+            ok = drawHoming(type, language).save(folder + QStringLiteral("/POM%1.BMP").arg(type + 11 * language), "BMP") && ok;
     return ok ? 0 : 1;
 }

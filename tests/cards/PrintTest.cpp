@@ -84,3 +84,65 @@ TEST_F(PrintTest, TheAnaloguePagesAndAnOpenDialogsCurrentCaption)
     ExpectAt(outputs, QStringLiteral("O2"), 0.1, 0.26);
     ExpectAt(outputs, QStringLiteral("FLOW"), 0.2, 0.26);
 }
+
+TEST_F(PrintTest, TheServoPagesFollowTheirLineTables)
+{
+    struct Line {
+        const char* word;
+        double x, y;
+        const char* also = nullptr;   // another word of the same line
+    };
+    struct Case {
+        TModel model;
+        std::vector<Line> lines;
+    } cases[] = {
+        {TModel::KXMCard,
+         {{"Axe", 0.1, 0.17},
+          {"Unité", 0.2, 0.2, "mm"},
+          {"Zéro", 0.2, 0.215, "mm"},
+          {"Profil", 0.1, 0.245},
+          {"Accélération", 0.2, 0.275, "Off"},
+          {"Vitesse", 0.2, 0.29},
+          {"Prise", 0.1, 0.35},
+          {"Type", 0.2, 0.38, "Immédiate"},
+          {"Entrée", 0.2, 0.425},
+          {"Codeur", 0.1, 0.455},
+          {"Axe", 0.2, 0.485, "Off"},
+          {"Résolution", 0.2, 0.515, "4000"},
+          {"Butées", 0.1, 0.575},
+          {"Mini0", 0.2, 0.59, "mm"},
+          {"Activation", 0.2, 0.62, "Off"},
+          {"Régulation", 0.1, 0.65},
+          {"Proportionnel", 0.2, 0.71, "100"},
+          {"Limite", 0.2, 0.83, "10"},
+          {"Filtre", 0.1, 0.86},
+          {"Fréquence", 0.2, 0.905, "Hz"},
+          {"Coefficient", 0.2, 0.935}}},
+        {TModel::KXBCard,
+         {{"Axe", 0.1, 0.2},
+          {"Unité", 0.2, 0.23, "mm"},
+          {"Profil", 0.1, 0.275},
+          {"Accélération", 0.2, 0.305, "Off"},
+          {"Prise", 0.1, 0.38},
+          {"Type", 0.2, 0.41},
+          {"Codeur", 0.1, 0.485},
+          {"Résolution", 0.2, 0.545, "4000"},
+          {"Butées", 0.1, 0.605},
+          {"Maxi0", 0.2, 0.635, "mm"},
+          {"Régulation", 0.1, 0.68},
+          {"Proportionnel", 0.2, 0.74, "700"},
+          {"Inversion", 0.2, 0.815, "Off"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(2, c.model, QStringLiteral("AXIS"));
+        const Page page = PrintSlot(2);
+        ExpectFrame(page, ReadString(65) + QStringLiteral(" - AXIS"), QString());
+        for (const Line& l : c.lines) {
+            ExpectAt(page, QString::fromUtf8(l.word), l.x, l.y);
+            if (l.also) {
+                EXPECT_TRUE(Find(page, QString::fromUtf8(l.also), l.y)) << l.also << ": " << Around(page, l.y).toStdString();
+            }
+        }
+    }
+}

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     TCardList* listVariable = &list;
     host.CardList = &list;
     const TModel models[] = {TModel::KXCCard, TModel::KXDCard, TModel::KXECard, TModel::KXFCard, TModel::KXGCard,
-                             TModel::KXHCard, TModel::KXJCard, TModel::KXNCard};
-    for (int slot = 0; slot < 8; ++slot) {
+                             TModel::KXHCard, TModel::KXJCard, TModel::KXNCard, TModel::KXBCard, TModel::KXMCard};
+    for (int slot = 0; slot < int(std::size(models)); ++slot) {
         changeModel(list.List[size_t(slot)], models[slot]);
         list.List[size_t(slot)].Name = QStringLiteral("CARD %1").arg(QChar(u'A' + slot));
         list.InitCard(slot);
@@ -66,6 +66,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < 8; ++i)
             can.TxPDOCounter[size_t(i)] = 100 * i;
         d.CardStatusTab[7].CardStatus.set(can);
+        TKXBStatus servo;
+        servo.Position = 1.5;
+        servo.Fe = 0.012;
+        servo.Vitesse = 250;
+        servo.Voltage = 2.4;
+        servo.Flags = 0x43;
+        d.CardStatusTab[8].CardStatus.set(servo);
+        d.CardStatusTab[9].CardStatus.set(servo);
     });
     cards::TCardLibrary& library = cards::Library();
     library.Open(&hostVariable, &listVariable);
@@ -76,7 +84,7 @@ int main(int argc, char** argv)
         if (!w->grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png")))
             ++failures;
     };
-    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, kSerial1Slot, kSerial2Slot}) {
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kSerial1Slot, kSerial2Slot}) {
         library.Affect(uint8_t(slot));
         library.Show(uint8_t(slot));
         cards::TCardFrame* d = library.Dialog(uint8_t(slot));

@@ -9,9 +9,12 @@
 #include "cards/ServoDialog.h"
 #include "platform/Beep.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
 
@@ -199,4 +202,26 @@ TEST(ServoFormats, TheGeneralFormatsOfBothSeries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatGeneral(c.value, c.format), QString::fromLatin1(c.text)) << c.value;
+}
+
+TEST_F(ServoTest, AMissingPictureShowsNothingAndTheDialogOpens)
+{
+    QDir().mkpath(path(QStringLiteral("bare")));
+    setProgramFolder(path(QStringLiteral("bare")));   // no GFX folder
+    Place(0, TModel::KXMCard);
+    list.List[0].KXM.Sinus = true;
+    list.List[0].KXM.HomeType = THomeType::SensorPositiveDirection;
+    TCardFrame* d = Open(0);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    auto* motor = Control<QLabel>(0, QStringLiteral("NewServoImageMotor"));
+    ASSERT_TRUE(motor);
+    EXPECT_TRUE(motor->pixmap().isNull());
+    EXPECT_EQ(Control<QComboBox>(0, QStringLiteral("NewServoComboBoxPOMType"))->currentIndex(), 3);
+    auto* home = Control<QComboBox>(0, QStringLiteral("NewServoComboBoxPOMType"));
+    home->setCurrentIndex(5);
+    emit home->activated(5);
+    EXPECT_EQ(list.List[0].KXM.HomeType, THomeType::FastSensorPositiveDirection) << "offline: stored";
+    EXPECT_TRUE(Control<QLabel>(0, QStringLiteral("NewServoImagePOM"))->pixmap().isNull());
+    setProgramFolder(program());
 }
