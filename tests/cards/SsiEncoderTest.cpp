@@ -8,6 +8,7 @@
 
 #include "cards/SsiEncoderDialog.h"
 #include "model/services/Language.h"
+#include "platform/NumberFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,4 +249,40 @@ TEST_F(PrintTest, TheSsiEncoderPage)
     EXPECT_TRUE(Find(page, QStringLiteral("4096"), 0.35));
     ExpectAt(page, ReadString(49).split(u' ').first(), 0.2, 0.365);
     EXPECT_TRUE(Find(page, QStringLiteral("2.5"), 0.365)) << Around(page, 0.365).toStdString();
+}
+
+// The SSI dialogs' general formats: 7 digits with two exponent digits for
+// lengths, 10 digits for the number of points, 3 digits with one for the
+// sinus value; a field shows its record value through its own.
+TEST(SsiFormats, TheGeneralFormatsOfTheSsiPages)
+{
+    struct Case {
+        double value;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {12.5, 7, 2, "12.5"},          {1234567, 7, 2, "1234567"},   {12345678, 7, 2, "1.234568E07"},
+        {0.000001, 7, 2, "1E-06"},     {0.00001, 7, 2, "0.00001"},   {-0.25, 7, 2, "-0.25"},
+        {8192, 10, 0, "8192"},         {1234567890, 10, 0, "1234567890"},
+        {12345678901, 10, 0, "1.23456789E10"}, {0, 10, 0, "0"},
+        {10, 3, 1, "10"},              {0.5, 3, 1, "0.5"},           {1234, 3, 1, "1.23E3"},
+        {9.99, 3, 1, "9.99"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatGeneral(c.value, generalFormat(c.precision, c.digits)), QString::fromLatin1(c.text))
+            << c.value << " " << c.precision << "/" << c.digits;
+}
+
+TEST_F(SsiEncoderTest, EachFieldShowsItsRecordInItsFormat)
+{
+    Place(0, TModel::KXKCard);
+    TKXK& r = list.List[0].KXK;
+    FillValid(r);
+    r.ModuloValue = 12345678901;
+    r.ProgramZero = 12345678;
+    r.UnitPerRevolution = 0.000001;
+    Open(0);
+    EXPECT_EQ(Control<QLineEdit>(0, QStringLiteral("NbPointEdit"))->text(), "1.23456789E10");
+    EXPECT_EQ(Control<QLineEdit>(0, QStringLiteral("ProgramZeroEdit"))->text(), "1.234568E07");
+    EXPECT_EQ(Control<QLineEdit>(0, QStringLiteral("StepPerRotationEdit"))->text(), "1E-06");
 }
