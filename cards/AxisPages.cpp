@@ -25,6 +25,15 @@ constexpr const char* kUnitNames[] = {"mm", "points", "degrés", "radians", "inc
 
 } // namespace
 
+TFrameSpec EncoderFrameSpec()
+{
+    TFrameSpec spec;
+    spec.formTag = 67;
+    spec.designCaption = "Codeur";
+    spec.statusInterval = 333;
+    return spec;
+}
+
 TAxisPages::TAxisPages(const TFrameSpec& spec) : TCardFrame(spec) { setFocusPolicy(Qt::StrongFocus); }
 
 QTabWidget* TAxisPages::MakeNotebook(int tabText)
@@ -176,6 +185,32 @@ void TAxisPages::ShowUnits()
 {
     for (const auto& [label, perText] : unitLabels_)
         label->setText(perText ? UnitText() + u'/' + ReadTextOr(perText, QStringLiteral("tour")) : UnitText());
+}
+
+void TAxisPages::SwitchToManual()
+{
+    TCardFrame::SwitchToManual();
+    LiveLook(true);
+    LoadFromCard();
+    notebook_->setCurrentIndex(notebook_->count() - 1);
+}
+
+void TAxisPages::SwitchToNormal()
+{
+    TCardFrame::SwitchToNormal();
+    LiveLook(false);
+    notebook_->setCurrentIndex(0);
+}
+
+QList<TPrintLine> TAxisPages::AxisPrintLines() const
+{
+    const QString unit = unit_->currentText();
+    return {
+        {0.1, 0.2, notebook_->tabText(0), true},
+        {0.2, 0.23, TextOf("AxisUnitLabel") + u' ' + unit},
+        {0.2, 0.245, TextOf("ProgramZeroLabel") + u' ' + TextOf("ProgramZeroEdit") + u' ' + unit},
+        {0.1, 0.275, notebook_->tabText(1), true},
+    };
 }
 
 void TAxisPages::BindBitBox(QCheckBox* box, int page, uint8_t param)

@@ -33,6 +33,9 @@ struct TPageRow {
     double fallback;
 };
 
+// The frame of the encoder dialogs: caption text 67 ("Codeur"), a status every 333 ms.
+TFrameSpec EncoderFrameSpec();
+
 class TAxisPages : public TCardFrame {
     Q_OBJECT
 public:
@@ -88,6 +91,15 @@ protected:
     QLineEdit* MakeDisplay(const char* name);
     // Live or offline colour of the fields and displays.
     void ColourAll(const QList<QWidget*>& widgets, bool live);
+
+    // Live: the status timer runs, the fields and displays turn lime, the
+    // record is shown again and the manual page (the last) comes up; offline:
+    // silver and the first page.
+    void SwitchToManual() override;
+    void SwitchToNormal() override;
+    virtual void LiveLook(bool live) = 0;
+    // The printed lines of the axis page and the next page's heading.
+    QList<TPrintLine> AxisPrintLines() const;
 
     QTabWidget* Notebook() const override { return notebook_; }
 

@@ -18,7 +18,7 @@ namespace cards {
 namespace {
 
 enum : int {
-    kForm = 67, kPages = 126, kEncoderGroupText = 47,
+    kPages = 126, kEncoderGroupText = 47,
     kResolutionText = 48, kPerRotationText = 49, kInvertText = 50, kModuloGroupText = 51, kModuloText = 52,
     kModuloValueText = 53, kRazText = 110, kSignalsText = 129, kSensorText = 130,
     kRevolutionText = 157,
@@ -27,15 +27,6 @@ enum : int {
 enum : uint8_t { kEncInvParam = 8, kEncoderParam = 9, kModuloParam = 22, kModValParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
 
 constexpr TFormat kGeneral7{TFormat::General, 7, 0};
-
-TFrameSpec frameSpec()
-{
-    TFrameSpec spec;
-    spec.formTag = kForm;
-    spec.designCaption = "Codeur";
-    spec.statusInterval = 333;
-    return spec;
-}
 
 // The record's fields, of the first series' member or of the new series' one.
 template <TKXA TCard::*R>
@@ -69,7 +60,7 @@ QList<TPageRow> rows()
 
 } // namespace
 
-TEncoderDialog::TEncoderDialog(bool newSeries) : TAxisPages(frameSpec()), newSeries_(newSeries)
+TEncoderDialog::TEncoderDialog(bool newSeries) : TAxisPages(EncoderFrameSpec()), newSeries_(newSeries)
 {
     resize(500, 319);
     auto* layout = new QGridLayout(this);
@@ -186,21 +177,6 @@ void TEncoderDialog::LiveLook(bool live)
     ColourAll({position_}, live);
 }
 
-void TEncoderDialog::SwitchToManual()
-{
-    TAxisPages::SwitchToManual();
-    LiveLook(true);
-    LoadFromCard();
-    notebook_->setCurrentIndex(2);
-}
-
-void TEncoderDialog::SwitchToNormal()
-{
-    TAxisPages::SwitchToNormal();
-    LiveLook(false);
-    notebook_->setCurrentIndex(0);
-}
-
 void TEncoderDialog::StatusTick(const TCardStatus& status)
 {
     const TKXAStatus s = status.KXAStatus();
@@ -212,11 +188,7 @@ void TEncoderDialog::StatusTick(const TCardStatus& status)
 QList<TPrintLine> TEncoderDialog::PrintLines()
 {
     const QString unit = unit_->currentText();
-    return {
-        {0.1, 0.2, notebook_->tabText(0), true},
-        {0.2, 0.23, TextOf("AxisUnitLabel") + u' ' + unit},
-        {0.2, 0.245, TextOf("ProgramZeroLabel") + u' ' + TextOf("ProgramZeroEdit") + u' ' + unit},
-        {0.1, 0.275, notebook_->tabText(1), true},
+    return AxisPrintLines() + QList<TPrintLine>{
         {0.2, 0.305, OnOff(modulo_)},
         {0.2, 0.32, TextOf("ModuloValueLabel") + u' ' + TextOf("ModuloValueEdit") + u' ' + unit},
         {0.2, 0.335, TextOf("EncoderResolutionLabel") + u' ' + TextOf("EncoderResolutionEdit")},

@@ -19,19 +19,17 @@ public:
 
     void LoadFromCard() override;
     void StoreToCard() override;
-    void SwitchToManual() override;
-    void SwitchToNormal() override;
 
 protected:
     void Prepare() override { ShowUnits(); }
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override;
+    void LiveLook(bool live) override;
 
 private:
     TKXA& Record() const;
     void BuildEncoderPage(QWidget* page);
     void BuildManualPage(QWidget* page);
-    void LiveLook(bool live);
 
     bool newSeries_;
     QCheckBox* invert_ = nullptr;

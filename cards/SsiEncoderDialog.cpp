@@ -21,21 +21,12 @@ namespace cards {
 namespace {
 
 enum : int {
-    kForm = 67, kPages = 126, kResolutionText = 48, kPerRotationText = 49, kSignalsText = 129, kSensorText = 130,
+    kPages = 126, kResolutionText = 48, kPerRotationText = 49, kSignalsText = 129, kSensorText = 130,
     kInterfaceText = 146, kScaleText = 147, kPointsText = 148, kBitsText = 149, kFreqText = 150, kForText = 151,
 };
 enum : uint8_t { kDividerParam = 8, kEncoderParam = 9, kBitsParam = 22, kPointsParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
 
 constexpr std::array<int, 7> kDividers = {5, 7, 10, 12, 16, 25, 50};
-
-TFrameSpec frameSpec()
-{
-    TFrameSpec spec;
-    spec.formTag = kForm;
-    spec.designCaption = "Codeur";
-    spec.statusInterval = 333;
-    return spec;
-}
 
 // The checked fields, in the order of their page's check.
 const QList<TPageRow> kRows = {
@@ -73,7 +64,7 @@ int LoadedClockDivider(int stored)
     return std::find(kDividers.begin(), kDividers.end(), stored) == kDividers.end() ? 16 : stored;
 }
 
-TSsiEncoderDialog::TSsiEncoderDialog() : TAxisPages(frameSpec())
+TSsiEncoderDialog::TSsiEncoderDialog() : TAxisPages(EncoderFrameSpec())
 {
     resize(504, 333);
     auto* layout = new QGridLayout(this);
@@ -209,21 +200,6 @@ void TSsiEncoderDialog::LiveLook(bool live)
     ColourAll({position_, freq_}, live);
 }
 
-void TSsiEncoderDialog::SwitchToManual()
-{
-    TAxisPages::SwitchToManual();
-    LiveLook(true);
-    LoadFromCard();
-    notebook_->setCurrentIndex(2);
-}
-
-void TSsiEncoderDialog::SwitchToNormal()
-{
-    TAxisPages::SwitchToNormal();
-    LiveLook(false);
-    notebook_->setCurrentIndex(0);
-}
-
 void TSsiEncoderDialog::StatusTick(const TCardStatus& status)
 {
     const TKXKStatus s = status.KXKStatus();
@@ -234,11 +210,7 @@ void TSsiEncoderDialog::StatusTick(const TCardStatus& status)
 QList<TPrintLine> TSsiEncoderDialog::PrintLines()
 {
     const QString unit = unit_->currentText();
-    return {
-        {0.1, 0.2, notebook_->tabText(0), true},
-        {0.2, 0.23, TextOf("AxisUnitLabel") + u' ' + unit},
-        {0.2, 0.245, TextOf("ProgramZeroLabel") + u' ' + TextOf("ProgramZeroEdit") + u' ' + unit},
-        {0.1, 0.275, notebook_->tabText(1), true},
+    return AxisPrintLines() + QList<TPrintLine>{
         {0.2, 0.305, TextOf("NbPointLabel") + u' ' + TextOf("NbPointEdit")},
         {0.2, 0.32, TextOf("NbBitLabel") + u' ' + TextOf("NbBitEdit")},
         {0.2, 0.335, TextOf("FreqLabel") + u' ' + freq_->text() + QStringLiteral(" KHz")},

@@ -27,21 +27,19 @@ public:
 
     void LoadFromCard() override;
     void StoreToCard() override;
-    void SwitchToManual() override;
-    void SwitchToNormal() override;
     int ClockDivider() const { return divider_; }
 
 protected:
     void Prepare() override { ShowUnits(); }
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override;
+    void LiveLook(bool live) override;
 
 private:
     void BuildEncoderPage(QWidget* page);
     void BuildManualPage(QWidget* page);
     void StepDivider(bool down);
     void ShowFrequency();
-    void LiveLook(bool live);
 
     int divider_ = 16;
     QLineEdit* freq_ = nullptr;
