@@ -245,30 +245,13 @@ TEST_F(LiveTest, EncoderCommitsLeaveTheirFrames)
         TKXA& r = Rec(list, 3, s.model);
         r.ModuloValue = 360;
         r.UnitPerRevolution = 5;
-        TCardFrame* d = Open(3);
-        struct Case {
-            const char* control;
-            const char* text;
-            tMessagePC code;
-            const char* frame;
-        };
-        const Case cases[] = {
+        Open(3);
+        ExpectCommits(3, {
             {"EncoderResolutionEdit", "4096", tMessagePC::msgWriteWordParam, "28 07 00 03 09 00 10"},
             {"ProgramZeroEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 03 21 84 00 00 00 00 48"},
             {"ModuloValueEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 03 17 84 00 00 00 00 48"},
             {"StepPerRotationEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 03 1D 84 00 00 00 00 48"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.control);
-            auto* edit = Control<QLineEdit>(3, QString::fromLatin1(c.control));
-            Type(edit, QString::fromLatin1(c.text));
-            CountingBeeps beeps;
-            Key(edit, Qt::Key_Return);
-            EXPECT_EQ(beeps.count(), 0);
-            EXPECT_EQ(LastRequest(c.code).toHex(' ').toUpper(), QByteArray(c.frame));
-            EXPECT_EQ(ColourOf(edit), kLimeColour);
-            EXPECT_FALSE(d->Busy());
-        }
+        });
         EXPECT_EQ(Rec(list, 3, s.model).EncoderResolution, 4096);
         EXPECT_EQ(Rec(list, 3, s.model).ProgramZero, 12.5);
         Control<QCheckBox>(3, QStringLiteral("EncoderInvertCheckBox"))->click();

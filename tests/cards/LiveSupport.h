@@ -75,6 +75,28 @@ protected:
                 last = f.bytes.mid(1, f.bytes.size() - 4);
         return last;
     }
+    // A field's live commit: the text typed and Return; one frame of that code
+    // goes out with no beep, and the field turns lime.
+    struct TCommitCase {
+        const char* control;
+        const char* text;
+        tMessagePC code;
+        const char* frame;
+    };
+    void ExpectCommits(int slot, std::initializer_list<TCommitCase> cases)
+    {
+        for (const TCommitCase& c : cases) {
+            SCOPED_TRACE(c.control);
+            auto* edit = Control<QLineEdit>(slot, QString::fromLatin1(c.control));
+            Type(edit, QString::fromLatin1(c.text));
+            CountingBeeps beeps;
+            Key(edit, Qt::Key_Return);
+            EXPECT_EQ(beeps.count(), 0);
+            EXPECT_EQ(LastRequest(c.code).toHex(' ').toUpper(), QByteArray(c.frame));
+            EXPECT_EQ(ColourOf(edit), cards::kLimeColour);
+            EXPECT_FALSE(library.Dialog(uint8_t(slot))->Busy());
+        }
+    }
     void QuickWrites(const char* key)
     {
         IniFile ini(home() + QStringLiteral("/QLN.INI"));

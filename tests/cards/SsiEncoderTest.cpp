@@ -167,28 +167,13 @@ TEST_F(LiveTest, SsiEncoderCommitsLeaveTheirFrames)
     FillValid(list.List[4].KXK);
     list.List[4].KXK.EncoderDivisor = 16;
     Open(4);
-    struct Case {
-        const char* control;
-        const char* text;
-        tMessagePC code;
-        const char* frame;
-    } cases[] = {
+    ExpectCommits(4, {
         {"NbBitEdit", "12", tMessagePC::msgWriteByteParam, "27 06 00 04 16 0C"},
         {"EncoderResolutionEdit", "4096", tMessagePC::msgWriteWordParam, "28 07 00 04 09 00 10"},
         {"NbPointEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 04 17 84 00 00 00 00 48"},
         {"StepPerRotationEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 04 1D 84 00 00 00 00 48"},
         {"ProgramZeroEdit", "12.5", tMessagePC::msgWriteRealParam, "2A 0B 00 04 21 84 00 00 00 00 48"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.control);
-        auto* edit = Control<QLineEdit>(4, QString::fromLatin1(c.control));
-        Type(edit, QString::fromLatin1(c.text));
-        CountingBeeps beeps;
-        Key(edit, Qt::Key_Return);
-        EXPECT_EQ(beeps.count(), 0);
-        EXPECT_EQ(LastRequest(c.code).toHex(' ').toUpper(), QByteArray(c.frame));
-        EXPECT_EQ(ColourOf(edit), kLimeColour);
-    }
+    });
     EXPECT_EQ(list.List[4].KXK.EncoderBits, 12);
     Control<QToolButton>(4, QStringLiteral("FreqSpinButtonDown"))->click();
     EXPECT_EQ(LastRequest(tMessagePC::msgWriteByteParam), hex("27 06 00 04 08 19"));
