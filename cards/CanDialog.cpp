@@ -47,15 +47,6 @@ TFrameSpec frameSpec()
     return spec;
 }
 
-template <class W>
-W* named(W* w, const char* name, int tag = 0)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag)
-        setTag(w, tag);
-    return w;
-}
-
 QLineEdit* display(const char* name)
 {
     auto* e = named(new QLineEdit, name);

@@ -46,6 +46,8 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 
 void SetCardPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
 
+void setTagOf(QObject* control, int tag) { setTag(control, tag); }
+
 TCardFrame::TCardFrame(const TFrameSpec& spec) : QDialog(nullptr), spec_(spec)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -137,6 +139,7 @@ void TCardFrame::FormShow()
         b->setDefault(false);
     }
     SetLanguageTree(this);
+    Translate();
     ReadKeys();
     LoadFromCard();
     SetNeeded(true);
@@ -635,6 +638,7 @@ QString TCardFrame::PrintCaption()
         return windowTitle();
     // Never shown: translated and loaded first; the caption always carries the name.
     SetLanguageTree(this);
+    Translate();
     LoadFromCard();
     QString form = spec_.formTag ? ReadString(uint16_t(spec_.formTag)) : QString();
     if (form.isEmpty())

@@ -153,6 +153,10 @@ struct TPrintLine {
     bool boldUnderline = false;
 };
 
+// The text number of a control (the language's tag), out of line so that
+// this header needs no language include.
+void setTagOf(QObject* control, int tag);
+
 class TCardFrame : public QDialog {
     Q_OBJECT
 public:
@@ -218,6 +222,10 @@ protected:
 
     // Opening, after translation and the load: the dialog's own preparation.
     virtual void Prepare() {}
+    // What the language's tags do not reach (combo items, tab texts,
+    // composed captions): after the tree's translation, on show and before
+    // a never-shown dialog prints.
+    virtual void Translate() {}
     // Reads project-file keys before LoadFromCard; writes them on hide.
     virtual void ReadKeys() {}
     virtual void FormHide() {}
@@ -317,6 +325,16 @@ private:
     QList<QWidget*> guarded_;
     QList<int> activationOrder_, closeOrder_;
 };
+
+// A control named for findChild and, with a text number, translated on show.
+template <class W>
+W* named(W* w, const char* name, int tag = 0)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (tag)
+        setTagOf(w, tag);
+    return w;
+}
 
 // Where printed pages go: the default printer, or a PDF file (tests and the
 // print preview of scripts). Empty: the default printer.

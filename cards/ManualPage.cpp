@@ -34,15 +34,6 @@ enum : int {
 constexpr int kJogInterval = 100;   // ms
 constexpr double kConsigneLimit = 10;
 
-template <class W>
-W* named(W* w, const char* name, int tag = 0)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag)
-        setTag(w, tag);
-    return w;
-}
-
 QString infini(const char* sign)
 {
     QString text = ReadString(kInfiniText);

@@ -750,9 +750,9 @@ void TServoDialog::FormHide()
     manual_->WriteKeys(host ? host->ProjectFile : QString());
 }
 
-void TServoDialog::Prepare()
+// The combos' items, the tabs and the loop state's caption follow the language.
+void TServoDialog::Translate()
 {
-    // The combos' items and the composed captions follow the language.
     for (int i = 0; i < unitCombo_->count(); ++i)
         if (const QString t = ReadString(uint16_t(kUnitItems + i)); !t.isEmpty())
             unitCombo_->setItemText(i, t);
@@ -763,6 +763,10 @@ void TServoDialog::Prepare()
         if (const QString t = ReadString(uint16_t(series_.tabText + i)); !t.isEmpty())
             notebook_->setTabText(i, t);
     manual_->LoopState()->setText(ReadString(kLoopOpenText));
+}
+
+void TServoDialog::Prepare()
+{
     UnitLabels();
     manual_->ClearPending();
 }

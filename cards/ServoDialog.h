@@ -41,6 +41,7 @@ public:
     TManualPage* Manual() const { return manual_; }
 
 protected:
+    void Translate() override;
     void ReadKeys() override;
     void FormHide() override;
     void Prepare() override;

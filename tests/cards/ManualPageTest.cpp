@@ -54,7 +54,7 @@ public:
         page = new TManualPage(*this, spec, [this] { return profile; });
         notebook_->addTab(page, QStringLiteral("Manuel"));
         layout->addWidget(notebook_);
-        BindField(field, TEditField{"FieldEdit", 0, 10, false, TWrite::None, 0, TStore::Nothing, TRefusal::BeepAndFocus,
+        BindField(field, TEditField{"FieldEdit", 0, 10, false, TWrite::Byte, 2, TStore::Nothing, TRefusal::BeepAndFocus,
                                     TFocus::Form, TFocus::Form, false});
     }
     void LoadFromCard() override {}
@@ -308,4 +308,27 @@ TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
     four->page->WriteKeys(host.ProjectFile);
     EXPECT_EQ(ini.readSection(QStringLiteral("SLOT E")),
               (QStringList{"Vel", "Acc", "Dec", "Position", "Relative", "Absolute", "PlusInfini", "MoinsInfini"}));
+}
+
+TEST_F(ManualPageTest, ATickDuringALiveWriteLeavesTheDialogBusy)
+{
+    RecordingMotion motion;
+    host.DebugMode = true;
+    host.SendMessageToThread = &ProbeLine::Send;
+    auto f = Make(sixModes());
+    f->profile = {100, 100, 100, 1000, 10};
+    f->SwitchToManual();
+    Child<QSpinBox>(f.get(), "NewServoEditMoveSpeed")->setValue(30);
+    bool busyAfterTick = false;
+    ProbeLine::During = [&] {
+        f->page->JogTick();   // the request waits and the jog timer ticks meanwhile
+        busyAfterTick = f->Busy();
+    };
+    auto* field = Child<QLineEdit>(f.get(), "FieldEdit");
+    Type(field, QStringLiteral("5"));
+    Key(field, Qt::Key_Return);
+    ProbeLine::During = nullptr;
+    EXPECT_EQ(motion.calls.size(), 1u) << "the tick ran inside the write";
+    EXPECT_TRUE(busyAfterTick) << "the write's Busy outlives the tick";
+    EXPECT_FALSE(f->Busy()) << "the write ends it";
 }

@@ -146,3 +146,15 @@ TEST_F(PrintTest, TheServoPagesFollowTheirLineTables)
         }
     }
 }
+
+TEST_F(PrintTest, ANeverShownServoPagePrintsInTheLanguage)
+{
+    WriteLanguage(1);
+    Place(2, TModel::KXMCard, QStringLiteral("AXIS"));
+    const Page page = PrintSlot(2);
+    WriteLanguage(0);
+    ExpectAt(page, QStringLiteral("Axis"), 0.1, 0.17);
+    ExpectAt(page, QStringLiteral("Control"), 0.1, 0.65);
+    EXPECT_TRUE(Find(page, QStringLiteral("Immediate"), 0.38)) << Around(page, 0.38).toStdString();
+    ExpectAt(page, QStringLiteral("Unit:"), 0.2, 0.2);
+}

@@ -7,6 +7,7 @@
 
 #include "cards/CardFrame.h"
 #include "cards/ServoDialog.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
@@ -224,4 +225,20 @@ TEST_F(ServoTest, AMissingPictureShowsNothingAndTheDialogOpens)
     EXPECT_EQ(list.List[0].KXM.HomeType, THomeType::FastSensorPositiveDirection) << "offline: stored";
     EXPECT_TRUE(Control<QLabel>(0, QStringLiteral("NewServoImagePOM"))->pixmap().isNull());
     setProgramFolder(program());
+}
+
+TEST_F(ServoTest, TheUnitLabelsFollowTheUnit)
+{
+    Place(0, TModel::KXBCard);
+    list.List[0].KXB.AxisUnit = TUnit::Degrees;
+    Open(0);
+    const QString degrees = ReadString(170);
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("DefaultSpeedUnitLabel"))->text(), degrees + QStringLiteral("/s"));
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("DefaultAccUnitLabel"))->text(), degrees + QStringLiteral("/s²"));
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("StepPerRotationUnitLabel"))->text(),
+              degrees + QStringLiteral("/") + ReadString(157));
+    Control<QComboBox>(0, QStringLiteral("AxisUnitComboBox"))->setCurrentIndex(-1);
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("MinLimitUnitLabel"))->text(), QStringLiteral("unités"));
+    EXPECT_EQ(Control<QLabel>(0, QStringLiteral("POMSpeedUnitLabel"))->text(), QStringLiteral("unités/s"));
+    EXPECT_EQ(list.List[0].KXB.AxisUnit, TUnit::Degrees) << "the unit reaches the record with its page's store";
 }
