@@ -66,8 +66,6 @@ void TAxisPages::BindRows(const QList<TPageRow>& rows)
     }
 }
 
-void TAxisPages::Tag(QWidget* w, int tag) { setTag(w, tag); }
-
 QString TAxisPages::ReadTextOr(int number, const QString& design)
 {
     const QString text = ReadString(uint16_t(number));
@@ -93,7 +91,7 @@ QString TAxisPages::OnOff(const QAbstractButton* box)
 
 QLineEdit* TAxisPages::MakeEdit(const char* name)
 {
-    auto* e = Named(new QLineEdit, name);
+    auto* e = named(new QLineEdit, name);
     Colour(e, kSilverColour);
     return e;
 }
@@ -131,13 +129,13 @@ void TAxisPages::ColourAll(const QList<QWidget*>& widgets, bool live)
 void TAxisPages::BuildAxisPage(QWidget* page, const char* printSuffix)
 {
     auto* v = new QVBoxLayout(page);
-    auto* divers = Named(new QGroupBox(QStringLiteral(" Divers ")), "DiversGroupBox", kDiversText);
+    auto* divers = named(new QGroupBox(QStringLiteral(" Divers ")), "DiversGroupBox", kDiversText);
     auto* g = new QGridLayout(divers);
-    g->addWidget(Named(new QLabel(QStringLiteral("Unité :")), "AxisUnitLabel", kUnitText), 0, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Unité :")), "AxisUnitLabel", kUnitText), 0, 0);
     g->addWidget(MakeUnitCombo(), 0, 1);
-    g->addWidget(Named(new QLabel(QStringLiteral("Zéro programme :")), "ProgramZeroLabel", kZeroText), 1, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Zéro programme :")), "ProgramZeroLabel", kZeroText), 1, 0);
     g->addWidget(MakeEdit("ProgramZeroEdit"), 1, 1);
-    auto* unit = Named(new QLabel, "ProgramZeroUnitLabel");
+    auto* unit = named(new QLabel, "ProgramZeroUnitLabel");
     g->addWidget(unit, 1, 2);
     AddUnitLabel(unit);
     v->addWidget(divers);
@@ -147,7 +145,7 @@ void TAxisPages::BuildAxisPage(QWidget* page, const char* printSuffix)
 
 QGroupBox* TAxisPages::MakePositionGroup()
 {
-    auto* group = Named(new QGroupBox(QStringLiteral(" Position ")), "ManualPositionGroupBox", kPositionGroupText);
+    auto* group = named(new QGroupBox(QStringLiteral(" Position ")), "ManualPositionGroupBox", kPositionGroupText);
     auto* h = new QHBoxLayout(group);
     position_ = MakeDisplay("PositionEdit");
     h->addWidget(position_);

@@ -69,16 +69,6 @@ protected:
     void BindBitBox(QCheckBox* box, int page, uint8_t param);
     void BindRows(const QList<TPageRow>& rows);
 
-    // Controls named and tagged (tag 0: not translated).
-    template <class W>
-    static W* Named(W* w, const char* name, int tag = 0)
-    {
-        w->setObjectName(QLatin1String(name));
-        if (tag)
-            Tag(w, tag);
-        return w;
-    }
-    static void Tag(QWidget* w, int tag);
     // The text of a label, edit or button by objectName, for the printed lines.
     QString TextOf(const char* name) const;
     static QString OnOff(const QAbstractButton* box);

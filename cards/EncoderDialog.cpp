@@ -80,23 +80,23 @@ TEncoderDialog::TEncoderDialog(bool newSeries) : TAxisPages(EncoderFrameSpec()),
 void TEncoderDialog::BuildEncoderPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
-    auto* encoder = Named(new QGroupBox(QStringLiteral(" Codeur ")), "EncoderGroupBox", kEncoderGroupText);
+    auto* encoder = named(new QGroupBox(QStringLiteral(" Codeur ")), "EncoderGroupBox", kEncoderGroupText);
     auto* g = new QGridLayout(encoder);
-    g->addWidget(Named(new QLabel(QStringLiteral("Résolution :")), "EncoderResolutionLabel", kResolutionText), 0, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Résolution :")), "EncoderResolutionLabel", kResolutionText), 0, 0);
     g->addWidget(MakeEdit("EncoderResolutionEdit"), 0, 1);
-    g->addWidget(Named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel"), 0, 2);
-    g->addWidget(Named(new QLabel(QStringLiteral("Unité par tour :")), "StepPerRotationLabel", kPerRotationText), 1, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel"), 0, 2);
+    g->addWidget(named(new QLabel(QStringLiteral("Unité par tour :")), "StepPerRotationLabel", kPerRotationText), 1, 0);
     g->addWidget(MakeEdit("StepPerRotationEdit"), 1, 1);
-    auto* perRev = Named(new QLabel, "StepPerRotationUnitLabel");
+    auto* perRev = named(new QLabel, "StepPerRotationUnitLabel");
     g->addWidget(perRev, 1, 2);
     AddUnitLabel(perRev, kRevolutionText);
-    invert_ = Named(new QCheckBox(QStringLiteral("Inversion de sens du codeur")), "EncoderInvertCheckBox", kInvertText);
+    invert_ = named(new QCheckBox(QStringLiteral("Inversion de sens du codeur")), "EncoderInvertCheckBox", kInvertText);
     g->addWidget(invert_, 2, 0, 1, 3);
-    auto* modulo = Named(new QGroupBox(QStringLiteral(" Modulo ")), "ModuloGroupBox", kModuloGroupText);
+    auto* modulo = named(new QGroupBox(QStringLiteral(" Modulo ")), "ModuloGroupBox", kModuloGroupText);
     auto* m = new QGridLayout(modulo);
-    modulo_ = Named(new QCheckBox(QStringLiteral("Axe modulo")), "ModuloCheckBox", kModuloText);
+    modulo_ = named(new QCheckBox(QStringLiteral("Axe modulo")), "ModuloCheckBox", kModuloText);
     m->addWidget(modulo_, 0, 0, 1, 2);
-    m->addWidget(Named(new QLabel(QStringLiteral("Valeur :")), "ModuloValueLabel", kModuloValueText), 1, 0);
+    m->addWidget(named(new QLabel(QStringLiteral("Valeur :")), "ModuloValueLabel", kModuloValueText), 1, 0);
     m->addWidget(MakeEdit("ModuloValueEdit"), 1, 1);
     v->addWidget(encoder);
     v->addWidget(modulo);
@@ -109,17 +109,17 @@ void TEncoderDialog::BuildManualPage(QWidget* page)
     auto* v = new QVBoxLayout(page);
     QGroupBox* position = MakePositionGroup();
     auto* p = static_cast<QHBoxLayout*>(position->layout());
-    raz_ = Named(new QPushButton(QStringLiteral("Raz")), "RazButton", kRazText);
+    raz_ = named(new QPushButton(QStringLiteral("Raz")), "RazButton", kRazText);
     raz_->setEnabled(false);
     p->addWidget(raz_);
     connect(raz_, &QPushButton::clicked, this, [this] {
         if (THostContext* host = Host())
             Motion(*host, TMotion::ResetPosition);
     });
-    auto* capture = Named(new QGroupBox(QStringLiteral(" Signaux ")), "ManualCaptureGroupBox", kSignalsText);
+    auto* capture = named(new QGroupBox(QStringLiteral(" Signaux ")), "ManualCaptureGroupBox", kSignalsText);
     auto* c = new QGridLayout(capture);
-    c->addWidget(Named(new QLabel(QStringLiteral(" Z           ")), "ABZ"), 0, 0);
-    signals_.append(Named(new QCheckBox, "ZCheckBox"));
+    c->addWidget(named(new QLabel(QStringLiteral(" Z           ")), "ABZ"), 0, 0);
+    signals_.append(named(new QCheckBox, "ZCheckBox"));
     c->addWidget(signals_.back(), 0, 1);
     const int sensors = newSeries_ ? 2 : 1;
     for (int i = 1; i <= sensors; ++i) {
@@ -127,7 +127,7 @@ void TEncoderDialog::BuildManualPage(QWidget* page)
         auto* label = new QLabel(QStringLiteral("Capteur"));
         label->setObjectName(stem + QStringLiteral("Label"));
         if (!newSeries_)
-            Tag(label, kSensorText);
+            setTagOf(label, kSensorText);
         c->addWidget(label, i, 0);
         auto* box = new QCheckBox;
         box->setObjectName(stem + QStringLiteral("CheckBox"));

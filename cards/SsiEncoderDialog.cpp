@@ -81,36 +81,36 @@ TSsiEncoderDialog::TSsiEncoderDialog() : TAxisPages(EncoderFrameSpec())
 void TSsiEncoderDialog::BuildEncoderPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
-    auto* ssi = Named(new QGroupBox(QStringLiteral(" Interface SSI")), "ModuloGroupBox", kInterfaceText);
+    auto* ssi = named(new QGroupBox(QStringLiteral(" Interface SSI")), "ModuloGroupBox", kInterfaceText);
     auto* g = new QGridLayout(ssi);
-    g->addWidget(Named(new QLabel(QStringLiteral("Nombre de points :")), "NbPointLabel", kPointsText), 0, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Nombre de points :")), "NbPointLabel", kPointsText), 0, 0);
     g->addWidget(MakeEdit("NbPointEdit"), 0, 1);
-    g->addWidget(Named(new QLabel(QStringLiteral("Nombre de bits :")), "NbBitLabel", kBitsText), 1, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Nombre de bits :")), "NbBitLabel", kBitsText), 1, 0);
     g->addWidget(MakeEdit("NbBitEdit"), 1, 1);
-    g->addWidget(Named(new QLabel(QStringLiteral("Fréquence :")), "FreqLabel", kFreqText), 2, 0);
+    g->addWidget(named(new QLabel(QStringLiteral("Fréquence :")), "FreqLabel", kFreqText), 2, 0);
     freq_ = MakeDisplay("FreqEdit");
     freq_->setReadOnly(true);
     g->addWidget(freq_, 2, 1);
-    spin_ = Named(new QWidget, "FreqSpinButton");
+    spin_ = named(new QWidget, "FreqSpinButton");
     auto* s = new QVBoxLayout(spin_);
     s->setContentsMargins(0, 0, 0, 0);
     s->setSpacing(0);
     for (const bool down : {false, true}) {
-        auto* b = Named(new QToolButton, down ? "FreqSpinButtonDown" : "FreqSpinButtonUp");
+        auto* b = named(new QToolButton, down ? "FreqSpinButtonDown" : "FreqSpinButtonUp");
         b->setArrowType(down ? Qt::DownArrow : Qt::UpArrow);
         b->setFixedHeight(11);
         connect(b, &QToolButton::clicked, this, [this, down] { StepDivider(down); });
         s->addWidget(b);
     }
     g->addWidget(spin_, 2, 2);
-    g->addWidget(Named(new QLabel(QStringLiteral("KHz")), "FreqUnitLabel"), 2, 3);
-    auto* scale = Named(new QGroupBox(QStringLiteral(" Echelle ")), "EncoderGroupBox", kScaleText);
+    g->addWidget(named(new QLabel(QStringLiteral("KHz")), "FreqUnitLabel"), 2, 3);
+    auto* scale = named(new QGroupBox(QStringLiteral(" Echelle ")), "EncoderGroupBox", kScaleText);
     auto* e = new QGridLayout(scale);
     e->addWidget(MakeEdit("EncoderResolutionEdit"), 0, 0);
-    e->addWidget(Named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel"), 0, 1);
-    e->addWidget(Named(new QLabel(QStringLiteral("pour")), "StepPerRotationLabel", kForText), 0, 2);
+    e->addWidget(named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel"), 0, 1);
+    e->addWidget(named(new QLabel(QStringLiteral("pour")), "StepPerRotationLabel", kForText), 0, 2);
     e->addWidget(MakeEdit("StepPerRotationEdit"), 0, 3);
-    auto* unit = Named(new QLabel, "StepPerRotationUnitLabel");
+    auto* unit = named(new QLabel, "StepPerRotationUnitLabel");
     e->addWidget(unit, 0, 4);
     AddUnitLabel(unit);
     v->addWidget(ssi);
@@ -123,10 +123,10 @@ void TSsiEncoderDialog::BuildManualPage(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
     v->addWidget(MakePositionGroup());
-    auto* capture = Named(new QGroupBox(QStringLiteral(" Signaux ")), "ManualCaptureGroupBox", kSignalsText);
+    auto* capture = named(new QGroupBox(QStringLiteral(" Signaux ")), "ManualCaptureGroupBox", kSignalsText);
     auto* c = new QHBoxLayout(capture);
-    c->addWidget(Named(new QLabel(QStringLiteral("Capteur")), "SensorLabel", kSensorText));
-    sensor_ = Named(new QCheckBox, "SensorCheckBox");
+    c->addWidget(named(new QLabel(QStringLiteral("Capteur")), "SensorLabel", kSensorText));
+    sensor_ = named(new QCheckBox, "SensorCheckBox");
     sensor_->setAttribute(Qt::WA_TransparentForMouseEvents);   // a display
     c->addWidget(sensor_);
     v->addWidget(capture);
