@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 using namespace cards;
@@ -345,4 +347,49 @@ TEST_F(PrintTest, TheEncoderPageOfBothSeries)
         EXPECT_TRUE(Find(page, QStringLiteral("Off"), 0.365));
         EXPECT_EQ(library.Dialog(5), nullptr);
     }
+}
+
+TEST_F(LiveTest, RazSendsNothingAndIsOffOffline)
+{
+    Place(2, TModel::KXACard);
+    list.List[2].KXA.ModuloValue = 360;
+    list.List[2].KXA.UnitPerRevolution = 5;
+    TCardFrame* d = Open(2);
+    auto* raz = Control<QPushButton>(2, QStringLiteral("RazButton"));
+    ASSERT_TRUE(raz->isEnabled());
+    QSet<uint8_t> polls;   // the codes the poll thread sends by itself
+    for (const TSimFrame& f : sim.frames())
+        if (f.fromProgram && f.bytes.size() > 1)
+            polls.insert(uint8_t(f.bytes[1]));
+    const qsizetype before = sim.frames().size();
+    CountingBeeps beeps;
+    raz->click();
+    EXPECT_EQ(beeps.count(), 0);
+    const auto frames = sim.frames();
+    for (qsizetype i = before; i < frames.size(); ++i) {
+        if (frames[i].fromProgram && frames[i].bytes.size() > 1) {
+            EXPECT_TRUE(polls.contains(uint8_t(frames[i].bytes[1]))) << "Raz sends nothing";
+        }
+    }
+    EXPECT_FALSE(host.RessourcePrise);
+    library.Normal();
+    EXPECT_FALSE(raz->isEnabled());
+    EXPECT_EQ(ColourOf(Control<QLineEdit>(2, QStringLiteral("PositionEdit"))), kSilverColour);
+    EXPECT_EQ(d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"))->currentIndex(), 0);
+}
+
+TEST_F(PrintTest, AnOpenEncoderDialogPrintsWhatItShows)
+{
+    MakeProjectFile();
+    Place(7, TModel::KXPCard, QStringLiteral("FEED"));
+    list.List[7].KXP.ModuloValue = 360;
+    list.List[7].KXP.UnitPerRevolution = 5;
+    Open(7);
+    auto* resolution = Control<QLineEdit>(7, QStringLiteral("EncoderResolutionEdit"));
+    Type(resolution, QStringLiteral("2048"));
+    Key(resolution, Qt::Key_Return);
+    const Page page = PrintSlot(7);
+    ExpectFrame(page, ReadString(67) + QStringLiteral(" - FEED"), QStringLiteral("DEMO.PRJ"));
+    EXPECT_TRUE(Find(page, QStringLiteral("2048"), 0.335)) << Around(page, 0.335).toStdString();
+    EXPECT_TRUE(Find(page, QStringLiteral("Off"), 0.305)) << "the modulo box";
 }
