@@ -3,8 +3,10 @@
 #include "cards/AnalogDialog.h"
 #include "cards/CanDialog.h"
 #include "cards/DigitalDialogs.h"
+#include "cards/EncoderDialog.h"
 #include "cards/SerialDialog.h"
 #include "cards/ServoDialog.h"
+#include "cards/SsiEncoderDialog.h"
 #include "model/project/CardList.h"
 
 #include <QApplication>
@@ -67,6 +69,9 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::KXNCard: return std::make_unique<TCanForm>();
     case TModel::KXBCard:
     case TModel::KXMCard: return std::make_unique<TServoDialog>(model);
+    case TModel::KXACard: return std::make_unique<TEncoderDialog>(false);
+    case TModel::KXPCard: return std::make_unique<TEncoderDialog>(true);
+    case TModel::KXKCard: return std::make_unique<TSsiEncoderDialog>();
     default: return nullptr;
     }
 }

@@ -5,7 +5,7 @@
 // write turns the control and the record back with one beep; the statuses the
 // simulator reports show in the dialogs. The gate itself is checked against a
 // line that records what reaches it.
-#include "tests/cards/CardsTestSupport.h"
+#include "tests/cards/LiveSupport.h"
 
 #include "cards/Commands.h"
 #include "comm/CommLink.h"
@@ -27,80 +27,6 @@
 #include <vector>
 
 using namespace cards;
-
-namespace {
-
-bool openComm(uint8_t port) { return commLink().open(port); }
-void closeComm() { commLink().close(); }
-uint8_t sendComm(tInfoDuPC* q, tInfoVersPC* a, uint16_t timeOut, uint8_t retry)
-{
-    return commLink().sendMessage(*q, *a, timeOut, retry);
-}
-
-template <typename Pred>
-bool WaitUntil(Pred pred, int seconds = 10)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-class LiveTest : public CardsTest {
-protected:
-    void SetUp() override
-    {
-        CardsTest::SetUp();
-        QString error;
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        IniFile ini(home() + QStringLiteral("/QLN.INI"));
-        ASSERT_TRUE(ini.writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), sim.ptyPath()));
-        host.OpenCommDialog = &openComm;
-        host.CloseCommDialog = &closeComm;
-        host.SendMessageToTvk = &sendComm;
-        host.SendMessageToThread = &SendMessageToThread;
-        QObject::connect(&link, &TDebugLink::LinkShown, [this](TLinkNotice notice, const QString&) {
-            ups += notice == TLinkNotice::Up;
-        });
-        ASSERT_TRUE(link.StartCommThread(1));
-        ASSERT_TRUE(WaitUntil([&] { return ups == 1; }));
-        host.DebugMode = true;
-        library.Manual();
-    }
-    void TearDown() override
-    {
-        CardsTest::TearDown();
-        link.StopCommThread();
-        sim.stop();
-    }
-    // The record of the last request of that code the simulator read.
-    QByteArray LastRequest(tMessagePC code) const
-    {
-        QByteArray last;
-        for (const TSimFrame& f : sim.frames())
-            if (f.fromProgram && f.bytes.size() > 4 && uint8_t(f.bytes[1]) == uint8_t(code))
-                last = f.bytes.mid(1, f.bytes.size() - 4);
-        return last;
-    }
-    void QuickWrites(const char* key)
-    {
-        IniFile ini(home() + QStringLiteral("/QLN.INI"));
-        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("Retry"), 1);
-        ini.writeInteger(QStringLiteral("Communication"), QString::fromLatin1(key) + QStringLiteral("TimeOut"), 2);
-    }
-
-    TSimulator sim;
-    TDebugLink link{host};
-    int ups = 0;
-};
-
-} // namespace
 
 TEST_F(LiveTest, EveryCommandLeavesItsFrameByteForByte)
 {

@@ -84,12 +84,12 @@ int main(int argc, char** argv)
         if (!w->grab().save(out + QStringLiteral("/") + name + QStringLiteral(".png")))
             ++failures;
     };
-    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kSerial1Slot, kSerial2Slot}) {
+    auto shootSlot = [&](int slot) {
         library.Affect(uint8_t(slot));
         library.Show(uint8_t(slot));
         cards::TCardFrame* d = library.Dialog(uint8_t(slot));
         if (!d)
-            continue;
+            return;
         const QString name = QStringLiteral("card-slot%1-model%2").arg(slot).arg(int(list.List[size_t(slot)].Model));
         if (auto* pages = d->findChild<QTabWidget*>()) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -101,6 +101,24 @@ int main(int argc, char** argv)
         }
         library.Delete(uint8_t(slot));
         settle();
+    };
+    for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kSerial1Slot, kSerial2Slot})
+        shootSlot(slot);
+    // The encoder dialogs, in the first slots again, with a sample of their settings and status.
+    const TModel encoders[] = {TModel::KXACard, TModel::KXPCard, TModel::KXKCard};
+    for (int slot = 0; slot < int(std::size(encoders)); ++slot) {
+        TCard& c = list.List[size_t(slot)];
+        changeModel(c, encoders[slot]);
+        c.Name = QStringLiteral("ENCODER %1").arg(QChar(u'A' + slot));
+        list.InitCard(slot);
+        c.KXA.EncoderResolution = c.KXP.EncoderResolution = c.KXK.EncoderResolution = 4096;
+        c.KXA.UnitPerRevolution = c.KXP.UnitPerRevolution = c.KXK.UnitPerRevolution = 360;
+        c.KXA.ModuloValue = c.KXP.ModuloValue = 360;
+        c.KXK.ModuloValue = 8192;
+        c.KXK.EncoderBits = 13;
+        c.KXK.EncoderDivisor = 16;
+        host.withTvkData([&](TTvkData& d) { d.CardStatusTab[size_t(slot)].CardStatus.set(TKXAStatus{123.456, 0x38}); });
+        shootSlot(slot);
     }
     return failures ? 1 : 0;
 }
