@@ -1,5 +1,6 @@
 #include "tests/runtime/RuntimeStub.h"
 #include "model/codec/Real48.h"
+#include <QDate>
 #include <unicorn/unicorn.h>
 #include <cmath>
 #include <cstring>
@@ -513,6 +514,52 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::System, RuntimeNumber(sysfn::DateToStr)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              writeString(emu, a[1], dateText(a[0].value));
+         }},
+        // The digital cards, the clock and the watchdog signal.
+        {{K::System, RuntimeNumber(sysfn::GetETOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = emu.Inputs[word(a[0])];
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetSTOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = emu.Outputs[word(a[0])];
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetSTOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             uint16_t& out = emu.Outputs[word(a[0])];
+             out = uint16_t((out & ~word(a[2])) | (word(a[1]) & word(a[2])));
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetDate)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 emu.Date[i] = word(a[size_t(i)]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetTime)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 emu.Time[i] = word(a[size_t(i)]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetDate)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 writeValue(emu, a[size_t(i)].segment(), a[size_t(i)].offset(), 2, emu.Date[i]);
+             const QDate d(emu.Date[2], emu.Date[1], emu.Date[0]);
+             writeValue(emu, a[3].segment(), a[3].offset(), 2, d.isValid() ? uint32_t(d.dayOfWeek()) : 0u);
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetTime)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 writeValue(emu, a[size_t(i)].segment(), a[size_t(i)].offset(), 2, emu.Time[i]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetCnOk)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>&, Answer&) {
+             emu.Answers[{K::System, RuntimeNumber(sysfn::GetCnOk)}] = 1;
+         }},
+        {{K::System, RuntimeNumber(sysfn::ResetCnOk)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>&, Answer&) {
+             emu.Answers[{K::System, RuntimeNumber(sysfn::GetCnOk)}] = 0;
          }},
         {{K::User, RuntimeNumber(userfn::CalcCRC)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
