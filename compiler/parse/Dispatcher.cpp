@@ -79,6 +79,7 @@ constexpr TKeywordStatement kKeywordStatements[] = {
     {66, CompileSystemCall},   // CLEARFLASH
     {239, CompilePowerFail},   // POWERFAIL
     {339, CompileWatchDog},   // WATCHDOG
+    {236, CompilePosStatement},   // POS
 };
 
 // label definition = name ":"

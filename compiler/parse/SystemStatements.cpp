@@ -1,5 +1,6 @@
 #include "compiler/parse/SystemStatements.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/parse/CardFunctions.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/parse/Expressions.h"
@@ -232,4 +233,10 @@ void CompileWatchDog(TCompileState& s)
     g.Encoder().ObjPatchJump(toReset, g.GeneAsmLabel(reset));
     CallRuntime(s, sysfn::ResetCnOk);
     g.Encoder().ObjPatchJump(toDone, g.GeneAsmLabel(done));
+}
+
+void CompilePosStatement(TCompileState& s)
+{
+    TTraceScope trace(s, "Pos :", "End of Pos");
+    CompileAxisPosition(s, TValueType::Real);
 }

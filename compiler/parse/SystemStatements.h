@@ -33,3 +33,7 @@ void CompileSystemCall(TCompileState& s);
 void CompilePowerFail(TCompileState& s);
 // WATCHDOG "=" bit expression
 void CompileWatchDog(TCompileState& s);
+// POS "(" axis ")" "=" real expression
+// Refused at its axis, as the POS function is: no runtime function takes an
+// axis position.
+void CompilePosStatement(TCompileState& s);
