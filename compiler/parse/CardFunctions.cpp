@@ -189,13 +189,12 @@ TValueType CompileKeyRead(TCompileState& s, TValueType)
 }
 
 // The terminal's channel, the result temporary and the task's key byte, then
-// line, column, width, sign allowed, point allowed and access-code entry (0
-// when not written).
-TValueType CompileEdit(TCompileState& s, TValueType)
+// "(" and the line, column and width of the entry field; the temporary's
+// address is returned.
+uint16_t editField(TCompileState& s, uint8_t kind)
 {
-    TFunctionTrace trace(s, "Edit");
     PushChannelByte(s, 1);
-    const uint16_t r = s.Heap.Alloc(TCodeGenerator::kKindReal);
+    const uint16_t r = s.Heap.Alloc(kind);
     s.Gen.GeneAsmPushLocalAdress(r);
     s.Gen.GeneAsmPushLocalAdress(TaskKeyByteAddress(s));
     s.NextToken();
@@ -205,6 +204,15 @@ TValueType CompileEdit(TCompileState& s, TValueType)
     ByteExpression(s);
     ExpectComma(s);
     ByteExpression(s);
+    return r;
+}
+
+// After the field: sign allowed, point allowed and access-code entry (0 when
+// not written).
+TValueType CompileEdit(TCompileState& s, TValueType)
+{
+    TFunctionTrace trace(s, "Edit");
+    const uint16_t r = editField(s, TCodeGenerator::kKindReal);
     ExpectComma(s);
     BitExpression(s);
     ExpectComma(s);
@@ -226,17 +234,7 @@ TValueType CompileEditString(TCompileState& s, TValueType)
     if (s.Options.Vesk == TVesk::Vesk160)
         throw EContext("Can't use Edit$ on Vesk 160");
     TFunctionTrace trace(s, "EditD");
-    PushChannelByte(s, 1);
-    const uint16_t r = s.Heap.Alloc(TCodeGenerator::kKindString);
-    s.Gen.GeneAsmPushLocalAdress(r);
-    s.Gen.GeneAsmPushLocalAdress(TaskKeyByteAddress(s));
-    s.NextToken();
-    ExpectLeftBracket(s);
-    ByteExpression(s);
-    ExpectComma(s);
-    ByteExpression(s);
-    ExpectComma(s);
-    ByteExpression(s);
+    const uint16_t r = editField(s, TCodeGenerator::kKindString);
     ExpectRightBracket(s);
     CallRuntime(s, userfn::EditDollar);
     s.Gen.GeneAsmPushLocalAdress(r);

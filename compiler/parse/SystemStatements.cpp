@@ -26,17 +26,6 @@ void openCard(TCompileState& s, const TKindSet& kinds)
     expect(s, kinds);
 }
 
-// counter = "1" | "2", written as a literal: the counter number pushed.
-void counterNumber(TCompileState& s)
-{
-    expect(s, {tkLocalBitConstant, tkLocalByteConstant});
-    const QString& n = s.Token().Text;
-    if (n != QLatin1String("1") && n != QLatin1String("2"))
-        throw EContext("Setup counter : 1 or 2 expected");
-    s.Gen.GeneAsmPushWord(n == QLatin1String("1") ? 1 : 2);
-    s.NextToken();
-}
-
 struct TClockStatement {
     uint16_t Code;
     int Fields;
@@ -68,6 +57,16 @@ constexpr TSystemCall kSystemCalls[] = {
 };
 
 }   // namespace
+
+void PushCounterNumber(TCompileState& s)
+{
+    expect(s, {tkLocalBitConstant, tkLocalByteConstant});
+    const QString& n = s.Token().Text;
+    if (n != QLatin1String("1") && n != QLatin1String("2"))
+        throw EContext("Setup counter : 1 or 2 expected");
+    s.Gen.GeneAsmPushWord(n == QLatin1String("1") ? 1 : 2);
+    s.NextToken();
+}
 
 // The output's card and its number, then the value as the bit shifted to
 // that number with its one-bit mask: "SetSTOR" changes that output alone.
@@ -141,7 +140,7 @@ void CompileSetupCounter(TCompileState& s)
     TTraceScope trace(s, "SetupCounter :", "End of SetupCounter");
     s.NextToken();
     past(s, tkLeftBracket);
-    counterNumber(s);
+    PushCounterNumber(s);
     ExpectComma(s);
     ByteExpression(s);
     ExpectComma(s);
@@ -157,7 +156,7 @@ void CompileClearCounter(TCompileState& s)
     TTraceScope trace(s, "Counter :", "End of ClearCounter");
     s.NextToken();
     past(s, tkLeftBracket);
-    counterNumber(s);
+    PushCounterNumber(s);
     expect(s, {tkRightBracket});
     CallRuntime(s, sysfn::ClearCounter);
     s.NextToken();

@@ -11,6 +11,11 @@
 
 struct TCompileState;
 
+// counter = "1" | "2", written as a literal (TRUE is 1): the counter's
+// number pushed, and the token after it; EContext "Setup counter : 1 or 2
+// expected" for another value.
+void PushCounterNumber(TCompileState& s);
+
 // OUT "(" output ")" "=" bit expression
 void CompileOut(TCompileState& s);
 // OUTB "(" 8 outputs bloc ")" "=" byte expression
