@@ -3,6 +3,7 @@
 #include "compiler/parse/ChannelStatements.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
+#include "compiler/gen/OperationCodes.h"
 #include "compiler/parse/FunctionFrame.h"
 #include "compiler/parse/TaskStatements.h"
 
@@ -160,6 +161,33 @@ TValueType CompileSeekFunction(TCompileState& s, TValueType)
     CallRuntime(s, userfn::GetSeek);
     s.Gen.GeneAsmPushDXAX();
     return TValueType::Long;
+}
+
+// The channel's byte, the type code 0 (characters) and the count, the
+// address of the first character and of the length byte: "ReadComOk" removes
+// the four and reads the channel from the word beneath, which is removed
+// after the call, as INPUT does. The count ends the line; the line's end is
+// left to the statement dispatcher, which calls the scheduler and writes the
+// next line's marker once the statement holding INPUT$ is complete.
+TValueType CompileInputString(TCompileState& s, TValueType)
+{
+    TFunctionTrace trace(s, "Input");
+    const uint16_t r = s.Heap.Alloc(TCodeGenerator::kKindString);
+    s.NextToken();
+    PushChannelByte(s, ChannelNumber(s));
+    s.NextToken();
+    ExpectComma(s);
+    s.Gen.GeneAsmPushWord(0);
+    s.Pile.Push(OperationByte(opcode::Marker));
+    IntegerExpression(s);
+    s.Pile.Pop();
+    s.Gen.GeneAsmPushLocalAdress(uint16_t(r + 1));
+    s.Gen.GeneAsmPushLocalAdress(r);
+    CallRuntime(s, sysfn::ReadComOk);
+    s.Gen.GeneAsmPopWord();
+    s.Gen.GeneAsmPushLocalAdress(r);
+    ExpectToken(s, {tkEndOfLine}, QString());
+    return TValueType::String;
 }
 
 // INKEY and READKEY keep the low byte of the runtime's answer; KEY and ERR

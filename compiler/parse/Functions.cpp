@@ -110,6 +110,7 @@ const TExpressionFunction kFunctions[] = {
     {60, kIntegerResult, CompileChannelCount},   // CAROUT
     {216, kBitOrByteResult, CompileOutEmpty},   // OUTEMPTY
     {267, ParserBit(TValueType::Long) | ParserBit(TValueType::Real), CompileSeekFunction},   // SEEK
+    {152, kStringResult, CompileInputString},   // INPUT$
     {147, kBitOrByteResult, CompileKeyRead},   // INKEY
     {251, kBitOrByteResult, CompileKeyRead},   // READKEY
     {158, kBitOrByteResult, CompileKeyRead},   // KEY

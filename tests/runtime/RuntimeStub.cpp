@@ -300,7 +300,7 @@ QByteArray dateText(uint32_t d)
 // One line typed on the channel's device, read into a variable of the type
 // code and size given: 4 a bit, byte or integer of size bytes, 5 a long, 2
 // a real, 3 a string whose characters start at the address (its length byte
-// just before). The status byte is 1 when a value was read, 0 when the line
+// just before), 0 the characters of INPUT$ (see there). The status byte is 1 when a value was read, 0 when the line
 // was missing or no number.
 void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer)
 {
@@ -334,6 +334,14 @@ void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& an
             const QByteArray text = line.left(int(std::min<uint16_t>(word(a[1]), 255)));
             emu.Write(a[2].segment(), uint16_t(a[2].offset() - 1), QByteArray(1, char(text.size())) + text);
             break;
+        }
+        case 0: {
+            // INPUT$: up to the count of characters at the address, and their
+            // number in the byte the last address names (the string's length).
+            const QByteArray text = line.left(int(std::min<uint16_t>(word(a[1]), 255)));
+            emu.Write(a[2].segment(), a[2].offset(), text);
+            writeValue(emu, a[3].segment(), a[3].offset(), 1, uint32_t(text.size()));
+            return;
         }
         default: answer.error = "type code " + std::to_string(word(a[0])); return;
         }
