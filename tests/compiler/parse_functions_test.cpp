@@ -282,7 +282,7 @@ protected:
     }
 };
 
-TEST_F(CardCode, SystemStatementsAndCardReadsByTheirCode)
+TEST_F(CardCode, SystemStatementsCardReadsAndTaskBytesByTheirCode)
 {
     struct Case {
         const char* statement;
@@ -315,6 +315,14 @@ TEST_F(CardCode, SystemStatementsAndCardReadsByTheirCode)
         {"SETINP(BIG, 1, 2)", "PUSH 00002h|PUSH DWord 00000001h|PUSH 00002h|INT 0EDh|DW 00044h ;Set masque ETOR"},
         {"SETUPCOUNTER(2, 1, 0, 3)", "PUSH 00002h|PUSH 00001h|PUSH 00000h|PUSH 00003h|INT 0EDh|DW 00148h ;Setup counter"},
         // Three local integers declared by the statement, below the channel bytes.
+        // The first task's context record lies 11 bytes below the globals' start
+        // (FEFCh here): its key byte, and the error byte 10 below it.
+        {"B# = KEY", "MOV AL,DS:[0FEF1h]|XOR AH,AH|PUSH AX|POP AX|MOV AH,00|PUSH AX|POP AX|XOR AH,AH|MOV DS:[0FEF0h],AL"},
+        {"B# = ERR", "MOV AL,DS:[0FEE7h]|XOR AH,AH|PUSH AX|POP AX|MOV AH,00|PUSH AX|POP AX|XOR AH,AH|MOV DS:[0FEF0h],AL"},
+        // Without a channel, the terminal's channel 1.
+        {"I% = CARIN", "MOV AL,DS:[0FEFFh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 00068h ;InCount|PUSH AX|POP Word Ptr DS:[0FEEFh]"},
+        {"I% = CARIN(#2)",
+         "MOV AL,DS:[0FEFEh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 00068h ;InCount|PUSH AX|POP Word Ptr DS:[0FEEFh]"},
         {"GETTIME(H%, M%, S%)",
          "PUSH DS|PUSH 0FEEFh|PUSH DS|PUSH 0FEEDh|PUSH DS|PUSH 0FEEBh|INT 0EDh|DW 00128h ;Get Time"},
     };
