@@ -121,8 +121,8 @@ TValueType CompileAxisPosition(TCompileState& s, TValueType)
 TValueType CompileChannelCount(TCompileState& s, TValueType)
 {
     const bool in = s.Token().Code == 59;
-    TTraceScope trace(s, in ? "Car in expression :" : "Car out expression :",
-                      in ? "Car in expression" : "End Of Car out expression");
+    TTraceScope trace(
+        s, in ? "Car in expression :" : "Car out expression :", in ? "Car in expression" : "End Of Car out expression");
     s.NextToken();
     uint8_t channel = 1;
     if (s.Token().Kind == tkLeftBracket) {
