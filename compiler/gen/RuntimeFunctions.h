@@ -106,6 +106,26 @@ enum class TSystemFunction : uint8_t {
     GetLongTimeOfDay = 81,
     GetCounter = 83,
     GetCnOk = 87,
+    // The system, input-output and clock statements.
+    RazDefautSauvegarde = 3,
+    SetMasqueETOR = 17,
+    SetMasqueSTOR = 18,
+    GetETOR = 19,
+    GetSTOR = 20,
+    SetSTOR = 21,
+    GetDate = 72,
+    SetDate = 73,
+    GetTime = 74,
+    SetTime = 75,
+    DetectionDefautSecteur = 78,
+    SetupCounter = 82,
+    ClearCounter = 84,
+    SetCnOk = 85,
+    ResetCnOk = 86,
+    // The card, channel, terminal and task functions.
+    InCount = 26,
+    OutCount = 27,
+    ComOutEmpty = 28,
 };
 enum class TUserFunction : uint8_t {
     Cls = 0,
@@ -175,6 +195,16 @@ enum class TUserFunction : uint8_t {
     BattOk = 109,
     GetFault = 121,
     ReadInternalBits = 122,
+    // The system, input-output and clock statements.
+    RestartSystem = 9,
+    RamToBank = 11,
+    BankToRam = 12,
+    // The card, channel, terminal and task functions.
+    Edit = 5,
+    Status = 8,
+    EditDollar = 29,
+    GetSeek = 98,
+    Readkey = 105,
 };
 constexpr uint8_t RuntimeNumber(TSystemFunction f) { return static_cast<uint8_t>(f); }
 constexpr uint8_t RuntimeNumber(TUserFunction f) { return static_cast<uint8_t>(f); }

@@ -1,6 +1,7 @@
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/ChannelStatements.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/parse/CardFunctions.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Dispatcher.h"
 #include "compiler/parse/Expect.h"
@@ -12,7 +13,6 @@ namespace {
 
 // The channel byte of channel 1: FF00h minus the channel number.
 // Each task's context record is 11 bytes, below the global variables.
-constexpr uint16_t kTaskContextSize = 11;
 
 // The jump to a label of the block: back to a known one, or forward with the
 // displacement left to the label's definition.
@@ -409,8 +409,7 @@ void CompileWait(TCompileState& s)
     } else if (word == QLatin1String("KEY")) {
         s.NextToken();
         PushChannelByte(s, 1);
-        const int n = s.TaskNumber - (s.EventSeen ? 1 : 0);
-        g.GeneAsmPushLocalAdress(uint16_t(s.LowestGlobal - kTaskContextSize * n));
+        g.GeneAsmPushLocalAdress(TaskKeyByteAddress(s));
         g.GeneAsmCallUserFunction(userfn::WaitKey, QStringLiteral("Wait Key"));
     } else {
         waitUntil(s);

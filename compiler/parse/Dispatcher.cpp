@@ -4,6 +4,7 @@
 #include "compiler/parse/ChannelStatements.h"
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
+#include "compiler/parse/SystemStatements.h"
 #include "compiler/parse/TerminalStatements.h"
 #include "compiler/parse/TaskStatements.h"
 #include "compiler/parse/VariableAccess.h"
@@ -60,6 +61,25 @@ constexpr TKeywordStatement kKeywordStatements[] = {
     {277, CompileModifyEvent},   // MODIFYEVENT
     {279, CompileSignal},   // SIGNAL
     {311, CompileSuspend},   // SUSPEND
+    // System, input-output and clock statements.
+    {214, CompileOut},   // OUT
+    {215, CompileOutb},   // OUTB
+    {272, CompileSetInp},   // SETINP
+    {273, CompileSetOut},   // SETOUT
+    {276, CompileSetupCounter},   // SETUPCOUNTER
+    {64, CompileClearCounter},   // CLEARCOUNTER
+    {129, CompileGetClock},   // GETDATE
+    {131, CompileGetClock},   // GETTIME
+    {271, CompileSetClock},   // SETDATE
+    {274, CompileSetClock},   // SETTIME
+    {62, CompileSystemCall},   // CHKOK
+    {243, CompileSystemCall},   // RAMTOFLASH
+    {24, CompileSystemCall},   // FLASHTORAM
+    {259, CompileSystemCall},   // RESTART
+    {66, CompileSystemCall},   // CLEARFLASH
+    {239, CompilePowerFail},   // POWERFAIL
+    {339, CompileWatchDog},   // WATCHDOG
+    {236, CompilePosStatement},   // POS
 };
 
 // label definition = name ":"

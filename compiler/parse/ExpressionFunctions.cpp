@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/FunctionFrame.h"
+#include "compiler/parse/SystemStatements.h"
 
 namespace {
 
@@ -134,15 +135,7 @@ TValueType CompileCounter(TCompileState& s, TValueType)
     s.NextToken();
     ExpectToken(s, {tkLeftBracket}, QString());
     s.NextToken();
-    ExpectToken(s, {tkLocalBitConstant, tkLocalByteConstant}, QString());
-    const QString& n = s.Token().Text;
-    if (n == QLatin1String("1"))
-        s.Gen.GeneAsmPushWord(1);
-    else if (n == QLatin1String("2"))
-        s.Gen.GeneAsmPushWord(2);
-    else
-        throw EContext("Setup counter : 1 or 2 expected");
-    s.NextToken();
+    PushCounterNumber(s);
     ExpectToken(s, {tkRightBracket}, QString());
     CallRuntime(s, sysfn::GetCounter);
     s.Gen.GeneAsmPushAX();

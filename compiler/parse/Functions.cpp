@@ -2,6 +2,7 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/gen/OperationCodes.h"
+#include "compiler/parse/CardFunctions.h"
 #include "compiler/parse/ExpressionFunctions.h"
 #include "compiler/parse/StringFunctions.h"
 
@@ -96,6 +97,27 @@ const TExpressionFunction kFunctions[] = {
     {85, kIntegerResult, CompileUnpack},   // CVIR
     {86, kLongResult, CompileUnpack},   // CVL
     {87, kLongResult, CompileUnpack},   // CVLR
+    // Card, channel, terminal and task functions.
+    {148, kBitOrByteResult, CompileCardRead},   // INP
+    {149, kBitOrByteResult, CompileCardRead},   // INPB
+    {153, kIntegerResult, CompileCardRead},   // INPW
+    {154, kLongResult, CompileCardRead},   // INPX
+    {214, kBitOrByteResult, CompileCardRead},   // OUT
+    {215, kBitOrByteResult, CompileCardRead},   // OUTB
+    {236, kRealResult, CompileAxisPosition},   // POS
+    {238, kRealResult, CompileAxisPosition},   // POS_S
+    {59, kIntegerResult, CompileChannelCount},   // CARIN
+    {60, kIntegerResult, CompileChannelCount},   // CAROUT
+    {216, kBitOrByteResult, CompileOutEmpty},   // OUTEMPTY
+    {267, ParserBit(TValueType::Long) | ParserBit(TValueType::Real), CompileSeekFunction},   // SEEK
+    {152, kStringResult, CompileInputString},   // INPUT$
+    {147, kBitOrByteResult, CompileKeyRead},   // INKEY
+    {251, kBitOrByteResult, CompileKeyRead},   // READKEY
+    {158, kBitOrByteResult, CompileKeyRead},   // KEY
+    {109, kBitOrByteResult, CompileKeyRead},   // ERR
+    {99, kRealResult, CompileEdit},   // EDIT
+    {100, kStringResult, CompileEditString},   // EDIT$
+    {296, kBitOrByteResult, CompileStatus},   // STATUS
 };
 
 }   // namespace

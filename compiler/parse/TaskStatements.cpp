@@ -8,20 +8,12 @@ namespace {
 
 constexpr uint16_t kMaxEvents = 32;
 
-// Pushes the record number of the task named by the current token, or 0 to be
-// corrected when that task's PROG block is compiled; then calls f.
+// Pushes the record number of the task named by the current token; then
+// calls f.
 void taskStatement(TCompileState& s, TSystemFunction f, const char* comment)
 {
     s.NextToken();
-    ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    const QString name = s.Token().Text;
-    TWordEntry prog;
-    if (s.Progs.Find(name, &prog) != 0) {
-        s.Gen.GeneAsmPushWord(prog.Address);
-    } else {
-        const uint16_t at = s.Gen.GeneAsmPushWord(0);
-        s.PendingProgs.Add(name, tkProg, at, s.TaskNumber, 0, 0);
-    }
+    PushTaskRecord(s);
     s.Gen.GeneAsmCallSystemFunction(f, QLatin1String(comment));
     s.NextToken();
 }
@@ -60,6 +52,19 @@ void eventStatement(TCompileState& s, TSystemFunction f, const char* comment)
 }
 
 }   // namespace
+
+void PushTaskRecord(TCompileState& s)
+{
+    ExpectToken(s, {tkUndefinedIdentifier}, QString());
+    const QString name = s.Token().Text;
+    TWordEntry prog;
+    if (s.Progs.Find(name, &prog) != 0) {
+        s.Gen.GeneAsmPushWord(prog.Address);
+    } else {
+        const uint16_t at = s.Gen.GeneAsmPushWord(0);
+        s.PendingProgs.Add(name, tkProg, at, s.TaskNumber, 0, 0);
+    }
+}
 
 void CompileRun(TCompileState& s)
 {

@@ -12,6 +12,11 @@
 
 struct TCompileState;
 
+// Pushes the record number of the task named by the current token (a name
+// no symbol has), or 0 to be corrected when that task's PROG block is
+// compiled later in the same compile. Reads no token.
+void PushTaskRecord(TCompileState& s);
+
 // task statement = ( RUN | SUSPEND | CONTINUE | HALT ) task name
 void CompileRun(TCompileState& s);
 void CompileSuspend(TCompileState& s);

@@ -16,4 +16,6 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/TerminalStatements.cpp
   ${dir}/ChannelStatements.cpp
   ${dir}/TaskStatements.cpp
+  ${dir}/SystemStatements.cpp
+  ${dir}/CardFunctions.cpp
 )

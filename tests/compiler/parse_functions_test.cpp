@@ -254,3 +254,78 @@ TEST_F(StatementCode, ClsEmitsALineMarkerAfterItsCall)
     EXPECT_TRUE(markerAfterCls);
     EXPECT_FALSE(none);
 }
+
+// The system statements and the card reads, on a rack of a 16-input card and
+// a 24-input card (ordinals 1 and 2) and a 16-output card.
+class CardCode : public StatementCode {
+protected:
+    QStringList code(const QByteArray& statement)
+    {
+        writeDebugIni("[Files]\r\nLst=1\r\n");
+        writeProject({{"MAIN", "PROG\r\n  " + statement + "\r\nEND PROG\r\n"}});
+        load();
+        changeModel(cards->List[0], TModel::KXDCard);
+        cards->List[0].Name = "INS";
+        changeModel(cards->List[1], TModel::KXECard);
+        cards->List[1].Name = "BIG";
+        cards->List[1].KXE.Bloc2InputName[3] = "DOOR";
+        changeModel(cards->List[2], TModel::KXGCard);
+        cards->List[2].Name = "OUTS";
+        cards->List[2].KXG.Bloc1Name = "OLOW";
+        cards->List[2].KXG.Bloc2Name = "OHIGH";
+        TCompilerOptions options;
+        options.Debug = TDebug::PasDeDebug;
+        const TCompileResult r =
+            RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), "MAIN", options);
+        EXPECT_EQ(r.ErrorText, "") << statement.toStdString();
+        return firstStatement(QString::fromLatin1(readFile(folder() + "/MAIN.LST")));
+    }
+};
+
+TEST_F(CardCode, SystemStatementsCardReadsAndTaskBytesByTheirCode)
+{
+    struct Case {
+        const char* statement;
+        const char* code;   // the whole statement's instructions, "|" between them
+    };
+    const Case cases[] = {
+        {"CLEARFLASH", ""},
+        {"CHKOK", "INT 0EDh|DW 0000Ch ;RAZ defaut sauvegarde"},
+        {"RESTART", "INT 0EDh|DW 00FC4h ;Restart System"},
+        {"RAMTOFLASH", "INT 0EDh|DW 00FCCh ;Ram to bank"},
+        {"FLASHTORAM", "INT 0EDh|DW 00FD0h ;Bank to ram"},
+        {"CLEARCOUNTER(TRUE)", "PUSH 00001h|INT 0EDh|DW 00150h ;Clear counter"},
+        // Both calls are compiled; the value chooses at run time (the jump
+        // over the reset is not listed here).
+        {"WATCHDOG = 1",
+         "PUSH 00001h|POP AX|BT AX,0|JNC _LAB0000|INT 0EDh|DW 00154h ;Set CN_OK|INT 0EDh|DW 00158h ;Reset CN_OK"},
+        // The upper half of the output word: the byte shifted by 8, mask FF00h.
+        {"OUTB(OHIGH) = 3",
+         "PUSH 00001h|PUSH 00003h|PUSH 00008h|POP CX|POP AX|SHL AX,CL|PUSH AX|PUSH 0FF00h|INT 0EDh|DW 00054h ;SetSTOR"},
+        {"OUTB(OLOW) = 3", "PUSH 00001h|PUSH 00003h|POP AX|MOV AH,00|PUSH AX|PUSH 000FFh|INT 0EDh|DW 00054h ;SetSTOR"},
+        // The fourth input of the second bloc of the second input card: input 11
+        // of the card's 32.
+        {"B~ = INP(DOOR)",
+         "PUSH 00002h|INT 0EDh|DW 0004Ch ;GetETOR|PUSH DX|PUSH AX|PUSH 0000Bh|POP CX|POP EAX|SHR EAX,CL|AND AX,0001h|"
+         "PUSH AX|POP AX|AND AX,0001h|MOV DS:[0FEF0h],AL"},
+        {"B# = OUTB(OHIGH)",
+         "PUSH 00001h|INT 0EDh|DW 00050h ;GetSTOR|PUSH AX|POP AX|MOV AL,AH|MOV AH,0|PUSH AX|POP AX|MOV AH,00|PUSH AX|"
+         "POP AX|XOR AH,AH|MOV DS:[0FEF0h],AL"},
+        {"SETOUT(OLOW, 5)", "PUSH 00001h|PUSH DWord 00000005h|POP EAX|PUSH AX|INT 0EDh|DW 00048h ;Set masque STOR"},
+        {"SETINP(BIG, 1, 2)", "PUSH 00002h|PUSH DWord 00000001h|PUSH 00002h|INT 0EDh|DW 00044h ;Set masque ETOR"},
+        {"SETUPCOUNTER(2, 1, 0, 3)", "PUSH 00002h|PUSH 00001h|PUSH 00000h|PUSH 00003h|INT 0EDh|DW 00148h ;Setup counter"},
+        // Three local integers declared by the statement, below the channel bytes.
+        // The first task's context record lies 11 bytes below the globals' start
+        // (FEFCh here): its key byte, and the error byte 10 below it.
+        {"B# = KEY", "MOV AL,DS:[0FEF1h]|XOR AH,AH|PUSH AX|POP AX|MOV AH,00|PUSH AX|POP AX|XOR AH,AH|MOV DS:[0FEF0h],AL"},
+        {"B# = ERR", "MOV AL,DS:[0FEE7h]|XOR AH,AH|PUSH AX|POP AX|MOV AH,00|PUSH AX|POP AX|XOR AH,AH|MOV DS:[0FEF0h],AL"},
+        // Without a channel, the terminal's channel 1.
+        {"I% = CARIN", "MOV AL,DS:[0FEFFh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 00068h ;InCount|PUSH AX|POP Word Ptr DS:[0FEEFh]"},
+        {"I% = CARIN(#2)",
+         "MOV AL,DS:[0FEFEh]|XOR AH,AH|PUSH AX|INT 0EDh|DW 00068h ;InCount|PUSH AX|POP Word Ptr DS:[0FEEFh]"},
+        {"GETTIME(H%, M%, S%)",
+         "PUSH DS|PUSH 0FEEFh|PUSH DS|PUSH 0FEEDh|PUSH DS|PUSH 0FEEBh|INT 0EDh|DW 00128h ;Get Time"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(code(c.statement).join('|').toStdString(), c.code) << c.statement;
+}

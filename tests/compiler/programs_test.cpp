@@ -41,6 +41,8 @@
 #include "model/codec/Real48.h"
 #include "tests/compiler/front_support.h"
 #include "tests/runtime/Controller.h"
+#include "model/project/CardList.h"
+#include "platform/MessageService.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
@@ -87,6 +89,13 @@ struct Program {
     int vesk = -1;   // the terminal model; -1 when the project names none
     QString error;   // the expected qcompile line, or empty
     QString unloadable;   // what qcompile says of a project it cannot load
+    // The rack: "CARD slot model name [blocs b1 b2 ...] [channels c0 c1 ...]",
+    // the bloc names of a card of several blocs and its channel names from
+    // the first, "-" for a channel without a name; the inputs the cards
+    // answer: "INPUTS ordinal value".
+    std::vector<TCard> cards = std::vector<TCard>(kCardSlotCount);
+    bool hasCards = false;
+    std::map<uint16_t, uint32_t> inputs;
     int passes = 1;
     bool hasSubs = false;   // a task has a SUB block
     struct Value {
@@ -126,6 +135,47 @@ QString callText(const RuntimeCall& call)
         text += a.kind == 'f' ? QStringLiteral(" far")
                               : " " + QString::number(a.kind == 'w' ? int(uint16_t(a.value)) : int32_t(a.value));
     return text;
+}
+
+void readCard(Program& p, const QStringList& w)
+{
+    static const QStringList kModels = {"", "KXA", "KXB", "KXC", "KXD", "KXE", "KXF", "KXG", "KXH", "KXJ",
+                                        "", "", "KXK", "KXL", "KXM", "KXN", "KXP", "KXQ"};
+    TCard& card = p.cards.at(size_t(w[1].toInt()));
+    changeModel(card, TModel(kModels.indexOf(w[2])));
+    card.Name = w[3];
+    p.hasCards = true;
+    QStringList blocs, channels;
+    QStringList* into = nullptr;
+    for (int i = 4; i < w.size(); ++i) {
+        if (w[i] == "blocs" || w[i] == "channels")
+            into = w[i] == "blocs" ? &blocs : &channels;
+        else if (into)
+            *into << (w[i] == "-" ? QString() : w[i]);
+    }
+    blocs.resize(3);
+    channels.resize(24);
+    auto names = [&](TChannelNames8& n, int from) {
+        for (int i = 0; i < 8; ++i)
+            n[size_t(i)] = channels[from + i];
+    };
+    switch (card.Model) {
+    case TModel::KXCCard: names(card.KXC.InputName, 0); break;
+    case TModel::KXDCard:
+        card.KXD.Bloc1Name = blocs[0], card.KXD.Bloc2Name = blocs[1];
+        names(card.KXD.Bloc1InputName, 0), names(card.KXD.Bloc2InputName, 8);
+        break;
+    case TModel::KXECard:
+        card.KXE.Bloc1Name = blocs[0], card.KXE.Bloc2Name = blocs[1], card.KXE.Bloc3Name = blocs[2];
+        names(card.KXE.Bloc1InputName, 0), names(card.KXE.Bloc2InputName, 8), names(card.KXE.Bloc3InputName, 16);
+        break;
+    case TModel::KXFCard: names(card.KXF.OutputName, 0); break;
+    case TModel::KXGCard:
+        card.KXG.Bloc1Name = blocs[0], card.KXG.Bloc2Name = blocs[1];
+        names(card.KXG.Bloc1OutputName, 0), names(card.KXG.Bloc2OutputName, 8);
+        break;
+    default: break;
+    }
 }
 
 Program readProgram(const QString& name)
@@ -181,6 +231,10 @@ Program readProgram(const QString& name)
             put(e, 257, uint32_t(len), 1);
             put(e, 358, uint32_t(type), 1);
             p.constFile += e + valueBytes(type, value, len);
+        } else if (w[0] == "CARD") {
+            readCard(p, w);
+        } else if (w[0] == "INPUTS") {
+            p.inputs[uint16_t(w[1].toUInt())] = uint32_t(w[2].toUInt(nullptr, 0));
         } else if (w[0] == "OPTION" && w[1] == "Parenthese") {
             p.parentheses = true;
         } else if (w[0] == "OPTION" && w[1] == "Vesk" && w.size() > 2) {
@@ -277,6 +331,14 @@ protected:
             writeFile(folder() + "/LINE.CST", p.constFile);
         for (const auto& [task, bytes] : p.data)
             writeFile(folder() + "/" + task + ".DAT", QByteArray(bytes, '\0'));
+        if (p.hasCards) {
+            RecordingMessages boxes;
+            TCardList rack;
+            for (size_t slot = 0; slot < p.cards.size(); ++slot)
+                if (p.cards[slot].Model != TModel::None)
+                    rack.List[slot] = p.cards[slot];
+            ASSERT_TRUE(rack.WriteToFile(prj()));
+        }
     }
 
     // The value of an expected variable, read where the maps put it, as text.
@@ -374,6 +436,7 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         TControllerProject controller;
         ASSERT_EQ(controller.Load(folder(), "LINE"), "");
         TEmulator emu;
+        emu.Inputs = p.inputs;
         for (const auto& [device, text] : p.typed)
             emu.Typed[device].push_back(text);
         if (option == TDebug::CodeDeDebug)

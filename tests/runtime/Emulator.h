@@ -100,6 +100,15 @@ public:
     // reads from each, one per variable, in order.
     std::map<uint16_t, QByteArray> Printed;
     std::map<uint16_t, std::deque<QByteArray>> Typed;
+    // The rack's digital cards, by card ordinal: the 32 inputs "GetETOR"
+    // answers, the 16 outputs "SetSTOR" changes under its mask and "GetSTOR"
+    // answers. The clock: day, month, year and hours, minutes, seconds as
+    // "Set Date" and "Set Time" set them and "Get Date" and "Get Time" give
+    // them back (with the day of the week after the year).
+    std::map<uint16_t, uint32_t> Inputs;
+    std::map<uint16_t, uint16_t> Outputs;
+    uint16_t Date[3] = {1, 1, 2000};
+    uint16_t Time[3] = {0, 0, 0};
 
 private:
     friend struct RuntimeStub;

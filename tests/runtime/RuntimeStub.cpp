@@ -1,5 +1,6 @@
 #include "tests/runtime/RuntimeStub.h"
 #include "model/codec/Real48.h"
+#include <QDate>
 #include <unicorn/unicorn.h>
 #include <cmath>
 #include <cstring>
@@ -299,7 +300,7 @@ QByteArray dateText(uint32_t d)
 // One line typed on the channel's device, read into a variable of the type
 // code and size given: 4 a bit, byte or integer of size bytes, 5 a long, 2
 // a real, 3 a string whose characters start at the address (its length byte
-// just before). The status byte is 1 when a value was read, 0 when the line
+// just before), 0 the characters of INPUT$ (see there). The status byte is 1 when a value was read, 0 when the line
 // was missing or no number.
 void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer)
 {
@@ -333,6 +334,14 @@ void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& an
             const QByteArray text = line.left(int(std::min<uint16_t>(word(a[1]), 255)));
             emu.Write(a[2].segment(), uint16_t(a[2].offset() - 1), QByteArray(1, char(text.size())) + text);
             break;
+        }
+        case 0: {
+            // INPUT$: up to the count of characters at the address, and their
+            // number in the byte the last address names (the string's length).
+            const QByteArray text = line.left(int(std::min<uint16_t>(word(a[1]), 255)));
+            emu.Write(a[2].segment(), a[2].offset(), text);
+            writeValue(emu, a[3].segment(), a[3].offset(), 1, uint32_t(text.size()));
+            return;
         }
         default: answer.error = "type code " + std::to_string(word(a[0])); return;
         }
@@ -513,6 +522,52 @@ const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
         {{K::System, RuntimeNumber(sysfn::DateToStr)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              writeString(emu, a[1], dateText(a[0].value));
+         }},
+        // The digital cards, the clock and the watchdog signal.
+        {{K::System, RuntimeNumber(sysfn::GetETOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = emu.Inputs[word(a[0])];
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetSTOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = emu.Outputs[word(a[0])];
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetSTOR)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             uint16_t& out = emu.Outputs[word(a[0])];
+             out = uint16_t((out & ~word(a[2])) | (word(a[1]) & word(a[2])));
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetDate)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 emu.Date[i] = word(a[size_t(i)]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetTime)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 emu.Time[i] = word(a[size_t(i)]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetDate)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 writeValue(emu, a[size_t(i)].segment(), a[size_t(i)].offset(), 2, emu.Date[i]);
+             const QDate d(emu.Date[2], emu.Date[1], emu.Date[0]);
+             writeValue(emu, a[3].segment(), a[3].offset(), 2, d.isValid() ? uint32_t(d.dayOfWeek()) : 0u);
+         }},
+        {{K::System, RuntimeNumber(sysfn::GetTime)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             for (int i = 0; i < 3; ++i)
+                 writeValue(emu, a[size_t(i)].segment(), a[size_t(i)].offset(), 2, emu.Time[i]);
+         }},
+        {{K::System, RuntimeNumber(sysfn::SetCnOk)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>&, Answer&) {
+             emu.Answers[{K::System, RuntimeNumber(sysfn::GetCnOk)}] = 1;
+         }},
+        {{K::System, RuntimeNumber(sysfn::ResetCnOk)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>&, Answer&) {
+             emu.Answers[{K::System, RuntimeNumber(sysfn::GetCnOk)}] = 0;
          }},
         {{K::User, RuntimeNumber(userfn::CalcCRC)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {

@@ -53,8 +53,10 @@ TEST(RuntimeStub, RefusesWhatItCannotServe)
     const Case cases[] = {
         {[](TCodeGenerator& g) { g.GeneAsmCallSystemFunction(TSystemFunction{23}, "none"); },
          "INT 0EDh: the runtime has no function for the word 005Ch"},
-        {[](TCodeGenerator& g) { g.GeneAsmCallUserFunction(userfn::Inkey, "Inkey"); },
-         "runtime function Inkey: its arguments are not described"},
+        // A card parameter write of the keywords that never match: no call
+        // site describes its arguments.
+        {[](TCodeGenerator& g) { g.GeneAsmCallUserFunction(TUserFunction{58}, "Write bit param"); },
+         "runtime function Write bit param: its arguments are not described"},
         {[](TCodeGenerator& g) { g.Encoder().ObjInt(0x21); }, "interrupt 33"},
         {[](TCodeGenerator& g) { g.GeneAsmPushWord(5); g.GeneAsmPushWord(0); g.GeneAsmIntegerDivide(); },
          "divide error"},
