@@ -35,32 +35,14 @@ namespace {
 // word of the statement, or the function the line calls, with the reason.
 // An entry goes once the compiler takes its lines.
 const std::map<QString, const char*> kNotYet = {
-    {"CLS", "terminal statement not compiled yet"},
-    {"FONT", "terminal statement not compiled yet"},
-    {"LOCATE", "terminal statement not compiled yet"},
-    {"PRINT", "terminal statement not compiled yet"},
-    {"HLINE", "terminal statement not compiled yet"},
-    {"VLINE", "terminal statement not compiled yet"},
-    {"BOX", "terminal statement not compiled yet"},
-    {"EDIT", "terminal function not compiled yet"},
-    {"EDIT$", "terminal function not compiled yet"},
-    {"FORMAT$", "string function not compiled yet"},
-    {"INP", "card function not compiled yet"},
-    {"INPB", "card function not compiled yet"},
-    {"OUT", "card function not compiled yet"},
-    {"OUTB", "card function not compiled yet"},
-    {"POS", "card function not compiled yet"},
-    {"POS_S", "card function not compiled yet"},
     {"POSMIN_P", "card function not compiled yet"},
-    {"FLASHOK", "system state function not compiled yet"},
-    {"RAMOK", "system state function not compiled yet"},
-    {"BATTOK", "system state function not compiled yet"},
-    {"RUN", "task statement not compiled yet"},
 };
 
 // Leaves the language itself refuses, beyond the reserved words.
 const std::map<QString, const char*> kRefused = {
     {"COUNTER_S", "takes a counter number (1 or 2), not a card"},
+    {"POS", "refused by the compiler: no runtime function reads the axis position"},
+    {"POS_S", "refused by the compiler: no runtime function reads the axis position"},
 };
 
 struct TLine {
@@ -256,7 +238,7 @@ protected:
         };
         {
             TTaskEditForm d;
-            run(d, " x = edit(1,1,1,0,0,0)", [] {});
+            run(d, " r = edit(1,1,1,0,0,0)", [] {});   // EDIT gives a real
         }
         {
             TTaskEditForm d;
@@ -264,7 +246,7 @@ protected:
         }
         {
             TTaskEditForm d;
-            run(d, " x = edit(16,40,40,1,1,1)", [] {});
+            run(d, " r = edit(16,40,40,1,1,1)", [] {});
         }
         {
             TFormatDialog d;
