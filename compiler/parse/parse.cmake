@@ -16,4 +16,9 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/TerminalStatements.cpp
   ${dir}/ChannelStatements.cpp
   ${dir}/TaskStatements.cpp
+  # The card statements: PLC, CANopen, axis parameters, cam boxes.
+  ${dir}/PlcStatements.cpp
+  ${dir}/CanStatements.cpp
+  ${dir}/AxisParameters.cpp
+  ${dir}/CamBoxStatements.cpp
 )

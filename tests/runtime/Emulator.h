@@ -100,6 +100,10 @@ public:
     // reads from each, one per variable, in order.
     std::map<uint16_t, QByteArray> Printed;
     std::map<uint16_t, std::deque<QByteArray>> Typed;
+    // The cards of the rack: the real parameters written, by slot and
+    // parameter number, and the PLC output images, by output card number.
+    std::map<std::pair<uint16_t, uint16_t>, double> CardParameters;
+    std::map<uint16_t, uint16_t> PlcOutputs;
 
 private:
     friend struct RuntimeStub;
