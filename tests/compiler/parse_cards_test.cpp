@@ -1,0 +1,127 @@
+// The code of the card statements and functions, read from the program
+// listing of a one-statement task on a small rack: a servo card in slot C,
+// a stepper card in slot D, the CANopen card in slot E. The call words are
+// worked out by hand: (n + 1000) x 4 for user function n, n x 4 for system
+// function n.
+#include "compiler/driver/CompilerEntry.h"
+#include "model/project/CardList.h"
+#include "tests/compiler/front_support.h"
+
+namespace {
+
+// The instruction lines of a listing, "MNEMONIC operands", a data word with
+// its comment.
+QStringList instructions(const QString& listing)
+{
+    QStringList out;
+    for (QString line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.startsWith("\t\t"))
+            continue;
+        const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields[0].startsWith(';'))
+            continue;
+        QString text = fields[0];
+        if (fields.size() > 1 && !fields[1].startsWith(';'))
+            text += ' ' + fields[1];
+        if (fields[0] == "DW" && fields.size() > 2)
+            text += ' ' + fields.back();
+        out << text;
+    }
+    return out;
+}
+
+bool containsRun(const QStringList& all, const QStringList& run)
+{
+    for (qsizetype i = 0; i + run.size() <= all.size(); ++i)
+        if (all.mid(i, run.size()) == run)
+            return true;
+    return false;
+}
+
+}   // namespace
+
+class CardCode : public FrontProjectTest {
+protected:
+    QString listing(const QByteArray& statement)
+    {
+        writeDebugIni("[Files]\r\nLst=1\r\n");
+        writeProject({{"MAIN", "PROG\r\n  " + statement + "\r\nEND PROG\r\n"}});
+        load();
+        auto place = [&](int slot, TModel model, const char* name) {
+            cards->List[size_t(slot)].Model = model;
+            cards->List[size_t(slot)].Name = QString::fromLatin1(name);
+        };
+        place(2, TModel::KXBCard, "AXE1");
+        place(3, TModel::KXQCard, "STEP1");
+        place(4, TModel::KXNCard, "CAN1");
+        TCompilerOptions options;
+        options.Debug = TDebug::PasDeDebug;
+        const TCompileResult r =
+            RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), "MAIN", options);
+        EXPECT_EQ(r.ErrorText, "") << statement.toStdString();
+        return QString::fromLatin1(readFile(folder() + "/MAIN.LST"));
+    }
+};
+
+TEST_F(CardCode, StatementsPushTheirArgumentsAndCallTheRuntime)
+{
+    struct Case {
+        const char* statement;
+        const char* run;   // instructions that follow one another, "|" between them
+    };
+    const Case cases[] = {
+        // The control word 1 after the cam box's number; system function 91.
+        {"STARTCAMBOX(3)", "PUSH 00001h|INT 0EDh|DW 0016Ch ;Cambox control"},
+        {"CAMBOXVAR(1, 255)", "INT 0EDh|DW 0118Ch ;WriteInternalBits"},
+        {"CAMBOXSEG(1, 2, 3, 4, 5)", "INT 0EDh|DW 00164h ;CamboxSeg"},
+        {"CAMBOXDELAY(1, 2, 4, 5)", "INT 0EDh|DW 00168h ;Cambox Delay"},
+        // Slot C is 2; parameter 26; user function 62.
+        {"POSMIN_P(AXE1) = 0.5", "PUSH 00002h|PUSH 0001Ah"},
+        {"POSMIN_P(AXE1) = 0.5", "INT 0EDh|DW 01098h ;Write real param"},
+        // The read writes into the first real temporary, whose address is
+        // then the operand.
+        {"X! = POSMIN_P(AXE1)",
+         "PUSH 00002h|PUSH 0001Ah|PUSH DS|PUSH 00000h|INT 0EDh|DW 010ACh ;Read real param|PUSH DS|PUSH 00000h"},
+        // The CANopen card counts its slot from 1: slot E is 5.
+        {"STOPCAN(CAN1)", "PUSH 00005h|INT 0EDh|DW 010B4h ;StopCan"},
+        {"STARTCAN(CAN1, 1, 2)", "PUSH 00032h|INT 0EDh|DW 010B0h ;StartCan"},
+        {"L& = CANSETUP&(CAN1, 1000h, 2)", "INT 0EDh|DW 010C8h ;ReadLongSetup|PUSH DX|PUSH AX"},
+        {"A$ = PDO(CAN1, 1)", "PUSH DS|PUSH 00000h|INT 0EDh|DW 0110Ch ;ReadPDO|PUSH DS|PUSH 00000h"},
+        {"PLCREADINPUTS", "INT 0EDh|DW 01160h ;PlcReadInputs"},
+        {"PLCWRITEOUTPUTS", "INT 0EDh|DW 01178h ;PlcWriteOutputs"},
+    };
+    for (const Case& c : cases) {
+        const QStringList all = instructions(listing(c.statement));
+        EXPECT_TRUE(containsRun(all, QString(c.run).split('|'))) << c.statement << "\n" << all.join('\n').toStdString();
+    }
+}
+
+// Each compiler writes its entry and end lines in the program listing.
+TEST_F(CardCode, TraceLines)
+{
+    struct Case {
+        const char* statement;
+        const char* entry;
+        const char* exit;
+    };
+    const Case cases[] = {
+        {"STARTCAMBOX(1)", "Startcambox :STARTCAMBOX", "End of Startcam"},
+        {"CAMBOXDELAY(1, 2, 3, 4)", "CamboxDelay :CAMBOXDELAY", "End of CamboxDelay"},
+        {"POSMIN_P(AXE1) = 1", "Posmin_p :POSMIN_P", "End of Posmin_p"},
+        {"X! = POSMIN_P(AXE1)", "Posmin_P expression :POSMIN_P", "End of Posmin_P expression"},
+        {"STOPCAN(CAN1)", "StopCan :STOPCAN", "End of StopCan"},
+        {"I% = SDOINDEX(CAN1)", "ReadSDOIndex :SDOINDEX", "End of ReadSDOIndex"},
+        {"PLCREADINPUTS", "PlcReadInputs :PLCREADINPUTS", "End of PlcReadInputs"},
+    };
+    for (const Case& c : cases) {
+        QStringList trace;
+        for (const QString& line : listing(c.statement).split('\n'))
+            if (line.startsWith(';'))
+                trace << line.trimmed().mid(1).trimmed();
+        const qsizetype entry = trace.indexOf(c.entry);
+        EXPECT_GE(entry, 0) << c.statement << "\n" << trace.join('\n').toStdString();
+        EXPECT_GT(trace.indexOf(c.exit, entry), entry) << c.statement;
+    }
+}
