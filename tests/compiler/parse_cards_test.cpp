@@ -7,41 +7,6 @@
 #include "model/project/CardList.h"
 #include "tests/compiler/front_support.h"
 
-namespace {
-
-// The instruction lines of a listing, "MNEMONIC operands", a data word with
-// its comment.
-QStringList instructions(const QString& listing)
-{
-    QStringList out;
-    for (QString line : listing.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.startsWith("\t\t"))
-            continue;
-        const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
-        if (fields.isEmpty() || fields[0].startsWith(';'))
-            continue;
-        QString text = fields[0];
-        if (fields.size() > 1 && !fields[1].startsWith(';'))
-            text += ' ' + fields[1];
-        if (fields[0] == "DW" && fields.size() > 2)
-            text += ' ' + fields.back();
-        out << text;
-    }
-    return out;
-}
-
-bool containsRun(const QStringList& all, const QStringList& run)
-{
-    for (qsizetype i = 0; i + run.size() <= all.size(); ++i)
-        if (all.mid(i, run.size()) == run)
-            return true;
-    return false;
-}
-
-}   // namespace
-
 class CardCode : public FrontProjectTest {
 protected:
     QString listing(const QByteArray& statement)
@@ -116,10 +81,7 @@ TEST_F(CardCode, TraceLines)
         {"PLCREADINPUTS", "PlcReadInputs :PLCREADINPUTS", "End of PlcReadInputs"},
     };
     for (const Case& c : cases) {
-        QStringList trace;
-        for (const QString& line : listing(c.statement).split('\n'))
-            if (line.startsWith(';'))
-                trace << line.trimmed().mid(1).trimmed();
+        const QStringList trace = traceLines(listing(c.statement));
         const qsizetype entry = trace.indexOf(c.entry);
         EXPECT_GE(entry, 0) << c.statement << "\n" << trace.join('\n').toStdString();
         EXPECT_GT(trace.indexOf(c.exit, entry), entry) << c.statement;
