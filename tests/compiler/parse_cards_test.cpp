@@ -6,6 +6,7 @@
 #include "compiler/driver/CompilerEntry.h"
 #include "model/project/CardList.h"
 #include "tests/compiler/front_support.h"
+#include "tests/support/Oracle.h"
 
 class CardCode : public FrontProjectTest {
 protected:
@@ -85,5 +86,31 @@ TEST_F(CardCode, TraceLines)
         const qsizetype entry = trace.indexOf(c.entry);
         EXPECT_GE(entry, 0) << c.statement << "\n" << trace.join('\n').toStdString();
         EXPECT_GT(trace.indexOf(c.exit, entry), entry) << c.statement;
+    }
+}
+
+// The bytes in the task's compiled image are those nasm gives for the same
+// instructions: the pushes before the call, INT 0EDh and the call word.
+TEST_F(CardCode, TheImageHoldsTheBytesNasmAssembles)
+{
+    struct Case {
+        const char* statement;
+        const char* source;   // nasm source, "|" between lines
+    };
+    const Case cases[] = {
+        {"STARTCAMBOX(3)", "push strict word 1|int 0xED|dw 0x016C"},
+        {"CAMBOXVAR(1, 255)", "int 0xED|dw 0x118C"},
+        {"POSMIN_P(AXE1) = 0.5", "push strict word 2|push strict word 26"},
+        {"POSMIN_P(AXE1) = 0.5", "int 0xED|dw 0x1098"},
+        {"STOPCAN(CAN1)", "push strict word 5|int 0xED|dw 0x10B4"},
+        {"STARTCAN(CAN1, 1, 2)", "push strict word 50|int 0xED|dw 0x10B0"},
+    };
+    for (const Case& c : cases) {
+        listing(c.statement);
+        const QByteArray image = readFile(folder() + "/MAIN.BIN");
+        QString error;
+        const QByteArray expected = assembleNasm(QString(c.source).replace('|', '\n'), &error);
+        ASSERT_FALSE(expected.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(image.contains(expected)) << c.statement << ": " << toHex(expected).toStdString();
     }
 }
