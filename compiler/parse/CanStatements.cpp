@@ -39,6 +39,7 @@ const TCanRow kCanRows[] = {
     {50, "ibb", WriteByteRemote, "ib", ReadByteRemote, kByte},   // CANREMOTE#
     {52, "ibi", WriteWordRemote, "ib", ReadWordRemote, kInteger},   // CANREMOTE%
     {51, "ibl", WriteLongRemote, "ib", ReadLongRemote, kLong},   // CANREMOTE&
+    // The string functions' arguments are read by pdoArguments and pushCanCard.
     {220, "bs", WritePDO, "b", ReadPDO, kString},   // PDO
     {43, "s", WriteCan, "", ReadCan, kString},   // CAN
     {44, nullptr, ReadError, "", ReadError, kBit},   // CANERROR
@@ -74,14 +75,12 @@ void canArguments(TCompileState& s, const char* letters)
     }
 }
 
-// The row in progress, for the argument reader of a string function, which
-// the temporary's frame calls without context.
-thread_local const TCanRow* gStringRow = nullptr;
-
-void stringFunctionArguments(TCompileState& s)
+// The arguments of the two string functions, read inside the frame of
+// their temporary: PDO's card and PDO number, CAN's card.
+void pdoArguments(TCompileState& s)
 {
     pushCanCard(s);
-    canArguments(s, gStringRow->FunctionArguments);
+    canArguments(s, "b");
 }
 
 }   // namespace
@@ -114,8 +113,7 @@ TValueType CompileCanFunction(TCompileState& s, TValueType)
     const char* name = runtimeName(row.Function);
     TTraceScope trace(s, QString::fromLatin1(name) + " :", "End of " + QString::fromLatin1(name));
     if (row.Result == kString) {
-        gStringRow = &row;
-        CallWritingTemporary(s, kLocalStringKind, stringFunctionArguments, row.Function);
+        CallWritingTemporary(s, kLocalStringKind, row.Function == ReadPDO ? pdoArguments : pushCanCard, row.Function);
         return kString;
     }
     s.NextToken();
