@@ -1,6 +1,7 @@
 #include "compiler/parse/Dispatcher.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "compiler/parse/CardStatements.h"
 #include "compiler/parse/ChannelStatements.h"
 #include "compiler/parse/ControlStatements.h"
 #include "compiler/parse/Expect.h"
@@ -80,6 +81,35 @@ constexpr TKeywordStatement kKeywordStatements[] = {
     {239, CompilePowerFail},   // POWERFAIL
     {339, CompileWatchDog},   // WATCHDOG
     {236, CompilePosStatement},   // POS
+    // The PLC cycle.
+    {224, CompilePlcInit},   // PLCINIT
+    {234, CompilePlcReadInputs},   // PLCREADINPUTS
+    {235, CompilePlcWriteOutputs},   // PLCWRITEOUTPUTS
+    {231, CompilePlcOut},   // PLCOUT
+    {232, CompilePlcOutb},   // PLCOUTB
+    {233, CompilePlcOutw},   // PLCOUTW
+    // The CANopen card.
+    {291, CompileCanStatement},   // STARTCAN
+    {302, CompileCanStatement},   // STOPCAN
+    {275, CompileCanStatement},   // SETUPCAN
+    {53, CompileCanStatement},   // CANSETUP#
+    {55, CompileCanStatement},   // CANSETUP%
+    {54, CompileCanStatement},   // CANSETUP&
+    {47, CompileCanStatement},   // CANLOCAL#
+    {49, CompileCanStatement},   // CANLOCAL%
+    {48, CompileCanStatement},   // CANLOCAL&
+    {50, CompileCanStatement},   // CANREMOTE#
+    {52, CompileCanStatement},   // CANREMOTE%
+    {51, CompileCanStatement},   // CANREMOTE&
+    {220, CompileCanStatement},   // PDO
+    {43, CompileCanStatement},   // CAN
+    // Axis parameters and cam boxes.
+    {237, CompilePosminP},   // POSMIN_P
+    {39, CompileCambox},   // CAMBOX
+    {41, CompileCamboxSeg},   // CAMBOXSEG
+    {40, CompileCamboxDelay},   // CAMBOXDELAY
+    {42, CompileCamboxVarStatement},   // CAMBOXVAR
+    {287, CompileStartCambox},   // STARTCAMBOX
 };
 
 // label definition = name ":"

@@ -3,6 +3,7 @@
 #include "compiler/parse/Expect.h"
 #include "compiler/gen/OperationCodes.h"
 #include "compiler/parse/CardFunctions.h"
+#include "compiler/parse/CardStatements.h"
 #include "compiler/parse/ExpressionFunctions.h"
 #include "compiler/parse/StringFunctions.h"
 
@@ -118,6 +119,40 @@ const TExpressionFunction kFunctions[] = {
     {99, kRealResult, CompileEdit},   // EDIT
     {100, kStringResult, CompileEditString},   // EDIT$
     {296, kBitOrByteResult, CompileStatus},   // STATUS
+    // The PLC images. PLCOUT, PLCOUTB and PLCOUTW keep the narrower sets of
+    // parsers they have always had.
+    {225, kBitOrByteResult, CompilePlcInpFunction},   // PLCINP
+    {230, kBitOrByteResult, CompilePlcInpFunction},   // PLCINPPE
+    {229, kBitOrByteResult, CompilePlcInpFunction},   // PLCINPNE
+    {226, kBitOrByteResult, CompilePlcInpFunction},   // PLCINPB
+    {227, kIntegerResult, CompilePlcInpFunction},   // PLCINPW
+    {228, kLongResult, CompilePlcInpFunction},   // PLCINPX
+    {231, ParserBit(TValueType::Bit) | ParserBit(TValueType::Byte) | ParserBit(TValueType::Integer),
+     CompilePlcOutFunction},   // PLCOUT
+    {232, ParserBit(TValueType::Bit) | ParserBit(TValueType::Byte), CompilePlcOutFunction},   // PLCOUTB
+    {233, ParserBit(TValueType::Bit) | ParserBit(TValueType::Long) | ParserBit(TValueType::Real),
+     CompilePlcOutFunction},   // PLCOUTW
+    // The CANopen card. SDOEVENT and SDOSUBINDEX are no real operands.
+    {44, kBitOrByteResult, CompileCanFunction},   // CANERROR
+    {45, kIntegerResult, CompileCanFunction},   // CANERRORCOUNTER
+    {46, kBitOrByteResult, CompileCanFunction},   // CANEVENT
+    {263, kBitOrByteResult & ~ParserBit(TValueType::Real), CompileCanFunction},   // SDOEVENT
+    {264, kIntegerResult, CompileCanFunction},   // SDOINDEX
+    {265, kBitOrByteResult & ~ParserBit(TValueType::Real), CompileCanFunction},   // SDOSUBINDEX
+    {221, kBitOrByteResult, CompileCanFunction},   // PDOEVENT
+    {53, kBitOrByteResult, CompileCanFunction},   // CANSETUP#
+    {55, kIntegerResult, CompileCanFunction},   // CANSETUP%
+    {54, kLongResult, CompileCanFunction},   // CANSETUP&
+    {47, kBitOrByteResult, CompileCanFunction},   // CANLOCAL#
+    {49, kIntegerResult, CompileCanFunction},   // CANLOCAL%
+    {48, kLongResult, CompileCanFunction},   // CANLOCAL&
+    {50, kBitOrByteResult, CompileCanFunction},   // CANREMOTE#
+    {52, kIntegerResult, CompileCanFunction},   // CANREMOTE%
+    {51, kLongResult, CompileCanFunction},   // CANREMOTE&
+    {220, kStringResult, CompileCanFunction},   // PDO
+    {43, kStringResult, CompileCanFunction},   // CAN
+    // The minimum position of a servo axis, read in real expressions only.
+    {237, ParserBit(TValueType::Real), CompilePosminPFunction},   // POSMIN_P
 };
 
 }   // namespace

@@ -18,4 +18,9 @@ quilder_compiler_stage(parse BELOW base front gen SOURCES
   ${dir}/TaskStatements.cpp
   ${dir}/SystemStatements.cpp
   ${dir}/CardFunctions.cpp
+  # The card statements: PLC, CANopen, axis parameters, cam boxes.
+  ${dir}/PlcStatements.cpp
+  ${dir}/CanStatements.cpp
+  ${dir}/AxisParameters.cpp
+  ${dir}/CamBoxStatements.cpp
 )

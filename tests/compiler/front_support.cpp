@@ -79,3 +79,49 @@ void PutLengthPrefixed(QByteArray& b, int at, const QByteArray& text)
     b[at] = char(text.size());
     b.replace(at + 1, int(text.size()), text);
 }
+
+QStringList instructions(const QString& listing, bool banners)
+{
+    QStringList out;
+    for (QString line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (banners && t.startsWith(";----")) {
+            out << t.mid(1);
+            continue;
+        }
+        if (!line.startsWith("\t\t"))
+            continue;
+        const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields[0].startsWith(';') ||
+            QStringList{"CODE", "ASSUME", ".386", "PUBLIC", "Include", "END", "JMP"}.contains(
+                fields[0].section(' ', 0, 0)))
+            continue;
+        QString text = fields[0];
+        if (fields.size() > 1 && !fields[1].startsWith(';'))
+            text += ' ' + fields[1];
+        if (fields[0] == "DW" && fields.size() > 2)
+            text += ' ' + fields.back();
+        out << text;
+    }
+    return out;
+}
+
+
+bool containsRun(const QStringList& all, const QStringList& run)
+{
+    for (qsizetype i = 0; i + run.size() <= all.size(); ++i)
+        if (all.mid(i, run.size()) == run)
+            return true;
+    return false;
+}
+
+QStringList traceLines(const QString& listing)
+{
+    QStringList trace;
+    for (const QString& line : listing.split('\n'))
+        if (line.startsWith(';'))
+            trace << line.trimmed().mid(1).trimmed();
+    return trace;
+}

@@ -20,6 +20,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 void PutLittleEndian(QByteArray& b, int at, uint32_t value, int width);
 void PutLengthPrefixed(QByteArray& b, int at, const QByteArray& text);
 
+// The instruction lines of a program listing, "MNEMONIC operands", a data
+// word with its comment ("DW 000D0h ;AbsReal"); with the routine banners as
+// "----Name----" when asked for.
+QStringList instructions(const QString& listing, bool banners = false);
+// Whether `run` stands in `all` as consecutive lines.
+bool containsRun(const QStringList& all, const QStringList& run);
+// The trace lines of a program listing, without their ";".
+QStringList traceLines(const QString& listing);
+
 struct TaskFixture {
     QString name;
     QByteArray text;   // the .TSK bytes; a null array writes no file

@@ -5,4 +5,5 @@ quilder_tests(compiler-parse
   ${CMAKE_CURRENT_LIST_DIR}/parse_order_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parse_functions_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parse_control_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parse_cards_test.cpp
   LABEL compiler LIBS quilder-compiler)

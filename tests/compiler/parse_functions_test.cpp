@@ -8,37 +8,6 @@
 
 namespace {
 
-// The instruction lines of a listing, "MNEMONIC operands", a data word with
-// its comment ("DW 000D0h ;AbsReal"); with the routine banners as
-// "----Name----" when asked for.
-QStringList instructions(const QString& listing, bool banners = false)
-{
-    QStringList out;
-    for (QString line : listing.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QString t = line.trimmed();
-        if (banners && t.startsWith(";----")) {
-            out << t.mid(1);
-            continue;
-        }
-        if (!line.startsWith("\t\t"))
-            continue;
-        const QStringList fields = line.mid(2).split('\t', Qt::SkipEmptyParts);
-        if (fields.isEmpty() || fields[0].startsWith(';') ||
-            QStringList{"CODE", "ASSUME", ".386", "PUBLIC", "Include", "END", "JMP"}.contains(
-                fields[0].section(' ', 0, 0)))
-            continue;
-        QString text = fields[0];
-        if (fields.size() > 1 && !fields[1].startsWith(';'))
-            text += ' ' + fields[1];
-        if (fields[0] == "DW" && fields.size() > 2)
-            text += ' ' + fields.back();
-        out << text;
-    }
-    return out;
-}
-
 // The instructions of the first statement: from the task's entry to the
 // scheduler call at its line's end.
 QStringList firstStatement(const QString& listing)
@@ -52,14 +21,6 @@ QStringList firstStatement(const QString& listing)
             out << i;
     }
     return out;
-}
-
-bool containsRun(const QStringList& all, const QStringList& run)
-{
-    for (qsizetype i = 0; i + run.size() <= all.size(); ++i)
-        if (all.mid(i, run.size()) == run)
-            return true;
-    return false;
 }
 
 }   // namespace

@@ -6,7 +6,8 @@
 //            task bytes", a .DAT of that many zero bytes), global
 //            variable ("VAR name type [count N] [len N] [saved ADRESS]"),
 //            global constant ("CONST name type value") and compiler option
-//            ("OPTION Parenthese", "OPTION Vesk n" the terminal model 0 to 2);
+//            ("OPTION Parenthese", "OPTION Vesk n" the terminal model 0 to 2)
+//            and "RACK", the fixture rack below as the project's card file;
 //   *.TSK    the task texts;
 //   EXPECT   "ERROR task:position: text" for a program the compiler refuses
 //            (checked through qcompile, as the command line shows it),
@@ -29,6 +30,15 @@
 //            any LOG line names (words in decimal, far addresses as
 //            SSSS:OOOO in hexadecimal).
 //
+// The fixture rack, slots A to J (input and output cards numbered in slot
+// order, inputs and outputs from 0, blocs from 0):
+//   A servo KXB AXE1          B 8 inputs INP8: IA0..IA7 (input card 1)
+//   C CANopen CAN1            D 24 inputs INP24: blocs EB0..EB2, E0..E23 (2)
+//   E 16 outputs OUT16: blocs OB0, OB1, Q0..Q15 (output card 1)
+//   F stepper KXQ STEP1       G 16 inputs INP16: blocs DB0, DB1, D0..D15 (3)
+//   H 8 outputs OUT8: P0..P7 (output card 2)
+//   I encoder KXA ENC1        J servo KXM AXE2
+//
 // A program that compiles is loaded into the emulator from the controller
 // image and the page files the way the controller loads a download, each task
 // runs its passes in record order, and the variables are read where the maps
@@ -40,9 +50,9 @@
 // statement left on it, only the return addresses of the SUB calls in progress.
 #include "model/codec/Real48.h"
 #include "tests/compiler/front_support.h"
-#include "tests/runtime/Controller.h"
 #include "model/project/CardList.h"
 #include "platform/MessageService.h"
+#include "tests/runtime/Controller.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
@@ -86,6 +96,7 @@ struct Program {
     QByteArray varFile, constFile;
     std::vector<std::pair<QString, int>> data;   // task, bytes of its .DAT
     bool parentheses = false;
+    bool rack = false;   // the fixture rack is the card file
     int vesk = -1;   // the terminal model; -1 when the project names none
     QString error;   // the expected qcompile line, or empty
     QString unloadable;   // what qcompile says of a project it cannot load
@@ -235,6 +246,8 @@ Program readProgram(const QString& name)
             readCard(p, w);
         } else if (w[0] == "INPUTS") {
             p.inputs[uint16_t(w[1].toUInt())] = uint32_t(w[2].toUInt(nullptr, 0));
+        } else if (w[0] == "RACK") {
+            p.rack = true;
         } else if (w[0] == "OPTION" && w[1] == "Parenthese") {
             p.parentheses = true;
         } else if (w[0] == "OPTION" && w[1] == "Vesk" && w.size() > 2) {
@@ -312,6 +325,44 @@ std::map<int, QString> recordNames(const Program& p)
     return names;
 }
 
+// The channel names prefix0, prefix1 ... from `first`.
+template <size_t N>
+void nameChannels(std::array<QString, N>& names, const QString& prefix, int first)
+{
+    for (size_t i = 0; i < N; ++i)
+        names[i] = prefix + QString::number(first + int(i));
+}
+
+void fixtureRack(TCardList& cards)
+{
+    auto place = [&](int slot, TModel model, const char* name) -> TCard& {
+        TCard& c = cards.List[size_t(slot)];
+        c.Model = model;
+        c.Name = QString::fromLatin1(name);
+        return c;
+    };
+    place(0, TModel::KXBCard, "AXE1");
+    nameChannels(place(1, TModel::KXCCard, "INP8").KXC.InputName, "IA", 0);
+    place(2, TModel::KXNCard, "CAN1");
+    TKXE& e = place(3, TModel::KXECard, "INP24").KXE;
+    e.Bloc1Name = "EB0", e.Bloc2Name = "EB1", e.Bloc3Name = "EB2";
+    nameChannels(e.Bloc1InputName, "E", 0);
+    nameChannels(e.Bloc2InputName, "E", 8);
+    nameChannels(e.Bloc3InputName, "E", 16);
+    TKXG& g = place(4, TModel::KXGCard, "OUT16").KXG;
+    g.Bloc1Name = "OB0", g.Bloc2Name = "OB1";
+    nameChannels(g.Bloc1OutputName, "Q", 0);
+    nameChannels(g.Bloc2OutputName, "Q", 8);
+    place(5, TModel::KXQCard, "STEP1");
+    TKXD& d = place(6, TModel::KXDCard, "INP16").KXD;
+    d.Bloc1Name = "DB0", d.Bloc2Name = "DB1";
+    nameChannels(d.Bloc1InputName, "D", 0);
+    nameChannels(d.Bloc2InputName, "D", 8);
+    nameChannels(place(7, TModel::KXFCard, "OUT8").KXF.OutputName, "P", 0);
+    place(8, TModel::KXACard, "ENC1");
+    place(9, TModel::KXMCard, "AXE2");
+}
+
 }   // namespace
 
 class Programs : public FrontProjectTest, public ::testing::WithParamInterface<QString> {
@@ -338,6 +389,11 @@ protected:
                 if (p.cards[slot].Model != TModel::None)
                     rack.List[slot] = p.cards[slot];
             ASSERT_TRUE(rack.WriteToFile(prj()));
+        } else if (p.rack) {
+            RecordingMessages boxes;
+            TCardList cards;
+            fixtureRack(cards);
+            ASSERT_TRUE(cards.WriteToFile(prj()));
         }
     }
 

@@ -109,6 +109,10 @@ public:
     std::map<uint16_t, uint16_t> Outputs;
     uint16_t Date[3] = {1, 1, 2000};
     uint16_t Time[3] = {0, 0, 0};
+    // The cards of the rack: the real parameters written, by slot and
+    // parameter number, and the PLC output images, by output card number.
+    std::map<std::pair<uint16_t, uint16_t>, double> CardParameters;
+    std::map<uint16_t, uint16_t> PlcOutputs;
 
 private:
     friend struct RuntimeStub;

@@ -350,10 +350,44 @@ void readComOk(TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& an
     writeValue(emu, a[3].segment(), a[3].offset(), 1, status);
 }
 
+// The PLC input image of input card c: a fixed pattern that differs from
+// card to card, so a test sees which card and which bit was read.
+constexpr uint32_t kPlcInputPattern = 0x00C3A55A;
+uint32_t plcInputImage(uint16_t card) { return kPlcInputPattern + card; }
+
+void plcGetInp(TEmulator&, const std::vector<RuntimeArgument>& a, Answer& answer)
+{
+    answer.set = true;
+    answer.value = plcInputImage(uint16_t(a[0].value));
+}
+
 const std::map<std::pair<RuntimeKind, uint8_t>, Model>& models()
 {
     using K = RuntimeKind;
     static const std::map<std::pair<RuntimeKind, uint8_t>, Model> table = {
+        // The cards: parameters kept by slot and number, the PLC images.
+        {{K::User, RuntimeNumber(userfn::WriteRealParam)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             emu.CardParameters[{uint16_t(a[0].value), uint16_t(a[1].value)}] = readReal(emu, a[2]);
+         }},
+        {{K::User, RuntimeNumber(userfn::ReadRealParam)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             writeReal(emu, a[2], emu.CardParameters[{uint16_t(a[0].value), uint16_t(a[1].value)}], answer);
+         }},
+        {{K::User, RuntimeNumber(userfn::PlcGetInp)}, plcGetInp},
+        {{K::User, RuntimeNumber(userfn::PlcGetInpPe)}, plcGetInp},
+        {{K::User, RuntimeNumber(userfn::PlcGetInpNe)}, plcGetInp},
+        {{K::User, RuntimeNumber(userfn::PlcGetOut)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer& answer) {
+             answer.set = true;
+             answer.value = emu.PlcOutputs[uint16_t(a[0].value)];
+         }},
+        {{K::User, RuntimeNumber(userfn::PlcSetOut)},
+         [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
+             uint16_t& image = emu.PlcOutputs[uint16_t(a[0].value)];
+             const uint16_t bits = uint16_t(a[1].value), mask = uint16_t(a[2].value);
+             image = uint16_t((image & ~mask) | (bits & mask));
+         }},
         {{K::System, RuntimeNumber(sysfn::ReadSavedVar)},
          [](TEmulator& emu, const std::vector<RuntimeArgument>& a, Answer&) {
              const QByteArray bytes = emu.Read(TEmulator::kSavedSegment, uint16_t(a[0].value), int(a[2].value));
