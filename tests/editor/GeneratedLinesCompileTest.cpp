@@ -34,9 +34,7 @@ namespace {
 // Statements and functions the compiler does not compile yet: the first
 // word of the statement, or the function the line calls, with the reason.
 // An entry goes once the compiler takes its lines.
-const std::map<QString, const char*> kNotYet = {
-    {"POSMIN_P", "card function not compiled yet"},
-};
+const std::map<QString, const char*> kNotYet = {};
 
 // Leaves the language itself refuses, beyond the reserved words.
 const std::map<QString, const char*> kRefused = {
