@@ -21,12 +21,20 @@ inline void check(bool ok, const char* what)
     std::abort();
 }
 
-// The project file FUZZ.PRJ in a folder of this process; its files go in FUZZ.REP.
+inline const QString& projectFolder()
+{
+    static const QString folder = QDir::tempPath() + QStringLiteral("/quilder-fuzz-%1").arg(getpid());
+    return folder;
+}
+
+// The project file FUZZ.PRJ in a folder of this process, removed when the run
+// ends; its files go in FUZZ.REP.
 inline const QString& projectFile()
 {
     static const QString prj = [] {
-        const QString folder = QDir::tempPath() + QStringLiteral("/quilder-fuzz-%1").arg(getpid());
+        const QString folder = projectFolder();
         QDir().mkpath(folder + QStringLiteral("/FUZZ.REP"));
+        std::atexit([] { QDir(projectFolder()).removeRecursively(); });
         setMessageHandler([](const QString&, const QString&, int) { return int(MessageResult::Ok); });
         return folder + QStringLiteral("/FUZZ.PRJ");
     }();
