@@ -18,4 +18,9 @@ find_program(QUILDER_CLANGXX clang++)
 if(QUILDER_CLANGXX)
   add_test(NAME fuzz-lexer COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run-fuzz.sh 30 ${CMAKE_BINARY_DIR})
   set_tests_properties(fuzz-lexer PROPERTIES LABELS compiler TIMEOUT 900)
+  # The file readers' targets (variables and constants, cards, task data) in
+  # turn, 9 seconds each.
+  add_test(NAME fuzz-readers COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run-fuzz.sh 9 ${CMAKE_BINARY_DIR}
+           entries cards data)
+  set_tests_properties(fuzz-readers PROPERTIES LABELS compiler TIMEOUT 900)
 endif()

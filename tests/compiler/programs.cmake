@@ -4,6 +4,7 @@
 quilder_tests(compiler-programs
   ${CMAKE_CURRENT_LIST_DIR}/front_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/programs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/programs_keywords_test.cpp
   LABEL compiler LIBS quilder-compiler quilder-runtime-test unicorn)
 # The test cases are the program folders: a folder added or changed builds the
 # test again, so that its cases are listed anew.

@@ -18,6 +18,8 @@
 //            "task.name", a global variable without suffix, element [i] of an
 //            array as "name[i]"; values are integers, reals with a point, or
 //            strings in double quotes; "PASSES n" runs every task n times;
+//            "QCOMPILE" compiles the project with qcompile first, which must
+//            succeed;
 //            "TYPED d = "text"" a line typed on device d (the code OPEN
 //            stores in a channel's byte, 0 for a channel never opened), read
 //            by one INPUT variable; "PRINTED d = "text"" all that was written
@@ -108,6 +110,7 @@ struct Program {
     bool hasCards = false;
     std::map<uint16_t, uint32_t> inputs;
     int passes = 1;
+    bool throughTool = false;   // also compiled by qcompile, which must succeed
     bool hasSubs = false;   // a task has a SUB block
     struct Value {
         QString task, name, value;
@@ -277,6 +280,8 @@ Program readProgram(const QString& name)
             p.logged.insert(call.left(call.indexOf('(')));
         } else if (line.startsWith("PASSES ")) {
             p.passes = line.mid(7).toInt();
+        } else if (line == "QCOMPILE") {
+            p.throughTool = true;
         } else {
             const QRegularExpressionMatch m = valueLine.match(line);
             EXPECT_TRUE(m.hasMatch()) << name.toStdString() << ": " << line.toStdString();
@@ -476,6 +481,10 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(p.unloadable)) << run.err.toStdString();
         return;
+    }
+    if (p.throughTool) {
+        const ToolRun run = qcompile({prj()});
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     }
     // The same values whatever the code option: the line markers of the
     // trace and debug code change no result.
