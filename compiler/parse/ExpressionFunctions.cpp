@@ -127,6 +127,22 @@ TValueType CompilePile(TCompileState& s, TValueType)
     return TValueType::Integer;
 }
 
+// ReadIntegerFlash = "READINTEGERFLASH" "(" integer expression ")"
+// The value-th word of the task's data block, which the image holds at
+// CS:12 + 2 x (value - 1).
+TValueType CompileReadIntegerFlash(TCompileState& s, TValueType)
+{
+    TTraceScope trace(s, "ReadIntegerFlash expression :", "End of ReadIntegerFlash expression");
+    s.NextToken();
+    ExpectLeftBracket(s);
+    IntegerExpression(s);
+    s.Gen.GeneAsmPushWord(1);
+    s.Gen.GeneAsmIntegerMinus();
+    s.Gen.GeneAsmPushGlobalIntegerConstant(12);
+    ExpectRightBracket(s);
+    return TValueType::Integer;
+}
+
 // The counter's number is a literal 1 or 2, in brackets that hold no
 // expression (so no marker).
 TValueType CompileCounter(TCompileState& s, TValueType)

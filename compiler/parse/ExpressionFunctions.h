@@ -26,6 +26,7 @@ TValueType CompileStatusFunction(TCompileState& s, TValueType parser);
 TValueType CompileTimer(TCompileState& s, TValueType parser);
 // pile = PILE
 TValueType CompilePile(TCompileState& s, TValueType parser);
+TValueType CompileReadIntegerFlash(TCompileState& s, TValueType parser);
 // counter = COUNTER_S "(" ( 1 | 2 ) ")"
 TValueType CompileCounter(TCompileState& s, TValueType parser);
 // cam box variable = CAMBOXVAR "(" byte expression ")"

@@ -68,6 +68,7 @@ const TExpressionFunction kFunctions[] = {
     {319, kLongResult, CompileStatusFunction},   // TIME
     {321, kRealResult, CompileTimer},   // TIMER
     {222, kIntegerResult, CompilePile},   // PILE
+    {247, kIntegerResult, CompileReadIntegerFlash},   // READINTEGERFLASH
     {81, kIntegerResult, CompileCounter},   // COUNTER_S
     {42, kIntegerResult, CompileCamboxVar},   // CAMBOXVAR
     // String functions.

@@ -6,6 +6,7 @@
 // and string constants.
 #include "compiler/front/Keywords.h"
 #include "tests/support/TestSupport.h"
+#include <array>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -21,9 +22,7 @@ struct TUnmatchedWord {
     const char* Word;
     const char* Reason;
 };
-constexpr TUnmatchedWord kUnmatched[] = {
-    {"READINTEGERFLASH", "the typed expression parsers do not yet compile it: an unknown word"},
-};
+constexpr std::array<TUnmatchedWord, 0> kUnmatched{};
 
 // A task text without its comments (from a quote outside a string to the end
 // of the line) and without its string constants, in upper case.
