@@ -270,4 +270,29 @@ TEST_F(DialerTest, TheLibraryAsTheProgramLoadsItOpensTheWindow)
     EXPECT_EQ(form->findChild<QPushButton*>("DialButtonDial")->text(), text(dialtext::Dial));
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(&hostVariable);
+    EXPECT_EQ(dlclose(library), 0);
+}
+
+TEST_F(DialerTest, ReleasingTheLibraryFreesItsOpenWindowFirst)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
+    const QString path = binaryPath(QStringLiteral("bin/LIB/KRDDIA.so"));
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    reinterpret_cast<void (*)(THostRef)>(dlsym(library, "Open"))(&hostVariable);
+    auto forms = [] {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "DialForm")
+                found << w;
+        return found;
+    };
+    ASSERT_EQ(forms().size(), 1);
+    forms()[0]->findChild<QLineEdit*>("DialEdit")->setText("0123");
+    forms()[0]->findChild<QPushButton*>("DialButtonDial")->click();
+    runFor(300);
+    EXPECT_EQ(dlclose(library), 0);
+    EXPECT_TRUE(forms().isEmpty());
+    EXPECT_TRUE(transcript().endsWith("Canceled\r\nClosing com port2\r\n")) << "the running dial ended first";
 }
