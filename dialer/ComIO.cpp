@@ -189,18 +189,21 @@ uint32_t TComPort::InQueue()
 
 void TComPort::PurgeInput()
 {
-    ++inputPurges_;
-    if (!HandleValid())
-        Raise<EComPurge>(comtext::Purge, kNotOpen);
-    if (!Handle->clear(QSerialPort::Input))
-        Raise<EComPurge>(comtext::Purge, SystemErrorText());
+    Purge(QSerialPort::Input, inputPurges_);
 }
 
 void TComPort::PurgeOutput()
 {
-    ++outputPurges_;
+    Purge(QSerialPort::Output, outputPurges_);
+}
+
+// Empties one queue; the operations of that direction started before are
+// aborted (their wait fails).
+void TComPort::Purge(int direction, int& purges)
+{
+    ++purges;
     if (!HandleValid())
         Raise<EComPurge>(comtext::Purge, kNotOpen);
-    if (!Handle->clear(QSerialPort::Output))
+    if (!Handle->clear(QSerialPort::Direction(direction)))
         Raise<EComPurge>(comtext::Purge, SystemErrorText());
 }

@@ -192,6 +192,7 @@ private:
     int WaitRead(TOperation& op);
     int TakeInput(TOperation& op);
     void Pull();
+    void Purge(int direction, int& purges);
     bool ImmediateReads() const;
 
     TComThread* ComThread = nullptr;

@@ -49,6 +49,8 @@ protected:
 
 private:
     enum class TStep { Next, Wait, Leave };
+    enum class TEcho { Contains, Same };     // how an echo is checked
+    enum class TAccept { Quiet, HungUp };    // what an accepted reply writes
     using TStepFn = std::function<TStep()>;
 
     void BuildWindow();
@@ -64,13 +66,11 @@ private:
     void Finish();
     TStepFn OpenStep();
     TStepFn SendStep(int ticks, const QByteArray& command, int status, bool purge);
-    TStepFn EchoStep(const QByteArray& command);
+    TStepFn EchoStep(const QByteArray& command, TEcho check);
     TStepFn ReplyStep(const QByteArray& ok, int passStatus);
     TStepFn ConnectionStep();
     TStepFn GuardStep();
-    TStepFn EscapeCheckStep();
-    TStepFn HangupEchoStep();
-    TStepFn HangupReplyStep();
+    TStepFn AcceptStep(const QByteArray& first, const QByteArray& second, TAccept accept);
     TStep Canceled();
     TStep NoAnswer(int status);
     TStep Wrong(const QByteArray& line);

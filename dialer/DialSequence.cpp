@@ -36,10 +36,11 @@ void TDialForm::DialButtonDialClick()
         return;
     const TDialSettings& d = dial_;
     Run({OpenStep(),
-         SendStep(d.Init1TimeOut, d.Init1, dialtext::Initialising, false), EchoStep(d.Init1), ReplyStep(d.Ok, 0),
-         SendStep(d.Init2TimeOut, d.Init2, dialtext::Initialising, true), EchoStep(d.Init2),
-         ReplyStep(d.Ok, dialtext::Initialised),
-         SendStep(d.DialTimeOut, d.Dial, dialtext::Dialling, true), EchoStep(d.Dial), ConnectionStep()});
+         SendStep(d.Init1TimeOut, d.Init1, dialtext::Initialising, false), EchoStep(d.Init1, TEcho::Contains),
+         ReplyStep(d.Ok, 0), SendStep(d.Init2TimeOut, d.Init2, dialtext::Initialising, true),
+         EchoStep(d.Init2, TEcho::Contains), ReplyStep(d.Ok, dialtext::Initialised),
+         SendStep(d.DialTimeOut, d.Dial, dialtext::Dialling, true), EchoStep(d.Dial, TEcho::Contains),
+         ConnectionStep()});
 }
 
 void TDialForm::DialButtonHangupClick()
@@ -53,8 +54,8 @@ void TDialForm::DialButtonHangupClick()
         return;
     const THangupSettings& h = hangup_;
     Run({OpenStep(), SendStep(h.CommandTimeOut, h.Command, dialtext::EscapeSent, false), GuardStep(),
-         EscapeCheckStep(), SendStep(h.HangupTimeOut, h.Hangup, dialtext::HangupSent, true), HangupEchoStep(),
-         GuardStep(), HangupReplyStep()});
+         AcceptStep(h.Ok, h.HangupOk, TAccept::Quiet), SendStep(h.HangupTimeOut, h.Hangup, dialtext::HangupSent, true),
+         EchoStep(h.Hangup, TEcho::Same), GuardStep(), AcceptStep(h.HangupOk, h.Ok, TAccept::HungUp)});
 }
 
 // Opens the transcript; a transcript that cannot be opened is reported, and
@@ -154,10 +155,11 @@ TDialForm::TStepFn TDialForm::SendStep(int ticks, const QByteArray& command, int
 }
 
 // The echo wait ends once the command's length is queued, at the time-out or
-// on a cancel; then the echo must contain the command.
-TDialForm::TStepFn TDialForm::EchoStep(const QByteArray& command)
+// on a cancel. Then an echo must contain the command; the hang-up command's
+// echo must be the command itself, and says so.
+TDialForm::TStepFn TDialForm::EchoStep(const QByteArray& command, TEcho check)
 {
-    return [this, command] {
+    return [this, command, check] {
         const bool arrived = DialComPort->InQueue() >= uint32_t(command.size());
         if (!arrived && Ticks > 0 && !Abort)
             return TStep::Wait;
@@ -167,8 +169,12 @@ TDialForm::TStepFn TDialForm::EchoStep(const QByteArray& command)
             return NoAnswer(dialtext::NoAnswer);
         const QByteArray echo = ReadBytes(int(command.size()));
         Log(">", echo);
-        if (!echo.contains(command))
-            return Wrong(transcript::NotContained + command);
+        if (check == TEcho::Contains)
+            return echo.contains(command) ? TStep::Next : Wrong(transcript::NotContained + command);
+        if (echo != command)
+            return Wrong(transcript::Different);
+        Log(transcript::Ok);
+        Status(dialtext::HungUp);
         return TStep::Next;
     };
 }
@@ -245,47 +251,20 @@ TDialForm::TStepFn TDialForm::GuardStep()
     };
 }
 
-TDialForm::TStepFn TDialForm::EscapeCheckStep()
+// After a guard wait, what the modem said must hold one of two accepted
+// replies (the error line names them in the order given); after the hang-up
+// command an accepted reply is written and shown.
+TDialForm::TStepFn TDialForm::AcceptStep(const QByteArray& first, const QByteArray& second, TAccept accept)
 {
-    return [this] {
+    return [this, first, second, accept] {
         const QByteArray reply = ReadWaiting();
         Log(">", reply);
-        if (!reply.contains(hangup_.Ok) && !reply.contains(hangup_.HangupOk))
-            return Wrong(transcript::NotContained + hangup_.Ok + transcript::Or + hangup_.HangupOk);
-        return TStep::Next;
-    };
-}
-
-TDialForm::TStepFn TDialForm::HangupEchoStep()
-{
-    return [this] {
-        const QByteArray& command = hangup_.Hangup;
-        const bool arrived = DialComPort->InQueue() >= uint32_t(command.size());
-        if (!arrived && Ticks > 0 && !Abort)
-            return TStep::Wait;
-        if (Abort)
-            return Canceled();
-        if (!arrived)
-            return NoAnswer(dialtext::NoAnswer);
-        const QByteArray echo = ReadBytes(int(command.size()));
-        Log(">", echo);
-        if (echo != command)
-            return Wrong(transcript::Different);
-        Log(transcript::Ok);
-        Status(dialtext::HungUp);
-        return TStep::Next;
-    };
-}
-
-TDialForm::TStepFn TDialForm::HangupReplyStep()
-{
-    return [this] {
-        const QByteArray reply = ReadWaiting();
-        Log(">", reply);
-        if (!reply.contains(hangup_.Ok) && !reply.contains(hangup_.HangupOk))
-            return Wrong(transcript::NotContained + hangup_.HangupOk + transcript::Or + hangup_.Ok);
-        Log(transcript::Ok);
-        Status(dialtext::HungUp);
+        if (!reply.contains(first) && !reply.contains(second))
+            return Wrong(transcript::NotContained + first + transcript::Or + second);
+        if (accept == TAccept::HungUp) {
+            Log(transcript::Ok);
+            Status(dialtext::HungUp);
+        }
         return TStep::Next;
     };
 }

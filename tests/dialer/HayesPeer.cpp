@@ -1,12 +1,7 @@
 #include "tests/dialer/HayesPeer.h"
 
 #include <QElapsedTimer>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -32,31 +27,8 @@ THayesPeer::~THayesPeer()
 
 bool THayesPeer::start(QString* error)
 {
-    auto fail = [&](const char* what) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
-        stop();
+    if (!pty_.open(error))
         return false;
-    };
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0)
-        return fail("posix_openpt");
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0)
-        return fail("grantpt");
-    char name[128] = {};
-    if (ptsname_r(master_, name, sizeof name) != 0)
-        return fail("ptsname");
-    ptyPath_ = QString::fromLocal8Bit(name);
-    // The slave stays open here so that the line never hangs up between the
-    // dialer's openings.
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0)
-        return fail("open pty");
-    termios raw{};
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     stopping_ = false;
     thread_ = std::thread([this] { serve(); });
     return true;
@@ -67,11 +39,7 @@ void THayesPeer::stop()
     stopping_ = true;
     if (thread_.joinable())
         thread_.join();
-    if (slave_ >= 0)
-        ::close(slave_);
-    if (master_ >= 0)
-        ::close(master_);
-    slave_ = master_ = -1;
+    pty_.close();
 }
 
 QByteArray THayesPeer::received() const
@@ -89,10 +57,10 @@ void THayesPeer::say(const QByteArray& bytes)
 void THayesPeer::serve()
 {
     while (!stopping_) {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{pty_.master, POLLIN, 0};
         poll(&p, 1, 5);
         char buffer[512];
-        const ssize_t n = (p.revents & POLLIN) ? ::read(master_, buffer, sizeof buffer) : 0;
+        const ssize_t n = (p.revents & POLLIN) ? ::read(pty_.master, buffer, sizeof buffer) : 0;
         std::lock_guard<std::mutex> g(lock_);
         const qint64 now = nowMs();
         for (ssize_t i = 0; i < n; ++i)
@@ -166,7 +134,7 @@ void THayesPeer::flushDue(qint64 now)
         const QByteArray bytes = pending_.takeFirst().bytes;
         qsizetype done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::write(pty_.master, bytes.constData() + done, size_t(bytes.size() - done));
             if (n <= 0)
                 break;
             done += n;

@@ -5,6 +5,8 @@
 // a CONNECT (or BUSY) after a delay, and in the on-line state leaves for
 // command mode on "+++" followed by a guard time of silence. Each scenario of
 // the dialer's tests is one script.
+#include "comm/sim/Pty.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -33,7 +35,7 @@ public:
 
     bool start(QString* error = nullptr);
     void stop();
-    QString ptyPath() const { return ptyPath_; }
+    QString ptyPath() const { return pty_.path; }
 
     // Every byte the peer has read from the line so far.
     QByteArray received() const;
@@ -53,9 +55,7 @@ private:
     void flushDue(qint64 now);
 
     THayesScript script_;
-    int master_ = -1;
-    int slave_ = -1;
-    QString ptyPath_;
+    TPty pty_;   // the peer keeps the slave open: the line never hangs up between openings
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex lock_;

@@ -123,6 +123,15 @@ protected:
         dir_.reset();
     }
     QString device(const char* modem) const { return dir_->path() + "/tty" + modem; }
+    // The answering modem B in fax class 1, with auto-answer set by s0 ("1" on, "0" off).
+    std::unique_ptr<TModemLine> answering(const char* s0)
+    {
+        auto b = std::make_unique<TModemLine>(device("B"));
+        EXPECT_TRUE(b->isOpen());
+        EXPECT_TRUE(b->command("AT+FCLASS=1\r").contains("OK"));
+        EXPECT_TRUE(b->command(QByteArray("ATS0=") + s0 + "\r").contains("OK"));
+        return b;
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess pair_;
@@ -133,10 +142,7 @@ protected:
 TEST_F(IaxModemTest, TheDefaultDialConnectsAndTheHangupGetsItsOks)
 {
     startPair();
-    TModemLine b(device("B"));
-    ASSERT_TRUE(b.isOpen());
-    ASSERT_TRUE(b.command("AT+FCLASS=1\r").contains("OK"));
-    ASSERT_TRUE(b.command("ATS0=1\r").contains("OK"));
+    const auto b = answering("1");
     openWindow();
     QElapsedTimer clock;
     clock.start();
@@ -153,14 +159,11 @@ TEST_F(IaxModemTest, TheDefaultDialConnectsAndTheHangupGetsItsOks)
 TEST_F(IaxModemTest, AnAnsweringSideThatHangsUpAtItsRingGivesBusy)
 {
     startPair();
-    TModemLine b(device("B"));
-    ASSERT_TRUE(b.isOpen());
-    ASSERT_TRUE(b.command("AT+FCLASS=1\r").contains("OK"));
-    ASSERT_TRUE(b.command("ATS0=0\r").contains("OK"));
+    const auto b = answering("0");
     std::atomic<bool> stop{false};
     std::thread harness([&] {
-        if (b.readUntil("RING", 30000, &stop).contains("RING"))
-            b.command("ATH\r");
+        if (b->readUntil("RING", 30000, &stop).contains("RING"))
+            b->command("ATH\r");
     });
     openWindow();
     dial();
