@@ -77,12 +77,12 @@ protected:
     void SetUp() override
     {
         DialerTest::SetUp();
-        if (QStandardPaths::findExecutable("iaxmodem").isEmpty())
-            GTEST_SKIP() << "iaxmodem is not installed (scripts/deps installs it)";
+        // The peer is an oracle: missing, it fails the test. Only the
+        // namespace, which needs root, may be out of reach.
+        ASSERT_FALSE(QStandardPaths::findExecutable("iaxmodem").isEmpty()) << "iaxmodem is missing: run scripts/deps";
+        ASSERT_TRUE(QDir("/etc/iaxmodem").exists()) << "/etc/iaxmodem is missing: iaxmodem reads its configuration there";
         if (geteuid() != 0 || QProcess::execute("unshare", {"-n", "true"}) != 0)
             GTEST_SKIP() << "a private network namespace needs root (unshare -n): the iaxmodem pair is not run";
-        if (!QDir("/etc/iaxmodem").exists())
-            GTEST_SKIP() << "/etc/iaxmodem is missing: iaxmodem cannot find its configuration";
     }
     void TearDown() override
     {
