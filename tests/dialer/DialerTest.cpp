@@ -111,6 +111,15 @@ TEST_F(DialerTest, HangingUpSendsTheEscapeWaitsAndSendsATH)
     EXPECT_TRUE(peer->received().endsWith("+++ATH\r")) << "the escape goes without a carriage return";
 }
 
+TEST_F(DialerTest, HangingUpWithoutACallFailsAtTheEscapeReply)
+{
+    startPeer();
+    openWindow();
+    hangup();
+    expectGolden("hangup_offline");
+    EXPECT_EQ(status(), text(dialtext::EscapeSent) + " " + text(dialtext::WrongAnswer));
+}
+
 TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
 {
     startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
