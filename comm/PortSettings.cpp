@@ -25,6 +25,22 @@ bool parsePortFormat(const QString& format, TPortSettings& settings)
     return true;
 }
 
+namespace {
+
+QString deviceIn(const IniFile& ini, uint8_t port)
+{
+    return ini.readString(kSection, QStringLiteral("COM%1").arg(port), QStringLiteral("/dev/ttyS%1").arg(port - 1));
+}
+
+} // namespace
+
+QString portDevice(uint8_t port)
+{
+    if (port == 0)
+        return QString();
+    return deviceIn(IniFile(userFile(QStringLiteral("QLN.INI"))), port);
+}
+
 std::optional<TPortSettings> portSettings(uint8_t port)
 {
     if (port == 0)
@@ -32,7 +48,7 @@ std::optional<TPortSettings> portSettings(uint8_t port)
     const IniFile ini(userFile(QStringLiteral("QLN.INI")));
     const QString com = QStringLiteral("COM%1").arg(port);
     TPortSettings s;
-    s.device = ini.readString(kSection, com, QStringLiteral("/dev/ttyS%1").arg(port - 1));
+    s.device = deviceIn(ini, port);
     s.baud = ini.readInteger(kSection, com + QStringLiteral("Baud"), 38400);
     const QString format = ini.readString(kSection, com + QStringLiteral("Format"), QStringLiteral("8N1"));
     if (s.device.isEmpty() || s.baud <= 0 || !parsePortFormat(format, s))

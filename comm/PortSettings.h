@@ -15,6 +15,10 @@ struct TPortSettings {
     int stopBits = 1;
 };
 
+// The device COM<port> leads to (QLN.INI [Ports] COM<n>, default
+// /dev/ttyS<n-1>); empty when the port number is 0 or the key is empty.
+QString portDevice(uint8_t port);
+
 // The settings of COM<port> from QLN.INI in the per-user folder; empty when
 // the port number is 0 or a setting cannot be understood.
 std::optional<TPortSettings> portSettings(uint8_t port);

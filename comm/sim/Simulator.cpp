@@ -1,5 +1,6 @@
 #include "comm/sim/Simulator.h"
 
+#include "comm/sim/Pty.h"
 #include "model/protocol/Frame.h"
 
 #include <QDateTime>
@@ -67,29 +68,12 @@ TSimulator::~TSimulator()
 
 bool TSimulator::start(QString* error)
 {
-    auto fail = [&](const char* what) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
-        stop();
+    TPty pty;
+    if (!pty.open(error))
         return false;
-    };
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0)
-        return fail("posix_openpt");
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0)
-        return fail("grantpt");
-    char name[128] = {};
-    if (ptsname_r(master_, name, sizeof name) != 0)
-        return fail("ptsname");
-    ptyPath_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0)
-        return fail("open pty");
-    termios raw{};
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    master_ = pty.master;
+    slave_ = pty.slave;
+    ptyPath_ = pty.path;
     startNs_ = monotonicNs();
     stopping_ = false;
     thread_ = std::thread([this] { serve(); });

@@ -1,0 +1,109 @@
+#pragma once
+// The dialer window TDialForm: a telephone number, Dial, Hangup and Close. Dial
+// initialises the modem on the project's controller port with two commands,
+// dials and waits for the connection; Hangup sends the escape sequence and the
+// hang-up command. Every command and reply goes to the project's transcript.
+//
+// A sequence is a list of steps run from the event loop, never inside a nested
+// one: each step either ends (the next one follows at once), leaves the
+// sequence, or waits, and a waiting step is tried again at each 100 ms tick of
+// DialTimer (which also counts Ticks down), at each arrival of bytes on the
+// port and at a cancel. The sequence always ends with its closing line, the
+// port closed and the buttons back.
+#include "dialer/DialTranscript.h"
+#include "dialer/ModemSettings.h"
+#include "model/host/Libraries.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TComPort;
+
+class TDialForm : public QWidget {
+    Q_OBJECT
+public:
+    TDialForm(THostRef mainFormAddress, QWidget* parent = nullptr);
+    ~TDialForm() override;
+
+    bool SequenceRunning() const { return running_; }
+    TComPort* Port() const { return DialComPort; }
+
+    void FormShow();
+    void DialButtonDialClick();
+    void DialButtonHangupClick();
+    void DialButtonCloseClick();
+    void DialTimerTimer();
+
+signals:
+    // A dial or hang-up sequence has ended (buttons back, port closed).
+    void SequenceEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class TStep { Next, Wait, Leave };
+    enum class TEcho { Contains, Same };     // how an echo is checked
+    enum class TAccept { Quiet, HungUp };    // what an accepted reply writes
+    using TStepFn = std::function<TStep()>;
+
+    void BuildWindow();
+    void ApplyPlacement();
+    void SavePlacement() const;
+    THostContext& Host() const { return **MainFormAddress; }
+    QString Caption() const;
+
+    // Sequences (DialSequence.cpp).
+    bool Begin();
+    void Run(std::vector<TStepFn> steps);
+    void Advance();
+    void Finish();
+    TStepFn OpenStep();
+    TStepFn SendStep(int ticks, const QByteArray& command, int status, bool purge);
+    TStepFn EchoStep(const QByteArray& command, TEcho check);
+    TStepFn ReplyStep(const QByteArray& ok, int passStatus);
+    TStepFn ConnectionStep();
+    TStepFn GuardStep();
+    TStepFn AcceptStep(const QByteArray& first, const QByteArray& second, TAccept accept);
+    TStep Canceled();
+    TStep NoAnswer(int status);
+    TStep Wrong(const QByteArray& line);
+    QByteArray ReadBytes(int count);
+    QByteArray ReadWaiting();
+    void Log(const QByteArray& line);
+    void Log(const char* line, const QByteArray& bytes);
+    void Status(int text, const QString& suffix = QString());
+    void SetRunningButtons(bool running);
+
+    QLabel* DialImage = nullptr;
+    QLabel* DialLabelNumber = nullptr;
+    QLineEdit* DialEdit = nullptr;
+    QPushButton* DialButtonDial = nullptr;
+    QPushButton* DialButtonHangup = nullptr;
+    QPushButton* DialButtonClose = nullptr;
+    QLabel* DialLabelStatus = nullptr;
+    TComPort* DialComPort = nullptr;
+    QTimer* DialTimer = nullptr;
+
+    TDialSettings dial_;
+    THangupSettings hangup_;
+    bool continueOnError_ = false;
+    int Ticks = 0;
+    bool Abort = false;
+    THostRef MainFormAddress;
+
+    std::vector<TStepFn> steps_;
+    size_t pc_ = 0;
+    bool running_ = false;
+    bool advancing_ = false;
+    QByteArray reply_;          // the bytes read so far by a reply or connection wait
+    bool connected_ = false;
+    bool busy_ = false;
+    TDialTranscript transcript_;
+};

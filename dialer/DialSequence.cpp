@@ -1,0 +1,338 @@
+// The dial and hang-up sequences of the dialer window, as lists of steps.
+#include "dialer/Comms.h"
+#include "dialer/DialForm.h"
+#include "dialer/DialTexts.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The connection wait keeps at most this much of what the modem says.
+constexpr int kMaxReply = TComPort::kMaxText;
+
+} // namespace
+
+void TDialForm::DialButtonDialClick()
+{
+    if (running_)
+        return;
+    if (DialEdit->text().isEmpty()) {
+        DialEdit->setFocus();
+        beep();
+        return;
+    }
+    SetRunningButtons(true);
+    dial_ = ReadDialSettings(DialEdit->text());
+    continueOnError_ = dial_.ContinueOnError;
+    if (!Begin())
+        return;
+    const TDialSettings& d = dial_;
+    Run({OpenStep(),
+         SendStep(d.Init1TimeOut, d.Init1, dialtext::Initialising, false), EchoStep(d.Init1, TEcho::Contains),
+         ReplyStep(d.Ok, 0), SendStep(d.Init2TimeOut, d.Init2, dialtext::Initialising, true),
+         EchoStep(d.Init2, TEcho::Contains), ReplyStep(d.Ok, dialtext::Initialised),
+         SendStep(d.DialTimeOut, d.Dial, dialtext::Dialling, true), EchoStep(d.Dial, TEcho::Contains),
+         ConnectionStep()});
+}
+
+void TDialForm::DialButtonHangupClick()
+{
+    if (running_)
+        return;
+    SetRunningButtons(true);
+    hangup_ = ReadHangupSettings();
+    continueOnError_ = hangup_.ContinueOnError;
+    if (!Begin())
+        return;
+    const THangupSettings& h = hangup_;
+    Run({OpenStep(), SendStep(h.CommandTimeOut, h.Command, dialtext::EscapeSent, false), GuardStep(),
+         AcceptStep(h.Ok, h.HangupOk, TAccept::Quiet), SendStep(h.HangupTimeOut, h.Hangup, dialtext::HangupSent, true),
+         EchoStep(h.Hangup, TEcho::Same), GuardStep(), AcceptStep(h.HangupOk, h.Ok, TAccept::HungUp)});
+}
+
+// Opens the transcript; a transcript that cannot be opened is reported, and
+// the sequence does not start (the buttons come back).
+bool TDialForm::Begin()
+{
+    if (transcript_.Open(Host().ProjectFile))
+        return true;
+    SetRunningButtons(false);
+    ShowMessageBox(ReadString(dialtext::TranscriptFailed) + transcript_.Path(), Caption(),
+                   MessageStyle::Ok | MessageStyle::IconError);
+    return false;
+}
+
+void TDialForm::Run(std::vector<TStepFn> steps)
+{
+    steps_ = std::move(steps);
+    pc_ = 0;
+    running_ = true;
+    Advance();
+}
+
+// Runs the steps from the current one until one waits or the sequence ends.
+// Called from the click, the timer, the port's data and a cancel; never
+// re-entered (a message box of the sequence lets events through).
+void TDialForm::Advance()
+{
+    if (!running_ || advancing_)
+        return;
+    advancing_ = true;
+    try {
+        for (; pc_ < steps_.size(); ++pc_) {
+            const TStep step = steps_[pc_]();
+            if (step == TStep::Wait) {
+                advancing_ = false;
+                return;
+            }
+            if (step == TStep::Leave)
+                break;
+        }
+    } catch (const EComPort& e) {
+        ShowMessageBox(e.Message(), Caption(), MessageStyle::Ok | MessageStyle::IconError);
+    }
+    Finish();
+    advancing_ = false;
+    emit SequenceEnded();
+}
+
+void TDialForm::Finish()
+{
+    Log(transcript::Closing, QByteArray::number(Host().CommPC));
+    const bool written = transcript_.Close();
+    DialComPort->ClosePort();
+    steps_.clear();
+    running_ = false;
+    SetRunningButtons(false);
+    if (!written)
+        ShowMessageBox(ReadString(dialtext::TranscriptFailed) + transcript_.Path(), Caption(),
+                       MessageStyle::Ok | MessageStyle::IconError);
+}
+
+void TDialForm::SetRunningButtons(bool running)
+{
+    DialButtonDial->setEnabled(!running);
+    DialButtonHangup->setEnabled(!running);
+    if (!running)
+        DialButtonClose->setText(ReadString(dialtext::Close));
+}
+
+TDialForm::TStepFn TDialForm::OpenStep()
+{
+    return [this] {
+        Log(transcript::Opening, QByteArray::number(Host().CommPC));
+        DialButtonClose->setText(ReadString(dialtext::Cancel));
+        Abort = false;
+        reply_.clear();
+        connected_ = busy_ = false;
+        DialComPort->Port = TPortType(Host().CommPC - 1);
+        DialComPort->OpenPort();
+        DialComPort->PurgeOutput();
+        DialComPort->PurgeInput();
+        return TStep::Next;
+    };
+}
+
+TDialForm::TStepFn TDialForm::SendStep(int ticks, const QByteArray& command, int status, bool purge)
+{
+    return [this, ticks, command, status, purge] {
+        Ticks = ticks;
+        Status(status);
+        Log("<", command);
+        if (purge)
+            DialComPort->PurgeInput();
+        DialComPort->WriteText(command, true);
+        return TStep::Next;
+    };
+}
+
+// The echo wait ends once the command's length is queued, at the time-out or
+// on a cancel. Then an echo must contain the command; the hang-up command's
+// echo must be the command itself, and says so.
+TDialForm::TStepFn TDialForm::EchoStep(const QByteArray& command, TEcho check)
+{
+    return [this, command, check] {
+        const bool arrived = DialComPort->InQueue() >= uint32_t(command.size());
+        if (!arrived && Ticks > 0 && !Abort)
+            return TStep::Wait;
+        if (Abort)
+            return Canceled();
+        if (!arrived)
+            return NoAnswer(dialtext::NoAnswer);
+        const QByteArray echo = ReadBytes(int(command.size()));
+        Log(">", echo);
+        if (check == TEcho::Contains)
+            return echo.contains(command) ? TStep::Next : Wrong(transcript::NotContained + command);
+        if (echo != command)
+            return Wrong(transcript::Different);
+        Log(transcript::Ok);
+        Status(dialtext::HungUp);
+        return TStep::Next;
+    };
+}
+
+// The reply wait reads what comes and ends once the bytes read so far hold the
+// reply (however the modem splits it), at the time-out or on a cancel. It goes
+// on with the time-out of the echo wait before it.
+TDialForm::TStepFn TDialForm::ReplyStep(const QByteArray& ok, int passStatus)
+{
+    return [this, ok, passStatus] {
+        reply_ += ReadWaiting();
+        const bool held = reply_.contains(ok);
+        if (!held && Ticks > 0 && !Abort)
+            return TStep::Wait;
+        if (Abort)
+            return Canceled();
+        const QByteArray reply = std::exchange(reply_, QByteArray());
+        if (reply.isEmpty())
+            return NoAnswer(dialtext::NoAnswer);
+        Log(">", reply);
+        if (!held)
+            return Wrong(transcript::NotContained + ok);
+        if (passStatus)
+            Status(passStatus);
+        return TStep::Next;
+    };
+}
+
+// The connection wait: what the modem says is gathered (up to 255 bytes)
+// until it holds the connect reply, the busy reply, or the dial time runs out.
+TDialForm::TStepFn TDialForm::ConnectionStep()
+{
+    return [this] {
+        auto goesOn = [this] { return Ticks > 0 && !connected_ && !Abort; };
+        if (goesOn()) {
+            Status(dialtext::Dialling, QString::number(Ticks / 10));
+            if (DialComPort->InQueue() > 0)
+                reply_ = (reply_ + ReadWaiting()).left(kMaxReply);
+            if (reply_.contains(dial_.Connect)) {
+                Log(transcript::Connected);
+                Status(dialtext::Connected);
+                connected_ = true;
+            }
+            if (reply_.contains(dial_.Busy)) {
+                Ticks = 0;
+                busy_ = true;
+            }
+            if (goesOn())
+                return TStep::Wait;
+        }
+        if (Abort)
+            return Canceled();
+        if (connected_)
+            return TStep::Next;
+        if (busy_) {
+            Log(transcript::Busy);
+            Status(dialtext::Busy);
+        } else {
+            Log(transcript::NoAnswer);
+            Status(dialtext::NoConnection);
+        }
+        return TStep::Leave;
+    };
+}
+
+// The guard wait lets the whole time-out pass (the modem needs the silence
+// around an escape sequence), unless the user cancels.
+TDialForm::TStepFn TDialForm::GuardStep()
+{
+    return [this] {
+        if (Ticks > 0 && !Abort)
+            return TStep::Wait;
+        return Abort ? Canceled() : TStep::Next;
+    };
+}
+
+// After a guard wait, what the modem said must hold one of two accepted
+// replies (the error line names them in the order given); after the hang-up
+// command an accepted reply is written and shown.
+TDialForm::TStepFn TDialForm::AcceptStep(const QByteArray& first, const QByteArray& second, TAccept accept)
+{
+    return [this, first, second, accept] {
+        const QByteArray reply = ReadWaiting();
+        Log(">", reply);
+        if (!reply.contains(first) && !reply.contains(second))
+            return Wrong(transcript::NotContained + first + transcript::Or + second);
+        if (accept == TAccept::HungUp) {
+            Log(transcript::Ok);
+            Status(dialtext::HungUp);
+        }
+        return TStep::Next;
+    };
+}
+
+TDialForm::TStep TDialForm::Canceled()
+{
+    Log(transcript::Canceled);
+    Status(dialtext::Canceled);
+    return TStep::Leave;
+}
+
+TDialForm::TStep TDialForm::NoAnswer(int status)
+{
+    Log(transcript::NoAnswer);
+    Status(status);
+    return continueOnError_ ? TStep::Next : TStep::Leave;
+}
+
+// A wrong echo or reply: its line, and the status of the step marked wrong.
+TDialForm::TStep TDialForm::Wrong(const QByteArray& line)
+{
+    Log(line);
+    DialLabelStatus->setText(DialLabelStatus->text() + QLatin1Char(' ') + ReadString(dialtext::WrongAnswer));
+    return continueOnError_ ? TStep::Next : TStep::Leave;
+}
+
+// Reads count bytes, in pieces no longer than a read takes.
+QByteArray TDialForm::ReadBytes(int count)
+{
+    QByteArray bytes;
+    while (bytes.size() < count) {
+        QByteArray piece;
+        if (DialComPort->ReadText(piece, int(count - bytes.size()), true) <= 0)
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
+// Reads every byte the input queue holds, in pieces, at most a queue's worth
+// (a modem that never stops talking cannot hold the window).
+QByteArray TDialForm::ReadWaiting()
+{
+    QByteArray bytes;
+    for (uint32_t waiting = DialComPort->InQueue(); waiting > 0 && bytes.size() < qsizetype(DialComPort->ReadBufSize);
+         waiting = DialComPort->InQueue()) {
+        QByteArray piece;
+        if (DialComPort->ReadText(piece, int(std::min<uint32_t>(waiting, TComPort::kMaxText)), true) <= 0)
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
+void TDialForm::Log(const QByteArray& line)
+{
+    transcript_.Line(line);
+}
+
+void TDialForm::Log(const char* line, const QByteArray& bytes)
+{
+    transcript_.Line(QByteArray(line) + bytes);
+}
+
+void TDialForm::Status(int text, const QString& suffix)
+{
+    QString status = ReadString(uint16_t(text));
+    if (!suffix.isEmpty())
+        status += QLatin1Char(' ') + suffix;
+    DialLabelStatus->setText(status);
+}

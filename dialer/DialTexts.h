@@ -1,0 +1,41 @@
+#pragma once
+// The dialer's text numbers in Str/KRDDIA.STR, and the transcript's lines,
+// which are the system's own and stay as they are, spelling included.
+#include <cstdint>
+
+namespace dialtext {
+enum : uint16_t {
+    Dial = 1,
+    Hangup = 2,
+    Cancel = 3,          // the Close button while a sequence runs
+    Close = 4,
+    Number = 5,
+    Caption = 6,
+    Initialising = 7,
+    Canceled = 8,
+    WrongAnswer = 9,     // appended to the status of the step
+    NoAnswer = 10,
+    Initialised = 11,
+    Dialling = 12,       // followed by a blank and the seconds left
+    Connected = 13,
+    Busy = 14,
+    NoConnection = 15,
+    EscapeSent = 16,
+    HangupSent = 17,
+    HungUp = 18,
+    TranscriptFailed = 19,   // followed by the transcript's path
+};
+}
+
+namespace transcript {
+inline constexpr char Opening[] = "Openning com port";
+inline constexpr char Closing[] = "Closing com port";
+inline constexpr char NoAnswer[] = "Error : no answer";
+inline constexpr char NotContained[] = "Error : answer does not contain : ";
+inline constexpr char Or[] = " or ";
+inline constexpr char Different[] = "Error : command and answer different";
+inline constexpr char Ok[] = "Ok";
+inline constexpr char Canceled[] = "Canceled";
+inline constexpr char Connected[] = "Connected";
+inline constexpr char Busy[] = "Buzy";
+}

@@ -1,0 +1,81 @@
+#include "dialer/ModemSettings.h"
+
+#include "platform/Cp1252.h"
+#include "platform/IniFile.h"
+#include "platform/UserHome.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Modem");
+constexpr char kCr = '\r';
+
+// The section, each key read with its default and written back.
+class TModemSection {
+public:
+    TModemSection() : ini_(userFile(QStringLiteral("QLN.INI"))) {}
+
+    QString text(const char* key, const char* def)
+    {
+        const QString value = ini_.readString(kSection, QLatin1String(key), QLatin1String(def));
+        ini_.writeString(kSection, QLatin1String(key), value);
+        return value;
+    }
+    QByteArray bytes(const char* key, const char* def) { return encode1252(text(key, def)); }
+    int integer(const char* key, int def)
+    {
+        const int value = ini_.readInteger(kSection, QLatin1String(key), def);
+        ini_.writeInteger(kSection, QLatin1String(key), value);
+        return value;
+    }
+    bool boolean(const char* key, bool def)
+    {
+        const bool value = ini_.readBool(kSection, QLatin1String(key), def);
+        ini_.writeBool(kSection, QLatin1String(key), value);
+        return value;
+    }
+    void write(const char* key, const QString& value) { ini_.writeString(kSection, QLatin1String(key), value); }
+    QString read(const char* key) const { return ini_.readString(kSection, QLatin1String(key)); }
+
+private:
+    IniFile ini_;
+};
+
+} // namespace
+
+TDialSettings ReadDialSettings(const QString& number)
+{
+    TModemSection m;
+    TDialSettings s;
+    s.Init1 = m.bytes("Init1", "ATZ") + kCr;
+    s.Init1TimeOut = m.integer("Init1TimeOut", 5);
+    s.Init2 = m.bytes("Init2", "AT&D0&S0") + kCr;
+    s.Init2TimeOut = m.integer("Init2TimeOut", 5);
+    s.Dial = m.bytes("Dial", "ATDT");
+    s.DialTimeOut = m.integer("DialTimeOut", 600);
+    m.write("Number", number);
+    s.Ok = m.bytes("Ok", "OK");
+    s.Connect = m.bytes("Connect", "CONNECT");
+    s.Busy = m.bytes("Busy", "BUSY");
+    s.ContinueOnError = m.boolean("ContinueOnError", false);
+    s.Dial += encode1252(number) + kCr;
+    return s;
+}
+
+THangupSettings ReadHangupSettings()
+{
+    TModemSection m;
+    THangupSettings s;
+    s.Command = m.bytes("Command", "+++");
+    s.Hangup = m.bytes("Hangup", "ATH") + kCr;
+    s.Ok = m.bytes("Ok", "OK");
+    s.HangupOk = m.bytes("HangupOk", "NO CARRIER");
+    s.CommandTimeOut = m.integer("CommandTimeOut", 20);
+    s.HangupTimeOut = m.integer("HangupTimeOut", 20);
+    s.ContinueOnError = m.boolean("ContinueOnError", false);
+    return s;
+}
+
+QString ReadModemNumber()
+{
+    return TModemSection().read("Number");
+}

@@ -1,0 +1,252 @@
+// The dialer's serial port on a pseudo-terminal: settings, waited and pending
+// operations, the input queue read in pieces, events in the user-interface
+// thread, and the port's exclusive use against the communication library.
+#include "comm/LinkWorker.h"
+#include "dialer/Comms.h"
+#include "dialer/GenAlg.h"
+#include "tests/dialer/DialerTestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+class ComPortTest : public DialerTest {
+protected:
+    void SetUp() override
+    {
+        DialerTest::SetUp();
+        startPeer();
+        port.Port = TPortType::COM2;
+    }
+    // Runs the event loop until the port's input queue holds count bytes.
+    void waitForInput(uint32_t count)
+    {
+        for (int i = 0; i < 500 && port.InQueue() < count; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    }
+    TComPort port;
+};
+
+struct TDataBitsCase {
+    int set;
+    int stored;
+};
+
+} // namespace
+
+TEST(ComPortSettings, DataBitsAreClampedToFiveToEight)
+{
+    const TDataBitsCase cases[] = {{4, 5}, {0, 5}, {5, 5}, {7, 7}, {8, 8}, {9, 8}, {255, 8}};
+    for (const TDataBitsCase& c : cases) {
+        TComPort port;
+        port.SetDataBits(uint8_t(c.set));
+        EXPECT_EQ(port.DataBits(), c.stored) << c.set;
+    }
+}
+
+TEST(ComPortSettings, DefaultsAreThoseOfTheComponent)
+{
+    TComPort port;
+    EXPECT_EQ(port.BaudRate, TBaudRate::br9600);
+    EXPECT_EQ(port.Port, TPortType::COM1);
+    EXPECT_EQ(port.Parity, TParity::prNone);
+    EXPECT_EQ(port.StopBits, TStopBits::sbOneStopBit);
+    EXPECT_EQ(port.DataBits(), 8);
+    EXPECT_EQ(port.Events, TEvents::All());
+    EXPECT_EQ(port.WriteBufSize, 1024u);
+    EXPECT_EQ(port.ReadBufSize, 1024u);
+    EXPECT_EQ(port.Timeouts, (TComTimeouts{-1, 0, 0, 100, 1000}));
+    EXPECT_EQ(port.FlowControl, TFlowControl{});
+    EXPECT_FALSE(port.IsConnected());
+    EXPECT_EQ(port.PortName(), "COM1");
+    port.Port = TPortType::COM6;
+    EXPECT_EQ(port.PortName(), "COM6");
+}
+
+TEST(ComPortSettings, EventsMapToTheSystemMaskBits)
+{
+    EXPECT_EQ(EventMaskOf({TEvent::evRxChar}), 0x0001u);
+    EXPECT_EQ(EventMaskOf({TEvent::evRing, TEvent::evRx80Full}), 0x0500u);
+    EXPECT_EQ(EventMaskOf(TEvents::All()), 0x05FFu);
+    EXPECT_EQ(EventMaskOf({}), 0u);
+}
+
+TEST(ComPortStack, PopsLastInFirstOutAndRefusesAnEmptyStack)
+{
+    TStack stack;
+    int a = 1, b = 2;
+    EXPECT_TRUE(stack.IsEmpty());
+    stack.Push(&a);
+    stack.Push(&b);
+    EXPECT_EQ(stack.Pop(), &b);
+    EXPECT_EQ(stack.Pop(), &a);
+    EXPECT_TRUE(stack.IsEmpty());
+    try {
+        stack.Pop();
+        FAIL() << "an empty stack popped";
+    } catch (const EGenericAlg& e) {
+        EXPECT_STREQ(e.what(), "Stack is empty");
+    }
+    stack.Push(&a);   // a node left is freed with the stack, its item is not
+}
+
+TEST_F(ComPortTest, AWaitedWriteOfATZReturnsFour)
+{
+    port.OpenPort();
+    EXPECT_EQ(port.WriteText("ATZ\r", true), 4);
+    EXPECT_FALSE(port.HasPending());
+    for (int i = 0; i < 200 && peer->received().size() < 4; ++i)
+        QThread::msleep(5);
+    EXPECT_EQ(peer->received(), "ATZ\r");
+}
+
+TEST_F(ComPortTest, WaitLastOperationWithNothingPendingReturnsMinusTwo)
+{
+    EXPECT_EQ(port.WaitLastOperation(), -2);
+    port.OpenPort();
+    EXPECT_EQ(port.WaitLastOperation(), -2);
+}
+
+TEST_F(ComPortTest, AWriteLeftPendingIsWaitedForLater)
+{
+    port.OpenPort();
+    EXPECT_EQ(port.WriteText("AT&D0\r", false), -1);
+    EXPECT_TRUE(port.HasPending());
+    EXPECT_EQ(port.WaitLastOperation(), 6);
+    EXPECT_FALSE(port.HasPending());
+    EXPECT_EQ(port.WaitLastOperation(), -2);
+}
+
+TEST_F(ComPortTest, AReadWithTimeOutsIsLeftPendingUntilItsBytesCome)
+{
+    port.Timeouts.RdIntervalTO = 0;
+    port.Timeouts.RdTotalTOConstant = 5000;
+    port.OpenPort();
+    QByteArray s;
+    EXPECT_EQ(port.ReadText(s, 5, false), -1);
+    peer->say("HELLO");
+    EXPECT_EQ(port.WaitLastOperation(), 5);
+    EXPECT_EQ(s, "HELLO");
+    EXPECT_FALSE(port.HasPending());
+}
+
+TEST_F(ComPortTest, AReadTakesAtMostAStringAndTheRestStaysQueued)
+{
+    port.OpenPort();
+    const QByteArray talk(300, 'x');
+    peer->say(talk);
+    waitForInput(300);
+    ASSERT_EQ(port.InQueue(), 300u);
+    QByteArray s;
+    EXPECT_EQ(port.ReadText(s, 300, true), 255);
+    EXPECT_EQ(s.size(), 255);
+    EXPECT_EQ(port.InQueue(), 45u);
+    EXPECT_EQ(port.ReadText(s, 100, true), 45);
+    EXPECT_EQ(s, QByteArray(45, 'x'));
+    EXPECT_EQ(port.ReadText(s, 10, true), 0);
+}
+
+TEST_F(ComPortTest, PurgeInputEmptiesTheQueue)
+{
+    port.OpenPort();
+    peer->say("noise");
+    waitForInput(5);
+    port.PurgeInput();
+    EXPECT_EQ(port.InQueue(), 0u);
+}
+
+TEST_F(ComPortTest, OpeningAndClosingCallTheirHandlersOnce)
+{
+    QStringList calls;
+    port.OnOpen = [&](TComPort*) { calls << "open"; };
+    port.OnClose = [&](TComPort*) { calls << "close"; };
+    port.ClosePort();
+    EXPECT_TRUE(calls.isEmpty()) << "closing a closed port calls no handler";
+    port.OpenPort();
+    port.OpenPort();
+    port.ClosePort();
+    EXPECT_EQ(calls, (QStringList{"open", "close", "open", "close"}));
+}
+
+TEST_F(ComPortTest, WithoutEventsNoThreadIsMadeAndThePortStillWorks)
+{
+    port.Events = {};
+    port.OpenPort();
+    EXPECT_FALSE(port.IsThreadCreated());
+    EXPECT_EQ(port.WriteText("AT\r", true), 3);
+    peer->say("OK");
+    waitForInput(2);
+    QByteArray s;
+    EXPECT_EQ(port.ReadText(s, 2, true), 2);
+    EXPECT_EQ(s, "OK");
+}
+
+TEST_F(ComPortTest, ReceivedCharactersReachTheHandlerInTheInterfaceThread)
+{
+    port.Events = {TEvent::evRxChar};
+    uint32_t seen = 0;
+    bool inInterfaceThread = false;
+    port.OnRxChar = [&](TComPort*, uint32_t inQue) {
+        seen = inQue;
+        inInterfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    };
+    port.OpenPort();
+    EXPECT_TRUE(port.IsThreadCreated());
+    EXPECT_FALSE(port.HasModemLines()) << "a pseudo-terminal has no modem lines";
+    peer->say("RING");
+    for (int i = 0; i < 500 && seen < 4; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(seen, 4u);
+    EXPECT_TRUE(inInterfaceThread);
+}
+
+TEST_F(ComPortTest, APortTheCommunicationLibraryHoldsFailsToOpen)
+{
+    TLinkWorker krdcom;
+    TPortSettings settings;
+    settings.device = peer->ptyPath();
+    ASSERT_TRUE(krdcom.open(settings));
+    try {
+        port.OpenPort();
+        FAIL() << "the port opened twice";
+    } catch (const EComHandle& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Impossible d'ouvrir le port COM2 : "))) << e.what();
+        EXPECT_GT(e.Message().size(), QStringLiteral("Impossible d'ouvrir le port COM2 : ").size());
+    }
+    EXPECT_FALSE(port.IsConnected());
+    krdcom.close();
+    port.OpenPort();
+    EXPECT_FALSE(krdcom.open(settings)) << "the communication library opened the modem's port";
+}
+
+TEST_F(ComPortTest, EachFailureNamesItsOperationAndThePort)
+{
+    struct TCase {
+        const char* text;
+        std::function<void()> call;
+    };
+    QByteArray s;
+    const TCase cases[] = {
+        {"Impossible de lire l'état du port COM2 : ", [&] { port.InQueue(); }},
+        {"Impossible de purger le port COM2 : ", [&] { port.PurgeInput(); }},
+        {"Impossible de purger le port COM2 : ", [&] { port.PurgeOutput(); }},
+        {"Erreur d'écriture sur le port COM2 : ", [&] { port.WriteText("AT\r", true); }},
+        {"Erreur de lecture sur le port COM2 : ", [&] { port.ReadText(s, 1, true); }},
+    };
+    for (const TCase& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.text << " did not fail on a closed port";
+        } catch (const EComPort& e) {
+            EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.text))) << e.what();
+        }
+        port.DropPending();
+    }
+    mapPort(path(QStringLiteral("no-such-device")));
+    EXPECT_THROW(port.OpenPort(), EComHandle);
+}

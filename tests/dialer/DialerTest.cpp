@@ -1,0 +1,307 @@
+// The dialer window against the scripted Hayes modem: each scenario's
+// transcript equals its golden file byte for byte, and the window shows the
+// status of the step where the sequence ended.
+#include "comm/LinkWorker.h"
+#include "dialer/Comms.h"
+#include "dialer/DialLibrary.h"
+#include "dialer/DialTexts.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "tests/dialer/DialerTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <dlfcn.h>
+#include <functional>
+
+namespace {
+
+struct TScenario {
+    const char* golden;
+    THayesScript script;
+    int status;        // the status text the sequence ends with
+    bool wrong;        // ... followed by the wrong-answer text
+    int statusBefore;  // the status marked wrong
+};
+
+THayesScript scripted(std::function<void(THayesScript&)> change)
+{
+    THayesScript s;
+    change(s);
+    return s;
+}
+
+QList<TScenario> dialScenarios()
+{
+    return {
+        {"normal", {}, dialtext::Connected, false, 0},
+        {"no_echo", scripted([](THayesScript& s) { s.echo = false; }), 0, true, dialtext::Initialising},
+        {"silence", scripted([](THayesScript& s) { s.silent = true; }), dialtext::NoAnswer, false, 0},
+        {"error", scripted([](THayesScript& s) { s.replies["AT&D0&S0"] = "ERROR"; }), 0, true,
+         dialtext::Initialising},
+        {"busy", scripted([](THayesScript& s) { s.dialResult = "BUSY"; }), dialtext::Busy, false, 0},
+        {"delayed_connect", scripted([](THayesScript& s) { s.dialDelayMs = 1500; }), dialtext::Connected, false, 0},
+        {"split", scripted([](THayesScript& s) { s.splitReplies = true; }), dialtext::Connected, false, 0},
+    };
+}
+
+} // namespace
+
+TEST_F(DialerTest, EachDialScenarioWritesItsGoldenTranscript)
+{
+    for (const TScenario& s : dialScenarios()) {
+        SCOPED_TRACE(s.golden);
+        QFile::remove(transcriptPath());
+        startPeer(s.script);
+        openWindow();
+        dial();
+        expectGolden(s.golden);
+        const QString expected =
+            s.wrong ? text(s.statusBefore) + " " + text(dialtext::WrongAnswer) : text(s.status);
+        EXPECT_EQ(status(), expected);
+        EXPECT_EQ(window->findChild<QPushButton*>("DialButtonClose")->text(), text(dialtext::Close));
+        EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonDial")->isEnabled());
+        EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonHangup")->isEnabled());
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(DialerTest, ADialThatGetsNoConnectionInTimeSaysSo)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialResult = "NO CARRIER"; }));
+    IniFile(home() + "/QLN.INI").writeInteger("Modem", "DialTimeOut", 10);
+    openWindow();
+    dial();
+    EXPECT_EQ(status(), text(dialtext::NoConnection));
+    EXPECT_TRUE(transcript().endsWith("Error : no answer\r\nClosing com port2\r\n"));
+}
+
+TEST_F(DialerTest, AReplyHoldingConnectAndBusyCountsAsConnected)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialResult = "BUSY\r\nCONNECT 9600"; }));
+    openWindow();
+    dial();
+    EXPECT_EQ(status(), text(dialtext::Connected));
+    EXPECT_TRUE(transcript().endsWith("Connected\r\nClosing com port2\r\n"));
+}
+
+TEST_F(DialerTest, WithContinueOnErrorAnErrorAtTheSecondCommandStillDials)
+{
+    startPeer(scripted([](THayesScript& s) { s.replies["AT&D0&S0"] = "ERROR"; }));
+    IniFile(home() + "/QLN.INI").writeBool("Modem", "ContinueOnError", true);
+    openWindow();
+    dial();
+    expectGolden("error_continue");
+    EXPECT_EQ(status(), text(dialtext::Connected));
+}
+
+TEST_F(DialerTest, HangingUpSendsTheEscapeWaitsAndSendsATH)
+{
+    startPeer();
+    openWindow();
+    dial();
+    QFile::remove(transcriptPath());
+    hangup();
+    expectGolden("hangup");
+    EXPECT_EQ(status(), text(dialtext::HungUp));
+    EXPECT_TRUE(peer->received().endsWith("+++ATH\r")) << "the escape goes without a carriage return";
+}
+
+TEST_F(DialerTest, HangingUpWithoutACallFailsAtTheEscapeReply)
+{
+    startPeer();
+    openWindow();
+    hangup();
+    expectGolden("hangup_offline");
+    EXPECT_EQ(status(), text(dialtext::EscapeSent) + " " + text(dialtext::WrongAnswer));
+}
+
+TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
+    openWindow();
+    window->findChild<QLineEdit*>("DialEdit")->setText("0123");
+    window->findChild<QPushButton*>("DialButtonDial")->click();
+    auto* close = window->findChild<QPushButton*>("DialButtonClose");
+    for (int i = 0; i < 200 && !status().startsWith(text(dialtext::Dialling) + " "); ++i)
+        runFor(20);
+    // The dial status counts down in seconds.
+    const QRegularExpression countdown("^" + QRegularExpression::escape(text(dialtext::Dialling)) + " (\\d+)$");
+    const auto match = countdown.match(status());
+    ASSERT_TRUE(match.hasMatch()) << status().toStdString();
+    EXPECT_LE(match.captured(1).toInt(), 60);
+    EXPECT_GE(match.captured(1).toInt(), 50);
+    EXPECT_EQ(close->text(), text(dialtext::Cancel));
+    close->click();
+    runToEnd();
+    expectGolden("canceled");
+    EXPECT_EQ(status(), text(dialtext::Canceled));
+    EXPECT_EQ(close->text(), text(dialtext::Close));
+    EXPECT_TRUE(window->isVisible()) << "the cancel does not close the window";
+}
+
+TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
+    openWindow();
+    window->findChild<QLineEdit*>("DialEdit")->setText("0123");
+    window->findChild<QPushButton*>("DialButtonDial")->click();
+    runFor(300);
+    ASSERT_TRUE(window->SequenceRunning());
+    window->close();
+    EXPECT_FALSE(window->SequenceRunning());
+    expectGolden("canceled");
+    EXPECT_FALSE(window->Port()->IsConnected());
+}
+
+TEST_F(DialerTest, ModemSectionListsEveryKeyAfterFirstUseAndAChangeIsUsedNextTime)
+{
+    startPeer();
+    openWindow();
+    dial(QStringLiteral("0123"));
+    hangup();
+    const IniFile ini(home() + "/QLN.INI");
+    const QStringList keys = ini.readSection("Modem");
+    const QStringList expected = {"Init1", "Init1TimeOut", "Init2", "Init2TimeOut", "Dial", "DialTimeOut", "Number",
+                                  "Ok", "Connect", "Busy", "ContinueOnError", "Command", "Hangup", "HangupOk",
+                                  "CommandTimeOut", "HangupTimeOut"};
+    for (const QString& key : expected)
+        EXPECT_TRUE(keys.contains(key, Qt::CaseInsensitive)) << key.toStdString();
+    EXPECT_EQ(ini.readString("Modem", "Init1"), "ATZ");
+    EXPECT_EQ(ini.readString("Modem", "DialTimeOut"), "600");
+    EXPECT_EQ(ini.readString("Modem", "ContinueOnError"), "0");
+    EXPECT_EQ(ini.readString("Modem", "Number"), "0123");
+
+    IniFile(home() + "/QLN.INI").writeString("Modem", "Init1", "ATZ0");
+    delete window;
+    window = nullptr;
+    openWindow();
+    EXPECT_EQ(window->findChild<QLineEdit*>("DialEdit")->text(), "0123") << "the number comes back";
+    QFile::remove(transcriptPath());
+    dial();
+    EXPECT_TRUE(transcript().startsWith("Openning com port2\r\n<ATZ0\r\r\n>ATZ0\r\r\n"));
+}
+
+TEST_F(DialerTest, AnEmptyNumberBeepsAndStartsNothing)
+{
+    startPeer();
+    openWindow();
+    CountingBeeps beeps;
+    window->findChild<QLineEdit*>("DialEdit")->clear();
+    window->findChild<QPushButton*>("DialButtonDial")->click();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_FALSE(window->SequenceRunning());
+    EXPECT_FALSE(QFile::exists(transcriptPath()));
+}
+
+TEST_F(DialerTest, ATranscriptThatCannotBeOpenedIsReportedAndTheButtonsComeBack)
+{
+    startPeer();
+    QDir(path("DEMO.REP")).removeRecursively();
+    openWindow();
+    RecordingMessages messages;
+    window->findChild<QLineEdit*>("DialEdit")->setText("0123");
+    window->findChild<QPushButton*>("DialButtonDial")->click();
+    EXPECT_FALSE(window->SequenceRunning());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, text(dialtext::TranscriptFailed) + transcriptPath());
+    EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonDial")->isEnabled());
+    EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonHangup")->isEnabled());
+    EXPECT_EQ(window->findChild<QPushButton*>("DialButtonClose")->text(), text(dialtext::Close));
+    EXPECT_TRUE(peer->received().isEmpty());
+}
+
+TEST_F(DialerTest, APortHeldByTheCommunicationLibraryIsReportedAndTheSequenceCloses)
+{
+    startPeer();
+    TLinkWorker krdcom;
+    TPortSettings settings;
+    settings.device = peer->ptyPath();
+    ASSERT_TRUE(krdcom.open(settings));
+    RecordingMessages messages;
+    openWindow();
+    ASSERT_EQ(messages.shown().size(), 1u) << "the window's showing tests the port";
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Impossible d'ouvrir le port COM2 : "));
+    messages.clear();
+    dial();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Impossible d'ouvrir le port COM2 : "));
+    EXPECT_EQ(transcript(), "Openning com port2\r\nClosing com port2\r\n");
+}
+
+TEST_F(DialerTest, AReplyLongerThanAReadIsReadWholeInPieces)
+{
+    const QByteArray noise(300, 'x');
+    startPeer(scripted([&](THayesScript& s) { s.replies["ATZ"] = noise + "OK"; }));
+    openWindow();
+    dial();
+    EXPECT_TRUE(transcript().contains(">\r\n" + noise + "OK\r\n\r\n")) << transcript().toStdString();
+    EXPECT_EQ(status(), text(dialtext::Connected));
+}
+
+TEST_F(DialerTest, OpenShowsOneWindowUntilItIsClosed)
+{
+    startPeer();
+    DialerOpen(&hostVariable);
+    TDialForm* first = DialWindow();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(DialWindowOpen());
+    DialerOpen(&hostVariable);
+    EXPECT_EQ(DialWindow(), first);
+    first->close();
+    EXPECT_FALSE(DialWindowOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DialerOpen(&hostVariable);
+    EXPECT_TRUE(DialWindowOpen());
+    DialWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DialerTest, TheLibraryAsTheProgramLoadsItOpensTheWindow)
+{
+    startPeer();
+    const QString path = binaryPath(QStringLiteral("bin/LIB/KRDDIA.so"));
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    auto open = reinterpret_cast<void (*)(THostRef)>(dlsym(library, "Open"));
+    ASSERT_TRUE(open);
+    open(&hostVariable);
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "DialForm" && w->isVisible())
+            form = w;
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), text(dialtext::Caption));
+    EXPECT_EQ(form->findChild<QPushButton*>("DialButtonDial")->text(), text(dialtext::Dial));
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open(&hostVariable);
+    EXPECT_EQ(dlclose(library), 0);
+}
+
+TEST_F(DialerTest, ReleasingTheLibraryFreesItsOpenWindowFirst)
+{
+    startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
+    const QString path = binaryPath(QStringLiteral("bin/LIB/KRDDIA.so"));
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    reinterpret_cast<void (*)(THostRef)>(dlsym(library, "Open"))(&hostVariable);
+    auto forms = [] {
+        QList<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "DialForm")
+                found << w;
+        return found;
+    };
+    ASSERT_EQ(forms().size(), 1);
+    forms()[0]->findChild<QLineEdit*>("DialEdit")->setText("0123");
+    forms()[0]->findChild<QPushButton*>("DialButtonDial")->click();
+    runFor(300);
+    EXPECT_EQ(dlclose(library), 0);
+    EXPECT_TRUE(forms().isEmpty());
+    EXPECT_TRUE(transcript().endsWith("Canceled\r\nClosing com port2\r\n")) << "the running dial ended first";
+}
