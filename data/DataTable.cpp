@@ -20,8 +20,10 @@ void TDataTable::Open(THostRef mainForm, TCardList** cardList)
 {
     host_ = mainForm;
     cardList_ = cardList;
-    for (TDataWindowSlot& s : DataWindows)
-        s.Used = false;
+    // Every slot is free afterwards; a window still held goes, so none is lost.
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (DataWindows[size_t(slot - 1)].Used)
+            FreeSlot(slot);
 }
 
 int TDataTable::FindDataWindow(int32_t id) const

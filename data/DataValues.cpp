@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <climits>
 
 namespace {
@@ -214,7 +216,56 @@ std::optional<int64_t> ReadGridInteger(const QString& text)
     return signedValue;
 }
 
-std::optional<double> ReadGridReal(const QString& text) { return parseReal(text); }
+// real = blanks, [sign], (digits [. digits] | . digits), [(E|e) [sign] digits]
+// Scanned by hand and converted with from_chars: a cam table of 20001 rows
+// is read several times a graph, and the scan is what it costs.
+std::optional<double> ReadGridReal(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    if (n - i > 64)
+        return parseReal(text);   // no real the grid writes is this long
+    char buffer[64];
+    int length = 0;
+    auto digits = [&] {
+        int count = 0;
+        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
+            buffer[length++] = char(text[i++].unicode());
+            ++count;
+        }
+        return count;
+    };
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        if (text[i] == QLatin1Char('-'))
+            buffer[length++] = '-';
+        ++i;
+    }
+    int mantissa = digits();
+    if (i < n && text[i] == QLatin1Char('.')) {
+        buffer[length++] = '.';
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        buffer[length++] = 'e';
+        ++i;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            buffer[length++] = char(text[i++].unicode());
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(buffer, buffer + length, value);
+    if (r.ec != std::errc() || !std::isfinite(value))
+        return r.ec == std::errc::result_out_of_range ? parseReal(text) : std::nullopt;
+    return roundToReal48(value);
+}
 
 // The windows' general format, its exponent always signed.
 static QString formatSigned(double value, int precision, int exponentDigits)

@@ -101,9 +101,9 @@ void TVarFormMain::Build()
     MasterUnitLabel->setGeometry(82, 52, 45, 16);
     SlaveGroupBox->resize(129, 55);
     SlaveComboBox->setGeometry(8, 20, 113, 21);
-    PointGroupBox->resize(129, 105);
-    LoopCheckBox->setGeometry(8, 20, 117, 17);
-    MonoCheckBox->setGeometry(8, 42, 117, 17);
+    PointGroupBox->resize(136, 105);
+    LoopCheckBox->setGeometry(6, 20, 128, 17);
+    MonoCheckBox->setGeometry(6, 42, 128, 17);
     CalculBitBtn->setGeometry(8, 68, 89, 25);
 
     connect(AddMenu, &QAction::triggered, this, [this] { AddMenuClick(); });

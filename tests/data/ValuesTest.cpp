@@ -102,3 +102,16 @@ TEST(DataValues, CamRowsNeedRealsAndIncreasingMasters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DataValues, TheRealReaderAgreesWithTheProgramsNumberReader)
+{
+    const char* texts[] = {"0", "  1.5", "-2", "+3.", ".25", "1e3", "1E-3", "-1.5e+2", "1e39", "1e-50", "",
+                           " ", ".", "1.5 ", "1,5", "e3", "1e", "1e+", "--1", "1..2", "0x10", "12345678901234567890",
+                           "1.7014118346031e38", "-0"};
+    for (const char* t : texts)
+        EXPECT_EQ(ReadGridReal(QString::fromLatin1(t)), parseReal(QString::fromLatin1(t))) << t;
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "platform/Beep.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -194,6 +195,47 @@ TEST_F(WindowTest, FifteenElementsMakeTheGridRoomForItsScrollBar)
     const int wide = Open(1, fifteen)->Grid()->width();
     EXPECT_EQ(wide - narrow, 16);
     EXPECT_EQ(narrow, 2 + (50 + 2) + (60 + 2));
+}
+
+} // namespace
+
+namespace {
+
+class MenuTest : public DataTest {};
+
+TEST_F(MenuTest, TheRightButtonOnAValueCellSelectsItAndOpensTheMenu)
+{
+    TVar v = Bytes({1, 2, 3});
+    TVarFormMain* form = Open(0, v);
+    TStringGrid* grid = form->Grid();
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
+    ASSERT_TRUE(menu);
+    const QRect titleCell = grid->visualRect(grid->Model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, titleCell.center());
+    EXPECT_FALSE(menu->isVisible()) << "a title cell opens nothing";
+    const QRect cell = grid->visualRect(grid->Model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell.center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(Selected(form), std::make_pair(1, 3));
+    menu->hide();
+}
+
+} // namespace
+
+namespace {
+
+class BlockTest : public DataTest {};
+
+TEST_F(BlockTest, ABlockTooSmallForTheValuesIsLeftAsItIs)
+{
+    TVar v = Bytes({1, 2, 3});
+    TVarFormMain* form = Open(0, v);
+    form->Grid()->Select(1, 3);
+    form->AddMenuClick();
+    TVar small = Bytes({7, 7, 7});
+    small.Data = QByteArray(3, kUnwritten);
+    EXPECT_FALSE(DataTable().GetData(0, &small)) << "four values do not fit in three bytes";
+    EXPECT_EQ(small.Data, QByteArray(3, kUnwritten));
 }
 
 } // namespace
