@@ -239,3 +239,58 @@ TEST_F(BlockTest, ABlockTooSmallForTheValuesIsLeftAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own answer: its variable list takes the values back through
+// the entry points (TVarList::ReadFromEditor), then the window is freed.
+class ProgramAnswerTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        saved_ = Libraries().Data;
+        TDataLibrary& l = Libraries().Data;
+        l.SetData = [](int32_t id, TVar* v) { return DataTable().SetData(id, v); };
+        l.GetData = [](int32_t id, TVar* v) { return DataTable().GetData(id, v); };
+        l.GetDataLen = [](int32_t id) { return DataTable().GetDataLen(id); };
+        l.DeleteData = [](int32_t id) { DataTable().DeleteData(id); };
+        l.Show = [](int32_t id) { DataTable().Show(id); };
+        host.VarList = &list_;
+        host.Notify = [](THostContext* h, int32_t code, int32_t argument) {
+            if (code != kNotifyDataClosed)
+                return;
+            h->VarList->ReadFromEditor(argument, nullptr);
+            Libraries().Data.DeleteData(argument);
+        };
+    }
+    void TearDown() override
+    {
+        Libraries().Data = saved_;
+        DataTest::TearDown();
+    }
+    TVarList list_;
+    TDataLibrary saved_;
+};
+
+TEST_F(ProgramAnswerTest, TheVariableTakesTheEditedValuesAndCountBack)
+{
+    list_.TTypedLinkList<TVar>::Add(new TVar(Bytes({5})));
+    list_.TTypedLinkList<TVar>::Add(new TVar(MakeVar(VarInteger, 300)));
+    list_.Show(1);
+    TVarFormMain* form = DataTable().Form(1);
+    ASSERT_TRUE(form && form->isVisible());
+    form->Grid()->Select(1, 300);
+    form->AddMenuClick();
+    form->SetCell(1, 300, QStringLiteral("$1234"));
+    form->close();
+    const TVar* v = list_.At(1);
+    EXPECT_EQ(v->Count(), 301);
+    EXPECT_EQ(v->Number, 0) << "a count above 255 is kept in NewNumber";
+    EXPECT_EQ(v->Data.mid(598, 4), QByteArray::fromHex("34120000"));
+    EXPECT_TRUE(list_.Modified);
+    EXPECT_FALSE(DataTable().Form(1));
+    list_.CloseAll();
+}
+
+} // namespace
