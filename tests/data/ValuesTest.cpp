@@ -101,10 +101,6 @@ TEST(DataValues, CamRowsNeedRealsAndIncreasingMasters)
     EXPECT_EQ(CamRowInvalid(cells, 5, false, 0), 1);
 }
 
-} // namespace
-
-namespace {
-
 TEST(DataValues, TheRealReaderAgreesWithTheProgramsNumberReader)
 {
     const char* texts[] = {"0", "  1.5", "-2", "+3.", ".25", "1e3", "1E-3", "-1.5e+2", "1e39", "1e-50", "",

@@ -197,13 +197,7 @@ TEST_F(WindowTest, FifteenElementsMakeTheGridRoomForItsScrollBar)
     EXPECT_EQ(narrow, 2 + (50 + 2) + (60 + 2));
 }
 
-} // namespace
-
-namespace {
-
-class MenuTest : public DataTest {};
-
-TEST_F(MenuTest, TheRightButtonOnAValueCellSelectsItAndOpensTheMenu)
+TEST_F(WindowTest, TheRightButtonOnAValueCellSelectsItAndOpensTheMenu)
 {
     TVar v = Bytes({1, 2, 3});
     TVarFormMain* form = Open(0, v);
@@ -220,13 +214,7 @@ TEST_F(MenuTest, TheRightButtonOnAValueCellSelectsItAndOpensTheMenu)
     menu->hide();
 }
 
-} // namespace
-
-namespace {
-
-class BlockTest : public DataTest {};
-
-TEST_F(BlockTest, ABlockTooSmallForTheValuesIsLeftAsItIs)
+TEST_F(WindowTest, ABlockTooSmallForTheValuesIsLeftAsItIs)
 {
     TVar v = Bytes({1, 2, 3});
     TVarFormMain* form = Open(0, v);
