@@ -24,7 +24,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const
 
 bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || index.column() < 1)
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     SetCell(index.column(), index.row() + 1, value.toString());
     return true;
@@ -33,7 +33,7 @@ bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.column() >= 1 ? base | Qt::ItemIsEditable : base;
+    return index.column() >= 1 && !readOnly_ ? base | Qt::ItemIsEditable : base;
 }
 
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -143,7 +143,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
-        if (Col() == 0) {
+        if (!(model_->flags(currentIndex()) & Qt::ItemIsEditable)) {
             beep();   // the row titles are not typed over
             return;
         }

@@ -2,7 +2,8 @@
 // The editor window's grid: a string grid whose cells are the only copy of
 // the values while the window is open. Column 0 holds the row titles, the
 // header row the column titles; rows count from 1 as the values do (row 0 is
-// the header). Typing in the title column is refused with a beep; the right
+// the header). Typing in the title column (or in a read-only grid) is refused
+// with a beep; the right
 // button announces the cell under the mouse, so that the window can open its
 // menu there.
 #include "data/DataValues.h"
@@ -26,6 +27,8 @@ public:
     void Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles);
     const TValueColumns& Values() const { return values_; }
     void SetRowTitles(const QStringList& titles);
+    // Value cells that cannot be typed in (a string array's).
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void SetColumnTitles(const QStringList& titles);
 
     // Cell (column, row), row 0 being the titles; empty outside the grid.
@@ -40,6 +43,7 @@ private:
     QStringList columnTitles_;
     TValueColumns values_;
     QStringList rowTitles_;
+    bool readOnly_ = false;
 };
 
 class TStringGrid : public QTableView {

@@ -60,6 +60,13 @@ QString FormatGraphNumber(double value, int precision, int decimals)
     return formatFixed(std::nearbyint(value / unit) * unit, decimals);
 }
 
+QRect GraphPlace(const QRect& screen, int editorWidth)
+{
+    if (screen.width() > 800)
+        return QRect(editorWidth, 0, screen.width() - editorWidth, screen.height());
+    return QRect(80, 80, screen.width() - 80, screen.height() - 80);
+}
+
 // ---------------------------------------------------------------- boxes
 
 TPaintBox::TPaintBox(TGraphicDialog& dialog, TCurve curve, QWidget* parent)
@@ -243,13 +250,8 @@ void TGraphicDialog::mouseMoveEvent(QMouseEvent*) { ClearReadouts(); }
 
 void TGraphicDialog::Layout()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int editorWidth = editor_ ? editor_->frameGeometry().width() : 0;
-    QRect place;
-    if (screen.width() > 800)
-        place = QRect(editorWidth, 0, screen.width() - editorWidth, screen.height());
-    else
-        place = QRect(80, 80, screen.width() - 80, screen.height() - 80);
+    const QRect place = GraphPlace(QGuiApplication::primaryScreen()->geometry(),
+                                   editor_ ? editor_->frameGeometry().width() : 0);
     setGeometry(place);
     const int width = place.width(), height = place.height();
     for (QWidget* c : std::initializer_list<QWidget*>{OKBtn, MasterLabel, MasterEdit, Label2, PositionEdit, Label3,

@@ -95,6 +95,11 @@ private:
     bool movedEditor_ = false;
 };
 
+// The graph's place on a screen beside an editor that wide: on a screen wider
+// than 800 pixels all of it right of the editor (which moves to the top left
+// corner), else the screen less 80 pixels from (80, 80).
+QRect GraphPlace(const QRect& screen, int editorWidth);
+
 // A value in fixed notation with `decimals` decimals, taken to `precision`
 // significant digits (scientific beyond `precision` digits before the point).
 QString FormatGraphNumber(double value, int precision, int decimals);

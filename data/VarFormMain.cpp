@@ -135,6 +135,7 @@ void TVarFormMain::Initialise(int id, const TVar& v, const TCardList* cards)
     if (!kind)
         stringBlock_ = v.Data;
     VarStringGrid->Model()->Reset(titles, values, QStringList(Count, QString()));
+    VarStringGrid->Model()->SetReadOnly(!kind);
     SetupGrid();
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -113,6 +114,9 @@ TEST_F(CamTest, TheGraphStaysBesideItsEditorWithoutAModalLoop)
     form->Grid()->Select(1, 4);
     emit form->Grid()->clicked(form->Grid()->currentIndex());
     EXPECT_EQ(graph->MasterCursor, 30) << "the cursor follows the grid";
+    form->Grid()->Select(1, 5);
+    QTest::keyClick(form->Grid(), Qt::Key_7);
+    EXPECT_EQ(graph->MasterCursor, 45) << "and the keys typed in it, before they change the cell";
 
     form->SetCell(2, 3, QStringLiteral("6"));
     form->GraphicBtnClick();

@@ -210,6 +210,12 @@ TEST_F(GraphWindowTest, OnANarrowScreenTheGraphStandsAtEightyPixels)
     EXPECT_EQ(form->pos(), before) << "the editor returns to its place";
 }
 
+TEST(GraphPlace, TheGraphFillsAWideScreenRightOfTheEditor)
+{
+    EXPECT_EQ(GraphPlace(QRect(0, 0, 800, 600), 300), QRect(80, 80, 720, 520));
+    EXPECT_EQ(GraphPlace(QRect(0, 0, 1280, 1024), 300), QRect(300, 0, 980, 1024));
+}
+
 TEST(GraphNumbers, LabelsAndReadoutsKeepTheirSignificantDigits)
 {
     EXPECT_EQ(FormatGraphNumber(12.3456, 5, 2), QLatin1String("12.35"));

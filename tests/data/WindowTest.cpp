@@ -171,6 +171,9 @@ TEST_F(WindowTest, AStringArrayHandsItsBlockBackUnchanged)
     form->AddMenuClick();
     form->DelMenuClick();
     EXPECT_EQ(beeps.count(), 2) << "rows of a string array are neither inserted nor deleted";
+    QTest::keyClick(form->Grid(), Qt::Key_A);
+    EXPECT_EQ(beeps.count(), 3) << "nor typed in";
+    EXPECT_EQ(form->Cell(1, 1), QString());
     form->close();
     ASSERT_EQ(handedBack.size(), 1);
     EXPECT_EQ(handedBack[0].left(60), before.left(60));
@@ -224,6 +227,33 @@ TEST_F(WindowTest, ABlockTooSmallForTheValuesIsLeftAsItIs)
     small.Data = QByteArray(3, kUnwritten);
     EXPECT_FALSE(DataTable().GetData(0, &small)) << "four values do not fit in three bytes";
     EXPECT_EQ(small.Data, QByteArray(3, kUnwritten));
+}
+
+TEST_F(WindowTest, TheWindowIsLaidOutAroundItsGrid)
+{
+    struct TCase {
+        TVarType type;
+        int count;
+        int gridWidth;
+        int minimumHeight;
+    };
+    const TCase cases[] = {
+        {VarBit, 3, 2 + 52 + 52, 180},
+        {VarInteger, 3, 2 + 52 + 82, 180},
+        {VarReal, 20, 2 + 52 + 122 + 16, 180},
+        {VarString, 2, 2 + 52 + (9 * 20 + 2), 180},
+        {VarCam, 6, 2 + 52 + 82 + 82, 440},
+    };
+    for (const TCase& c : cases) {
+        TVar v = MakeVar(c.type, c.count);
+        TVarFormMain* form = Open(0, v);
+        const QWidget* grid = form->Grid();
+        EXPECT_EQ(grid->geometry().topLeft(), QPoint(20, 20));
+        EXPECT_EQ(grid->width(), c.gridWidth) << int(c.type);
+        EXPECT_EQ(form->width(), c.gridWidth + 170) << int(c.type);
+        EXPECT_EQ(form->height(), std::max(grid->height() + 80, c.minimumHeight)) << int(c.type);
+        EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("PrintBitBtn"))->x(), c.gridWidth + 50);
+    }
 }
 
 } // namespace
