@@ -1,0 +1,166 @@
+#include "data/DataGrid.h"
+#include "platform/Beep.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+int TGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rowTitles_.size());
+}
+
+int TGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columnTitles_.size());
+}
+
+QVariant TGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    return Cell(index.column(), index.row() + 1);
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    SetCell(index.column(), index.row() + 1, value.toString());
+    return true;
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() >= 1 && !readOnly_ ? base | Qt::ItemIsEditable : base;
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return Cell(section, 0);
+    return section + 1;
+}
+
+void TGridModel::Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles)
+{
+    beginResetModel();
+    columnTitles_ = columnTitles;
+    values_ = values;
+    rowTitles_ = rowTitles;
+    for (QStringList& column : values_)
+        while (column.size() < rowTitles_.size())
+            column << QString();
+    endResetModel();
+}
+
+void TGridModel::SetRowTitles(const QStringList& titles)
+{
+    rowTitles_ = titles;
+    if (!rowTitles_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rowTitles_.size()) - 1, 0));
+}
+
+void TGridModel::SetColumnTitles(const QStringList& titles)
+{
+    columnTitles_ = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, int(titles.size()) - 1);
+}
+
+QString TGridModel::Cell(int column, int row) const
+{
+    if (column < 0 || column >= columnTitles_.size() || row < 0 || row > rowTitles_.size())
+        return {};
+    if (row == 0)
+        return columnTitles_[column];
+    if (column == 0)
+        return rowTitles_[row - 1];
+    const QStringList& texts = values_[size_t(column - 1)];
+    return row - 1 < texts.size() ? texts[row - 1] : QString();
+}
+
+void TGridModel::SetCell(int column, int row, const QString& text)
+{
+    if (column < 1 || column >= columnTitles_.size() || row < 1 || row > rowTitles_.size())
+        return;
+    values_[size_t(column - 1)][row - 1] = text;
+    emit dataChanged(index(row - 1, column), index(row - 1, column));
+}
+
+void TGridModel::InsertRow(int row)
+{
+    beginInsertRows({}, row - 1, row - 1);
+    for (QStringList& column : values_)
+        column.insert(row - 1, QStringLiteral("0"));
+    rowTitles_.insert(row - 1, QString());
+    endInsertRows();
+}
+
+void TGridModel::RemoveRow(int row)
+{
+    beginRemoveRows({}, row - 1, row - 1);
+    for (QStringList& column : values_)
+        column.removeAt(row - 1);
+    rowTitles_.removeAt(row - 1);
+    endRemoveRows();
+}
+
+// ---------------------------------------------------------------- the view
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TGridModel(this))
+{
+    setModel(model_);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(24);
+    verticalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setFixedHeight(24);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+int TStringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+
+int TStringGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+
+void TStringGrid::Select(int column, int row)
+{
+    const QModelIndex at = model_->index(row - 1, column);
+    if (!at.isValid())
+        return;
+    setCurrentIndex(at);
+    scrollTo(at);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+        if (!(model_->flags(currentIndex()) & Qt::ItemIsEditable)) {
+            beep();   // the row titles are not typed over
+            return;
+        }
+        emit characterTyped();
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid() || at.column() < 1)
+        return;
+    setCurrentIndex(at);
+    emit menuRequested(event->globalPosition().toPoint());
+}

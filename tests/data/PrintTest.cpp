@@ -1,0 +1,123 @@
+// The grid's printout into a PDF, read back with pdfinfo and pdftotext: 56
+// data rows a page under the title row, the caption, date and project name.
+#include "tests/data/DataTestSupport.h"
+#include "data/DataTexts.h"
+#include "model/services/Language.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace {
+
+struct TWord {
+    double x, y;
+    QString text;
+};
+
+// The printable area of a PDF page as the library's printer has it, in points:
+// positions on the printout are fractions of it.
+QRectF PrintableArea()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    return printer.pageLayout().paintRect(QPageLayout::Point);
+}
+
+struct TPrintedPage {
+    double width = 0, height = 0;
+    QList<TWord> words;
+    QRectF area = PrintableArea();
+    // The first word with that text whose left edge is near the fraction x.
+    const TWord* At(const QString& text, double x) const
+    {
+        for (const TWord& w : words)
+            if (w.text == text && std::fabs(w.x - (area.left() + x * area.width())) < 4)
+                return &w;
+        return nullptr;
+    }
+    // The baseline of a word (pdftotext's box ends at the font's descent,
+    // about 2.2 points below it for 10-point Times) as a fraction of the area.
+    double BaselineOf(const TWord& w) const { return (w.y - 2.2 - area.top()) / area.height(); }
+};
+
+QString RunTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(tool), arguments);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<TPrintedPage> ReadBack(const QString& pdf)
+{
+    QList<TPrintedPage> pages;
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QStringList parts = html.split(QStringLiteral("</page>"));
+    for (const QString& part : parts) {
+        const auto m = pageTag.match(part);
+        if (!m.hasMatch())
+            continue;
+        TPrintedPage page{m.captured(1).toDouble(), m.captured(2).toDouble(), {}};
+        for (auto it = wordTag.globalMatch(part); it.hasNext();) {
+            const auto w = it.next();
+            page.words.append({w.captured(1).toDouble(), w.captured(3).toDouble(), w.captured(4)});
+        }
+        pages.append(page);
+    }
+    return pages;
+}
+
+class PrintTest : public DataTest {};
+
+TEST_F(PrintTest, HundredTwentyRowsPrintOnThreePages)
+{
+    writeFile(ProjectFile(), "[Project]\r\n");
+    host.ProjectFile = ProjectFile();
+    QList<uint8_t> values;
+    for (int i = 0; i < 120; ++i)
+        values.append(uint8_t(200 - i));
+    TVar v = Bytes(values);
+    TVarFormMain* form = Open(0, v);
+    const QString pdf = path(QStringLiteral("grid.pdf"));
+    TVarFormMain::SetPrintFile(pdf);
+    form->PrintBitBtnClick();
+    TVarFormMain::SetPrintFile(QString());
+
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Quillane"))) << "the document's title";
+    const QList<TPrintedPage> pages = ReadBack(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    const int firstRows[] = {1, 57, 113}, lastRows[] = {56, 112, 120};
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    for (int p = 0; p < 3; ++p) {
+        const TPrintedPage& page = pages[p];
+        const TWord* title = page.At(ReadString(DataText::ValueTitle), 0.3);
+        ASSERT_TRUE(title) << "page " << p + 1;
+        EXPECT_NEAR(page.BaselineOf(*title), 0.05, 0.003) << "the title row at 5%";
+        const TWord* first = page.At(QString::number(firstRows[p]), 0.1);
+        ASSERT_TRUE(first) << "page " << p + 1;
+        EXPECT_NEAR(page.BaselineOf(*first), 0.08, 0.003) << "the data start at 8%";
+        const TWord* value = page.At(QString::number(200 - firstRows[p] + 1), 0.3);
+        ASSERT_TRUE(value);
+        EXPECT_NEAR(value->y, first->y, 0.5);
+        const TWord* last = page.At(QString::number(lastRows[p]), 0.1);
+        ASSERT_TRUE(last) << "page " << p + 1;
+        EXPECT_NEAR(page.BaselineOf(*last), 0.08 + 0.015 * (lastRows[p] - firstRows[p]), 0.003);
+        EXPECT_FALSE(page.At(QString::number(lastRows[p] + 1), 0.1)) << "page " << p + 1;
+        EXPECT_TRUE(page.At(QStringLiteral("DEMO.PRJ"), 0.05)) << "page " << p + 1;
+        EXPECT_TRUE(page.At(date.section(QLatin1Char(' '), 0, 0), 0.9)) << "page " << p + 1 << ": the date";
+    }
+    EXPECT_TRUE(pages[1].At(ReadString(DataText::Caption), 0.8)) << "the caption at the top right of later pages";
+}
+
+} // namespace
