@@ -1,9 +1,12 @@
 #include "cards/ServoDialog.h"
 
+#include "cards/ClockDivider.h"
 #include "cards/ManualPage.h"
+#include "model/services/CommonServices.h"
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
 #include "platform/FileResolver.h"
+#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +44,8 @@ TRecordValue rec()
 
 enum class TUnitKind : uint8_t { None, Unit, PerSecond, PerSecond2, PerRevolution };
 
-// A checked field of a settings page with its label and unit label.
+// A checked field of a settings page with its label (none: the edit alone)
+// and unit label.
 struct TServoRow {
     const char* label;
     int labelText;
@@ -62,16 +67,40 @@ struct TServoBox {
 };
 
 // A printed line: a heading (tab), caption + " " + text + unit, the same
-// without the blank, a box's state, and the few lines of their own.
+// without the blank, a box's state, a language text or a fixed text before
+// the edit's, and the few lines of their own.
 struct TPrintRow {
-    enum Kind : uint8_t { Heading, Value, Tight, State, Sinus, CardInput, UnitLine, HomeType };
+    enum Kind : uint8_t { Heading, Value, Tight, State, Sinus, CardInput, UnitLine, HomeType, Numbered, Literal };
     double y, x;
     Kind kind;
-    const char* a = nullptr;   // label or box
+    const char* a = nullptr;   // label or box (Literal: the text itself)
     const char* b = nullptr;   // edit
     TUnitKind unit = TUnitKind::None;
-    int tab = 0;
+    int tab = 0;                       // Heading: the tab; Numbered: the language text
     const char* fixedUnit = nullptr;   // a unit label printed as it stands
+};
+
+// A group box of a settings page and the controls it frames (named by their
+// edit, box or combo).
+struct TServoGroup {
+    const char* name;
+    int text;
+    const char* caption;
+    int page;
+    QList<const char*> members;
+};
+
+// A status display of the manual page with its label.
+struct TStatusEdit {
+    const char* name;
+    int text;
+    const char* caption;
+};
+
+// What a status record shows: the displays' values in their order, and the flags.
+struct TStatusShown {
+    QList<double> values;
+    uint8_t flags;
 };
 
 struct TStatusBit {
@@ -93,17 +122,27 @@ struct TServoSeries {
     int statusInterval;
     QList<TServoRow> rows;     // each page's rows in its check order
     QList<TServoBox> boxes;
+    QList<TServoGroup> groups;
     QList<int> activation, close;
-    int axisPage, encoderPage, profilePage, homePage, limitPage;
+    int axisPage, encoderPage, profilePage, homePage, limitPage;   // homePage -1: none
     // The named controls the handlers of their own use.
     const char *unitCombo, *unitLabel, *homeCombo, *homeLabel, *homeInput, *homeInputLabel, *cardInput, *sinusBox,
         *sinvalEdit, *sinvalLabel, *limitBox, *minLimit, *maxLimit, *resolution, *motorImage, *homeImage;
     TRecordValue axisUnit, homeType, sinus, homeCardInput, encoderResolution;
+    TRecordValue clockDivider;        // the SSI clock divider of the encoder page (set: there is one)
     QString& (*homeText)(TCard&);
+    // Home types the card cannot run: refused by the home page's check, and
+    // a choice of one shows the language text and goes back to the first type.
+    QList<int> refusedHomeTypes;
+    int refusedHomeText = 0;
     TMotionProfile (*profile)(const TCard&);
     TManualSpec manual;
-    QList<const char*> statusEdits;   // position, error (and velocity, voltage)
+    // The option boxes whose state inverts the manual page's Enable and ILimit outputs.
+    const char *enableInvertBox = nullptr, *iLimitInvertBox = nullptr;
+    QList<TStatusEdit> statusEdits;
+    TStatusShown (*status)(const TCardStatus&);
     QList<TStatusBit> statusBits;
+    bool loopCaption = true;          // the loop state box reads "Débrayé"/"Asservi"
     bool homeStateOnOff;              // the home state box reads "On"/"Off"
     QList<TPrintRow> print;
     QList<const char*> liveEdits;     // coloured with the look beside the fields
@@ -238,6 +277,25 @@ const TServoSeries& newSeries()
             {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 5, 0, M(HomeCardInput)},
             {"NewServoCheckBoxLimit", 55, "Activation", 6, 21, M(ThrustsActivation)},
         };
+        t.groups = {
+            {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}},
+            {"NewServoGroupBoxEncoder", 47, " Codeur ", 1,
+             {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxEncoderInvert"}},
+            {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}},
+            {"NewServoGroupBoxPID", 37, " PID ", 3,
+             {"NewServoEditProportionnal", "NewServoEditDerive", "NewServoEditIntegral"}},
+            {"NewServoGroupBoxError", 43, " Contrôle ", 3, {"NewServoEditMaxFollowError", "NewServoEditMinPositionError"}},
+            {"NewServoGroupBoxAnticipation", 184, " Anticipation ", 3,
+             {"NewServoEditOutputVelocity", "NewServoEditVelocityFeedForward"}},
+            {"NewServoGroupBoxOutputVoltage", 143, " Consigne analogique ", 3,
+             {"NewServoEditControlVoltageOffset", "NewServoEditControlVoltageMaxi", "NewServoCheckBoxRefInvert"}},
+            {"NewServoGroupBoxTorque", 185, " Mode Couple ", 3, {"NewServoEditTorque"}},
+            {"NewServoGroupBoxFilter", 189, " Filtre de réjection ", 4,
+             {"NewServoCheckBoxFilterActivated", "NewServoEditCentralFrequency", "NewServoEditBandWidth",
+              "NewServoEditBreaking"}},
+            {"NewServoGroupBoxLimit", 54, " Butées softs ", 6,
+             {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}},
+        };
         t.activation = {0, 3, 5, 1, 2, 6};
         t.close = {0, 2, 1, 3, 4, 6, 5};
         t.axisPage = 0;
@@ -270,8 +328,14 @@ const TServoSeries& newSeries()
                                   double(c.KXM.EncoderResolution), c.KXM.UnitPerRevolution};
         };
         t.manual.page = 7;
-        t.statusEdits = {"NewServoEditStatePosition", "NewServoEditStateError", "NewServoEditStateVelocity",
-                         "NewServoEditStateControlVoltage"};
+        t.statusEdits = {{"NewServoEditStatePosition", 108, "Position"},
+                         {"NewServoEditStateError", 109, "Erreur de poursuite"},
+                         {"NewServoEditStateVelocity", 203, "Vitesse"},
+                         {"NewServoEditStateControlVoltage", 124, "Consigne"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXBStatus st = status.KXBStatus();
+            return TStatusShown{{st.Position, st.Fe, st.Vitesse, st.Voltage}, st.Flags};
+        };
         t.statusBits = {{"NewServoBitCheckBoxZ", 0x08, "Zero_s"},       {"NewServoBitCheckBoxSensor1", 0x10, "Sensor1_s"},
                         {"NewServoBitCheckBoxSensor2", 0x20, "Sensor2_s"}, {"NewServoBitCheckBoxMove", 0x02, "Move_s"},
                         {"NewServoBitCheckBoxHome", 0x40, "Home_s"},     {"NewServoBitCheckBoxFemax", 0x04, "Femax_s"}};
@@ -401,6 +465,17 @@ const TServoSeries& firstSeries()
             {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", 4, 0, B(HomeCardInput)},
             {"LimitCheckBox", 55, "Activation", 5, 21, B(ThrustsActivation)},
         };
+        t.groups = {
+            {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}},
+            {"EncoderGroupBox", 47, " Codeur ", 1,
+             {"EncoderResolutionEdit", "StepPerRotationEdit", "EncoderInvertCheckBox"}},
+            {"ModuloGroupBox", 51, " Modulo ", 1, {"ModuloCheckBox", "ModuloValueEdit"}},
+            {"PIDGroupBox", 37, " Gains ", 3,
+             {"ProportionnalEdit", "DeriveEdit", "IntegralEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit",
+              "RefInvertCheckBox"}},
+            {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit"}},
+            {"LimitGroupBox", 54, " Butées softs ", 5, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}},
+        };
         t.activation = {0, 3, 4, 1, 2, 5};
         t.close = {0, 3, 4, 1, 2, 5};
         t.axisPage = 0;
@@ -438,7 +513,11 @@ const TServoSeries& firstSeries()
         t.manual.homeButton = true;
         t.manual.loopOnName = "LoopButton";
         t.manual.loopOffName = "UnLoopButton";
-        t.statusEdits = {"StatePositionEdit", "StateErrorEdit"};
+        t.statusEdits = {{"StatePositionEdit", 108, "Position"}, {"StateErrorEdit", 109, "Erreur de poursuite"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXBStatus st = status.KXBStatus();
+            return TStatusShown{{st.Position, st.Fe}, st.Flags};
+        };
         t.statusBits = {{"ZCheckBox", 0x08, " Z"}, {"SensorCheckBox", 0x10, "Capteur", 130}};
         t.homeStateOnOff = true;
         using P = TPrintRow;
@@ -482,6 +561,332 @@ const TServoSeries& firstSeries()
     return s;
 }
 
+#define L(F) rec<&TCard::KXL, &TKXL::F>()
+#define Q(F) rec<&TCard::KXQ, &TKXQ::F>()
+
+const TServoSeries& ssiSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXLCard;
+        t.formText = 65;
+        t.design = "Axe Servo";
+        t.notebook = "TabbedNotebook";
+        t.tabText = 160;
+        t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Butées", "Manuel"};
+        t.statusInterval = 333;
+        const TFormat g7 = oldGeneral(7, 2), g3 = oldGeneral(3, 1), g10 = oldGeneral(10, 0), W{};
+        const TWrite R = TWrite::Real;
+        t.rows = {
+            {"ProgramZeroLabel", 29, "Zéro programme :",
+             field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33, L(ProgramZero), g7),
+             "ProgramZeroUnitLabel", TUnitKind::Unit},
+            {"NbPointLabel", 148, "Nombre de points :",
+             field("NbPointEdit", 1, 0, kAny, true, "Invalid number of points", R, 23, L(ModuloValue), g10)},
+            {nullptr, 0, "",
+             field("EncoderResolutionEdit", 1, 1, 65535, false, "Invalid encoder resolution", TWrite::Word, 9,
+                   L(EncoderResolution), W, 1, true),
+             "EncoderResolutionUnitLabel", TUnitKind::None, "points"},
+            {"StepPerRotationLabel", 151, "pour",
+             field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, L(UnitPerRevolution), g7),
+             "StepPerRotationUnitLabel", TUnitKind::Unit},
+            {"NbBitLabel", 149, "Nombre de bits :",
+             field("NbBitEdit", 1, 1, 25, false, "Invalid number of bits", TWrite::Byte, 22, L(EncoderBits), W, 0, true)},
+            {"SinvalLabel", 145, "Valeur :",
+             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, L(SinusValue), g3)},
+            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
+             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32, L(DefaultVelocity), g7),
+             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
+            {"DefaultDeceLabel", 32, "Décélération par défaut",
+             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6, L(DefaultDeceleration), g7),
+             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
+            {"DefaultAccLabel", 31, "Accélération par défaut",
+             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1, L(DefaultAcceleration), g7),
+             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
+            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
+             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10, L(MaximalFollowingError), g7),
+             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
+            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
+             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26, L(MinimalPositionError), g7),
+             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
+            {"OutputVelocityLabel", 46, "Vitesse de sortie : (anticipation de vitesse)",
+             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25, L(OutputVelocity), W, 0, true)},
+            {"VelocityFeedForwardLabel", 101, "Avance de vitesse : (anticipation d'accélération)",
+             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
+                   L(VelocityFeedForward), W, 0, true)},
+            {"IntegralGainLabel", 40, "Intégrale :",
+             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, L(Integral), W, 0, true)},
+            {"DerivativeGainLabel", 39, "Dérivée :",
+             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, L(Derived), W, 0, true)},
+            {"ProportionnalGainLabel", 38, "Proportionnel :",
+             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15, L(Proportionnal), W, 0, true)},
+            {"MinLimitLabel", 56, "Mini",
+             field("MinLimitEdit", 4, -kAny, kAny, false, "Invalid min thrust", R, 20, L(MinimalThrust), g7),
+             "MinLimitUnitLabel", TUnitKind::Unit},
+            {"MaxLimitLabel", 57, "Maxi",
+             field("MaxLimitEdit", 4, -kAny, kAny, false, "Invalid max thrust", R, 19, L(MaximalThrust), g7),
+             "MaxLimitUnitLabel", TUnitKind::Unit},
+        };
+        t.boxes = {
+            {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, L(Sinus)},
+            {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, L(VoltageCommandInvert)},
+            {"LimitCheckBox", 55, "Activation", 4, 21, L(ThrustsActivation)},
+        };
+        t.groups = {
+            {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}},
+            {"ModuloGroupBox", 146, " Interface SSI ", 1, {"NbPointEdit", "NbBitEdit", "FreqEdit"}},
+            {"EncoderGroupBox", 147, " Echelle ", 1, {"EncoderResolutionEdit", "StepPerRotationEdit"}},
+            {"PIDGroupBox", 37, " Gains ", 3,
+             {"ProportionnalEdit", "IntegralEdit", "DeriveEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit"}},
+            {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit", "RefInvertCheckBox"}},
+            {"LimitGroupBox", 54, " Butées softs ", 4, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}},
+        };
+        t.activation = {0, 3, 1, 2, 4};
+        t.close = {0, 3, 1, 2, 4};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = -1;
+        t.limitPage = 4;
+        t.unitCombo = "AxisUnitComboBox";
+        t.unitLabel = "AxisUnitLabel";
+        t.sinusBox = "SinusCheckBox";
+        t.sinvalEdit = "SinvalEdit";
+        t.sinvalLabel = "SinvalLabel";
+        t.limitBox = "LimitCheckBox";
+        t.minLimit = "MinLimitEdit";
+        t.maxLimit = "MaxLimitEdit";
+        t.resolution = "EncoderResolutionEdit";
+        t.motorImage = "MotorImage";
+        t.axisUnit = L(AxisUnit);
+        t.encoderResolution = L(EncoderResolution);
+        t.clockDivider = L(EncoderDivisor);
+        t.profile = [](const TCard& c) {
+            return TMotionProfile{c.KXL.DefaultVelocity, c.KXL.DefaultAcceleration, c.KXL.DefaultDeceleration,
+                                  double(c.KXL.EncoderResolution), c.KXL.UnitPerRevolution};
+        };
+        t.manual.sixModes = false;
+        t.manual.page = 5;
+        t.manual.raz = false;
+        t.manual.forceOutput = 0;
+        t.manual.loopOnName = "LoopButton";
+        t.manual.loopOffName = "UnLoopButton";
+        t.statusEdits = {{"StatePositionEdit", 108, "Position"}, {"StateErrorEdit", 109, "Erreur de poursuite"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXLStatus st = status.KXLStatus();
+            return TStatusShown{{st.Position, st.Fe}, st.Flags};
+        };
+        t.statusBits = {{"SensorCheckBox", 0x10, "Capteur", 130}};
+        t.homeStateOnOff = false;
+        using P = TPrintRow;
+        const TUnitKind U = TUnitKind::Unit;
+        t.print = {
+            {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+            {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
+            {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", U},
+            {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+            {0.305, 0.2, P::Sinus},
+            {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
+            {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
+            {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+            {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 1},
+            {0.41, 0.2, P::Value, "NbPointLabel", "NbPointEdit"},
+            {0.425, 0.2, P::Value, "NbBitLabel", "NbBitEdit"},
+            {0.44, 0.2, P::Value, "FreqLabel", "FreqEdit", {}, 0, "FreqUnitLabel"},
+            {0.455, 0.2, P::Numbered, nullptr, "EncoderResolutionEdit", {}, 48},
+            {0.47, 0.2, P::Numbered, nullptr, "StepPerRotationEdit", U, 49},
+            {0.5, 0.1, P::Heading, nullptr, nullptr, {}, 4},
+            {0.53, 0.2, P::Tight, "MinLimitLabel", "MinLimitEdit", U},
+            {0.545, 0.2, P::Tight, "MaxLimitLabel", "MaxLimitEdit", U},
+            {0.56, 0.2, P::State, "LimitCheckBox"},
+            {0.59, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+            {0.62, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
+            {0.635, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
+            {0.65, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
+            {0.665, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
+            {0.68, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
+            {0.695, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
+            {0.71, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
+            {0.725, 0.2, P::State, "RefInvertCheckBox"},
+        };
+        return t;
+    }();
+    return s;
+}
+
+const TServoSeries& stepperSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXQCard;
+        t.formText = 250;
+        t.design = "";
+        t.notebook = "NewServoTabbedNotebook";
+        t.tabText = 230;
+        t.tabs = {"Axe", "Moteur", "Profil de vitesse", "Prise d'origine", "Butées", "Manuel"};
+        t.statusInterval = 200;
+        const TFormat g7 = newGeneral(7, 7), g3 = newGeneral(3, 3);
+        const TWrite R = TWrite::Real, Wd = TWrite::Word;
+        t.rows = {
+            {"NewServoLabelProgramZero", 29, "Zéro programme :",
+             field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33, Q(ProgramZero), g7),
+             "NewServoLabelProgramZeroUnit", TUnitKind::Unit},
+            {"NewServoLabelModuloValue", 53, "Valeur :",
+             field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23, Q(ModuloValue), g7, 1000),
+             "NewServoLabelModuloValueUnit", TUnitKind::Unit},
+            {"NewServoLabelEncoderResolution", 238, "Résolution :",
+             field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", Wd, 9,
+                   Q(EncoderResolution), TFormat{}, 1, true),
+             "NewServoLabelEncoderResolutionUnit", TUnitKind::None, "pas"},
+            {"NewServoLabelStepPerRotation", 249, "Unité par tour :",
+             field("NewServoEditStepPerRotation", 1, 0, kAny, true, "Invalid step per rotation", R, 29,
+                   Q(UnitPerRevolution), g7, 10),
+             "NewServoLabelStepPerRotationUnit", TUnitKind::PerRevolution},
+            {"NewServoLabelTHigh", 0, "THigh :",
+             field("NewServoEditTHigh", 1, 0, 511, true, "Invalid THigh", Wd, 2, Q(THigh), g7, 16, true),
+             "NewServoLabelTHighUnit", TUnitKind::None, "1/2 µs"},
+            {"NewServoLabelTSetupHold", 0, "TSetup/THold :",
+             field("NewServoEditTSetupHold", 1, 0, 511, true, "Invalid TSetup", Wd, 3, Q(TSetupHold), g7, 16, true),
+             "NewServoLabelTSetupHoldUnit", TUnitKind::None, "1/2 µs"},
+            {"NewServoLabelSinval", 145, "Valeur :",
+             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, Q(SinusValue), g3)},
+            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
+             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32, Q(DefaultVelocity), g7, 100),
+             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
+             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   Q(DefaultDeceleration), g7, 100),
+             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
+             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   Q(DefaultAcceleration), g7, 100),
+             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
+             field("NewServoEditPOMSpeed", 3, 0, kAny, true, "Invalid home velocity", R, 31, Q(HomeVelocity), g7, 10),
+             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
+             field("NewServoEditPOMStopDistance", 3, -kAny, kAny, false, "Invalid stop distance", R, 7, Q(HomeShift), g7),
+             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
+            {"NewServoLabelMinLimit", 56, "Mini",
+             field("NewServoEditMinLimit", 4, -kAny, kAny, false, "Invalid min thrust", R, 20, Q(MinimalThrust), g7),
+             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
+            {"NewServoLabelMaxLimit", 57, "Maxi",
+             field("NewServoEditMaxLimit", 4, -kAny, kAny, false, "Invalid max thrust", R, 19, Q(MaximalThrust), g7),
+             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
+        };
+        t.boxes = {
+            {"NewServoCheckBoxMotorInvert", 240, "Inversion du sens du moteur", 1, 8, Q(MotorInvert)},
+            {"NewServoCheckBoxEnableInvert", 241, "Inversion de l'entrée Enable", 1, 11, Q(EnableInvert)},
+            {"NewServoCheckBoxILimitInvert", 242, "Inversion de l'entrée ILimit", 1, 12, Q(ILimitInvert)},
+            {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, Q(AxisModulo)},
+            {"NewServoCheckBoxPulseInvert", 243, "Inversion des impulsions", 1, 4, Q(PulseInvert)},
+            {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, Q(Sinus)},
+            {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 3, 0, Q(HomeCardInput)},
+            {"NewServoCheckBoxLimit", 55, "Activation", 4, 21, Q(ThrustsActivation)},
+        };
+        t.groups = {
+            {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}},
+            {"NewServoGroupBoxEncoder", 237, " Moteur", 1,
+             {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxMotorInvert",
+              "NewServoCheckBoxEnableInvert", "NewServoCheckBoxILimitInvert"}},
+            {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}},
+            {"NewServoGroupBoxAdvanced", 248, " Avancé ", 1,
+             {"NewServoCheckBoxPulseInvert", "NewServoEditTHigh", "NewServoEditTSetupHold"}},
+            {"NewServoGroupBoxLimit", 54, " Butées softs ", 4,
+             {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}},
+        };
+        t.activation = {0, 3, 1, 2, 4};
+        t.close = {0, 2, 1, 4, 3};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = 3;
+        t.limitPage = 4;
+        t.unitCombo = "NewServoComboBoxAxisUnit";
+        t.unitLabel = "NewServoLabelAxisUnit";
+        t.homeCombo = "NewServoComboBoxPOMType";
+        t.homeLabel = "NewServoLabelPOMType";
+        t.homeInput = "NewServoEditPOMInput";
+        t.homeInputLabel = "NewServoLabelPOMInput";
+        t.cardInput = "NewServoCheckBoxCardInput";
+        t.sinusBox = "NewServoCheckBoxSinus";
+        t.sinvalEdit = "NewServoEditSinval";
+        t.sinvalLabel = "NewServoLabelSinval";
+        t.limitBox = "NewServoCheckBoxLimit";
+        t.minLimit = "NewServoEditMinLimit";
+        t.maxLimit = "NewServoEditMaxLimit";
+        t.resolution = "NewServoEditEncoderResolution";
+        t.motorImage = "NewServoImageMotor";
+        t.homeImage = "NewServoImagePOM";
+        t.axisUnit = Q(AxisUnit);
+        t.homeType = Q(HomeType);
+        t.encoderResolution = Q(EncoderResolution);
+        t.homeText = [](TCard& c) -> QString& { return c.KXQ.HomeInput; };
+        t.refusedHomeTypes = {1, 2, 7, 8, 9, 10};   // they need the encoder's zero pulse
+        t.refusedHomeText = 244;
+        t.profile = [](const TCard& c) {
+            return TMotionProfile{c.KXQ.DefaultVelocity, c.KXQ.DefaultAcceleration, c.KXQ.DefaultDeceleration,
+                                  double(c.KXQ.EncoderResolution), c.KXQ.UnitPerRevolution};
+        };
+        t.manual.page = 5;
+        t.manual.force = false;
+        t.manual.outputs = true;
+        t.manual.loopGroupText = 245;
+        t.manual.loopOnName = "NewServoBitBtnLoopActive";
+        t.manual.loopOnText = 246;
+        t.manual.loopOffName = "NewServoBitBtnLoopInactive";
+        t.manual.loopOffText = 247;
+        t.enableInvertBox = "NewServoCheckBoxEnableInvert";
+        t.iLimitInvertBox = "NewServoCheckBoxILimitInvert";
+        t.statusEdits = {{"NewServoEditStatePosition", 108, "Position"}, {"NewServoEditStateVelocity", 203, "Vitesse"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXQStatus st = status.KXQStatus();
+            return TStatusShown{{st.Position, st.Vitesse}, st.Flags};
+        };
+        t.statusBits = {{"NewServoBitCheckBoxSensor1", 0x10, "Sensor1_s"}, {"NewServoBitCheckBoxSensor2", 0x20, "Sensor2_s"},
+                        {"NewServoBitCheckBoxMove", 0x02, "Move_s"},       {"NewServoBitCheckBoxHome", 0x40, "Home_s"}};
+        t.loopCaption = false;
+        t.homeStateOnOff = false;
+        using P = TPrintRow;
+        const TUnitKind U = TUnitKind::Unit;
+        t.print = {
+            {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+            {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
+            {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
+            {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+            {0.275, 0.2, P::Sinus},
+            {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
+            {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
+            {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
+            {0.35, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+            {0.38, 0.2, P::HomeType},
+            {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
+            {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
+            {0.425, 0.2, P::CardInput},
+            {0.455, 0.1, P::Heading, nullptr, nullptr, {}, 1},
+            {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
+            {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
+            {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
+            {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+            {0.545, 0.2, P::State, "NewServoCheckBoxMotorInvert"},
+            {0.56, 0.2, P::State, "NewServoCheckBoxEnableInvert"},
+            {0.575, 0.2, P::State, "NewServoCheckBoxILimitInvert"},
+            {0.59, 0.2, P::State, "NewServoCheckBoxPulseInvert"},
+            {0.605, 0.2, P::Literal, "THigh : ", "NewServoEditTHigh", {}, 0, "NewServoLabelTHighUnit"},
+            {0.62, 0.2, P::Literal, "TSetup/THold : ", "NewServoEditTSetupHold", {}, 0, "NewServoLabelTSetupHoldUnit"},
+            {0.65, 0.1, P::Heading, nullptr, nullptr, {}, 4},
+            {0.68, 0.2, P::Tight, "NewServoLabelMinLimit", "NewServoEditMinLimit", U},
+            {0.695, 0.2, P::Tight, "NewServoLabelMaxLimit", "NewServoEditMaxLimit", U},
+            {0.71, 0.2, P::State, "NewServoCheckBoxLimit"},
+        };
+        return t;
+    }();
+    return s;
+}
+
+#undef L
+#undef Q
+
 #undef M
 #undef B
 
@@ -507,11 +912,19 @@ void showPicture(QLabel* label, const QString& file)
         label->setPixmap(QPixmap::fromImage(image));
 }
 
+const TServoSeries& seriesOf(TModel model)
+{
+    switch (model) {
+    case TModel::KXBCard: return firstSeries();
+    case TModel::KXLCard: return ssiSeries();
+    case TModel::KXQCard: return stepperSeries();
+    default: return newSeries();
+    }
+}
+
 } // namespace
 
-TServoDialog::TServoDialog(TModel model)
-    : TCardFrame(frameSpec(model == TModel::KXBCard ? firstSeries() : newSeries())),
-      series_(model == TModel::KXBCard ? firstSeries() : newSeries())
+TServoDialog::TServoDialog(TModel model) : TCardFrame(frameSpec(seriesOf(model))), series_(seriesOf(model))
 {
     Build();
 }
@@ -531,9 +944,15 @@ void TServoDialog::Build()
     notebook_->setObjectName(QString::fromLatin1(s.notebook));
     layout->addWidget(notebook_);
     QList<QGridLayout*> grids;
+    TManualSpec manual = s.manual;
+    // The outputs' inversions are the option boxes as they stand.
+    if (s.enableInvertBox)
+        manual.enableInvert = [this] { return boxes_.value(QString::fromLatin1(series_.enableInvertBox))->isChecked(); };
+    if (s.iLimitInvertBox)
+        manual.iLimitInvert = [this] { return boxes_.value(QString::fromLatin1(series_.iLimitInvertBox))->isChecked(); };
     for (int i = 0; i < s.tabs.size(); ++i) {
         if (i == s.manual.page) {
-            manual_ = new TManualPage(*this, s.manual, [this] { return series_.profile(Card()); });
+            manual_ = new TManualPage(*this, manual, [this] { return series_.profile(Card()); });
             notebook_->addTab(manual_, QString::fromUtf8(s.tabs[i]));
             grids.append(nullptr);
             continue;
@@ -549,10 +968,22 @@ void TServoDialog::Build()
             setTag(l, text);
         return l;
     };
-    auto place = [&](int page, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
-        QGridLayout* g = grids[page];
+    // The group boxes lead their pages, in their order; a control named in
+    // one goes into its grid.
+    QMap<QString, QGridLayout*> groupGrids;
+    for (const TServoGroup& g : s.groups) {
+        auto* box = named(new QGroupBox(QString::fromUtf8(g.caption)), g.name, g.text);
+        auto* grid = new QGridLayout(box);
+        grids[g.page]->addWidget(box, grids[g.page]->rowCount(), 0, 1, 3);
+        for (const char* member : g.members)
+            groupGrids.insert(QString::fromLatin1(member), grid);
+    }
+    auto gridOf = [&](int page, const char* key) { return groupGrids.value(QString::fromLatin1(key), grids[page]); };
+    auto place = [&](int page, const char* key, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
+        QGridLayout* g = gridOf(page, key);
         const int row = g->rowCount();
-        g->addWidget(a, row, 0);
+        if (a)
+            g->addWidget(a, row, 0);
         if (b)
             g->addWidget(b, row, 1);
         if (c)
@@ -563,33 +994,41 @@ void TServoDialog::Build()
     unitCombo_->setObjectName(QString::fromLatin1(s.unitCombo));
     for (const char* item : {"mm", "points", "degrés", "radians", "pouces", "tours", "m", "unités"})
         unitCombo_->addItem(QString::fromUtf8(item));
-    place(s.axisPage, label(s.unitLabel, 28, QStringLiteral("Unité :")), unitCombo_);
+    place(s.axisPage, s.unitCombo, label(s.unitLabel, 28, QStringLiteral("Unité :")), unitCombo_);
     connect(unitCombo_, &QComboBox::currentIndexChanged, this, &TServoDialog::UnitLabels);
     GuardFocus(unitCombo_);
-    homeCombo_ = new QComboBox;
-    homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
-    for (const char* item :
-         {"0 : Immédiate", "1 : Sur zéro codeur en sens +", "2 : Sur zéro codeur en sens -", "3 : Sur capteur en sens +",
-          "4 : Sur capteur en sens -", "5 : Rapide sur capteur en sens +", "6 : Rapide sur capteur en sens -",
-          "7 : Sur capteur et zéro codeur en sens +", "8 : Sur capteur et zéro codeur en sens -",
-          "9 : Rapide sur capteur et zéro codeur en sens +", "10 : Rapide sur capteur et zéro codeur en sens -"})
-        homeCombo_->addItem(QString::fromUtf8(item));
-    place(s.homePage, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
+    if (s.homePage >= 0) {
+        homeCombo_ = new QComboBox;
+        homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
+        for (const char* item :
+             {"0 : Immédiate", "1 : Sur zéro codeur en sens +", "2 : Sur zéro codeur en sens -", "3 : Sur capteur en sens +",
+              "4 : Sur capteur en sens -", "5 : Rapide sur capteur en sens +", "6 : Rapide sur capteur en sens -",
+              "7 : Sur capteur et zéro codeur en sens +", "8 : Sur capteur et zéro codeur en sens -",
+              "9 : Rapide sur capteur et zéro codeur en sens +", "10 : Rapide sur capteur et zéro codeur en sens -"})
+            homeCombo_->addItem(QString::fromUtf8(item));
+        place(s.homePage, s.homeCombo, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
+    }
 
     for (const TServoRow& r : s.rows) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(r.field.control));
         Colour(edit, kSilverColour);
         QLabel* unit = r.unitLabel ? label(r.unitLabel, 0, QString::fromUtf8(r.fixedUnit)) : nullptr;
-        place(r.field.page, label(r.label, r.labelText, QString::fromUtf8(r.caption)), edit, unit);
+        QLabel* caption = r.label ? label(r.label, r.labelText, QString::fromUtf8(r.caption)) : nullptr;
+        place(r.field.page, r.field.control, caption, edit, unit);
         BindField(edit, r.field);
+    }
+    if (s.clockDivider.get) {
+        divider_ = new TClockDivider(*this, s.encoderPage, [this] { StorePage(series_.encoderPage); });
+        QGridLayout* g = gridOf(s.encoderPage, "FreqEdit");
+        divider_->Place(g, g->rowCount());
     }
     for (const TServoBox& b : s.boxes) {
         auto* box = new QCheckBox(QString::fromUtf8(b.caption));
         box->setObjectName(QString::fromLatin1(b.name));
         setTag(box, b.text);
         boxes_.insert(box->objectName(), box);
-        place(b.page, box);
+        place(b.page, b.name, box);
         AddOptionBox(box);
         if (b.param == 0)
             continue;   // the card-input box has no handler: it reaches the record with its page
@@ -601,28 +1040,31 @@ void TServoDialog::Build()
             choice.after = [this] { MotorPicture(); };
         BindChoice(box, choice);
     }
-    homeInput_ = new QLineEdit;
-    homeInput_->setObjectName(QString::fromLatin1(s.homeInput));
-    homeInput_->setMaxLength(255);
-    Colour(homeInput_, kSilverColour);
-    place(s.homePage, label(s.homeInputLabel, 142, QStringLiteral("Entrée :")), homeInput_);
-    BindFreeText(homeInput_, TFocus::Notebook);
-    cardInput_ = boxes_.value(QString::fromLatin1(s.cardInput));
+    if (s.homePage >= 0) {
+        homeInput_ = new QLineEdit;
+        homeInput_->setObjectName(QString::fromLatin1(s.homeInput));
+        homeInput_->setMaxLength(255);
+        Colour(homeInput_, kSilverColour);
+        place(s.homePage, s.homeInput, label(s.homeInputLabel, 142, QStringLiteral("Entrée :")), homeInput_);
+        BindFreeText(homeInput_, TFocus::Notebook);
+        cardInput_ = boxes_.value(QString::fromLatin1(s.cardInput));
 
-    TChoice home;
-    home.page = s.homePage;
-    home.write = TWrite::Byte;
-    home.param = 17;   // the home type
-    home.turnBackWhenInvalid = false;
-    home.revert = [this] { LoadPage(series_.homePage); };
-    home.after = [this] { HomePicture(); };
-    home.alsoDisabled = {cardInput_};
-    BindChoice(homeCombo_, home);
+        TChoice home;
+        home.page = s.homePage;
+        home.write = TWrite::Byte;
+        home.param = 17;   // the home type
+        home.turnBackWhenInvalid = false;
+        home.revert = [this] { LoadPage(series_.homePage); };
+        home.invalid = [this] { RefuseHomeType(); };
+        home.after = [this] { HomePicture(); };
+        home.alsoDisabled = {cardInput_};
+        BindChoice(homeCombo_, home);
+        homeImage_ = label(s.homeImage, 0, QString());
+        place(s.homePage, s.homeImage, homeImage_);
+    }
 
     motorImage_ = label(s.motorImage, 0, QString());
-    homeImage_ = label(s.homeImage, 0, QString());
-    place(s.profilePage, motorImage_);
-    place(s.homePage, homeImage_);
+    place(s.profilePage, s.motorImage, motorImage_);
 
     for (int i = 0; i < s.tabs.size(); ++i) {
         if (!grids[i])
@@ -634,21 +1076,20 @@ void TServoDialog::Build()
         help->setObjectName(QStringLiteral("HelpButton%1").arg(i));
         setTag(help, kHelpText);
         grids[i]->setRowStretch(grids[i]->rowCount(), 1);
-        place(i, print, help);
+        place(i, "", print, help);
         BindPrintHelp(print, help);
     }
 
     // The status controls of the manual page.
     QGridLayout* st = manual_->StateGrid();
-    const int statusTexts[] = {108, 109, 203, 124};
-    const char* statusCaptions[] = {"Position", "Erreur de poursuite", "Vitesse", "Consigne"};
     for (int i = 0; i < s.statusEdits.size(); ++i) {
+        const TStatusEdit& se = s.statusEdits[i];
         auto* e = new QLineEdit;
-        e->setObjectName(QString::fromLatin1(s.statusEdits[i]));
+        e->setObjectName(QString::fromLatin1(se.name));
         e->setEnabled(false);
         Colour(e, kSilverColour);
-        auto* l = label("", statusTexts[i], QString::fromUtf8(statusCaptions[i]));
-        l->setObjectName(QString::fromLatin1(s.statusEdits[i]).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
+        auto* l = label("", se.text, QString::fromUtf8(se.caption));
+        l->setObjectName(QString::fromLatin1(se.name).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
         st->addWidget(l, 2 * i, 0);
         st->addWidget(e, 2 * i + 1, 0);
         statusEdits_.append(e);
@@ -662,6 +1103,18 @@ void TServoDialog::Build()
     }
     SetCheckOrders(s.activation, s.close);
     GuardPages(notebook_, false);
+}
+
+// A home type the card cannot run: the language's text says why, and the
+// list goes back to the first type; the record keeps its type.
+void TServoDialog::RefuseHomeType()
+{
+    if (!series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
+        return;   // the speed or the shift: the check's report is the whole answer
+    ShowMessageBox(ReadString(uint16_t(series_.refusedHomeText)), QString(),
+                   MessageStyle::Ok | MessageStyle::IconInformation);
+    const QSignalBlocker block(homeCombo_);
+    homeCombo_->setCurrentIndex(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,6 +1139,8 @@ void TServoDialog::LoadPage(int page)
     }
     if (page == s.encoderPage && s.encoderResolution.get(c) == 0)
         s.encoderResolution.set(c, 1);   // a zero resolution opens as 1, in the record too
+    if (page == s.encoderPage && divider_)
+        divider_->Load(int(s.clockDivider.get(c)));
     if (page == s.profilePage)
         MotorPicture();
     for (const TServoRow& r : s.rows)
@@ -710,6 +1165,8 @@ void TServoDialog::StorePage(int page)
             b.value.set(c, boxes_.value(QString::fromLatin1(b.name))->isChecked() ? 1 : 0);
     if (page == s.axisPage && unitCombo_->currentIndex() >= 0 && unitCombo_->currentIndex() <= 7)
         s.axisUnit.set(c, unitCombo_->currentIndex());
+    if (page == s.encoderPage && divider_)
+        s.clockDivider.set(c, divider_->Divider());
     if (page == s.homePage) {
         if (homeCombo_->currentIndex() >= 0 && homeCombo_->currentIndex() <= 10)
             s.homeType.set(c, homeCombo_->currentIndex());
@@ -725,9 +1182,12 @@ void TServoDialog::StoreToCard()
             StorePage(page);
 }
 
-// The maximum of the soft limits lies above the minimum while they are on.
+// The home type is one the card can run; the maximum of the soft limits lies
+// above the minimum while they are on.
 void TServoDialog::CheckPageExtra(int page)
 {
+    if (page == series_.homePage && series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
+        FailField(homeCombo_, page, "Invalid pom type");
     if (page != series_.limitPage || !boxes_.value(QString::fromLatin1(series_.limitBox))->isChecked())
         return;
     auto* max = Child<QLineEdit>(series_.maxLimit);
@@ -758,13 +1218,14 @@ void TServoDialog::Translate()
     for (int i = 0; i < unitCombo_->count(); ++i)
         if (const QString t = ReadString(uint16_t(kUnitItems + i)); !t.isEmpty())
             unitCombo_->setItemText(i, t);
-    for (int i = 0; i < homeCombo_->count(); ++i)
+    for (int i = 0; homeCombo_ && i < homeCombo_->count(); ++i)
         if (const QString t = ReadString(uint16_t(kHomeItems + i)); !t.isEmpty())
             homeCombo_->setItemText(i, t);
     for (int i = 0; i < series_.tabs.size(); ++i)
         if (const QString t = ReadString(uint16_t(series_.tabText + i)); !t.isEmpty())
             notebook_->setTabText(i, t);
-    manual_->LoopState()->setText(ReadString(kLoopOpenText));
+    if (series_.loopCaption)
+        manual_->LoopState()->setText(ReadString(kLoopOpenText));
 }
 
 void TServoDialog::Prepare()
@@ -811,12 +1272,7 @@ void TServoDialog::SwitchToManual()
 {
     manual_->SetLive(true);
     TCardFrame::SwitchToManual();
-    ColourFields(kLimeColour);
-    Colour(homeInput_, kLimeColour);
-    for (QLineEdit* e : statusEdits_)
-        Colour(e, kLimeColour);
-    if (manual_->ConsigneEdit())
-        Colour(manual_->ConsigneEdit(), kLimeColour);
+    LiveLook(kLimeColour);
     LoadFromCard();
     notebook_->setCurrentIndex(series_.manual.page);
 }
@@ -825,29 +1281,43 @@ void TServoDialog::SwitchToNormal()
 {
     manual_->SetLive(false);
     TCardFrame::SwitchToNormal();
-    ColourFields(kSilverColour);
-    Colour(homeInput_, kSilverColour);
-    for (QLineEdit* e : statusEdits_)
-        Colour(e, kSilverColour);
-    if (manual_->ConsigneEdit())
-        Colour(manual_->ConsigneEdit(), kSilverColour);
+    LiveLook(kSilverColour);
     notebook_->setCurrentIndex(0);
+}
+
+// The fields, the home input, the status displays and the set point.
+void TServoDialog::LiveLook(unsigned colour)
+{
+    ColourFields(colour);
+    if (homeInput_)
+        Colour(homeInput_, colour);
+    if (divider_)
+        Colour(divider_->Edit(), colour);
+    for (QLineEdit* e : statusEdits_)
+        Colour(e, colour);
+    if (manual_->ConsigneEdit())
+        Colour(manual_->ConsigneEdit(), colour);
 }
 
 void TServoDialog::StatusTick(const TCardStatus& status)
 {
-    const TKXBStatus st = status.KXBStatus();
-    const double values[] = {st.Position, st.Fe, st.Vitesse, st.Voltage};
-    for (int i = 0; i < statusEdits_.size(); ++i)
-        statusEdits_[i]->setText(formatFixed(values[i], 3));
-    const bool closed = st.Flags & 0x01;
+    const TStatusShown st = series_.status(status);
+    for (int i = 0; i < statusEdits_.size() && i < st.values.size(); ++i)
+        statusEdits_[i]->setText(formatFixed(st.values[i], 3));
+    const bool closed = st.flags & 0x01;
     SetCheckedQuietly(manual_->LoopState(), closed);
-    manual_->LoopState()->setText(ReadString(closed ? kLoopClosedText : kLoopOpenText));
+    if (series_.loopCaption)
+        manual_->LoopState()->setText(ReadString(closed ? kLoopClosedText : kLoopOpenText));
     for (const TStatusBit& b : series_.statusBits)
-        SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.box)), st.Flags & b.mask);
+        SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.box)), st.flags & b.mask);
     if (QCheckBox* home = manual_->HomeState()) {
-        SetCheckedQuietly(home, st.Flags & 0x40);
-        home->setText(st.Flags & 0x40 ? QStringLiteral("On") : QStringLiteral("Off"));
+        SetCheckedQuietly(home, st.flags & 0x40);
+        home->setText(st.flags & 0x40 ? QStringLiteral("On") : QStringLiteral("Off"));
+    }
+    // The stepper's outputs show the card's own bits again.
+    if (manual_->EnableBox()) {
+        SetCheckedQuietly(manual_->EnableBox(), st.flags & 0x04);
+        SetCheckedQuietly(manual_->ILimitBox(), st.flags & 0x08);
     }
 }
 
@@ -890,6 +1360,12 @@ QList<TPrintLine> TServoDialog::PrintLines()
                 line += QStringLiteral(" ") + caption(r.fixedUnit);
             break;
         case TPrintRow::Tight: line = caption(r.a) + text(r.b) + unit(r.unit); break;
+        case TPrintRow::Numbered:
+            line = ReadString(uint16_t(r.tab)) + QStringLiteral(" ") + text(r.b) + unit(r.unit);
+            break;
+        case TPrintRow::Literal:
+            line = QString::fromUtf8(r.a) + text(r.b) + QStringLiteral(" ") + caption(r.fixedUnit);
+            break;
         case TPrintRow::State: line = state(r.a); break;
         case TPrintRow::UnitLine: line = caption(r.a) + QStringLiteral(" ") + u; break;
         case TPrintRow::HomeType: line = caption(series_.homeLabel) + QStringLiteral(" ") + homeCombo_->currentText(); break;
