@@ -175,6 +175,232 @@ TEditField field(const char* control, int page, double low, double high, bool lo
     return f;
 }
 
+// The rows and printed lines that the series of one naming declare alike,
+// for the record variant V: the first series and the SSI servo name their
+// controls ProgramZeroEdit, DefaultSpeedEdit ..., with the general formats of
+// two exponent digits; the new series and the stepper NewServoEditProgramZero
+// ..., with the shortest exponent and defaults for the texts that are no number.
+template <class V, V TCard::*Variant>
+struct TFirstNames {
+    static constexpr TWrite R = TWrite::Real;
+    static TFormat g7() { return oldGeneral(7, 2); }
+    static TFormat g3() { return oldGeneral(3, 1); }
+    static TServoRow zero()
+    {
+        return {"ProgramZeroLabel", 29, "Zéro programme :",
+                field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33,
+                      rec<Variant, &V::ProgramZero>(), g7()),
+                "ProgramZeroUnitLabel", TUnitKind::Unit};
+    }
+    static QList<TServoRow> profile()
+    {
+        return {
+            {"SinvalLabel", 145, "Valeur :",
+             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, rec<Variant, &V::SinusValue>(), g3())},
+            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
+             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32,
+                   rec<Variant, &V::DefaultVelocity>(), g7()),
+             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
+            {"DefaultDeceLabel", 32, "Décélération par défaut",
+             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   rec<Variant, &V::DefaultDeceleration>(), g7()),
+             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
+            {"DefaultAccLabel", 31, "Accélération par défaut",
+             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   rec<Variant, &V::DefaultAcceleration>(), g7()),
+             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
+        };
+    }
+    // The errors, then the integer gains (written live as reals), in their check order.
+    static QList<TServoRow> regulation()
+    {
+        const TFormat W{};
+        return {
+            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
+             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10,
+                   rec<Variant, &V::MaximalFollowingError>(), g7()),
+             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
+            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
+             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26,
+                   rec<Variant, &V::MinimalPositionError>(), g7()),
+             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
+            {"OutputVelocityLabel", 46, "Anticipation de vitesse :",
+             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25,
+                   rec<Variant, &V::OutputVelocity>(), W, 0, true)},
+            {"VelocityFeedForwardLabel", 101, "Anticipation d'accélération :",
+             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
+                   rec<Variant, &V::VelocityFeedForward>(), W, 0, true)},
+            {"IntegralGainLabel", 40, "Intégrale :",
+             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, rec<Variant, &V::Integral>(), W, 0, true)},
+            {"DerivativeGainLabel", 39, "Dérivée :",
+             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, rec<Variant, &V::Derived>(), W, 0, true)},
+            {"ProportionnalGainLabel", 38, "Proportionnel :",
+             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15,
+                   rec<Variant, &V::Proportionnal>(), W, 0, true)},
+        };
+    }
+    static QList<TServoRow> limits(int page)
+    {
+        return {
+            {"MinLimitLabel", 56, "Mini",
+             field("MinLimitEdit", page, -kAny, kAny, false, "Invalid min thrust", R, 20, rec<Variant, &V::MinimalThrust>(),
+                   g7()),
+             "MinLimitUnitLabel", TUnitKind::Unit},
+            {"MaxLimitLabel", 57, "Maxi",
+             field("MaxLimitEdit", page, -kAny, kAny, false, "Invalid max thrust", R, 19, rec<Variant, &V::MaximalThrust>(),
+                   g7()),
+             "MaxLimitUnitLabel", TUnitKind::Unit},
+        };
+    }
+};
+
+template <class V, V TCard::*Variant>
+struct TNewNames {
+    static constexpr TWrite R = TWrite::Real;
+    static TFormat g7() { return newGeneral(7, 7); }
+    static TFormat g3() { return newGeneral(3, 3); }
+    static TServoRow zero()
+    {
+        return {"NewServoLabelProgramZero", 29, "Zéro programme :",
+                field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33,
+                      rec<Variant, &V::ProgramZero>(), g7()),
+                "NewServoLabelProgramZeroUnit", TUnitKind::Unit};
+    }
+    static TServoRow modulo()
+    {
+        return {"NewServoLabelModuloValue", 53, "Valeur :",
+                field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23,
+                      rec<Variant, &V::ModuloValue>(), g7(), 1000),
+                "NewServoLabelModuloValueUnit", TUnitKind::Unit};
+    }
+    static QList<TServoRow> profile()
+    {
+        return {
+            {"NewServoLabelSinval", 145, "Valeur :",
+             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, rec<Variant, &V::SinusValue>(),
+                   g3())},
+            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
+             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32,
+                   rec<Variant, &V::DefaultVelocity>(), g7(), 100),
+             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
+             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   rec<Variant, &V::DefaultDeceleration>(), g7(), 100),
+             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
+             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   rec<Variant, &V::DefaultAcceleration>(), g7(), 100),
+             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+        };
+    }
+    static QList<TServoRow> home(int page)
+    {
+        return {
+            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
+             field("NewServoEditPOMSpeed", page, 0, kAny, true, "Invalid home velocity", R, 31,
+                   rec<Variant, &V::HomeVelocity>(), g7(), 10),
+             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
+             field("NewServoEditPOMStopDistance", page, -kAny, kAny, false, "Invalid stop distance", R, 7,
+                   rec<Variant, &V::HomeShift>(), g7()),
+             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
+        };
+    }
+    static QList<TServoRow> limits(int page)
+    {
+        return {
+            {"NewServoLabelMinLimit", 56, "Mini",
+             field("NewServoEditMinLimit", page, -kAny, kAny, false, "Invalid min thrust", R, 20,
+                   rec<Variant, &V::MinimalThrust>(), g7()),
+             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
+            {"NewServoLabelMaxLimit", 57, "Maxi",
+             field("NewServoEditMaxLimit", page, -kAny, kAny, false, "Invalid max thrust", R, 19,
+                   rec<Variant, &V::MaximalThrust>(), g7()),
+             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
+        };
+    }
+};
+
+// The printed lines the series of one naming share: the axis and speed
+// profile sections of the first naming (and its regulation and limit
+// sections, wherever they stand); the axis, profile and homing sections of
+// the new naming, its modulo and scale lines and its limit section.
+QList<TPrintRow> firstNamesHead()
+{
+    using P = TPrintRow;
+    return {
+        {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+        {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
+        {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", TUnitKind::Unit},
+        {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+        {0.305, 0.2, P::Sinus},
+        {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
+        {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
+        {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+    };
+}
+
+QList<TPrintRow> firstNamesRegulation(double heading)
+{
+    using P = TPrintRow;
+    const TUnitKind U = TUnitKind::Unit;
+    const double y = heading + 0.03;
+    return {
+        {heading, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+        {y, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
+        {y + 0.015, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
+        {y + 0.03, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
+        {y + 0.045, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
+        {y + 0.06, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
+        {y + 0.075, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
+        {y + 0.09, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
+        {y + 0.105, 0.2, P::State, "RefInvertCheckBox"},
+    };
+}
+
+// A limit section: its heading on `page`'s tab, the lines from `first` on.
+enum class TNaming : uint8_t { First, New };
+
+QList<TPrintRow> limitLines(TNaming naming, int page, double heading, double first)
+{
+    using P = TPrintRow;
+    const bool n = naming == TNaming::New;
+    return {
+        {heading, 0.1, P::Heading, nullptr, nullptr, {}, page},
+        {first, 0.2, P::Tight, n ? "NewServoLabelMinLimit" : "MinLimitLabel", n ? "NewServoEditMinLimit" : "MinLimitEdit",
+         TUnitKind::Unit},
+        {first + 0.015, 0.2, P::Tight, n ? "NewServoLabelMaxLimit" : "MaxLimitLabel",
+         n ? "NewServoEditMaxLimit" : "MaxLimitEdit", TUnitKind::Unit},
+        {first + 0.03, 0.2, P::State, n ? "NewServoCheckBoxLimit" : "LimitCheckBox"},
+    };
+}
+
+QList<TPrintRow> newNamesHead(int homePage, int encoderPage)
+{
+    using P = TPrintRow;
+    const TUnitKind U = TUnitKind::Unit;
+    return {
+        {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+        {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
+        {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
+        {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+        {0.275, 0.2, P::Sinus},
+        {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
+        {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
+        {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
+        {0.35, 0.1, P::Heading, nullptr, nullptr, {}, homePage},
+        {0.38, 0.2, P::HomeType},
+        {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
+        {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
+        {0.425, 0.2, P::CardInput},
+        {0.455, 0.1, P::Heading, nullptr, nullptr, {}, encoderPage},
+        {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
+        {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
+        {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
+        {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+    };
+}
+
 #define M(F) rec<&TCard::KXM, &TKXM::F>()
 #define B(F) rec<&TCard::KXB, &TKXB::F>()
 
@@ -189,15 +415,11 @@ const TServoSeries& newSeries()
         t.tabText = 176;
         t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Filtre", "Prise d'origine", "Butées", "Manuel"};
         t.statusInterval = 200;
-        const TFormat g7 = newGeneral(7, 7), g3 = newGeneral(3, 3);
+        const TFormat g7 = newGeneral(7, 7);
         const TWrite R = TWrite::Real;
-        t.rows = {
-            {"NewServoLabelProgramZero", 29, "Zéro programme :",
-             field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33, M(ProgramZero), g7),
-             "NewServoLabelProgramZeroUnit", TUnitKind::Unit},
-            {"NewServoLabelModuloValue", 53, "Valeur :",
-             field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23, M(ModuloValue), g7, 1000),
-             "NewServoLabelModuloValueUnit", TUnitKind::Unit},
+        using N = TNewNames<TKXM, &TCard::KXM>;
+        t.rows = QList<TServoRow>{N::zero(), N::modulo()}
+            + QList<TServoRow>{
             {"NewServoLabelEncoderResolution", 48, "Résolution :",
              field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", TWrite::Word, 9,
                    M(EncoderResolution), TFormat{}, 1, true),
@@ -206,19 +428,9 @@ const TServoSeries& newSeries()
              field("NewServoEditStepPerRotation", 1, 0, kAny, true, "Invalid step per rotation", R, 29,
                    M(UnitPerRevolution), g7, 10),
              "NewServoLabelStepPerRotationUnit", TUnitKind::PerRevolution},
-            {"NewServoLabelSinval", 145, "Valeur :",
-             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, M(SinusValue), g3)},
-            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
-             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32, M(DefaultVelocity), g7, 100),
-             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
-             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
-                   M(DefaultDeceleration), g7, 100),
-             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
-            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
-             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
-                   M(DefaultAcceleration), g7, 100),
-             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+            }
+            + N::profile()
+            + QList<TServoRow>{
             {"NewServoLabelMaxFollowError", 44, "Erreur poursuite maxi :",
              field("NewServoEditMaxFollowError", 3, 0, kAny, true, "Invalid following error", R, 10,
                    M(MaximalFollowingError), g7),
@@ -255,19 +467,9 @@ const TServoSeries& newSeries()
              "NewServoLabelBandWidthUnit", TUnitKind::None, "Hz"},
             {"NewServoLabelBreaking", 192, "Coefficient d'amortissement :",
              field("NewServoEditBreaking", 4, 0, 1, false, "Invalid breaking", R, 3, M(Gain), g7)},
-            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
-             field("NewServoEditPOMSpeed", 5, 0, kAny, true, "Invalid home velocity", R, 31, M(HomeVelocity), g7, 10),
-             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
-             field("NewServoEditPOMStopDistance", 5, -kAny, kAny, false, "Invalid stop distance", R, 7, M(HomeShift), g7),
-             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
-            {"NewServoLabelMinLimit", 56, "Mini",
-             field("NewServoEditMinLimit", 6, -kAny, kAny, false, "Invalid min thrust", R, 20, M(MinimalThrust), g7),
-             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
-            {"NewServoLabelMaxLimit", 57, "Maxi",
-             field("NewServoEditMaxLimit", 6, -kAny, kAny, false, "Invalid max thrust", R, 19, M(MaximalThrust), g7),
-             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
-        };
+            }
+            + N::home(5)
+            + N::limits(6);
         t.boxes = {
             {"NewServoCheckBoxEncoderInvert", 50, "Inversion de sens du codeur", 1, 8, M(EncoderInvert)},
             {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, M(AxisModulo)},
@@ -342,30 +544,12 @@ const TServoSeries& newSeries()
         t.homeStateOnOff = false;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
-            {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
-            {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.275, 0.2, P::Sinus},
-            {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
-            {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
-            {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
-            {0.35, 0.1, P::Heading, nullptr, nullptr, {}, 5},
-            {0.38, 0.2, P::HomeType},
-            {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
-            {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
-            {0.425, 0.2, P::CardInput},
-            {0.455, 0.1, P::Heading, nullptr, nullptr, {}, 1},
-            {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
-            {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
-            {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
-            {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+        t.print = newNamesHead(5, 1)
+            + QList<TPrintRow>{
             {0.545, 0.2, P::State, "NewServoCheckBoxEncoderInvert"},
-            {0.575, 0.1, P::Heading, nullptr, nullptr, {}, 6},
-            {0.59, 0.2, P::Tight, "NewServoLabelMinLimit", "NewServoEditMinLimit", U},
-            {0.605, 0.2, P::Tight, "NewServoLabelMaxLimit", "NewServoEditMaxLimit", U},
-            {0.62, 0.2, P::State, "NewServoCheckBoxLimit"},
+            }
+            + limitLines(TNaming::New, 6, 0.575, 0.59)
+            + QList<TPrintRow>{
             {0.65, 0.1, P::Heading, nullptr, nullptr, {}, 3},
             {0.68, 0.2, P::Value, "NewServoLabelMaxFollowError", "NewServoEditMaxFollowError", U},
             {0.695, 0.2, P::Value, "NewServoLabelMinPositioningError", "NewServoEditMinPositionError", U},
@@ -384,7 +568,7 @@ const TServoSeries& newSeries()
              "NewServoLabelCentralFrequencyUnit"},
             {0.92, 0.2, P::Value, "NewServoLabelBandWidth", "NewServoEditBandWidth", {}, 0, "NewServoLabelBandWidthUnit"},
             {0.935, 0.2, P::Value, "NewServoLabelBreaking", "NewServoEditBreaking"},
-        };
+            };
         return t;
     }();
     return s;
@@ -401,12 +585,11 @@ const TServoSeries& firstSeries()
         t.tabText = 20;
         t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Prise d'origine", "Butées", "Manuel"};
         t.statusInterval = 333;
-        const TFormat g7 = oldGeneral(7, 2), g3 = oldGeneral(3, 1), W{};
+        const TFormat g7 = oldGeneral(7, 2), W{};
         const TWrite R = TWrite::Real;
-        t.rows = {
-            {"ProgramZeroLabel", 29, "Zéro programme :",
-             field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33, B(ProgramZero), g7),
-             "ProgramZeroUnitLabel", TUnitKind::Unit},
+        using N = TFirstNames<TKXB, &TCard::KXB>;
+        t.rows = QList<TServoRow>{N::zero()}
+            + QList<TServoRow>{
             {"ModuloValueLabel", 53, "Valeur :",
              field("ModuloValueEdit", 1, 0, kAny, true, "Invalid modulo value", R, 23, B(ModuloValue), g7),
              "ModuloValueUnitLabel", TUnitKind::Unit},
@@ -416,47 +599,18 @@ const TServoSeries& firstSeries()
             {"StepPerRotationLabel", 49, "Unité par tour :",
              field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, B(UnitPerRevolution), g7),
              "StepPerRotationUnitLabel", TUnitKind::PerRevolution},
-            {"SinvalLabel", 145, "Valeur :",
-             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, B(SinusValue), g3)},
-            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
-             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32, B(DefaultVelocity), g7),
-             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
-            {"DefaultDeceLabel", 32, "Décélération par défaut",
-             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6, B(DefaultDeceleration), g7),
-             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
-            {"DefaultAccLabel", 31, "Accélération par défaut",
-             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1, B(DefaultAcceleration), g7),
-             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
-            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
-             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10, B(MaximalFollowingError), g7),
-             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
-            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
-             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26, B(MinimalPositionError), g7),
-             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
-            {"OutputVelocityLabel", 46, "Anticipation de vitesse :",
-             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25, B(OutputVelocity), W, 0, true)},
-            {"VelocityFeedForwardLabel", 101, "Anticipation d'accélération :",
-             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
-                   B(VelocityFeedForward), W, 0, true)},
-            {"IntegralGainLabel", 40, "Intégrale :",
-             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, B(Integral), W, 0, true)},
-            {"DerivativeGainLabel", 39, "Dérivée :",
-             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, B(Derived), W, 0, true)},
-            {"ProportionnalGainLabel", 38, "Proportionnel :",
-             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15, B(Proportionnal), W, 0, true)},
+            }
+            + N::profile()
+            + N::regulation()
+            + QList<TServoRow>{
             {"POMSpeedLabel", 35, "Vitesse home :",
              field("POMSpeedEdit", 4, 0, kAny, true, "Invalid home velocity", R, 31, B(HomeVelocity), g7),
              "POMSpeedUnitLabel", TUnitKind::PerSecond},
             {"POMStopDistanceLabel", 36, "Décalage :",
              field("POMStopDistanceEdit", 4, -kAny, kAny, false, "Invalid stop distance", R, 7, B(HomeShift), g7),
              "POMStopDistanceUnitLabel", TUnitKind::Unit},
-            {"MinLimitLabel", 56, "Mini",
-             field("MinLimitEdit", 5, -kAny, kAny, false, "Invalid min thrust", R, 20, B(MinimalThrust), g7),
-             "MinLimitUnitLabel", TUnitKind::Unit},
-            {"MaxLimitLabel", 57, "Maxi",
-             field("MaxLimitEdit", 5, -kAny, kAny, false, "Invalid max thrust", R, 19, B(MaximalThrust), g7),
-             "MaxLimitUnitLabel", TUnitKind::Unit},
-        };
+            }
+            + N::limits(5);
         t.boxes = {
             {"EncoderInvertCheckBox", 50, "Inversion de sens du codeur", 1, 8, B(EncoderInvert)},
             {"ModuloCheckBox", 52, "Axe modulo", 1, 22, B(AxisModulo)},
@@ -522,15 +676,8 @@ const TServoSeries& firstSeries()
         t.homeStateOnOff = true;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
-            {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", U},
-            {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.305, 0.2, P::Sinus},
-            {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
-            {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
-            {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+        t.print = firstNamesHead()
+            + QList<TPrintRow>{
             {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 4},
             {0.41, 0.2, P::HomeType},
             {0.425, 0.2, P::Value, "POMSpeedLabel", "POMSpeedEdit", TUnitKind::PerSecond},
@@ -542,20 +689,9 @@ const TServoSeries& firstSeries()
             {0.545, 0.2, P::Value, "EncoderResolutionLabel", "EncoderResolutionEdit"},
             {0.56, 0.2, P::Value, "StepPerRotationLabel", "StepPerRotationEdit", U},
             {0.575, 0.2, P::State, "EncoderInvertCheckBox"},
-            {0.605, 0.1, P::Heading, nullptr, nullptr, {}, 5},
-            {0.62, 0.2, P::Tight, "MinLimitLabel", "MinLimitEdit", U},
-            {0.635, 0.2, P::Tight, "MaxLimitLabel", "MaxLimitEdit", U},
-            {0.65, 0.2, P::State, "LimitCheckBox"},
-            {0.68, 0.1, P::Heading, nullptr, nullptr, {}, 3},
-            {0.71, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
-            {0.725, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
-            {0.74, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
-            {0.755, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
-            {0.77, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
-            {0.785, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
-            {0.8, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
-            {0.815, 0.2, P::State, "RefInvertCheckBox"},
-        };
+            }
+            + limitLines(TNaming::First, 5, 0.605, 0.62)
+            + firstNamesRegulation(0.68);
         return t;
     }();
     return s;
@@ -575,12 +711,11 @@ const TServoSeries& ssiSeries()
         t.tabText = 160;
         t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Butées", "Manuel"};
         t.statusInterval = 333;
-        const TFormat g7 = oldGeneral(7, 2), g3 = oldGeneral(3, 1), g10 = oldGeneral(10, 0), W{};
+        const TFormat g7 = oldGeneral(7, 2), g10 = oldGeneral(10, 0), W{};
         const TWrite R = TWrite::Real;
-        t.rows = {
-            {"ProgramZeroLabel", 29, "Zéro programme :",
-             field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33, L(ProgramZero), g7),
-             "ProgramZeroUnitLabel", TUnitKind::Unit},
+        using N = TFirstNames<TKXL, &TCard::KXL>;
+        t.rows = QList<TServoRow>{N::zero()}
+            + QList<TServoRow>{
             {"NbPointLabel", 148, "Nombre de points :",
              field("NbPointEdit", 1, 0, kAny, true, "Invalid number of points", R, 23, L(ModuloValue), g10)},
             {nullptr, 0, "",
@@ -592,41 +727,10 @@ const TServoSeries& ssiSeries()
              "StepPerRotationUnitLabel", TUnitKind::Unit},
             {"NbBitLabel", 149, "Nombre de bits :",
              field("NbBitEdit", 1, 1, 25, false, "Invalid number of bits", TWrite::Byte, 22, L(EncoderBits), W, 0, true)},
-            {"SinvalLabel", 145, "Valeur :",
-             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, L(SinusValue), g3)},
-            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
-             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32, L(DefaultVelocity), g7),
-             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
-            {"DefaultDeceLabel", 32, "Décélération par défaut",
-             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6, L(DefaultDeceleration), g7),
-             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
-            {"DefaultAccLabel", 31, "Accélération par défaut",
-             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1, L(DefaultAcceleration), g7),
-             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
-            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
-             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10, L(MaximalFollowingError), g7),
-             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
-            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
-             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26, L(MinimalPositionError), g7),
-             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
-            {"OutputVelocityLabel", 46, "Vitesse de sortie : (anticipation de vitesse)",
-             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25, L(OutputVelocity), W, 0, true)},
-            {"VelocityFeedForwardLabel", 101, "Avance de vitesse : (anticipation d'accélération)",
-             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
-                   L(VelocityFeedForward), W, 0, true)},
-            {"IntegralGainLabel", 40, "Intégrale :",
-             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, L(Integral), W, 0, true)},
-            {"DerivativeGainLabel", 39, "Dérivée :",
-             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, L(Derived), W, 0, true)},
-            {"ProportionnalGainLabel", 38, "Proportionnel :",
-             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15, L(Proportionnal), W, 0, true)},
-            {"MinLimitLabel", 56, "Mini",
-             field("MinLimitEdit", 4, -kAny, kAny, false, "Invalid min thrust", R, 20, L(MinimalThrust), g7),
-             "MinLimitUnitLabel", TUnitKind::Unit},
-            {"MaxLimitLabel", 57, "Maxi",
-             field("MaxLimitEdit", 4, -kAny, kAny, false, "Invalid max thrust", R, 19, L(MaximalThrust), g7),
-             "MaxLimitUnitLabel", TUnitKind::Unit},
-        };
+            }
+            + N::profile()
+            + N::regulation()
+            + N::limits(4);
         t.boxes = {
             {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, L(Sinus)},
             {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, L(VoltageCommandInvert)},
@@ -680,35 +784,17 @@ const TServoSeries& ssiSeries()
         t.homeStateOnOff = false;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
-            {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", U},
-            {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.305, 0.2, P::Sinus},
-            {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
-            {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
-            {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+        t.print = firstNamesHead()
+            + QList<TPrintRow>{
             {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 1},
             {0.41, 0.2, P::Value, "NbPointLabel", "NbPointEdit"},
             {0.425, 0.2, P::Value, "NbBitLabel", "NbBitEdit"},
             {0.44, 0.2, P::Value, "FreqLabel", "FreqEdit", {}, 0, "FreqUnitLabel"},
             {0.455, 0.2, P::Numbered, nullptr, "EncoderResolutionEdit", {}, 48},
             {0.47, 0.2, P::Numbered, nullptr, "StepPerRotationEdit", U, 49},
-            {0.5, 0.1, P::Heading, nullptr, nullptr, {}, 4},
-            {0.53, 0.2, P::Tight, "MinLimitLabel", "MinLimitEdit", U},
-            {0.545, 0.2, P::Tight, "MaxLimitLabel", "MaxLimitEdit", U},
-            {0.56, 0.2, P::State, "LimitCheckBox"},
-            {0.59, 0.1, P::Heading, nullptr, nullptr, {}, 3},
-            {0.62, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
-            {0.635, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
-            {0.65, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
-            {0.665, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
-            {0.68, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
-            {0.695, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
-            {0.71, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
-            {0.725, 0.2, P::State, "RefInvertCheckBox"},
-        };
+            }
+            + limitLines(TNaming::First, 4, 0.5, 0.53)
+            + firstNamesRegulation(0.59);
         return t;
     }();
     return s;
@@ -725,15 +811,11 @@ const TServoSeries& stepperSeries()
         t.tabText = 230;
         t.tabs = {"Axe", "Moteur", "Profil de vitesse", "Prise d'origine", "Butées", "Manuel"};
         t.statusInterval = 200;
-        const TFormat g7 = newGeneral(7, 7), g3 = newGeneral(3, 3);
+        const TFormat g7 = newGeneral(7, 7);
         const TWrite R = TWrite::Real, Wd = TWrite::Word;
-        t.rows = {
-            {"NewServoLabelProgramZero", 29, "Zéro programme :",
-             field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33, Q(ProgramZero), g7),
-             "NewServoLabelProgramZeroUnit", TUnitKind::Unit},
-            {"NewServoLabelModuloValue", 53, "Valeur :",
-             field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23, Q(ModuloValue), g7, 1000),
-             "NewServoLabelModuloValueUnit", TUnitKind::Unit},
+        using N = TNewNames<TKXQ, &TCard::KXQ>;
+        t.rows = QList<TServoRow>{N::zero(), N::modulo()}
+            + QList<TServoRow>{
             {"NewServoLabelEncoderResolution", 238, "Résolution :",
              field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", Wd, 9,
                    Q(EncoderResolution), TFormat{}, 1, true),
@@ -748,32 +830,10 @@ const TServoSeries& stepperSeries()
             {"NewServoLabelTSetupHold", 0, "TSetup/THold :",
              field("NewServoEditTSetupHold", 1, 0, 511, true, "Invalid TSetup", Wd, 3, Q(TSetupHold), g7, 16, true),
              "NewServoLabelTSetupHoldUnit", TUnitKind::None, "1/2 µs"},
-            {"NewServoLabelSinval", 145, "Valeur :",
-             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, Q(SinusValue), g3)},
-            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
-             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32, Q(DefaultVelocity), g7, 100),
-             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
-             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
-                   Q(DefaultDeceleration), g7, 100),
-             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
-            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
-             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
-                   Q(DefaultAcceleration), g7, 100),
-             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
-            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
-             field("NewServoEditPOMSpeed", 3, 0, kAny, true, "Invalid home velocity", R, 31, Q(HomeVelocity), g7, 10),
-             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
-             field("NewServoEditPOMStopDistance", 3, -kAny, kAny, false, "Invalid stop distance", R, 7, Q(HomeShift), g7),
-             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
-            {"NewServoLabelMinLimit", 56, "Mini",
-             field("NewServoEditMinLimit", 4, -kAny, kAny, false, "Invalid min thrust", R, 20, Q(MinimalThrust), g7),
-             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
-            {"NewServoLabelMaxLimit", 57, "Maxi",
-             field("NewServoEditMaxLimit", 4, -kAny, kAny, false, "Invalid max thrust", R, 19, Q(MaximalThrust), g7),
-             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
-        };
+            }
+            + N::profile()
+            + N::home(3)
+            + N::limits(4);
         t.boxes = {
             {"NewServoCheckBoxMotorInvert", 240, "Inversion du sens du moteur", 1, 8, Q(MotorInvert)},
             {"NewServoCheckBoxEnableInvert", 241, "Inversion de l'entrée Enable", 1, 11, Q(EnableInvert)},
@@ -848,47 +908,25 @@ const TServoSeries& stepperSeries()
         t.loopCaption = false;
         t.homeStateOnOff = false;
         using P = TPrintRow;
-        const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
-            {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
-            {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.275, 0.2, P::Sinus},
-            {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
-            {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
-            {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
-            {0.35, 0.1, P::Heading, nullptr, nullptr, {}, 3},
-            {0.38, 0.2, P::HomeType},
-            {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
-            {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
-            {0.425, 0.2, P::CardInput},
-            {0.455, 0.1, P::Heading, nullptr, nullptr, {}, 1},
-            {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
-            {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
-            {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
-            {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+        t.print = newNamesHead(3, 1)
+            + QList<TPrintRow>{
             {0.545, 0.2, P::State, "NewServoCheckBoxMotorInvert"},
             {0.56, 0.2, P::State, "NewServoCheckBoxEnableInvert"},
             {0.575, 0.2, P::State, "NewServoCheckBoxILimitInvert"},
             {0.59, 0.2, P::State, "NewServoCheckBoxPulseInvert"},
             {0.605, 0.2, P::Literal, "THigh : ", "NewServoEditTHigh", {}, 0, "NewServoLabelTHighUnit"},
             {0.62, 0.2, P::Literal, "TSetup/THold : ", "NewServoEditTSetupHold", {}, 0, "NewServoLabelTSetupHoldUnit"},
-            {0.65, 0.1, P::Heading, nullptr, nullptr, {}, 4},
-            {0.68, 0.2, P::Tight, "NewServoLabelMinLimit", "NewServoEditMinLimit", U},
-            {0.695, 0.2, P::Tight, "NewServoLabelMaxLimit", "NewServoEditMaxLimit", U},
-            {0.71, 0.2, P::State, "NewServoCheckBoxLimit"},
-        };
+            }
+            + limitLines(TNaming::New, 4, 0.65, 0.68);
         return t;
     }();
     return s;
 }
 
-#undef L
-#undef Q
-
 #undef M
 #undef B
+#undef L
+#undef Q
 
 TFrameSpec frameSpec(const TServoSeries& s)
 {
