@@ -180,11 +180,47 @@ TEditField field(const char* control, int page, double low, double high, bool lo
 // controls ProgramZeroEdit, DefaultSpeedEdit ..., with the general formats of
 // two exponent digits; the new series and the stepper NewServoEditProgramZero
 // ..., with the shortest exponent and defaults for the texts that are no number.
+// The record fields every axis series' handlers read, for the variant V.
+template <class V, V TCard::*Variant>
+void record(TServoSeries& t)
+{
+    t.axisUnit = rec<Variant, &V::AxisUnit>();
+    t.homeType = rec<Variant, &V::HomeType>();
+    t.encoderResolution = rec<Variant, &V::EncoderResolution>();
+    t.homeText = [](TCard& c) -> QString& { return (c.*Variant).HomeInput; };
+    t.profile = [](const TCard& c) {
+        const V& r = c.*Variant;
+        return TMotionProfile{r.DefaultVelocity, r.DefaultAcceleration, r.DefaultDeceleration,
+                              double(r.EncoderResolution), r.UnitPerRevolution};
+    };
+}
+
 template <class V, V TCard::*Variant>
 struct TFirstNames {
     static constexpr TWrite R = TWrite::Real;
     static TFormat g7() { return oldGeneral(7, 2); }
     static TFormat g3() { return oldGeneral(3, 1); }
+    // The controls the handlers of their own name, and the record fields they read.
+    static void names(TServoSeries& t)
+    {
+        t.unitCombo = "AxisUnitComboBox";
+        t.unitLabel = "AxisUnitLabel";
+        t.homeCombo = "POMTypeComboBox";
+        t.homeLabel = "POMTypeLabel";
+        t.homeInput = "POMInputEdit";
+        t.homeInputLabel = "POMInputLabel";
+        t.cardInput = "CardInputCheckBox";
+        t.sinusBox = "SinusCheckBox";
+        t.sinvalEdit = "SinvalEdit";
+        t.sinvalLabel = "SinvalLabel";
+        t.limitBox = "LimitCheckBox";
+        t.minLimit = "MinLimitEdit";
+        t.maxLimit = "MaxLimitEdit";
+        t.resolution = "EncoderResolutionEdit";
+        t.motorImage = "MotorImage";
+        t.homeImage = "POMImage";
+        record<V, Variant>(t);
+    }
     static TServoRow zero()
     {
         return {"ProgramZeroLabel", 29, "Zéro programme :",
@@ -259,6 +295,26 @@ struct TNewNames {
     static constexpr TWrite R = TWrite::Real;
     static TFormat g7() { return newGeneral(7, 7); }
     static TFormat g3() { return newGeneral(3, 3); }
+    static void names(TServoSeries& t)
+    {
+        t.unitCombo = "NewServoComboBoxAxisUnit";
+        t.unitLabel = "NewServoLabelAxisUnit";
+        t.homeCombo = "NewServoComboBoxPOMType";
+        t.homeLabel = "NewServoLabelPOMType";
+        t.homeInput = "NewServoEditPOMInput";
+        t.homeInputLabel = "NewServoLabelPOMInput";
+        t.cardInput = "NewServoCheckBoxCardInput";
+        t.sinusBox = "NewServoCheckBoxSinus";
+        t.sinvalEdit = "NewServoEditSinval";
+        t.sinvalLabel = "NewServoLabelSinval";
+        t.limitBox = "NewServoCheckBoxLimit";
+        t.minLimit = "NewServoEditMinLimit";
+        t.maxLimit = "NewServoEditMaxLimit";
+        t.resolution = "NewServoEditEncoderResolution";
+        t.motorImage = "NewServoImageMotor";
+        t.homeImage = "NewServoImagePOM";
+        record<V, Variant>(t);
+    }
     static TServoRow zero()
     {
         return {"NewServoLabelProgramZero", 29, "Zéro programme :",
@@ -505,30 +561,7 @@ const TServoSeries& newSeries()
         t.profilePage = 2;
         t.homePage = 5;
         t.limitPage = 6;
-        t.unitCombo = "NewServoComboBoxAxisUnit";
-        t.unitLabel = "NewServoLabelAxisUnit";
-        t.homeCombo = "NewServoComboBoxPOMType";
-        t.homeLabel = "NewServoLabelPOMType";
-        t.homeInput = "NewServoEditPOMInput";
-        t.homeInputLabel = "NewServoLabelPOMInput";
-        t.cardInput = "NewServoCheckBoxCardInput";
-        t.sinusBox = "NewServoCheckBoxSinus";
-        t.sinvalEdit = "NewServoEditSinval";
-        t.sinvalLabel = "NewServoLabelSinval";
-        t.limitBox = "NewServoCheckBoxLimit";
-        t.minLimit = "NewServoEditMinLimit";
-        t.maxLimit = "NewServoEditMaxLimit";
-        t.resolution = "NewServoEditEncoderResolution";
-        t.motorImage = "NewServoImageMotor";
-        t.homeImage = "NewServoImagePOM";
-        t.axisUnit = M(AxisUnit);
-        t.homeType = M(HomeType);
-        t.encoderResolution = M(EncoderResolution);
-        t.homeText = [](TCard& c) -> QString& { return c.KXM.HomeInput; };
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXM.DefaultVelocity, c.KXM.DefaultAcceleration, c.KXM.DefaultDeceleration,
-                                  double(c.KXM.EncoderResolution), c.KXM.UnitPerRevolution};
-        };
+        N::names(t);
         t.manual.page = 7;
         t.statusEdits = {{"NewServoEditStatePosition", 108, "Position"},
                          {"NewServoEditStateError", 109, "Erreur de poursuite"},
@@ -637,30 +670,7 @@ const TServoSeries& firstSeries()
         t.profilePage = 2;
         t.homePage = 4;
         t.limitPage = 5;
-        t.unitCombo = "AxisUnitComboBox";
-        t.unitLabel = "AxisUnitLabel";
-        t.homeCombo = "POMTypeComboBox";
-        t.homeLabel = "POMTypeLabel";
-        t.homeInput = "POMInputEdit";
-        t.homeInputLabel = "POMInputLabel";
-        t.cardInput = "CardInputCheckBox";
-        t.sinusBox = "SinusCheckBox";
-        t.sinvalEdit = "SinvalEdit";
-        t.sinvalLabel = "SinvalLabel";
-        t.limitBox = "LimitCheckBox";
-        t.minLimit = "MinLimitEdit";
-        t.maxLimit = "MaxLimitEdit";
-        t.resolution = "EncoderResolutionEdit";
-        t.motorImage = "MotorImage";
-        t.homeImage = "POMImage";
-        t.axisUnit = B(AxisUnit);
-        t.homeType = B(HomeType);
-        t.encoderResolution = B(EncoderResolution);
-        t.homeText = [](TCard& c) -> QString& { return c.KXB.HomeInput; };
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXB.DefaultVelocity, c.KXB.DefaultAcceleration, c.KXB.DefaultDeceleration,
-                                  double(c.KXB.EncoderResolution), c.KXB.UnitPerRevolution};
-        };
+        N::names(t);
         t.manual.sixModes = false;
         t.manual.page = 6;
         t.manual.forceOutput = 0;
@@ -752,23 +762,8 @@ const TServoSeries& ssiSeries()
         t.profilePage = 2;
         t.homePage = -1;
         t.limitPage = 4;
-        t.unitCombo = "AxisUnitComboBox";
-        t.unitLabel = "AxisUnitLabel";
-        t.sinusBox = "SinusCheckBox";
-        t.sinvalEdit = "SinvalEdit";
-        t.sinvalLabel = "SinvalLabel";
-        t.limitBox = "LimitCheckBox";
-        t.minLimit = "MinLimitEdit";
-        t.maxLimit = "MaxLimitEdit";
-        t.resolution = "EncoderResolutionEdit";
-        t.motorImage = "MotorImage";
-        t.axisUnit = L(AxisUnit);
-        t.encoderResolution = L(EncoderResolution);
+        N::names(t);
         t.clockDivider = L(EncoderDivisor);
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXL.DefaultVelocity, c.KXL.DefaultAcceleration, c.KXL.DefaultDeceleration,
-                                  double(c.KXL.EncoderResolution), c.KXL.UnitPerRevolution};
-        };
         t.manual.sixModes = false;
         t.manual.page = 5;
         t.manual.raz = false;
@@ -862,32 +857,9 @@ const TServoSeries& stepperSeries()
         t.profilePage = 2;
         t.homePage = 3;
         t.limitPage = 4;
-        t.unitCombo = "NewServoComboBoxAxisUnit";
-        t.unitLabel = "NewServoLabelAxisUnit";
-        t.homeCombo = "NewServoComboBoxPOMType";
-        t.homeLabel = "NewServoLabelPOMType";
-        t.homeInput = "NewServoEditPOMInput";
-        t.homeInputLabel = "NewServoLabelPOMInput";
-        t.cardInput = "NewServoCheckBoxCardInput";
-        t.sinusBox = "NewServoCheckBoxSinus";
-        t.sinvalEdit = "NewServoEditSinval";
-        t.sinvalLabel = "NewServoLabelSinval";
-        t.limitBox = "NewServoCheckBoxLimit";
-        t.minLimit = "NewServoEditMinLimit";
-        t.maxLimit = "NewServoEditMaxLimit";
-        t.resolution = "NewServoEditEncoderResolution";
-        t.motorImage = "NewServoImageMotor";
-        t.homeImage = "NewServoImagePOM";
-        t.axisUnit = Q(AxisUnit);
-        t.homeType = Q(HomeType);
-        t.encoderResolution = Q(EncoderResolution);
-        t.homeText = [](TCard& c) -> QString& { return c.KXQ.HomeInput; };
+        N::names(t);
         t.refusedHomeTypes = {1, 2, 7, 8, 9, 10};   // they need the encoder's zero pulse
         t.refusedHomeText = 244;
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXQ.DefaultVelocity, c.KXQ.DefaultAcceleration, c.KXQ.DefaultDeceleration,
-                                  double(c.KXQ.EncoderResolution), c.KXQ.UnitPerRevolution};
-        };
         t.manual.page = 5;
         t.manual.force = false;
         t.manual.outputs = true;
