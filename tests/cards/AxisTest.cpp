@@ -256,6 +256,40 @@ TEST_F(AxisTest, TheStatusShowsPositionAndFlags)
     EXPECT_FALSE(Control<QCheckBox>(1, QStringLiteral("NewServoBitCheckBoxLoop"))->isChecked());
 }
 
+TEST_F(AxisTest, EachFieldShowsItsRecordInItsSeriesFormat)
+{
+    struct Case {
+        TModel model;
+        std::function<void(TCard&)> set;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        // The SSI servo: 10 digits for the points, 7 with two exponent digits, 3 with one.
+        {TModel::KXLCard, [](TCard& c) { c.KXL.ModuloValue = 12345678901; }, "NbPointEdit", "1.23456789E10"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.ProgramZero = 12345678; }, "ProgramZeroEdit", "1.234568E07"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.UnitPerRevolution = 0.000001; }, "StepPerRotationEdit", "1E-06"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.SinusValue = 1234; }, "SinvalEdit", "1.23E3"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.EncoderBits = 13; }, "NbBitEdit", "13"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.Proportionnal = 65535; }, "ProportionnalEdit", "65535"},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.EncoderDivisor = 7; }, "FreqEdit", "714"},
+        // The stepper: the shortest exponent, fixed from 0.0001 to 7 integer digits.
+        {TModel::KXQCard, [](TCard& c) { c.KXQ.DefaultVelocity = 32000000; }, "NewServoEditDefaultSpeed", "3.2E7"},
+        {TModel::KXQCard, [](TCard& c) { c.KXQ.ProgramZero = 0.00001; }, "NewServoEditProgramZero", "1E-5"},
+        {TModel::KXQCard, [](TCard& c) { c.KXQ.HomeShift = 0.0001; }, "NewServoEditPOMStopDistance", "0.0001"},
+        {TModel::KXQCard, [](TCard& c) { c.KXQ.THigh = 511; }, "NewServoEditTHigh", "511"},
+        {TModel::KXQCard, [](TCard& c) { c.KXQ.SinusValue = 2.5; }, "NewServoEditSinval", "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Place(0, c.model);
+        c.set(list.List[0]);
+        Open(0);
+        EXPECT_EQ(Control<QLineEdit>(0, QString::fromLatin1(c.field))->text(), QString::fromLatin1(c.text));
+        library.Delete(0);
+        Settle();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Live, against the simulator.
 
