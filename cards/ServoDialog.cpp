@@ -221,6 +221,22 @@ struct TFirstNames {
         t.homeImage = "POMImage";
         record<V, Variant>(t);
     }
+    // The option boxes and group boxes of this naming.
+    static TServoBox sinus() { return {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, rec<Variant, &V::Sinus>()}; }
+    static TServoBox moduloBox() { return {"ModuloCheckBox", 52, "Axe modulo", 1, 22, rec<Variant, &V::AxisModulo>()}; }
+    static TServoBox cardInput(int page)
+    {
+        return {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", page, 0, rec<Variant, &V::HomeCardInput>()};
+    }
+    static TServoBox limit(int page)
+    {
+        return {"LimitCheckBox", 55, "Activation", page, 21, rec<Variant, &V::ThrustsActivation>()};
+    }
+    static TServoGroup divers() { return {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}}; }
+    static TServoGroup limitGroup(int page)
+    {
+        return {"LimitGroupBox", 54, " Butées softs ", page, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}};
+    }
     static TServoRow zero()
     {
         return {"ProgramZeroLabel", 29, "Zéro programme :",
@@ -314,6 +330,37 @@ struct TNewNames {
         t.motorImage = "NewServoImageMotor";
         t.homeImage = "NewServoImagePOM";
         record<V, Variant>(t);
+    }
+    // The option boxes and group boxes of this naming.
+    static TServoBox sinus()
+    {
+        return {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, rec<Variant, &V::Sinus>()};
+    }
+    static TServoBox moduloBox()
+    {
+        return {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, rec<Variant, &V::AxisModulo>()};
+    }
+    static TServoBox cardInput(int page)
+    {
+        return {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", page, 0,
+                rec<Variant, &V::HomeCardInput>()};
+    }
+    static TServoBox limit(int page)
+    {
+        return {"NewServoCheckBoxLimit", 55, "Activation", page, 21, rec<Variant, &V::ThrustsActivation>()};
+    }
+    static TServoGroup divers()
+    {
+        return {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}};
+    }
+    static TServoGroup moduloGroup()
+    {
+        return {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}};
+    }
+    static TServoGroup limitGroup(int page)
+    {
+        return {"NewServoGroupBoxLimit", 54, " Butées softs ", page,
+                {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}};
     }
     static TServoRow zero()
     {
@@ -528,18 +575,18 @@ const TServoSeries& newSeries()
             + N::limits(6);
         t.boxes = {
             {"NewServoCheckBoxEncoderInvert", 50, "Inversion de sens du codeur", 1, 8, M(EncoderInvert)},
-            {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, M(AxisModulo)},
-            {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, M(Sinus)},
+            N::moduloBox(),
+            N::sinus(),
             {"NewServoCheckBoxRefInvert", 42, "Inversion", 3, 4, M(VoltageCommandInvert)},
             {"NewServoCheckBoxFilterActivated", 55, "Actif", 4, 11, M(FilterActivated)},
-            {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 5, 0, M(HomeCardInput)},
-            {"NewServoCheckBoxLimit", 55, "Activation", 6, 21, M(ThrustsActivation)},
+            N::cardInput(5),
+            N::limit(6),
         };
         t.groups = {
-            {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}},
+            N::divers(),
             {"NewServoGroupBoxEncoder", 47, " Codeur ", 1,
              {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxEncoderInvert"}},
-            {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}},
+            N::moduloGroup(),
             {"NewServoGroupBoxPID", 37, " PID ", 3,
              {"NewServoEditProportionnal", "NewServoEditDerive", "NewServoEditIntegral"}},
             {"NewServoGroupBoxError", 43, " Contrôle ", 3, {"NewServoEditMaxFollowError", "NewServoEditMinPositionError"}},
@@ -551,8 +598,7 @@ const TServoSeries& newSeries()
             {"NewServoGroupBoxFilter", 189, " Filtre de réjection ", 4,
              {"NewServoCheckBoxFilterActivated", "NewServoEditCentralFrequency", "NewServoEditBandWidth",
               "NewServoEditBreaking"}},
-            {"NewServoGroupBoxLimit", 54, " Butées softs ", 6,
-             {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}},
+            N::limitGroup(6),
         };
         t.activation = {0, 3, 5, 1, 2, 6};
         t.close = {0, 2, 1, 3, 4, 6, 5};
@@ -646,14 +692,14 @@ const TServoSeries& firstSeries()
             + N::limits(5);
         t.boxes = {
             {"EncoderInvertCheckBox", 50, "Inversion de sens du codeur", 1, 8, B(EncoderInvert)},
-            {"ModuloCheckBox", 52, "Axe modulo", 1, 22, B(AxisModulo)},
-            {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, B(Sinus)},
+            N::moduloBox(),
+            N::sinus(),
             {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, B(VoltageCommandInvert)},
-            {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", 4, 0, B(HomeCardInput)},
-            {"LimitCheckBox", 55, "Activation", 5, 21, B(ThrustsActivation)},
+            N::cardInput(4),
+            N::limit(5),
         };
         t.groups = {
-            {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}},
+            N::divers(),
             {"EncoderGroupBox", 47, " Codeur ", 1,
              {"EncoderResolutionEdit", "StepPerRotationEdit", "EncoderInvertCheckBox"}},
             {"ModuloGroupBox", 51, " Modulo ", 1, {"ModuloCheckBox", "ModuloValueEdit"}},
@@ -661,7 +707,7 @@ const TServoSeries& firstSeries()
              {"ProportionnalEdit", "DeriveEdit", "IntegralEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit",
               "RefInvertCheckBox"}},
             {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit"}},
-            {"LimitGroupBox", 54, " Butées softs ", 5, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}},
+            N::limitGroup(5),
         };
         t.activation = {0, 3, 4, 1, 2, 5};
         t.close = {0, 3, 4, 1, 2, 5};
@@ -742,18 +788,18 @@ const TServoSeries& ssiSeries()
             + N::regulation()
             + N::limits(4);
         t.boxes = {
-            {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, L(Sinus)},
+            N::sinus(),
             {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, L(VoltageCommandInvert)},
-            {"LimitCheckBox", 55, "Activation", 4, 21, L(ThrustsActivation)},
+            N::limit(4),
         };
         t.groups = {
-            {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}},
+            N::divers(),
             {"ModuloGroupBox", 146, " Interface SSI ", 1, {"NbPointEdit", "NbBitEdit", "FreqEdit"}},
             {"EncoderGroupBox", 147, " Echelle ", 1, {"EncoderResolutionEdit", "StepPerRotationEdit"}},
             {"PIDGroupBox", 37, " Gains ", 3,
              {"ProportionnalEdit", "IntegralEdit", "DeriveEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit"}},
             {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit", "RefInvertCheckBox"}},
-            {"LimitGroupBox", 54, " Butées softs ", 4, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}},
+            N::limitGroup(4),
         };
         t.activation = {0, 3, 1, 2, 4};
         t.close = {0, 3, 1, 2, 4};
@@ -833,22 +879,21 @@ const TServoSeries& stepperSeries()
             {"NewServoCheckBoxMotorInvert", 240, "Inversion du sens du moteur", 1, 8, Q(MotorInvert)},
             {"NewServoCheckBoxEnableInvert", 241, "Inversion de l'entrée Enable", 1, 11, Q(EnableInvert)},
             {"NewServoCheckBoxILimitInvert", 242, "Inversion de l'entrée ILimit", 1, 12, Q(ILimitInvert)},
-            {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, Q(AxisModulo)},
+            N::moduloBox(),
             {"NewServoCheckBoxPulseInvert", 243, "Inversion des impulsions", 1, 4, Q(PulseInvert)},
-            {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, Q(Sinus)},
-            {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 3, 0, Q(HomeCardInput)},
-            {"NewServoCheckBoxLimit", 55, "Activation", 4, 21, Q(ThrustsActivation)},
+            N::sinus(),
+            N::cardInput(3),
+            N::limit(4),
         };
         t.groups = {
-            {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}},
+            N::divers(),
             {"NewServoGroupBoxEncoder", 237, " Moteur", 1,
              {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxMotorInvert",
               "NewServoCheckBoxEnableInvert", "NewServoCheckBoxILimitInvert"}},
-            {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}},
+            N::moduloGroup(),
             {"NewServoGroupBoxAdvanced", 248, " Avancé ", 1,
              {"NewServoCheckBoxPulseInvert", "NewServoEditTHigh", "NewServoEditTSetupHold"}},
-            {"NewServoGroupBoxLimit", 54, " Butées softs ", 4,
-             {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}},
+            N::limitGroup(4),
         };
         t.activation = {0, 3, 1, 2, 4};
         t.close = {0, 2, 1, 4, 3};

@@ -2,8 +2,8 @@
 // objectName (their fields' bounds are in the servo tests' table): activation
 // on the first invalid field, the clock divider, the stepper's refused home
 // types, the boxes turned back by an invalid page, the group boxes, the
-// status; live against the simulator; and their printed pages against their
-// line tables.
+// status; live against the simulator; and the printed lines that depend on a
+// box (their line tables are in the print tests' table).
 #include "tests/cards/CardsTestSupport.h"
 #include "tests/cards/LiveSupport.h"
 #include "tests/cards/PrintSupport.h"
@@ -387,69 +387,6 @@ TEST_F(LiveTest, TheSsiServoAndStepperStatusTheSimulatorReportsShows)
 
 // ---------------------------------------------------------------------------
 // The printed pages.
-
-TEST_F(PrintTest, TheSsiServoAndStepperPagesFollowTheirLineTables)
-{
-    struct Line {
-        const char* word;
-        double x, y;
-        const char* also = nullptr;   // another word of the same line
-    };
-    struct Case {
-        TModel model;
-        int title;
-        std::vector<Line> lines;
-    } cases[] = {
-        {TModel::KXLCard, 65,
-         {{"Axe", 0.1, 0.2},
-          {"Unité", 0.2, 0.23, "mm"},
-          {"Zéro", 0.2, 0.245, "mm"},
-          {"Profil", 0.1, 0.275},
-          {"Accélération", 0.2, 0.305, "Off"},
-          {"Vitesse", 0.2, 0.32, "mm/s"},
-          {"Codeur", 0.1, 0.38},
-          {"Nombre", 0.2, 0.41, "points"},
-          {"Nombre", 0.2, 0.425, "13"},
-          {"Fréquence", 0.2, 0.44, "312"},
-          {"Résolution", 0.2, 0.455, "4000"},
-          {"Unité", 0.2, 0.47, "mm"},
-          {"Butées", 0.1, 0.5},
-          {"Maxi0", 0.2, 0.545, "mm"},
-          {"Activation", 0.2, 0.56, "Off"},
-          {"Régulation", 0.1, 0.59},
-          {"Proportionnel", 0.2, 0.65, "700"},
-          {"Inversion", 0.2, 0.725, "Off"}}},
-        {TModel::KXQCard, 250,
-         {{"Axe", 0.1, 0.17},
-          {"Unité", 0.2, 0.2, "mm"},
-          {"Profil", 0.1, 0.245},
-          {"Accélération", 0.2, 0.275, "Off"},
-          {"Prise", 0.1, 0.35},
-          {"Type", 0.2, 0.38, "Immédiate"},
-          {"Entrée", 0.2, 0.425},
-          {"Moteur", 0.1, 0.455},
-          {"Axe", 0.2, 0.485, "Off"},
-          {"Pas", 0.2, 0.515, "1000"},
-          {"Inversion", 0.2, 0.56, "Enable"},
-          {"THigh", 0.2, 0.605, "8"},
-          {"TSetup/THold", 0.2, 0.62, "1/2"},
-          {"Butées", 0.1, 0.65},
-          {"Mini0", 0.2, 0.68, "mm"},
-          {"Activation", 0.2, 0.71, "Off"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.model));
-        Place(2, c.model, QStringLiteral("AXIS"));
-        const Page page = PrintSlot(2);
-        ExpectFrame(page, ReadString(uint16_t(c.title)) + QStringLiteral(" - AXIS"), QString());
-        for (const Line& l : c.lines) {
-            ExpectAt(page, QString::fromUtf8(l.word), l.x, l.y);
-            if (l.also) {
-                EXPECT_TRUE(Find(page, QString::fromUtf8(l.also), l.y)) << l.also << ": " << Around(page, l.y).toStdString();
-            }
-        }
-    }
-}
 
 TEST_F(PrintTest, TheSinusValueAndTheCardInputPrintOnlyWhenTicked)
 {
