@@ -494,6 +494,8 @@ void TCardFrame::Commit(QWidget* control, const TChoice& choice, int value, cons
     if (!valid) {
         if (choice.turnBackWhenInvalid)
             turnBack();
+        if (choice.invalid)
+            choice.invalid();
     } else {
         if (Live() && choice.write != TWrite::None) {
             TEditField write{nullptr, 0, 0, false, choice.write, choice.param, TStore::Nothing, TRefusal::Silent,

@@ -142,6 +142,7 @@ struct TChoice {
     uint8_t param = 0;
     bool turnBackWhenInvalid = true;   // an invalid page turns the box back
     std::function<void()> revert;      // a refused write: the control shows the record again
+    std::function<void()> invalid;     // an invalid page: what the control does beside the check's report
     std::function<void()> after;       // at the end, whatever happened (pictures)
     QList<QWidget*> alsoDisabled;      // disabled with the control while it commits
 };
@@ -214,6 +215,7 @@ signals:
 
 protected:
     friend class TManualPage;
+    friend class TClockDivider;
     THostContext* Host() const;
     TCard& Card() const;
     void MarkModified() const;

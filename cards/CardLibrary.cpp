@@ -68,7 +68,9 @@ std::unique_ptr<TCardFrame> MakeDialog(TModel model)
     case TModel::Comm2Card: return std::make_unique<TCommDialog>(2);
     case TModel::KXNCard: return std::make_unique<TCanForm>();
     case TModel::KXBCard:
-    case TModel::KXMCard: return std::make_unique<TServoDialog>(model);
+    case TModel::KXLCard:
+    case TModel::KXMCard:
+    case TModel::KXQCard: return std::make_unique<TServoDialog>(model);
     case TModel::KXACard: return std::make_unique<TEncoderDialog>(false);
     case TModel::KXPCard: return std::make_unique<TEncoderDialog>(true);
     case TModel::KXKCard: return std::make_unique<TSsiEncoderDialog>();

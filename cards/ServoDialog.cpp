@@ -1,9 +1,12 @@
 #include "cards/ServoDialog.h"
 
+#include "cards/ClockDivider.h"
 #include "cards/ManualPage.h"
+#include "model/services/CommonServices.h"
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
 #include "platform/FileResolver.h"
+#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +44,8 @@ TRecordValue rec()
 
 enum class TUnitKind : uint8_t { None, Unit, PerSecond, PerSecond2, PerRevolution };
 
-// A checked field of a settings page with its label and unit label.
+// A checked field of a settings page with its label (none: the edit alone)
+// and unit label.
 struct TServoRow {
     const char* label;
     int labelText;
@@ -62,16 +67,40 @@ struct TServoBox {
 };
 
 // A printed line: a heading (tab), caption + " " + text + unit, the same
-// without the blank, a box's state, and the few lines of their own.
+// without the blank, a box's state, a language text or a fixed text before
+// the edit's, and the few lines of their own.
 struct TPrintRow {
-    enum Kind : uint8_t { Heading, Value, Tight, State, Sinus, CardInput, UnitLine, HomeType };
+    enum Kind : uint8_t { Heading, Value, Tight, State, Sinus, CardInput, UnitLine, HomeType, Numbered, Literal };
     double y, x;
     Kind kind;
-    const char* a = nullptr;   // label or box
+    const char* a = nullptr;   // label or box (Literal: the text itself)
     const char* b = nullptr;   // edit
     TUnitKind unit = TUnitKind::None;
-    int tab = 0;
+    int tab = 0;                       // Heading: the tab; Numbered: the language text
     const char* fixedUnit = nullptr;   // a unit label printed as it stands
+};
+
+// A group box of a settings page and the controls it frames (named by their
+// edit, box or combo).
+struct TServoGroup {
+    const char* name;
+    int text;
+    const char* caption;
+    int page;
+    QList<const char*> members;
+};
+
+// A status display of the manual page with its label.
+struct TStatusEdit {
+    const char* name;
+    int text;
+    const char* caption;
+};
+
+// What a status record shows: the displays' values in their order, and the flags.
+struct TStatusShown {
+    QList<double> values;
+    uint8_t flags;
 };
 
 struct TStatusBit {
@@ -93,17 +122,27 @@ struct TServoSeries {
     int statusInterval;
     QList<TServoRow> rows;     // each page's rows in its check order
     QList<TServoBox> boxes;
+    QList<TServoGroup> groups;
     QList<int> activation, close;
-    int axisPage, encoderPage, profilePage, homePage, limitPage;
+    int axisPage, encoderPage, profilePage, homePage, limitPage;   // homePage -1: none
     // The named controls the handlers of their own use.
     const char *unitCombo, *unitLabel, *homeCombo, *homeLabel, *homeInput, *homeInputLabel, *cardInput, *sinusBox,
         *sinvalEdit, *sinvalLabel, *limitBox, *minLimit, *maxLimit, *resolution, *motorImage, *homeImage;
     TRecordValue axisUnit, homeType, sinus, homeCardInput, encoderResolution;
+    TRecordValue clockDivider;        // the SSI clock divider of the encoder page (set: there is one)
     QString& (*homeText)(TCard&);
+    // Home types the card cannot run: refused by the home page's check, and
+    // a choice of one shows the language text and goes back to the first type.
+    QList<int> refusedHomeTypes;
+    int refusedHomeText = 0;
     TMotionProfile (*profile)(const TCard&);
     TManualSpec manual;
-    QList<const char*> statusEdits;   // position, error (and velocity, voltage)
+    // The option boxes whose state inverts the manual page's Enable and ILimit outputs.
+    const char *enableInvertBox = nullptr, *iLimitInvertBox = nullptr;
+    QList<TStatusEdit> statusEdits;
+    TStatusShown (*status)(const TCardStatus&);
     QList<TStatusBit> statusBits;
+    bool loopCaption = true;          // the loop state box reads "Débrayé"/"Asservi"
     bool homeStateOnOff;              // the home state box reads "On"/"Off"
     QList<TPrintRow> print;
     QList<const char*> liveEdits;     // coloured with the look beside the fields
@@ -136,6 +175,335 @@ TEditField field(const char* control, int page, double low, double high, bool lo
     return f;
 }
 
+// The rows and printed lines that the series of one naming declare alike,
+// for the record variant V: the first series and the SSI servo name their
+// controls ProgramZeroEdit, DefaultSpeedEdit ..., with the general formats of
+// two exponent digits; the new series and the stepper NewServoEditProgramZero
+// ..., with the shortest exponent and defaults for the texts that are no number.
+// The record fields every axis series' handlers read, for the variant V.
+template <class V, V TCard::*Variant>
+void record(TServoSeries& t)
+{
+    t.axisUnit = rec<Variant, &V::AxisUnit>();
+    t.homeType = rec<Variant, &V::HomeType>();
+    t.encoderResolution = rec<Variant, &V::EncoderResolution>();
+    t.homeText = [](TCard& c) -> QString& { return (c.*Variant).HomeInput; };
+    t.profile = [](const TCard& c) {
+        const V& r = c.*Variant;
+        return TMotionProfile{r.DefaultVelocity, r.DefaultAcceleration, r.DefaultDeceleration,
+                              double(r.EncoderResolution), r.UnitPerRevolution};
+    };
+}
+
+template <class V, V TCard::*Variant>
+struct TFirstNames {
+    static constexpr TWrite R = TWrite::Real;
+    static TFormat g7() { return oldGeneral(7, 2); }
+    static TFormat g3() { return oldGeneral(3, 1); }
+    // The controls the handlers of their own name, and the record fields they read.
+    static void names(TServoSeries& t)
+    {
+        t.unitCombo = "AxisUnitComboBox";
+        t.unitLabel = "AxisUnitLabel";
+        t.homeCombo = "POMTypeComboBox";
+        t.homeLabel = "POMTypeLabel";
+        t.homeInput = "POMInputEdit";
+        t.homeInputLabel = "POMInputLabel";
+        t.cardInput = "CardInputCheckBox";
+        t.sinusBox = "SinusCheckBox";
+        t.sinvalEdit = "SinvalEdit";
+        t.sinvalLabel = "SinvalLabel";
+        t.limitBox = "LimitCheckBox";
+        t.minLimit = "MinLimitEdit";
+        t.maxLimit = "MaxLimitEdit";
+        t.resolution = "EncoderResolutionEdit";
+        t.motorImage = "MotorImage";
+        t.homeImage = "POMImage";
+        record<V, Variant>(t);
+    }
+    // The option boxes and group boxes of this naming.
+    static TServoBox sinus() { return {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, rec<Variant, &V::Sinus>()}; }
+    static TServoBox moduloBox() { return {"ModuloCheckBox", 52, "Axe modulo", 1, 22, rec<Variant, &V::AxisModulo>()}; }
+    static TServoBox cardInput(int page)
+    {
+        return {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", page, 0, rec<Variant, &V::HomeCardInput>()};
+    }
+    static TServoBox limit(int page)
+    {
+        return {"LimitCheckBox", 55, "Activation", page, 21, rec<Variant, &V::ThrustsActivation>()};
+    }
+    static TServoGroup divers() { return {"DiversGroupBox", 103, " Divers ", 0, {"AxisUnitComboBox", "ProgramZeroEdit"}}; }
+    static TServoGroup limitGroup(int page)
+    {
+        return {"LimitGroupBox", 54, " Butées softs ", page, {"LimitCheckBox", "MinLimitEdit", "MaxLimitEdit"}};
+    }
+    static TServoRow zero()
+    {
+        return {"ProgramZeroLabel", 29, "Zéro programme :",
+                field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33,
+                      rec<Variant, &V::ProgramZero>(), g7()),
+                "ProgramZeroUnitLabel", TUnitKind::Unit};
+    }
+    static QList<TServoRow> profile()
+    {
+        return {
+            {"SinvalLabel", 145, "Valeur :",
+             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, rec<Variant, &V::SinusValue>(), g3())},
+            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
+             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32,
+                   rec<Variant, &V::DefaultVelocity>(), g7()),
+             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
+            {"DefaultDeceLabel", 32, "Décélération par défaut",
+             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   rec<Variant, &V::DefaultDeceleration>(), g7()),
+             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
+            {"DefaultAccLabel", 31, "Accélération par défaut",
+             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   rec<Variant, &V::DefaultAcceleration>(), g7()),
+             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
+        };
+    }
+    // The errors, then the integer gains (written live as reals), in their check order.
+    static QList<TServoRow> regulation()
+    {
+        const TFormat W{};
+        return {
+            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
+             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10,
+                   rec<Variant, &V::MaximalFollowingError>(), g7()),
+             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
+            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
+             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26,
+                   rec<Variant, &V::MinimalPositionError>(), g7()),
+             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
+            {"OutputVelocityLabel", 46, "Anticipation de vitesse :",
+             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25,
+                   rec<Variant, &V::OutputVelocity>(), W, 0, true)},
+            {"VelocityFeedForwardLabel", 101, "Anticipation d'accélération :",
+             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
+                   rec<Variant, &V::VelocityFeedForward>(), W, 0, true)},
+            {"IntegralGainLabel", 40, "Intégrale :",
+             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, rec<Variant, &V::Integral>(), W, 0, true)},
+            {"DerivativeGainLabel", 39, "Dérivée :",
+             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, rec<Variant, &V::Derived>(), W, 0, true)},
+            {"ProportionnalGainLabel", 38, "Proportionnel :",
+             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15,
+                   rec<Variant, &V::Proportionnal>(), W, 0, true)},
+        };
+    }
+    static QList<TServoRow> limits(int page)
+    {
+        return {
+            {"MinLimitLabel", 56, "Mini",
+             field("MinLimitEdit", page, -kAny, kAny, false, "Invalid min thrust", R, 20, rec<Variant, &V::MinimalThrust>(),
+                   g7()),
+             "MinLimitUnitLabel", TUnitKind::Unit},
+            {"MaxLimitLabel", 57, "Maxi",
+             field("MaxLimitEdit", page, -kAny, kAny, false, "Invalid max thrust", R, 19, rec<Variant, &V::MaximalThrust>(),
+                   g7()),
+             "MaxLimitUnitLabel", TUnitKind::Unit},
+        };
+    }
+};
+
+template <class V, V TCard::*Variant>
+struct TNewNames {
+    static constexpr TWrite R = TWrite::Real;
+    static TFormat g7() { return newGeneral(7, 7); }
+    static TFormat g3() { return newGeneral(3, 3); }
+    static void names(TServoSeries& t)
+    {
+        t.unitCombo = "NewServoComboBoxAxisUnit";
+        t.unitLabel = "NewServoLabelAxisUnit";
+        t.homeCombo = "NewServoComboBoxPOMType";
+        t.homeLabel = "NewServoLabelPOMType";
+        t.homeInput = "NewServoEditPOMInput";
+        t.homeInputLabel = "NewServoLabelPOMInput";
+        t.cardInput = "NewServoCheckBoxCardInput";
+        t.sinusBox = "NewServoCheckBoxSinus";
+        t.sinvalEdit = "NewServoEditSinval";
+        t.sinvalLabel = "NewServoLabelSinval";
+        t.limitBox = "NewServoCheckBoxLimit";
+        t.minLimit = "NewServoEditMinLimit";
+        t.maxLimit = "NewServoEditMaxLimit";
+        t.resolution = "NewServoEditEncoderResolution";
+        t.motorImage = "NewServoImageMotor";
+        t.homeImage = "NewServoImagePOM";
+        record<V, Variant>(t);
+    }
+    // The option boxes and group boxes of this naming.
+    static TServoBox sinus()
+    {
+        return {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, rec<Variant, &V::Sinus>()};
+    }
+    static TServoBox moduloBox()
+    {
+        return {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, rec<Variant, &V::AxisModulo>()};
+    }
+    static TServoBox cardInput(int page)
+    {
+        return {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", page, 0,
+                rec<Variant, &V::HomeCardInput>()};
+    }
+    static TServoBox limit(int page)
+    {
+        return {"NewServoCheckBoxLimit", 55, "Activation", page, 21, rec<Variant, &V::ThrustsActivation>()};
+    }
+    static TServoGroup divers()
+    {
+        return {"NewServoGroupBoxDivers", 103, " Divers ", 0, {"NewServoComboBoxAxisUnit", "NewServoEditProgramZero"}};
+    }
+    static TServoGroup moduloGroup()
+    {
+        return {"NewServoGroupBoxModulo", 51, " Modulo ", 1, {"NewServoCheckBoxModulo", "NewServoEditModuloValue"}};
+    }
+    static TServoGroup limitGroup(int page)
+    {
+        return {"NewServoGroupBoxLimit", 54, " Butées softs ", page,
+                {"NewServoCheckBoxLimit", "NewServoEditMinLimit", "NewServoEditMaxLimit"}};
+    }
+    static TServoRow zero()
+    {
+        return {"NewServoLabelProgramZero", 29, "Zéro programme :",
+                field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33,
+                      rec<Variant, &V::ProgramZero>(), g7()),
+                "NewServoLabelProgramZeroUnit", TUnitKind::Unit};
+    }
+    static TServoRow modulo()
+    {
+        return {"NewServoLabelModuloValue", 53, "Valeur :",
+                field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23,
+                      rec<Variant, &V::ModuloValue>(), g7(), 1000),
+                "NewServoLabelModuloValueUnit", TUnitKind::Unit};
+    }
+    static QList<TServoRow> profile()
+    {
+        return {
+            {"NewServoLabelSinval", 145, "Valeur :",
+             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, rec<Variant, &V::SinusValue>(),
+                   g3())},
+            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
+             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32,
+                   rec<Variant, &V::DefaultVelocity>(), g7(), 100),
+             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
+             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
+                   rec<Variant, &V::DefaultDeceleration>(), g7(), 100),
+             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
+            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
+             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
+                   rec<Variant, &V::DefaultAcceleration>(), g7(), 100),
+             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+        };
+    }
+    static QList<TServoRow> home(int page)
+    {
+        return {
+            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
+             field("NewServoEditPOMSpeed", page, 0, kAny, true, "Invalid home velocity", R, 31,
+                   rec<Variant, &V::HomeVelocity>(), g7(), 10),
+             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
+            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
+             field("NewServoEditPOMStopDistance", page, -kAny, kAny, false, "Invalid stop distance", R, 7,
+                   rec<Variant, &V::HomeShift>(), g7()),
+             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
+        };
+    }
+    static QList<TServoRow> limits(int page)
+    {
+        return {
+            {"NewServoLabelMinLimit", 56, "Mini",
+             field("NewServoEditMinLimit", page, -kAny, kAny, false, "Invalid min thrust", R, 20,
+                   rec<Variant, &V::MinimalThrust>(), g7()),
+             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
+            {"NewServoLabelMaxLimit", 57, "Maxi",
+             field("NewServoEditMaxLimit", page, -kAny, kAny, false, "Invalid max thrust", R, 19,
+                   rec<Variant, &V::MaximalThrust>(), g7()),
+             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
+        };
+    }
+};
+
+// The printed lines the series of one naming share: the axis and speed
+// profile sections of the first naming (and its regulation and limit
+// sections, wherever they stand); the axis, profile and homing sections of
+// the new naming, its modulo and scale lines and its limit section.
+QList<TPrintRow> firstNamesHead()
+{
+    using P = TPrintRow;
+    return {
+        {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+        {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
+        {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", TUnitKind::Unit},
+        {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+        {0.305, 0.2, P::Sinus},
+        {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
+        {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
+        {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+    };
+}
+
+QList<TPrintRow> firstNamesRegulation(double heading)
+{
+    using P = TPrintRow;
+    const TUnitKind U = TUnitKind::Unit;
+    const double y = heading + 0.03;
+    return {
+        {heading, 0.1, P::Heading, nullptr, nullptr, {}, 3},
+        {y, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
+        {y + 0.015, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
+        {y + 0.03, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
+        {y + 0.045, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
+        {y + 0.06, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
+        {y + 0.075, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
+        {y + 0.09, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
+        {y + 0.105, 0.2, P::State, "RefInvertCheckBox"},
+    };
+}
+
+// A limit section: its heading on `page`'s tab, the lines from `first` on.
+enum class TNaming : uint8_t { First, New };
+
+QList<TPrintRow> limitLines(TNaming naming, int page, double heading, double first)
+{
+    using P = TPrintRow;
+    const bool n = naming == TNaming::New;
+    return {
+        {heading, 0.1, P::Heading, nullptr, nullptr, {}, page},
+        {first, 0.2, P::Tight, n ? "NewServoLabelMinLimit" : "MinLimitLabel", n ? "NewServoEditMinLimit" : "MinLimitEdit",
+         TUnitKind::Unit},
+        {first + 0.015, 0.2, P::Tight, n ? "NewServoLabelMaxLimit" : "MaxLimitLabel",
+         n ? "NewServoEditMaxLimit" : "MaxLimitEdit", TUnitKind::Unit},
+        {first + 0.03, 0.2, P::State, n ? "NewServoCheckBoxLimit" : "LimitCheckBox"},
+    };
+}
+
+QList<TPrintRow> newNamesHead(int homePage, int encoderPage)
+{
+    using P = TPrintRow;
+    const TUnitKind U = TUnitKind::Unit;
+    return {
+        {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
+        {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
+        {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
+        {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
+        {0.275, 0.2, P::Sinus},
+        {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
+        {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
+        {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
+        {0.35, 0.1, P::Heading, nullptr, nullptr, {}, homePage},
+        {0.38, 0.2, P::HomeType},
+        {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
+        {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
+        {0.425, 0.2, P::CardInput},
+        {0.455, 0.1, P::Heading, nullptr, nullptr, {}, encoderPage},
+        {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
+        {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
+        {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
+        {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+    };
+}
+
 #define M(F) rec<&TCard::KXM, &TKXM::F>()
 #define B(F) rec<&TCard::KXB, &TKXB::F>()
 
@@ -150,15 +518,11 @@ const TServoSeries& newSeries()
         t.tabText = 176;
         t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Filtre", "Prise d'origine", "Butées", "Manuel"};
         t.statusInterval = 200;
-        const TFormat g7 = newGeneral(7, 7), g3 = newGeneral(3, 3);
+        const TFormat g7 = newGeneral(7, 7);
         const TWrite R = TWrite::Real;
-        t.rows = {
-            {"NewServoLabelProgramZero", 29, "Zéro programme :",
-             field("NewServoEditProgramZero", 0, -kAny, kAny, false, "Invalid program zero", R, 33, M(ProgramZero), g7),
-             "NewServoLabelProgramZeroUnit", TUnitKind::Unit},
-            {"NewServoLabelModuloValue", 53, "Valeur :",
-             field("NewServoEditModuloValue", 1, 0, kAny, true, "Invalid modulo value", R, 23, M(ModuloValue), g7, 1000),
-             "NewServoLabelModuloValueUnit", TUnitKind::Unit},
+        using N = TNewNames<TKXM, &TCard::KXM>;
+        t.rows = QList<TServoRow>{N::zero(), N::modulo()}
+            + QList<TServoRow>{
             {"NewServoLabelEncoderResolution", 48, "Résolution :",
              field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", TWrite::Word, 9,
                    M(EncoderResolution), TFormat{}, 1, true),
@@ -167,19 +531,9 @@ const TServoSeries& newSeries()
              field("NewServoEditStepPerRotation", 1, 0, kAny, true, "Invalid step per rotation", R, 29,
                    M(UnitPerRevolution), g7, 10),
              "NewServoLabelStepPerRotationUnit", TUnitKind::PerRevolution},
-            {"NewServoLabelSinval", 145, "Valeur :",
-             field("NewServoEditSinval", 2, 0, 10, false, "Invalid sinus value", R, 27, M(SinusValue), g3)},
-            {"NewServoLabelDefaultSpeed", 30, "Vitesse par défaut",
-             field("NewServoEditDefaultSpeed", 2, 0, kAny, true, "Invalid default speed", R, 32, M(DefaultVelocity), g7, 100),
-             "NewServoLabelDefaultSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelDefaultDec", 32, "Décélération par défaut",
-             field("NewServoEditDefaultDec", 2, 0, kAny, true, "Invalid default deceleration", R, 6,
-                   M(DefaultDeceleration), g7, 100),
-             "NewServoLabelDefaultDecUnit", TUnitKind::PerSecond2},
-            {"NewServoLabelDefaultAcc", 31, "Accélération par défaut",
-             field("NewServoEditDefaultAcc", 2, 0, kAny, true, "Invalid default acceleration", R, 1,
-                   M(DefaultAcceleration), g7, 100),
-             "NewServoLabelDefaultAccUnit", TUnitKind::PerSecond2},
+            }
+            + N::profile()
+            + QList<TServoRow>{
             {"NewServoLabelMaxFollowError", 44, "Erreur poursuite maxi :",
              field("NewServoEditMaxFollowError", 3, 0, kAny, true, "Invalid following error", R, 10,
                    M(MaximalFollowingError), g7),
@@ -216,27 +570,35 @@ const TServoSeries& newSeries()
              "NewServoLabelBandWidthUnit", TUnitKind::None, "Hz"},
             {"NewServoLabelBreaking", 192, "Coefficient d'amortissement :",
              field("NewServoEditBreaking", 4, 0, 1, false, "Invalid breaking", R, 3, M(Gain), g7)},
-            {"NewServoLabelPOMSpeed", 35, "Vitesse home :",
-             field("NewServoEditPOMSpeed", 5, 0, kAny, true, "Invalid home velocity", R, 31, M(HomeVelocity), g7, 10),
-             "NewServoLabelPOMSpeedUnit", TUnitKind::PerSecond},
-            {"NewServoLabelPOMStopDistance", 36, "Décalage :",
-             field("NewServoEditPOMStopDistance", 5, -kAny, kAny, false, "Invalid stop distance", R, 7, M(HomeShift), g7),
-             "NewServoLabelPOMStopDistanceUnit", TUnitKind::Unit},
-            {"NewServoLabelMinLimit", 56, "Mini",
-             field("NewServoEditMinLimit", 6, -kAny, kAny, false, "Invalid min thrust", R, 20, M(MinimalThrust), g7),
-             "NewServoLabelMinLimitUnit", TUnitKind::Unit},
-            {"NewServoLabelMaxLimit", 57, "Maxi",
-             field("NewServoEditMaxLimit", 6, -kAny, kAny, false, "Invalid max thrust", R, 19, M(MaximalThrust), g7),
-             "NewServoLabelMaxLimitUnit", TUnitKind::Unit},
-        };
+            }
+            + N::home(5)
+            + N::limits(6);
         t.boxes = {
             {"NewServoCheckBoxEncoderInvert", 50, "Inversion de sens du codeur", 1, 8, M(EncoderInvert)},
-            {"NewServoCheckBoxModulo", 52, "Axe modulo", 1, 22, M(AxisModulo)},
-            {"NewServoCheckBoxSinus", 33, "Accélération / Décélération Sinus", 2, 28, M(Sinus)},
+            N::moduloBox(),
+            N::sinus(),
             {"NewServoCheckBoxRefInvert", 42, "Inversion", 3, 4, M(VoltageCommandInvert)},
             {"NewServoCheckBoxFilterActivated", 55, "Actif", 4, 11, M(FilterActivated)},
-            {"NewServoCheckBoxCardInput", 141, "Utiliser l'entrée de la carte", 5, 0, M(HomeCardInput)},
-            {"NewServoCheckBoxLimit", 55, "Activation", 6, 21, M(ThrustsActivation)},
+            N::cardInput(5),
+            N::limit(6),
+        };
+        t.groups = {
+            N::divers(),
+            {"NewServoGroupBoxEncoder", 47, " Codeur ", 1,
+             {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxEncoderInvert"}},
+            N::moduloGroup(),
+            {"NewServoGroupBoxPID", 37, " PID ", 3,
+             {"NewServoEditProportionnal", "NewServoEditDerive", "NewServoEditIntegral"}},
+            {"NewServoGroupBoxError", 43, " Contrôle ", 3, {"NewServoEditMaxFollowError", "NewServoEditMinPositionError"}},
+            {"NewServoGroupBoxAnticipation", 184, " Anticipation ", 3,
+             {"NewServoEditOutputVelocity", "NewServoEditVelocityFeedForward"}},
+            {"NewServoGroupBoxOutputVoltage", 143, " Consigne analogique ", 3,
+             {"NewServoEditControlVoltageOffset", "NewServoEditControlVoltageMaxi", "NewServoCheckBoxRefInvert"}},
+            {"NewServoGroupBoxTorque", 185, " Mode Couple ", 3, {"NewServoEditTorque"}},
+            {"NewServoGroupBoxFilter", 189, " Filtre de réjection ", 4,
+             {"NewServoCheckBoxFilterActivated", "NewServoEditCentralFrequency", "NewServoEditBandWidth",
+              "NewServoEditBreaking"}},
+            N::limitGroup(6),
         };
         t.activation = {0, 3, 5, 1, 2, 6};
         t.close = {0, 2, 1, 3, 4, 6, 5};
@@ -245,63 +607,28 @@ const TServoSeries& newSeries()
         t.profilePage = 2;
         t.homePage = 5;
         t.limitPage = 6;
-        t.unitCombo = "NewServoComboBoxAxisUnit";
-        t.unitLabel = "NewServoLabelAxisUnit";
-        t.homeCombo = "NewServoComboBoxPOMType";
-        t.homeLabel = "NewServoLabelPOMType";
-        t.homeInput = "NewServoEditPOMInput";
-        t.homeInputLabel = "NewServoLabelPOMInput";
-        t.cardInput = "NewServoCheckBoxCardInput";
-        t.sinusBox = "NewServoCheckBoxSinus";
-        t.sinvalEdit = "NewServoEditSinval";
-        t.sinvalLabel = "NewServoLabelSinval";
-        t.limitBox = "NewServoCheckBoxLimit";
-        t.minLimit = "NewServoEditMinLimit";
-        t.maxLimit = "NewServoEditMaxLimit";
-        t.resolution = "NewServoEditEncoderResolution";
-        t.motorImage = "NewServoImageMotor";
-        t.homeImage = "NewServoImagePOM";
-        t.axisUnit = M(AxisUnit);
-        t.homeType = M(HomeType);
-        t.encoderResolution = M(EncoderResolution);
-        t.homeText = [](TCard& c) -> QString& { return c.KXM.HomeInput; };
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXM.DefaultVelocity, c.KXM.DefaultAcceleration, c.KXM.DefaultDeceleration,
-                                  double(c.KXM.EncoderResolution), c.KXM.UnitPerRevolution};
-        };
+        N::names(t);
         t.manual.page = 7;
-        t.statusEdits = {"NewServoEditStatePosition", "NewServoEditStateError", "NewServoEditStateVelocity",
-                         "NewServoEditStateControlVoltage"};
+        t.statusEdits = {{"NewServoEditStatePosition", 108, "Position"},
+                         {"NewServoEditStateError", 109, "Erreur de poursuite"},
+                         {"NewServoEditStateVelocity", 203, "Vitesse"},
+                         {"NewServoEditStateControlVoltage", 124, "Consigne"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXBStatus st = status.KXBStatus();
+            return TStatusShown{{st.Position, st.Fe, st.Vitesse, st.Voltage}, st.Flags};
+        };
         t.statusBits = {{"NewServoBitCheckBoxZ", 0x08, "Zero_s"},       {"NewServoBitCheckBoxSensor1", 0x10, "Sensor1_s"},
                         {"NewServoBitCheckBoxSensor2", 0x20, "Sensor2_s"}, {"NewServoBitCheckBoxMove", 0x02, "Move_s"},
                         {"NewServoBitCheckBoxHome", 0x40, "Home_s"},     {"NewServoBitCheckBoxFemax", 0x04, "Femax_s"}};
         t.homeStateOnOff = false;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.17, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.2, 0.2, P::UnitLine, "NewServoLabelAxisUnit"},
-            {0.215, 0.2, P::Value, "NewServoLabelProgramZero", "NewServoEditProgramZero", U},
-            {0.245, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.275, 0.2, P::Sinus},
-            {0.29, 0.2, P::Tight, "NewServoLabelDefaultSpeed", "NewServoEditDefaultSpeed", TUnitKind::PerSecond},
-            {0.305, 0.2, P::Tight, "NewServoLabelDefaultAcc", "NewServoEditDefaultAcc", TUnitKind::PerSecond2},
-            {0.32, 0.2, P::Tight, "NewServoLabelDefaultDec", "NewServoEditDefaultDec", TUnitKind::PerSecond2},
-            {0.35, 0.1, P::Heading, nullptr, nullptr, {}, 5},
-            {0.38, 0.2, P::HomeType},
-            {0.395, 0.2, P::Value, "NewServoLabelPOMSpeed", "NewServoEditPOMSpeed", TUnitKind::PerSecond},
-            {0.41, 0.2, P::Value, "NewServoLabelPOMStopDistance", "NewServoEditPOMStopDistance", U},
-            {0.425, 0.2, P::CardInput},
-            {0.455, 0.1, P::Heading, nullptr, nullptr, {}, 1},
-            {0.485, 0.2, P::State, "NewServoCheckBoxModulo"},
-            {0.5, 0.2, P::Value, "NewServoLabelModuloValue", "NewServoEditModuloValue", U},
-            {0.515, 0.2, P::Value, "NewServoLabelEncoderResolution", "NewServoEditEncoderResolution"},
-            {0.53, 0.2, P::Value, "NewServoLabelStepPerRotation", "NewServoEditStepPerRotation", U},
+        t.print = newNamesHead(5, 1)
+            + QList<TPrintRow>{
             {0.545, 0.2, P::State, "NewServoCheckBoxEncoderInvert"},
-            {0.575, 0.1, P::Heading, nullptr, nullptr, {}, 6},
-            {0.59, 0.2, P::Tight, "NewServoLabelMinLimit", "NewServoEditMinLimit", U},
-            {0.605, 0.2, P::Tight, "NewServoLabelMaxLimit", "NewServoEditMaxLimit", U},
-            {0.62, 0.2, P::State, "NewServoCheckBoxLimit"},
+            }
+            + limitLines(TNaming::New, 6, 0.575, 0.59)
+            + QList<TPrintRow>{
             {0.65, 0.1, P::Heading, nullptr, nullptr, {}, 3},
             {0.68, 0.2, P::Value, "NewServoLabelMaxFollowError", "NewServoEditMaxFollowError", U},
             {0.695, 0.2, P::Value, "NewServoLabelMinPositioningError", "NewServoEditMinPositionError", U},
@@ -320,7 +647,7 @@ const TServoSeries& newSeries()
              "NewServoLabelCentralFrequencyUnit"},
             {0.92, 0.2, P::Value, "NewServoLabelBandWidth", "NewServoEditBandWidth", {}, 0, "NewServoLabelBandWidthUnit"},
             {0.935, 0.2, P::Value, "NewServoLabelBreaking", "NewServoEditBreaking"},
-        };
+            };
         return t;
     }();
     return s;
@@ -337,12 +664,11 @@ const TServoSeries& firstSeries()
         t.tabText = 20;
         t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Prise d'origine", "Butées", "Manuel"};
         t.statusInterval = 333;
-        const TFormat g7 = oldGeneral(7, 2), g3 = oldGeneral(3, 1), W{};
+        const TFormat g7 = oldGeneral(7, 2), W{};
         const TWrite R = TWrite::Real;
-        t.rows = {
-            {"ProgramZeroLabel", 29, "Zéro programme :",
-             field("ProgramZeroEdit", 0, -kAny, kAny, false, "Invalid program zero", R, 33, B(ProgramZero), g7),
-             "ProgramZeroUnitLabel", TUnitKind::Unit},
+        using N = TFirstNames<TKXB, &TCard::KXB>;
+        t.rows = QList<TServoRow>{N::zero()}
+            + QList<TServoRow>{
             {"ModuloValueLabel", 53, "Valeur :",
              field("ModuloValueEdit", 1, 0, kAny, true, "Invalid modulo value", R, 23, B(ModuloValue), g7),
              "ModuloValueUnitLabel", TUnitKind::Unit},
@@ -352,54 +678,36 @@ const TServoSeries& firstSeries()
             {"StepPerRotationLabel", 49, "Unité par tour :",
              field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, B(UnitPerRevolution), g7),
              "StepPerRotationUnitLabel", TUnitKind::PerRevolution},
-            {"SinvalLabel", 145, "Valeur :",
-             field("SinvalEdit", 2, 0, 10, false, "Invalid sinus value", R, 27, B(SinusValue), g3)},
-            {"DefaultSpeedLabel", 30, "Vitesse par défaut",
-             field("DefaultSpeedEdit", 2, 0, kAny, true, "Invalid default speed", R, 32, B(DefaultVelocity), g7),
-             "DefaultSpeedUnitLabel", TUnitKind::PerSecond},
-            {"DefaultDeceLabel", 32, "Décélération par défaut",
-             field("DefaultDeceEdit", 2, 0, kAny, true, "Invalid default deceleration", R, 6, B(DefaultDeceleration), g7),
-             "DefaultDeceUnitLabel", TUnitKind::PerSecond2},
-            {"DefaultAccLabel", 31, "Accélération par défaut",
-             field("DefaultAccEdit", 2, 0, kAny, true, "Invalid default acceleration", R, 1, B(DefaultAcceleration), g7),
-             "DefaultAccUnitLabel", TUnitKind::PerSecond2},
-            {"MaxFollowErrorLabel", 44, "Erreur poursuite maxi :",
-             field("MaxFollowErrorEdit", 3, 0, kAny, true, "Invalid following error", R, 10, B(MaximalFollowingError), g7),
-             "MaxFollowErrorUnitLabel", TUnitKind::Unit},
-            {"MinPositioningErrorLabel", 45, "Erreur de position mini :",
-             field("MinPositionErrorEdit", 3, 0, kAny, true, "Invalid positioning error", R, 26, B(MinimalPositionError), g7),
-             "MinPositioningErrorUnitLabel", TUnitKind::Unit},
-            {"OutputVelocityLabel", 46, "Anticipation de vitesse :",
-             field("OutputVelocityEdit", 3, 0, 65535, false, "Invalid output velocity", R, 25, B(OutputVelocity), W, 0, true)},
-            {"VelocityFeedForwardLabel", 101, "Anticipation d'accélération :",
-             field("VelocityFeedForwardEdit", 3, 0, 65535, false, "Invalid velocity feed forward", R, 30,
-                   B(VelocityFeedForward), W, 0, true)},
-            {"IntegralGainLabel", 40, "Intégrale :",
-             field("IntegralEdit", 3, 0, 65535, false, "Invalid integral", R, 14, B(Integral), W, 0, true)},
-            {"DerivativeGainLabel", 39, "Dérivée :",
-             field("DeriveEdit", 3, 0, 65535, false, "Invalid derived", R, 13, B(Derived), W, 0, true)},
-            {"ProportionnalGainLabel", 38, "Proportionnel :",
-             field("ProportionnalEdit", 3, 0, 65535, true, "Invalid proportionnal", R, 15, B(Proportionnal), W, 0, true)},
+            }
+            + N::profile()
+            + N::regulation()
+            + QList<TServoRow>{
             {"POMSpeedLabel", 35, "Vitesse home :",
              field("POMSpeedEdit", 4, 0, kAny, true, "Invalid home velocity", R, 31, B(HomeVelocity), g7),
              "POMSpeedUnitLabel", TUnitKind::PerSecond},
             {"POMStopDistanceLabel", 36, "Décalage :",
              field("POMStopDistanceEdit", 4, -kAny, kAny, false, "Invalid stop distance", R, 7, B(HomeShift), g7),
              "POMStopDistanceUnitLabel", TUnitKind::Unit},
-            {"MinLimitLabel", 56, "Mini",
-             field("MinLimitEdit", 5, -kAny, kAny, false, "Invalid min thrust", R, 20, B(MinimalThrust), g7),
-             "MinLimitUnitLabel", TUnitKind::Unit},
-            {"MaxLimitLabel", 57, "Maxi",
-             field("MaxLimitEdit", 5, -kAny, kAny, false, "Invalid max thrust", R, 19, B(MaximalThrust), g7),
-             "MaxLimitUnitLabel", TUnitKind::Unit},
-        };
+            }
+            + N::limits(5);
         t.boxes = {
             {"EncoderInvertCheckBox", 50, "Inversion de sens du codeur", 1, 8, B(EncoderInvert)},
-            {"ModuloCheckBox", 52, "Axe modulo", 1, 22, B(AxisModulo)},
-            {"SinusCheckBox", 33, "Accélération / Décélération Sinus", 2, 28, B(Sinus)},
+            N::moduloBox(),
+            N::sinus(),
             {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, B(VoltageCommandInvert)},
-            {"CardInputCheckBox", 141, "Utiliser l'entrée de la carte", 4, 0, B(HomeCardInput)},
-            {"LimitCheckBox", 55, "Activation", 5, 21, B(ThrustsActivation)},
+            N::cardInput(4),
+            N::limit(5),
+        };
+        t.groups = {
+            N::divers(),
+            {"EncoderGroupBox", 47, " Codeur ", 1,
+             {"EncoderResolutionEdit", "StepPerRotationEdit", "EncoderInvertCheckBox"}},
+            {"ModuloGroupBox", 51, " Modulo ", 1, {"ModuloCheckBox", "ModuloValueEdit"}},
+            {"PIDGroupBox", 37, " Gains ", 3,
+             {"ProportionnalEdit", "DeriveEdit", "IntegralEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit",
+              "RefInvertCheckBox"}},
+            {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit"}},
+            N::limitGroup(5),
         };
         t.activation = {0, 3, 4, 1, 2, 5};
         t.close = {0, 3, 4, 1, 2, 5};
@@ -408,50 +716,24 @@ const TServoSeries& firstSeries()
         t.profilePage = 2;
         t.homePage = 4;
         t.limitPage = 5;
-        t.unitCombo = "AxisUnitComboBox";
-        t.unitLabel = "AxisUnitLabel";
-        t.homeCombo = "POMTypeComboBox";
-        t.homeLabel = "POMTypeLabel";
-        t.homeInput = "POMInputEdit";
-        t.homeInputLabel = "POMInputLabel";
-        t.cardInput = "CardInputCheckBox";
-        t.sinusBox = "SinusCheckBox";
-        t.sinvalEdit = "SinvalEdit";
-        t.sinvalLabel = "SinvalLabel";
-        t.limitBox = "LimitCheckBox";
-        t.minLimit = "MinLimitEdit";
-        t.maxLimit = "MaxLimitEdit";
-        t.resolution = "EncoderResolutionEdit";
-        t.motorImage = "MotorImage";
-        t.homeImage = "POMImage";
-        t.axisUnit = B(AxisUnit);
-        t.homeType = B(HomeType);
-        t.encoderResolution = B(EncoderResolution);
-        t.homeText = [](TCard& c) -> QString& { return c.KXB.HomeInput; };
-        t.profile = [](const TCard& c) {
-            return TMotionProfile{c.KXB.DefaultVelocity, c.KXB.DefaultAcceleration, c.KXB.DefaultDeceleration,
-                                  double(c.KXB.EncoderResolution), c.KXB.UnitPerRevolution};
-        };
+        N::names(t);
         t.manual.sixModes = false;
         t.manual.page = 6;
         t.manual.forceOutput = 0;
         t.manual.homeButton = true;
         t.manual.loopOnName = "LoopButton";
         t.manual.loopOffName = "UnLoopButton";
-        t.statusEdits = {"StatePositionEdit", "StateErrorEdit"};
+        t.statusEdits = {{"StatePositionEdit", 108, "Position"}, {"StateErrorEdit", 109, "Erreur de poursuite"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXBStatus st = status.KXBStatus();
+            return TStatusShown{{st.Position, st.Fe}, st.Flags};
+        };
         t.statusBits = {{"ZCheckBox", 0x08, " Z"}, {"SensorCheckBox", 0x10, "Capteur", 130}};
         t.homeStateOnOff = true;
         using P = TPrintRow;
         const TUnitKind U = TUnitKind::Unit;
-        t.print = {
-            {0.2, 0.1, P::Heading, nullptr, nullptr, {}, 0},
-            {0.23, 0.2, P::UnitLine, "AxisUnitLabel"},
-            {0.245, 0.2, P::Value, "ProgramZeroLabel", "ProgramZeroEdit", U},
-            {0.275, 0.1, P::Heading, nullptr, nullptr, {}, 2},
-            {0.305, 0.2, P::Sinus},
-            {0.32, 0.2, P::Tight, "DefaultSpeedLabel", "DefaultSpeedEdit", TUnitKind::PerSecond},
-            {0.335, 0.2, P::Tight, "DefaultAccLabel", "DefaultAccEdit", TUnitKind::PerSecond2},
-            {0.35, 0.2, P::Tight, "DefaultDeceLabel", "DefaultDeceEdit", TUnitKind::PerSecond2},
+        t.print = firstNamesHead()
+            + QList<TPrintRow>{
             {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 4},
             {0.41, 0.2, P::HomeType},
             {0.425, 0.2, P::Value, "POMSpeedLabel", "POMSpeedEdit", TUnitKind::PerSecond},
@@ -463,20 +745,196 @@ const TServoSeries& firstSeries()
             {0.545, 0.2, P::Value, "EncoderResolutionLabel", "EncoderResolutionEdit"},
             {0.56, 0.2, P::Value, "StepPerRotationLabel", "StepPerRotationEdit", U},
             {0.575, 0.2, P::State, "EncoderInvertCheckBox"},
-            {0.605, 0.1, P::Heading, nullptr, nullptr, {}, 5},
-            {0.62, 0.2, P::Tight, "MinLimitLabel", "MinLimitEdit", U},
-            {0.635, 0.2, P::Tight, "MaxLimitLabel", "MaxLimitEdit", U},
-            {0.65, 0.2, P::State, "LimitCheckBox"},
-            {0.68, 0.1, P::Heading, nullptr, nullptr, {}, 3},
-            {0.71, 0.2, P::Value, "MaxFollowErrorLabel", "MaxFollowErrorEdit", U},
-            {0.725, 0.2, P::Value, "MinPositioningErrorLabel", "MinPositionErrorEdit", U},
-            {0.74, 0.2, P::Value, "ProportionnalGainLabel", "ProportionnalEdit"},
-            {0.755, 0.2, P::Value, "DerivativeGainLabel", "DeriveEdit"},
-            {0.77, 0.2, P::Value, "IntegralGainLabel", "IntegralEdit"},
-            {0.785, 0.2, P::Value, "OutputVelocityLabel", "OutputVelocityEdit"},
-            {0.8, 0.2, P::Value, "VelocityFeedForwardLabel", "VelocityFeedForwardEdit"},
-            {0.815, 0.2, P::State, "RefInvertCheckBox"},
+            }
+            + limitLines(TNaming::First, 5, 0.605, 0.62)
+            + firstNamesRegulation(0.68);
+        return t;
+    }();
+    return s;
+}
+
+#define L(F) rec<&TCard::KXL, &TKXL::F>()
+#define Q(F) rec<&TCard::KXQ, &TKXQ::F>()
+
+const TServoSeries& ssiSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXLCard;
+        t.formText = 65;
+        t.design = "Axe Servo";
+        t.notebook = "TabbedNotebook";
+        t.tabText = 160;
+        t.tabs = {"Axe", "Codeur", "Profil de vitesse", "Régulation", "Butées", "Manuel"};
+        t.statusInterval = 333;
+        const TFormat g7 = oldGeneral(7, 2), g10 = oldGeneral(10, 0), W{};
+        const TWrite R = TWrite::Real;
+        using N = TFirstNames<TKXL, &TCard::KXL>;
+        t.rows = QList<TServoRow>{N::zero()}
+            + QList<TServoRow>{
+            {"NbPointLabel", 148, "Nombre de points :",
+             field("NbPointEdit", 1, 0, kAny, true, "Invalid number of points", R, 23, L(ModuloValue), g10)},
+            {nullptr, 0, "",
+             field("EncoderResolutionEdit", 1, 1, 65535, false, "Invalid encoder resolution", TWrite::Word, 9,
+                   L(EncoderResolution), W, 1, true),
+             "EncoderResolutionUnitLabel", TUnitKind::None, "points"},
+            {"StepPerRotationLabel", 151, "pour",
+             field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, L(UnitPerRevolution), g7),
+             "StepPerRotationUnitLabel", TUnitKind::Unit},
+            {"NbBitLabel", 149, "Nombre de bits :",
+             field("NbBitEdit", 1, 1, 25, false, "Invalid number of bits", TWrite::Byte, 22, L(EncoderBits), W, 0, true)},
+            }
+            + N::profile()
+            + N::regulation()
+            + N::limits(4);
+        t.boxes = {
+            N::sinus(),
+            {"RefInvertCheckBox", 42, "Inversion du sens de la consigne", 3, 4, L(VoltageCommandInvert)},
+            N::limit(4),
         };
+        t.groups = {
+            N::divers(),
+            {"ModuloGroupBox", 146, " Interface SSI ", 1, {"NbPointEdit", "NbBitEdit", "FreqEdit"}},
+            {"EncoderGroupBox", 147, " Echelle ", 1, {"EncoderResolutionEdit", "StepPerRotationEdit"}},
+            {"PIDGroupBox", 37, " Gains ", 3,
+             {"ProportionnalEdit", "IntegralEdit", "DeriveEdit", "OutputVelocityEdit", "VelocityFeedForwardEdit"}},
+            {"ErrorGroupBox", 43, " Erreurs ", 3, {"MaxFollowErrorEdit", "MinPositionErrorEdit", "RefInvertCheckBox"}},
+            N::limitGroup(4),
+        };
+        t.activation = {0, 3, 1, 2, 4};
+        t.close = {0, 3, 1, 2, 4};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = -1;
+        t.limitPage = 4;
+        N::names(t);
+        t.clockDivider = L(EncoderDivisor);
+        t.manual.sixModes = false;
+        t.manual.page = 5;
+        t.manual.raz = false;
+        t.manual.forceOutput = 0;
+        t.manual.loopOnName = "LoopButton";
+        t.manual.loopOffName = "UnLoopButton";
+        t.statusEdits = {{"StatePositionEdit", 108, "Position"}, {"StateErrorEdit", 109, "Erreur de poursuite"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXLStatus st = status.KXLStatus();
+            return TStatusShown{{st.Position, st.Fe}, st.Flags};
+        };
+        t.statusBits = {{"SensorCheckBox", 0x10, "Capteur", 130}};
+        t.homeStateOnOff = false;
+        using P = TPrintRow;
+        const TUnitKind U = TUnitKind::Unit;
+        t.print = firstNamesHead()
+            + QList<TPrintRow>{
+            {0.38, 0.1, P::Heading, nullptr, nullptr, {}, 1},
+            {0.41, 0.2, P::Value, "NbPointLabel", "NbPointEdit"},
+            {0.425, 0.2, P::Value, "NbBitLabel", "NbBitEdit"},
+            {0.44, 0.2, P::Value, "FreqLabel", "FreqEdit", {}, 0, "FreqUnitLabel"},
+            {0.455, 0.2, P::Numbered, nullptr, "EncoderResolutionEdit", {}, 48},
+            {0.47, 0.2, P::Numbered, nullptr, "StepPerRotationEdit", U, 49},
+            }
+            + limitLines(TNaming::First, 4, 0.5, 0.53)
+            + firstNamesRegulation(0.59);
+        return t;
+    }();
+    return s;
+}
+
+const TServoSeries& stepperSeries()
+{
+    static const TServoSeries s = [] {
+        TServoSeries t{};
+        t.model = TModel::KXQCard;
+        t.formText = 250;
+        t.design = "";
+        t.notebook = "NewServoTabbedNotebook";
+        t.tabText = 230;
+        t.tabs = {"Axe", "Moteur", "Profil de vitesse", "Prise d'origine", "Butées", "Manuel"};
+        t.statusInterval = 200;
+        const TFormat g7 = newGeneral(7, 7);
+        const TWrite R = TWrite::Real, Wd = TWrite::Word;
+        using N = TNewNames<TKXQ, &TCard::KXQ>;
+        t.rows = QList<TServoRow>{N::zero(), N::modulo()}
+            + QList<TServoRow>{
+            {"NewServoLabelEncoderResolution", 238, "Résolution :",
+             field("NewServoEditEncoderResolution", 1, 0, 65535, true, "Invalid encoder resolution", Wd, 9,
+                   Q(EncoderResolution), TFormat{}, 1, true),
+             "NewServoLabelEncoderResolutionUnit", TUnitKind::None, "pas"},
+            {"NewServoLabelStepPerRotation", 249, "Unité par tour :",
+             field("NewServoEditStepPerRotation", 1, 0, kAny, true, "Invalid step per rotation", R, 29,
+                   Q(UnitPerRevolution), g7, 10),
+             "NewServoLabelStepPerRotationUnit", TUnitKind::PerRevolution},
+            {"NewServoLabelTHigh", 0, "THigh :",
+             field("NewServoEditTHigh", 1, 0, 511, true, "Invalid THigh", Wd, 2, Q(THigh), g7, 16, true),
+             "NewServoLabelTHighUnit", TUnitKind::None, "1/2 µs"},
+            {"NewServoLabelTSetupHold", 0, "TSetup/THold :",
+             field("NewServoEditTSetupHold", 1, 0, 511, true, "Invalid TSetup", Wd, 3, Q(TSetupHold), g7, 16, true),
+             "NewServoLabelTSetupHoldUnit", TUnitKind::None, "1/2 µs"},
+            }
+            + N::profile()
+            + N::home(3)
+            + N::limits(4);
+        t.boxes = {
+            {"NewServoCheckBoxMotorInvert", 240, "Inversion du sens du moteur", 1, 8, Q(MotorInvert)},
+            {"NewServoCheckBoxEnableInvert", 241, "Inversion de l'entrée Enable", 1, 11, Q(EnableInvert)},
+            {"NewServoCheckBoxILimitInvert", 242, "Inversion de l'entrée ILimit", 1, 12, Q(ILimitInvert)},
+            N::moduloBox(),
+            {"NewServoCheckBoxPulseInvert", 243, "Inversion des impulsions", 1, 4, Q(PulseInvert)},
+            N::sinus(),
+            N::cardInput(3),
+            N::limit(4),
+        };
+        t.groups = {
+            N::divers(),
+            {"NewServoGroupBoxEncoder", 237, " Moteur", 1,
+             {"NewServoEditEncoderResolution", "NewServoEditStepPerRotation", "NewServoCheckBoxMotorInvert",
+              "NewServoCheckBoxEnableInvert", "NewServoCheckBoxILimitInvert"}},
+            N::moduloGroup(),
+            {"NewServoGroupBoxAdvanced", 248, " Avancé ", 1,
+             {"NewServoCheckBoxPulseInvert", "NewServoEditTHigh", "NewServoEditTSetupHold"}},
+            N::limitGroup(4),
+        };
+        t.activation = {0, 3, 1, 2, 4};
+        t.close = {0, 2, 1, 4, 3};
+        t.axisPage = 0;
+        t.encoderPage = 1;
+        t.profilePage = 2;
+        t.homePage = 3;
+        t.limitPage = 4;
+        N::names(t);
+        t.refusedHomeTypes = {1, 2, 7, 8, 9, 10};   // they need the encoder's zero pulse
+        t.refusedHomeText = 244;
+        t.manual.page = 5;
+        t.manual.force = false;
+        t.manual.outputs = true;
+        t.manual.loopGroupText = 245;
+        t.manual.loopOnName = "NewServoBitBtnLoopActive";
+        t.manual.loopOnText = 246;
+        t.manual.loopOffName = "NewServoBitBtnLoopInactive";
+        t.manual.loopOffText = 247;
+        t.enableInvertBox = "NewServoCheckBoxEnableInvert";
+        t.iLimitInvertBox = "NewServoCheckBoxILimitInvert";
+        t.statusEdits = {{"NewServoEditStatePosition", 108, "Position"}, {"NewServoEditStateVelocity", 203, "Vitesse"}};
+        t.status = [](const TCardStatus& status) {
+            const TKXQStatus st = status.KXQStatus();
+            return TStatusShown{{st.Position, st.Vitesse}, st.Flags};
+        };
+        t.statusBits = {{"NewServoBitCheckBoxSensor1", 0x10, "Sensor1_s"}, {"NewServoBitCheckBoxSensor2", 0x20, "Sensor2_s"},
+                        {"NewServoBitCheckBoxMove", 0x02, "Move_s"},       {"NewServoBitCheckBoxHome", 0x40, "Home_s"}};
+        t.loopCaption = false;
+        t.homeStateOnOff = false;
+        using P = TPrintRow;
+        t.print = newNamesHead(3, 1)
+            + QList<TPrintRow>{
+            {0.545, 0.2, P::State, "NewServoCheckBoxMotorInvert"},
+            {0.56, 0.2, P::State, "NewServoCheckBoxEnableInvert"},
+            {0.575, 0.2, P::State, "NewServoCheckBoxILimitInvert"},
+            {0.59, 0.2, P::State, "NewServoCheckBoxPulseInvert"},
+            {0.605, 0.2, P::Literal, "THigh : ", "NewServoEditTHigh", {}, 0, "NewServoLabelTHighUnit"},
+            {0.62, 0.2, P::Literal, "TSetup/THold : ", "NewServoEditTSetupHold", {}, 0, "NewServoLabelTSetupHoldUnit"},
+            }
+            + limitLines(TNaming::New, 4, 0.65, 0.68);
         return t;
     }();
     return s;
@@ -484,6 +942,8 @@ const TServoSeries& firstSeries()
 
 #undef M
 #undef B
+#undef L
+#undef Q
 
 TFrameSpec frameSpec(const TServoSeries& s)
 {
@@ -507,11 +967,19 @@ void showPicture(QLabel* label, const QString& file)
         label->setPixmap(QPixmap::fromImage(image));
 }
 
+const TServoSeries& seriesOf(TModel model)
+{
+    switch (model) {
+    case TModel::KXBCard: return firstSeries();
+    case TModel::KXLCard: return ssiSeries();
+    case TModel::KXQCard: return stepperSeries();
+    default: return newSeries();
+    }
+}
+
 } // namespace
 
-TServoDialog::TServoDialog(TModel model)
-    : TCardFrame(frameSpec(model == TModel::KXBCard ? firstSeries() : newSeries())),
-      series_(model == TModel::KXBCard ? firstSeries() : newSeries())
+TServoDialog::TServoDialog(TModel model) : TCardFrame(frameSpec(seriesOf(model))), series_(seriesOf(model))
 {
     Build();
 }
@@ -531,9 +999,15 @@ void TServoDialog::Build()
     notebook_->setObjectName(QString::fromLatin1(s.notebook));
     layout->addWidget(notebook_);
     QList<QGridLayout*> grids;
+    TManualSpec manual = s.manual;
+    // The outputs' inversions are the option boxes as they stand.
+    if (s.enableInvertBox)
+        manual.enableInvert = [this] { return boxes_.value(QString::fromLatin1(series_.enableInvertBox))->isChecked(); };
+    if (s.iLimitInvertBox)
+        manual.iLimitInvert = [this] { return boxes_.value(QString::fromLatin1(series_.iLimitInvertBox))->isChecked(); };
     for (int i = 0; i < s.tabs.size(); ++i) {
         if (i == s.manual.page) {
-            manual_ = new TManualPage(*this, s.manual, [this] { return series_.profile(Card()); });
+            manual_ = new TManualPage(*this, manual, [this] { return series_.profile(Card()); });
             notebook_->addTab(manual_, QString::fromUtf8(s.tabs[i]));
             grids.append(nullptr);
             continue;
@@ -549,10 +1023,22 @@ void TServoDialog::Build()
             setTag(l, text);
         return l;
     };
-    auto place = [&](int page, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
-        QGridLayout* g = grids[page];
+    // The group boxes lead their pages, in their order; a control named in
+    // one goes into its grid.
+    QMap<QString, QGridLayout*> groupGrids;
+    for (const TServoGroup& g : s.groups) {
+        auto* box = named(new QGroupBox(QString::fromUtf8(g.caption)), g.name, g.text);
+        auto* grid = new QGridLayout(box);
+        grids[g.page]->addWidget(box, grids[g.page]->rowCount(), 0, 1, 3);
+        for (const char* member : g.members)
+            groupGrids.insert(QString::fromLatin1(member), grid);
+    }
+    auto gridOf = [&](int page, const char* key) { return groupGrids.value(QString::fromLatin1(key), grids[page]); };
+    auto place = [&](int page, const char* key, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
+        QGridLayout* g = gridOf(page, key);
         const int row = g->rowCount();
-        g->addWidget(a, row, 0);
+        if (a)
+            g->addWidget(a, row, 0);
         if (b)
             g->addWidget(b, row, 1);
         if (c)
@@ -563,33 +1049,41 @@ void TServoDialog::Build()
     unitCombo_->setObjectName(QString::fromLatin1(s.unitCombo));
     for (const char* item : {"mm", "points", "degrés", "radians", "pouces", "tours", "m", "unités"})
         unitCombo_->addItem(QString::fromUtf8(item));
-    place(s.axisPage, label(s.unitLabel, 28, QStringLiteral("Unité :")), unitCombo_);
+    place(s.axisPage, s.unitCombo, label(s.unitLabel, 28, QStringLiteral("Unité :")), unitCombo_);
     connect(unitCombo_, &QComboBox::currentIndexChanged, this, &TServoDialog::UnitLabels);
     GuardFocus(unitCombo_);
-    homeCombo_ = new QComboBox;
-    homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
-    for (const char* item :
-         {"0 : Immédiate", "1 : Sur zéro codeur en sens +", "2 : Sur zéro codeur en sens -", "3 : Sur capteur en sens +",
-          "4 : Sur capteur en sens -", "5 : Rapide sur capteur en sens +", "6 : Rapide sur capteur en sens -",
-          "7 : Sur capteur et zéro codeur en sens +", "8 : Sur capteur et zéro codeur en sens -",
-          "9 : Rapide sur capteur et zéro codeur en sens +", "10 : Rapide sur capteur et zéro codeur en sens -"})
-        homeCombo_->addItem(QString::fromUtf8(item));
-    place(s.homePage, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
+    if (s.homePage >= 0) {
+        homeCombo_ = new QComboBox;
+        homeCombo_->setObjectName(QString::fromLatin1(s.homeCombo));
+        for (const char* item :
+             {"0 : Immédiate", "1 : Sur zéro codeur en sens +", "2 : Sur zéro codeur en sens -", "3 : Sur capteur en sens +",
+              "4 : Sur capteur en sens -", "5 : Rapide sur capteur en sens +", "6 : Rapide sur capteur en sens -",
+              "7 : Sur capteur et zéro codeur en sens +", "8 : Sur capteur et zéro codeur en sens -",
+              "9 : Rapide sur capteur et zéro codeur en sens +", "10 : Rapide sur capteur et zéro codeur en sens -"})
+            homeCombo_->addItem(QString::fromUtf8(item));
+        place(s.homePage, s.homeCombo, label(s.homeLabel, 34, QStringLiteral("Type :")), homeCombo_);
+    }
 
     for (const TServoRow& r : s.rows) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(r.field.control));
         Colour(edit, kSilverColour);
         QLabel* unit = r.unitLabel ? label(r.unitLabel, 0, QString::fromUtf8(r.fixedUnit)) : nullptr;
-        place(r.field.page, label(r.label, r.labelText, QString::fromUtf8(r.caption)), edit, unit);
+        QLabel* caption = r.label ? label(r.label, r.labelText, QString::fromUtf8(r.caption)) : nullptr;
+        place(r.field.page, r.field.control, caption, edit, unit);
         BindField(edit, r.field);
+    }
+    if (s.clockDivider.get) {
+        divider_ = new TClockDivider(*this, s.encoderPage, [this] { StorePage(series_.encoderPage); });
+        QGridLayout* g = gridOf(s.encoderPage, "FreqEdit");
+        divider_->Place(g, g->rowCount());
     }
     for (const TServoBox& b : s.boxes) {
         auto* box = new QCheckBox(QString::fromUtf8(b.caption));
         box->setObjectName(QString::fromLatin1(b.name));
         setTag(box, b.text);
         boxes_.insert(box->objectName(), box);
-        place(b.page, box);
+        place(b.page, b.name, box);
         AddOptionBox(box);
         if (b.param == 0)
             continue;   // the card-input box has no handler: it reaches the record with its page
@@ -601,28 +1095,31 @@ void TServoDialog::Build()
             choice.after = [this] { MotorPicture(); };
         BindChoice(box, choice);
     }
-    homeInput_ = new QLineEdit;
-    homeInput_->setObjectName(QString::fromLatin1(s.homeInput));
-    homeInput_->setMaxLength(255);
-    Colour(homeInput_, kSilverColour);
-    place(s.homePage, label(s.homeInputLabel, 142, QStringLiteral("Entrée :")), homeInput_);
-    BindFreeText(homeInput_, TFocus::Notebook);
-    cardInput_ = boxes_.value(QString::fromLatin1(s.cardInput));
+    if (s.homePage >= 0) {
+        homeInput_ = new QLineEdit;
+        homeInput_->setObjectName(QString::fromLatin1(s.homeInput));
+        homeInput_->setMaxLength(255);
+        Colour(homeInput_, kSilverColour);
+        place(s.homePage, s.homeInput, label(s.homeInputLabel, 142, QStringLiteral("Entrée :")), homeInput_);
+        BindFreeText(homeInput_, TFocus::Notebook);
+        cardInput_ = boxes_.value(QString::fromLatin1(s.cardInput));
 
-    TChoice home;
-    home.page = s.homePage;
-    home.write = TWrite::Byte;
-    home.param = 17;   // the home type
-    home.turnBackWhenInvalid = false;
-    home.revert = [this] { LoadPage(series_.homePage); };
-    home.after = [this] { HomePicture(); };
-    home.alsoDisabled = {cardInput_};
-    BindChoice(homeCombo_, home);
+        TChoice home;
+        home.page = s.homePage;
+        home.write = TWrite::Byte;
+        home.param = 17;   // the home type
+        home.turnBackWhenInvalid = false;
+        home.revert = [this] { LoadPage(series_.homePage); };
+        home.invalid = [this] { RefuseHomeType(); };
+        home.after = [this] { HomePicture(); };
+        home.alsoDisabled = {cardInput_};
+        BindChoice(homeCombo_, home);
+        homeImage_ = label(s.homeImage, 0, QString());
+        place(s.homePage, s.homeImage, homeImage_);
+    }
 
     motorImage_ = label(s.motorImage, 0, QString());
-    homeImage_ = label(s.homeImage, 0, QString());
-    place(s.profilePage, motorImage_);
-    place(s.homePage, homeImage_);
+    place(s.profilePage, s.motorImage, motorImage_);
 
     for (int i = 0; i < s.tabs.size(); ++i) {
         if (!grids[i])
@@ -634,21 +1131,20 @@ void TServoDialog::Build()
         help->setObjectName(QStringLiteral("HelpButton%1").arg(i));
         setTag(help, kHelpText);
         grids[i]->setRowStretch(grids[i]->rowCount(), 1);
-        place(i, print, help);
+        place(i, "", print, help);
         BindPrintHelp(print, help);
     }
 
     // The status controls of the manual page.
     QGridLayout* st = manual_->StateGrid();
-    const int statusTexts[] = {108, 109, 203, 124};
-    const char* statusCaptions[] = {"Position", "Erreur de poursuite", "Vitesse", "Consigne"};
     for (int i = 0; i < s.statusEdits.size(); ++i) {
+        const TStatusEdit& se = s.statusEdits[i];
         auto* e = new QLineEdit;
-        e->setObjectName(QString::fromLatin1(s.statusEdits[i]));
+        e->setObjectName(QString::fromLatin1(se.name));
         e->setEnabled(false);
         Colour(e, kSilverColour);
-        auto* l = label("", statusTexts[i], QString::fromUtf8(statusCaptions[i]));
-        l->setObjectName(QString::fromLatin1(s.statusEdits[i]).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
+        auto* l = label("", se.text, QString::fromUtf8(se.caption));
+        l->setObjectName(QString::fromLatin1(se.name).replace(QStringLiteral("Edit"), QStringLiteral("Label")));
         st->addWidget(l, 2 * i, 0);
         st->addWidget(e, 2 * i + 1, 0);
         statusEdits_.append(e);
@@ -662,6 +1158,18 @@ void TServoDialog::Build()
     }
     SetCheckOrders(s.activation, s.close);
     GuardPages(notebook_, false);
+}
+
+// A home type the card cannot run: the language's text says why, and the
+// list goes back to the first type; the record keeps its type.
+void TServoDialog::RefuseHomeType()
+{
+    if (!series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
+        return;   // the speed or the shift: the check's report is the whole answer
+    ShowMessageBox(ReadString(uint16_t(series_.refusedHomeText)), QString(),
+                   MessageStyle::Ok | MessageStyle::IconInformation);
+    const QSignalBlocker block(homeCombo_);
+    homeCombo_->setCurrentIndex(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,6 +1194,8 @@ void TServoDialog::LoadPage(int page)
     }
     if (page == s.encoderPage && s.encoderResolution.get(c) == 0)
         s.encoderResolution.set(c, 1);   // a zero resolution opens as 1, in the record too
+    if (page == s.encoderPage && divider_)
+        divider_->Load(int(s.clockDivider.get(c)));
     if (page == s.profilePage)
         MotorPicture();
     for (const TServoRow& r : s.rows)
@@ -710,6 +1220,8 @@ void TServoDialog::StorePage(int page)
             b.value.set(c, boxes_.value(QString::fromLatin1(b.name))->isChecked() ? 1 : 0);
     if (page == s.axisPage && unitCombo_->currentIndex() >= 0 && unitCombo_->currentIndex() <= 7)
         s.axisUnit.set(c, unitCombo_->currentIndex());
+    if (page == s.encoderPage && divider_)
+        s.clockDivider.set(c, divider_->Divider());
     if (page == s.homePage) {
         if (homeCombo_->currentIndex() >= 0 && homeCombo_->currentIndex() <= 10)
             s.homeType.set(c, homeCombo_->currentIndex());
@@ -725,9 +1237,12 @@ void TServoDialog::StoreToCard()
             StorePage(page);
 }
 
-// The maximum of the soft limits lies above the minimum while they are on.
+// The home type is one the card can run; the maximum of the soft limits lies
+// above the minimum while they are on.
 void TServoDialog::CheckPageExtra(int page)
 {
+    if (page == series_.homePage && series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
+        FailField(homeCombo_, page, "Invalid pom type");
     if (page != series_.limitPage || !boxes_.value(QString::fromLatin1(series_.limitBox))->isChecked())
         return;
     auto* max = Child<QLineEdit>(series_.maxLimit);
@@ -758,13 +1273,14 @@ void TServoDialog::Translate()
     for (int i = 0; i < unitCombo_->count(); ++i)
         if (const QString t = ReadString(uint16_t(kUnitItems + i)); !t.isEmpty())
             unitCombo_->setItemText(i, t);
-    for (int i = 0; i < homeCombo_->count(); ++i)
+    for (int i = 0; homeCombo_ && i < homeCombo_->count(); ++i)
         if (const QString t = ReadString(uint16_t(kHomeItems + i)); !t.isEmpty())
             homeCombo_->setItemText(i, t);
     for (int i = 0; i < series_.tabs.size(); ++i)
         if (const QString t = ReadString(uint16_t(series_.tabText + i)); !t.isEmpty())
             notebook_->setTabText(i, t);
-    manual_->LoopState()->setText(ReadString(kLoopOpenText));
+    if (series_.loopCaption)
+        manual_->LoopState()->setText(ReadString(kLoopOpenText));
 }
 
 void TServoDialog::Prepare()
@@ -811,12 +1327,7 @@ void TServoDialog::SwitchToManual()
 {
     manual_->SetLive(true);
     TCardFrame::SwitchToManual();
-    ColourFields(kLimeColour);
-    Colour(homeInput_, kLimeColour);
-    for (QLineEdit* e : statusEdits_)
-        Colour(e, kLimeColour);
-    if (manual_->ConsigneEdit())
-        Colour(manual_->ConsigneEdit(), kLimeColour);
+    LiveLook(kLimeColour);
     LoadFromCard();
     notebook_->setCurrentIndex(series_.manual.page);
 }
@@ -825,29 +1336,43 @@ void TServoDialog::SwitchToNormal()
 {
     manual_->SetLive(false);
     TCardFrame::SwitchToNormal();
-    ColourFields(kSilverColour);
-    Colour(homeInput_, kSilverColour);
-    for (QLineEdit* e : statusEdits_)
-        Colour(e, kSilverColour);
-    if (manual_->ConsigneEdit())
-        Colour(manual_->ConsigneEdit(), kSilverColour);
+    LiveLook(kSilverColour);
     notebook_->setCurrentIndex(0);
+}
+
+// The fields, the home input, the status displays and the set point.
+void TServoDialog::LiveLook(unsigned colour)
+{
+    ColourFields(colour);
+    if (homeInput_)
+        Colour(homeInput_, colour);
+    if (divider_)
+        Colour(divider_->Edit(), colour);
+    for (QLineEdit* e : statusEdits_)
+        Colour(e, colour);
+    if (manual_->ConsigneEdit())
+        Colour(manual_->ConsigneEdit(), colour);
 }
 
 void TServoDialog::StatusTick(const TCardStatus& status)
 {
-    const TKXBStatus st = status.KXBStatus();
-    const double values[] = {st.Position, st.Fe, st.Vitesse, st.Voltage};
-    for (int i = 0; i < statusEdits_.size(); ++i)
-        statusEdits_[i]->setText(formatFixed(values[i], 3));
-    const bool closed = st.Flags & 0x01;
+    const TStatusShown st = series_.status(status);
+    for (int i = 0; i < statusEdits_.size() && i < st.values.size(); ++i)
+        statusEdits_[i]->setText(formatFixed(st.values[i], 3));
+    const bool closed = st.flags & 0x01;
     SetCheckedQuietly(manual_->LoopState(), closed);
-    manual_->LoopState()->setText(ReadString(closed ? kLoopClosedText : kLoopOpenText));
+    if (series_.loopCaption)
+        manual_->LoopState()->setText(ReadString(closed ? kLoopClosedText : kLoopOpenText));
     for (const TStatusBit& b : series_.statusBits)
-        SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.box)), st.Flags & b.mask);
+        SetCheckedQuietly(boxes_.value(QString::fromLatin1(b.box)), st.flags & b.mask);
     if (QCheckBox* home = manual_->HomeState()) {
-        SetCheckedQuietly(home, st.Flags & 0x40);
-        home->setText(st.Flags & 0x40 ? QStringLiteral("On") : QStringLiteral("Off"));
+        SetCheckedQuietly(home, st.flags & 0x40);
+        home->setText(st.flags & 0x40 ? QStringLiteral("On") : QStringLiteral("Off"));
+    }
+    // The stepper's outputs show the card's own bits again.
+    if (manual_->EnableBox()) {
+        SetCheckedQuietly(manual_->EnableBox(), st.flags & 0x04);
+        SetCheckedQuietly(manual_->ILimitBox(), st.flags & 0x08);
     }
 }
 
@@ -890,6 +1415,12 @@ QList<TPrintLine> TServoDialog::PrintLines()
                 line += QStringLiteral(" ") + caption(r.fixedUnit);
             break;
         case TPrintRow::Tight: line = caption(r.a) + text(r.b) + unit(r.unit); break;
+        case TPrintRow::Numbered:
+            line = ReadString(uint16_t(r.tab)) + QStringLiteral(" ") + text(r.b) + unit(r.unit);
+            break;
+        case TPrintRow::Literal:
+            line = QString::fromUtf8(r.a) + text(r.b) + QStringLiteral(" ") + caption(r.fixedUnit);
+            break;
         case TPrintRow::State: line = state(r.a); break;
         case TPrintRow::UnitLine: line = caption(r.a) + QStringLiteral(" ") + u; break;
         case TPrintRow::HomeType: line = caption(series_.homeLabel) + QStringLiteral(" ") + homeCombo_->currentText(); break;

@@ -2,7 +2,6 @@
 
 #include "cards/Commands.h"
 #include "model/project/CardList.h"
-#include "platform/Beep.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,11 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTabWidget>
-#include <QToolButton>
-#include <array>
-#include <algorithm>
 
 namespace cards {
 
@@ -22,11 +17,9 @@ namespace {
 
 enum : int {
     kPages = 126, kResolutionText = 48, kPerRotationText = 49, kSignalsText = 129, kSensorText = 130,
-    kInterfaceText = 146, kScaleText = 147, kPointsText = 148, kBitsText = 149, kFreqText = 150, kForText = 151,
+    kInterfaceText = 146, kScaleText = 147, kPointsText = 148, kBitsText = 149, kForText = 151,
 };
-enum : uint8_t { kDividerParam = 8, kEncoderParam = 9, kBitsParam = 22, kPointsParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
-
-constexpr std::array<int, 7> kDividers = {5, 7, 10, 12, 16, 25, 50};
+enum : uint8_t { kEncoderParam = 9, kBitsParam = 22, kPointsParam = 23, kUnitRevParam = 29, kZeroParam = 33 };
 
 // The checked fields, in the order of their page's check.
 const QList<TPageRow> kRows = {
@@ -49,20 +42,6 @@ const QList<TPageRow> kRows = {
 };
 
 } // namespace
-
-int StepClockDivider(int divider, bool down)
-{
-    const auto it = std::find(kDividers.begin(), kDividers.end(), divider);
-    if (it == kDividers.end())
-        return 16;
-    const auto i = it - kDividers.begin();
-    return down ? kDividers[size_t(std::min<long>(i + 1, 6))] : kDividers[size_t(std::max<long>(i - 1, 0))];
-}
-
-int LoadedClockDivider(int stored)
-{
-    return std::find(kDividers.begin(), kDividers.end(), stored) == kDividers.end() ? 16 : stored;
-}
 
 TSsiEncoderDialog::TSsiEncoderDialog() : TAxisPages(EncoderFrameSpec())
 {
@@ -87,23 +66,8 @@ void TSsiEncoderDialog::BuildEncoderPage(QWidget* page)
     g->addWidget(MakeEdit("NbPointEdit"), 0, 1);
     g->addWidget(named(new QLabel(QStringLiteral("Nombre de bits :")), "NbBitLabel", kBitsText), 1, 0);
     g->addWidget(MakeEdit("NbBitEdit"), 1, 1);
-    g->addWidget(named(new QLabel(QStringLiteral("Fréquence :")), "FreqLabel", kFreqText), 2, 0);
-    freq_ = MakeDisplay("FreqEdit");
-    freq_->setReadOnly(true);
-    g->addWidget(freq_, 2, 1);
-    spin_ = named(new QWidget, "FreqSpinButton");
-    auto* s = new QVBoxLayout(spin_);
-    s->setContentsMargins(0, 0, 0, 0);
-    s->setSpacing(0);
-    for (const bool down : {false, true}) {
-        auto* b = named(new QToolButton, down ? "FreqSpinButtonDown" : "FreqSpinButtonUp");
-        b->setArrowType(down ? Qt::DownArrow : Qt::UpArrow);
-        b->setFixedHeight(11);
-        connect(b, &QToolButton::clicked, this, [this, down] { StepDivider(down); });
-        s->addWidget(b);
-    }
-    g->addWidget(spin_, 2, 2);
-    g->addWidget(named(new QLabel(QStringLiteral("KHz")), "FreqUnitLabel"), 2, 3);
+    divider_ = new TClockDivider(*this, 1, [this] { StoreToCard(); });
+    divider_->Place(g, 2);
     auto* scale = named(new QGroupBox(QStringLiteral(" Echelle ")), "EncoderGroupBox", kScaleText);
     auto* e = new QGridLayout(scale);
     e->addWidget(MakeEdit("EncoderResolutionEdit"), 0, 0);
@@ -134,8 +98,6 @@ void TSsiEncoderDialog::BuildManualPage(QWidget* page)
     v->addWidget(PrintHelp(QStringLiteral("Manual"), "PrintBitBtn"));
 }
 
-void TSsiEncoderDialog::ShowFrequency() { freq_->setText(QString::number(ClockKHz(divider_))); }
-
 void TSsiEncoderDialog::LoadFromCard()
 {
     TKXK& r = Card().KXK;
@@ -143,8 +105,7 @@ void TSsiEncoderDialog::LoadFromCard()
         r.EncoderResolution = 1;   // the card counts at least one point a revolution
     unit_->setCurrentIndex(int(r.AxisUnit));
     LoadFields();
-    divider_ = LoadedClockDivider(r.EncoderDivisor);
-    ShowFrequency();
+    divider_->Load(r.EncoderDivisor);
 }
 
 void TSsiEncoderDialog::StoreToCard()
@@ -153,51 +114,14 @@ void TSsiEncoderDialog::StoreToCard()
     StoreFields();
     if (unit_->currentIndex() >= 0 && unit_->currentIndex() <= 7)
         r.AxisUnit = TUnit(unit_->currentIndex());
-    r.EncoderDivisor = uint8_t(divider_);
+    r.EncoderDivisor = uint8_t(divider_->Divider());
     MarkModified();
-}
-
-void TSsiEncoderDialog::StepDivider(bool down)
-{
-    if (Busy()) {
-        RefuseWhileBusy(TFocus::Notebook);
-        return;
-    }
-    const int before = divider_;
-    divider_ = StepClockDivider(divider_, down);
-    ShowFrequency();
-    // The page is checked first: a refusal focuses the invalid field, which
-    // then is the field under edit.
-    try {
-        CheckPage(1);
-    } catch (const EValid&) {
-        divider_ = before;
-        ShowFrequency();
-        return;
-    }
-    spin_->setEnabled(false);
-    setBusy(true);
-    if (Live()) {
-        THostContext* host = Host();
-        const QPointer<TSsiEncoderDialog> self(this);
-        const bool written = host && WriteByteParam(*host, Slot(), kDividerParam, uint8_t(divider_));
-        if (!self || Released())
-            return;   // freed while the request ran
-        if (!written) {
-            beep();
-            divider_ = before;
-            ShowFrequency();
-        }
-    }
-    StoreToCard();
-    spin_->setEnabled(true);
-    setBusy(false);
 }
 
 void TSsiEncoderDialog::LiveLook(bool live)
 {
     ColourFields(live ? kLimeColour : kSilverColour);
-    ColourAll({position_, freq_}, live);
+    ColourAll({position_, divider_->Edit()}, live);
 }
 
 void TSsiEncoderDialog::StatusTick(const TCardStatus& status)
@@ -213,7 +137,7 @@ QList<TPrintLine> TSsiEncoderDialog::PrintLines()
     return AxisPrintLines() + QList<TPrintLine>{
         {0.2, 0.305, TextOf("NbPointLabel") + u' ' + TextOf("NbPointEdit")},
         {0.2, 0.32, TextOf("NbBitLabel") + u' ' + TextOf("NbBitEdit")},
-        {0.2, 0.335, TextOf("FreqLabel") + u' ' + freq_->text() + QStringLiteral(" KHz")},
+        {0.2, 0.335, TextOf("FreqLabel") + u' ' + divider_->Edit()->text() + QStringLiteral(" KHz")},
         {0.2, 0.35, ReadTextOr(kResolutionText, QStringLiteral("Résolution :")) + u' ' + TextOf("EncoderResolutionEdit")},
         {0.2, 0.365, ReadTextOr(kPerRotationText, QStringLiteral("Unité par tour :")) + u' ' + TextOf("StepPerRotationEdit") + u' ' + unit},
     };

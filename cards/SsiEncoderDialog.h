@@ -5,20 +5,11 @@
 // written live in debug mode; the position and the sensor input on the
 // manual page; the printed page of the two settings pages.
 #include "cards/AxisPages.h"
+#include "cards/ClockDivider.h"
 
 class QCheckBox;
-class QToolButton;
 
 namespace cards {
-
-// The SSI clock divider's series, from the fastest clock: 5, 7, 10, 12, 16,
-// 25, 50. A step down slows the clock, up speeds it; the ends stay; a divider
-// outside the series becomes 16.
-int StepClockDivider(int divider, bool down);
-// A stored divider as the dialog edits it (0 and values outside the series: 16).
-int LoadedClockDivider(int stored);
-// The clock frequency in kHz that a divider gives.
-inline int ClockKHz(int divider) { return 5000 / divider; }
 
 class TSsiEncoderDialog : public TAxisPages {
     Q_OBJECT
@@ -27,7 +18,7 @@ public:
 
     void LoadFromCard() override;
     void StoreToCard() override;
-    int ClockDivider() const { return divider_; }
+    int ClockDivider() const { return divider_->Divider(); }
 
 protected:
     void Prepare() override { ShowUnits(); }
@@ -38,12 +29,8 @@ protected:
 private:
     void BuildEncoderPage(QWidget* page);
     void BuildManualPage(QWidget* page);
-    void StepDivider(bool down);
-    void ShowFrequency();
 
-    int divider_ = 16;
-    QLineEdit* freq_ = nullptr;
-    QWidget* spin_ = nullptr;
+    TClockDivider* divider_ = nullptr;
     QCheckBox* sensor_ = nullptr;
 };
 

@@ -34,7 +34,7 @@ TEST_F(LibraryTest, ClassOrdinalsCountTheLowerCardsOfTheSameClass)
 TEST_F(LibraryTest, EveryModelOfThisLibraryHasItsDialog)
 {
     for (int model = 0; model <= kLastModel + 1; ++model) {
-        const bool has = (model >= 1 && model <= 12) || model == 14 || model == 15 || model == 16;
+        const bool has = model >= 1 && model <= 17;
         EXPECT_EQ(MakeDialog(TModel(model)) != nullptr, has) << model;
     }
 }

@@ -1,11 +1,14 @@
 // The manual page of the axis dialogs, in a frame of its own, with a recording
 // double in place of the motion commands: the scaled speed, the refusal of an
 // invalid delay, a press and release of "+" inside one tick, the keys through
-// the project file, and a tick inside a field's edit.
+// the project file, and a tick inside a field's edit; then the page inside
+// the stepper and SSI servo dialogs: their records scaled, the stepper's
+// outputs through their inversions.
 #include "tests/cards/CardsTestSupport.h"
 
 #include "cards/CardFrame.h"
 #include "cards/ManualPage.h"
+#include "cards/ServoDialog.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 
@@ -331,4 +334,74 @@ TEST_F(ManualPageTest, ATickDuringALiveWriteLeavesTheDialogBusy)
     EXPECT_EQ(motion.calls.size(), 1u) << "the tick ran inside the write";
     EXPECT_TRUE(busyAfterTick) << "the write's Busy outlives the tick";
     EXPECT_FALSE(f->Busy()) << "the write ends it";
+}
+
+// The stepper and the SSI servo carry the page in their dialogs: the scaled
+// commands read their own records, and the stepper's outputs their inversions.
+TEST_F(ManualPageTest, TheStepperAndSsiServoScaleFromTheirOwnRecords)
+{
+    struct Case {
+        TModel model;
+        const char* speed;
+    } cases[] = {{TModel::KXQCard, "NewServoEditMoveSpeed"}, {TModel::KXLCard, "MoveSpeedEdit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        RecordingMotion motion;
+        Place(0, c.model);
+        TCard& r = list.List[0];
+        r.KXQ.DefaultVelocity = r.KXL.DefaultVelocity = 100;
+        r.KXQ.EncoderResolution = r.KXL.EncoderResolution = 200;
+        r.KXQ.UnitPerRevolution = r.KXL.UnitPerRevolution = 5;
+        auto* d = qobject_cast<TServoDialog*>(Open(0));
+        ASSERT_TRUE(d);
+        d->Manual()->JogTimer()->stop();   // the test runs the ticks itself
+        Control<QSpinBox>(0, QString::fromLatin1(c.speed))->setValue(20);
+        d->Manual()->JogTick();
+        ASSERT_EQ(motion.calls.size(), 1u);
+        EXPECT_EQ(motion.calls[0].command, TMotion::SetMoveSpeed);
+        EXPECT_EQ(motion.calls[0].args.axis, d->ClassOrdinal());
+        EXPECT_DOUBLE_EQ(motion.calls[0].args.value, 800);   // 100 x 20 x 200 / (5 x 100)
+        library.Delete(0);
+        Settle();
+    }
+}
+
+TEST_F(ManualPageTest, TheStepperOutputsAreSentThroughTheirInversions)
+{
+    RecordingMotion motion;
+    Place(0, TModel::KXQCard);
+    TCardFrame* d = Open(0);
+    auto* enable = Control<QCheckBox>(0, QStringLiteral("NewServoBitCheckBoxEnable"));
+    auto* iLimit = Control<QCheckBox>(0, QStringLiteral("NewServoBitCheckBoxILimit"));
+    enable->click();
+    ASSERT_EQ(motion.calls.size(), 1u);
+    EXPECT_EQ(motion.calls[0].command, TMotion::EnableAxis);
+    EXPECT_EQ(motion.calls[0].args.axis, d->ClassOrdinal());
+    EXPECT_TRUE(motion.calls[0].args.state);
+    Control<QCheckBox>(0, QStringLiteral("NewServoCheckBoxEnableInvert"))->click();
+    Control<QCheckBox>(0, QStringLiteral("NewServoCheckBoxILimitInvert"))->click();
+    EXPECT_TRUE(list.List[0].KXQ.EnableInvert && list.List[0].KXQ.ILimitInvert);
+    enable->click();   // unticked, inverted: on
+    iLimit->click();   // ticked, inverted: off
+    ASSERT_EQ(motion.calls.size(), 3u);
+    EXPECT_EQ(motion.calls[1].command, TMotion::EnableAxis);
+    EXPECT_TRUE(motion.calls[1].args.state);
+    EXPECT_EQ(motion.calls[2].command, TMotion::LimitCurrent);
+    EXPECT_FALSE(motion.calls[2].args.state);
+}
+
+TEST_F(ManualPageTest, AStepperTickInsideAFieldEditLeavesTheDialogBusy)
+{
+    RecordingMotion motion;
+    Place(0, TModel::KXQCard);
+    auto* d = qobject_cast<TServoDialog*>(Open(0));
+    d->Manual()->JogTimer()->stop();
+    Focus(Control<QLineEdit>(0, QStringLiteral("NewServoEditTHigh")));
+    ASSERT_TRUE(d->Busy());
+    Control<QSpinBox>(0, QStringLiteral("NewServoEditMoveAcc"))->setValue(30);
+    d->Manual()->JogTick();
+    EXPECT_EQ(motion.calls.size(), 1u);
+    EXPECT_TRUE(d->Busy()) << "the edit's Busy is given back";
+    Key(Control<QLineEdit>(0, QStringLiteral("NewServoEditTHigh")), Qt::Key_Escape);
+    EXPECT_FALSE(d->Busy());
 }

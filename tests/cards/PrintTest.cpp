@@ -95,6 +95,7 @@ TEST_F(PrintTest, TheServoPagesFollowTheirLineTables)
     struct Case {
         TModel model;
         std::vector<Line> lines;
+        int title = 65;
     } cases[] = {
         {TModel::KXMCard,
          {{"Axe", 0.1, 0.17},
@@ -132,12 +133,51 @@ TEST_F(PrintTest, TheServoPagesFollowTheirLineTables)
           {"Régulation", 0.1, 0.68},
           {"Proportionnel", 0.2, 0.74, "700"},
           {"Inversion", 0.2, 0.815, "Off"}}},
+        // The servo axis with an SSI encoder and the stepper axis.
+        {TModel::KXLCard,
+         {{"Axe", 0.1, 0.2},
+          {"Unité", 0.2, 0.23, "mm"},
+          {"Zéro", 0.2, 0.245, "mm"},
+          {"Profil", 0.1, 0.275},
+          {"Accélération", 0.2, 0.305, "Off"},
+          {"Vitesse", 0.2, 0.32, "mm/s"},
+          {"Codeur", 0.1, 0.38},
+          {"Nombre", 0.2, 0.41, "points"},
+          {"Nombre", 0.2, 0.425, "13"},
+          {"Fréquence", 0.2, 0.44, "312"},
+          {"Résolution", 0.2, 0.455, "4000"},
+          {"Unité", 0.2, 0.47, "mm"},
+          {"Butées", 0.1, 0.5},
+          {"Maxi0", 0.2, 0.545, "mm"},
+          {"Activation", 0.2, 0.56, "Off"},
+          {"Régulation", 0.1, 0.59},
+          {"Proportionnel", 0.2, 0.65, "700"},
+          {"Inversion", 0.2, 0.725, "Off"}},
+         65},
+        {TModel::KXQCard,
+         {{"Axe", 0.1, 0.17},
+          {"Unité", 0.2, 0.2, "mm"},
+          {"Profil", 0.1, 0.245},
+          {"Accélération", 0.2, 0.275, "Off"},
+          {"Prise", 0.1, 0.35},
+          {"Type", 0.2, 0.38, "Immédiate"},
+          {"Entrée", 0.2, 0.425},
+          {"Moteur", 0.1, 0.455},
+          {"Axe", 0.2, 0.485, "Off"},
+          {"Pas", 0.2, 0.515, "1000"},
+          {"Inversion", 0.2, 0.56, "Enable"},
+          {"THigh", 0.2, 0.605, "8"},
+          {"TSetup/THold", 0.2, 0.62, "1/2"},
+          {"Butées", 0.1, 0.65},
+          {"Mini0", 0.2, 0.68, "mm"},
+          {"Activation", 0.2, 0.71, "Off"}},
+         250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.model));
         Place(2, c.model, QStringLiteral("AXIS"));
         const Page page = PrintSlot(2);
-        ExpectFrame(page, ReadString(65) + QStringLiteral(" - AXIS"), QString());
+        ExpectFrame(page, ReadString(uint16_t(c.title)) + QStringLiteral(" - AXIS"), QString());
         for (const Line& l : c.lines) {
             ExpectAt(page, QString::fromUtf8(l.word), l.x, l.y);
             if (l.also) {

@@ -120,5 +120,25 @@ int main(int argc, char** argv)
         host.withTvkData([&](TTvkData& d) { d.CardStatusTab[size_t(slot)].CardStatus.set(TKXAStatus{123.456, 0x38}); });
         shootSlot(slot);
     }
+    // The SSI servo and the stepper axis, with a sample status.
+    const TModel axes[] = {TModel::KXLCard, TModel::KXQCard};
+    for (int slot = 0; slot < int(std::size(axes)); ++slot) {
+        TCard& c = list.List[size_t(slot)];
+        changeModel(c, axes[slot]);
+        c.Name = QStringLiteral("AXIS %1").arg(QChar(u'A' + slot));
+        list.InitCard(slot);
+        host.withTvkData([&](TTvkData& d) {
+            if (axes[slot] == TModel::KXQCard) {
+                d.CardStatusTab[size_t(slot)].CardStatus.set(TKXQStatus{12.5, 250, 0x47});
+            } else {
+                TKXBStatus servo;
+                servo.Position = 1.5;
+                servo.Fe = 0.012;
+                servo.Flags = 0x11;
+                d.CardStatusTab[size_t(slot)].CardStatus.set(servo);
+            }
+        });
+        shootSlot(slot);
+    }
     return failures ? 1 : 0;
 }

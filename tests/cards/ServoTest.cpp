@@ -31,7 +31,10 @@ struct BoundCase {
     bool accepted;
 };
 
-const char* notebookOf(TModel m) { return m == TModel::KXMCard ? "NewServoTabbedNotebook" : "TabbedNotebook"; }
+const char* notebookOf(TModel m)
+{
+    return m == TModel::KXMCard || m == TModel::KXQCard ? "NewServoTabbedNotebook" : "TabbedNotebook";
+}
 
 const BoundCase kBounds[] = {
     {TModel::KXMCard, "NewServoEditEncoderResolution", "65535", 1, true},
@@ -61,6 +64,47 @@ const BoundCase kBounds[] = {
     {TModel::KXBCard, "StepPerRotationEdit", "100000", 1, true},
     {TModel::KXBCard, "SinvalEdit", "-0.5", 2, false},
     {TModel::KXBCard, "SinvalEdit", "0", 2, true},
+    // The servo axis with an SSI encoder.
+    {TModel::KXLCard, "EncoderResolutionEdit", "65535", 1, true},
+    {TModel::KXLCard, "EncoderResolutionEdit", "65536", 1, false},
+    {TModel::KXLCard, "EncoderResolutionEdit", "4096.5", 1, false},   // integers only
+    {TModel::KXLCard, "NbBitEdit", "25", 1, true},
+    {TModel::KXLCard, "NbBitEdit", "26", 1, false},
+    {TModel::KXLCard, "NbBitEdit", "0", 1, false},
+    {TModel::KXLCard, "NbBitEdit", "12.0", 1, false},
+    {TModel::KXLCard, "NbPointEdit", "0", 1, false},
+    {TModel::KXLCard, "NbPointEdit", "8192", 1, true},
+    {TModel::KXLCard, "SinvalEdit", "10", 2, true},
+    {TModel::KXLCard, "SinvalEdit", "10.05", 2, false},
+    {TModel::KXLCard, "SinvalEdit", "-0.1", 2, false},
+    {TModel::KXLCard, "DefaultSpeedEdit", "0", 2, false},
+    {TModel::KXLCard, "ProportionnalEdit", "0", 3, false},
+    {TModel::KXLCard, "ProportionnalEdit", "65535", 3, true},
+    {TModel::KXLCard, "IntegralEdit", "0", 3, true},
+    {TModel::KXLCard, "IntegralEdit", "65536", 3, false},
+    {TModel::KXLCard, "DeriveEdit", "65536", 3, false},
+    {TModel::KXLCard, "OutputVelocityEdit", "65536", 3, false},
+    {TModel::KXLCard, "VelocityFeedForwardEdit", "65536", 3, false},
+    {TModel::KXLCard, "VelocityFeedForwardEdit", "2.5", 3, false},
+    {TModel::KXLCard, "MinLimitEdit", "x", 4, false},
+    // The stepper axis.
+    {TModel::KXQCard, "NewServoEditEncoderResolution", "65535", 1, true},
+    {TModel::KXQCard, "NewServoEditEncoderResolution", "65536", 1, false},
+    {TModel::KXQCard, "NewServoEditEncoderResolution", "2.5", 1, false},   // integers only
+    {TModel::KXQCard, "NewServoEditTHigh", "511", 1, true},
+    {TModel::KXQCard, "NewServoEditTHigh", "512", 1, false},
+    {TModel::KXQCard, "NewServoEditTHigh", "0", 1, false},
+    {TModel::KXQCard, "NewServoEditTHigh", "10.5", 1, false},
+    {TModel::KXQCard, "NewServoEditTSetupHold", "511", 1, true},
+    {TModel::KXQCard, "NewServoEditTSetupHold", "512", 1, false},
+    {TModel::KXQCard, "NewServoEditTSetupHold", "1E2", 1, false},
+    {TModel::KXQCard, "NewServoEditModuloValue", "0", 1, false},
+    {TModel::KXQCard, "NewServoEditSinval", "10", 2, true},
+    {TModel::KXQCard, "NewServoEditSinval", "10.01", 2, false},
+    {TModel::KXQCard, "NewServoEditDefaultAcc", "0", 2, false},
+    {TModel::KXQCard, "NewServoEditPOMSpeed", "0", 3, false},
+    {TModel::KXQCard, "NewServoEditPOMStopDistance", "-5", 3, true},
+    {TModel::KXQCard, "NewServoEditMaxLimit", "?", 4, false},
 };
 
 class ServoTest : public CardsTest {};
