@@ -465,7 +465,7 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     const QString tsk = TaskTextFile();
     QString error;
     if (textStarted && !writeFileAtomic(tsk, text, &error)) {
-        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf + error);
+        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf + error);
         if (!Refuse)
             QFile::remove(tsk);
         return;
