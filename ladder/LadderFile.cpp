@@ -1,0 +1,390 @@
+#include "ladder/LadderFile.h"
+#include "ladder/LadderTexts.h"
+#include "model/codec/ByteIO.h"
+#include "model/codec/PString.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <zlib.h>
+
+namespace {
+
+constexpr int kBlock = 4096;           // expansion reads this much at a time
+constexpr int kShrinkBlock = 65536;    // compression takes the file in pieces of this size
+const QString kLadderSection = QStringLiteral("Ladder");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString withExtension(const QString& taskPath, const char* extension)
+{
+    return resolvePath(normalizeSeparators(taskPath) + QLatin1String(extension));
+}
+
+// A file that is there (whatever its kind) counts as existing: one that is
+// there but cannot be opened is then told apart (code 2 or 5).
+bool present(const QString& path) { return QFileInfo::exists(path); }
+
+// Opens with read and write access to test the file, as the system does; a
+// read-only file fails here too.
+bool opensForReadWrite(const QString& path)
+{
+    QFile f(path);
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadWrite))
+        return false;
+    f.close();
+    return true;
+}
+
+// The output check after a transfer: code 4 when it is missing, 5 when it
+// cannot be opened, else the code as it was.
+uint8_t checkOutput(const QString& outName, uint8_t code)
+{
+    if (!present(outName))
+        return zipcode::OutputMissing;
+    if (!opensForReadWrite(outName))
+        return zipcode::OutputLocked;
+    return code;
+}
+
+// Deflates the whole of `in` into `out` as one zlib stream at the default
+// level; progress after each piece taken in.
+bool deflateFile(QFile& in, AtomicWriter& out, TLadderZip& zip)
+{
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    QByteArray input(kShrinkBlock, '\0');
+    QByteArray output(kShrinkBlock, '\0');
+    int64_t taken = 0;
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    while (ok && flush != Z_FINISH) {
+        const qint64 n = in.read(input.data(), input.size());
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        flush = in.atEnd() || n == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(input.data());
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(output.data());
+            z.avail_out = uInt(output.size());
+            const int r = deflate(&z, flush);
+            if (r == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            const qint64 produced = output.size() - z.avail_out;
+            if (produced > 0 && !out.write(output.constData(), produced)) {
+                ok = false;
+                break;
+            }
+        } while (z.avail_out == 0);
+        taken += n;
+        zip.Status(taken);
+    }
+    deflateEnd(&z);
+    return ok;
+}
+
+// Inflates one zlib stream from `in` into `out`, 4096 bytes at a time. The
+// output may not grow past `limit`: beyond it *overLimit is set and the
+// expansion stops. Data after the end of the stream is not read.
+bool inflateFile(QFile& in, AtomicWriter& out, TLadderZip& zip, int64_t limit, bool* overLimit, int64_t* total)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    QByteArray input(kBlock, '\0');
+    QByteArray buffer(kBlock, '\0');
+    int64_t given = 0;
+    bool ok = true;
+    bool ended = false;
+    while (ok && !ended) {
+        const qint64 n = in.read(input.data(), input.size());
+        if (n <= 0) {
+            ok = false;   // the stream stops before its end
+            break;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(input.data());
+        z.avail_in = uInt(n);
+        while (ok && !ended && (z.avail_in > 0 || z.avail_out == 0)) {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            const int r = inflate(&z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+                ok = false;
+                break;
+            }
+            const qint64 produced = buffer.size() - z.avail_out;
+            given += produced;
+            if (given > limit) {
+                *overLimit = true;
+                ok = false;
+                break;
+            }
+            if (produced > 0 && !out.write(buffer.constData(), produced))
+                ok = false;
+            zip.Status(given);
+            ended = r == Z_STREAM_END;
+            if (r == Z_BUF_ERROR && z.avail_in == 0)
+                break;
+        }
+    }
+    inflateEnd(&z);
+    *total = given;
+    return ok;
+}
+
+void showError(const QString& text) { ShowMessageBox(text, QString(), MessageStyle::Ok | MessageStyle::IconError); }
+
+// Keeps the files of a failed load under their backup names: the stored file
+// gets a second name (it stays where it is until a save replaces it), the
+// working file is moved aside. The names kept, for the message.
+QStringList keepUnreadable(const QString& taskPath)
+{
+    QStringList kept;
+    const QString la = laPath(taskPath);
+    if (QFileInfo(la).isFile()) {
+        const QString backup = laBackupPath(taskPath);
+        QFile::remove(backup);
+        if (linkFileAtomic(la, backup) || QFile::copy(la, backup))
+            kept << QFileInfo(backup).fileName();
+    }
+    const QString lad = ladPath(taskPath);
+    if (QFileInfo(lad).isFile()) {
+        const QString backup = ladBackupPath(taskPath);
+        QFile::remove(backup);
+        if (QFile::rename(lad, backup))
+            kept << QFileInfo(backup).fileName();
+    }
+    return kept;
+}
+
+QString keptLine(const QStringList& kept)
+{
+    return kept.isEmpty() ? QString() : kCrLf + ReadString(ladtext::KeptAs) + QLatin1Char(' ') + kept.join(QStringLiteral(", "));
+}
+
+uint8_t expandStored(TLadderZip& zip, const QString& taskPath)
+{
+    OpenWaitForm(ReadString(ladtext::Loading));
+    zip.onProgress = [](int percent) { SetProgressBar(percent); };
+    const uint8_t code = zip.Expand(laPath(taskPath), ladPath(taskPath));
+    zip.onProgress = nullptr;
+    if (code <= zipcode::InputMissing) {
+        SetProgressBar(100);
+        QCoreApplication::processEvents();
+    }
+    CloseWaitForm();
+    return code;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- paths
+QString ladPath(const QString& taskPath) { return withExtension(taskPath, ".Lad"); }
+QString laPath(const QString& taskPath) { return withExtension(taskPath, ".La_"); }
+QString ladBackupPath(const QString& taskPath) { return withExtension(taskPath, ".~Ld"); }
+QString laBackupPath(const QString& taskPath) { return withExtension(taskPath, ".~La"); }
+
+// ---------------------------------------------------------------- TLadderZip
+void TLadderZip::Status(int64_t position)
+{
+    if (!onProgress)
+        return;
+    onProgress(Size <= 0 ? 100 : int(position * 100 / Size));
+}
+
+uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
+{
+    uint8_t code = zipcode::Done;
+    if (!present(inName)) {
+        code = zipcode::InputMissing;
+    } else {
+        if (!opensForReadWrite(inName))
+            return zipcode::InputLocked;
+        Size = int32_t(QFileInfo(inName).size());
+        QFile in(inName);
+        AtomicWriter out;
+        // The new stored file replaces the old one only once it is whole and
+        // its size is recorded beside it.
+        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) || !deflateFile(in, out, *this) ||
+            !IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size) || !out.commit())
+            code = zipcode::StreamError;
+    }
+    return checkOutput(outName, code);
+}
+
+uint8_t TLadderZip::Expand(const QString& inName, const QString& outName)
+{
+    uint8_t code = zipcode::Done;
+    Size = 0;
+    if (!present(inName)) {
+        code = zipcode::InputMissing;
+    } else {
+        Size = IniFile(projectFile_).readInteger(kLadderSection, QFileInfo(outName).fileName(), 0);
+        if (!opensForReadWrite(inName))
+            return zipcode::InputLocked;
+        // A recorded size is the whole of the output; without one, no working
+        // file is longer than the largest diagram.
+        const int64_t limit = Size > 0 ? Size : kMaxLadSize;
+        QFile in(inName);
+        AtomicWriter out;
+        bool overLimit = false;
+        int64_t produced = 0;
+        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) ||
+            !inflateFile(in, out, *this, limit, &overLimit, &produced))
+            code = overLimit && Size > 0 ? zipcode::SizeDiffers : zipcode::StreamError;
+        else if (Size > 0 && produced != Size)
+            code = zipcode::SizeDiffers;
+        else if (!out.commit())
+            code = zipcode::StreamError;
+        // A failed expansion never replaces the working file: an old one stays,
+        // and the output check has nothing of this expansion to look at.
+        if (code == zipcode::StreamError || code == zipcode::SizeDiffers)
+            return code;
+    }
+    code = checkOutput(outName, code);
+    if (code == zipcode::Done && Size > 0 && QFileInfo(outName).size() != Size)
+        code = zipcode::SizeDiffers;
+    return code;
+}
+
+// ---------------------------------------------------------------- working file
+QByteArray ladBytes(const TTable& table, const QStringList& names)
+{
+    QByteArray bytes;
+    bytes.reserve(kNamesSize + table.rowCount() * kRowSize);
+    for (int i = 0; i < kLocalNames; ++i)
+        bytes += encodePStringCut(names.value(i), 255);
+    for (const TLigne* r = table.FirstRow; r; r = r->LigneSuivante)
+        bytes += r->toBytes();
+    return bytes;
+}
+
+namespace {
+bool fail(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+// A header row holds header cells in columns 1 to 11.
+bool headerRowIsWhole(const TLigne& row, int rowIndex, QString* why)
+{
+    for (int col = 2; col < kColumns; ++col)
+        if (!row.Colonne[col].isHeader())
+            return fail(why, QStringLiteral("the header row %1 has no header cell in column %2").arg(rowIndex).arg(col));
+    return true;
+}
+} // namespace
+
+bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QString* why)
+{
+    table.Clear();
+    names.clear();
+    auto failed = [&](const QString& text) {
+        table.Clear();
+        names.clear();
+        return fail(why, text);
+    };
+    if (bytes.size() < kNamesSize)
+        return failed(QStringLiteral("the file ends inside the local names"));
+    for (int i = 0; i < kLocalNames; ++i)
+        names << decodePString(bytes.constData() + i * kNameBlock, 255);
+    const qsizetype rowBytes = bytes.size() - kNamesSize;
+    if (rowBytes % kRowSize != 0)
+        return failed(QStringLiteral("the file ends inside row %1").arg(rowBytes / kRowSize));
+    if (rowBytes / kRowSize > qsizetype(kMaxNetworks) * kRowsPerNetwork)
+        return failed(QStringLiteral("more than %1 networks").arg(kMaxNetworks));
+    int32_t network = 1;
+    const int rows = int(rowBytes / kRowSize);
+    for (int r = 0; r < rows; ++r) {
+        table.CreateRow();
+        TLigne& row = *table.CurrentRow;
+        for (int col = 0; col < kColumns; ++col) {
+            QString cellWhy;
+            const auto c = TCellRecord::fromBytes(bytes.constData() + kNamesSize + qsizetype(r) * kRowSize +
+                                                      col * cell::kSize, &cellWhy);
+            if (!c)
+                return failed(QStringLiteral("row %1, column %2: %3").arg(r).arg(col).arg(cellWhy));
+            row.Colonne[col] = *c;
+        }
+        if (row.isHeader()) {
+            if (!headerRowIsWhole(row, r, why))
+                return failed(*why);
+            for (TCellRecord& c : row.Colonne)
+                c.NumeroReseau = network;
+            ++network;
+        }
+    }
+    const QString layout = checkNetworks(table);
+    if (!layout.isEmpty())
+        return failed(layout);
+    return true;
+}
+
+bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names)
+{
+    table.Clear();
+    names.clear();
+    if (!present(laPath(taskPath)) && !present(ladPath(taskPath)))
+        return false;
+    const uint8_t code = expandStored(zip, taskPath);
+    if (code > zipcode::InputMissing) {
+        const QStringList kept = keepUnreadable(taskPath);
+        showError(ReadString(ladtext::LoadFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".La_ : ") + QString::number(code) +
+                  keptLine(kept));
+        return false;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!readWholeFile(ladPath(taskPath), bytes, &why) || !readLadBytes(bytes, table, names, &why)) {
+        const QStringList kept = keepUnreadable(taskPath);
+        showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad : ") + why + keptLine(kept));
+        return false;
+    }
+    return true;
+}
+
+bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, const QStringList& names)
+{
+    const QString lad = ladPath(taskPath);
+    QString error;
+    if (!writeFileAtomic(lad, ladBytes(table, names), &error)) {
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
+                  ReadString(ladtext::StoredKept));
+        return false;
+    }
+    OpenWaitForm(ReadString(ladtext::Saving));
+    zip.onProgress = [](int percent) { SetProgressBar(percent); };
+    const uint8_t code = zip.Shrink(lad, laPath(taskPath));
+    zip.onProgress = nullptr;
+    if (code != zipcode::Done) {
+        CloseWaitForm();
+        // The working file holds this save; the stored file of an earlier one
+        // steps aside (kept under its backup name) so the next load reads it.
+        const QString la = laPath(taskPath);
+        if (QFileInfo(la).isFile()) {
+            const QString backup = laBackupPath(taskPath);
+            QFile::remove(backup);
+            QFile::rename(la, backup);
+        }
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad"));
+        return false;
+    }
+    SetProgressBar(100);
+    QCoreApplication::processEvents();
+    CloseWaitForm();
+    QFile::remove(lad);
+    return true;
+}

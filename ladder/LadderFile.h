@@ -1,0 +1,91 @@
+#pragma once
+// The ladder file of a task: the working file <task>.Lad (the 64 local names
+// in 256-byte blocks, then each row's 12 cells of 1085 bytes), stored as
+// <task>.La_, one zlib stream of it at the default level, with the working
+// file's size in the project file under [Ladder], key <task>.Lad.
+//
+// Guarantees:
+// - Shrink and Expand go through zlib's own stream API; zlib and file errors
+//   become result code 3, never an exception. Their output is written beside
+//   its target and renamed over it only when it is whole, so an existing
+//   .La_ or .Lad is never left half-written. The [Ladder] entry is written
+//   once the new .La_ is in place, to the project file named when the
+//   transfer was set up (the editor's own project, not whatever is open
+//   later).
+// - A load reads only what the records allow: every cell's kind,
+//   enumeration and Boolean bytes, header rows whose columns 1 to 11 are all
+//   header cells, whole networks of 6 rows, 1 to 50 networks. Anything else
+//   is a failed load.
+// - A failed load (codes 2 to 6, or a damaged working file) keeps the
+//   unreadable files under backup names (<task>.~La, <task>.~Ld) before
+//   anything can be saved over them, and says so.
+// - A save whose working file cannot be written whole stops there: the
+//   stored .La_ and its [Ladder] entry stay as they were, and it says so.
+#include "ladder/LadderModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// Result codes of Shrink and Expand.
+namespace zipcode {
+inline constexpr uint8_t Done = 0;
+inline constexpr uint8_t InputMissing = 1;
+inline constexpr uint8_t InputLocked = 2;
+inline constexpr uint8_t StreamError = 3;
+inline constexpr uint8_t OutputMissing = 4;
+inline constexpr uint8_t OutputLocked = 5;
+inline constexpr uint8_t SizeDiffers = 6;
+} // namespace zipcode
+
+// The largest working file: 64 names and 50 networks of 6 rows.
+inline constexpr int kMaxLadSize = kNamesSize + kMaxNetworks * kRowsPerNetwork * kRowSize;
+
+// The working and stored files of a task path (folder, '\' or '/', task name),
+// each found whatever the case of its name when it exists.
+QString ladPath(const QString& taskPath);
+QString laPath(const QString& taskPath);
+// The backup names of unreadable files.
+QString ladBackupPath(const QString& taskPath);
+QString laBackupPath(const QString& taskPath);
+
+// One file transfer: the project file that holds [Ladder], the size of the
+// transfer in progress and the progress callback (a percentage; the editor's
+// wait window shows it and lets the user interface breathe).
+class TLadderZip {
+public:
+    explicit TLadderZip(QString projectFile) : projectFile_(std::move(projectFile)) {}
+
+    std::function<void(int percent)> onProgress;
+    int32_t Size = 0;
+
+    uint8_t Shrink(const QString& inName, const QString& outName);
+    uint8_t Expand(const QString& inName, const QString& outName);
+    // Progress at `position` bytes of uncompressed data.
+    void Status(int64_t position);
+
+    const QString& projectFile() const { return projectFile_; }
+
+private:
+    QString projectFile_;
+};
+
+// The working file's bytes for a diagram (names cut to 255 characters).
+QByteArray ladBytes(const TTable& table, const QStringList& names);
+
+// Reads working-file bytes into table and names (both emptied first).
+// Header rows are renumbered 1, 2, 3 ... in every cell of the row. False, with
+// the reason in *why and table and names emptied, when the bytes are not a
+// whole diagram.
+bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QString* why);
+
+// Loads the diagram of a task path (no extension). False when there is no
+// file or the load failed (then table and names are empty, the user has been
+// told, and the unreadable files are kept under their backup names).
+bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names);
+
+// Stores the diagram. False when it could not be stored (the user has been
+// told); the stored file of the previous save then stays, or the working file
+// with this save's diagram when only the compression failed.
+bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, const QStringList& names);
