@@ -22,7 +22,7 @@ void compileBody(TCompileState& s)
     if (s.Token().Text == QLatin1String("END"))
         return;
     try {
-        for (;;) {
+        while (s.Lst || StartsInstruction(s)) {
             CompileInstruction(s);
             s.Gen.CheckStackDepthAt(0, [&] {
                 return QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber);

@@ -185,7 +185,7 @@ void CompileStatementList(TCompileState& s)
     const int depth = s.Gen.StackDepth();
     const QString prefix = s.TracePrefix;
     try {
-        for (;;) {
+        while (s.Lst || StartsInstruction(s)) {
             CompileInstruction(s);
             s.Gen.CheckStackDepthAt(depth, [&] {
                 return QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber);
