@@ -120,6 +120,19 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
                                    TCompileMonitor* monitor, TDebugIni* debug)
     : monitor_(monitor)
 {
+    open(fileName, &lists, lowestGlobal, debug);
+}
+
+TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf,
+                                   TCompileMonitor* monitor, TDebugIni* debug)
+    : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), monitor_(monitor)
+{
+    open(fileName, nullptr, nullptr, debug);
+}
+
+void TLexicalAnalyzer::open(const QString& fileName, const TProjectLists* lists, uint16_t* lowestGlobal,
+                            TDebugIni* debug)
+{
     auto trace = [debug](int step) {
         if (debug)
             debug->Test("Lex", step);
@@ -151,13 +164,17 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
         trace(81);
     }
     trace(9);
-    BuildCardSymbols(lists.Cards, CardSymbols);
+    if (lists)
+        BuildCardSymbols(lists->Cards, CardSymbols);
     trace(10);
-    BuildConstantSymbols(lists.Consts, ConstSymbols);
+    if (lists)
+        BuildConstantSymbols(lists->Consts, ConstSymbols);
     trace(11);
-    uint16_t lowest = BuildGlobalSymbols(lists.Vars, GlobalSymbols);
-    if (lowestGlobal)
-        *lowestGlobal = lowest;
+    if (lists) {
+        const uint16_t lowest = BuildGlobalSymbols(lists->Vars, GlobalSymbols);
+        if (lowestGlobal)
+            *lowestGlobal = lowest;
+    }
     trace(12);
     LineNumber = 1;
     if (monitor_)
@@ -345,7 +362,7 @@ void TLexicalAnalyzer::classifyWord()
         return;
     }
     TWordEntry e;
-    for (const TWordList* list : {&CardSymbols, &ConstSymbols, &GlobalSymbols}) {
+    for (const TWordList* list : {cards_, consts_, globals_}) {
         if (list->Find(text, &e))
             break;
     }
