@@ -218,6 +218,10 @@ void TLexicalAnalyzer::progress()
 
 void TLexicalAnalyzer::append(uint8_t c)
 {
+    // Room for a usual word at the first character, so a token's text is
+    // allocated once rather than grown character by character.
+    if (token_.Text.isEmpty())
+        token_.Text.reserve(24);
     if (token_.Text.size() < kMaxText)
         token_.Text.append(charOf(c));
 }

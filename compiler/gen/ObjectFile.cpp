@@ -41,14 +41,15 @@ void TObjectFile::ObjCheckSize() const
 
 void TObjectFile::AppendWord(uint16_t w)
 {
-    AppendByte(static_cast<uint8_t>(w));
-    AppendByte(static_cast<uint8_t>(w >> 8));
+    const char bytes[2] = {static_cast<char>(w), static_cast<char>(w >> 8)};
+    code_.append(bytes, 2);
 }
 
 void TObjectFile::AppendDWord(uint32_t d)
 {
-    AppendWord(static_cast<uint16_t>(d));
-    AppendWord(static_cast<uint16_t>(d >> 16));
+    const char bytes[4] = {static_cast<char>(d), static_cast<char>(d >> 8), static_cast<char>(d >> 16),
+                           static_cast<char>(d >> 24)};
+    code_.append(bytes, 4);
 }
 
 static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
