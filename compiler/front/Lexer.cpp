@@ -314,11 +314,20 @@ void TLexicalAnalyzer::scanLower()
 void TLexicalAnalyzer::scanWord(uint8_t first)
 {
     token_.Position = uint16_t(lastOffset());
-    append(upper(first));
+    // A word is ASCII throughout (letters, digits, '_' and its suffix): it is
+    // gathered here and becomes the token's text once, at its end.
+    char word[kMaxText];
+    int length = 0;
+    const auto add = [&](uint8_t c) {
+        if (length < kMaxText)
+            word[length++] = char(c);
+    };
+    const auto done = [&] { token_.Text = QString::fromLatin1(word, length); };
+    add(upper(first));
     while (!atEnd()) {
         uint8_t c = read();
         if (isWordChar(c)) {
-            append(upper(c));
+            add(upper(c));
             continue;
         }
         switch (c) {
@@ -327,7 +336,8 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         case '$':
         case '%':
         case '&': {
-            append(c);
+            add(c);
+            done();
             token_.Code = FindKeyword(token_.Text);
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
                                             tkLocalIntegerVariable, tkLocalLongVariable};
@@ -336,13 +346,21 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
             return;
         }
         case '~':
-            append(c);
+            add(c);
+            done();
             token_.Kind = tkLocalBitVariable;
             return;
-        case ':': token_.Kind = tkLabel; return;
-        default: putBack(); return classifyWord();
+        case ':':
+            done();
+            token_.Kind = tkLabel;
+            return;
+        default:
+            putBack();
+            done();
+            return classifyWord();
         }
     }
+    done();
     classifyWord();
 }
 
