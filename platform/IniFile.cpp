@@ -439,9 +439,10 @@ bool writeAllAt(int fd, const QByteArray& bytes)
 } // namespace
 
 struct IniTraceFile::Held {
-    explicit Held(const QString& path) : doc(path) {}
+    explicit Held(const QString& path) : mutex(mutexFor(path)), doc(path) {}
     ~Held() { close(); }
 
+    QMutex& mutex;   // the file's, shared with IniFile's calls on it
     Document doc;
     // The line of each key written so far ("section\nkey" as the caller
     // spells them), so a write finds it without walking the file; forgotten
@@ -514,7 +515,7 @@ bool IniTraceFile::writeString(const QString& section, const QString& key, const
     if (!writable(section, key, value))
         return false;
     Held& h = *held_;
-    QMutexLocker lock(&mutexFor(h.doc.path()));
+    QMutexLocker lock(&h.mutex);
     if (!h.current()) {
         h.doc.load();
         h.keyLines.clear();
