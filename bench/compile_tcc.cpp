@@ -1,5 +1,7 @@
 // The largest project the eight flash pages hold (32 tasks of mixed
-// assignments and expressions) against a C compiler on the same statements:
+// assignments and expressions, control statements, SUB calls and CASE tables,
+// string functions, PRINT and the terminal, task and event statements and the
+// channels) against a C compiler on the same statements:
 //
 //   (a) our compile in-process, through the compiler library's Open, listings off;
 //   (b) qcompile on it as a whole process (with its peak memory);
@@ -76,17 +78,151 @@ Line statement(int i)
     }
 }
 
+// A group of lines in both languages: a statement of the control, string,
+// terminal, task and channel kinds, some of them blocks over several lines.
+struct Lines {
+    QByteArray task, c;
+    int count = 0;   // lines of the task text
+
+    void add(const QByteArray& taskLine, const QByteArray& cLine)
+    {
+        task += taskLine + "\r\n";
+        c += cLine + "\n";
+        ++count;
+    }
+};
+
+// The statements of the control, string, terminal, task and channel kinds,
+// cycled over the same locals; `i` numbers the group in its task (its labels),
+// `t` is the task (its SUB, the tasks and events it names).
+Lines group(int i, int t)
+{
+    const QByteArray a = QByteArray::number(i % 7), b = QByteArray::number((i + 3) % 7);
+    const QByteArray k = QByteArray::number(i % 97 + 2), n = QByteArray::number(i);
+    const QByteArray sub = "W" + QByteArray::number(t), csub = "w" + QByteArray::number(t);
+    const QByteArray other = QByteArray::number((t + 1) % 32), event = QByteArray::number(t % 16),
+                     awaited = QByteArray::number((t + 1) % 16);
+    Lines g;
+    switch (i % 11) {
+    case 0:
+        g.add("  IF I" + a + "% > " + k + " THEN", "  if (I" + a + " > " + k + ") {");
+        g.add("    I" + b + "% = I" + a + "% - 1", "    I" + b + " = I" + a + " - 1;");
+        g.add("  ELSE", "  } else {");
+        g.add("    I" + b + "% = I" + a + "% + 1", "    I" + b + " = I" + a + " + 1;");
+        g.add("  END IF", "  }");
+        break;
+    case 1:
+        g.add("  IF B" + a + "# = " + k + " THEN I" + a + "% = 1 ELSE I" + a + "% = 2",
+              "  if (B" + a + " == " + k + ") I" + a + " = 1; else I" + a + " = 2;");
+        g.add("  WAIT I" + b + "% = 0", "  while (!(I" + b + " == 0)) q_yield();");
+        g.add("  DELAY " + k, "  q_delay(" + k + ");");
+        break;
+    case 2:
+        g.add("  WHILE I" + a + "% < " + k + " DO", "  while (I" + a + " < " + k + ") {");
+        g.add("    I" + a + "% = I" + a + "% + 3", "    I" + a + " = I" + a + " + 3;");
+        g.add("  END WHILE", "  }");
+        break;
+    case 3:
+        g.add("  REPEAT", "  do {");
+        g.add("    B" + a + "# = B" + a + "# + 1", "    B" + a + " = B" + a + " + 1;");
+        g.add("  UNTIL B" + a + "# > " + k, "  } while (!(B" + a + " > " + k + "));");
+        break;
+    case 4:
+        g.add("  FOR K" + a + "% = 1 TO " + k, "  for (K" + a + " = 1; K" + a + " <= " + k + "; K" + a + "++) {");
+        g.add("    FOR J" + b + "% = K" + a + "% TO 30 STEP 2",
+              "    for (J" + b + " = K" + a + "; J" + b + " <= 30; J" + b + " += 2) {");
+        g.add("      L" + a + "& = L" + a + "& + J" + b + "% * K" + a + "%",
+              "      L" + a + " = L" + a + " + J" + b + " * K" + a + ";");
+        g.add("    NEXT J" + b + "%", "    }");
+        g.add("  NEXT K" + a + "%", "  }");
+        break;
+    case 5:
+        g.add("  CASE B" + a + "# GOTO LA" + n + ", LB" + n,
+              "  switch (B" + a + ") { case 1: goto LA" + n + "; case 2: goto LB" + n + "; }");
+        g.add("  I" + a + "% = 0", "  I" + a + " = 0;");
+        g.add("  JUMP LE" + n, "  goto LE" + n + ";");
+        g.add("LA" + n + ":", "LA" + n + ":");
+        g.add("  I" + a + "% = 1", "  I" + a + " = 1;");
+        g.add("  GOTO LE" + n, "  goto LE" + n + ";");
+        g.add("LB" + n + ":", "LB" + n + ":");
+        g.add("  I" + a + "% = 2", "  I" + a + " = 2;");
+        g.add("LE" + n + ":", "LE" + n + ": ;");
+        break;
+    case 6:
+        g.add("  CALL " + sub, "  " + csub + "(&I0);");
+        g.add("  CASE B" + b + "# CALL " + sub + ", " + sub,
+              "  switch (B" + b + ") { case 1: " + csub + "(&I0); break; case 2: " + csub + "(&I0); break; }");
+        break;
+    case 7:
+        g.add("  S0$ = LEFT$(S1$, 3) + MID$(\"quilder\", 2, " + QByteArray::number(i % 5 + 1) + ") + CHR$(65)",
+              "  q_set(S0, q_cat(q_cat(q_left(S1, 3), q_mid(\"quilder\", 2, " + QByteArray::number(i % 5 + 1) +
+                  ")), q_chr(65)));");
+        g.add("  I" + a + "% = LEN(S0$) + INSTR(S0$, \"il\")", "  I" + a + " = q_len(S0) + q_instr(S0, \"il\");");
+        g.add("  S1$ = UCASE$(RIGHT$(S0$, 2)) + STR$(R" + a + "!)",
+              "  q_set(S1, q_cat(q_ucase(q_right(S0, 2)), q_str(R" + a + ")));");
+        break;
+    case 8:
+        g.add("  OPEN \"SCREEN:\" AS #1", "  q_open(1, \"SCREEN:\");");
+        g.add("  LOCATE 2, " + QByteArray::number(i % 20 + 1), "  q_locate(2, " + QByteArray::number(i % 20 + 1) + ");");
+        g.add("  PRINT #1, \"I=\"; I" + a + "%; \" R=\"; R" + a + "!",
+              "  q_print_s(1, \"I=\"); q_print_i(1, I" + a + "); q_print_s(1, \" R=\"); q_print_r(1, R" + a +
+                  "); q_print_nl(1);");
+        g.add("  PRINT S0$, B" + b + "#", "  q_print_s(0, S0); q_print_tab(0); q_print_i(0, B" + b + "); q_print_nl(0);");
+        break;
+    case 9:
+        g.add("  SIGNAL EV" + event, "  q_signal(" + event + ");");
+        g.add("  RUN TASK" + other, "  q_run(" + other + ");");
+        g.add("  WAIT EVENT EV" + awaited, "  q_wait_event(" + awaited + ");");
+        g.add("  SUSPEND TASK" + other, "  q_suspend(" + other + ");");
+        g.add("  CONTINUE TASK" + other, "  q_continue(" + other + ");");
+        break;
+    default:
+        g.add("  OPEN \"SERIAL1:19200,8,E,1\" AS #3", "  q_open(3, \"SERIAL1:19200,8,E,1\");");
+        g.add("  PRINT #3, S1$; L" + a + "&", "  q_print_s(3, S1); q_print_i(3, L" + a + "); q_print_nl(3);");
+        g.add("  CLEARIN #3", "  q_clear_in(3);");
+        g.add("  CLOSE #3", "  q_close(3);");
+        break;
+    }
+    return g;
+}
+
+// Every other group is an assignment; the rest cycle over the other kinds.
+Lines unit(int i, int t)
+{
+    if (i % 2 == 0) {
+        const Line l = statement(i / 2 + t);
+        Lines g;
+        g.add(l.task, l.c);
+        return g;
+    }
+    return group(i / 2, t);
+}
+
+// What the C statements call in place of the controller's runtime.
+const char kCRuntime[] = "extern void q_yield(void); extern void q_delay(int);\n"
+                         "extern const char* q_left(const char*, int); extern const char* q_right(const char*, int);\n"
+                         "extern const char* q_mid(const char*, int, int); extern const char* q_chr(int);\n"
+                         "extern const char* q_ucase(const char*); extern const char* q_str(double);\n"
+                         "extern const char* q_cat(const char*, const char*); extern void q_set(char*, const char*);\n"
+                         "extern int q_len(const char*); extern int q_instr(const char*, const char*);\n"
+                         "extern void q_open(int, const char*); extern void q_close(int); extern void q_clear_in(int);\n"
+                         "extern void q_locate(int, int); extern void q_print_s(int, const char*);\n"
+                         "extern void q_print_i(int, long); extern void q_print_r(int, double);\n"
+                         "extern void q_print_tab(int); extern void q_print_nl(int);\n"
+                         "extern void q_signal(int); extern void q_wait_event(int); extern void q_run(int);\n"
+                         "extern void q_suspend(int); extern void q_continue(int);\n";
+
 // The C declarations of the locals of one task.
-QByteArray cLocals(int task)
+QByteArray cLocals()
 {
     QByteArray d;
-    const QByteArray t = "t" + QByteArray::number(task) + "_";
     for (int v = 0; v < 7; ++v) {
         const QByteArray n = QByteArray::number(v);
         d += "static unsigned short I" + n + "; static unsigned char B" + n + "; static long L" + n +
-             "; static double R" + n + "; static unsigned char F" + n + ";\n";
+             "; static double R" + n + "; static unsigned char F" + n + "; static unsigned short K" + n +
+             "; static unsigned short J" + n + ";\n";
     }
-    (void)t;
+    d += "static char S0[256]; static char S1[256];\n";
     return d;
 }
 
@@ -94,27 +230,32 @@ struct Project {
     int lines = 0;
 };
 
-// 32 tasks of `perTask` statements, and the C file of the same statements.
+// 32 tasks of `perTask` groups (a SUB and a PROG each), and the C file of the
+// same statements.
 Project makeProject(const QString& prj, const QString& folder, const QString& cFile, int perTask)
 {
     QDir().mkpath(folder);
     Project p;
     QByteArray ini = "[Config]\r\nNbTask=32\r\n[Compile]\r\nDebug=0\r\n";
-    QByteArray c = "/* the statements of the task-language benchmark */\n";
+    QByteArray c = QByteArray("/* the statements of the task-language benchmark */\n") + kCRuntime;
     for (int t = 0; t < kTasks; ++t) {
         const QByteArray name = "TASK" + QByteArray::number(t);
         ini += "[Task" + QByteArray::number(t) + "]\r\nName=" + name +
             "\r\nPriority=0\r\nKind=0\r\nActivation=0\r\nInfo=\r\n";
-        QByteArray text = "PROG\r\n";
-        c += "\nvoid task" + QByteArray::number(t) + "(void)\n{\n" + cLocals(t);
+        // The task's SUB, called by the CALL and CASE ... CALL groups.
+        const QByteArray sub = QByteArray::number(t);
+        QByteArray text = "SUB W" + sub + "\r\n  I0% = I0% + 1\r\nEND SUB\r\nPROG\r\n";
+        c += "\nstatic void w" + sub + "(unsigned short* i0)\n{\n  *i0 = *i0 + 1;\n}\n";
+        c += "\nvoid task" + sub + "(void)\n{\n" + cLocals();
+        p.lines += 5;
         for (int i = 0; i < perTask; ++i) {
-            const Line l = statement(i + t);
-            text += l.task + "\r\n";
-            c += l.c + "\n";
+            const Lines l = unit(i, t);
+            text += l.task;
+            c += l.c;
+            p.lines += l.count;
         }
         text += "END PROG\r\n";
         c += "}\n";
-        p.lines += perTask + 2;
         write(folder + "/" + name + ".TSK", text);
     }
     write(prj, ini);
@@ -190,6 +331,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir dir(QString(argc > 2 ? argv[2] : QDir::tempPath()) + "/bench-compile-tcc-XXXXXX");
+    // QUILDER_BENCH_KEEP=1 keeps the generated project for profiling.
+    if (qEnvironmentVariableIntValue("QUILDER_BENCH_KEEP") == 1) {
+        dir.setAutoRemove(false);
+        std::printf("kept in %s\n", qPrintable(dir.path()));
+    }
     qputenv("QUILDER_HOME", dir.path().toLocal8Bit());
     setMessageHandler([](const QString&, const QString&, int) { return int(MessageResult::Ok); });
     THostContext host;
@@ -205,7 +351,7 @@ int main(int argc, char** argv)
 
     // The most statements per task that the eight pages still hold: grown
     // until the compile says the program is too big.
-    int perTask = 300;
+    int perTask = 100;
     Project project;
     for (;;) {
         Project next = makeProject(prj, folder, cFile, perTask + 10);
@@ -224,7 +370,7 @@ int main(int argc, char** argv)
     qint64 flash = 0;
     for (const QString& page : QDir(folder).entryList({"BENCH.B0?"}, QDir::Files))
         flash += QFileInfo(folder + "/" + page).size();
-    std::printf("project: %d tasks, %d lines (%d statements per task), %lld bytes in the flash pages\n", kTasks,
+    std::printf("project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n", kTasks,
                 project.lines, perTask, static_cast<long long>(flash));
 
     std::vector<double> a, b, c;

@@ -14,6 +14,18 @@ QString normalizeSeparators(const QString& path)
 
 namespace {
 
+// Whether an entry could equal a part of `length` characters whatever the
+// case: a name never decodes to more characters than it has bytes, and an
+// ASCII one to exactly as many. Spares decoding the folder's other names.
+bool mayMatch(const char* name, qsizetype length)
+{
+    qsizetype bytes = 0;
+    bool ascii = true;
+    for (; name[bytes]; ++bytes)
+        ascii = ascii && (static_cast<unsigned char>(name[bytes]) < 0x80);
+    return ascii ? bytes == length : bytes >= length;
+}
+
 // The name of the entry of `folder` that equals `part` without regard to case,
 // the exact name first; empty when there is none.
 QString findEntry(const QString& folder, const QString& part)
@@ -28,6 +40,8 @@ QString findEntry(const QString& folder, const QString& part)
     if (!dir)
         return found;
     while (const dirent* e = ::readdir(dir)) {
+        if (!mayMatch(e->d_name, part.size()))
+            continue;
         const QString name = QFile::decodeName(e->d_name);
         if (name.compare(part, Qt::CaseInsensitive) == 0 && name != QLatin1String(".") &&
             name != QLatin1String("..") && (found.isEmpty() || name < found))

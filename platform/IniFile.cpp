@@ -3,11 +3,16 @@
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/NumberFormat.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,8 +61,13 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 class Document {
 public:
-    explicit Document(const QString& path) : path_(resolvePath(path))
+    explicit Document(const QString& path) : path_(resolvePath(path)) { load(); }
+
+    // The file as it stands now, in place of what was kept.
+    void load()
     {
+        lines_.clear();
+        unreadable_ = false;
         QByteArray bytes;
         if (!readWholeFile(path_, bytes)) {
             // A file that is there but cannot be read is never rewritten from
@@ -171,6 +181,17 @@ public:
 
     QString text(int i) const { return lines_[i].text; }
 
+    // The value of the key line i (its key kept as written); false when the
+    // line already reads so.
+    bool setKeyLine(int i, const QString& value)
+    {
+        const QString line = parse(text(i)).name + QLatin1Char('=') + value;
+        if (text(i) == line)
+            return false;
+        replace(i, line);
+        return true;
+    }
+
     void replace(int i, const QString& text) { lines_[i].text = text; }
 
     // Inserts after the last line of the section that is not blank.
@@ -193,14 +214,34 @@ public:
     int count() const { return int(lines_.size()); }
     bool unreadable() const { return unreadable_; }
 
-    bool save(FileSync sync) const
+    // The whole content as the file holds it.
+    QByteArray bytes() const
     {
-        if (unreadable_)
-            return false;
         QString all;
         for (const Line& line : lines_)
             all += line.text + line.eol;
-        return writeFileAtomic(path_, encode1252(all), nullptr, sync);
+        return encode1252(all);
+    }
+
+    bool save(FileSync sync) const { return !unreadable_ && writeFileAtomic(path_, bytes(), nullptr, sync); }
+
+    const QString& path() const { return path_; }
+
+    // key = value in the first section of that name: the key's first line
+    // changed, else a line added at the end of the section, else the section
+    // added at the end. False when the line already reads so.
+    bool set(const QString& section, const QString& key, const QString& value)
+    {
+        const QString keyName = key.trimmed();
+        const int i = findKey(section, key);
+        if (i >= 0)
+            return setKeyLine(i, value);
+        const int header = findSection(section);
+        if (header >= 0)
+            appendToSection(header, keyName + QLatin1Char('=') + value);
+        else
+            appendSection(section.trimmed(), keyName + QLatin1Char('=') + value);
+        return true;
     }
 
 private:
@@ -297,21 +338,8 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         return false;
     QMutexLocker lock(&mutexFor(path_));
     Document doc(path_);
-    const QString keyName = key.trimmed();
-    const int i = doc.findKey(section, key);
-    if (i >= 0) {
-        const Parsed old = parse(doc.text(i));
-        const QString line = old.name + QLatin1Char('=') + value;
-        if (doc.text(i) == line)
-            return true;
-        doc.replace(i, line);
-    } else {
-        const int header = doc.findSection(section);
-        if (header >= 0)
-            doc.appendToSection(header, keyName + QLatin1Char('=') + value);
-        else
-            doc.appendSection(section.trimmed(), keyName + QLatin1Char('=') + value);
-    }
+    if (!doc.set(section, key, value))
+        return !doc.unreadable();
     return doc.save(sync_);
 }
 
@@ -386,4 +414,136 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
         return !doc.unreadable();
     doc.remove(i, i + 1);
     return doc.save(sync_);
+}
+
+namespace {
+
+// A single write from the start of a file is whole or not there at all while
+// it stays within one page.
+constexpr qint64 kInPlaceLimit = 4096;
+
+bool writeAllAt(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+struct IniTraceFile::Held {
+    explicit Held(const QString& path) : mutex(mutexFor(path)), doc(path) {}
+    ~Held() { close(); }
+
+    QMutex& mutex;   // the file's, shared with IniFile's calls on it
+    Document doc;
+    // The line of each key written so far ("section\nkey" as the caller
+    // spells them), so a write finds it without walking the file; forgotten
+    // whenever lines move (a line added, the file read afresh).
+    QHash<QString, int> keyLines;
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;   // the file's length as last written or read
+
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    // The file kept open for writing in place, its identity and length noted.
+    void open()
+    {
+        close();
+        fd = ::open(QFile::encodeName(doc.path()).constData(), O_RDWR | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            device = st.st_dev;
+            inode = st.st_ino;
+            size = st.st_size;
+        } else {
+            close();
+        }
+    }
+
+    // Whether the name still leads to the file kept open: another writer's
+    // rewrite gives it a new file.
+    bool current() const
+    {
+        struct stat st;
+        return fd >= 0 && ::stat(QFile::encodeName(doc.path()).constData(), &st) == 0 && st.st_dev == device
+               && st.st_ino == inode && st.st_size == size;
+    }
+
+    bool writeInPlace(const QByteArray& bytes)
+    {
+        if (fd < 0 || bytes.size() > kInPlaceLimit || size > kInPlaceLimit)
+            return false;
+        if (bytes.size() < size) {
+            if (!writeAllAt(fd, bytes + QByteArray(size - bytes.size(), ' ')))
+                return false;
+            if (::ftruncate(fd, bytes.size()) != 0)
+                return false;
+        } else if (!writeAllAt(fd, bytes)) {
+            return false;
+        }
+        size = bytes.size();
+        return true;
+    }
+};
+
+IniTraceFile::IniTraceFile(const QString& path)
+{
+    QMutexLocker lock(&mutexFor(path));
+    held_ = std::make_unique<Held>(path);
+    held_->open();
+}
+
+IniTraceFile::~IniTraceFile() = default;
+
+bool IniTraceFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    if (!writable(section, key, value))
+        return false;
+    Held& h = *held_;
+    QMutexLocker lock(&h.mutex);
+    if (!h.current()) {
+        h.doc.load();
+        h.keyLines.clear();
+        h.open();
+    }
+    const QString id = section + QLatin1Char('\n') + key;
+    const auto known = h.keyLines.constFind(id);
+    bool changed = false;
+    if (known != h.keyLines.cend()) {
+        changed = h.doc.setKeyLine(*known, value);
+    } else {
+        const int before = h.doc.count();
+        changed = h.doc.set(section, key, value);
+        if (h.doc.count() != before)
+            h.keyLines.clear();
+        const int line = h.doc.findKey(section, key);
+        if (line >= 0)
+            h.keyLines.insert(id, line);
+    }
+    if (!changed)
+        return !h.doc.unreadable();
+    if (h.doc.unreadable())
+        return false;
+    const QByteArray bytes = h.doc.bytes();
+    if (h.writeInPlace(bytes))
+        return true;
+    // Rewritten whole beside and renamed; the new file is then kept open.
+    const bool ok = writeFileAtomic(h.doc.path(), bytes, nullptr, FileSync::Unsynced);
+    h.open();
+    return ok;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QList>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 class IniFile {
@@ -52,4 +53,31 @@ public:
 private:
     QString path_;
     FileSync sync_ = FileSync::Synced;
+};
+
+// An INI file that one writer changes many times a second, such as a progress
+// trace: read once, each write changes the kept lines and puts the whole
+// content back into the same file in place, with no new file, no rename and
+// no wait for the disk, so a write costs two or three system calls. Every
+// state a reader (or a killed writer) can leave is a whole file: the content
+// goes in with one write from the file's start, which is all or nothing while
+// the file fits in one memory page; a shorter content first goes in followed
+// by blanks over the bytes to be cut (a blank tail is no line to any reader),
+// then the file is cut to its length. A larger file, or one that cannot be
+// written in place, is rewritten as IniFile does (written beside, renamed).
+// A file replaced by another writer in the meantime is read afresh before the
+// write. Writes end as IniFile's would: the same bytes, line for line.
+class IniTraceFile {
+public:
+    explicit IniTraceFile(const QString& path);
+    ~IniTraceFile();
+    IniTraceFile(const IniTraceFile&) = delete;
+    IniTraceFile& operator=(const IniTraceFile&) = delete;
+
+    // False when the file could not be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
 };

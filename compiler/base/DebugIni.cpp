@@ -1,7 +1,7 @@
 #include "compiler/base/DebugIni.h"
 #include "platform/UserHome.h"
 
-TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI"), FileSync::Unsynced) {}
+TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI")), trace_(ini_.path()) {}
 
 bool TDebugIni::Lst() const { return ini_.readBool("Files", "Lst", false); }
 bool TDebugIni::Asm() const { return ini_.readBool("Files", "Asm", false); }
@@ -18,10 +18,10 @@ void TDebugIni::Test(const QString& key, const QString& value)
             if (v == value)
                 return;
             v = value;
-            ini_.writeString("Test", key, value);
+            trace_.writeString("Test", key, value);
             return;
         }
     }
     written_.emplace_back(key, value);
-    ini_.writeString("Test", key, value);
+    trace_.writeString("Test", key, value);
 }

@@ -4,10 +4,11 @@
 // far the last compile got.
 //
 // The progress trace is written while the compile runs, at every step, so a
-// compile that crashes or is killed leaves the task and step it reached. Each
-// write is a whole rewrite of the file (never half-written) that does not
-// wait for the disk, so 32 tasks still compile in a fraction of a second; a
-// value equal to the one last written is not written again.
+// compile that crashes or is killed leaves the task and step it reached. The
+// file is read once per compile and each write puts it back in place, whole,
+// without waiting for the disk (IniTraceFile), so the hundreds of steps of a
+// large project cost a few milliseconds; a value equal to the one last
+// written is not written again.
 #include "platform/IniFile.h"
 #include <QString>
 #include <utility>
@@ -28,5 +29,6 @@ public:
 
 private:
     IniFile ini_;
+    IniTraceFile trace_;
     std::vector<std::pair<QString, QString>> written_;   // what this compile last wrote, by key
 };

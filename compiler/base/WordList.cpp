@@ -10,6 +10,8 @@ void TWordList::Add(const QString& name, uint8_t kind, uint16_t address, uint16_
 void TWordList::Add(const TWordEntry& entry)
 {
     Node* node = new Node{entry, nullptr};
+    if (!first_.contains(entry.Name))
+        first_.insert(entry.Name, node);
     if (tail_)
         tail_->next = node;
     else
@@ -19,12 +21,10 @@ void TWordList::Add(const TWordEntry& entry)
 
 uint8_t TWordList::Find(const QString& name, TWordEntry* found) const
 {
-    for (Node* n = head_; n; n = n->next) {
-        if (n->entry.Name == name) {
-            if (found)
-                *found = n->entry;
-            return n->entry.Kind;
-        }
+    if (const auto it = first_.constFind(name); it != first_.cend()) {
+        if (found)
+            *found = (*it)->entry;
+        return (*it)->entry.Kind;
     }
     if (found)
         *found = TWordEntry{name, 0, 0, 0, 0, 0};
@@ -51,6 +51,16 @@ void TWordList::Remove(const QString& name, uint8_t kind)
             (prev ? prev->next : head_) = n->next;
             if (tail_ == n)
                 tail_ = prev;
+            if (first_.value(name) == n) {
+                // The next entry of the name, if any, becomes its first.
+                Node* next = n->next;
+                while (next && next->entry.Name != name)
+                    next = next->next;
+                if (next)
+                    first_.insert(name, next);
+                else
+                    first_.remove(name);
+            }
             delete n;
             return;
         }
@@ -65,4 +75,5 @@ void TWordList::Clear()
         head_ = next;
     }
     tail_ = nullptr;
+    first_.clear();
 }

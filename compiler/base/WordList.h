@@ -1,6 +1,9 @@
 #pragma once
 // TWordList: the compiler's symbol list. Named entries in insertion order;
 // names may repeat, nothing is sorted, and a lookup compares names exactly.
+// The first entry of each name is also kept by name, so a lookup costs the
+// same in a list of hundreds of locals as in a short one.
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -40,4 +43,5 @@ private:
     };
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
+    QHash<QString, Node*> first_;   // the first entry of each name
 };

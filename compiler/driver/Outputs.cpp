@@ -36,9 +36,9 @@ QString projectFile(const QString& folder)
     return resolvePath(info.path() + "/" + info.completeBaseName() + ".PRJ");
 }
 
-void writeOrFail(const QString& path, const QByteArray& content)
+void writeOrFail(const QString& path, const QByteArray& content, FileSync sync = FileSync::Synced)
 {
-    if (!writeFileAtomic(path, content))
+    if (!writeFileAtomic(path, content, nullptr, sync))
         throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
 }
 
@@ -111,7 +111,9 @@ uint16_t WriteTaskBinary(TCompileState& s)
         throw ESyntaxic("Literal pool of " + name + " out of step");
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
-    writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes);
+    // A working file, read back and removed by this compile: like the object
+    // file and the corrections patched into both, it does not wait for the disk.
+    writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes, FileSync::Unsynced);
     if (s.Asm)
         writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;

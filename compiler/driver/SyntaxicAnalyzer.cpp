@@ -38,11 +38,12 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     s_.TracePrefix = QStringLiteral(";");
     debug_.Test("Line", 1);
 
-    // The project's symbols, built once to learn where the global variables end.
+    // The project's symbols, built once: where the global variables end, and
+    // the words every task's analyser looks up.
     QFileInfo folder(normalizeSeparators(projectFolder));
     QString projectFile = folder.path() + "/" + folder.completeBaseName() + ".PRJ";
     TProjectLists lists{cardList, constList, varList};
-    s_.Lexer = std::make_unique<TLexicalAnalyzer>(projectFile, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
+    s_.ProjectLexer = std::make_unique<TLexicalAnalyzer>(projectFile, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
     debug_.Test("Line", 2);
     debug_.Test("Line", 3);
     s_.VariableMapping = VariableMappingText(varList);
@@ -54,7 +55,6 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     if (contexts > s_.LowestGlobal)
         throw ESyntaxic("Too many variables");
     s_.VariableLimit = uint16_t(s_.LowestGlobal - contexts);
-    s_.Lexer.reset();
 
     s_.CardList = cardList;
     s_.ConstList = constList;
@@ -147,8 +147,7 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
         s_.Indent();
         s_.Listing.OpenListing(s_.TaskPath(task.Name));
         debug_.Test("Run", 3);
-        TProjectLists lists{s_.CardList, s_.ConstList, s_.VarList};
-        s_.Lexer = std::make_unique<TLexicalAnalyzer>(path, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
+        s_.Lexer = std::make_unique<TLexicalAnalyzer>(path, *s_.ProjectLexer, s_.Monitor, &debug_);
         debug_.Test("Run", 4);
         s_.Listing.OpenAsmFile(s_.TaskPath(task.Name));
         s_.Obj.ObjCreate(s_.TaskPath(task.Name));

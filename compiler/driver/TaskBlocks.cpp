@@ -9,7 +9,8 @@ void startTemporaries(TCompileState& s)
 {
     s.Heap.SetBaseToMax();
     s.Heap.Reset();
-    s.WriteTrace(s.TracePrefix + "Set min");
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "Set min");
 }
 
 // statements = { statement }, up to the END of the block
@@ -21,9 +22,11 @@ void compileBody(TCompileState& s)
     if (s.Token().Text == QLatin1String("END"))
         return;
     try {
-        for (;;) {
+        while (s.Lst || StartsInstruction(s)) {
             CompileInstruction(s);
-            s.Gen.CheckStackDepth(0, QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber));
+            s.Gen.CheckStackDepthAt(0, [&] {
+                return QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber);
+            });
         }
     } catch (const EInstruction&) {
     }
@@ -42,13 +45,15 @@ void checkLabels(TCompileState& s)
 void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record)
 {
     TWordEntry ref;
+    TTaskNumberPatches patches;
     while (s.PendingProgs.Find(name, &ref) != 0) {
         s.PendingProgs.Remove(name, ref.Kind);
         TTask* task = s.TaskList->At(ref.Number - 1);
         if (task)
-            PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, record);
+            patches.Add(s.TaskPath(task->Name), ref.Address, record);
     }
     s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
+    patches.Apply(s.Obj);
 }
 
 }   // namespace
@@ -96,7 +101,8 @@ uint8_t RecordNumber(const TCompileState& s, TActivation activation)
 // prog block = PROG [name] end of line, statements, END PROG end of line
 void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation)
 {
-    s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "Prog Bloc :" + s.Token().Text);
     s.InSubBlock = false;
     s.Indent();
     startTemporaries(s);
@@ -145,13 +151,15 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     // where the text ends there, the listing's last line is the line end's.
     s.NextToken();
     s.Outdent();
-    s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
 }
 
 // sub block = SUB name end of line, statements, END SUB
 void CompileSubBlock(TCompileState& s)
 {
-    s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "Sub Bloc :" + s.Token().Text);
     s.InSubBlock = true;
     s.Indent();
     s.NextToken();
@@ -164,7 +172,8 @@ void CompileSubBlock(TCompileState& s)
     if (name == QLatin1String("ERROR")) {
         s.ErrorHandler = position;
     } else {
-        s.WriteTrace(s.TracePrefix + "Adding Sub : " + name + " at adress : " + QString::number(position));
+        if (s.Lst)
+            s.WriteTrace(s.TracePrefix + "Adding Sub : " + name + " at adress : " + QString::number(position));
         s.Subs.Add(name, tkSub, position, 0, 0, 0);
         TWordEntry ref;
         while (s.PendingSubs.Find(name, &ref) != 0) {
@@ -187,5 +196,6 @@ void CompileSubBlock(TCompileState& s)
 
     s.NextToken();
     s.Outdent();
-    s.WriteTrace(s.TracePrefix + "End of SubBloc");
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "End of SubBloc");
 }

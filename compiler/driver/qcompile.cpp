@@ -13,7 +13,7 @@
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -71,11 +71,11 @@ struct Project {
 int main(int argc, char** argv)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No window is shown, so no graphical application is made: a core
+    // application starts without a display connection or the font database,
+    // which would cost a small compile more than the compile itself.
     qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");

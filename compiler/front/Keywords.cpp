@@ -1,6 +1,6 @@
 #include "compiler/front/Keywords.h"
-#include <algorithm>
-#include <cstring>
+#include <QHash>
+#include <span>
 
 // The reserved words of the task language, sorted by character code (a text
 // that begins another sorts first), with their codes. The code is not the place
@@ -359,20 +359,22 @@ const TKeyword kKeywords[kKeywordCount] = {
     {"_VARIABTVK", 349},
 };
 
-bool lessThan(const TKeyword& entry, const QString& text)
+// The table by word, built once: a lookup hashes the word instead of
+// comparing it with a dozen entries. Of equal words the first row counts.
+const QHash<QString, uint16_t>& keywordIndex()
 {
-    const char* w = entry.Text;
-    int n = int(std::strlen(w));
-    int m = int(text.size());
-    for (int i = 0; i < n && i < m; ++i) {
-        char16_t c = text[i].unicode();
-        if (uint8_t(w[i]) != c)
-            return uint8_t(w[i]) < c;
-    }
-    return n < m;
+    static const QHash<QString, uint16_t> index = [] {
+        QHash<QString, uint16_t> h;
+        h.reserve(int(kKeywordCount));
+        for (const TKeyword& k : std::span(kKeywords, kKeywordCount)) {
+            const QString word = QString::fromLatin1(k.Text);
+            if (!h.contains(word))
+                h.insert(word, k.Code);
+        }
+        return h;
+    }();
+    return index;
 }
-
-bool equals(const TKeyword& entry, const QString& text) { return text == QLatin1StringView(entry.Text); }
 }   // namespace
 
 const TKeyword* KeywordTable() { return kKeywords; }
@@ -381,7 +383,5 @@ uint16_t FindKeyword(const QString& text)
 {
     if (text.contains(QLatin1Char('@')))
         return 0;
-    const TKeyword* end = kKeywords + kKeywordCount;
-    const TKeyword* it = std::lower_bound(kKeywords, end, text, lessThan);
-    return (it != end && equals(*it, text)) ? it->Code : 0;
+    return keywordIndex().value(text, 0);
 }

@@ -120,6 +120,19 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
                                    TCompileMonitor* monitor, TDebugIni* debug)
     : monitor_(monitor)
 {
+    open(fileName, &lists, lowestGlobal, debug);
+}
+
+TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf,
+                                   TCompileMonitor* monitor, TDebugIni* debug)
+    : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), monitor_(monitor)
+{
+    open(fileName, nullptr, nullptr, debug);
+}
+
+void TLexicalAnalyzer::open(const QString& fileName, const TProjectLists* lists, uint16_t* lowestGlobal,
+                            TDebugIni* debug)
+{
     auto trace = [debug](int step) {
         if (debug)
             debug->Test("Lex", step);
@@ -151,13 +164,17 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
         trace(81);
     }
     trace(9);
-    BuildCardSymbols(lists.Cards, CardSymbols);
+    if (lists)
+        BuildCardSymbols(lists->Cards, CardSymbols);
     trace(10);
-    BuildConstantSymbols(lists.Consts, ConstSymbols);
+    if (lists)
+        BuildConstantSymbols(lists->Consts, ConstSymbols);
     trace(11);
-    uint16_t lowest = BuildGlobalSymbols(lists.Vars, GlobalSymbols);
-    if (lowestGlobal)
-        *lowestGlobal = lowest;
+    if (lists) {
+        const uint16_t lowest = BuildGlobalSymbols(lists->Vars, GlobalSymbols);
+        if (lowestGlobal)
+            *lowestGlobal = lowest;
+    }
     trace(12);
     LineNumber = 1;
     if (monitor_)
@@ -201,6 +218,10 @@ void TLexicalAnalyzer::progress()
 
 void TLexicalAnalyzer::append(uint8_t c)
 {
+    // Room for a usual word at the first character, so a token's text is
+    // allocated once rather than grown character by character.
+    if (token_.Text.isEmpty())
+        token_.Text.reserve(24);
     if (token_.Text.size() < kMaxText)
         token_.Text.append(charOf(c));
 }
@@ -293,11 +314,20 @@ void TLexicalAnalyzer::scanLower()
 void TLexicalAnalyzer::scanWord(uint8_t first)
 {
     token_.Position = uint16_t(lastOffset());
-    append(upper(first));
+    // A word is ASCII throughout (letters, digits, '_' and its suffix): it is
+    // gathered here and becomes the token's text once, at its end.
+    char word[kMaxText];
+    int length = 0;
+    const auto add = [&](uint8_t c) {
+        if (length < kMaxText)
+            word[length++] = char(c);
+    };
+    const auto done = [&] { token_.Text = QString::fromLatin1(word, length); };
+    add(upper(first));
     while (!atEnd()) {
         uint8_t c = read();
         if (isWordChar(c)) {
-            append(upper(c));
+            add(upper(c));
             continue;
         }
         switch (c) {
@@ -306,7 +336,8 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         case '$':
         case '%':
         case '&': {
-            append(c);
+            add(c);
+            done();
             token_.Code = FindKeyword(token_.Text);
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
                                             tkLocalIntegerVariable, tkLocalLongVariable};
@@ -315,13 +346,21 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
             return;
         }
         case '~':
-            append(c);
+            add(c);
+            done();
             token_.Kind = tkLocalBitVariable;
             return;
-        case ':': token_.Kind = tkLabel; return;
-        default: putBack(); return classifyWord();
+        case ':':
+            done();
+            token_.Kind = tkLabel;
+            return;
+        default:
+            putBack();
+            done();
+            return classifyWord();
         }
     }
+    done();
     classifyWord();
 }
 
@@ -345,7 +384,7 @@ void TLexicalAnalyzer::classifyWord()
         return;
     }
     TWordEntry e;
-    for (const TWordList* list : {&CardSymbols, &ConstSymbols, &GlobalSymbols}) {
+    for (const TWordList* list : {cards_, consts_, globals_}) {
         if (list->Find(text, &e))
             break;
     }

@@ -21,6 +21,11 @@ public:
     // be null.
     TLexicalAnalyzer(const QString& fileName, const TProjectLists& lists, uint16_t* lowestGlobal,
                      TCompileMonitor* monitor, TDebugIni* debug);
+    // The same over a task file, with the project symbols that `symbolsOf`
+    // built (which must outlive this analyser): a compile builds them once,
+    // not once per task. The progress trace is written as above.
+    TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf, TCompileMonitor* monitor,
+                     TDebugIni* debug);
     // An analyser over a text in memory, with empty symbol lists.
     explicit TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* monitor = nullptr);
 
@@ -61,6 +66,15 @@ private:
     void single(uint8_t kind, uint8_t c);
     void progress();
 
+    // Reads the file (a .TSK) and, when lists are given, builds the symbols;
+    // writes the progress trace throughout.
+    void open(const QString& fileName, const TProjectLists* lists, uint16_t* lowestGlobal, TDebugIni* debug);
+
+    // The lists a word is looked up in: these of this analyser, or those of
+    // the analyser that built the project's symbols.
+    const TWordList* cards_ = &CardSymbols;
+    const TWordList* consts_ = &ConstSymbols;
+    const TWordList* globals_ = &GlobalSymbols;
     TToken token_;
     QByteArray text_;
     int pos_ = 0;

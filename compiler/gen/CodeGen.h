@@ -60,6 +60,14 @@ public:
     // EStack "Evaluation stack unbalanced in <where>: ..." when the depth is
     // not the expected one.
     void CheckStackDepth(int expected, const QString& where) const;
+    // The same with the place described (where() giving its text) only when
+    // the check fails: a check after every statement builds no text.
+    template <class Where>
+    void CheckStackDepthAt(int expected, Where&& where) const
+    {
+        if (StackDepth() != expected)
+            CheckStackDepth(expected, where());
+    }
 
     // ---- frame: task entry and runtime calls ----
     void GeneAsmInit(uint8_t taskNumber, uint16_t contextBase);

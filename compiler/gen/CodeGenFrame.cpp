@@ -52,9 +52,11 @@ void TCodeGenerator::GeneAsmInit(uint8_t taskNumber, uint16_t contextBase)
     const uint16_t end = static_cast<uint16_t>(contextBase - 11 * (taskNumber - 1 - e));
     const uint16_t spSlot = static_cast<uint16_t>(end - 6);
     const uint16_t bpSlot = static_cast<uint16_t>(end - 8);
-    line("MOV", dataAddress(spSlot), "SP");
+    if (listing())
+        line("MOV", dataAddress(spSlot), "SP");
     enc_.ObjMovMemReg16(Mod::NoDisp, SP, Rm::Direct, spSlot);
-    line("MOV", dataAddress(bpSlot), "BP");
+    if (listing())
+        line("MOV", dataAddress(bpSlot), "BP");
     enc_.ObjMovMemReg16(Mod::NoDisp, BP, Rm::Direct, bpSlot);
 }
 
@@ -66,10 +68,12 @@ void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, const QString
 
 void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment)
 {
-    line("INT", "0EDh", "", kind == RuntimeKind::System ? "System function" : "User function");
+    if (listing())
+        line("INT", "0EDh", "", kind == RuntimeKind::System ? "System function" : "User function");
     enc_.ObjInt(0xED);
     const uint16_t word = RuntimeCallWord(kind, number);
-    line("DW", hexWord(word), "", comment);
+    if (listing())
+        line("DW", hexWord(word), "", comment);
     enc_.ObjWord(word);
     enc_.AdjustStack(-RuntimeArgumentBytes(kind, number));
 }
@@ -99,7 +103,8 @@ void TCodeGenerator::GeneAsmCallSuivant()
 void TCodeGenerator::GeneAsmMovBL(uint8_t value)
 {
     banner("GeneAsmMovBL");
-    line("MOV", "BL", hexByte(value));
+    if (listing())
+        line("MOV", "BL", hexByte(value));
     enc_.ObjMovReg8Imm(BL, value);
 }
 
@@ -121,14 +126,16 @@ TJumpTarget TCodeGenerator::GeneAsmLabel(const QString& name)
 uint16_t TCodeGenerator::GeneAsmJmp(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmJmp");
-    line("JMP", name);
+    if (listing())
+        line("JMP", name);
     return enc_.ObjJmp(target);
 }
 
 uint16_t TCodeGenerator::GeneAsmJc(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmJc");
-    line("JE", name);
+    if (listing())
+        line("JE", name);
     return enc_.ObjJe(target);
 }
 
@@ -139,7 +146,8 @@ uint16_t TCodeGenerator::GeneAsmIfJmp(TJumpTarget target, const QString& name)
     enc_.ObjPopReg16(AX);
     line("BT", "AX", "0");
     enc_.ObjBtImm(AX, 0);
-    line("JC", name);
+    if (listing())
+        line("JC", name);
     return enc_.ObjJc(target);
 }
 
@@ -150,14 +158,16 @@ uint16_t TCodeGenerator::GeneAsmIfNotJmp(TJumpTarget target, const QString& name
     enc_.ObjPopReg16(AX);
     line("BT", "AX", "0");
     enc_.ObjBtImm(AX, 0);
-    line("JNC", name);
+    if (listing())
+        line("JNC", name);
     return enc_.ObjJnc(target);
 }
 
 uint16_t TCodeGenerator::GeneAsmCall(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmCall");
-    line("CALL", name);
+    if (listing())
+        line("CALL", name);
     return enc_.ObjCall(target);
 }
 
@@ -187,7 +197,8 @@ void TCodeGenerator::caseDispatch(uint16_t& endJump, uint16_t& entryCount, uint1
     enc_.ObjCmpReg16(BX, AX);
     line("JA", "FinCase");
     endJump = enc_.ObjJa(kForward);
-    line("MUL", "BX", QString::number(entrySize));
+    if (listing())
+        line("MUL", "BX", QString::number(entrySize));
     enc_.ObjImulReg16Imm(BX, entrySize);
     // CALL 0 calls the next instruction: its address is left on the stack.
     line("CALL", "0");
@@ -232,14 +243,16 @@ void TCodeGenerator::GeneAsmModifVarTrace(uint16_t lineNumber)
         address = static_cast<uint16_t>(0xFF80 + 2 * Task.TaskNumber);
         operand = "DS:[$FF80+Num*2]";
     }
-    line("MOV", operand, "Numero");
+    if (listing())
+        line("MOV", operand, "Numero");
     enc_.ObjMovMemImm16(address, lineNumber);
 }
 
 void TCodeGenerator::GeneAsmCallDebug(uint16_t lineNumber)
 {
     banner("GeneAsmCallDebug");
-    line("PUSH", hexWord(lineNumber));
+    if (listing())
+        line("PUSH", hexWord(lineNumber));
     enc_.ObjPushImm16(lineNumber);
     runtimeCallBody(RuntimeKind::User, RuntimeNumber(userfn::Debug), "Debug");
 }

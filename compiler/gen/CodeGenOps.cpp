@@ -52,7 +52,8 @@ void TCodeGenerator::pushAX()
 
 void TCodeGenerator::pushEAX(const QString& operand, const QString& comment)
 {
-    line("PUSH", operand, "", comment);
+    if (listing())
+        line("PUSH", operand, "", comment);
     enc_.ObjPushReg32(EAX);
 }
 
@@ -60,7 +61,8 @@ void TCodeGenerator::pushEAX(const QString& operand, const QString& comment)
 void TCodeGenerator::byteResult(void (TEncoder::*op)(Reg8, Reg8), const char* mnemonic, const char* comment)
 {
     popRightLeft16();
-    line(mnemonic, "AL", "BL", comment);
+    if (listing())
+        line(mnemonic, "AL", "BL", comment);
     (enc_.*op)(AL, BL);
     clearAH();
     pushAX();
@@ -68,7 +70,8 @@ void TCodeGenerator::byteResult(void (TEncoder::*op)(Reg8, Reg8), const char* mn
 
 void TCodeGenerator::setAndPush(SetCC setcc, const char* setName, SetOperand listed)
 {
-    line(setName, listed == SetOperand::AL ? "AL" : "AX");
+    if (listing())
+        line(setName, listed == SetOperand::AL ? "AL" : "AX");
     (enc_.*setcc)(AL);
     maskBit0();
     pushAX();
@@ -208,7 +211,7 @@ void TCodeGenerator::GenerateOperation(TOperation code)
     case TOperation::StringGreaterEqual: GeneAsmStringGreaterEqual(); break;
     default: return;   // the empty byte stack, the marker, codes above the last
     }
-    CheckStackDepth(before + OperationStackEffect(code), "GenerateOperation");
+    CheckStackDepthAt(before + OperationStackEffect(code), [] { return QStringLiteral("GenerateOperation"); });
 }
 
 // ---- bits: operands 0 or 1, results masked to bit 0 ----
@@ -748,13 +751,15 @@ void TCodeGenerator::GeneAsmStringPlus()
     const uint16_t temp = allocTemp_(kKindString);
     line("PUSH", "DS");
     enc_.ObjPushSeg(DS);
-    line("PUSH", hexWord(temp));
+    if (listing())
+        line("PUSH", hexWord(temp));
     enc_.ObjPushImm16(temp);
     GeneAsmPushWord(255);
     GeneAsmCallSystemFunction(sysfn::AddString, "AddString");
     line("PUSH", "DS");
     enc_.ObjPushSeg(DS);
-    line("PUSH", hexWord(temp));
+    if (listing())
+        line("PUSH", hexWord(temp));
     enc_.ObjPushImm16(temp);
 }
 

@@ -19,7 +19,8 @@ static QString farOperand(const char* prefix, uint32_t offset)
 uint16_t TCodeGenerator::GeneAsmPushWord(uint16_t value)
 {
     banner("GeneAsmPushWord");
-    line("PUSH", hexWord(value));
+    if (listing())
+        line("PUSH", hexWord(value));
     enc_.ObjPushImm16(value);
     return static_cast<uint16_t>(enc_.ObjPosition() - 2);
 }
@@ -27,7 +28,8 @@ uint16_t TCodeGenerator::GeneAsmPushWord(uint16_t value)
 void TCodeGenerator::GeneAsmPushLong(uint32_t value)
 {
     banner("GeneAsmPushLong");
-    line("PUSH", "DWord " + hexLong(value));
+    if (listing())
+        line("PUSH", "DWord " + hexLong(value));
     enc_.ObjPushImm32(value);
 }
 
@@ -91,7 +93,8 @@ void TCodeGenerator::GeneAsmPushWordFromAdress(uint16_t offset)
     banner("GeneAsmPushWordFromAdress");
     popFarAddress();
     prefixES();
-    line("PUSH", farOperand("Word PTR ", offset));
+    if (listing())
+        line("PUSH", farOperand("Word PTR ", offset));
     enc_.ObjPushMem16(Mod::Disp16, Rm::SI, offset);
 }
 
@@ -100,7 +103,8 @@ void TCodeGenerator::GeneAsmPushWordReverseFromAdress(uint16_t offset)
     banner("GeneAsmPushWordReverseFromAdress");
     popFarAddress();
     prefixES();
-    line("MOV", "AX", farOperand("PTR ", offset));
+    if (listing())
+        line("MOV", "AX", farOperand("PTR ", offset));
     enc_.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, offset);
     line("XCHG", "AL", "AH");
     enc_.ObjXchgReg8(AL, AH);
@@ -113,10 +117,12 @@ void TCodeGenerator::GeneAsmPushLongFromAdress(uint16_t offset)
     const uint16_t high = static_cast<uint16_t>(offset + 2);
     popFarAddress();
     prefixES();
-    line("PUSH", farOperand("Word PTR ", high));
+    if (listing())
+        line("PUSH", farOperand("Word PTR ", high));
     enc_.ObjPushMem16(Mod::Disp16, Rm::SI, high);
     prefixES();
-    line("PUSH", farOperand("Word PTR ", offset));
+    if (listing())
+        line("PUSH", farOperand("Word PTR ", offset));
     enc_.ObjPushMem16(Mod::Disp16, Rm::SI, offset);
 }
 
@@ -126,10 +132,12 @@ void TCodeGenerator::GeneAsmPushLongReverseFromAdress(uint16_t offset)
     const uint16_t high = static_cast<uint16_t>(offset + 2);
     popFarAddress();
     prefixES();
-    line("MOV", "AX", farOperand("PTR ", offset));
+    if (listing())
+        line("MOV", "AX", farOperand("PTR ", offset));
     enc_.ObjMovReg16Mem(Mod::Disp16, AX, Rm::SI, offset);
     prefixES();
-    line("MOV", "DX", farOperand("PTR ", high));
+    if (listing())
+        line("MOV", "DX", farOperand("PTR ", high));
     enc_.ObjMovReg16Mem(Mod::Disp16, DX, Rm::SI, high);
     line("XCHG", "AL", "AH");
     enc_.ObjXchgReg8(AL, AH);
@@ -144,7 +152,8 @@ void TCodeGenerator::GeneAsmPushLongReverseFromAdress(uint16_t offset)
 
 void TCodeGenerator::storeToData(Reg16 reg16, uint16_t address)
 {
-    line("MOV", dataAddress(address), reg16 == AX ? "AX" : "DX");
+    if (listing())
+        line("MOV", dataAddress(address), reg16 == AX ? "AX" : "DX");
     enc_.ObjMovMemReg16(Mod::NoDisp, reg16, Rm::Direct, address);
 }
 
@@ -152,9 +161,11 @@ void TCodeGenerator::GeneAsmModifyCharFromString(uint16_t address, uint8_t index
 {
     banner("GeneAsmModifyCharFromString");
     const uint16_t at = static_cast<uint16_t>(address + index);
-    line("MOV", "AL", QString::number(character, 16).toUpper().rightJustified(2, '0'));
+    if (listing())
+        line("MOV", "AL", QString::number(character, 16).toUpper().rightJustified(2, '0'));
     enc_.ObjMovReg8Imm(AL, character);
-    line("MOV", dataAddress(at), "AL");
+    if (listing())
+        line("MOV", dataAddress(at), "AL");
     enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, at);
 }
 
@@ -209,7 +220,8 @@ void TCodeGenerator::GeneAsmPushLongReverseIntoString(uint16_t address, uint8_t 
 void TCodeGenerator::GeneAsmPushLocalBit(uint16_t address)
 {
     banner("GeneAsmPushLocalBit");
-    line("MOV", "AL", dataAddress(address));
+    if (listing())
+        line("MOV", "AL", dataAddress(address));
     enc_.ObjMovReg8Mem(Mod::NoDisp, AL, Rm::Direct, address);
     maskBit0();
     pushAX();
@@ -218,7 +230,8 @@ void TCodeGenerator::GeneAsmPushLocalBit(uint16_t address)
 void TCodeGenerator::GeneAsmPushLocalByte(uint16_t address)
 {
     banner("GeneAsmPushLocalByte");
-    line("MOV", "AL", dataAddress(address));
+    if (listing())
+        line("MOV", "AL", dataAddress(address));
     enc_.ObjMovReg8Mem(Mod::NoDisp, AL, Rm::Direct, address);
     clearAH();
     pushAX();
@@ -227,14 +240,16 @@ void TCodeGenerator::GeneAsmPushLocalByte(uint16_t address)
 void TCodeGenerator::GeneAsmPushLocalInteger(uint16_t address)
 {
     banner("GeneAsmPushLocalInteger");
-    line("PUSH", "Word Ptr " + dataAddress(address));
+    if (listing())
+        line("PUSH", "Word Ptr " + dataAddress(address));
     enc_.ObjPushMem16(Mod::NoDisp, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPushLocalLong(uint16_t address)
 {
     banner("GeneAsmPushLocalLong");
-    line("PUSH", "DWord Ptr " + dataAddress(address));
+    if (listing())
+        line("PUSH", "DWord Ptr " + dataAddress(address));
     enc_.ObjPushMem32(Mod::NoDisp, Rm::Direct, address);
 }
 
@@ -243,7 +258,8 @@ void TCodeGenerator::GeneAsmPushLocalAdress(uint16_t address)
     banner("GeneAsmPushLocalAdress");
     line("PUSH", "DS");
     enc_.ObjPushSeg(DS);
-    line("PUSH", hexWord(address));
+    if (listing())
+        line("PUSH", hexWord(address));
     enc_.ObjPushImm16(address);
 }
 
@@ -253,7 +269,8 @@ void TCodeGenerator::GeneAsmPopLocalBit(uint16_t address)
     line("POP", "AX");
     enc_.ObjPopReg16(AX);
     maskBit0();
-    line("MOV", dataAddress(address), "AL");
+    if (listing())
+        line("MOV", dataAddress(address), "AL");
     enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, address);
 }
 
@@ -263,21 +280,24 @@ void TCodeGenerator::GeneAsmPopLocalByte(uint16_t address)
     line("POP", "AX");
     enc_.ObjPopReg16(AX);
     clearAH();
-    line("MOV", dataAddress(address), "AL");
+    if (listing())
+        line("MOV", dataAddress(address), "AL");
     enc_.ObjMovMemReg8(Mod::NoDisp, AL, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPopLocalInteger(uint16_t address)
 {
     banner("GeneAsmPopLocalInteger");
-    line("POP", "Word Ptr " + dataAddress(address));
+    if (listing())
+        line("POP", "Word Ptr " + dataAddress(address));
     enc_.ObjPopMem16(Mod::NoDisp, Rm::Direct, address);
 }
 
 void TCodeGenerator::GeneAsmPopLocalLong(uint16_t address)
 {
     banner("GeneAsmPopLocalLong");
-    line("POP", "DWord Ptr " + dataAddress(address));
+    if (listing())
+        line("POP", "DWord Ptr " + dataAddress(address));
     enc_.ObjPopMem32(Mod::NoDisp, Rm::Direct, address);
 }
 
@@ -306,7 +326,8 @@ void TCodeGenerator::GeneAsmPopLocalRealAdress(uint16_t address)
     enc_.ObjCld();
     line("MOV", "CX", "6");
     enc_.ObjMovReg16Imm(CX, 6);
-    line("MOV", "DI", hexWord(address));
+    if (listing())
+        line("MOV", "DI", hexWord(address));
     enc_.ObjMovReg16Imm(DI, address);
     copyFromFarToLocal();
     line("REP", "MOVSB");
@@ -320,7 +341,8 @@ void TCodeGenerator::GeneAsmPopLocalStringAdress(uint16_t address)
     banner("GeneAsmPopLocalStringAdress");
     line("CLD");
     enc_.ObjCld();
-    line("MOV", "DI", hexWord(address));
+    if (listing())
+        line("MOV", "DI", hexWord(address));
     enc_.ObjMovReg16Imm(DI, address);
     copyFromFarToLocal();
     line("XOR", "CX", "CX");
@@ -341,13 +363,16 @@ void TCodeGenerator::GeneAsmPopLocalStringAdress(uint16_t address)
 
 void TCodeGenerator::savedToLocal(uint16_t saved, uint16_t address, uint16_t size)
 {
-    line("PUSH", hexWord(saved));
+    if (listing())
+        line("PUSH", hexWord(saved));
     enc_.ObjPushImm16(saved);
     line("PUSH", "DS");
     enc_.ObjPushSeg(DS);
-    line("PUSH", hexWord(address));
+    if (listing())
+        line("PUSH", hexWord(address));
     enc_.ObjPushImm16(address);
-    line("PUSH", QString::number(size));
+    if (listing())
+        line("PUSH", QString::number(size));
     enc_.ObjPushImm16(size);
     GeneAsmCallSystemFunction(sysfn::ReadSavedVar, "ReadSavedVar");
 }
@@ -373,7 +398,8 @@ void TCodeGenerator::GeneAsmPushGlobalIntegerConstant(uint16_t table)
     enc_.ObjPopReg16(AX);
     line("SHL", "AX", "1");
     enc_.ObjShlReg16Imm(AX, 1);
-    line("MOV", "DI", hexWord(table));
+    if (listing())
+        line("MOV", "DI", hexWord(table));
     enc_.ObjMovReg16Imm(DI, table);
     line("ADD", "DI", "AX");
     enc_.ObjAddReg16(DI, AX);
@@ -388,7 +414,8 @@ void TCodeGenerator::GeneAsmPushLocalRealConstantAdress(uint16_t address)
     banner("GeneAsmPushLocalRealConstantAdress");
     line("PUSH", "CS");
     enc_.ObjPushSeg(CS);
-    line("PUSH", hexWord(address));
+    if (listing())
+        line("PUSH", hexWord(address));
     enc_.ObjPushImm16(address);
 }
 
@@ -397,7 +424,8 @@ void TCodeGenerator::GeneAsmPushLocalStringConstantAdress(uint16_t address)
     banner("GeneAsmPushLocalStringConstantAdress");
     line("PUSH", "CS");
     enc_.ObjPushSeg(CS);
-    line("PUSH", hexWord(address));
+    if (listing())
+        line("PUSH", hexWord(address));
     enc_.ObjPushImm16(address);
 }
 
@@ -509,7 +537,8 @@ void TCodeGenerator::GeneAsmLongToByteNumber(uint8_t k)
         const char* name;
     } sources[4] = {{AL, nullptr}, {AH, "AH"}, {DL, "DL"}, {DH, "DH"}};
     if (k >= 1 && k <= 3) {
-        line("MOV", "AL", sources[k].name, "Pushing high order byte");
+        if (listing())
+            line("MOV", "AL", sources[k].name, "Pushing high order byte");
         enc_.ObjMovReg8Reg8(AL, sources[k].reg);
     }
     line("MOV", "AH", "0");

@@ -41,14 +41,15 @@ void TObjectFile::ObjCheckSize() const
 
 void TObjectFile::AppendWord(uint16_t w)
 {
-    AppendByte(static_cast<uint8_t>(w));
-    AppendByte(static_cast<uint8_t>(w >> 8));
+    const char bytes[2] = {static_cast<char>(w), static_cast<char>(w >> 8)};
+    code_.append(bytes, 2);
 }
 
 void TObjectFile::AppendDWord(uint32_t d)
 {
-    AppendWord(static_cast<uint16_t>(d));
-    AppendWord(static_cast<uint16_t>(d >> 16));
+    const char bytes[4] = {static_cast<char>(d), static_cast<char>(d >> 8), static_cast<char>(d >> 16),
+                           static_cast<char>(d >> 24)};
+    code_.append(bytes, 4);
 }
 
 static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
@@ -61,21 +62,24 @@ static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
 
 void TObjectFile::PatchWord(uint16_t at, uint16_t value) { putWord(code_, at, value); }
 
-// Rewrites one word of an existing file at the position that positionFor
-// gives for the file's size; false when the file cannot be read, the word lies
-// outside it, or the file cannot be rewritten.
-static bool patchFileWord(const QString& path, uint16_t value, qsizetype* size,
-                          const std::function<qsizetype(qsizetype)>& positionFor)
+// Rewrites words of an existing file at the positions that positionFor gives
+// for the file's size, in one read and one rewrite; false (the file untouched)
+// when the file cannot be read, a word lies outside it, or the file cannot be
+// rewritten.
+static bool patchFileWords(const QString& path, const std::vector<TNumberPatch>& patches, qsizetype* size,
+                           const std::function<qsizetype(qsizetype size, uint16_t at)>& positionFor)
 {
     QByteArray bytes;
     if (!fileExists(path) || !readWholeFile(path, bytes))
         return false;
     if (size)
         *size = bytes.size();
-    const qsizetype at = positionFor(bytes.size());
-    if (at < 0 || at + 2 > bytes.size())
-        return false;
-    putWord(bytes, at, value);
+    for (const TNumberPatch& p : patches) {
+        const qsizetype at = positionFor(bytes.size(), p.At);
+        if (at < 0 || at + 2 > bytes.size())
+            return false;
+        putWord(bytes, at, p.Value);
+    }
     return writeFileAtomic(path, bytes, nullptr, FileSync::Unsynced);
 }
 
@@ -86,22 +90,48 @@ static bool sameFile(const QString& a, const QString& b)
 
 void PatchTaskNumber(TObjectFile& current, const QString& taskPath, uint16_t at, uint16_t value)
 {
+    PatchTaskNumbers(current, taskPath, {{at, value}});
+}
+
+void PatchTaskNumbers(TObjectFile& current, const QString& taskPath, const std::vector<TNumberPatch>& patches)
+{
     const QString name = taskFileName(taskPath);
     const QString objPath = filePathFor(taskPath, ".OBJ");
     if (current.IsOpen() && sameFile(filePathFor(current.TaskPath(), ".OBJ"), objPath)) {
-        if (at + 2 > current.Code().size())
-            throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
-        current.PatchWord(at, value);
+        for (const TNumberPatch& p : patches) {
+            if (p.At + 2 > current.Code().size())
+                throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
+            current.PatchWord(p.At, p.Value);
+        }
         return;
     }
     qsizetype objSize = 0;
-    if (!patchFileWord(objPath, value, &objSize, [at](qsizetype) { return qsizetype(at); }))
+    if (!patchFileWords(objPath, patches, &objSize, [](qsizetype, uint16_t at) { return qsizetype(at); }))
         throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
     // The image ends with the whole object code.
     const QString binPath = filePathFor(taskPath, ".BIN");
     if (!fileExists(binPath))
         return;
-    const auto sameCodeByte = [&](qsizetype binSize) { return binSize < objSize ? -1 : binSize - objSize + at; };
-    if (!patchFileWord(binPath, value, nullptr, sameCodeByte))
+    const auto sameCodeByte = [&](qsizetype binSize, uint16_t at) {
+        return binSize < objSize ? -1 : binSize - objSize + at;
+    };
+    if (!patchFileWords(binPath, patches, nullptr, sameCodeByte))
         throw ESyntaxic("Can't open " + name + ".BIN to resolv number");
+}
+
+void TTaskNumberPatches::Add(const QString& taskPath, uint16_t at, uint16_t value)
+{
+    for (auto& [path, patches] : tasks_) {
+        if (path == taskPath) {
+            patches.push_back({at, value});
+            return;
+        }
+    }
+    tasks_.push_back({taskPath, {{at, value}}});
+}
+
+void TTaskNumberPatches::Apply(TObjectFile& current) const
+{
+    for (const auto& [path, patches] : tasks_)
+        PatchTaskNumbers(current, path, patches);
 }

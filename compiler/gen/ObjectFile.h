@@ -15,6 +15,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TObjectFile {
 public:
@@ -70,6 +72,29 @@ private:
 // and reaches the file when it is closed. ESyntaxic "Can't open <task>.OBJ to
 // resolv number" (or .BIN) when a file cannot be read or rewritten.
 void PatchTaskNumber(TObjectFile& current, const QString& taskPath, uint16_t at, uint16_t value);
+
+// A number to write at a code position.
+struct TNumberPatch {
+    uint16_t At;
+    uint16_t Value;
+};
+
+// The same for several positions of one task's code: each file is read and
+// rewritten once for all of them (a task named by many statements of an
+// earlier task costs two rewrites, not two per statement). Nothing is written
+// when one position lies outside a file.
+void PatchTaskNumbers(TObjectFile& current, const QString& taskPath, const std::vector<TNumberPatch>& patches);
+
+// Numbers for the code of several tasks, gathered while pending references
+// are resolved and then written task by task, each task's files once.
+class TTaskNumberPatches {
+public:
+    void Add(const QString& taskPath, uint16_t at, uint16_t value);
+    void Apply(TObjectFile& current) const;
+
+private:
+    std::vector<std::pair<QString, std::vector<TNumberPatch>>> tasks_;
+};
 
 // The file name part of a task path ("PROJ.REP\\MOTOR1" gives "MOTOR1"),
 // reading a backslash as a separator.

@@ -69,6 +69,9 @@ struct TCompileState {
     // DEBUG.INI switches.
     bool Lst = false, Asm = false, DebuggerEnabled = false;
 
+    // The analyser of the project file, which built the project's symbols
+    // once for the compile; every task's analyser looks words up in them.
+    std::unique_ptr<TLexicalAnalyzer> ProjectLexer;
     // The task being compiled.
     std::unique_ptr<TLexicalAnalyzer> Lexer;
     TActivation Activation = TActivation::Automatic;

@@ -34,11 +34,13 @@ void callSub(TCompileState& s, const QString& name)
     TWordEntry sub;
     if (s.Subs.Find(name, &sub) != 0) {
         s.Gen.GeneAsmCall(TJumpTarget::At(sub.Address), name);
-        s.WriteTrace(s.TracePrefix + "Call to existing sub");
+        if (s.Lst)
+            s.WriteTrace(s.TracePrefix + "Call to existing sub");
     } else {
         const uint16_t at = s.Gen.GeneAsmCall(kForward, name);
         s.PendingSubs.Add(name, tkSub, at, 0, 0, 0);
-        s.WriteTrace(s.TracePrefix + "Undefined call");
+        if (s.Lst)
+            s.WriteTrace(s.TracePrefix + "Undefined call");
     }
 }
 
@@ -183,9 +185,11 @@ void CompileStatementList(TCompileState& s)
     const int depth = s.Gen.StackDepth();
     const QString prefix = s.TracePrefix;
     try {
-        for (;;) {
+        while (s.Lst || StartsInstruction(s)) {
             CompileInstruction(s);
-            s.Gen.CheckStackDepth(depth, QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber));
+            s.Gen.CheckStackDepthAt(depth, [&] {
+                return QStringLiteral("the statement before line %1").arg(s.Lexer->LineNumber);
+            });
         }
     } catch (const EInstruction&) {
         s.TracePrefix = prefix;

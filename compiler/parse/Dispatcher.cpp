@@ -151,6 +151,14 @@ TStatementCompiler FindKeywordStatement(uint16_t code)
     return nullptr;
 }
 
+bool StartsInstruction(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    if (t.Kind == tkKeyWord)
+        return FindKeywordStatement(t.Code) != nullptr;
+    return IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind) || t.Kind == tkLabel || t.Kind == tkEndOfLine;
+}
+
 // statement = assignment | keyword statement | label definition | end of line
 void CompileInstruction(TCompileState& s)
 {

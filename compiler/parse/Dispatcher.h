@@ -19,6 +19,13 @@ struct TCompileState;
 // expected" on a token that starts no statement.
 void CompileInstruction(TCompileState& s);
 
+// Whether the current token starts a statement or line end, that is whether
+// CompileInstruction would go past its first step without EInstruction. The
+// statement loops ask it first, with the listings off, and end without the
+// exception (costly where every block ends so); with the listings on they
+// let CompileInstruction try, whose attempt the listing traces.
+bool StartsInstruction(TCompileState& s);
+
 // The compiler of a keyword's statement, entered with the keyword as the
 // current token (it reads past it itself).
 using TStatementCompiler = void (*)(TCompileState& s);

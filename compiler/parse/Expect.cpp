@@ -20,12 +20,14 @@ QString expectedKinds(const TKindSet& kinds)
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
 {
     const TToken& t = s.Token();
-    s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
     if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
         throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
                     " expected");
     }
-    s.WriteTrace(s.TracePrefix + "End of Find");
+    if (s.Lst)
+        s.WriteTrace(s.TracePrefix + "End of Find");
 }
 
 void GeneLineMarker(TCompileState& s)
@@ -33,11 +35,13 @@ void GeneLineMarker(TCompileState& s)
     switch (s.Options.Debug) {
     case TDebug::CodeDeTrace:
         s.Gen.GeneAsmModifVarTrace(s.Lexer->LineNumber);
-        s.WriteTrace(s.TracePrefix + "CODETRACE");
+        if (s.Lst)
+            s.WriteTrace(s.TracePrefix + "CODETRACE");
         break;
     case TDebug::CodeDeDebug:
         s.Gen.GeneAsmCallDebug(s.Lexer->LineNumber);
-        s.WriteTrace(s.TracePrefix + "CODEDEBUG");
+        if (s.Lst)
+            s.WriteTrace(s.TracePrefix + "CODEDEBUG");
         break;
     default: break;
     }

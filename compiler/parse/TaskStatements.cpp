@@ -28,12 +28,14 @@ uint16_t numberEvent(TCompileState& s, const QString& name)
     const uint16_t number = s.EventCounter;
     s.Events.Add(name, tkEvent, number, 0, 0, 0);
     TWordEntry ref;
+    TTaskNumberPatches patches;
     while (s.PendingEvents.Find(name, &ref) == tkEvent) {
         s.PendingEvents.Remove(name, tkEvent);
         if (TTask* task = s.TaskList->At(ref.Number - 1))
-            PatchTaskNumber(s.Obj, s.TaskPath(task->Name), ref.Address, number);
+            patches.Add(s.TaskPath(task->Name), ref.Address, number);
     }
     s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
+    patches.Apply(s.Obj);
     ++s.EventCounter;
     return number;
 }

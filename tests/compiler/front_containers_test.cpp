@@ -51,6 +51,35 @@ TEST(WordList, RemoveTakesTheEarlierOfTwoEqualEntries)
     EXPECT_EQ(e.Address, 2);
 }
 
+// A lookup by name follows every removal: of a name's later entry (the first
+// stays), of its first one of another kind in the middle, and of the last;
+// cleared lists and names added again start afresh.
+TEST(WordList, FindFollowsRemovalsOfRepeatedNames)
+{
+    TWordList list;
+    list.Add("N", 1, 10, 0, 0, 0);
+    list.Add("M", 1, 11, 0, 0, 0);
+    list.Add("N", 2, 12, 0, 0, 0);
+    list.Add("N", 3, 13, 0, 0, 0);
+    TWordEntry e;
+    list.Remove("N", 2);   // a later one
+    EXPECT_EQ(list.Find("N", &e), 1);
+    EXPECT_EQ(e.Address, 10);
+    list.Remove("N", 1);   // the first: the next of the name follows
+    EXPECT_EQ(list.Find("N", &e), 3);
+    EXPECT_EQ(e.Address, 13);
+    list.Remove("N", 3);
+    EXPECT_EQ(list.Find("N"), 0);
+    EXPECT_EQ(list.Find("M"), 1);
+    list.Add("N", 4, 14, 0, 0, 0);
+    EXPECT_EQ(list.Find("N", &e), 4);
+    list.Clear();
+    EXPECT_EQ(list.Find("M"), 0);
+    list.Add("M", 5, 15, 0, 0, 0);
+    EXPECT_EQ(list.Find("M", &e), 5);
+    EXPECT_EQ(e.Address, 15);
+}
+
 TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList)
 {
     TWordList list;

@@ -72,3 +72,25 @@ TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
         EXPECT_EQ(toHex(readFile(folder() + "/MAIN.OBJ")).toStdString(), c.object) << c.debug;
     }
 }
+
+// Every listing and output of a two-task project that uses every kind of
+// statement of the compile benchmark, with the debugger's line markers, is
+// byte for byte what the compiler wrote before its listing text was made lazy
+// (golden files in tests/compiler/listing_golden, written by that compiler):
+// the listings with both switches on, the include files, the maps, the page
+// file and the entry text.
+TEST_F(QCompile, ListingsAndOutputsMatchTheirGoldenFiles)
+{
+    const QString golden = sourcePath("tests/compiler/listing_golden");
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    writeProject({{"MAIN", readFile(golden + "/MAIN.TSK")}, {"OTHER", readFile(golden + "/OTHER.TSK")}},
+                 "[Compile]\r\nDebug=2\r\n");
+    ToolRun r = qcompile({prj()});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    for (const char* file : {"MAIN.LST", "MAIN.ASM", "MAIN.INC", "MAIN.MAP", "OTHER.LST", "OTHER.ASM", "OTHER.INC",
+                             "OTHER.MAP", "LINE.B00", "LINE.MAP", "LINE.UTI"}) {
+        const QByteArray expected = readFile(golden + "/" + file);
+        ASSERT_FALSE(expected.isEmpty()) << file;
+        EXPECT_EQ(firstDifference(expected, readFile(folder() + "/" + file)), "") << file;
+    }
+}

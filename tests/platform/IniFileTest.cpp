@@ -291,3 +291,69 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNothing)
         EXPECT_EQ(ini().readInteger("B", "K" + QString::number(i), -1), i);
     }
 }
+
+// The trace file ends every write with the bytes IniFile's own rewrite gives,
+// from files of every shape: longer and shorter values (the in-place write and
+// its cut), new keys and sections, LF line ends without a final one, a missing
+// file, and a file beyond one page (rewritten beside instead).
+TEST_F(IniFileTest, TraceFileWritesWhatIniFileWrites)
+{
+    const QByteArray big = "[Big]\r\n" + QByteArray(5000, 'x') + "\r\n[Test]\r\nLex=1\r\n";
+    const struct Case {
+        const char* name;
+        QByteArray start;   // empty: no file
+    } cases[] = {
+        {"sample", kSample},
+        {"unix without final line end", "; unix\n[Test]\nLex=1\nB=2"},
+        {"missing", QByteArray()},
+        {"other sections only", "[Files]\r\nLst=1\r\n"},
+        {"beyond a page", big},
+    };
+    const QList<std::pair<const char*, QString>> writes = {
+        {"Lex", "0"},   {"Lex", "12"}, {"Path", "C:\\LONG\\FOLDER\\TASK.TSK"}, {"Lex", "3"},
+        {"Path", "B"},  {"Run", "4"},  {"Lex", "3"},                          {"Path", ""},
+    };
+    const QString other = path("OTHER.INI");
+    for (const Case& c : cases) {
+        QFile::remove(file());
+        QFile::remove(other);
+        if (!c.start.isEmpty()) {
+            writeFile(file(), c.start);
+            writeFile(other, c.start);
+        }
+        IniTraceFile trace(file());
+        IniFile reference(other);
+        for (const auto& [key, value] : writes) {
+            ASSERT_TRUE(trace.writeString("Test", key, value)) << c.name;
+            ASSERT_TRUE(reference.writeString("Test", key, value)) << c.name;
+            ASSERT_EQ(readFile(file()), readFile(other)) << c.name << " after " << key << "=" << value.toStdString();
+        }
+    }
+}
+
+// Another writer's rewrite between two trace writes is read before the next
+// one, so neither loses its line.
+TEST_F(IniFileTest, TraceFileKeepsAnotherWritersChange)
+{
+    writeFile(file(), "[Files]\r\nLst=0\r\n");
+    IniTraceFile trace(file());
+    ASSERT_TRUE(trace.writeString("Test", "Run", "1"));
+    ASSERT_TRUE(ini().writeString("Files", "Lst", "1"));
+    ASSERT_TRUE(trace.writeString("Test", "Run", "2"));
+    EXPECT_EQ(readFile(file()), QByteArray("[Files]\r\nLst=1\r\n[Test]\r\nRun=2\r\n"));
+}
+
+// Names the file could not read back are refused as IniFile refuses them; a
+// file taken by a folder is reported.
+TEST_F(IniFileTest, TraceFileRefusesWhatIniFileRefuses)
+{
+    writeFile(file(), "[S]\r\nK=1\r\n");
+    IniTraceFile trace(file());
+    EXPECT_FALSE(trace.writeString("S", "K", "1\r\nInjected=1"));
+    EXPECT_FALSE(trace.writeString("S", "A=B", "1"));
+    EXPECT_EQ(readFile(file()), QByteArray("[S]\r\nK=1\r\n"));
+    const QString folder = path("FOLDER.INI");
+    QDir().mkpath(folder);
+    IniTraceFile onFolder(folder);
+    EXPECT_FALSE(onFolder.writeString("S", "K", "1"));
+}
