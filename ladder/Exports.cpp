@@ -1,16 +1,18 @@
 // The ladder library KRDLAD: the entry points the program binds by name.
-// For now they keep what they are given and open no window.
+#include "ladder/LadderLibrary.h"
 #include "model/host/Libraries.h"
+#include "model/services/Language.h"
+
 #include <type_traits>
 
-static THostRef mainForm = nullptr;
-
-QUILDER_EXPORT void Open(THostRef host, TCardList**, TVarList**)
-{
-    mainForm = host;
+namespace {
+// The library's texts are in Str/KRDLAD.STR from the moment it is loaded.
+const bool kLanguageNamed = (SetLanguageRessource(QStringLiteral("KRDLAD.STR")), true);
 }
-QUILDER_EXPORT void Show(const QString*) {}
-QUILDER_EXPORT void Hide() {}
+
+QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TVarList** varList) { LadderOpen(host, cardList, varList); }
+QUILDER_EXPORT void Show(const QString* path) { LadderShow(path ? *path : QString()); }
+QUILDER_EXPORT void Hide() { LadderHide(); }
 
 // Each entry point has exactly the type the program binds it with.
 static_assert(std::is_same_v<decltype(&Open), decltype(TLadderLibrary::Open)>);

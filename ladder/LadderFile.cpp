@@ -214,10 +214,10 @@ uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
         Size = int32_t(QFileInfo(inName).size());
         QFile in(inName);
         AtomicWriter out;
-        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) || !deflateFile(in, out, *this) || !out.commit())
-            code = zipcode::StreamError;
-        // The size goes with the stored file it describes.
-        else if (!IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size))
+        // The new stored file replaces the old one only once it is whole and
+        // its size is recorded beside it.
+        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) || !deflateFile(in, out, *this) ||
+            !IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size) || !out.commit())
             code = zipcode::StreamError;
     }
     return checkOutput(outName, code);
@@ -247,8 +247,9 @@ uint8_t TLadderZip::Expand(const QString& inName, const QString& outName)
             code = zipcode::SizeDiffers;
         else if (!out.commit())
             code = zipcode::StreamError;
-        // A failed expansion never replaces the working file: an old one stays.
-        if (code == zipcode::SizeDiffers)
+        // A failed expansion never replaces the working file: an old one stays,
+        // and the output check has nothing of this expansion to look at.
+        if (code == zipcode::StreamError || code == zipcode::SizeDiffers)
             return code;
     }
     code = checkOutput(outName, code);
@@ -341,7 +342,7 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::LoadFailed) + taskPath + QStringLiteral(".La_ : ") + QString::number(code) +
+        showError(ReadString(ladtext::LoadFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".La_ : ") + QString::number(code) +
                   keptLine(kept));
         return false;
     }
@@ -351,7 +352,7 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     QString why;
     if (!readLadBytes(bytes, table, names, &why)) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::Damaged) + taskPath + QStringLiteral(".Lad : ") + why + keptLine(kept));
+        showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad : ") + why + keptLine(kept));
         return false;
     }
     return true;
@@ -362,7 +363,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
     const QString lad = ladPath(taskPath);
     QString error;
     if (!writeFileAtomic(lad, ladBytes(table, names), &error)) {
-        showError(ReadString(ladtext::SaveFailed) + taskPath + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
                   ReadString(ladtext::StoredKept));
         return false;
     }
@@ -380,7 +381,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
             QFile::remove(backup);
             QFile::rename(la, backup);
         }
-        showError(ReadString(ladtext::SaveFailed) + taskPath + QStringLiteral(".Lad"));
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad"));
         return false;
     }
     SetProgressBar(100);

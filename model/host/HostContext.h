@@ -134,6 +134,10 @@ struct THostContext {
     bool MustCompile = false;
     bool ShowInProgress = false;
     bool ChangeLanguage = false;
+    // The task the ladder editor edits (project folder, '\', task name) while
+    // it is open: the main window reloads that task's text when the editor
+    // closes, whatever task was asked for since.
+    QString LadderTaskPath;
 
     // Every read and write of TvkData goes through this lock (or a snapshot).
     mutable std::mutex TvkDataLock;

@@ -502,9 +502,27 @@ void TTaskList::ShowError(const QString& name, int32_t position, const QString& 
         CommThreadControl().Start(host->CommPC);
 }
 
+// The task the ladder editor edited: the one named by its path when the
+// editor said which (none when it belongs to another project), else the one
+// opened last.
+int TTaskList::LadderTaskIndex()
+{
+    const THostContext* host = Host();
+    if (!host || host->LadderTaskPath.isEmpty())
+        return LastLadderTask;
+    const QString folder = normalizeSeparators(ProjectFolder(host->ProjectFile));
+    const QString path = normalizeSeparators(host->LadderTaskPath);
+    for (int i = 0; i < Count(); ++i) {
+        const TTask* task = TaskAt(i);
+        if (task && path.compare(folder + QLatin1Char('/') + task->Name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 void TTaskList::ReadFromLadder()
 {
-    TTask* task = TaskAt(LastLadderTask);
+    TTask* task = TaskAt(LadderTaskIndex());
     if (!task)
         return;
     const QString projectFile = Host() ? Host()->ProjectFile : QString();

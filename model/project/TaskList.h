@@ -110,6 +110,7 @@ public:
     void ShowDebug(int32_t index, int32_t line);
     void ShowError(const QString& name, int32_t position, const QString& message);
     void ReadFromLadder();
+    int LadderTaskIndex();
     void Print(int32_t index);
     void CloseAll();
 

@@ -6,6 +6,8 @@
 #   entries  <project>.VAR and <project>.CST through the variable and constant lists
 #   cards    <project>.CFG through the card list
 #   data     <task>.DAT through the writing of a task image
+#   ladder   ladder files (.Lad, .La_) and drawings through the loader and the
+#            generator of task text
 # A target links the core library of BUILD_DIR (default: build/), which must
 # have been built; the sources of what it reads are built into it, so that its
 # coverage guides the search. Exit status 0 when nothing was found.
@@ -45,19 +47,20 @@ build_target() {
         lexer)   sources=("${lexer_sources[@]}") ;;
         entries|cards) sources=("${model_sources[@]}") ;;
         data)    sources=("${lexer_sources[@]}" "$src"/compiler/driver/{Outputs,OutputSet,TaskImage,FlashPlacement,ProjectImage,ProjectMap}.cpp) ;;
+        ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements}.cpp) ;;
         *) echo "run-fuzz.sh: no target $target" >&2; exit 2 ;;
     esac
     sources+=("$src/tests/fuzz/${target}_fuzz.cpp")
     local objects=() s o
     for s in "${sources[@]}"; do
         o=$out/objects/$(echo "${s#$src/}" | tr / _).o
-        if [ ! -f "$o" ] || [ "$s" -nt "$o" ] || [ -n "$(find "$src/compiler" "$src/model" "$src/tests/fuzz" -name '*.h' -newer "$o" -print -quit)" ]; then
+        if [ ! -f "$o" ] || [ "$s" -nt "$o" ] || [ -n "$(find "$src/compiler" "$src/model" "$src/ladder" "$src/tests/fuzz" -name '*.h' -newer "$o" -print -quit)" ]; then
             clang++ "${flags[@]}" -c "$s" -o "$o"
         fi
         objects+=("$o")
     done
     clang++ "${flags[@]}" "${objects[@]}" -o "$out/${target}_fuzz" -L"$build/bin" -lquilder-core \
-        -Wl,-rpath,"$build/bin" $qt_libs
+        -Wl,-rpath,"$build/bin" $qt_libs -lz
 }
 
 # Runs that start together (CTest runs the targets' entries side by side)

@@ -2,10 +2,13 @@
 // hand: equations of series and parallel contacts, the statements of every
 // coil kind, contact source, timer and counter case, the skeleton's sections,
 // and each refusal with its code and place.
-#include "tests/ladder/LadderTestSupport.h"
+#include "tests/ladder/LadderCases.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+
+// Texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -26,43 +29,22 @@ QStringList networkLines(const Generated& g, int n)
 }
 
 // ---------------------------------------------------------------- equations
-struct EquationCase {
-    const char* name;
-    std::function<void(Diagram&)> draw;
-    QString expected;   // the coil Q's statement
-};
+// Each case's network 1, line by line.
+void runStatementCases(const std::vector<LadderCase>& cases)
+{
+    for (const LadderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Diagram d(2);
+        drawCase(c, d);
+        const Generated g = generate(d);
+        ASSERT_FALSE(g.result.Refuse) << g.result.Code << " net " << g.result.Net;
+        EXPECT_EQ(networkLines(g, 1), c.expected) << show(networkLines(g, 1));
+    }
+}
 
 TEST(LadderEquations, SeriesAndParallelContactsGiveAndTermsAndOrGroups)
 {
-    const EquationCase cases[] = {
-        {"series A then B", [](Diagram& d) { d.contact(1, 1, "A").contact(1, 2, "B").links(1, 3, 10).coil(1, "Q"); },
-         "  QOCrt~=BICrt~ And AICrt~"},
-        {"two in parallel from the rail",
-         [](Diagram& d) { d.contact(1, 1, "A").contact(2, 1, "B").parallel(1, 2).links(1, 2, 10).coil(1, "Q"); },
-         "  QOCrt~=(AICrt~ Or BICrt~)"},
-        {"three in parallel from the rail",
-         [](Diagram& d) {
-             d.contact(1, 1, "A").contact(2, 1, "B").contact(3, 1, "C").parallel(1, 2).parallel(2, 2);
-             d.links(1, 2, 10).coil(1, "Q");
-         },
-         "  QOCrt~=(AICrt~ Or BICrt~ Or CICrt~)"},
-        {"A then B parallel to C",
-         [](Diagram& d) {
-             d.contact(1, 1, "A").contact(1, 2, "B").contact(2, 2, "C").parallel(1, 2).parallel(1, 3);
-             d.links(1, 3, 10).coil(1, "Q");
-         },
-         "  QOCrt~=(BICrt~ Or CICrt~) And AICrt~"},
-        {"links only", [](Diagram& d) { d.links(1, 1, 10).coil(1, "Q"); }, "  QOCrt~=1"},
-        {"nothing wired", [](Diagram& d) { d.coil(1, "Q"); }, "  QOCrt~=0"},
-    };
-    for (const EquationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Diagram d;
-        c.draw(d);
-        const Generated g = generate(d);
-        ASSERT_FALSE(g.result.Refuse) << g.result.Code;
-        EXPECT_EQ(networkLines(g, 1), QStringList{c.expected}) << show(g.equations());
-    }
+    runStatementCases(equationCases());
 }
 
 TEST(LadderEquations, TheWorkedSealInGivesItsExpression)
@@ -208,96 +190,14 @@ TEST(LadderEquations, LinesLongerThan255CharactersRefuseTheirNetwork)
 }
 
 // ---------------------------------------------------------------- statements
-struct StatementCase {
-    const char* name;
-    std::function<void(Diagram&)> draw;
-    QStringList expected;   // network 1's statements
-};
-
-void runStatementCases(const std::vector<StatementCase>& cases)
-{
-    for (const StatementCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Diagram d(2);
-        c.draw(d);
-        if (d.at(7, 11).CellType == TCellType::Aucun)
-            d.links(7, 1, 10).coil(7, "Z");   // network 2 keeps its own coil
-        const Generated g = generate(d);
-        ASSERT_FALSE(g.result.Refuse) << g.result.Code << " net " << g.result.Net;
-        EXPECT_EQ(networkLines(g, 1), c.expected) << show(networkLines(g, 1));
-    }
-}
-
-void feed(Diagram& d) { d.contact(1, 1, "A").links(1, 2, 10); }
-
 TEST(LadderStatements, EveryCoilKindOnEverySource)
 {
-    runStatementCases({
-        {"normal coil on an output", [](Diagram& d) { feed(d); d.coil(1, "Q"); }, {"  QOCrt~=AICrt~"}},
-        {"inverted coil on an output",
-         [](Diagram& d) { feed(d); d.coil(1, "Q", TBobineType::SORTIE_INV); }, {"  QOCrt~=Not (AICrt~)"}},
-        {"set coil on a global bit also used on a rising edge",
-         [](Diagram& d) {
-             feed(d);
-             d.coil(1, "B", TBobineType::ACTION_SET, Tsource::VAR_GLOB);
-             d.contact(7, 1, "B", TContactType::FP, Tsource::VAR_GLOB).links(7, 2, 10).coil(7, "Z");
-         },
-         {"  BGLst~=BGCrt~", "  If AICrt~ Then", "    BGCrt~=1", "  End If", "  BGPE~=Not BGLst~ And BGCrt~"}},
-        {"reset coil on a local bit",
-         [](Diagram& d) { feed(d); d.coil(1, "5", TBobineType::ACTION_RESET, Tsource::VAR_LOC); },
-         {"  If AICrt~ Then", "    Bit5LCrt~=0", "  End If"}},
-        {"normal coil on an output also used on a falling edge",
-         [](Diagram& d) {
-             feed(d);
-             d.coil(1, "Q");
-             d.contact(7, 1, "Q", TContactType::FN, Tsource::SORTIE).links(7, 2, 10).coil(7, "Z");
-         },
-         {"  QOLst~=QOCrt~", "  QOCrt~=AICrt~", "  QONE~=Not QOCrt~ And QOLst~"}},
-        {"coil on an input writes nothing",
-         [](Diagram& d) { feed(d); d.coil(1, "I", TBobineType::SORTIE_NORM, Tsource::ENTREE); }, {}},
-        {"coil on a system bit writes nothing",
-         [](Diagram& d) { feed(d); d.coil(1, "InitBit", TBobineType::SORTIE_NORM, Tsource::VAR_SYS); }, {}},
-        {"action wired from the rail", [](Diagram& d) { d.links(1, 1, 10).action(1, "A%=1"); }, {"  A%=1"}},
-        {"action behind a contact", [](Diagram& d) { feed(d); d.action(1, "A%=1"); },
-         {"  If AICrt~ then", "    A%=1", "  End If"}},
-        {"condition in series", [](Diagram& d) { d.condition(1, 1, "A%>3").links(1, 2, 10).coil(1, "Q"); },
-         {"  If (A%>3) Then", "    Condition1~=1", "  Else", "    Condition1~=0", "  End If",
-          "  QOCrt~=Condition1~"}},
-    });
+    runStatementCases(coilCases());
 }
 
 TEST(LadderStatements, ContactOperandsBySourceAndKind)
 {
-    struct Operand {
-        const char* name;
-        Tsource source;
-        TContactType type;
-        const char* text;
-    };
-    const Operand operands[] = {
-        {"A", Tsource::ENTREE, TContactType::NO, "AICrt~"},
-        {"A", Tsource::ENTREE, TContactType::NF, "Not AICrt~"},
-        {"A", Tsource::ENTREE, TContactType::FP, "AIPE~"},
-        {"A", Tsource::ENTREE, TContactType::FN, "AINE~"},
-        {"O", Tsource::SORTIE, TContactType::NF, "Not OOCrt~"},
-        {"O", Tsource::SORTIE, TContactType::FP, "OOPE~"},
-        {"G", Tsource::VAR_GLOB, TContactType::NO, "GGCrt~"},
-        {"G", Tsource::VAR_GLOB, TContactType::FN, "GGNE~"},
-        {"7", Tsource::VAR_LOC, TContactType::NF, "Not Bit7LCrt~"},
-        {"63", Tsource::VAR_LOC, TContactType::FP, "Bit63LPE~"},
-        {"InitBit", Tsource::VAR_SYS, TContactType::NO, "BitInit~"},
-        {"Clock500ms", Tsource::VAR_SYS, TContactType::NF, "Not BK500~"},
-        {"Clock500ms", Tsource::VAR_SYS, TContactType::FP, "BK500~"},
-        {"Horloge1s", Tsource::VAR_SYS, TContactType::FN, "BK1000~"},   // the other language's name
-    };
-    for (const Operand& o : operands) {
-        SCOPED_TRACE(std::string(o.name) + " " + o.text);
-        Diagram d;
-        d.contact(1, 1, o.name, o.type, o.source).links(1, 2, 10).coil(1, "Q");
-        const Generated g = generate(d);
-        ASSERT_FALSE(g.result.Refuse);
-        EXPECT_EQ(networkLines(g, 1), QStringList{QStringLiteral("  QOCrt~=") + o.text});
-    }
+    runStatementCases(operandCases());
 }
 
 TEST(LadderStatements, UnknownSystemBitsAndLocalIndicesAreRefusedAtTheirCell)
@@ -321,53 +221,12 @@ TEST(LadderStatements, UnknownSystemBitsAndLocalIndicesAreRefusedAtTheirCell)
 
 TEST(LadderStatements, ThreeTimerCases)
 {
-    const QStringList running = {"  If TIME!>=T1TPST! Then", "    T1TO~=1", "    T1TVal!=0", "  Else",
-                                 "    T1TO~=0", "    T1TVal!=T1TPST!-TIME!", "  End If"};
-    runStatementCases({
-        {"input from the rail, preset 3 s",
-         [](Diagram& d) { d.links(1, 1, 1).timer(1, 2, "T1", 3, "s").links(1, 5, 10).coil(1, "Q"); },
-         running + QStringList{"  QOCrt~=T1TO~"}},
-        {"input behind a contact, preset 1500 ms",
-         [](Diagram& d) { d.contact(1, 1, "X").timer(1, 2, "T1", 1500, "ms").links(1, 5, 10).coil(1, "Q"); },
-         QStringList{"  T1TI~=XICrt~", "  If Not T1TI~ Then", "    T1TPST!=TIME!+1.5", "    T1TVal!=1.5",
-                     "    T1TO~=0", "  Else", "    If TIME!>=T1TPST! Then", "      T1TO~=1", "      T1TVal!=0",
-                     "    Else", "      T1TO~=0", "      T1TVal!=T1TPST!-TIME!", "    End If", "  End If",
-                     "  QOCrt~=T1TO~"}},
-        {"preset from a variable, 2 mn ignored",
-         [](Diagram& d) { d.contact(1, 1, "X").timer(1, 2, "T1", 2, "mn", "Delay").links(1, 5, 10).coil(1, "Q"); },
-         QStringList{"  T1TI~=XICrt~", "  If Not T1TI~ Then", "    T1TPST!=TIME!+Delay", "    T1TVal!=Delay",
-                     "    T1TO~=0", "  Else", "    If TIME!>=T1TPST! Then", "      T1TO~=1", "      T1TVal!=0",
-                     "    Else", "      T1TO~=0", "      T1TVal!=T1TPST!-TIME!", "    End If", "  End If",
-                     "  QOCrt~=T1TO~"}},
-    });
+    runStatementCases(timerCases());
 }
 
 TEST(LadderStatements, FiveCounterCases)
 {
-    const QStringList up = {"  If C1&>=3 Then", "    C1CO~=1", "  Else", "    C1CO~=0", "  End If", "  QOCrt~=C1CO~"};
-    auto counter = [](Diagram& d, TCount direction, int32_t preset) {
-        d.counter(1, 2, "C1", preset, direction).links(1, 5, 10).coil(1, "Q");
-    };
-    runStatementCases({
-        {"reset from the rail",
-         [&](Diagram& d) { counter(d, TCount::Compteur, 3); d.contact(1, 1, "X").links(2, 1, 1); },
-         QStringList{"  C1&=0"} + up},
-        {"no reset, count from the rail", [&](Diagram& d) { counter(d, TCount::Compteur, 3); d.links(1, 1, 1); },
-         up},
-        {"no reset, count behind a contact",
-         [&](Diagram& d) { counter(d, TCount::Compteur, 3); d.contact(1, 1, "X"); },
-         QStringList{"  C1CLst~=C1CCrt~", "  C1CCrt~=XICrt~", "  If (C1CLst~=0) And (C1CCrt~=1) Then",
-                     "    C1&=C1&+1", "  End If"} + up},
-        {"reset behind a contact, count from the rail",
-         [&](Diagram& d) { counter(d, TCount::Compteur, 3); d.links(1, 1, 1).contact(2, 1, "R"); },
-         QStringList{"  C1CRST~=RICrt~", "  If C1CRST~ Then", "    C1&=0", "  End If"} + up},
-        {"down counter, both inputs behind contacts",
-         [&](Diagram& d) { counter(d, TCount::Decompteur, 5); d.contact(1, 1, "X").contact(2, 1, "R"); },
-         QStringList{"  C1CRST~=RICrt~", "  C1CLst~=C1CCrt~", "  C1CCrt~=XICrt~", "  If C1CRST~ Then",
-                     "    C1&=5", "  Else", "    If (C1CLst~=0) And (C1CCrt~=1) Then", "      C1&=C1&-1",
-                     "    End If", "  End If", "  If C1&<=0 Then", "    C1CO~=1", "  Else", "    C1CO~=0",
-                     "  End If", "  QOCrt~=C1CO~"}},
-    });
+    runStatementCases(counterCases());
 }
 
 // ---------------------------------------------------------------- skeleton

@@ -1,5 +1,9 @@
 #include "tests/ladder/LadderTestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 Diagram::Diagram(int networks) : table_(std::make_unique<TTable>())
 {
     for (int n = 1; n <= networks; ++n)
@@ -136,4 +140,17 @@ Generated generate(Diagram& d)
     Generated g;
     g.result = TGeneCode::generate(d.table(), d.locals, testSystemBits(), &g.bytes, &g.textStarted);
     return g;
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -55,5 +56,5 @@ struct Generated {
 };
 Generated generate(Diagram& d);
 
-// Texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Runs the event loop until pred() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& pred, int milliseconds = 20000);

@@ -1,6 +1,7 @@
 // The task list: its part of the project file, the task texts, the rows and
 // the debug menu, and its calls into the task editor and ladder libraries.
 #include "model/project/TaskList.h"
+#include "model/project/ProjectPaths.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -369,6 +370,24 @@ TEST_F(TaskListTest, ReadFromLadderReloadsTheGeneratedText)
     QFile::remove(inFolder("AXES.TSK"));
     list.ReadFromLadder();
     EXPECT_EQ(task(1)->Size(), 0);
+}
+
+// The ladder editor stays on its own task when another is asked for, and
+// outlives a project close: its close reloads the task it edits, in the
+// project it belongs to.
+TEST_F(TaskListTest, ReadFromLadderReloadsTheTaskTheLadderEditorEdits)
+{
+    load();
+    const QByteArray mainText = task(0)->Text;
+    writeFile(inFolder("AXES.TSK"), "PROG\r\nEND PROG\r\n");
+    host.LadderTaskPath = ProjectFolder(projectFile()) + "\\axes";
+    list.ReadFromLadder();
+    EXPECT_EQ(task(1)->Text, "PROG\r\nEND PROG\r\n");
+    EXPECT_EQ(task(0)->Text, mainText);
+    host.LadderTaskPath = "/elsewhere/OTHER.REP\\AXES";
+    writeFile(inFolder("AXES.TSK"), "CHANGED");
+    list.ReadFromLadder();
+    EXPECT_EQ(task(1)->Text, "PROG\r\nEND PROG\r\n");
 }
 
 TEST_F(TaskListTest, PrintAndCloseAll)

@@ -1,0 +1,138 @@
+#pragma once
+// TPLCMAIN: the ladder editor window, one at a time, for the task the
+// library's Show named. Creating it loads the task's diagram (or starts a new
+// one); closing it saves the diagram, generates the task text into the task's
+// text file and tells the main window (notification code 5), which reads the
+// text back; then the window frees itself.
+//
+// The grid paints every cell through PaintLadderCell (LadderPaint.h) and
+// nothing else; the editing commands, the names tree's content, the dialogs,
+// the clipboard and printing build on the controls and the state kept here.
+//
+// Guarantees:
+// - A close runs once at a time: a close asked for while one runs (the save's
+//   wait window lets window messages through) beeps and changes nothing.
+// - The diagram is saved before anything is generated; a save that fails
+//   keeps the window open (the stored diagram of the previous save is kept).
+// - The [Ladder] entry goes to the project file the window was opened with.
+// - A task text that cannot be written is reported like a generation error.
+#include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/LadderFile.h"
+#include "ladder/LadderModel.h"
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolBar;
+class QTreeWidget;
+
+// The grid's rows: one per table row, 12 columns; the cells themselves are
+// painted from the table.
+class TLadderGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TLadderGridModel(const TTable& table, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // The row count follows the table (after rows were added or removed).
+    void Reset();
+    const TLigne* Row(int index) const;
+
+private:
+    const TTable& table_;
+    std::vector<const TLigne*> rows_;
+};
+
+class TPLCMAIN : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: builds the window and loads the diagram of the library's
+    // TaskPath.
+    explicit TPLCMAIN(QWidget* parent = nullptr);
+    ~TPLCMAIN() override;
+
+    // FormCloseQuery: the guarded close; true when the window closes (it has
+    // then notified the main window and will be freed).
+    bool FormCloseQuery();
+    // Saves, generates and, after a refused generation, shows the place and
+    // asks; Refuse keeps the window open.
+    void LadderPLCClose(bool& Refuse);
+    // Translates the window from the tags of its controls.
+    void IniLanguage();
+    // Saves the diagram as the last thing before the program ends.
+    void SaveAtExit();
+
+    // The diagram and what the editing commands share.
+    TTable Table;
+    TINTERFACE InterfaceOutil;
+    int32_t TextCol = 0, TextRow = 0;
+    int32_t CaseFocalRow = 0, CaseFocalCol = 0;
+    TCellRecord EltPressePapiers;
+    std::array<std::array<TCellRecord, kColumns>, kRowsPerNetwork> ReseauPressePapiers{};
+    QStringList ListeCondition, ListeAction;
+
+    // The grid follows the table's rows; one cell or one row is painted again.
+    void RefreshGrid();
+    void RedrawCell(int row, int col);
+    void RedrawRow(int row);
+    // Focus on (col, row) and the grid's top row.
+    void FocusCell(int col, int row);
+    void ScrollToRow(int row);
+    int TopRow() const;
+
+    // Controls (their objectNames are the system's own).
+    QTableView* LadderPLCDgridplantravail = nullptr;
+    TLadderGridModel* GridModel = nullptr;
+    QToolBar* LadderPLCToolbarFonctions = nullptr;
+    QToolBar* LadderPLCToolbarLien = nullptr;
+    QToolBar* LadderPLCToolbarContact = nullptr;
+    QToolBar* LadderPLCToolbarBobine = nullptr;
+    QToolBar* LadderPLCToolbarBloc = nullptr;
+    QToolBar* LadderPLCToolbarExtra = nullptr;
+    QTreeWidget* LadderPLCTreeviewName = nullptr;
+    QMenu* LadderPLCPopMenuplantravail = nullptr;
+    QMenu* LadderPLCPopMenutreeview = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};   // panels of LadderPLCStatusbarEtat
+    QAction* LadderPLCtoolbtnQuit = nullptr;
+    QAction* LadderPLCtoolbtnPrint = nullptr;
+
+    // The zip transfer (its project file is the one the window was opened with).
+    TLadderZip Zip;
+
+signals:
+    // The window has closed and notified the main window.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildGrid();
+    void BuildStatusBar();
+    void LoadDiagram();
+    void BuildPresetLists();
+    void NewDiagram();
+    void FormClose();
+    void ShowErrorPlace(int code, int row, int col, int net);
+    bool AskCloseAnyway(const QString& text);
+    QString TaskTextFile() const;
+
+    QWidget* coolbar_ = nullptr;   // LadderPLCCoolbarFonction
+    bool closeAccepted_ = false;
+    bool shownOnce_ = false;
+};
+
+// The current language's and every other language's names of the three
+// system bits (texts 59 to 61 of Str/KRDLAD.STR).
+TSystemBitNames LadderSystemBitNames();

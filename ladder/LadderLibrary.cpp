@@ -1,0 +1,82 @@
+#include "ladder/LadderLibrary.h"
+#include "ladder/LadderForm.h"
+#include "ladder/LadderModel.h"
+#include "model/host/HostContext.h"
+#include "model/services/Language.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<TPLCMAIN>& window()
+{
+    static QPointer<TPLCMAIN> w;
+    return w;
+}
+
+THostContext* host()
+{
+    THostContext** address = LadderState().MainForm;
+    return address ? *address : nullptr;
+}
+} // namespace
+
+void LadderOpen(THostRef mainForm, TCardList** cardList, TVarList** varList)
+{
+    SetLanguageRessource(QStringLiteral("KRDLAD.STR"));
+    TLadderState& s = LadderState();
+    s.MainForm = mainForm;
+    s.CardList = cardList;
+    s.VarList = varList;
+    s.LadderOpened = false;
+}
+
+void LadderShow(const QString& path)
+{
+    TLadderState& s = LadderState();
+    if (!s.MainForm)
+        return;   // Open comes first
+    if (s.LadderOpened && window()) {
+        window()->raise();
+        window()->activateWindow();
+        return;
+    }
+    s.TaskPath = path;
+    if (THostContext* h = host())
+        h->LadderTaskPath = path;
+    window() = new TPLCMAIN(host() ? host()->MainWindow : nullptr);
+    window()->setWindowFlag(Qt::Window, true);
+    window()->show();
+    s.LadderOpened = true;
+}
+
+void LadderHide()
+{
+    TLadderState& s = LadderState();
+    if (!s.LadderOpened)
+        return;
+    s.LadderOpened = false;
+    if (TPLCMAIN* w = window()) {
+        w->SaveAtExit();
+        delete w;
+    }
+    window() = nullptr;
+}
+
+TPLCMAIN* LadderWindow() { return window().data(); }
+
+void LadderWindowClosed(TPLCMAIN* w)
+{
+    if (window() == w) {
+        window() = nullptr;
+        if (THostContext* h = host())
+            h->LadderTaskPath.clear();
+    }
+}
+
+void LadderWindowFreed(TPLCMAIN* w)
+{
+    if (window() == w) {
+        window() = nullptr;
+        LadderState().LadderOpened = false;
+    }
+}

@@ -1,0 +1,225 @@
+// The generated task texts go through the command-line compiler qcompile in
+// a fixture project whose rack and variables hold every name they use; the
+// worked seal-in runs in the emulator with scripted inputs, its output calls
+// following the truth table.
+#include "model/codec/ByteIO.h"
+#include "model/project/CardList.h"
+#include "model/project/VarList.h"
+#include "platform/MessageService.h"
+#include "tests/compiler/front_support.h"
+#include "tests/ladder/LadderCases.h"
+#include "tests/runtime/Controller.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+class LadderCompileTest : public FrontProjectTest {
+protected:
+    // A 24-input card and a 16-output card named for the cases.
+    void writeCaseRack()
+    {
+        QStringList inputs = caseInputs(), outputs = caseOutputs();
+        for (int i = 1; i <= 11; ++i) {
+            inputs << QStringLiteral("I%1").arg(i);
+            outputs << QStringLiteral("Q%1").arg(i);
+        }
+        TCardList rack;
+        TCard& in = rack.List[0];
+        in.Model = TModel::KXECard;
+        in.Name = "INS";
+        in.KXE.Bloc1Name = "IB1", in.KXE.Bloc2Name = "IB2", in.KXE.Bloc3Name = "IB3";
+        TCard& out = rack.List[1];
+        out.Model = TModel::KXGCard;
+        out.Name = "OUTS";
+        out.KXG.Bloc1Name = "OB1", out.KXG.Bloc2Name = "OB2";
+        for (int i = 0; i < inputs.size(); ++i)
+            (i < 8 ? in.KXE.Bloc1InputName : i < 16 ? in.KXE.Bloc2InputName : in.KXE.Bloc3InputName)[size_t(i % 8)] =
+                inputs[i];
+        for (int i = 0; i < outputs.size(); ++i)
+            (i < 8 ? out.KXG.Bloc1OutputName : out.KXG.Bloc2OutputName)[size_t(i % 8)] = outputs[i];
+        RecordingMessages boxes;
+        ASSERT_TRUE(rack.WriteToFile(prj()));
+    }
+
+    void writeCaseVariables()
+    {
+        QByteArray bytes;
+        ByteWriter out(bytes);
+        auto add = [&](const QString& name, uint8_t type) {
+            TVar v;
+            v.Name = name;
+            v.Size = type;
+            v.Len = uint8_t(ElementLength(type));
+            v.SetCount(1);
+            v.Data = v.NewBlock(1);
+            v.writeEntry(out);
+        };
+        for (const QString& n : caseGlobalBits())
+            add(n, 0);
+        for (const QString& n : caseGlobalIntegers())
+            add(n, 2);
+        for (const QString& n : caseGlobalReals())
+            add(n, 4);
+        writeFile(folder() + "/LINE.VAR", bytes);
+    }
+};
+
+struct NamedText {
+    QString name;
+    QByteArray text;
+};
+
+QByteArray generated(Diagram& d)
+{
+    const Generated g = generate(d);
+    EXPECT_FALSE(g.result.Refuse) << "code " << g.result.Code << " in network " << g.result.Net;
+    return g.bytes;
+}
+
+// The skeleton's own diagrams: both clocks, one clock with the start bit, 11
+// networks, and timers, counters and edges of every source together.
+std::vector<NamedText> skeletonTexts()
+{
+    std::vector<NamedText> texts;
+    {
+        Diagram d(2);
+        d.contact(1, 1, "Clock500ms", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q1");
+        d.contact(7, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(7, 2, 10).coil(7, "Q2");
+        texts.push_back({"both clocks", generated(d)});
+    }
+    {
+        Diagram d;
+        d.contact(1, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q");
+        d.contact(2, 1, "BitInit", TContactType::NO, Tsource::VAR_SYS).parallel(1, 2);
+        texts.push_back({"one clock and the start bit", generated(d)});
+    }
+    {
+        Diagram d(11);
+        for (int n = 1; n <= 11; ++n)
+            d.contact(headerRowOf(n) + 1, 1, QStringLiteral("I%1").arg(n))
+                .links(headerRowOf(n) + 1, 2, 10)
+                .coil(headerRowOf(n) + 1, QStringLiteral("Q%1").arg(n));
+        texts.push_back({"11 networks", generated(d)});
+    }
+    {
+        Diagram d(3);
+        d.contact(1, 1, "X", TContactType::FP).timer(1, 2, "T1", 250, "ms").links(1, 5, 10).coil(1, "Q");
+        d.contact(7, 1, "Y").counter(7, 2, "C1", 4, TCount::Decompteur, "Preset").links(7, 5, 10).coil(7, "R");
+        d.contact(13, 1, "G", TContactType::FN, Tsource::VAR_GLOB).links(13, 2, 10);
+        d.coil(13, "H", TBobineType::SORTIE_NORM, Tsource::VAR_GLOB);
+        d.contact(14, 1, "R", TContactType::FP, Tsource::SORTIE).parallel(13, 2);
+        texts.push_back({"timers, counters and edges", generated(d)});
+    }
+    return texts;
+}
+
+TEST_F(LadderCompileTest, EveryGeneratedTextCompiles)
+{
+    std::vector<NamedText> texts = skeletonTexts();
+    for (auto cases : {equationCases(), coilCases(), operandCases(), timerCases(), counterCases()})
+        for (const LadderCase& c : cases) {
+            Diagram d(2);
+            drawCase(c, d);
+            texts.push_back({QString::fromUtf8(c.name), generated(d)});
+        }
+    ASSERT_GE(texts.size(), 40u);
+    // Projects of at most 30 tasks, each text a task of its own.
+    for (size_t first = 0; first < texts.size(); first += 30) {
+        std::vector<TaskFixture> tasks;
+        for (size_t i = first; i < std::min(texts.size(), first + 30); ++i)
+            tasks.push_back({QStringLiteral("L%1").arg(i), texts[i].text});
+        writeProject(tasks);
+        writeCaseRack();
+        writeCaseVariables();
+        const ToolRun run = qcompile({prj()});
+        QString which;
+        for (size_t i = first; i < std::min(texts.size(), first + 30); ++i)
+            if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
+                which = texts[i].name;
+        EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- emulator
+// The address a task's "Goto" goes back to: the target of the jump that
+// follows its first yield.
+uint16_t loopTarget(const TControllerTask& t, const QByteArray& page)
+{
+    TEmulator probe;
+    probe.Write(TControllerProject::kFlashSegment, 0, page);
+    probe.RunPass(t.CodeSegment, t.CodeOffset, 0xFFFF, 20000);
+    for (const RuntimeCall& call : probe.Calls())
+        if (call.interrupt == 0xEB) {
+            const QByteArray jmp = probe.Read(t.CodeSegment, call.ip, 3);
+            EXPECT_EQ(uint8_t(jmp[0]), 0xE9) << "a jump follows the yield";
+            return uint16_t(call.ip + 3 + (uint8_t(jmp[1]) | uint8_t(jmp[2]) << 8));
+        }
+    ADD_FAILURE() << "the task never yields";
+    return 0;
+}
+
+TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
+{
+    writeProject({{"LADDER", readFile(sourcePath("tests/ladder/golden/SealIn.tsk"))}});
+    TCardList rack;
+    rack.List[0].Model = TModel::KXCCard;
+    rack.List[0].Name = "INS";
+    rack.List[0].KXC.InputName[0] = "Start";
+    rack.List[0].KXC.InputName[1] = "Stop";
+    rack.List[1].Model = TModel::KXFCard;
+    rack.List[1].Name = "OUTS";
+    rack.List[1].KXF.OutputName[0] = "Motor";
+    {
+        RecordingMessages boxes;
+        ASSERT_TRUE(rack.WriteToFile(prj()));
+    }
+    EXPECT_EQ(qcompile({prj()}).exitCode, 0);
+    TCompilerOptions options;
+    options.Debug = TDebug::PasDeDebug;
+    const TCompileResult r = compile(QString(), options);
+    ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
+
+    TControllerProject controller;
+    ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+    const auto& records = controller.Tasks();
+    const auto present = std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
+    ASSERT_NE(present, records.end());
+    const TControllerTask& t = *present;
+    const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(t.PageFlash));
+    ASSERT_FALSE(page.isEmpty());
+    const uint16_t loop = loopTarget(t, page);
+    ASSERT_NE(loop, 0);
+
+    TEmulator emu;
+    emu.Write(TControllerProject::kFlashSegment, 0, page);
+    struct Step {
+        bool start, stop, motor;
+    };
+    const Step steps[] = {
+        {false, false, false}, {true, false, true},  {false, false, true}, {false, true, false},
+        {false, false, false}, {true, true, false},  {true, false, true},  {false, false, true},
+        {true, true, false},   {false, false, false},
+    };
+    bool first = true;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("Start ") + (s.start ? "1" : "0") + " Stop " + (s.stop ? "1" : "0"));
+        emu.Inputs[1] = (s.start ? 1u : 0u) | (s.stop ? 2u : 0u);
+        const size_t before = emu.Calls().size();
+        ASSERT_EQ(emu.RunPass(t.CodeSegment, first ? t.CodeOffset : loop, loop), "");
+        first = false;
+        const RuntimeCall* written = nullptr;
+        for (size_t c = before; c < emu.Calls().size(); ++c)
+            if (emu.Calls()[c].name == "SetSTOR")
+                written = &emu.Calls()[c];
+        ASSERT_TRUE(written) << "every pass writes the output";
+        ASSERT_EQ(written->arguments.size(), 3u);
+        EXPECT_EQ(written->arguments[0].value, 1u) << "output card 1";
+        EXPECT_EQ(written->arguments[1].value, s.motor ? 1u : 0u) << "Motor";
+        EXPECT_EQ(written->arguments[2].value, 1u) << "the mask of output 0";
+        EXPECT_EQ(emu.Outputs[1] & 1, s.motor ? 1 : 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// The ladder editor's life offscreen, with a host context that records its
+// notifications: Show, the caption, the guarded close (save, generation, the
+// error's place and question), Hide at the program's end.
+#include "ladder/LadderForm.h"
+#include "ladder/LadderLibrary.h"
+#include "ladder/LadderTexts.h"
+#include "model/codec/ByteIO.h"
+#include "model/host/HostContext.h"
+#include "model/project/CardList.h"
+#include "model/project/VarList.h"
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "tests/ladder/LadderTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+struct Notification {
+    int code, argument;
+    bool textThere;   // the task text file existed when the main window was told
+};
+std::vector<Notification>& notifications()
+{
+    static std::vector<Notification> n;
+    return n;
+}
+QString& taskTextToWatch()
+{
+    static QString path;
+    return path;
+}
+
+class LadderLifecycleTest : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        QDir().mkpath(path("LINE.REP"));
+        writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
+        host.ProjectFile = path("LINE.PRJ");
+        host.Notify = [](THostContext*, int32_t code, int32_t argument) {
+            notifications().push_back({code, argument, QFileInfo::exists(taskTextToWatch())});
+        };
+        notifications().clear();
+        taskTextToWatch() = file("LADDER.tsk");
+        messages = std::make_unique<RecordingMessages>();
+        beeps = std::make_unique<CountingBeeps>();
+        LadderOpen(&hostPtr, &cardsPtr, &varsPtr);
+    }
+    void TearDown() override
+    {
+        LadderHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        beeps.reset();
+        messages.reset();
+        QuilderTest::TearDown();
+    }
+
+    QString task(const QString& name = QStringLiteral("LADDER")) const { return path("LINE.REP") + "\\" + name; }
+    QString file(const QString& name) const { return path("LINE.REP/" + name); }
+
+    TPLCMAIN* show(const QString& name = QStringLiteral("LADDER"))
+    {
+        LadderShow(task(name));
+        QCoreApplication::processEvents();
+        return LadderWindow();
+    }
+    // A contact on an input feeding a coil on an output in network 1.
+    static void drawSealess(TPLCMAIN* w)
+    {
+        TCellRecord& a = w->Table.row(1)->Colonne[1];
+        a.CellType = TCellType::Contact;
+        a.ContactNom = "A";
+        for (int col = 2; col <= 10; ++col)
+            w->Table.row(1)->Colonne[size_t(col)].CellType = TCellType::Lien;
+        TCellRecord& q = w->Table.row(1)->Colonne[11];
+        q.CellType = TCellType::Bobine;
+        q.BobineNom = "Q";
+        q.sourceB = Tsource::SORTIE;
+    }
+    void storeDiagram(Diagram& d)
+    {
+        writeFile(file("LADDER.Lad"), ladBytes(d.table(), d.locals));
+    }
+
+    THostContext host;
+    THostContext* hostPtr = &host;
+    TCardList cards;
+    TCardList* cardsPtr = &cards;
+    TVarList vars;
+    TVarList* varsPtr = &vars;
+    std::unique_ptr<RecordingMessages> messages;
+    std::unique_ptr<CountingBeeps> beeps;
+};
+
+TEST_F(LadderLifecycleTest, ANewTaskOpensOnOneCurrentNetworkWithTheDefaultNames)
+{
+    TPLCMAIN* w = show();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(LadderState().LadderOpened);
+    EXPECT_EQ(host.LadderTaskPath, task());
+    EXPECT_EQ(w->Table.rowCount(), 6);
+    EXPECT_EQ(w->GridModel->rowCount(), 6);
+    EXPECT_EQ(w->GridModel->columnCount(), 12);
+    EXPECT_EQ(LadderState().ReseauCourant, 1);
+    EXPECT_EQ(w->Table.FirstRow->Colonne[1].CellBrush, kBlue);
+    EXPECT_EQ(w->Table.FirstRow->Colonne[0].CellType, TCellType::Aucun);
+    EXPECT_EQ(LadderState().ListeVarLocale, defaultLocalNames(ReadString(ladtext::LocalPrefix)));
+    EXPECT_EQ(w->windowTitle(), "Langage LADDER - LADDER");
+    EXPECT_EQ(w->StatusPanels[0]->text(), ReadString(ladtext::Ready));
+    EXPECT_EQ(w->StatusPanels[0]->width(), 200);
+    EXPECT_TRUE(w->StatusPanels[1]->text().isEmpty());
+    ASSERT_TRUE(w->findChild<QTreeWidget*>("LadderPLCTreeviewName"));
+    EXPECT_FALSE(w->LadderPLCTreeviewName->isVisible());
+    EXPECT_FALSE(w->LadderPLCTreeviewName->isEnabled());
+    for (const char* name : {"LadderPLCDgridplantravail", "LadderPLCToolbarFonctions", "LadderPLCToolbarLien",
+                             "LadderPLCToolbarContact", "LadderPLCToolbarBobine", "LadderPLCToolbarBloc",
+                             "LadderPLCToolbarExtra", "LadderPLCStatusbarEtat", "LadderPLCCoolbarOutil",
+                             "LadderPLCCoolbarFonction", "LadderPLCPopMenuplantravail", "LadderPLCPopMenutreeview"})
+        EXPECT_TRUE(w->findChild<QObject*>(name)) << name;
+    const QAction* quit = w->findChild<QAction*>("LadderPLCtoolbtnQuit");
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->text(), ReadString(18));
+    EXPECT_EQ(w->findChild<QAction*>("Quitter1")->text(), ReadString(36));
+    EXPECT_EQ(w->findChild<QAction*>("CouperRseau1")->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+TEST_F(LadderLifecycleTest, TheCaptionIsTranslated)
+{
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    TPLCMAIN* w = show("PRESS");
+    EXPECT_EQ(w->windowTitle(), "LADDER language - PRESS");
+    EXPECT_EQ(w->findChild<QAction*>("LadderPLCtoolbtnQuit")->toolTip(), "Quit");
+}
+
+TEST_F(LadderLifecycleTest, ANewTaskClosesIntoItsStoredFileSizeEntryTaskTextAndOneNotification)
+{
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    w->close();   // the close box: the close runs once the window system is done with the request
+    ASSERT_TRUE(WaitUntil([] { return LadderWindow() == nullptr; }));
+    EXPECT_FALSE(LadderState().LadderOpened);
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0].code, kNotifyLadderWritten);
+    EXPECT_EQ(notifications()[0].argument, 0);
+    EXPECT_TRUE(notifications()[0].textThere);
+    EXPECT_TRUE(host.LadderTaskPath.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(file("LADDER.La_")));
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
+    EXPECT_EQ(IniFile(path("LINE.PRJ")).readInteger("Ladder", "LADDER.Lad", 0), 94504);
+    const QByteArray text = readFile(file("LADDER.tsk"));
+    EXPECT_TRUE(text.startsWith("Prog\r\n"));
+    EXPECT_TRUE(text.contains("  QOCrt~=AICrt~\r\n"));
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(beeps->count(), 0);
+    // Opened again, the diagram is the one stored.
+    TPLCMAIN* again = show();
+    EXPECT_EQ(again->Table.row(1)->Colonne[11].BobineNom, "Q");
+}
+
+TEST_F(LadderLifecycleTest, ShowForAnotherTaskOnlyFocusesTheOpenEditor)
+{
+    TPLCMAIN* w = show();
+    EXPECT_EQ(show("OTHER"), w);
+    EXPECT_EQ(LadderState().TaskPath, task());
+    EXPECT_EQ(host.LadderTaskPath, task());
+    EXPECT_FALSE(QDir(path("LINE.REP")).exists("OTHER.La_"));
+}
+
+TEST_F(LadderLifecycleTest, ASecondCloseWhileTheSaveRunsBeepsAndTheFirstGoesOn)
+{
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    // Asked for while the save's wait window lets window messages through.
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    EXPECT_TRUE(w->FormCloseQuery());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps->count(), 1);
+    EXPECT_EQ(notifications().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(file("LADDER.tsk")));
+}
+
+TEST_F(LadderLifecycleTest, AGenerationErrorShowsItsNetworkAndAsks)
+{
+    Diagram d(2);
+    d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+    d.contact(8, 1, "B").links(8, 2, 4).coil(8, "R");   // open at (8, 4)
+    storeDiagram(d);
+    TPLCMAIN* w = show();
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    EXPECT_EQ(LadderWindow(), w);
+    EXPECT_TRUE(w->LadderPLCtoolbtnQuit->isEnabled());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, ReadString(134) + "\r\n" + ReadString(148));
+    EXPECT_EQ(messages->shown()[0].style, MessageStyle::YesNo | MessageStyle::IconWarning);
+    EXPECT_EQ(beeps->count(), 1);
+    EXPECT_EQ(LadderState().ReseauCourant, 2);
+    EXPECT_EQ(LadderState().ReseauPrecedent, 1);
+    EXPECT_EQ(w->Table.row(6)->Colonne[1].CellBrush, kBlue);
+    EXPECT_EQ(w->Table.row(0)->Colonne[1].CellBrush, kYellow);
+    EXPECT_EQ(w->CaseFocalRow, 8);
+    EXPECT_EQ(w->CaseFocalCol, 4);
+    EXPECT_TRUE(w->Table.row(8)->Colonne[4].isSelected());
+    EXPECT_TRUE(readFile(file("LADDER.tsk")).endsWith("Label2:\r\n")) << "what was generated before the fault";
+    EXPECT_TRUE(notifications().empty());
+    // Yes closes anyway: the task text goes, and the main window is told.
+    messages->answer(MessageResult::Yes);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.tsk")));
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_FALSE(notifications()[0].textThere);
+}
+
+TEST_F(LadderLifecycleTest, ACellWithoutANameKeepsTheEarlierTextUntilTheUserClosesAnyway)
+{
+    writeFile(file("LADDER.TSK"), "OLD");
+    taskTextToWatch() = file("LADDER.TSK");
+    Diagram d;
+    d.contact(1, 1, "A").links(1, 2, 10).coil(1, "");
+    storeDiagram(d);
+    TPLCMAIN* w = show();
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    EXPECT_EQ(messages->shown()[0].text, ReadString(136) + "\r\n" + ReadString(148));
+    EXPECT_EQ(w->CaseFocalRow, 1);
+    EXPECT_EQ(w->CaseFocalCol, 11);
+    EXPECT_EQ(readFile(file("LADDER.TSK")), "OLD");
+    messages->answer(MessageResult::Yes);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.TSK")));
+    EXPECT_EQ(notifications().size(), 1u);
+}
+
+TEST_F(LadderLifecycleTest, TheTextGoesToTheTasksExistingTextFileWhateverItsCase)
+{
+    writeFile(file("LADDER.TSK"), "OLD");
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_TRUE(readFile(file("LADDER.TSK")).startsWith("Prog\r\n"));
+    const QStringList files = QDir(path("LINE.REP")).entryList({"LADDER.*"}, QDir::Files);
+    EXPECT_EQ(files, QStringList({"LADDER.La_", "LADDER.TSK"}));
+}
+
+TEST_F(LadderLifecycleTest, TheSizeEntryGoesToTheProjectTheEditorWasOpenedWith)
+{
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    writeFile(path("OTHER.PRJ"), "[Config]\r\nNbTask=0\r\n");
+    host.ProjectFile = path("OTHER.PRJ");   // the project was closed and another opened
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_EQ(IniFile(path("LINE.PRJ")).readInteger("Ladder", "LADDER.Lad", 0), 94504);
+    EXPECT_FALSE(IniFile(path("OTHER.PRJ")).sectionExists("Ladder"));
+}
+
+TEST_F(LadderLifecycleTest, ATaskTextThatCannotBeWrittenIsReportedLikeAGenerationError)
+{
+    QDir().mkpath(file("LADDER.tsk"));   // a folder where the text goes
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(ReadString(ladtext::TextNotWritten)));
+    EXPECT_TRUE(messages->shown()[0].text.endsWith(ReadString(148)));
+    EXPECT_TRUE(notifications().empty());
+    messages->answer(MessageResult::Yes);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_EQ(notifications().size(), 1u);
+}
+
+TEST_F(LadderLifecycleTest, ASaveThatFailsKeepsTheEditorOpen)
+{
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    QDir().mkpath(file("LADDER.Lad"));
+    EXPECT_FALSE(w->FormCloseQuery());
+    EXPECT_EQ(LadderWindow(), w);
+    EXPECT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(notifications().empty());
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.tsk")));
+}
+
+TEST_F(LadderLifecycleTest, AnUnreadableDiagramIsKeptAsideBeforeTheNewOneIsSaved)
+{
+    writeFile(file("LADDER.La_"), "not a ladder file");
+    TPLCMAIN* w = show();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->shown()[0].text.contains(".La_ : 3"));
+    EXPECT_EQ(w->Table.rowCount(), 6) << "a new diagram";
+    drawSealess(w);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_EQ(readFile(file("LADDER.~La")), "not a ladder file");
+    EXPECT_NE(readFile(file("LADDER.La_")), "not a ladder file");
+}
+
+TEST_F(LadderLifecycleTest, HideAtTheProgramsEndSavesTheDiagramWithoutGenerating)
+{
+    TPLCMAIN* w = show();
+    drawSealess(w);
+    LadderHide();
+    EXPECT_EQ(LadderWindow(), nullptr);
+    EXPECT_FALSE(LadderState().LadderOpened);
+    EXPECT_TRUE(QFileInfo::exists(file("LADDER.La_")));
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.tsk")));
+    EXPECT_TRUE(notifications().empty());
+    // A later Show opens a new editor on the saved diagram.
+    TPLCMAIN* again = show();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Table.row(1)->Colonne[1].ContactNom, "A");
+}
+
+TEST_F(LadderLifecycleTest, PresetListsOfferByteIntegerLongAndRealVariables)
+{
+    struct V {
+        const char* name;
+        uint8_t type;
+        int count;
+    };
+    QByteArray bytes;
+    ByteWriter out(bytes);
+    for (const V& v : {V{"FLAG", 0, 1}, V{"B", 1, 1}, V{"I", 2, 3}, V{"L", 3, 1}, V{"R", 4, 2}, V{"S", 5, 1}}) {
+        TVar var;
+        var.Name = v.name;
+        var.Size = v.type;
+        var.Len = uint8_t(v.type == 5 ? 10 : ElementLength(v.type));
+        var.SetCount(v.count);
+        var.Data = var.NewBlock(v.count);
+        var.writeEntry(out);
+    }
+    writeFile(file("LINE.VAR"), bytes);
+    ASSERT_TRUE(vars.ReadFromFile(path("LINE.PRJ"), nullptr));
+    show();
+    EXPECT_EQ(LadderState().ListeVarCompteur, QStringList({"B", "I[1]", "I[2]", "I[3]", "L"}));
+    EXPECT_EQ(LadderState().ListeVarTempo, QStringList({"B", "I[1]", "I[2]", "I[3]", "L", "R[1]", "R[2]"}));
+}
+
+} // namespace
