@@ -57,11 +57,17 @@ CellPos blockOrigin(const TCellRecord& cell, int col, int row)
     return {col - off.col, row - off.row};
 }
 
-TLadderEditor::TLadderEditor(TTable& table, TLadderState& state, std::function<QString(int)> text)
-    : Table(table), State(state), text_(std::move(text))
+TLadderEditor::TLadderEditor(TTable& table, TLadderState& state, TLadderEditFields fields,
+                             std::function<QString(int)> text)
+    : Table(table), State(state), InterfaceOutil(fields.InterfaceOutil), CaseFocalRow(fields.CaseFocalRow),
+      CaseFocalCol(fields.CaseFocalCol), EltPressePapiers(fields.EltPressePapiers),
+      ReseauPressePapiers(fields.ReseauPressePapiers), text_(std::move(text))
 {
+    // Before any copy the network clipboard holds empty cells in the ordinary
+    // colours, so a paste then gives an empty network that looks empty.
     for (auto& row : ReseauPressePapiers)
         row.fill(freshCell());
+    EltPressePapiers = freshCell();
     setPanelNumber(0, ladtext::ToolCursor);
 }
 
@@ -85,12 +91,16 @@ void TLadderEditor::setPanel(int panel, const QString& text)
 {
     panels_[panel] = text;
     numbers_[panel] = 0;
+    if (statusChanged)
+        statusChanged();
 }
 
 void TLadderEditor::setPanelNumber(int panel, int number)
 {
     panels_[panel] = text_ ? text_(number) : QString();
     numbers_[panel] = number;
+    if (statusChanged)
+        statusChanged();
 }
 
 void TLadderEditor::refuse(int number, bool clearPreset, bool withBeep)

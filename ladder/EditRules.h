@@ -73,20 +73,32 @@ CellPos blockOrigin(const TCellRecord& cell, int col, int row);
 // Which root of the names tree a name comes from.
 enum class NameRoot : uint8_t { Inputs, Outputs, Local, System, Global };
 
+using TNetworkClipboard = std::array<std::array<TCellRecord, kColumns>, kRowsPerNetwork>;
+
+// What the editor shares with its window: the tool, the focus and the two
+// clipboards (fields of the window, which the editor refers to).
+struct TLadderEditFields {
+    TINTERFACE& InterfaceOutil;
+    int32_t& CaseFocalRow;
+    int32_t& CaseFocalCol;
+    TCellRecord& EltPressePapiers;
+    TNetworkClipboard& ReseauPressePapiers;
+};
+
 class TLadderEditor {
 public:
-    // The editor works on the table and the library state it is given; the
-    // texts are read through `text` (the language file in the window, a
-    // table in tests).
-    TLadderEditor(TTable& table, TLadderState& state, std::function<QString(int)> text);
+    // The editor works on the table, the library state and the window's
+    // fields it is given; the texts are read through `text` (the language
+    // file in the window, a table in tests).
+    TLadderEditor(TTable& table, TLadderState& state, TLadderEditFields fields, std::function<QString(int)> text);
 
     TTable& Table;
     TLadderState& State;
-    TINTERFACE InterfaceOutil;
-    int CaseFocalRow = 0;
-    int CaseFocalCol = 0;
-    TCellRecord EltPressePapiers;
-    std::array<std::array<TCellRecord, kColumns>, kRowsPerNetwork> ReseauPressePapiers;
+    TINTERFACE& InterfaceOutil;
+    int32_t& CaseFocalRow;
+    int32_t& CaseFocalCol;
+    TCellRecord& EltPressePapiers;
+    TNetworkClipboard& ReseauPressePapiers;
 
     // What the window is told.
     std::function<void(int col, int row)> drawCell;
@@ -94,6 +106,7 @@ public:
     std::function<void()> rowsChanged;
     std::function<void(bool open)> showTreeview;   // OpenTreeview / CloseTreeview
     std::function<bool()> confirmDeleteNetwork;    // the Yes/No question, text 156
+    std::function<void()> statusChanged;           // a panel's text changed
 
     // ---- status bar (panel 0 the tool, 1 messages and names, 2 presets)
     const QString& panelText(int panel) const { return panels_[panel]; }

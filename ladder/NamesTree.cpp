@@ -44,13 +44,10 @@ NamesTreeContent buildNamesContent(const TCardList* cards, TVarList* vars, const
     return t;
 }
 
-LadderNamesTree::LadderNamesTree(QWidget* parent) : QTreeWidget(parent)
+LadderNamesTree::LadderNamesTree(QTreeWidget* tree) : QObject(tree), tree_(tree)
 {
-    setObjectName(QStringLiteral("LadderPLCTreeviewName"));
-    setHeaderHidden(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);   // labels are never edited in place
-    setStyleSheet(QStringLiteral("QTreeWidget { background: silver; }"));
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);   // labels are never edited in place
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         NameRoot root;
         int index;
         if (nodeOf(item, &root, &index))
@@ -60,10 +57,10 @@ LadderNamesTree::LadderNamesTree(QWidget* parent) : QTreeWidget(parent)
 
 void LadderNamesTree::fill(const NamesTreeContent& content)
 {
-    clear();
+    tree_->clear();
     // The roots in the order of the tree: inputs, outputs, local, system, global.
     for (int r = 0; r < 5; ++r) {
-        roots_[r] = new QTreeWidgetItem(this, {content.rootLabels[r]});
+        roots_[r] = new QTreeWidgetItem(tree_, {content.rootLabels[r]});
         for (const QString& name : content.names[r])
             new QTreeWidgetItem(roots_[r], {name});
     }

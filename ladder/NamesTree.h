@@ -25,22 +25,24 @@ struct NamesTreeContent {
 NamesTreeContent buildNamesContent(const TCardList* cards, TVarList* vars, const QStringList& locals,
                                    const std::array<QString, 5>& rootLabels, const QStringList& systemBits);
 
-// LadderPLCTreeviewName: the tree shown in place of the tool bars.
-class LadderNamesTree : public QTreeWidget {
+// Fills the window's tree LadderPLCTreeviewName and tells its nodes apart.
+class LadderNamesTree : public QObject {
     Q_OBJECT
 public:
-    explicit LadderNamesTree(QWidget* parent = nullptr);
+    explicit LadderNamesTree(QTreeWidget* tree);
     void fill(const NamesTreeContent& content);
 
     // The root a node belongs to; false for a root itself or no node.
     bool nodeOf(const QTreeWidgetItem* item, NameRoot* root, int* index) const;
     QTreeWidgetItem* rootItem(NameRoot root) const { return roots_[static_cast<int>(root)]; }
     void setLocalLabel(int index, const QString& name);
+    QTreeWidget* tree() const { return tree_; }
 
 signals:
     // A double click on a name (not a root).
     void nameChosen(NameRoot root, int index, const QString& label);
 
 private:
+    QTreeWidget* tree_;
     std::array<QTreeWidgetItem*, 5> roots_{};
 };

@@ -26,7 +26,11 @@ QString texts(int n)
 struct Fixture {
     TTable table;
     TLadderState state;
-    TLadderEditor ed{table, state, texts};
+    TINTERFACE tool_;
+    int32_t focalRow = 0, focalCol = 0;
+    TCellRecord eltClip;
+    TNetworkClipboard netClip;
+    TLadderEditor ed{table, state, {tool_, focalRow, focalCol, eltClip, netClip}, texts};
     int drawn = 0;
     explicit Fixture(int networks = 1)
     {
@@ -411,7 +415,8 @@ TEST(LadderNames, TheTreeListsCardInputsInSlotOrderOutputsLocalsSystemBitsAndSin
     EXPECT_EQ(t.names[int(NameRoot::Local)].size(), 64);
     EXPECT_EQ(t.names[int(NameRoot::Global)], QStringList{"Motor"});
     // Roots with equal labels are still told apart by node.
-    LadderNamesTree tree;
+    QTreeWidget widget;
+    LadderNamesTree tree(&widget);
     NamesTreeContent same = t;
     same.rootLabels = {"X", "X", "X", "X", "X"};
     tree.fill(same);
