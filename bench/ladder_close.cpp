@@ -48,7 +48,8 @@ void coil(TTable& t, int row, const QString& name)
     c.sourceB = Tsource::SORTIE;
 }
 
-// 50 networks, each a seal-in with a timer behind it and a second coil.
+// 50 networks, each a seal-in through a timer, whose output also lights a
+// lamp two rows down.
 void draw(TTable& t)
 {
     for (int n = 1; n <= kMaxNetworks; ++n) {
@@ -57,7 +58,6 @@ void draw(TTable& t)
         const QString k = QString::number(n);
         contact(t, r, 1, "Start" + k);
         contact(t, r, 2, "Stop" + k, TContactType::NF);
-        t.row(r)->Colonne[2].Lienparallelebas = true;
         contact(t, r + 1, 1, "Motor" + k, TContactType::FP);
         t.row(r + 1)->Colonne[2].Lienparallelehaut = true;
         TBlocTypeRecord b;
@@ -73,11 +73,12 @@ void draw(TTable& t)
         }
         links(t, r, 6, 10);
         coil(t, r, "Motor" + k);
-        links(t, r + 2, 1, 10);
-        t.row(r + 2)->Colonne[1].Lienparallelehaut = false;
-        coil(t, r + 2, "Lamp" + k);
+        t.row(r)->Colonne[6].Lienparallelebas = true;
+        t.row(r + 1)->Colonne[6].Lienparallelehaut = true;
         t.row(r + 1)->Colonne[6].Lienparallelebas = true;
         t.row(r + 2)->Colonne[6].Lienparallelehaut = true;
+        links(t, r + 2, 6, 10);
+        coil(t, r + 2, "Lamp" + k);
     }
 }
 

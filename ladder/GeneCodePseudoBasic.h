@@ -189,6 +189,9 @@ private:
     void EquationTimer(const TChemin& output);
     void EquationCounter(const TChemin& output);
     QString localName(const QString& index) const;
+    QString blockInput(TBlocType type, TElt elt, const QString& name);
+    bool enterBlock(const TBlocTypeRecord& b);
+    void leaveBlock();
 
     const TTable& rows_;
     const QStringList& locals_;

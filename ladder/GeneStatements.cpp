@@ -98,23 +98,41 @@ int TGeneCode::findBlockNode(TBlocType type, TElt elt, const QString& name) cons
     return 0;
 }
 
+// The expression of a block's input cell; "0" when the block has no such cell.
+QString TGeneCode::blockInput(TBlocType type, TElt elt, const QString& name)
+{
+    QString text;
+    int last = 0;
+    if (const int input = findBlockNode(type, elt, name))
+        RechercheEquation(input, text, last);
+    else
+        text = QStringLiteral("0");
+    return text;
+}
+
+// A block whose statements are being written already is met again: its
+// output feeds its own input. Refused with code 1.
+bool TGeneCode::enterBlock(const TBlocTypeRecord& b)
+{
+    const QString key = QString::number(int(b.BlocType)) + b.name();
+    if (std::find(blocksInProgress_.begin(), blocksInProgress_.end(), key) != blocksInProgress_.end()) {
+        refuse(genecode::NoExpression);
+        return false;
+    }
+    blocksInProgress_.push_back(key);
+    return true;
+}
+
+void TGeneCode::leaveBlock() { blocksInProgress_.pop_back(); }
+
 void TGeneCode::EquationTimer(const TChemin& output)
 {
     const TBlocTypeRecord& b = output.Elt.BlocTypeRecord;
     const QString& T = b.TimerName;
-    const QString key = QStringLiteral("T") + T;
-    if (blocksInProgress_.end() != std::find(blocksInProgress_.begin(), blocksInProgress_.end(), key)) {
-        refuse(genecode::NoExpression);   // the timer's output feeds its own input
+    if (!enterBlock(b))
         return;
-    }
-    blocksInProgress_.push_back(key);
-    QString IN;
-    int last = 0;
-    if (const int input = findBlockNode(TBlocType::TIMER, TElt::HL, T))
-        RechercheEquation(input, IN, last);
-    else
-        IN = QStringLiteral("0");
-    blocksInProgress_.pop_back();
+    const QString IN = blockInput(TBlocType::TIMER, TElt::HL, T);
+    leaveBlock();
     if (result_.Refuse)
         return;
     if (IN == QLatin1String("0")) {
@@ -149,23 +167,11 @@ void TGeneCode::EquationCounter(const TChemin& output)
 {
     const TBlocTypeRecord& b = output.Elt.BlocTypeRecord;
     const QString& K = b.CounterName;
-    const QString key = QStringLiteral("C") + K;
-    if (blocksInProgress_.end() != std::find(blocksInProgress_.begin(), blocksInProgress_.end(), key)) {
-        refuse(genecode::NoExpression);   // the counter's output feeds its own inputs
+    if (!enterBlock(b))
         return;
-    }
-    blocksInProgress_.push_back(key);
-    QString RST, CNT;
-    int last = 0;
-    if (const int reset = findBlockNode(TBlocType::COUNTER, TElt::LL, K))
-        RechercheEquation(reset, RST, last);
-    else
-        RST = QStringLiteral("0");
-    if (const int count = findBlockNode(TBlocType::COUNTER, TElt::HL, K))
-        RechercheEquation(count, CNT, last);
-    else
-        CNT = QStringLiteral("0");
-    blocksInProgress_.pop_back();
+    const QString RST = blockInput(TBlocType::COUNTER, TElt::LL, K);   // the reset first
+    const QString CNT = blockInput(TBlocType::COUNTER, TElt::HL, K);
+    leaveBlock();
     if (result_.Refuse)
         return;
     if (CNT == QLatin1String("0")) {

@@ -82,35 +82,22 @@ QByteArray generated(Diagram& d)
 // networks, and timers, counters and edges of every source together.
 std::vector<NamedText> skeletonTexts()
 {
+    struct Skeleton {
+        const char* name;
+        int networks;
+        std::function<void(Diagram&)> draw;
+    };
+    const Skeleton skeletons[] = {
+        {"both clocks", 2, drawBothClocks},
+        {"one clock and the start bit", 1, drawOneClockAndStartBit},
+        {"11 networks", 11, [](Diagram& d) { drawInputsToOutputs(d, 11); }},
+        {"timers, counters and edges", 3, drawSections},
+    };
     std::vector<NamedText> texts;
-    {
-        Diagram d(2);
-        d.contact(1, 1, "Clock500ms", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q1");
-        d.contact(7, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(7, 2, 10).coil(7, "Q2");
-        texts.push_back({"both clocks", generated(d)});
-    }
-    {
-        Diagram d;
-        d.contact(1, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q");
-        d.contact(2, 1, "BitInit", TContactType::NO, Tsource::VAR_SYS).parallel(1, 2);
-        texts.push_back({"one clock and the start bit", generated(d)});
-    }
-    {
-        Diagram d(11);
-        for (int n = 1; n <= 11; ++n)
-            d.contact(headerRowOf(n) + 1, 1, QStringLiteral("I%1").arg(n))
-                .links(headerRowOf(n) + 1, 2, 10)
-                .coil(headerRowOf(n) + 1, QStringLiteral("Q%1").arg(n));
-        texts.push_back({"11 networks", generated(d)});
-    }
-    {
-        Diagram d(3);
-        d.contact(1, 1, "X", TContactType::FP).timer(1, 2, "T1", 250, "ms").links(1, 5, 10).coil(1, "Q");
-        d.contact(7, 1, "Y").counter(7, 2, "C1", 4, TCount::Decompteur, "Preset").links(7, 5, 10).coil(7, "R");
-        d.contact(13, 1, "G", TContactType::FN, Tsource::VAR_GLOB).links(13, 2, 10);
-        d.coil(13, "H", TBobineType::SORTIE_NORM, Tsource::VAR_GLOB);
-        d.contact(14, 1, "R", TContactType::FP, Tsource::SORTIE).parallel(13, 2);
-        texts.push_back({"timers, counters and edges", generated(d)});
+    for (const Skeleton& k : skeletons) {
+        Diagram d(k.networks);
+        k.draw(d);
+        texts.push_back({k.name, generated(d)});
     }
     return texts;
 }

@@ -243,8 +243,7 @@ QStringList lines(std::initializer_list<QStringList> parts)
 TEST(LadderSkeleton, BothClocksWholeProgram)
 {
     Diagram d(2);
-    d.contact(1, 1, "Clock500ms", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q1");
-    d.contact(7, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(7, 2, 10).coil(7, "Q2");
+    drawBothClocks(d);
     const Generated g = generate(d);
     ASSERT_FALSE(g.result.Refuse);
     const QStringList expected = lines({
@@ -273,8 +272,7 @@ TEST(LadderSkeleton, BothClocksWholeProgram)
 TEST(LadderSkeleton, OneSecondClockAloneAndTheInitialisationBit)
 {
     Diagram d;
-    d.contact(1, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q");
-    d.contact(2, 1, "BitInit", TContactType::NO, Tsource::VAR_SYS).parallel(1, 2);
+    drawOneClockAndStartBit(d);
     const Generated g = generate(d);
     ASSERT_FALSE(g.result.Refuse);
     const QStringList all = g.lines();
@@ -295,10 +293,7 @@ TEST(LadderSkeleton, TenNetworksLoopWithGotoElevenWithJump)
 {
     for (int networks : {10, 11}) {
         Diagram d(networks);
-        for (int n = 1; n <= networks; ++n)
-            d.contact(headerRowOf(n) + 1, 1, QStringLiteral("I%1").arg(n))
-                .links(headerRowOf(n) + 1, 2, 10)
-                .coil(headerRowOf(n) + 1, QStringLiteral("Q%1").arg(n));
+        drawInputsToOutputs(d, networks);
         const Generated g = generate(d);
         ASSERT_FALSE(g.result.Refuse);
         const QStringList all = g.lines();
@@ -310,11 +305,7 @@ TEST(LadderSkeleton, TenNetworksLoopWithGotoElevenWithJump)
 TEST(LadderSkeleton, TimerCounterAndEdgeSections)
 {
     Diagram d(3);
-    d.contact(1, 1, "X", TContactType::FP).timer(1, 2, "T1", 250, "ms").links(1, 5, 10).coil(1, "Q");
-    d.contact(7, 1, "Y").counter(7, 2, "C1", 4, TCount::Decompteur, "Preset").links(7, 5, 10).coil(7, "R");
-    d.contact(13, 1, "G", TContactType::FN, Tsource::VAR_GLOB).links(13, 2, 10);
-    d.coil(13, "H", TBobineType::SORTIE_NORM, Tsource::VAR_GLOB);
-    d.contact(14, 1, "R", TContactType::FP, Tsource::SORTIE).parallel(13, 2);
+    drawSections(d);
     const Generated g = generate(d);
     ASSERT_FALSE(g.result.Refuse) << g.result.Code;
     const QStringList all = g.lines();

@@ -160,6 +160,35 @@ std::vector<LadderCase> counterCases()
     };
 }
 
+void drawBothClocks(Diagram& d)
+{
+    d.contact(1, 1, "Clock500ms", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q1");
+    d.contact(7, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(7, 2, 10).coil(7, "Q2");
+}
+
+void drawOneClockAndStartBit(Diagram& d)
+{
+    d.contact(1, 1, "Clock1s", TContactType::NO, Tsource::VAR_SYS).links(1, 2, 10).coil(1, "Q");
+    d.contact(2, 1, "BitInit", TContactType::NO, Tsource::VAR_SYS).parallel(1, 2);
+}
+
+void drawInputsToOutputs(Diagram& d, int networks)
+{
+    for (int n = 1; n <= networks; ++n) {
+        const int row = headerRowOf(n) + 1;
+        d.contact(row, 1, QStringLiteral("I%1").arg(n)).links(row, 2, 10).coil(row, QStringLiteral("Q%1").arg(n));
+    }
+}
+
+void drawSections(Diagram& d)
+{
+    d.contact(1, 1, "X", TContactType::FP).timer(1, 2, "T1", 250, "ms").links(1, 5, 10).coil(1, "Q");
+    d.contact(7, 1, "Y").counter(7, 2, "C1", 4, TCount::Decompteur, "Preset").links(7, 5, 10).coil(7, "R");
+    d.contact(13, 1, "G", TContactType::FN, Tsource::VAR_GLOB).links(13, 2, 10);
+    d.coil(13, "H", TBobineType::SORTIE_NORM, Tsource::VAR_GLOB);
+    d.contact(14, 1, "R", TContactType::FP, Tsource::SORTIE).parallel(13, 2);
+}
+
 QStringList caseInputs() { return {"A", "B", "C", "X", "Y", "Rst", "I", "Start", "Stop"}; }
 QStringList caseOutputs() { return {"Q", "Z", "O", "Motor", "R"}; }
 QStringList caseGlobalBits() { return {"G", "GB", "H"}; }

@@ -18,6 +18,14 @@ std::vector<LadderCase> operandCases();
 std::vector<LadderCase> timerCases();
 std::vector<LadderCase> counterCases();
 
+// The skeleton's own diagrams: both clocks (2 networks); the one-second
+// clock with the start bit (1); network k an input Ik feeding an output Qk
+// (any number); timers, counters and edges of every source together (3).
+void drawBothClocks(Diagram& d);
+void drawOneClockAndStartBit(Diagram& d);
+void drawInputsToOutputs(Diagram& d, int networks);
+void drawSections(Diagram& d);
+
 // The names the cases use, for a rack and a variable file that hold them:
 // inputs, outputs, global bits, global integers, global reals.
 QStringList caseInputs();

@@ -349,3 +349,19 @@ TEST_F(LadderLifecycleTest, PresetListsOfferByteIntegerLongAndRealVariables)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LadderLifecycleTest, SystemBitsAreKnownByTheirNameInEveryLanguage)
+{
+    const TSystemBitNames names = LadderSystemBitNames();
+    EXPECT_EQ(names.names[kInitBit], QStringList({"BitInit", "InitBit"}));
+    EXPECT_EQ(names.names[kHalfSecond], QStringList({"Horloge500ms", "Clock500ms"}));
+    EXPECT_EQ(names.names[kOneSecond], QStringList({"Horloge1s", "Clock1s"}));
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    EXPECT_EQ(LadderSystemBitNames().names[kHalfSecond].value(0), "Clock500ms") << "the current language's first";
+    EXPECT_EQ(names.find("Clock1s"), kOneSecond);
+    EXPECT_EQ(names.find("Clock2s"), -1);
+}
+
+} // namespace
