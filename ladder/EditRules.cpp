@@ -124,6 +124,18 @@ QString TLadderEditor::elementLabel(const TCellRecord& c) const
     return ok && index >= 0 && index < State.ListeVarLocale.size() ? State.ListeVarLocale[index] : QString();
 }
 
+TOutil outilOf(TCellType type, uint8_t kind)
+{
+    TOutil t;
+    t.CellType = type;
+    t.ContactType = TContactType(kind);
+    t.BobineType = TBobineType(kind);
+    t.LienType = TLienType(kind);
+    t.BlocType = TBlocType(kind);
+    t.ExtraType = TExtraType(kind);
+    return t;
+}
+
 void TLadderEditor::setTool(const TOutil& tool, int statusText)
 {
     InterfaceOutil.WriteOutilActif(tool);
@@ -477,8 +489,8 @@ void TLadderEditor::destructionelement()
 
 // ---------------------------------------------------------------- block properties
 
-void TLadderEditor::SaisieTimer(int col, int row, const QString& name, int32_t value, const QString& unit,
-                                const QString& var)
+// Writes into the six cells of the block that holds (col, row).
+void TLadderEditor::forEachBlockCell(int col, int row, const std::function<void(TBlocTypeRecord&)>& change)
 {
     const TCellRecord c = read(col, row);
     if (!is(c, TCellType::Bloc))
@@ -487,30 +499,31 @@ void TLadderEditor::SaisieTimer(int col, int row, const QString& name, int32_t v
     for (TElt place : kPlaces) {
         const CellPos off = placeOffset(place);
         TCellRecord cell = read(o.col + off.col, o.row + off.row);
-        cell.BlocTypeRecord.TimerName = name;
-        cell.BlocTypeRecord.TimerValue = value;
-        cell.BlocTypeRecord.TimerUnit = unit;
-        cell.BlocTypeRecord.TimerVar = var;
+        change(cell.BlocTypeRecord);
         write(o.col + off.col, o.row + off.row, cell);
     }
+}
+
+void TLadderEditor::SaisieTimer(int col, int row, const QString& name, int32_t value, const QString& unit,
+                                const QString& var)
+{
+    forEachBlockCell(col, row, [&](TBlocTypeRecord& b) {
+        b.TimerName = name;
+        b.TimerValue = value;
+        b.TimerUnit = unit;
+        b.TimerVar = var;
+    });
 }
 
 void TLadderEditor::SaisieCounter(int col, int row, const QString& name, int32_t value, TCount kind,
                                   const QString& var)
 {
-    const TCellRecord c = read(col, row);
-    if (!is(c, TCellType::Bloc))
-        return;
-    const CellPos o = blockOrigin(c, col, row);
-    for (TElt place : kPlaces) {
-        const CellPos off = placeOffset(place);
-        TCellRecord cell = read(o.col + off.col, o.row + off.row);
-        cell.BlocTypeRecord.CounterName = name;
-        cell.BlocTypeRecord.CountValue = value;
-        cell.BlocTypeRecord.TypeCount = kind;
-        cell.BlocTypeRecord.CounterVar = var;
-        write(o.col + off.col, o.row + off.row, cell);
-    }
+    forEachBlockCell(col, row, [&](TBlocTypeRecord& b) {
+        b.CounterName = name;
+        b.CountValue = value;
+        b.TypeCount = kind;
+        b.CounterVar = var;
+    });
 }
 
 void TLadderEditor::setComment(int row, const QString& text)

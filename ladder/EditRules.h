@@ -70,6 +70,10 @@ struct CellPos {
 };
 CellPos blockOrigin(const TCellRecord& cell, int col, int row);
 
+// The tool that places an element of this type and kind (the kind is the
+// ordinal of the type's own enumeration).
+TOutil outilOf(TCellType type, uint8_t kind = 0);
+
 // Which root of the names tree a name comes from.
 enum class NameRoot : uint8_t { Inputs, Outputs, Local, System, Global };
 
@@ -174,6 +178,7 @@ private:
     void writeBlock(int col, int row, const TBlocTypeRecord& b, bool placing);
     void dropPartner(int col, int row, bool TCellRecord::*half, bool withOrdinaryColours);
     void setBlockColours(int col, int row, uint32_t brush, uint32_t pen);
+    void forEachBlockCell(int col, int row, const std::function<void(TBlocTypeRecord&)>& change);
     void renumberHeadersFrom(TLigne* row, int delta);
     void keepFocusInTable();
     int headerIndex(int32_t network) const;

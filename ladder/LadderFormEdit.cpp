@@ -61,18 +61,6 @@ const ToolButton kToolButtons[] = {
     {"LadderPLCToolBtnBLibre", 140, TCellType::Extra, uint8_t(TExtraType::Actionneur), 4},
 };
 
-TOutil toolOf(const ToolButton& b)
-{
-    TOutil t;
-    t.CellType = b.type;
-    t.ContactType = TContactType(b.kind);
-    t.BobineType = TBobineType(b.kind);
-    t.LienType = TLienType(b.kind);
-    t.BlocType = TBlocType(b.kind);
-    t.ExtraType = TExtraType(b.kind);
-    return t;
-}
-
 // The tool's picture: the element itself, drawn by the cell painter on a
 // small cell (a block shows its upper left corner, links their line).
 QIcon toolPicture(const ToolButton& b)
@@ -206,7 +194,7 @@ void TPLCMAIN::ToolClicked(QAction* button)
         for (QAction* other : toolButtons_)
             if (other != button)
                 other->setChecked(false);
-        Editor->setTool(toolOf(b), b.tag);
+        Editor->setTool(outilOf(b.type, b.kind), b.tag);
         return;
     }
     cursorButton_->setChecked(true);

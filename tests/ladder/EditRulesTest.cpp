@@ -41,17 +41,7 @@ struct Fixture {
         ed.drawCell = [this](int, int) { ++drawn; };
     }
     TCellRecord& at(int row, int col) { return table.row(row)->Colonne[col]; }
-    void tool(TCellType type, uint8_t kind = 0)
-    {
-        TOutil t;
-        t.CellType = type;
-        t.ContactType = TContactType(kind);
-        t.BobineType = TBobineType(kind);
-        t.LienType = TLienType(kind);
-        t.BlocType = TBlocType(kind);
-        t.ExtraType = TExtraType(kind);
-        ed.setTool(t, 4);
-    }
+    void tool(TCellType type, uint8_t kind = 0) { ed.setTool(outilOf(type, kind), 4); }
     void put(int row, int col, TCellType type, uint8_t kind = 0)
     {
         TCellRecord& c = at(row, col);

@@ -30,17 +30,7 @@ struct Drawing {
         state.ReseauCourant = state.ReseauPrecedent = 1;
         state.ListeVarLocale = d.locals;
     }
-    void use(TCellType type, uint8_t kind = 0)
-    {
-        TOutil t;
-        t.CellType = type;
-        t.ContactType = TContactType(kind);
-        t.BobineType = TBobineType(kind);
-        t.LienType = TLienType(kind);
-        t.BlocType = TBlocType(kind);
-        t.ExtraType = TExtraType(kind);
-        ed.setTool(t, 4);
-    }
+    void use(TCellType type, uint8_t kind = 0) { ed.setTool(outilOf(type, kind), 4); }
     void click(int c, int r) { ed.LadderPLCDgridplantravailClick(c, r); }
     void name(int c, int r, NameRoot root, int index, const QString& label) { ed.assignName(c, r, root, index, label); }
 };
