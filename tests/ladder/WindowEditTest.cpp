@@ -11,6 +11,7 @@
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/HelpService.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 
@@ -203,6 +204,43 @@ TEST_F(LadderWindowEditTest, ThePrintCommandPrintsTheListedNetworks)
     w->findChild<QAction*>("LadderPLCtoolbtnPrint")->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("ladder.pdf")));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(LadderWindowEditTest, TheGoToDialogRefusesALetterAndAMissingNetworkBeepsAfterItClosed)
+{
+    RecordingHelp help;
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TPLCFicheChercherReseau*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->PLCFicheEditNumRes->text(), "1");
+        d->PLCFicheEditNumRes->setText("1a");
+        d->findChild<QPushButton*>("PLCFicheRechResBitbtnOK")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->PLCFicheEditNumRes->selectedText(), "a");
+        d->findChild<QPushButton*>("PLCFicheRechResBitbtnAide")->click();
+        d->PLCFicheEditNumRes->setText("7");
+        d->findChild<QPushButton*>("PLCFicheRechResBitbtnOK")->click();
+    });
+    const int before = beeps->count();
+    w->AllerauRseau1Click();
+    EXPECT_EQ(beeps->count(), before + 2);   // the letter, then the missing network
+    ASSERT_EQ(help.requests().size(), 1u);
+    EXPECT_EQ(help.requests()[0].context, 1518);
+    EXPECT_TRUE(help.requests()[0].file.endsWith(".hlp"));
+}
+
+TEST_F(LadderWindowEditTest, ACommentEnteredOnAnyHeaderCellGoesIntoTheWholeHeader)
+{
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TPLCFicheCommentaire*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->PLCFicheCommentaireEditCommentaire->setText("Pumps");
+        d->findChild<QPushButton*>("PLCFicheCommentaireBitbtnOK")->click();
+    });
+    doubleClick(7, 0);
+    for (int col = 1; col < kColumns; ++col)
+        EXPECT_EQ(at(0, col).Texte, "Pumps") << col;
+    EXPECT_EQ(at(0, 1).CellBrush, kCurrentHeaderBrush);   // a header never shows as focused
 }
 
 } // namespace
