@@ -68,7 +68,7 @@ TLadderEditor::TLadderEditor(TTable& table, TLadderState& state, TLadderEditFiel
     for (auto& row : ReseauPressePapiers)
         row.fill(freshCell());
     EltPressePapiers = freshCell();
-    setPanelNumber(0, ladtext::ToolCursor);
+    setPanelNumber(0, ladtext::Ready);
 }
 
 // ---------------------------------------------------------------- cells and status

@@ -198,7 +198,7 @@ void TPLCMAIN::ToolClicked(QAction* button)
         return;
     }
     cursorButton_->setChecked(true);
-    Editor->setTool(TOutil{}, ladtext::ToolCursor);
+    Editor->setTool(TOutil{}, ladtext::Ready);
 }
 
 void TPLCMAIN::ShowStatus()
