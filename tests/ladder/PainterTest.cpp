@@ -6,6 +6,7 @@
 #include "ladder/CellPainter.h"
 #include "tests/ladder/LadderTestSupport.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -68,6 +69,13 @@ TEST(LadderPainter, ArrondiRoundsHalvesUpAndTheLabelSizeFollowsTheCellWidth)
     EXPECT_EQ(ajustementPolice1(60), 10);
     EXPECT_EQ(ajustementPolice1(99), 12);
     EXPECT_EQ(ajustementPolice1(100), 14);
+}
+
+TEST(LadderPainter, CourierNewAndTimesNewRomanAreDrawnWithTheirLiberationFaces)
+{
+    EXPECT_EQ(QFontInfo(ladderFont(courierNew(), 10)).family(), "Liberation Mono");
+    EXPECT_EQ(QFontInfo(ladderFont(timesNewRoman(), 8)).family(), "Liberation Serif");
+    EXPECT_TRUE(QFontInfo(ladderFont(timesNewRoman(), 12, true)).bold());
 }
 
 TEST(LadderPainter, ContactsShowTheirPlatesLeadsAndTheNFDiagonal)
