@@ -347,10 +347,8 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(ladPath(taskPath), bytes))
-        return false;
     QString why;
-    if (!readLadBytes(bytes, table, names, &why)) {
+    if (!readWholeFile(ladPath(taskPath), bytes, &why) || !readLadBytes(bytes, table, names, &why)) {
         const QStringList kept = keepUnreadable(taskPath);
         showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad : ") + why + keptLine(kept));
         return false;

@@ -278,6 +278,17 @@ TEST_F(LadderFileTest, WorkingFilesThatBreakTheRecordsAreFailedLoadsKeptAside)
     EXPECT_TRUE(messages->shown().empty());
 }
 
+TEST_F(LadderFileTest, AWorkingFileThatCannotBeReadIsAFailedLoad)
+{
+    // The output check of the expansion finds it cannot be opened: code 5.
+    QDir().mkpath(file("LADDER.Lad"));
+    TTable table;
+    QStringList names;
+    EXPECT_FALSE(load(table, names));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->shown()[0].text.contains(".La_ : 5")) << messages->shown()[0].text.toStdString();
+}
+
 TEST_F(LadderFileTest, NoFileIsNoDiagramWithoutAMessage)
 {
     TTable table;
