@@ -141,11 +141,16 @@ void TPLCMAIN::BuildEditing()
     connect(NamesTree, &LadderNamesTree::nameChosen, this, [this](NameRoot root, int index, const QString& label) {
         Editor->assignName(TextCol, TextRow, root, index, label);
     });
-    connect(LadderPLCTreeviewName, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // LadderPLCTreeviewNameClick: Renommer1 is offered for local names only.
+    connect(LadderPLCTreeviewName, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         NameRoot root;
         int index;
-        if (NamesTree->nodeOf(LadderPLCTreeviewName->currentItem(), &root, &index) && root == NameRoot::Local)
-            LadderPLCPopMenutreeview->popup(LadderPLCTreeviewName->viewport()->mapToGlobal(at));
+        const bool local = NamesTree->nodeOf(item, &root, &index) && root == NameRoot::Local;
+        if (QAction* rename = findChild<QAction*>(QStringLiteral("Renommer1")))
+            rename->setVisible(local);
+    });
+    connect(LadderPLCTreeviewName, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        LadderPLCPopMenutreeview->popup(LadderPLCTreeviewName->viewport()->mapToGlobal(at));
     });
 
     BuildToolPalette();

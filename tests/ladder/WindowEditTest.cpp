@@ -243,4 +243,34 @@ TEST_F(LadderWindowEditTest, ACommentEnteredOnAnyHeaderCellGoesIntoTheWholeHeade
     EXPECT_EQ(at(0, 1).CellBrush, kCurrentHeaderBrush);   // a header never shows as focused
 }
 
+TEST_F(LadderWindowEditTest, ALocalNameIsRenamedInItsEditorAndEveryUseShowsTheNewName)
+{
+    tool("LadderPLCToolBtnBN");
+    doubleClick(11, 1);
+    QTreeWidget* tree = w->findChild<QTreeWidget*>("LadderPLCTreeviewName");
+    QTreeWidgetItem* local5 = tree->topLevelItem(2)->child(5);
+    emit tree->itemDoubleClicked(local5, 0);
+    EXPECT_EQ(at(1, 11).BobineNom, "5");
+    QAction* rename = w->findChild<QAction*>("Renommer1");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    EXPECT_FALSE(rename->isVisible());
+    tree->setCurrentItem(local5);
+    EXPECT_TRUE(rename->isVisible());
+    const QString other = LadderState().ListeVarLocale[10];
+    QTimer::singleShot(0, [other] {
+        auto* d = qobject_cast<TPLCEditeurVarLocale*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->PLCFicheEditVarLocale->setText(other);   // another local name's
+        d->findChild<QPushButton*>("PLCFicheEditeurBitbtnOK")->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->PLCFicheEditVarLocale->selectedText(), other);
+        d->PLCFicheEditVarLocale->setText("Pump_1");
+        d->findChild<QPushButton*>("PLCFicheEditeurBitbtnOK")->click();
+    });
+    rename->trigger();
+    EXPECT_EQ(LadderState().ListeVarLocale[5], "Pump_1");
+    EXPECT_EQ(local5->text(0), "Pump_1");
+    EXPECT_EQ(w->Editor->elementLabel(at(1, 11)), "Pump_1");
+}
+
 } // namespace
