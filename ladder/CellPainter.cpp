@@ -4,12 +4,12 @@
 //   q = r(w/12) the shift of coil shapes away from the right rail.
 // Texts are placed by their top-left corner with cx, cy their extent.
 #include "ladder/CellPainter.h"
+#include "ladder/EditRules.h"
+#include "ladder/LadderPaint.h"
 
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
-
-QColor ladderColour(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QFont ladderFont(const QString& systemName, double points, bool bold)
 {
@@ -47,24 +47,15 @@ QFont LadderPaint::blockFont(int width) const
     return style.print ? ladderFont(courierNew(), 8) : ladderFont(courierNew(), ajustementPolice1(width));
 }
 
-void LadderPaint::fill(const QRect& r, uint32_t colour) { painter.fillRect(r, ladderColour(colour)); }
+void LadderPaint::fill(const QRect& r, uint32_t colour) { painter.fillRect(r, ladderColor(colour)); }
 
 void LadderPaint::line(int x1, int y1, int x2, int y2, uint32_t colour, int width)
 {
-    painter.setPen(QPen(ladderColour(colour), width, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(ladderColor(colour), width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(x1, y1, x2, y2);
 }
 
-QString LadderPaint::label(const TCellRecord& c) const
-{
-    const bool contact = c.CellType == TCellType::Contact;
-    const QString& name = contact ? c.ContactNom : c.BobineNom;
-    if ((contact ? c.sourceC : c.sourceB) != Tsource::VAR_LOC || name.isEmpty())
-        return name;
-    bool ok = false;
-    const int index = name.toInt(&ok);
-    return ok && index >= 0 && index < locals.size() ? locals[index] : QString();
-}
+QString LadderPaint::label(const TCellRecord& c) const { return elementLabel(c, locals); }
 
 // ---------------------------------------------------------------- the dispatch
 
@@ -164,7 +155,7 @@ void LadderPaint::upperLabel(const QRect& r, const TCellRecord& c, const QString
     const int y = g.T + arrondi(g.h / 4.0 - cy / 2.0);
     painter.save();
     painter.setClipRect(box(g.L, g.T, g.R, g.T + arrondi(g.h / 2.0)));
-    painter.setPen(ladderColour(pen(c)));
+    painter.setPen(ladderColor(pen(c)));
     painter.drawText(x, y + fm.ascent(), text);
     painter.restore();
 }
@@ -191,7 +182,7 @@ void LadderPaint::letterOnContact(const QRect& r, const TCellRecord& c, const QS
     painter.setFont(f);
     const QFontMetrics fm(f);
     const int cx = fm.horizontalAdvance(letter), cy = fm.height();
-    painter.setPen(ladderColour(pen(c)));
+    painter.setPen(ladderColor(pen(c)));
     painter.drawText(g.L + arrondi(g.w / 2.0 - cx / 2.0), g.y0 - d + arrondi((2 * d - cy) / 2.0) + fm.ascent(), letter);
 }
 
@@ -232,7 +223,7 @@ void LadderPaint::coilShape(const QRect& r, const TCellRecord& c)
     line(g.L, g.y0, xa, g.y0, pen(c), style.lead);
     line(g.R - arrondi(g.w / 4.0) - g.q, g.y0, g.R - 2 * g.q, g.y0, pen(c), style.lead);
     const int yt = g.m + arrondi((g.B - g.m) / 8.0), yb = g.B - arrondi((g.B - g.m) / 8.0);
-    painter.setPen(QPen(ladderColour(pen(c)), style.arc, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(ladderColor(pen(c)), style.arc, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(box(xa, yt, xa + arrondi(g.w / 3.0), yb), 90 * 16, 180 * 16);
     painter.drawArc(box(xa + arrondi(g.w / 3.0) - arrondi(g.w / 6.0), yt, xa + arrondi(g.w / 2.0), yb), 270 * 16,
@@ -248,7 +239,7 @@ void LadderPaint::letterOnCoil(const QRect& r, const TCellRecord& c, const QStri
     painter.setFont(f);
     const QFontMetrics fm(f);
     const int cx = fm.horizontalAdvance(letter), cy = fm.height();
-    painter.setPen(ladderColour(pen(c)));
+    painter.setPen(ladderColor(pen(c)));
     painter.drawText(g.L + arrondi(g.w / 2.0 - cx / 2.0 - g.q), g.T + arrondi(3 * g.h / 4.0) - arrondi(cy / 2.0)
                          + fm.ascent(), letter);
 }
@@ -311,8 +302,8 @@ void LadderPaint::DessinCommentaire(const QRect& r, int row, int col, const TCel
         painter.setFont(labelFont(g.w));
         textX = g.L + arrondi(g.w / 8.0);
     }
-    painter.setPen(QPen(ladderColour(pen(c)), style.banner, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(ladderColour(brush(c)));
+    painter.setPen(QPen(ladderColor(pen(c)), style.banner, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(ladderColor(brush(c)));
     painter.drawRect(outline.adjusted(0, 0, -1, -1));
     painter.setBrush(Qt::NoBrush);
     const QFontMetrics fm(painter.font());
@@ -330,7 +321,7 @@ void LadderPaint::blockText(const QRect& r, const TCellRecord& c, const QString&
     const QFontMetrics fm(painter.font());
     painter.save();
     painter.setClipRect(clip.isNull() ? r : clip);
-    painter.setPen(ladderColour(pen(c)));
+    painter.setPen(ladderColor(pen(c)));
     painter.drawText(x, y + fm.ascent(), text);
     painter.restore();
 }

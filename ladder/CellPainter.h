@@ -80,6 +80,3 @@ private:
     QFont labelFont(int width) const;
     QFont blockFont(int width) const;
 };
-
-// 0x00BBGGRR as a Qt colour.
-QColor ladderColour(uint32_t bgr);

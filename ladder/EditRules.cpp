@@ -112,7 +112,7 @@ void TLadderEditor::refuse(int number, bool clearPreset, bool withBeep)
         beep();
 }
 
-QString TLadderEditor::elementLabel(const TCellRecord& c) const
+QString elementLabel(const TCellRecord& c, const QStringList& locals)
 {
     const bool contact = c.CellType == TCellType::Contact;
     const QString& name = contact ? c.ContactNom : c.BobineNom;
@@ -121,8 +121,10 @@ QString TLadderEditor::elementLabel(const TCellRecord& c) const
         return name;
     bool ok = false;
     const int index = name.toInt(&ok);
-    return ok && index >= 0 && index < State.ListeVarLocale.size() ? State.ListeVarLocale[index] : QString();
+    return ok && index >= 0 && index < locals.size() ? locals[index] : QString();
 }
+
+QString TLadderEditor::elementLabel(const TCellRecord& c) const { return ::elementLabel(c, State.ListeVarLocale); }
 
 TOutil outilOf(TCellType type, uint8_t kind)
 {

@@ -37,6 +37,10 @@ CellPos blockOrigin(const TCellRecord& cell, int col, int row);
 // ordinal of the type's own enumeration).
 TOutil outilOf(TCellType type, uint8_t kind = 0);
 
+// The name a contact or coil shows: for a local name (source VAR_LOC) the
+// local name whose index its name field holds, else the name field itself.
+QString elementLabel(const TCellRecord& cell, const QStringList& locals);
+
 // Which root of the names tree a name comes from.
 enum class NameRoot : uint8_t { Inputs, Outputs, Local, System, Global };
 
