@@ -88,14 +88,22 @@ QIcon toolPicture(const ToolButton& b)
         b.kind == uint8_t(TExtraType::Condition) ? paint.DessinExtraCondition(r, c) : paint.DessinExtraAction(r, c);
         break;
     case TCellType::Lien:
+        // Series: the rung line. Parallel: the line and the vertical link of
+        // its left edge. Segment: the line running on, an arrow at its end.
         if (b.kind == uint8_t(TLienType::PARALLELE)) {
+            paint.DessinLienSerie(QRect(0, -6, 17, 30), c);
+            paint.DessinLienSerie(QRect(17, -6, 19, 30), c);
             c.Lienparallelehaut = c.Lienparallelebas = true;
-            paint.DessinLPH(QRect(17, -6, 18, 30), c);
-            paint.DessinLPB(QRect(17, -6, 18, 30), c);
+            paint.DessinLPH(QRect(17, -6, 19, 30), c);
+            paint.DessinLPB(QRect(17, -6, 19, 30), c);
+        } else {
+            paint.DessinLienSerie(r, c);
         }
-        paint.DessinLienSerie(r, c);
-        if (b.kind == uint8_t(TLienType::DIRECT))
-            paint.DessinLienSerie(QRect(0, -12, 36, 30), c);
+        if (b.kind == uint8_t(TLienType::DIRECT)) {
+            p.setPen(QPen(Qt::black, 2));
+            p.drawLine(27, 12, 34, 17);
+            p.drawLine(27, 22, 34, 17);
+        }
         break;
     default: {   // the cursor: an arrow
         p.setPen(QPen(Qt::black, 2));
