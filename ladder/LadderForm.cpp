@@ -1,4 +1,6 @@
 #include "ladder/LadderForm.h"
+#include "ladder/EditRules.h"
+#include "ladder/NamesTree.h"
 #include "ladder/LadderLibrary.h"
 #include "ladder/LadderPaint.h"
 #include "ladder/LadderTexts.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -53,6 +56,7 @@ public:
         context.col = index.column();
         context.table = &window_.Table;
         context.locals = &LadderState().ListeVarLocale;
+        context.networkWord = window_.NetworkWord;
         painter->save();
         PaintLadderCell(*painter, option.rect, row->Colonne[size_t(index.column())], context);
         painter->restore();
@@ -140,6 +144,7 @@ TPLCMAIN::TPLCMAIN(QWidget* parent)
     BuildStatusBar();
     LoadDiagram();
     BuildPresetLists();
+    BuildEditing();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -231,6 +236,7 @@ void TPLCMAIN::BuildGrid()
     layout->setSpacing(0);
     column->addLayout(layout, 1);
     auto* palette = new QWidget(central);
+    palette_ = palette;
     palette->setObjectName(QStringLiteral("LadderPLCCoolbarOutil"));
     auto* paletteLayout = new QVBoxLayout(palette);
     paletteLayout->setContentsMargins(0, 0, 0, 0);
@@ -394,11 +400,18 @@ void TPLCMAIN::FocusCell(int col, int row)
         now->Colonne[size_t(col)].CellPen = kSelectedPen;
         RedrawCell(row, col);
     }
+    // Moving the grid's cell from here is no click of the user's.
+    settingCurrent_ = true;
     LadderPLCDgridplantravail->setCurrentIndex(GridModel->index(row, col));
+    settingCurrent_ = false;
 }
 
 // ---------------------------------------------------------------- show
-void TPLCMAIN::IniLanguage() { SetLanguageTree(this); }
+void TPLCMAIN::IniLanguage()
+{
+    SetLanguageTree(this);
+    NetworkWord = ReadString(ladtext::Network);
+}
 
 void TPLCMAIN::showEvent(QShowEvent* event)
 {

@@ -27,7 +27,12 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QLabel;
+class QPrinter;
+class TLadderEditor;
+class LadderNamesTree;
+enum class NameRoot : uint8_t;
 class QMenu;
 class QTableView;
 class QToolBar;
@@ -107,6 +112,21 @@ public:
     // The zip transfer (its project file is the one the window was opened with).
     TLadderZip Zip;
 
+    // ---- editing (LadderFormEdit.cpp): the editor's operations behind the
+    // tool bars, the grid's clicks and keys, the menus and the dialogs.
+    std::unique_ptr<TLadderEditor> Editor;
+    LadderNamesTree* NamesTree = nullptr;
+    QString NetworkWord;   // text 53, before each network's number
+    void LadderPLCDgridplantravailClick(int col, int row);
+    void LadderPLCDgridplantravailDblClick(int col, int row);
+    void OpenTreeview();
+    void CloseTreeview();
+    void AllerauRseau1Click();
+    void LadderPLCtoolbtnPrintClick();
+    void Renommer1Click();
+    // The printer the print command uses (tests give a PDF printer).
+    void setPrinter(QPrinter* printer) { printerForTests_ = printer; }
+
 signals:
     // The window has closed and notified the main window.
     void closed();
@@ -128,7 +148,23 @@ private:
     bool AskCloseAnyway(const QString& text);
     QString TaskTextFile() const;
 
+    void BuildEditing();
+    void BuildToolPalette();
+    void ConnectCommands();
+    void ToolClicked(QAction* button);
+    void ShowStatus();
+    void SyncGridFocus();
+    void FormResize();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPrinter* printer();
+
     QWidget* coolbar_ = nullptr;   // LadderPLCCoolbarFonction
+    QWidget* palette_ = nullptr;   // LadderPLCCoolbarOutil
+    std::vector<QAction*> toolButtons_;
+    QAction* cursorButton_ = nullptr;   // LadderPLCToolBtnCurseur
+    bool settingCurrent_ = false;
+    QPrinter* printerForTests_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     bool closeAccepted_ = false;
     bool shownOnce_ = false;
 };

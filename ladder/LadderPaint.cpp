@@ -1,8 +1,15 @@
 #include "ladder/LadderPaint.h"
+#include "ladder/CellPainter.h"
 
 #include <QPainter>
 
-void PaintLadderCell(QPainter& painter, const QRect& rect, const TCellRecord& cell, const TLadderPaintContext&)
+// The grid's cells go through the cell painter's dispatch routine, which
+// reads the cell from the table (a header cell repaints its row's banner).
+void PaintLadderCell(QPainter& painter, const QRect& rect, const TCellRecord&, const TLadderPaintContext& context)
 {
-    painter.fillRect(rect, ladderColor(cell.CellBrush));
+    static const QStringList none;
+    if (!context.table)
+        return;
+    LadderPaint paint{painter, *context.table, context.locals ? *context.locals : none, context.networkWord};
+    paint.LadderPLCDgridplantravailDrawCell(context.col, context.row, rect);
 }

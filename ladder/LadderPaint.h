@@ -17,6 +17,7 @@ struct TLadderPaintContext {
     int col = 0;                     // 0 to 11
     const TTable* table = nullptr;   // the whole diagram (neighbours, networks)
     const QStringList* locals = nullptr;
+    QString networkWord;             // text 53, read once per language by the window
 };
 
 // A record's colour (0x00BBGGRR) as a Qt colour.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 namespace ladtext {
-inline constexpr uint16_t Ready = 4;                 // status panel 0
+inline constexpr uint16_t Ready = 4;                 // status panel 0: the cursor tool (4 to 17: the tools)
 inline constexpr uint16_t Caption = 26;              // "Langage LADDER"
 inline constexpr uint16_t InitBit = 59;              // the three system bits
 inline constexpr uint16_t HalfSecondClock = 60;
@@ -19,4 +19,40 @@ inline constexpr uint16_t KeptAs = 161;              // + the names the unreadab
 inline constexpr uint16_t Damaged = 162;             // + name + ".Lad : " + what is wrong
 inline constexpr uint16_t TextNotWritten = 163;      // + the task text file's name
 inline constexpr uint16_t StoredKept = 164;          // the stored diagram is kept as it was
+// The editing, names, dialogs and printing.
+inline constexpr uint16_t CoilNotHere = 46;
+inline constexpr uint16_t ContactNotHere = 47;
+inline constexpr uint16_t ParallelNotOnBlock = 48;
+inline constexpr uint16_t ParallelNotHere = 49;
+inline constexpr uint16_t NoRoomForBlock = 52;
+inline constexpr uint16_t Network = 53;               // "Réseau" before a network's number
+inline constexpr uint16_t CoilNotInput = 54;
+inline constexpr uint16_t CoilNotSystemBit = 55;
+inline constexpr uint16_t RootLocal = 56;
+inline constexpr uint16_t PrintJob = 57;
+inline constexpr uint16_t PrintTitle = 58;
+inline constexpr uint16_t TimerPrefix = 62;
+inline constexpr uint16_t CounterPrefix = 63;
+inline constexpr uint16_t RootInputs = 64;
+inline constexpr uint16_t RootOutputs = 65;
+inline constexpr uint16_t RootGlobal = 66;
+inline constexpr uint16_t RootSystem = 67;
+inline constexpr uint16_t GotoCaption = 72;
+inline constexpr uint16_t CommentCaption = 73;
+inline constexpr uint16_t LocalEditorCaption = 94;
+inline constexpr uint16_t LinkNotEmpty = 96;
+inline constexpr uint16_t LinkNotInCoilColumn = 97;
+inline constexpr uint16_t ContactNotInCoilColumn = 98;
+inline constexpr uint16_t ConditionText = 139;
+inline constexpr uint16_t ActionText = 140;
+inline constexpr uint16_t ActionOnlyInCoilColumn = 141;
+inline constexpr uint16_t ConditionNotInCoilColumn = 142;
+inline constexpr uint16_t ConditionNotHere = 143;
+inline constexpr uint16_t ActionNotHere = 144;
+inline constexpr uint16_t CoilNotOnElement = 145;
+inline constexpr uint16_t ConditionPrompt = 146;
+inline constexpr uint16_t ActionPrompt = 147;
+inline constexpr uint16_t DeleteNetworkQuestion = 156;
+inline constexpr uint16_t HelpFile = 2000;
+inline constexpr int HelpContext = 1518;
 } // namespace ladtext

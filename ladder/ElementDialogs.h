@@ -1,0 +1,130 @@
+#pragma once
+// The ladder editor's small dialogs: the timer and counter dialog TPLCInfo,
+// the network comment TPLCFicheCommentaire, the free text TPLCFicheEditLibre,
+// the go-to dialog TPLCFicheChercherReseau, the local name editor
+// TPLCEditeurVarLocale and the print range TPLCFicheImpression. Each is a tool
+// window that stays on top; OK closes it only when its checks pass, otherwise
+// the offending field gets the focus with the offending characters selected
+// and the program beeps. Aide opens help context 1518 of the library's help
+// file. The checks themselves live in PresetInput and LadderPrinting.
+#include "ladder/PresetInput.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QGroupBox;
+class QPrinter;
+
+// A dialog's three buttons, OK, Annuler and Aide (tags 1, 2, 3).
+class TLadderDialog : public QDialog {
+    Q_OBJECT
+public:
+    TLadderDialog(const QString& prefix, QWidget* parent);
+protected:
+    // Adds the buttons under the content; ok runs the checks.
+    void addButtons(class QBoxLayout* layout, const QString& okName, const QString& cancelName,
+                    const QString& helpName, std::function<bool()> ok);
+    static void refuseOn(QLineEdit* field, int start, int length);
+    static void help();
+};
+
+// TPLCInfo: a timer's or a counter's name and preset.
+class TPLCInfo : public TLadderDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Timer, Counter };
+    TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& presetVariables,
+             std::function<bool(const QString&)> nameTaken, QWidget* parent = nullptr);
+
+    // The values to store after OK.
+    QString name() const;
+    int32_t value() const;
+    QString unit() const;         // timers: "ms", "s" or "mn"
+    QString variable() const;     // empty for a fixed preset
+    TCount direction() const;
+
+    QLineEdit* PLCInfoEditName = nullptr;
+    QLineEdit* PLCInfoEditValue = nullptr;
+    QComboBox* PLCInfoCboxVar = nullptr;
+    QGroupBox* PLCInfoRgroupValueType = nullptr;
+    QRadioButton* fixed = nullptr;
+    QRadioButton* variableKind = nullptr;
+    QGroupBox* PLCInfoRGroupUnit = nullptr;
+    std::array<QRadioButton*, 3> units{};
+    QGroupBox* PLCInfoRgroupType = nullptr;
+    QRadioButton* down = nullptr;
+
+private:
+    BlockInput input() const;
+    bool PLCInfoBitbtnOKClick();
+    void PLCInfoRgroupValueTypeClick();
+    Kind kind_;
+    QString initialName_;
+    std::function<bool(const QString&)> nameTaken_;
+};
+
+// TPLCFicheCommentaire: a network's comment.
+class TPLCFicheCommentaire : public TLadderDialog {
+    Q_OBJECT
+public:
+    TPLCFicheCommentaire(const QString& networkText, const QString& comment, QWidget* parent = nullptr);
+    QString comment() const;
+    QLineEdit* PLCFicheCommentaireEditCommentaire = nullptr;
+};
+
+// TPLCFicheEditLibre: the text of a free condition or action.
+class TPLCFicheEditLibre : public TLadderDialog {
+    Q_OBJECT
+public:
+    TPLCFicheEditLibre(const QString& prompt, const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+    QLineEdit* PLCFicheEditLibreEdit = nullptr;
+};
+
+// TPLCFicheChercherReseau: the number of the network to go to.
+class TPLCFicheChercherReseau : public TLadderDialog {
+    Q_OBJECT
+public:
+    TPLCFicheChercherReseau(int32_t current, QWidget* parent = nullptr);
+    int32_t number() const;
+    QLineEdit* PLCFicheEditNumRes = nullptr;
+};
+
+// TPLCEditeurVarLocale: a new name for one local name.
+class TPLCEditeurVarLocale : public TLadderDialog {
+    Q_OBJECT
+public:
+    TPLCEditeurVarLocale(const QStringList& names, int index, QWidget* parent = nullptr);
+    QString name() const;
+    QLineEdit* PLCFicheEditVarLocale = nullptr;
+};
+
+// TPLCFicheImpression: all networks, a range or a list.
+class TPLCFicheImpression : public TLadderDialog {
+    Q_OBJECT
+public:
+    explicit TPLCFicheImpression(QPrinter* printer, QWidget* parent = nullptr);
+    QList<int> selection(int networkCount) const;
+
+    QRadioButton* PLCPrintRbtnTout = nullptr;
+    QRadioButton* PLCPrintRbtnPartie = nullptr;
+    QRadioButton* PLCPrintRbtnSelection = nullptr;
+    QLineEdit* PLCPrintEditPartie1 = nullptr;
+    QLineEdit* PLCPrintEditPartie2 = nullptr;
+    QLineEdit* PLCPrintEditSelection = nullptr;
+    QPushButton* PLCPrintTbtnConfig = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool PLCPrintBitbtnOKClick();
+    QPrinter* printer_;
+};

@@ -1,0 +1,296 @@
+// Page geometry, from the page's width W and height H in device pixels:
+// top r(0.05 H), bottom r(0.95 H), left r(2W/21), right r(19.5W/21); 18 rows
+// of rh = r((bottom - top)/18), 11 columns of cw = r((right - left)/11).
+// The printout is laid out first (which row or legend line goes on which
+// page, and where), then drawn, so the footers know the page count.
+#include "ladder/LadderPrinting.h"
+#include "ladder/CellPainter.h"
+#include "ladder/PresetInput.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <vector>
+
+// ---------------------------------------------------------------- the selection
+
+QList<int> printAll(int networkCount) { return printRange(1, networkCount, networkCount); }
+
+QList<int> printRange(int from, int to, int networkCount)
+{
+    QList<int> list;
+    for (int n = std::max(from, 1); n <= std::min(to, networkCount); ++n)
+        list << n;
+    return list;
+}
+
+QList<int> printList(const QString& text, int networkCount)
+{
+    QList<int> list;
+    for (const QString& piece : text.split(QLatin1Char('-'))) {
+        const NumberRead r = readInteger32(piece);
+        if (r.ok && r.value > 0 && r.value <= networkCount)
+            list << int(r.value);
+    }
+    return list;
+}
+
+PrintFieldVerdict checkPrintRange(const QString& from, const QString& to)
+{
+    const NumberRead a = readInteger32(from), b = readInteger32(to);
+    if (!a.ok)
+        return {0, a.badPos, 1};
+    if (!b.ok)
+        return {1, b.badPos, 1};
+    if (b.value < a.value)
+        return {1, 0, int(to.size())};
+    return {};
+}
+
+// list = number {"-" number}, the numbers strictly increasing.
+PrintFieldVerdict checkPrintList(const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        if (!text[i].isDigit() && text[i] != QLatin1Char('-'))
+            return {2, i, 1};
+    int start = 0;
+    double previous = -1;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('-'))
+            continue;
+        const QString piece = text.mid(start, i - start);
+        if (piece.isEmpty())
+            return {2, i < text.size() ? i : std::max(0, i - 1), 1};
+        const NumberRead r = readInteger32(piece);
+        if (!r.ok || r.value <= previous)
+            return {2, start, int(piece.size())};
+        previous = r.value;
+        start = i + 1;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+constexpr int kRowsPerPage = 18;
+
+struct PageGeometry {
+    int W, H, top, bottom, left, right, rh, cw;
+    PageGeometry(int w, int h)
+        : W(w), H(h), top(arrondi(0.05 * h)), bottom(arrondi(0.95 * h)), left(arrondi(2.0 * w / 21)),
+          right(arrondi(19.5 * w / 21)), rh(arrondi((bottom - top) / double(kRowsPerPage))),
+          cw(arrondi((right - left) / 11.0))
+    {
+    }
+};
+
+// One thing to print: a grid row, or a legend line under its network.
+struct Item {
+    int page = 0;
+    int y = 0;
+    int row = -1;          // grid row, or -1 for a legend line
+    QString legend;
+};
+
+struct NetworkRows {
+    std::vector<int> rows;       // the rows that print, header included
+    QStringList conditions, actions;
+};
+
+bool rowPrints(const TLigne& row)
+{
+    for (const TCellRecord& c : row.Colonne)
+        if (c.CellType != TCellType::Aucun || c.Lienparallelehaut || c.Lienparallelebas)
+            return true;
+    return false;
+}
+
+// RowUsed and NbRowUsed over one network: its printing rows, and the free
+// texts that are not narrower than a column (they go to the legend).
+NetworkRows networkRows(const TTable& table, int header, int cw, const QFontMetrics& legendFont)
+{
+    NetworkRows n;
+    for (int r = header; r < table.rowCount(); ++r) {
+        const TLigne* row = table.row(r);
+        if (r > header && row->isHeader())
+            break;
+        if (!rowPrints(*row))
+            continue;
+        n.rows.push_back(r);
+        for (int col = 1; col < kColumns; ++col) {
+            const TCellRecord& c = row->Colonne[col];
+            if (c.CellType == TCellType::Extra && legendFont.horizontalAdvance(c.TextExtra) >= cw)
+                (c.ExtraType == TExtraType::Condition ? n.conditions : n.actions) << c.TextExtra;
+        }
+    }
+    return n;
+}
+
+int linesNeeded(const NetworkRows& n)
+{
+    const int legends = int(n.conditions.size() + n.actions.size());
+    return int(n.rows.size()) + (legends + 2) / 3;
+}
+
+int headerIndexOf(const TTable& table, int network)
+{
+    int index = 0;
+    for (TLigne* row = table.FirstRow; row; row = row->LigneSuivante, ++index)
+        if (row->isHeader() && row->Colonne[1].NumeroReseau == network)
+            return index;
+    return -1;
+}
+
+// Places every row and legend line. Space is counted in thirds of a row (a
+// legend line takes one third, the gap before the legend too): a page holds
+// 54. A network whose line count (rows, plus its legend lines three to a
+// row) does not fit on the page started goes to a fresh page; what of a
+// network longer than a page does not fit goes on to the next.
+std::vector<Item> layout(const LadderPrintJob& job, const QList<int>& selection, const PageGeometry& g,
+                         const QFontMetrics& legendFont, int* pages)
+{
+    constexpr int kThirds = 3 * kRowsPerPage;
+    std::vector<Item> items;
+    int page = 0, units = 0;
+    const int legendStep = arrondi(g.rh / 3.0);
+    auto place = [&](int size) {
+        if (units > 0 && units + size > kThirds) {
+            ++page;
+            units = 0;
+        }
+        const int y = g.top + (units / 3) * g.rh + (units % 3) * legendStep;
+        units += size;
+        return y;
+    };
+    for (int network : selection) {
+        const int header = headerIndexOf(job.table, network);
+        if (header < 0)
+            continue;
+        const NetworkRows n = networkRows(job.table, header, g.cw, legendFont);
+        const int lines = (units + 2) / 3;
+        units = 3 * lines;
+        if (lines > 0 && lines + linesNeeded(n) > kRowsPerPage) {
+            ++page;
+            units = 0;
+        }
+        for (int r : n.rows)
+            items.push_back({page, place(3), r, {}});
+        QStringList legends;
+        for (int k = 0; k < n.conditions.size(); ++k)
+            legends << QStringLiteral("Condition%1:  %2").arg(k + 1).arg(n.conditions[k]);
+        for (int k = 0; k < n.actions.size(); ++k)
+            legends << QStringLiteral("Action%1:  %2").arg(k + 1).arg(n.actions[k]);
+        if (!legends.isEmpty())
+            place(1);
+        for (const QString& text : legends)
+            items.push_back({page, place(1), -1, text});
+    }
+    *pages = items.empty() ? 0 : page + 1;
+    return items;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void PresentationPage(QPainter& p, const LadderPrintJob& job, const PageGeometry& g, int page, int pages)
+{
+    QFont title = ladderFont(timesNewRoman(), 12, true);
+    title.setUnderline(true);
+    p.setFont(title);
+    p.setPen(Qt::black);
+    const QString text = job.texts.title + QStringLiteral(": ") + job.taskPath;
+    QFontMetrics fm(title);
+    p.drawText(arrondi(g.W / 2.0) - arrondi(fm.horizontalAdvance(text) / 2.0), arrondi(0.02 * g.H) + fm.ascent(), text);
+    const QFont footer = ladderFont(timesNewRoman(), 10);
+    p.setFont(footer);
+    fm = QFontMetrics(footer);
+    const int y = arrondi(0.98 * g.H) + fm.ascent();
+    p.drawText(arrondi(0.05 * g.W), y, QStringLiteral("Page %1/%2").arg(page).arg(pages));
+    p.drawText(arrondi(0.9 * g.W), y, QLocale().toString(job.date, QLocale::ShortFormat));
+}
+
+// The free text a cell shows on paper: its own, or its legend's name.
+void printRow(LadderPaint& paint, const LadderPrintJob& job, const PageGeometry& g, int row, int y,
+              const QFontMetrics& legendFont, int& conditions, int& actions)
+{
+    const TLigne* line = job.table.row(row);
+    for (int col = 1; col < kColumns; ++col) {
+        TCellRecord c = line->Colonne[col];
+        const QRect rect(g.left + (col - 1) * g.cw, y, g.cw, g.rh);
+        switch (c.CellType) {
+        case TCellType::Contact: paint.DessinContact(rect, c); break;
+        case TCellType::Bobine: paint.DessinBobine(rect, c); break;
+        case TCellType::Lien: paint.DessinLienSerie(rect, c); break;
+        case TCellType::Bloc:
+            c.BlocTypeRecord.BlocType == TBlocType::TIMER ? paint.DessinTempo(rect, c) : paint.DessinCounter(rect, c);
+            break;
+        case TCellType::Commentaire: paint.DessinCommentaire(rect, row, col, c); break;
+        case TCellType::Extra:
+            if (legendFont.horizontalAdvance(c.TextExtra) >= g.cw)
+                c.TextExtra = c.ExtraType == TExtraType::Condition ? QStringLiteral("Condition%1").arg(++conditions)
+                                                                   : QStringLiteral("Action%1").arg(++actions);
+            c.ExtraType == TExtraType::Actionneur ? paint.DessinExtraAction(rect, c) : paint.DessinExtraCondition(rect, c);
+            break;
+        case TCellType::Aucun: break;
+        }
+        if (col == 1)
+            paint.DessinDebutReseau(rect, line->isHeader());
+        if (col == 11)
+            paint.DessinFinReseau(rect);
+        if (c.Lienparallelehaut)
+            paint.DessinLPH(rect, c);
+        if (c.Lienparallelebas)
+            paint.DessinLPB(rect, c);
+    }
+}
+
+struct KeepOrientation {
+    QPrinter& printer;
+    QPageLayout::Orientation kept;
+    explicit KeepOrientation(QPrinter& p) : printer(p), kept(p.pageLayout().orientation()) {}
+    ~KeepOrientation() { printer.setPageOrientation(kept); }
+};
+
+} // namespace
+
+int ImpressionSelection(QPrinter& printer, const LadderPrintJob& job, const QList<int>& selection)
+{
+    if (selection.isEmpty())
+        return 0;
+    KeepOrientation orientation(printer);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(job.texts.job);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const PageGeometry g(page.width(), page.height());
+    QPainter p;
+    if (!p.begin(&printer))
+        return 0;
+    const QFont legend = ladderFont(timesNewRoman(), 8);
+    const QFontMetrics legendFont(legend, &printer);
+    int pages = 0;
+    const std::vector<Item> items = layout(job, selection, g, legendFont, &pages);
+    LadderPaint paint{p, job.table, job.locals, job.texts.network, LadderPaintStyle::printer()};
+    int current = -1, conditions = 0, actions = 0;
+    for (const Item& item : items) {
+        if (item.page != current) {
+            if (current >= 0)
+                printer.newPage();
+            current = item.page;
+            PresentationPage(p, job, g, current + 1, pages);
+        }
+        if (item.row >= 0) {
+            if (job.table.row(item.row)->isHeader())
+                conditions = actions = 0;
+            printRow(paint, job, g, item.row, item.y, legendFont, conditions, actions);
+        } else {
+            p.setFont(legend);
+            p.setPen(Qt::black);
+            const QRect box(g.left + g.cw, item.y, g.right - g.cw - (g.left + g.cw), arrondi(g.rh / 3.0));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop, item.legend);
+        }
+    }
+    p.end();
+    return pages;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What the element dialogs accept: numbers read the way the system reads them
+// (the first character that does not belong is reported, so the dialog can
+// select it), the checks of a timer's or counter's name and preset, and of a
+// local name. No widgets here: the dialogs show the verdicts.
+#include "ladder/LadderModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// The rounding of every coordinate and preset: trunc(x), plus 1 when the
+// fraction is 0.5 or more.
+int arrondi(double x);
+
+// A number read from a text: on failure, badPos is the index of the first
+// character that does not belong (the text's length when it ends too soon).
+struct NumberRead {
+    bool ok = false;
+    double value = 0;
+    int badPos = 0;
+};
+NumberRead readInteger32(const QString& text);   // optional sign, decimal digits, within 32 bits
+NumberRead readReal(const QString& text);        // decimal point, optional exponent
+
+// Where a dialog refuses: the field to focus and the characters to select.
+enum class PresetField : uint8_t { None, Name, Value, Variable };
+struct Verdict {
+    PresetField field = PresetField::None;
+    int selStart = 0;
+    int selLength = 0;
+    bool ok() const { return field == PresetField::None; }
+};
+
+enum class PresetKind : uint8_t { Fixed, Variable };
+
+struct BlockInput {
+    QString name;
+    QString initialName;           // the block's name when the dialog opened
+    PresetKind kind = PresetKind::Fixed;
+    QString value;                 // the value field
+    QString variable;              // the chosen preset variable
+    int unit = 0;                  // timer: 0 ms, 1 s, 2 mn
+};
+
+// The checks of the block dialog's OK, in order; nameTaken tells whether
+// another block of the kind has a name.
+Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
+Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
+
+// The stored preset of an accepted timer: the value rounded, the unit's text.
+int32_t timerPreset(const QString& value);
+QString timerUnitText(int unit);
+
+// A local name: a letter or "_" first, then letters, digits or "_"; unique
+// among the 64 names except its own index (case counts).
+Verdict checkLocalName(const QString& name, const QStringList& names, int index);

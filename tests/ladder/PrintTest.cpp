@@ -1,0 +1,163 @@
+// The printout, printed to PDF and read back with pdfinfo (the page count) and
+// pdftotext -layout (title, footers, banners, legends); the print range's
+// checks; the printer's orientation given back.
+#include "ladder/LadderPrinting.h"
+#include "tests/ladder/LadderTestSupport.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;   // a missing pdfinfo fails
+}
+
+QStringList pdfPagesText(const QString& pdf)
+{
+    return run("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
+}
+
+// Fills every element row of network n with a link in column 1 so that all
+// six rows print.
+void fullNetwork(Diagram& d, int n)
+{
+    for (int r = 1; r <= 5; ++r)
+        d.links(6 * (n - 1) + r, 1, 1);
+}
+
+struct PrintRun {
+    QTemporaryDir dir;
+    ~PrintRun() { if (qEnvironmentVariableIsSet("KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF")); }
+    QString pdf = dir.filePath("ladder.pdf");
+    QPrinter printer{QPrinter::HighResolution};
+    PrintRun()
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+    int print(Diagram& d, const QList<int>& selection)
+    {
+        LadderPrintJob job{d.table(), d.locals, QStringLiteral("C:\\PROJ.REP\\Seal"),
+                           {QStringLiteral("Ladder"), QStringLiteral("Ladder task"), QStringLiteral("Network")}};
+        return ImpressionSelection(printer, job, selection);
+    }
+};
+
+TEST(LadderPrint, FourSixRowNetworksTakeTwoPagesWithTitleAndFooters)
+{
+    Diagram d(4);
+    for (int n = 1; n <= 4; ++n)
+        fullNetwork(d, n);
+    d.comment(3, QStringLiteral("Third"));
+    PrintRun p;
+    p.printer.setPageOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(p.print(d, printAll(4)), 2);
+    EXPECT_EQ(p.printer.pageLayout().orientation(), QPageLayout::Landscape);   // given back
+    EXPECT_EQ(pdfPages(p.pdf), 2);
+    const QStringList pages = pdfPagesText(p.pdf);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Ladder task: C:\\PROJ.REP\\Seal"));
+    EXPECT_TRUE(pages[0].contains("Page 1/2"));
+    EXPECT_TRUE(pages[1].contains("Page 2/2"));
+    EXPECT_TRUE(pages[0].contains("Network 3: Third"));
+    EXPECT_TRUE(pages[1].contains("Network 4"));
+    EXPECT_FALSE(pages[0].contains("Network 4"));
+}
+
+TEST(LadderPrint, EmptyRowsTakeNoSpaceAndWideFreeTextsGoToTheLegend)
+{
+    Diagram d(5);
+    d.condition(2, 2, QStringLiteral("Position > 1000 And Speed < 20"));
+    d.condition(3, 2, QStringLiteral("x"));
+    d.action(2, QStringLiteral("Print \"a long action statement\""));
+    PrintRun p;
+    EXPECT_EQ(p.print(d, printAll(5)), 1);   // five networks of 2 or 3 rows
+    const QString text = pdfPagesText(p.pdf).join("\n");
+    // The legend's two spaces come back from pdftotext as a gap of one or more.
+    EXPECT_TRUE(text.contains(QRegularExpression("Condition1: +Position > 1000 And Speed < 20")));
+    EXPECT_TRUE(text.contains(QRegularExpression("Action1: +Print \"a long action statement\"")));
+    EXPECT_FALSE(text.contains("Condition2"));   // a narrow text stays in its cell
+}
+
+TEST(LadderPrint, ANetworkLongerThanAPageStartsOnPageOneAndGoesOnToTheNext)
+{
+    Diagram d(2);
+    int k = 0;
+    for (int r = 1; r <= 5; ++r)
+        for (int col = 1; col <= 10; ++col)
+            d.condition(r, col, QStringLiteral("Long condition text number %1").arg(++k));
+    fullNetwork(d, 2);
+    PrintRun p;
+    const int pages = p.print(d, printAll(2));
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(pdfPages(p.pdf), 2);
+    const QStringList texts = pdfPagesText(p.pdf);
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("Network 1"));              // no empty first page
+    EXPECT_TRUE(texts[0].contains(QRegularExpression("Condition1: +Long")));
+    EXPECT_FALSE(texts[0].contains("Condition50:"));
+    EXPECT_TRUE(texts[1].contains(QRegularExpression("Condition50: +Long condition text number 50")));   // carried, not lost
+    EXPECT_TRUE(texts[1].contains("Network 2"));
+}
+
+TEST(LadderPrint, TheSelectionsListRangeAndAllWalkOnlyTheNetworksThatExist)
+{
+    EXPECT_EQ(printList(QStringLiteral("2-5-9"), 10), (QList<int>{2, 5, 9}));
+    EXPECT_EQ(printList(QStringLiteral("2-99"), 10), (QList<int>{2}));
+    EXPECT_EQ(printRange(3, 3, 10), (QList<int>{3}));
+    EXPECT_EQ(printRange(1, 2147483647, 4), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(printRange(-5, 2, 4), (QList<int>{1, 2}));
+    EXPECT_TRUE(printAll(0).isEmpty());
+
+    struct {
+        const char* text;
+        int start, length;
+    } lists[] = {{"2-5-9", -1, 0}, {"5-2", 2, 1}, {"2--5", 2, 1}, {"2-a", 2, 1}, {"3-", 1, 1}};
+    for (auto k : lists) {
+        const PrintFieldVerdict v = checkPrintList(QString::fromLatin1(k.text));
+        if (k.start < 0) {
+            EXPECT_TRUE(v.ok()) << k.text;
+            continue;
+        }
+        EXPECT_EQ(v.field, 2) << k.text;
+        EXPECT_EQ(v.selStart, k.start) << k.text;
+        EXPECT_EQ(v.selLength, k.length) << k.text;
+    }
+    EXPECT_TRUE(checkPrintRange("3", "3").ok());
+    EXPECT_EQ(checkPrintRange("5", "2").field, 1);
+    const PrintFieldVerdict bad = checkPrintRange("1x", "4");
+    EXPECT_EQ(bad.field, 0);
+    EXPECT_EQ(bad.selStart, 1);
+}
+
+TEST(LadderPrint, ThePrintedNetworksAreThoseSelected)
+{
+    Diagram d(10);
+    for (int n = 1; n <= 10; ++n)
+        d.comment(n, QStringLiteral("C%1").arg(n));
+    PrintRun p;
+    EXPECT_EQ(p.print(d, printList(QStringLiteral("2-5-9"), 10)), 1);
+    const QString text = pdfPagesText(p.pdf).join("\n");
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(text.contains(QStringLiteral("Network %1: C%1").arg(n)), n == 2 || n == 5 || n == 9) << n;
+    PrintRun none;
+    EXPECT_EQ(none.print(d, {}), 0);
+}
+
+} // namespace
