@@ -192,6 +192,7 @@ private:
     QString blockInput(TBlocType type, TElt elt, const QString& name);
     bool enterBlock(const TBlocTypeRecord& b);
     void leaveBlock();
+    bool blockRuns(const QString& drivingInput);
 
     const TTable& rows_;
     const QStringList& locals_;
