@@ -189,6 +189,7 @@ private:
     void EquationTimer(const TChemin& output);
     void EquationCounter(const TChemin& output);
     QString localName(const QString& index) const;
+    QString imageName(const QString& name, Tsource source) const;
     QString blockInput(TBlocType type, TElt elt, const QString& name);
     bool enterBlock(const TBlocTypeRecord& b);
     void leaveBlock();

@@ -31,20 +31,9 @@ QString presetSeconds(const TBlocTypeRecord& b)
 void TGeneCode::EcritureEquation(QString c, const TChemin& coil, const TEltType& elt)
 {
     const TCellRecord& cell = coil.Elt;
-    QString V;
-    switch (cell.sourceB) {
-    case Tsource::SORTIE:
-        V = cell.BobineNom + "O";
-        break;
-    case Tsource::VAR_GLOB:
-        V = cell.BobineNom + "G";
-        break;
-    case Tsource::VAR_LOC:
-        V = localName(cell.BobineNom) + "L";
-        break;
-    default:
+    if (cell.sourceB == Tsource::ENTREE || cell.sourceB == Tsource::VAR_SYS)
         return;   // a coil on an input or a system bit writes nothing
-    }
+    const QString V = imageName(cell.BobineNom, cell.sourceB);
     if (cell.BobineType == TBobineType::SORTIE_INV)
         c = "Not (" + c + ")";
     if (elt.edge())

@@ -51,6 +51,26 @@ QString TGeneCode::localName(const QString& index) const
     return ok && i >= 0 && i < locals_.size() ? locals_[i] : QString();
 }
 
+// The stem of a contact's or coil's images in the generated text (stem + "Crt~",
+// "Lst~", "PE~", ...): the name and a letter for its source, I, O or G; a local
+// bit by its local name and L. A system bit has no such stem (empty).
+QString TGeneCode::imageName(const QString& name, Tsource source) const
+{
+    switch (source) {
+    case Tsource::ENTREE:
+        return name + "I";
+    case Tsource::SORTIE:
+        return name + "O";
+    case Tsource::VAR_GLOB:
+        return name + "G";
+    case Tsource::VAR_LOC:
+        return localName(name) + "L";
+    case Tsource::VAR_SYS:
+        break;
+    }
+    return {};
+}
+
 // The name a contact or coil is kept under: a local bit by its local name, a
 // system bit by the current language's text of the bit it names. Not ok for
 // an empty name, a local index that names no local bit, or a system bit name
