@@ -123,6 +123,7 @@ private:
     // ------------------------------------------------ sections (GeneTable.cpp)
     template <class Pick, class Write>
     void section(const char* title, bool always, Pick pick, Write write);
+    void clearEdges(const TEltType& e, const QString& stem);
     void GeneInitBitSysteme();
     void GeneInitSortiebit();
     void GeneInitTempo();

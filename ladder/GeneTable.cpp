@@ -297,6 +297,16 @@ QString timerPreset(const TEltType& e)
 } // namespace
 
 // ---------------------------------------------------------------- initialisation
+// A bit's edge images start false: stem + "PE~" when a rising edge of it is
+// used, stem + "NE~" when a falling one is.
+void TGeneCode::clearEdges(const TEltType& e, const QString& stem)
+{
+    if (e.FrontM)
+        line(I + stem + "PE~=0");
+    if (e.FrontD)
+        line(I + stem + "NE~=0");
+}
+
 void TGeneCode::GeneInitBitSysteme()
 {
     bool timeWritten = false;
@@ -336,10 +346,7 @@ void TGeneCode::GeneInitSortiebit()
                 line(I + N + "OCrt~=Out(" + N + ")");
                 if (e.edge())
                     line(I + N + "OLst~=" + N + "OCrt~");
-                if (e.FrontM)
-                    line(I + N + "OPE~=0");
-                if (e.FrontD)
-                    line(I + N + "ONE~=0");
+                clearEdges(e, N + "O");
             });
 }
 
@@ -380,10 +387,7 @@ void TGeneCode::GeneInitVarGlobbit()
                 line(I + N + "GCrt~=" + N);
                 if (e.edge())
                     line(I + N + "GLst~=" + N + "GCrt~");
-                if (e.FrontM)
-                    line(I + N + "GPE~=0");
-                if (e.FrontD)
-                    line(I + N + "GNE~=0");
+                clearEdges(e, N + "G");
             });
 }
 
@@ -395,10 +399,7 @@ void TGeneCode::GeneInitVarLocbit()
                 lines(I, {N + "~=0", N + "LCrt~=0"});
                 if (e.edge())
                     line(I + N + "LLst~=" + N + "~");
-                if (e.FrontM)
-                    line(I + N + "LPE~=0");
-                if (e.FrontD)
-                    line(I + N + "LNE~=0");
+                clearEdges(e, N + "L");
             });
 }
 
@@ -409,10 +410,7 @@ void TGeneCode::GeneInitFrontEntreebit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "ICrt~=Inp(" + N + ")", N + "ILst~=" + N + "ICrt~"});
-                if (e.FrontM)
-                    line(I + N + "IPE~=0");
-                if (e.FrontD)
-                    line(I + N + "INE~=0");
+                clearEdges(e, N + "I");
             });
 }
 
@@ -423,10 +421,7 @@ void TGeneCode::GeneInitFrontSortiebit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "OCrt~=Out(" + N + ")", N + "OLst~=" + N + "OCrt~"});
-                if (e.FrontM)
-                    line(I + N + "OPE~=0");
-                if (e.FrontD)
-                    line(I + N + "ONE~=0");
+                clearEdges(e, N + "O");
             });
 }
 
@@ -437,10 +432,7 @@ void TGeneCode::GeneInitFrontVarGlobbit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "GCrt~=" + N, N + "GLst~=" + N + "GCrt~"});
-                if (e.FrontM)
-                    line(I + N + "GPE~=0");
-                if (e.FrontD)
-                    line(I + N + "GNE~=0");
+                clearEdges(e, N + "G");
             });
 }
 
