@@ -46,8 +46,6 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 
 void SetCardPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
 
-void setTagOf(QObject* control, int tag) { setTag(control, tag); }
-
 TCardFrame::TCardFrame(const TFrameSpec& spec) : QDialog(nullptr), spec_(spec)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -23,6 +23,7 @@
 //   dialog's own lines.
 #include "model/host/Libraries.h"
 #include "model/project/Card.h"
+#include "model/services/ControlTag.h"
 #include "platform/NumberFormat.h"
 
 #include <QDialog>
@@ -154,9 +155,6 @@ struct TPrintLine {
     bool boldUnderline = false;
 };
 
-// The text number of a control (the language's tag), out of line so that
-// this header needs no language include.
-void setTagOf(QObject* control, int tag);
 
 class TCardFrame : public QDialog {
     Q_OBJECT
@@ -329,14 +327,7 @@ private:
 };
 
 // A control named for findChild and, with a text number, translated on show.
-template <class W>
-W* named(W* w, const char* name, int tag = 0)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag)
-        setTagOf(w, tag);
-    return w;
-}
+using ui::named;
 
 // Where printed pages go: the default printer, or a PDF file (tests and the
 // print preview of scripts). Empty: the default printer.

@@ -127,7 +127,7 @@ void TEncoderDialog::BuildManualPage(QWidget* page)
         auto* label = new QLabel(QStringLiteral("Capteur"));
         label->setObjectName(stem + QStringLiteral("Label"));
         if (!newSeries_)
-            setTagOf(label, kSensorText);
+            setTag(label, kSensorText);
         c->addWidget(label, i, 0);
         auto* box = new QCheckBox;
         box->setObjectName(stem + QStringLiteral("CheckBox"));

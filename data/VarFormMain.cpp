@@ -46,14 +46,7 @@ const TGridShape& shapeOf(int size)
     return kGridShapes[1];
 }
 
-template <class T>
-T* named(T* control, const char* name, int tag = 0)
-{
-    control->setObjectName(QLatin1String(name));
-    if (tag > 0)
-        setTag(control, tag);
-    return control;
-}
+using ui::named;
 
 } // namespace
 

@@ -14,18 +14,11 @@
 
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name, int text = 0)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (text > 0)
-        setTag(widget, text);
-    return widget;
-}
+using ui::named;
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
 {
-    auto* spin = Named(new QSpinBox(parent), name);
+    auto* spin = named(new QSpinBox(parent), name);
     spin->setRange(low, high);
     return spin;
 }
@@ -72,14 +65,14 @@ TInstructionDialog::TInstructionDialog(QWidget* parent, const char* name, int ca
     setTag(this, caption);
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    group_ = Named(new QGroupBox(this), "GroupBox", 45);
+    group_ = named(new QGroupBox(this), "GroupBox", 45);
     outer->addWidget(group_);
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch();
-    auto* ok = Named(new QPushButton(this), "OKBtn", 1);
-    auto* cancel = Named(new QPushButton(this), "CancelBtn", 2);
-    auto* help = Named(new QPushButton(this), "HelpBtn", 3);
+    auto* ok = named(new QPushButton(this), "OKBtn", 1);
+    auto* cancel = named(new QPushButton(this), "CancelBtn", 2);
+    auto* help = named(new QPushButton(this), "HelpBtn", 3);
     ok->setDefault(true);
     for (QPushButton* b : {ok, cancel, help})
         buttons->addWidget(b);
@@ -132,22 +125,22 @@ TTaskEditForm::TTaskEditForm(QWidget* parent)
     : TInstructionDialog(parent, "TaskEditForm", 44, {QStringLiteral("EDIT$"), QStringLiteral("EDIT")})
 {
     auto* grid = new QGridLayout(Group());
-    grid->addWidget(Named(new QLabel(Group()), "TaskEditLabelPosition", 58), 0, 0);
+    grid->addWidget(named(new QLabel(Group()), "TaskEditLabelPosition", 58), 0, 0);
     y_ = Spin(Group(), "TaskEditSpinEditY", 1, 16);
     x_ = Spin(Group(), "TaskEditSpinEditX", 1, 40);
     grid->addWidget(y_, 0, 1);
     grid->addWidget(x_, 0, 2);
-    grid->addWidget(Named(new QLabel(Group()), "TaskEditLabelNumber", 59), 1, 0);
+    grid->addWidget(named(new QLabel(Group()), "TaskEditLabelNumber", 59), 1, 0);
     number_ = Spin(Group(), "TaskEditSpinEditNumber", 1, 40);
     grid->addWidget(number_, 1, 1);
-    numeric_ = Named(new QRadioButton(Group()), "TaskEditRadioButtonNum", 247);
-    alpha_ = Named(new QRadioButton(Group()), "TaskEditRadioButtonAlpha", 248);
+    numeric_ = named(new QRadioButton(Group()), "TaskEditRadioButtonNum", 247);
+    alpha_ = named(new QRadioButton(Group()), "TaskEditRadioButtonAlpha", 248);
     numeric_->setChecked(true);
     grid->addWidget(numeric_, 2, 0);
     grid->addWidget(alpha_, 2, 1, 1, 2);
-    sign_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxSign", 56);
-    point_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxPoint", 60);
-    code_ = Named(new QCheckBox(Group()), "TaskEditCheckBoxCode", 249);
+    sign_ = named(new QCheckBox(Group()), "TaskEditCheckBoxSign", 56);
+    point_ = named(new QCheckBox(Group()), "TaskEditCheckBoxPoint", 60);
+    code_ = named(new QCheckBox(Group()), "TaskEditCheckBoxCode", 249);
     grid->addWidget(sign_, 3, 0);
     grid->addWidget(point_, 3, 1);
     grid->addWidget(code_, 3, 2);
@@ -211,10 +204,10 @@ TFormatDialog::TFormatDialog(QWidget* parent)
 {
     auto* grid = new QGridLayout(Group());
     auto label = [this, grid](const char* name, int text, int row) {
-        grid->addWidget(Named(new QLabel(Group()), name, text), row, 0);
+        grid->addWidget(named(new QLabel(Group()), name, text), row, 0);
     };
     label("VariableLabel", 52, 0);
-    variable_ = Named(new QLineEdit(Group()), "VariableEdit");
+    variable_ = named(new QLineEdit(Group()), "VariableEdit");
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10);
@@ -223,15 +216,15 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     prec_ = Spin(Group(), "PrecSpinEdit", 0, 10);
     grid->addWidget(prec_, 2, 1);
     label("CharLabel", 55, 3);
-    char_ = Named(new QLineEdit(Group()), "CharEdit");
+    char_ = named(new QLineEdit(Group()), "CharEdit");
     char_->setMaxLength(1);
     grid->addWidget(char_, 3, 1);
-    sign_ = Named(new QCheckBox(Group()), "SignCheckBox", 56);
-    left_ = Named(new QCheckBox(Group()), "LeftCheckBox", 57);
+    sign_ = named(new QCheckBox(Group()), "SignCheckBox", 56);
+    left_ = named(new QCheckBox(Group()), "LeftCheckBox", 57);
     grid->addWidget(sign_, 4, 0);
     grid->addWidget(left_, 4, 1);
     label("SampleLabel", 72, 5);
-    sample_ = Named(new QLineEdit(Group()), "SampleEdit");
+    sample_ = named(new QLineEdit(Group()), "SampleEdit");
     sample_->setReadOnly(true);
     sample_->setFont(QFont(QStringLiteral("Courier New")));
     grid->addWidget(sample_, 5, 1);

@@ -39,6 +39,19 @@ QRadioButton* radio(QWidget* parent, const QString& name, const QString& text)
     r->setObjectName(name);
     return r;
 }
+
+// A prompt above a one-line field, the content of the dialogs that ask for
+// one text; returns the field.
+QLineEdit* promptedField(QWidget* dialog, QBoxLayout* layout, const QString& prompt, const QString& labelName,
+                         const QString& fieldName, const QString& text)
+{
+    auto* label = new QLabel(prompt, dialog);
+    label->setObjectName(labelName);
+    QLineEdit* field = edit(dialog, fieldName, text);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return field;
+}
 } // namespace
 
 // ---------------------------------------------------------------- common
@@ -217,12 +230,10 @@ TPLCFicheCommentaire::TPLCFicheCommentaire(const QString& networkText, const QSt
     setTag(this, ladtext::CommentCaption);
     setWindowTitle(ReadString(ladtext::CommentCaption));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(networkText, this);
-    label->setObjectName(QStringLiteral("PLCFicheCommentaireSTextReseau"));
-    PLCFicheCommentaireEditCommentaire = edit(this, QStringLiteral("PLCFicheCommentaireEditCommentaire"), comment);
+    PLCFicheCommentaireEditCommentaire =
+        promptedField(this, layout, networkText, QStringLiteral("PLCFicheCommentaireSTextReseau"),
+                      QStringLiteral("PLCFicheCommentaireEditCommentaire"), comment);
     PLCFicheCommentaireEditCommentaire->setMaxLength(255);
-    layout->addWidget(label);
-    layout->addWidget(PLCFicheCommentaireEditCommentaire);
     addButtons(layout, QStringLiteral("PLCFicheCommentaireBitbtnOK"), QStringLiteral("PLCFicheCommentaireBitbtnAnnuler"),
                QStringLiteral("PLCFicheCommentaireBitbtnAide"), {});
     PLCFicheCommentaireEditCommentaire->setFocus();
@@ -235,12 +246,9 @@ TPLCFicheEditLibre::TPLCFicheEditLibre(const QString& prompt, const QString& tex
 {
     setWindowTitle(QStringLiteral("Editeur Libre"));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(prompt, this);
-    label->setObjectName(QStringLiteral("PLCFicheEditLibreSText"));
-    PLCFicheEditLibreEdit = edit(this, QStringLiteral("PLCFicheEditLibreEdit"), text);
+    PLCFicheEditLibreEdit = promptedField(this, layout, prompt, QStringLiteral("PLCFicheEditLibreSText"),
+                                          QStringLiteral("PLCFicheEditLibreEdit"), text);
     PLCFicheEditLibreEdit->setMaxLength(255);
-    layout->addWidget(label);
-    layout->addWidget(PLCFicheEditLibreEdit);
     addButtons(layout, QStringLiteral("PLCFicheEditLibreBitbtnOK"), QStringLiteral("PLCFicheEditLibreBitbtnAnnuler"),
                QStringLiteral("PLCFicheEditLibreBitbtnAide"), {});
     PLCFicheEditLibreEdit->setFocus();
@@ -256,11 +264,9 @@ TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* paren
     setTag(this, ladtext::GotoCaption);
     setWindowTitle(ReadString(ladtext::GotoCaption));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Aller au Réseau Numéro:"), this);
-    label->setObjectName(QStringLiteral("PLCFicheSTextRechRes"));
-    PLCFicheEditNumRes = edit(this, QStringLiteral("PLCFicheEditNumRes"), QString::number(current));
-    layout->addWidget(label);
-    layout->addWidget(PLCFicheEditNumRes);
+    PLCFicheEditNumRes = promptedField(this, layout, QStringLiteral("Aller au Réseau Numéro:"),
+                                       QStringLiteral("PLCFicheSTextRechRes"), QStringLiteral("PLCFicheEditNumRes"),
+                                       QString::number(current));
     addButtons(layout, QStringLiteral("PLCFicheRechResBitbtnOK"), QStringLiteral("PLCFicheRechResBitbtnAnnuler"),
                QStringLiteral("PLCFicheRechResBitbtnAide"), [this] {
                    const NumberRead r = readInteger32(PLCFicheEditNumRes->text());

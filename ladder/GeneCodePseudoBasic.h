@@ -123,6 +123,7 @@ private:
     // ------------------------------------------------ sections (GeneTable.cpp)
     template <class Pick, class Write>
     void section(const char* title, bool always, Pick pick, Write write);
+    void clearEdges(const TEltType& e, const QString& stem);
     void GeneInitBitSysteme();
     void GeneInitSortiebit();
     void GeneInitTempo();
@@ -189,9 +190,11 @@ private:
     void EquationTimer(const TChemin& output);
     void EquationCounter(const TChemin& output);
     QString localName(const QString& index) const;
+    QString imageName(const QString& name, Tsource source) const;
     QString blockInput(TBlocType type, TElt elt, const QString& name);
     bool enterBlock(const TBlocTypeRecord& b);
     void leaveBlock();
+    bool blockRuns(const QString& drivingInput);
 
     const TTable& rows_;
     const QStringList& locals_;

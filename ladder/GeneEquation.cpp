@@ -208,21 +208,7 @@ QString TGeneCode::AjoutTexte(const TChemin& chemin) const
         const int bit = systemBits_.find(c.ContactNom);
         return notPrefix + (bit >= 0 ? QLatin1String(kBits[bit]) : QLatin1String("")) + "~";
     }
-    QString image;
-    switch (c.sourceC) {
-    case Tsource::ENTREE:
-        image = c.ContactNom + "I";
-        break;
-    case Tsource::SORTIE:
-        image = c.ContactNom + "O";
-        break;
-    case Tsource::VAR_GLOB:
-        image = c.ContactNom + "G";
-        break;
-    default:
-        image = localName(c.ContactNom) + "L";
-        break;
-    }
+    const QString image = imageName(c.ContactNom, c.sourceC);
     switch (c.ContactType) {
     case TContactType::FP:
         return image + "PE~";

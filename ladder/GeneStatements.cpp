@@ -31,20 +31,9 @@ QString presetSeconds(const TBlocTypeRecord& b)
 void TGeneCode::EcritureEquation(QString c, const TChemin& coil, const TEltType& elt)
 {
     const TCellRecord& cell = coil.Elt;
-    QString V;
-    switch (cell.sourceB) {
-    case Tsource::SORTIE:
-        V = cell.BobineNom + "O";
-        break;
-    case Tsource::VAR_GLOB:
-        V = cell.BobineNom + "G";
-        break;
-    case Tsource::VAR_LOC:
-        V = localName(cell.BobineNom) + "L";
-        break;
-    default:
+    if (cell.sourceB == Tsource::ENTREE || cell.sourceB == Tsource::VAR_SYS)
         return;   // a coil on an input or a system bit writes nothing
-    }
+    const QString V = imageName(cell.BobineNom, cell.sourceB);
     if (cell.BobineType == TBobineType::SORTIE_INV)
         c = "Not (" + c + ")";
     if (elt.edge())
@@ -125,6 +114,20 @@ bool TGeneCode::enterBlock(const TBlocTypeRecord& b)
 
 void TGeneCode::leaveBlock() { blocksInProgress_.pop_back(); }
 
+// Whether a block whose inputs have been read gets statements: not when a
+// fault was met in an input, nor when the input that drives it is tied to
+// nothing (refused as an open wire, reported as code 1 by the search around it).
+bool TGeneCode::blockRuns(const QString& drivingInput)
+{
+    if (result_.Refuse)
+        return false;
+    if (drivingInput == QLatin1String("0")) {
+        refuse(genecode::OpenWire);
+        return false;
+    }
+    return true;
+}
+
 void TGeneCode::EquationTimer(const TChemin& output)
 {
     const TBlocTypeRecord& b = output.Elt.BlocTypeRecord;
@@ -133,12 +136,8 @@ void TGeneCode::EquationTimer(const TChemin& output)
         return;
     const QString IN = blockInput(TBlocType::TIMER, TElt::HL, T);
     leaveBlock();
-    if (result_.Refuse)
+    if (!blockRuns(IN))
         return;
-    if (IN == QLatin1String("0")) {
-        refuse(genecode::OpenWire);   // reported as code 1 by the search around it
-        return;
-    }
     const QString P = presetSeconds(b);
     auto running = [&](const QString& F) {
         line(E + F + "If TIME!>=" + T + "TPST! Then");
@@ -172,12 +171,8 @@ void TGeneCode::EquationCounter(const TChemin& output)
     const QString RST = blockInput(TBlocType::COUNTER, TElt::LL, K);   // the reset first
     const QString CNT = blockInput(TBlocType::COUNTER, TElt::HL, K);
     leaveBlock();
-    if (result_.Refuse)
+    if (!blockRuns(CNT))
         return;
-    if (CNT == QLatin1String("0")) {
-        refuse(genecode::OpenWire);   // reported as code 1 by the search around it
-        return;
-    }
     const bool down = b.TypeCount == TCount::Decompteur;
     const QString P = b.CounterVar.isEmpty() ? QString::number(b.CountValue) : b.CounterVar;
     const QString Z = down ? K + "&=" + P : K + "&=0";

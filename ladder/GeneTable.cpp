@@ -51,6 +51,26 @@ QString TGeneCode::localName(const QString& index) const
     return ok && i >= 0 && i < locals_.size() ? locals_[i] : QString();
 }
 
+// The stem of a contact's or coil's images in the generated text (stem + "Crt~",
+// "Lst~", "PE~", ...): the name and a letter for its source, I, O or G; a local
+// bit by its local name and L. A system bit has no such stem (empty).
+QString TGeneCode::imageName(const QString& name, Tsource source) const
+{
+    switch (source) {
+    case Tsource::ENTREE:
+        return name + "I";
+    case Tsource::SORTIE:
+        return name + "O";
+    case Tsource::VAR_GLOB:
+        return name + "G";
+    case Tsource::VAR_LOC:
+        return localName(name) + "L";
+    case Tsource::VAR_SYS:
+        break;
+    }
+    return {};
+}
+
 // The name a contact or coil is kept under: a local bit by its local name, a
 // system bit by the current language's text of the bit it names. Not ok for
 // an empty name, a local index that names no local bit, or a system bit name
@@ -277,6 +297,16 @@ QString timerPreset(const TEltType& e)
 } // namespace
 
 // ---------------------------------------------------------------- initialisation
+// A bit's edge images start false: stem + "PE~" when a rising edge of it is
+// used, stem + "NE~" when a falling one is.
+void TGeneCode::clearEdges(const TEltType& e, const QString& stem)
+{
+    if (e.FrontM)
+        line(I + stem + "PE~=0");
+    if (e.FrontD)
+        line(I + stem + "NE~=0");
+}
+
 void TGeneCode::GeneInitBitSysteme()
 {
     bool timeWritten = false;
@@ -316,10 +346,7 @@ void TGeneCode::GeneInitSortiebit()
                 line(I + N + "OCrt~=Out(" + N + ")");
                 if (e.edge())
                     line(I + N + "OLst~=" + N + "OCrt~");
-                if (e.FrontM)
-                    line(I + N + "OPE~=0");
-                if (e.FrontD)
-                    line(I + N + "ONE~=0");
+                clearEdges(e, N + "O");
             });
 }
 
@@ -360,10 +387,7 @@ void TGeneCode::GeneInitVarGlobbit()
                 line(I + N + "GCrt~=" + N);
                 if (e.edge())
                     line(I + N + "GLst~=" + N + "GCrt~");
-                if (e.FrontM)
-                    line(I + N + "GPE~=0");
-                if (e.FrontD)
-                    line(I + N + "GNE~=0");
+                clearEdges(e, N + "G");
             });
 }
 
@@ -375,10 +399,7 @@ void TGeneCode::GeneInitVarLocbit()
                 lines(I, {N + "~=0", N + "LCrt~=0"});
                 if (e.edge())
                     line(I + N + "LLst~=" + N + "~");
-                if (e.FrontM)
-                    line(I + N + "LPE~=0");
-                if (e.FrontD)
-                    line(I + N + "LNE~=0");
+                clearEdges(e, N + "L");
             });
 }
 
@@ -389,10 +410,7 @@ void TGeneCode::GeneInitFrontEntreebit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "ICrt~=Inp(" + N + ")", N + "ILst~=" + N + "ICrt~"});
-                if (e.FrontM)
-                    line(I + N + "IPE~=0");
-                if (e.FrontD)
-                    line(I + N + "INE~=0");
+                clearEdges(e, N + "I");
             });
 }
 
@@ -403,10 +421,7 @@ void TGeneCode::GeneInitFrontSortiebit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "OCrt~=Out(" + N + ")", N + "OLst~=" + N + "OCrt~"});
-                if (e.FrontM)
-                    line(I + N + "OPE~=0");
-                if (e.FrontD)
-                    line(I + N + "ONE~=0");
+                clearEdges(e, N + "O");
             });
 }
 
@@ -417,10 +432,7 @@ void TGeneCode::GeneInitFrontVarGlobbit()
             [&](const TEltType& e) {
                 const QString& N = e.Name;
                 lines(I, {N + "GCrt~=" + N, N + "GLst~=" + N + "GCrt~"});
-                if (e.FrontM)
-                    line(I + N + "GPE~=0");
-                if (e.FrontD)
-                    line(I + N + "GNE~=0");
+                clearEdges(e, N + "G");
             });
 }
 

@@ -9,6 +9,7 @@
 // the functions below are inline in every deliverable (hidden in each library)
 // and hold that module's name, and the core library's own code reads its texts
 // from the file the program named.
+#include "model/services/ControlTag.h"
 #include <QString>
 #include <cstdint>
 
@@ -17,10 +18,7 @@ class QObject;
 uint8_t ReadLanguage();
 void WriteLanguage(uint8_t index);
 
-// The dynamic property that holds a control's text number.
-inline constexpr const char* kTagProperty = "tag";
-void setTag(QObject* object, int tag);
-int tagOf(const QObject* object);
+// A control's text number (setTag, tagOf) is in ControlTag.h.
 
 // Lookups in a named language file (Str/<fileName>); an empty name yields
 // empty texts.

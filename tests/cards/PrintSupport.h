@@ -1,51 +1,20 @@
 #pragma once
-// The printed card pages read back with pdftotext -bbox: each word with its
-// box, found by its text near a fraction of the page's height; a slot's page
+// The printed card pages read back with pdftotext -bbox (tests/support/PdfText.h): each
+// word with its box, found by its text near a fraction of the page's height; a slot's page
 // printed through the library's Print entry.
 #include "tests/cards/CardsTestSupport.h"
+#include "tests/support/PdfText.h"
 
 #include <QDate>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace print_support {
 
-struct Word {
-    double x0, y0, x1, y1;
-    QString text;
-};
+using Word = PdfWord;
+using Page = PdfPage;
 
-struct Page {
-    double width = 0, height = 0;
-    QList<Word> words;
-};
-
-inline Page ReadBack(const QString& pdf)
-{
-    Page page;
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return page;
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
-    static const QRegularExpression wordTag(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    const auto m = pageTag.match(html);
-    page.width = m.captured(1).toDouble();
-    page.height = m.captured(2).toDouble();
-    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
-        const auto w = it.next();
-        QString text = w.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        text = text.normalized(QString::NormalizationForm_KC);   // ligatures ("ﬀ") as letters
-        page.words.append({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
-                           w.captured(4).toDouble(), text});
-    }
-    return page;
-}
+// A card's printout is one page: the first page read back.
+inline Page ReadBack(const QString& pdf) { return ReadPdfPages(pdf).value(0); }
 
 // The first word with that text whose top is near the fraction y of the page.
 inline const Word* Find(const Page& page, const QString& text, double y)

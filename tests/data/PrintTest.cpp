@@ -3,13 +3,12 @@
 #include "tests/data/DataTestSupport.h"
 #include "data/DataTexts.h"
 #include "model/services/Language.h"
+#include "tests/support/PdfText.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace {
@@ -46,31 +45,14 @@ struct TPrintedPage {
     double BaselineOf(const TWord& w) const { return (w.y - 2.2 - area.top()) / area.height(); }
 };
 
-QString RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(tool), arguments);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
+// The pages read back, each word at its left edge and the bottom of its box.
 QList<TPrintedPage> ReadBack(const QString& pdf)
 {
     QList<TPrintedPage> pages;
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
-    static const QRegularExpression wordTag(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    const QStringList parts = html.split(QStringLiteral("</page>"));
-    for (const QString& part : parts) {
-        const auto m = pageTag.match(part);
-        if (!m.hasMatch())
-            continue;
-        TPrintedPage page{m.captured(1).toDouble(), m.captured(2).toDouble(), {}};
-        for (auto it = wordTag.globalMatch(part); it.hasNext();) {
-            const auto w = it.next();
-            page.words.append({w.captured(1).toDouble(), w.captured(3).toDouble(), w.captured(4)});
-        }
+    for (const PdfPage& read : ReadPdfPages(pdf)) {
+        TPrintedPage page{read.width, read.height, {}};
+        for (const PdfWord& w : read.words)
+            page.words.append({w.x0, w.y1, w.text});
         pages.append(page);
     }
     return pages;

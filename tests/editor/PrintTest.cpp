@@ -3,29 +3,14 @@
 // date, footer and body lie where the printout puts them.
 #include "editor/TaskPrinter.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/PdfText.h"
 #include <QDate>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PageCount(const QString& pdf)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // The text of page n (from 1).
 QString PageText(const QString& pdf, int page)
@@ -63,7 +48,7 @@ protected:
     // Every page's footer reads "Page n/total" with total the pages printed.
     void ExpectFootersCount(const QString& pdf, int pages)
     {
-        ASSERT_EQ(PageCount(pdf), pages);
+        ASSERT_EQ(PdfPageCount(pdf), pages);
         for (int n = 1; n <= pages; ++n)
             EXPECT_TRUE(PageText(pdf, n).contains(QStringLiteral("DEMO.PRJ - Page %1/%2").arg(n).arg(pages)))
                 << "page " << n << ":\n" << PageText(pdf, n).toStdString();
@@ -90,8 +75,8 @@ TEST_F(PrintTest, LongWrappedLinesCountThePagesPrinted)
     host.ProjectFile = QStringLiteral("/projects/DEMO.PRJ");
     TTaskFormMain* form = Open(0, Lines(60, QByteArray(200, 'W') + " "), QStringLiteral("MAIN"));
     const QString pdf = PrintToPdf(form);
-    EXPECT_GT(PageCount(pdf), 1);
-    ExpectFootersCount(pdf, PageCount(pdf));
+    EXPECT_GT(PdfPageCount(pdf), 1);
+    ExpectFootersCount(pdf, PdfPageCount(pdf));
 }
 
 // A printed selection of one line inside a 200-line text is one page of one.

@@ -150,14 +150,7 @@ uint16_t loopTarget(const TControllerTask& t, const QByteArray& page)
 TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
 {
     writeProject({{"LADDER", readFile(sourcePath("tests/ladder/golden/SealIn.tsk"))}});
-    TCardList rack;
-    rack.List[0].Model = TModel::KXCCard;
-    rack.List[0].Name = "INS";
-    rack.List[0].KXC.InputName[0] = "Start";
-    rack.List[0].KXC.InputName[1] = "Stop";
-    rack.List[1].Model = TModel::KXFCard;
-    rack.List[1].Name = "OUTS";
-    rack.List[1].KXF.OutputName[0] = "Motor";
+    TCardList rack = sealInRack();
     {
         RecordingMessages boxes;
         ASSERT_TRUE(rack.WriteToFile(prj()));

@@ -99,14 +99,7 @@ TEST_F(LadderEditedCompileTest, ADiagramDrawnThroughTheEditorGeneratesItsGoldenT
         writeFile(golden, text);
     EXPECT_EQ(QString::fromLatin1(text), QString::fromLatin1(readFile(golden)));
     writeProject({{"LADDER", text}});
-    TCardList rack;
-    rack.List[0].Model = TModel::KXCCard;
-    rack.List[0].Name = "INS";
-    rack.List[0].KXC.InputName[0] = "Start";
-    rack.List[0].KXC.InputName[1] = "Stop";
-    rack.List[1].Model = TModel::KXFCard;
-    rack.List[1].Name = "OUTS";
-    rack.List[1].KXF.OutputName[0] = "Motor";
+    TCardList rack = sealInRack();
     rack.List[1].KXF.OutputName[1] = "Lamp";
     {
         RecordingMessages boxes;

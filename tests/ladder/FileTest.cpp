@@ -64,6 +64,16 @@ protected:
         return ReadFromFile(zip, task(taskName), table, names);
     }
 
+    // A load that fails and says why in one message box: that message's
+    // text. A load that succeeds or says other than one thing is a failure
+    // of the test (and an empty text).
+    QString failedLoad(TTable& table, QStringList& names)
+    {
+        EXPECT_FALSE(load(table, names));
+        EXPECT_EQ(messages->shown().size(), 1u);
+        return messages->shown().size() == 1 ? messages->shown()[0].text : QString();
+    }
+
     std::unique_ptr<RecordingMessages> messages;
 };
 
@@ -157,11 +167,9 @@ TEST_F(LadderFileTest, ASizeThatDiffersFailsWithCodeSixAndKeepsTheStoredFile)
     IniFile(project()).writeInteger("Ladder", "LADDER.Lad", 94504 + 13020);
     TTable table;
     QStringList names;
-    EXPECT_FALSE(load(table, names));
+    const QString text = failedLoad(table, names);
     EXPECT_TRUE(table.estvide());
     EXPECT_TRUE(names.isEmpty());
-    ASSERT_EQ(messages->shown().size(), 1u);
-    const QString text = messages->shown()[0].text;
     EXPECT_TRUE(text.contains(".La_ : 6")) << text.toStdString();
     EXPECT_TRUE(text.contains("LADDER.~La")) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
@@ -201,9 +209,8 @@ TEST_F(LadderFileTest, DamagedStoredFilesFailWithTheirCodeAndSurvive)
         writeFile(file("LADDER.La_"), c.bytes);
         TTable table;
         QStringList names;
-        EXPECT_FALSE(load(table, names));
-        ASSERT_EQ(messages->shown().size(), 1u);
-        EXPECT_TRUE(messages->shown()[0].text.contains(c.code)) << messages->shown()[0].text.toStdString();
+        const QString text = failedLoad(table, names);
+        EXPECT_TRUE(text.contains(c.code)) << text.toStdString();
         EXPECT_EQ(readFile(file("LADDER.La_")), c.bytes);
         EXPECT_EQ(readFile(file("LADDER.~La")), c.bytes);
     }
@@ -216,10 +223,8 @@ TEST_F(LadderFileTest, AStoredFileThatCannotBeOpenedFailsWithCodeTwo)
     QDir().mkpath(file("LADDER.La_"));
     TTable table;
     QStringList names;
-    EXPECT_FALSE(load(table, names));
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->shown()[0].text.endsWith(".La_ : 2") || messages->shown()[0].text.contains(".La_ : 2\r\n"))
-        << messages->shown()[0].text.toStdString();
+    const QString text = failedLoad(table, names);
+    EXPECT_TRUE(text.endsWith(".La_ : 2") || text.contains(".La_ : 2\r\n")) << text.toStdString();
     EXPECT_TRUE(QFileInfo(file("LADDER.La_")).isDir());
 }
 
@@ -261,11 +266,10 @@ TEST_F(LadderFileTest, WorkingFilesThatBreakTheRecordsAreFailedLoadsKeptAside)
         writeFile(file("LADDER.Lad"), c.bytes);
         TTable table;
         QStringList names;
-        EXPECT_FALSE(load(table, names));
+        const QString text = failedLoad(table, names);
         EXPECT_TRUE(table.estvide());
         EXPECT_TRUE(names.isEmpty());
-        ASSERT_EQ(messages->shown().size(), 1u);
-        EXPECT_TRUE(messages->shown()[0].text.contains(c.why)) << messages->shown()[0].text.toStdString();
+        EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
         EXPECT_EQ(readFile(file("LADDER.~Ld")), c.bytes);
     }
@@ -284,9 +288,8 @@ TEST_F(LadderFileTest, AWorkingFileThatCannotBeReadIsAFailedLoad)
     QDir().mkpath(file("LADDER.Lad"));
     TTable table;
     QStringList names;
-    EXPECT_FALSE(load(table, names));
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->shown()[0].text.contains(".La_ : 5")) << messages->shown()[0].text.toStdString();
+    const QString text = failedLoad(table, names);
+    EXPECT_TRUE(text.contains(".La_ : 5")) << text.toStdString();
 }
 
 TEST_F(LadderFileTest, NoFileIsNoDiagramWithoutAMessage)

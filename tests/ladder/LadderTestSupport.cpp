@@ -154,3 +154,16 @@ bool WaitUntil(const std::function<bool()>& pred, int milliseconds)
     }
     return true;
 }
+
+TCardList sealInRack()
+{
+    TCardList rack;
+    rack.List[0].Model = TModel::KXCCard;
+    rack.List[0].Name = "INS";
+    rack.List[0].KXC.InputName[0] = "Start";
+    rack.List[0].KXC.InputName[1] = "Stop";
+    rack.List[1].Model = TModel::KXFCard;
+    rack.List[1].Name = "OUTS";
+    rack.List[1].KXF.OutputName[0] = "Motor";
+    return rack;
+}

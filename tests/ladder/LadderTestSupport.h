@@ -4,6 +4,7 @@
 // text split into lines.
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/LadderModel.h"
+#include "model/project/CardList.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,6 +56,10 @@ struct Generated {
     QStringList equations() const;
 };
 Generated generate(Diagram& d);
+
+// The rack the seal-in's names live in: inputs Start and Stop on the input
+// card INS, the output Motor on the output card OUTS.
+TCardList sealInRack();
 
 // Runs the event loop until pred() holds or the time is up.
 bool WaitUntil(const std::function<bool()>& pred, int milliseconds = 20000);

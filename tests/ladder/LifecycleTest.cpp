@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "tests/ladder/LadderTestSupport.h"
+#include "tests/ladder/LadderWindowTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -41,30 +42,17 @@ QString& taskTextToWatch()
     return path;
 }
 
-class LadderLifecycleTest : public QuilderTest {
+class LadderLifecycleTest : public LadderWindowTest {
 protected:
     void SetUp() override
     {
-        QuilderTest::SetUp();
-        QDir().mkpath(path("LINE.REP"));
-        writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
-        host.ProjectFile = path("LINE.PRJ");
+        LadderWindowTest::SetUp();
         host.Notify = [](THostContext*, int32_t code, int32_t argument) {
             notifications().push_back({code, argument, QFileInfo::exists(taskTextToWatch())});
         };
         notifications().clear();
         taskTextToWatch() = file("LADDER.tsk");
-        messages = std::make_unique<RecordingMessages>();
-        beeps = std::make_unique<CountingBeeps>();
-        LadderOpen(&hostPtr, &cardsPtr, &varsPtr);
-    }
-    void TearDown() override
-    {
-        LadderHide();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        beeps.reset();
-        messages.reset();
-        QuilderTest::TearDown();
+        openLadder();
     }
 
     QString task(const QString& name = QStringLiteral("LADDER")) const { return path("LINE.REP") + "\\" + name; }
@@ -93,15 +81,6 @@ protected:
     {
         writeFile(file("LADDER.Lad"), ladBytes(d.table(), d.locals));
     }
-
-    THostContext host;
-    THostContext* hostPtr = &host;
-    TCardList cards;
-    TCardList* cardsPtr = &cards;
-    TVarList vars;
-    TVarList* varsPtr = &vars;
-    std::unique_ptr<RecordingMessages> messages;
-    std::unique_ptr<CountingBeeps> beeps;
 };
 
 TEST_F(LadderLifecycleTest, ANewTaskOpensOnOneCurrentNetworkWithTheDefaultNames)

@@ -3,33 +3,19 @@
 // checks; the printer's orientation given back.
 #include "ladder/LadderPrinting.h"
 #include "tests/ladder/LadderTestSupport.h"
+#include "tests/support/PdfText.h"
 
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;   // a missing pdfinfo fails
-}
-
 QStringList pdfPagesText(const QString& pdf)
 {
-    return run("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
+    return RunTool("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
 }
 
 // Fills every element row of network n with a link in column 1 so that all
@@ -69,7 +55,7 @@ TEST(LadderPrint, FourSixRowNetworksTakeTwoPagesWithTitleAndFooters)
     p.printer.setPageOrientation(QPageLayout::Landscape);
     EXPECT_EQ(p.print(d, printAll(4)), 2);
     EXPECT_EQ(p.printer.pageLayout().orientation(), QPageLayout::Landscape);   // given back
-    EXPECT_EQ(pdfPages(p.pdf), 2);
+    EXPECT_EQ(PdfPageCount(p.pdf), 2);
     const QStringList pages = pdfPagesText(p.pdf);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Ladder task: C:\\PROJ.REP\\Seal"));
@@ -106,7 +92,7 @@ TEST(LadderPrint, ANetworkLongerThanAPageStartsOnPageOneAndGoesOnToTheNext)
     PrintRun p;
     const int pages = p.print(d, printAll(2));
     EXPECT_EQ(pages, 2);
-    EXPECT_EQ(pdfPages(p.pdf), 2);
+    EXPECT_EQ(PdfPageCount(p.pdf), 2);
     const QStringList texts = pdfPagesText(p.pdf);
     ASSERT_GE(texts.size(), 2);
     EXPECT_TRUE(texts[0].contains("Network 1"));              // no empty first page

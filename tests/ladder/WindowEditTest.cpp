@@ -13,6 +13,7 @@
 #include "platform/Beep.h"
 #include "platform/HelpService.h"
 #include "platform/MessageService.h"
+#include "tests/ladder/LadderWindowTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -31,36 +32,22 @@
 
 namespace {
 
-class LadderWindowEditTest : public QuilderTest {
+class LadderWindowEditTest : public LadderWindowTest {
 protected:
     void SetUp() override
     {
-        QuilderTest::SetUp();
-        QDir().mkpath(path("LINE.REP"));
-        writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
-        host.ProjectFile = path("LINE.PRJ");
-        host.Notify = [](THostContext*, int32_t, int32_t) {};
+        LadderWindowTest::SetUp();
         cards.List[0].Model = TModel::KXCCard;
         cards.List[0].KXC.InputName[0] = "Start";
         cards.List[1].Model = TModel::KXFCard;
         cards.List[1].KXF.OutputName[0] = "Motor";
-        messages = std::make_unique<RecordingMessages>();
-        beeps = std::make_unique<CountingBeeps>();
-        LadderOpen(&hostPtr, &cardsPtr, &varsPtr);
+        openLadder();
         LadderShow(path("LINE.REP") + "\\LADDER");
         QCoreApplication::processEvents();
         w = LadderWindow();
         ASSERT_TRUE(w);
         grid = w->LadderPLCDgridplantravail;
         grid->setFocus();
-    }
-    void TearDown() override
-    {
-        LadderHide();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        beeps.reset();
-        messages.reset();
-        QuilderTest::TearDown();
     }
     QPoint centre(int col, int row) const { return grid->visualRect(grid->model()->index(row, col)).center(); }
     void click(int col, int row) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(col, row)); }
@@ -73,14 +60,6 @@ protected:
     void tool(const char* name) { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
     const TCellRecord& at(int row, int col) const { return w->Table.row(row)->Colonne[size_t(col)]; }
 
-    THostContext host;
-    THostContext* hostPtr = &host;
-    TCardList cards;
-    TCardList* cardsPtr = &cards;
-    TVarList vars;
-    TVarList* varsPtr = &vars;
-    std::unique_ptr<RecordingMessages> messages;
-    std::unique_ptr<CountingBeeps> beeps;
     TPLCMAIN* w = nullptr;
     QTableView* grid = nullptr;
 };

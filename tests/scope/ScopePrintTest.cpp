@@ -3,32 +3,24 @@
 // landscape orientation comes back after the portrait page; a printer that
 // fails leaves Start and "Auto" enabled.
 #include "tests/scope/ScopeTestSupport.h"
+#include "tests/support/PdfText.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
 
-struct Word {
-    QString text;
-    double xMin, yMin;
-};
+using Word = PdfWord;
 
-struct PdfPage {
+// The printout's one page with its words found by their text.
+struct PrintedPage {
     double width = 0, height = 0;
     QList<Word> words;
-    bool has(const QString& text) const
-    {
-        for (const Word& w : words)
-            if (w.text == text)
-                return true;
-        return false;
-    }
+    bool has(const QString& text) const { return find(text) != nullptr; }
     const Word* find(const QString& text) const
     {
         for (const Word& w : words)
@@ -38,25 +30,10 @@ struct PdfPage {
     }
 };
 
-PdfPage ReadPdf(const QString& pdf)
+PrintedPage ReadPdf(const QString& pdf)
 {
-    PdfPage page;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression pageRe(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
-    const auto pm = pageRe.match(html);
-    if (pm.hasMatch()) {
-        page.width = pm.captured(1).toDouble();
-        page.height = pm.captured(2).toDouble();
-    }
-    const QRegularExpression wordRe(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
-    for (auto it = wordRe.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        page.words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
-    return page;
+    const PdfPage read = ReadPdfPages(pdf).value(0);
+    return {read.width, read.height, read.words};
 }
 
 // The page as a grey picture at 100 dots per inch.
@@ -118,7 +95,7 @@ TEST_F(ScopePrint, TheTextsStandWhereThePageGivesThem)
     TScopeDialog* w = ShowWindow();
     w->LevelLabelClick(2, 7);
     w->Channel[2].x1000->setChecked(true);
-    const PdfPage page = ReadPdf(PrintTo(w, "texts.pdf"));
+    const PrintedPage page = ReadPdf(PrintTo(w, "texts.pdf"));
     ASSERT_GT(page.width, 0);
     EXPECT_LT(page.width, page.height);   // portrait
     EXPECT_TRUE(page.has(ReadString(ScopeText::Caption)));
@@ -132,11 +109,11 @@ TEST_F(ScopePrint, TheTextsStandWhereThePageGivesThem)
     for (int c = 1; c <= 6; ++c) {
         const Word* number = nullptr;
         for (const Word& word : page.words)
-            if (word.text == QString::number(c) && std::abs(word.yMin / page.height - 0.61) < 0.02)
+            if (word.text == QString::number(c) && std::abs(word.y0 / page.height - 0.61) < 0.02)
                 number = &word;
         ASSERT_NE(number, nullptr) << c;
-        EXPECT_GT(number->xMin / page.width, columns[c - 1]) << c;
-        EXPECT_LT(number->xMin / page.width, columns[c - 1] + 0.05) << c;
+        EXPECT_GT(number->x0 / page.width, columns[c - 1]) << c;
+        EXPECT_LT(number->x0 / page.width, columns[c - 1] + 0.05) << c;
     }
     int amplitudes500 = 0;
     for (const Word& word : page.words)
@@ -145,7 +122,7 @@ TEST_F(ScopePrint, TheTextsStandWhereThePageGivesThem)
     EXPECT_TRUE(page.has(QStringLiteral("10000.00")));   // 10 per division with x 1000
     const Word* ms = page.find(QStringLiteral("ms"));
     ASSERT_NE(ms, nullptr);
-    EXPECT_NEAR(ms->yMin / page.height, 0.69, 0.02);
+    EXPECT_NEAR(ms->y0 / page.height, 0.69, 0.02);
     EXPECT_TRUE(page.has(ReadString(ScopeText::TimeBaseUnit)) || page.has(QStringLiteral("TEMPS")));
 }
 
