@@ -9,14 +9,11 @@
 // time of the whole transfer. The simulator never hands a byte on before it
 // would have crossed the line, so the share cannot pass 100 %.
 //
-// Options:
-//   --unpaced          no pacing: the cost of the code itself
-//   --normal-priority  the simulator's line thread at normal priority. By
-//                      default it asks for a real-time one, so that the
-//                      simulated controller keeps its line's time on a busy
-//                      machine as the separate machine it stands for would;
-//                      KRDCOM and the benchmark itself always run at normal
-//                      priority, so their turnaround is measured as it is.
+// Every thread runs at normal priority. The time the machine is not running
+// the benchmark at all (other work, a virtual machine's host) counts against
+// it: on a shared or virtual machine run it a few times and read the median.
+//
+//   --unpaced   no pacing: the cost of the code itself
 #include "comm/sim/Simulator.h"
 
 #include <QByteArray>
@@ -39,7 +36,6 @@ inline TSimOptions simOptions(int argc, char** argv)
     TSimOptions options;
     options.paced = !hasOption(argc, argv, "--unpaced");
     options.baud = kBaud;
-    options.realtime = !hasOption(argc, argv, "--normal-priority");
     return options;
 }
 
@@ -51,9 +47,7 @@ inline void printLineShare(const TSimulator& sim, const TSimOptions& options, do
     for (const TSimFrame& f : sim.frames())
         (f.fromProgram ? toController : fromController) += f.bytes.size();
     const double rate = double(toController + fromController) / seconds;
-    std::printf("%s; simulator's line thread at %s, KRDCOM and the benchmark at normal priority\n",
-                options.paced ? "paced at 38400 baud, 8N1 (3840 bytes/s)" : "unpaced",
-                sim.realtime() ? "real-time priority" : "normal priority");
+    std::printf("%s\n", options.paced ? "paced at 38400 baud, 8N1 (3840 bytes/s)" : "unpaced");
     std::printf("counted: every frame byte both ways (start, record, CRC, end): %lld out, %lld back in %.2f s\n",
                 static_cast<long long>(toController), static_cast<long long>(fromController), seconds);
     std::printf("line: %.0f bytes/s = %.1f %% of the line's %.0f bytes/s (goal 95 %%)\n", rate,

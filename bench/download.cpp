@@ -5,7 +5,7 @@
 // counted as LinkBench.h says (every frame byte both ways); the goal is at
 // least 95 %. Checks every block's sum and the flash contents afterwards.
 //
-//   bench-download [--unpaced] [--normal-priority]
+//   bench-download [--unpaced]
 #include "bench/LinkBench.h"
 #include "model/host/HostContext.h"
 #include "model/protocol/Frame.h"

@@ -11,7 +11,7 @@
 // is small: pages 1 to 3 are filled with 64 KiB each and page 4 with the rest
 // of the 200 KiB, as the compiler lays out pages, before the download.
 //
-//   bench-link-download [--unpaced] [--normal-priority]
+//   bench-link-download [--unpaced]
 #include "bench/LinkBench.h"
 #include "link/Download.h"
 #include "model/host/HostContext.h"

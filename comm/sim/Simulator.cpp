@@ -10,8 +10,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,15 +31,27 @@ qint64 monotonicNs()
 // absolute deadline (the moment its last bit arrives), so a late wake-up on a
 // loaded machine delays only the bytes due by then, which then leave together,
 // and never shifts the bytes after them. Nothing is ever written before its
-// deadline. The thread sleeps to each deadline instead of watching the clock:
-// a thread that spins uses up its share of the processor and is the first to
-// be set aside when the machine is busy.
+// deadline.
 void sleepUntil(qint64 ns)
 {
     timespec ts{};
     ts.tv_sec = time_t(ns / 1000000000);
     ts.tv_nsec = long(ns % 1000000000);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+// A wake-up from a sleep usually comes some tens of microseconds late: the
+// thread sleeps to just before a deadline and watches the clock for the rest.
+// The watch is kept short, since a thread that spins long uses up its share of
+// the processor and is the first to be set aside when the machine is busy.
+constexpr qint64 kWatchNs = 200000;
+
+void waitUntil(qint64 ns)
+{
+    if (ns - monotonicNs() > kWatchNs)
+        sleepUntil(ns - kWatchNs);
+    while (monotonicNs() < ns) {
     }
 }
 
@@ -92,13 +102,6 @@ bool TSimulator::start(QString* error)
     startNs_ = monotonicNs();
     stopping_ = false;
     thread_ = std::thread([this] { serve(); });
-    if (options_.realtime) {
-        // The lowest real-time priority is enough to come before every normal
-        // thread; the thread only ever sleeps between its deadlines.
-        sched_param p{};
-        p.sched_priority = sched_get_priority_min(SCHED_FIFO);
-        realtime_ = pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &p) == 0;
-    }
     return true;
 }
 
@@ -317,7 +320,7 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
     qsizetype sent = 0;
     while (sent < frame.size()) {
         const qsizetype group = std::min<qsizetype>(frame.size(), sent + kQueueBytes);
-        sleepUntil(start + group * byte);
+        waitUntil(start + group * byte);
         const qsizetype due = std::clamp<qsizetype>((monotonicNs() - start) / byte, group, frame.size());
         if (!writeOut(frame.constData() + sent, due - sent))
             break;

@@ -35,11 +35,6 @@ struct TSimFaults {
 struct TSimOptions {
     bool paced = false;    // replies and requests at the line's byte rate
     int baud = 38400;      // 10 bits a byte (8N1)
-    // Serve the line from a real-time thread when the system allows it, so
-    // that the simulated controller keeps its line's time however busy the
-    // machine is, as the separate machine it stands for would; the program
-    // talking to it keeps its normal priority. For measuring transfer speed.
-    bool realtime = false;
     QString logPath;       // the frame log; empty: none
     TSimFaults faults;
 };
@@ -62,8 +57,6 @@ public:
     bool start(QString* error = nullptr);
     void stop();
     QString ptyPath() const { return ptyPath_; }
-    // Whether the serving thread got the real-time priority it was asked for.
-    bool realtime() const { return realtime_; }
 
     void setFaults(const TSimFaults& faults);
     TSimFaults faults() const;
@@ -100,7 +93,6 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     int master_ = -1;
-    bool realtime_ = false;
     int slave_ = -1;   // held open so that the pty never hangs up between clients
     QString ptyPath_;
     QByteArray input_;
