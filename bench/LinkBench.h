@@ -74,8 +74,11 @@ inline void printBlockTimes(std::vector<qint64> ns, int requestFrame, int replyF
 // Where the rest goes, from the simulator's log: the time from the moment a
 // reply's last byte crossed the line to the moment the next request was read
 // whole (the program's turnaround, the pty's and the simulator's wake-up).
-inline void printTurnaround(const TSimulator& sim)
+// Unpaced, replies take no line time and there is nothing to print.
+inline void printTurnaround(const TSimulator& sim, const TSimOptions& options)
 {
+    if (!options.paced)
+        return;
     const QList<TSimFrame> frames = sim.frames();
     std::vector<qint64> us;
     for (qsizetype i = 0; i + 1 < frames.size(); ++i)

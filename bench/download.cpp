@@ -90,6 +90,6 @@ int main(int argc, char** argv)
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
     // Block by block: the time of one SendMessage.
     linkbench::printBlockTimes(blockNs, tInfoDuPC::kSize + kFrameOverhead, kReplyFrame);
-    linkbench::printTurnaround(sim);
+    linkbench::printTurnaround(sim, options);
     return same ? 0 : 1;
 }

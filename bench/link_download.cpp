@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     for (size_t i = 1; i < starts.size(); ++i)
         gaps.push_back(1000 * (starts[i] - starts[i - 1]));
     linkbench::printBlockTimes(gaps, tInfoDuPC::kSize + kFrameOverhead, tInfoVersPC::kHeaderSize + 2 + kFrameOverhead);
-    linkbench::printTurnaround(sim);
+    linkbench::printTurnaround(sim, options);
     const bool same = flashMatches(sim, prj);
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
     return done && same ? 0 : 1;
