@@ -1,11 +1,14 @@
 // Transfer speed of the link: a 200 KiB program image goes out in 256-byte
 // msgUserRomProg blocks through KRDCOM (loaded as the program loads it) to a
 // simulator on a pseudo-terminal that paces both directions at 38400 baud,
-// 10 bits a byte. Prints the time, the payload rate and the share of the
-// line's byte rate that the request frames use, and checks every block's sum
-// and the flash contents afterwards.
-#include "comm/sim/Simulator.h"
+// 10 bits a byte. Prints the time and the share of the line's byte rate used,
+// counted as LinkBench.h says (every frame byte both ways); the goal is at
+// least 95 %. Checks every block's sum and the flash contents afterwards.
+//
+//   bench-download [--unpaced]
+#include "bench/LinkBench.h"
 #include "model/host/HostContext.h"
+#include "model/protocol/Frame.h"
 #include "platform/IniFile.h"
 
 #include <QCoreApplication>
@@ -19,18 +22,13 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    constexpr int kBaud = 38400;
-    constexpr double kLineBytesPerSecond = kBaud / 10.0;
     constexpr int kImageSize = 200 * 1024;
     constexpr int kBlock = 256;
+    constexpr int kReplyFrame = tInfoVersPC::kHeaderSize + 2 + kFrameOverhead;   // the block's sum
 
     QTemporaryDir home;
     qputenv("QUILDER_HOME", home.path().toLocal8Bit());
-    TSimOptions options;
-    // --unpaced: the same without the line's pacing, to see the cost of the
-    // code itself.
-    options.paced = !(argc > 1 && QByteArray(argv[1]) == "--unpaced");
-    options.baud = kBaud;
+    const TSimOptions options = linkbench::simOptions(argc, argv);
     TSimulator sim(options);
     QString error;
     if (!sim.start(&error)) {
@@ -58,7 +56,6 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    qint64 lineBytes = 0;
     std::vector<qint64> blockNs;
     for (int b = 0; b < kImageSize / kBlock; ++b) {
         tInfoDuPC q;
@@ -79,7 +76,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "block %d: result %d, sum %04X instead of %04X\n", b, r, a.userCrc, sum);
             return 1;
         }
-        lineBytes += q.longueur + 4;
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     close();
@@ -88,35 +84,12 @@ int main(int argc, char** argv)
         return std::equal(image.begin(), image.end(), m.userFlash.begin(),
                           [](char x, uint8_t y) { return uint8_t(x) == y; });
     });
-    const double payloadRate = kImageSize / seconds;
-    const double frameRate = double(lineBytes) / seconds;
-    std::printf("%d bytes in %d blocks: %.2f s\n", kImageSize, kImageSize / kBlock, seconds);
-    std::printf("payload: %.0f bytes/s = %.1f %% of the line's %.0f bytes/s\n", payloadRate,
-                100 * payloadRate / kLineBytesPerSecond, kLineBytesPerSecond);
-    std::printf("request frames: %.0f bytes/s = %.1f %% of the line\n", frameRate, 100 * frameRate / kLineBytesPerSecond);
+    std::printf("%d bytes in %d blocks of %d\n", kImageSize, kImageSize / kBlock, kBlock);
+    linkbench::printLineShare(sim, options, seconds);
+    std::printf("payload: %.0f bytes/s\n", kImageSize / seconds);
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
-
-    // The line's own ceiling for this exchange: a block's request frame and
-    // its reply frame cross one after the other.
-    const int replyFrame = tInfoVersPC::kHeaderSize + 2 + 4;
-    const double ceiling = double(tInfoDuPC::kSize + 4) / (tInfoDuPC::kSize + 4 + replyFrame);
-    std::sort(blockNs.begin(), blockNs.end());
-    const double median = double(blockNs[blockNs.size() / 2]) / 1e9;
-    const double medianShare = (tInfoDuPC::kSize + 4) / median / kLineBytesPerSecond;
-    std::printf("ceiling of a request-then-reply line: %.1f %%; median block %.2f ms = %.1f %% of the line, "
-                "slowest %.2f ms\n", 100 * ceiling, 1000 * median, 100 * medianShare, double(blockNs.back()) / 1e6);
-
-    // Where the time goes: the simulator's frame log has the time each request
-    // was read whole and each reply started out.
-    const QList<TSimFrame> frames = sim.frames();
-    qint64 inToOut = 0, outToIn = 0;
-    int n = 0;
-    for (int i = 0; i + 2 < frames.size(); i += 2, ++n) {
-        inToOut += frames[i + 1].microseconds - frames[i].microseconds;
-        outToIn += frames[i + 2].microseconds - frames[i + 1].microseconds;
-    }
-    if (n > 0)
-        std::printf("per block: request read to reply out %.2f ms, reply out to next request read %.2f ms\n",
-                    double(inToOut) / n / 1000, double(outToIn) / n / 1000);
+    // Block by block: the time of one SendMessage.
+    linkbench::printBlockTimes(blockNs, tInfoDuPC::kSize + kFrameOverhead, kReplyFrame);
+    linkbench::printTurnaround(sim, options);
     return same ? 0 : 1;
 }

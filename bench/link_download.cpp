@@ -3,19 +3,21 @@
 // simulator through DownloadUserProgram and KRDCOM (loaded as the program
 // loads it), the simulator moving bytes at the line's real rate in both
 // directions (38400 baud, 10 bits a byte). Prints the time and the share of the
-// line's byte rate used, counting the frames in both directions; the goal is
-// at least 95 %. Checks the flash against the files afterwards.
+// line's byte rate used, counted as LinkBench.h says (every frame byte both
+// ways, over the whole download: its checks, the erase and the blocks); the
+// goal is at least 95 %. Checks the flash against the files afterwards.
 //
 // The compiler does not yet turn statements into code, so the compiled page 0
 // is small: pages 1 to 3 are filled with 64 KiB each and page 4 with the rest
 // of the 200 KiB, as the compiler lays out pages, before the download.
 //
 //   bench-link-download [--unpaced]
-#include "comm/sim/Simulator.h"
+#include "bench/LinkBench.h"
 #include "link/Download.h"
 #include "model/host/HostContext.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
+#include "model/protocol/Frame.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 
@@ -32,8 +34,6 @@
 
 namespace {
 
-constexpr int kBaud = 38400;
-constexpr double kLineBytesPerSecond = kBaud / 10.0;
 constexpr qint64 kProjectBytes = 200 * 1024;
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -132,9 +132,7 @@ int main(int argc, char** argv)
     const QString prj = makeProject(home.path() + QStringLiteral("/project"));
     if (prj.isEmpty())
         return 2;
-    TSimOptions options;
-    options.paced = !(argc > 1 && QByteArray(argv[1]) == "--unpaced");
-    options.baud = kBaud;
+    const TSimOptions options = linkbench::simOptions(argc, argv);
     TSimulator sim(options);
     QString error;
     if (!sim.start(&error)) {
@@ -163,43 +161,24 @@ int main(int argc, char** argv)
     qint64 fileBytes = QFile(ProjectFolderFile(prj, QStringLiteral("BENCH"), QStringLiteral(".BIN"))).size();
     for (int page = 0; page < 8; ++page)
         fileBytes += QFile(ProjectFolderFile(prj, QStringLiteral("BENCH"), QStringLiteral(".B0") + QString::number(page))).size();
-    qint64 toController = 0, fromController = 0;
     int blocks = 0;
-    for (const TSimFrame& f : sim.frames()) {
-        (f.fromProgram ? toController : fromController) += f.bytes.size();
+    for (const TSimFrame& f : sim.frames())
         blocks += f.fromProgram && f.bytes.size() > 200;
-    }
-    const double lineRate = double(toController + fromController) / seconds;
-    std::printf("%s: %lld bytes of program in %d blocks, %.2f s%s\n", done ? "downloaded" : "FAILED",
-                static_cast<long long>(fileBytes), blocks, seconds, options.paced ? " (paced at 38400 baud)" : "");
-    std::printf("line: %lld bytes out, %lld back = %.0f bytes/s = %.1f %% of the line's %.0f bytes/s (goal 95 %%)\n",
-                static_cast<long long>(toController), static_cast<long long>(fromController), lineRate,
-                100 * lineRate / kLineBytesPerSecond, kLineBytesPerSecond);
+    std::printf("%s: %lld bytes of program in %d blocks\n", done ? "downloaded" : "FAILED",
+                static_cast<long long>(fileBytes), blocks);
+    linkbench::printLineShare(sim, options, seconds);
     std::printf("payload: %.0f bytes/s\n", double(fileBytes) / seconds);
     // Block by block, from the simulator's frame log: the time from one block's
-    // request to the next, against the line time of its request and reply.
+    // request to the next.
     std::vector<qint64> starts;
     for (const TSimFrame& f : sim.frames())
         if (f.fromProgram && f.bytes.size() > 200)
             starts.push_back(f.microseconds);
     std::vector<qint64> gaps;
     for (size_t i = 1; i < starts.size(); ++i)
-        gaps.push_back(starts[i] - starts[i - 1]);
-    if (!gaps.empty()) {
-        std::sort(gaps.begin(), gaps.end());
-        const double blockLine = 1e6 * (269 + 9) / kLineBytesPerSecond;   // microseconds of one exchange
-        std::printf("per block: median %.2f ms = %.1f %% of the line, slowest %.2f ms (line time %.2f ms)\n",
-                    double(gaps[gaps.size() / 2]) / 1000, 100 * blockLine / double(gaps[gaps.size() / 2]),
-                    double(gaps.back()) / 1000, blockLine / 1000);
-        qint64 late = 0;
-        int lateBlocks = 0;
-        for (qint64 g : gaps)
-            if (g > 2 * qint64(blockLine)) {
-                late += g - qint64(blockLine);
-                ++lateBlocks;
-            }
-        std::printf("%d blocks took over twice their line time, %.2f s in all beyond it\n", lateBlocks, double(late) / 1e6);
-    }
+        gaps.push_back(1000 * (starts[i] - starts[i - 1]));
+    linkbench::printBlockTimes(gaps, tInfoDuPC::kSize + kFrameOverhead, tInfoVersPC::kHeaderSize + 2 + kFrameOverhead);
+    linkbench::printTurnaround(sim, options);
     const bool same = flashMatches(sim, prj);
     std::printf("flash contents %s\n", same ? "match" : "DIFFER");
     return done && same ? 0 : 1;

@@ -29,16 +29,23 @@ TCommForm::TCommForm(QWidget* parent)
 }
 
 // Each change is painted at once: a transfer runs on the user-interface
-// thread without returning to the event loop between its steps.
+// thread without returning to the event loop between its steps. A transfer
+// sets the same text and percentage block after block, so only a change is
+// painted: painting costs more than a short block's turnaround.
 void TCommForm::setStatus(const QString& text)
 {
+    if (text == status_->text())
+        return;
     status_->setText(text);
     status_->repaint();
 }
 
 void TCommForm::setProgress(int percent)
 {
-    progress_->setValue(std::clamp(percent, 0, 100));
+    const int value = std::clamp(percent, 0, 100);
+    if (value == progress_->value())
+        return;
+    progress_->setValue(value);
     progress_->repaint();
 }
 

@@ -14,29 +14,42 @@ TLinkThread::~TLinkThread()
         std::lock_guard<std::mutex> g(lock_);
         quit_ = true;
     }
-    changed_.notify_all();
+    jobReady_.notify_one();
     wait();
 }
 
 void TLinkThread::perform(const std::function<void(TLinkWorker&)>& job)
 {
     std::unique_lock<std::mutex> g(lock_);
-    changed_.wait(g, [&] { return job_ == nullptr; });
+    jobDone_.wait(g, [&] { return job_ == nullptr; });   // one job at a time
     job_ = &job;
-    changed_.notify_all();
-    changed_.wait(g, [&] { return job_ != &job; });
+    done_ = false;
+    g.unlock();
+    jobReady_.notify_one();
+    g.lock();
+    jobDone_.wait(g, [&] { return done_; });
+    job_ = nullptr;
+    g.unlock();
+    jobDone_.notify_all();   // a caller waiting for the slot
 }
 
 void TLinkThread::run()
 {
     TLinkWorker worker;   // lives and dies in this thread, with its port
-    std::unique_lock<std::mutex> g(lock_);
     for (;;) {
-        changed_.wait(g, [&] { return job_ != nullptr || quit_; });
-        if (!job_)
-            break;
-        (*job_)(worker);   // under the lock: callers wait for it anyway
-        job_ = nullptr;
-        changed_.notify_all();
+        const std::function<void(TLinkWorker&)>* job = nullptr;
+        {
+            std::unique_lock<std::mutex> g(lock_);
+            jobReady_.wait(g, [&] { return (job_ != nullptr && !done_) || quit_; });
+            if (job_ == nullptr || done_)
+                break;   // asked to end, with no job left to run
+            job = job_;
+        }
+        (*job)(worker);   // the caller waits for it; nothing else reads the worker
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            done_ = true;
+        }
+        jobDone_.notify_all();
     }
 }

@@ -3,7 +3,10 @@
 // itself and runs the jobs that callers hand it one at a time. Jobs and their
 // results cross through a mutex and a condition of our own, never through an
 // event queue, so the hand-over is plain to thread checkers; the thread runs
-// no event loop, and the port is driven with blocking waits only.
+// no event loop, and the port is driven with blocking waits only. A job runs
+// whole on the thread (a request: its write, its reply read to the end, its
+// retries) with the lock released, and its caller is woken once, when it is
+// done.
 #include <QThread>
 #include <condition_variable>
 #include <functional>
@@ -24,7 +27,9 @@ protected:
 
 private:
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable jobReady_;   // a job was handed over, or the thread is to end
+    std::condition_variable jobDone_;    // the job has run, or the slot is free
     const std::function<void(TLinkWorker&)>* job_ = nullptr;   // guarded by lock_
+    bool done_ = false;                                         // guarded by lock_
     bool quit_ = false;                                         // guarded by lock_
 };

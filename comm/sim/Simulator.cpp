@@ -5,17 +5,21 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kPollMs = 20;
+// A 16550's receive queue.
+constexpr qsizetype kQueueBytes = 16;
 
 qint64 monotonicNs()
 {
@@ -24,6 +28,11 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+// Pacing keeps every moment against the line's own clock: each byte has an
+// absolute deadline (the moment its last bit arrives), so a late wake-up on a
+// loaded machine delays only the bytes due by then, which then leave together,
+// and never shifts the bytes after them. Nothing is ever written before its
+// deadline.
 void sleepUntil(qint64 ns)
 {
     timespec ts{};
@@ -33,16 +42,16 @@ void sleepUntil(qint64 ns)
     }
 }
 
-// Pacing needs the byte time (260 us at 38400 baud) to be kept, but a sleep
-// on a loaded or virtual machine overshoots by up to a millisecond, and a
-// yield may hand the processor away for a whole time slice: sleep to just
-// before the moment, then watch the clock until it comes.
-constexpr qint64 kSpinNs = 1500000;
+// A wake-up from a sleep usually comes some tens of microseconds late: the
+// thread sleeps to just before a deadline and watches the clock for the rest.
+// The watch is kept short, since a thread that spins long uses up its share of
+// the processor and is the first to be set aside when the machine is busy.
+constexpr qint64 kWatchNs = 200000;
 
 void waitUntil(qint64 ns)
 {
-    if (ns - monotonicNs() > kSpinNs)
-        sleepUntil(ns - kSpinNs);
+    if (ns - monotonicNs() > kWatchNs)
+        sleepUntil(ns - kWatchNs);
     while (monotonicNs() < ns) {
     }
 }
@@ -123,13 +132,11 @@ int TSimulator::requestCount() const
     return requestCount_;
 }
 
-qint64 TSimulator::now() const
-{
-    return (monotonicNs() - startNs_) / 1000;
-}
-
 void TSimulator::serve()
 {
+    // The pacing's deadlines are kept to the microsecond, not to the default
+    // 50 us of slack the kernel may add to a sleep.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!stopping_) {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, kPollMs) <= 0 || !(p.revents & POLLIN))
@@ -254,17 +261,18 @@ void TSimulator::handleOsFrame(const QByteArray& frame, const QByteArray& record
     reply(out, "os", frame.size());
 }
 
-// With pacing, a request is whole only when its last byte would have crossed
-// the line, and the reply leaves one byte time after another.
-void TSimulator::waitForLine(qint64 bytes)
-{
-    if (frameStartNs_ >= 0)
-        waitUntil(frameStartNs_ + bytes * byteNs());
-}
-
 qint64 TSimulator::byteNs() const
 {
     return 10LL * 1000000000 / std::max(options_.baud, 1);
+}
+
+// With pacing, a request is whole only when its last byte would have crossed
+// the line: the reply starts then, however late the thread got to it.
+qint64 TSimulator::replyStart(qint64 requestBytes) const
+{
+    if (options_.paced && frameStartNs_ >= 0)
+        return frameStartNs_ + requestBytes * byteNs();
+    return monotonicNs();
 }
 
 void TSimulator::reply(const QByteArray& frame, const char* note, qint64 requestBytes)
@@ -274,43 +282,58 @@ void TSimulator::reply(const QByteArray& frame, const char* note, qint64 request
         std::lock_guard<std::mutex> g(lock_);
         delayMs = options_.faults.delayMs;
     }
+    qint64 start = replyStart(requestBytes);
     if (delayMs > 0)
-        sleepUntil(monotonicNs() + qint64(delayMs) * 1000000);
-    if (options_.paced)
-        waitForLine(requestBytes);
+        start = std::max(start, monotonicNs() + qint64(delayMs) * 1000000);
     {
-        // Kept before it goes out: whoever reads it back may look at once.
+        // Kept before it goes out, under the moment it starts on the line:
+        // whoever reads it back may look at once.
         std::lock_guard<std::mutex> g(lock_);
-        keep(false, frame, note ? QString::fromLatin1(note) : QString());
+        keep(false, frame, note ? QString::fromLatin1(note) : QString(), start);
     }
-    if (options_.paced) {
-        // Each byte is written when its last bit would have arrived.
-        qint64 at = monotonicNs();
-        for (char c : frame) {
-            at += byteNs();
-            waitUntil(at);
-            while (::write(master_, &c, 1) < 0 && errno == EAGAIN)
-                sleepUntil(monotonicNs() + 100000);
-        }
-        lineFreeNs_ = at;
-    } else {
-        qsizetype done = 0;
-        while (done < frame.size()) {
-            const ssize_t n = ::write(master_, frame.constData() + done, size_t(frame.size() - done));
-            if (n > 0)
-                done += n;
-            else if (errno == EAGAIN)
-                sleepUntil(monotonicNs() + 100000);
-            else
-                break;
-        }
+    if (!options_.paced) {
+        sleepUntil(start);
+        writeOut(frame.constData(), frame.size());
+        return;
     }
+    // The bytes reach the program as a UART's receive queue hands them on: in
+    // groups of up to kQueueBytes, each group when its last byte has crossed
+    // the line (a short reply whole, when its last byte would have arrived).
+    // Whatever is due by the time the thread wakes goes out in one write.
+    const qint64 byte = byteNs();
+    qsizetype sent = 0;
+    while (sent < frame.size()) {
+        const qsizetype group = std::min<qsizetype>(frame.size(), sent + kQueueBytes);
+        waitUntil(start + group * byte);
+        const qsizetype due = std::clamp<qsizetype>((monotonicNs() - start) / byte, group, frame.size());
+        if (!writeOut(frame.constData() + sent, due - sent))
+            break;
+        sent = due;
+    }
+    lineFreeNs_ = start + frame.size() * byte;
+}
+
+// Writes the bytes whole, waiting while the pty's queue is full; false when
+// the pty refuses them.
+bool TSimulator::writeOut(const char* bytes, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(master_, bytes + done, size_t(size - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EAGAIN)
+            sleepUntil(monotonicNs() + 100000);
+        else
+            return false;
+    }
+    return true;
 }
 
 // Keeps the frame and appends it to the log file; the lock is held.
-void TSimulator::keep(bool fromProgram, const QByteArray& bytes, const QString& note)
+void TSimulator::keep(bool fromProgram, const QByteArray& bytes, const QString& note, qint64 atNs)
 {
-    frames_.append({now(), fromProgram, bytes, note});
+    frames_.append({(atNs < 0 ? monotonicNs() - startNs_ : atNs - startNs_) / 1000, fromProgram, bytes, note});
     if (options_.logPath.isEmpty())
         return;
     QFile file(options_.logPath);

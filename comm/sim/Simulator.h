@@ -5,7 +5,9 @@
 // the memory-clear streams), answers them from its controller model and
 // frames the replies. It logs every frame with a timestamp, can pace its
 // replies at the line's real byte rate (a request counts as received only when
-// its bytes would have crossed the line), and can spoil the link on demand.
+// its bytes would have crossed the line, and the reply starts at that moment,
+// each byte at its own deadline on the line's clock), and can spoil the link
+// on demand.
 //
 // Used in-process by tests (start, ptyPath, setFaults, withModel, frames) and
 // as a process by the quilder-sim tool.
@@ -38,7 +40,7 @@ struct TSimOptions {
 };
 
 struct TSimFrame {
-    qint64 microseconds;   // since the simulator started
+    qint64 microseconds;   // since the simulator started: a request when it was read whole, a reply when it starts on the line
     bool fromProgram;      // true: a request the simulator read; false: its reply
     QByteArray bytes;      // the whole frame as on the line
     QString note;          // "bad CRC", "unanswered", "os" ...
@@ -79,10 +81,11 @@ private:
     void handleOsFrame(const QByteArray& frame, const QByteArray& record);
     bool linkDropped();
     void reply(const QByteArray& frame, const char* note, qint64 requestBytes);
-    void waitForLine(qint64 bytes);
+    qint64 replyStart(qint64 requestBytes) const;
+    bool writeOut(const char* bytes, qsizetype size);
     qint64 byteNs() const;
-    void keep(bool fromProgram, const QByteArray& bytes, const QString& note);
-    qint64 now() const;
+    // atNs: the frame's moment on the monotonic clock; -1: now.
+    void keep(bool fromProgram, const QByteArray& bytes, const QString& note, qint64 atNs = -1);
 
     TSimOptions options_;
     TControllerModel model_;
