@@ -2,8 +2,10 @@
 // TOutputSet: the files of one compile, replaced all together or not at all.
 //
 // Each output is first written whole beside its target under a staging name
-// (through the atomic writer, so a staged file is complete and on disk); the
-// targets are touched only by Commit, once every output is staged. Commit keeps
+// (through the atomic writer, so a staged file is complete and its data on
+// disk); the targets are touched only by Commit, once every output is staged.
+// Commit syncs the folders once before the first target is replaced (the staged
+// files and second names are then on disk) and once after the last. Commit keeps
 // a second name for every target it replaces or removes, renames the staged
 // files over the targets, and on a failure puts every target back as it was;
 // the outputs of the previous compile are thus never left half replaced. A set
@@ -46,6 +48,7 @@ private:
         QString Previous;   // the second name of the target's old content, when kept
     };
     void restore(size_t replaced);
+    bool syncFolders() const;
     void dropPrevious();
     [[noreturn]] static void fail(const QString& target);
 

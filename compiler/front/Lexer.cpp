@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -187,9 +188,11 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* moni
 
 void TLexicalAnalyzer::NextToken(TToken& token)
 {
-    PreviousToken = token_;
     if (monitor_ && monitor_->AbortRequested())
         throw EAbort("Compilation aborted by user");
+    // The current token becomes the previous one without a copy of its text,
+    // which is cleared for the new token.
+    PreviousToken = std::move(token_);
     token_.Text.clear();
     if (atEnd())
         throw EEndOfFile("Unexpected end of file");

@@ -15,7 +15,10 @@ static QString filePathFor(const QString& taskPath, const char* extension)
 
 void TObjectFile::ObjCreate(const QString& taskPath)
 {
+    // Room for the largest task's code: its bytes are appended one instruction
+    // at a time and never moved as it grows.
     code_.clear();
+    code_.reserve(kMaxSize + 16);
     open_ = false;
     taskPath_ = taskPath;
     filePath_ = filePathFor(taskPath, ".OBJ");
