@@ -197,6 +197,29 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
     return true;
 }
 
+bool syncFilesData(const std::vector<QString>& paths, QString* failed)
+{
+    std::vector<int> fds;
+    const QString* bad = nullptr;
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            bad = &path;
+            break;
+        }
+        fds.push_back(fd);
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (::fdatasync(fds[i]) != 0 && !bad)
+            bad = &paths[i];
+        ::close(fds[i]);
+    }
+    if (bad && failed)
+        *failed = *bad;
+    return !bad;
+}
+
 bool readWholeFile(const QString& path, QByteArray& content, QString* error)
 {
     QFile file(path);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 // Whether a rewrite waits for the disk. Synced: the data (and the folder
 // entry) are on the disk when the call returns. Unsynced: the rewrite is still
@@ -34,6 +35,12 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
 // Puts the entries of the folder holding `path` on the disk (the names its
 // renames, links and new files gave); false when the folder cannot be synced.
 bool syncFolderOf(const QString& path);
+
+// Puts the data of several existing files on the disk: the writing back of
+// all of them is started first and then each is waited for, so the disk works
+// on them together and one wait's journal commit serves the others. False when
+// a file cannot be opened or synced; failed (when given) is then its path.
+bool syncFilesData(const std::vector<QString>& paths, QString* failed = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr);

@@ -65,9 +65,10 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
 {
     if (isFolder(target))
         fail(target);
-    // The data now, the folder entry with the whole set in Commit.
+    // Whole under its staging name now; its data and folder entry go to the
+    // disk with the whole set's in Commit.
     QString staged = besideTarget(target, ".staged");
-    if (!writeFileAtomic(staged, content, nullptr, FileSync::DataOnly))
+    if (!writeFileAtomic(staged, content, nullptr, FileSync::Unsynced))
         fail(target);
     for (Output& o : outputs_) {
         if (o.Target == target) {
@@ -104,6 +105,19 @@ void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_bac
 
 void TOutputSet::Commit()
 {
+    std::vector<QString> staged;
+    for (const Output& o : outputs_)
+        if (!o.Staged.isEmpty())
+            staged.push_back(o.Staged);
+    QString failed;
+    if (!syncFilesData(staged, &failed)) {
+        QString target;
+        for (const Output& o : outputs_)
+            if (o.Staged == failed)
+                target = o.Target;
+        Discard();
+        fail(target);
+    }
     for (Output& o : outputs_) {
         if (!exists(o.Target))
             continue;
