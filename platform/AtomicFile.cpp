@@ -27,16 +27,17 @@ mode_t modeFor(const QString& path)
     return 0666 & ~mask;
 }
 
-void syncFolder(const QString& path)
+} // namespace
+
+bool syncFolderOf(const QString& path)
 {
     const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (dir < 0)
+        return false;
+    const bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
 }
-
-} // namespace
 
 AtomicWriter::~AtomicWriter() { discard(); }
 
@@ -89,7 +90,7 @@ bool AtomicWriter::commit()
         const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}};
         ::futimens(fd_, times);
     }
-    const bool synced = sync_ == FileSync::Synced;
+    const bool synced = sync_ != FileSync::Unsynced;
     if (synced && (time_.isValid() ? ::fsync(fd_) : ::fdatasync(fd_)) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     const int fd = fd_;
@@ -99,8 +100,8 @@ bool AtomicWriter::commit()
     if (::rename(temp_.constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     temp_.clear();
-    if (synced)
-        syncFolder(path_);
+    if (sync_ == FileSync::Synced)
+        syncFolderOf(path_);
     return true;
 }
 
@@ -173,13 +174,13 @@ QByteArray linkBeside(const QByteArray& from, const QString& target)
 
 } // namespace
 
-bool linkFileAtomic(const QString& existing, const QString& target, QString* error)
+bool linkFileAtomic(const QString& existing, const QString& target, QString* error, FileSync sync)
 {
     const QByteArray from = QFile::encodeName(existing);
     const QByteArray to = QFile::encodeName(target);
     if (QFileInfo(existing).isDir() || QFileInfo(target).isDir())
         return linkFailed(error, QStringLiteral("Cannot link"), target, EISDIR);
-    if (!syncData(from))
+    if (sync != FileSync::Unsynced && !syncData(from))
         return linkFailed(error, QStringLiteral("Cannot sync"), existing, errno);
     if (sameFile(from, to))
         return true;
@@ -191,8 +192,32 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
         ::unlink(temp.constData());
         return linkFailed(error, QStringLiteral("Cannot link"), target, err);
     }
-    syncFolder(target);
+    if (sync == FileSync::Synced)
+        syncFolderOf(target);
     return true;
+}
+
+bool syncFilesData(const std::vector<QString>& paths, QString* failed)
+{
+    std::vector<int> fds;
+    const QString* bad = nullptr;
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            bad = &path;
+            break;
+        }
+        fds.push_back(fd);
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (::fdatasync(fds[i]) != 0 && !bad)
+            bad = &paths[i];
+        ::close(fds[i]);
+    }
+    if (bad && failed)
+        *failed = *bad;
+    return !bad;
 }
 
 bool readWholeFile(const QString& path, QByteArray& content, QString* error)

@@ -5,13 +5,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 // Whether a rewrite waits for the disk. Synced: the data (and the folder
 // entry) are on the disk when the call returns. Unsynced: the rewrite is still
 // whole or not there at all for every reader, and survives the writer being
 // killed, but an operating-system crash may lose it; for progress traces
-// written many times a second.
-enum class FileSync { Synced, Unsynced };
+// written many times a second. DataOnly: the data is on the disk when the call
+// returns but the folder entry may not be yet; for a batch of files whose
+// writer then syncs their folder once (syncFolderOf) instead of once a file.
+enum class FileSync { Synced, Unsynced, DataOnly };
 
 // Writes the whole content; on failure the target is untouched, the temporary
 // file removed, and error (when given) says what failed. Returns true on success.
@@ -25,7 +28,19 @@ bool writeFileAtomic(const QString& path, const QByteArray& content, QString* er
 // the second name keeps the present bytes. False, with the target untouched,
 // where no link can be made (a file system without hard links, another file
 // system, a missing folder); error (when given) says why.
-bool linkFileAtomic(const QString& existing, const QString& target, QString* error = nullptr);
+// With FileSync::DataOnly the folder is left to the caller to sync.
+bool linkFileAtomic(const QString& existing, const QString& target, QString* error = nullptr,
+                    FileSync sync = FileSync::Synced);
+
+// Puts the entries of the folder holding `path` on the disk (the names its
+// renames, links and new files gave); false when the folder cannot be synced.
+bool syncFolderOf(const QString& path);
+
+// Puts the data of several existing files on the disk: the writing back of
+// all of them is started first and then each is waited for, so the disk works
+// on them together and one wait's journal commit serves the others. False when
+// a file cannot be opened or synced; failed (when given) is then its path.
+bool syncFilesData(const std::vector<QString>& paths, QString* failed = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr);

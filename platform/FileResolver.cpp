@@ -17,30 +17,63 @@ namespace {
 // Whether an entry could equal a part of `length` characters whatever the
 // case: a name never decodes to more characters than it has bytes, and an
 // ASCII one to exactly as many. Spares decoding the folder's other names.
-bool mayMatch(const char* name, qsizetype length)
+bool mayMatch(const char* name, qsizetype length, bool& ascii)
 {
     qsizetype bytes = 0;
-    bool ascii = true;
+    ascii = true;
     for (; name[bytes]; ++bytes)
         ascii = ascii && (static_cast<unsigned char>(name[bytes]) < 0x80);
     return ascii ? bytes == length : bytes >= length;
 }
 
-// The name of the entry of `folder` that equals `part` without regard to case,
-// the exact name first; empty when there is none.
-QString findEntry(const QString& folder, const QString& part)
+// The part's bytes when it is all ASCII (its case folds byte by byte), else empty.
+QByteArray asciiBytes(const QString& part)
 {
-    if (QFileInfo::exists(folder + QLatin1Char('/') + part))
+    QByteArray bytes;
+    bytes.reserve(part.size());
+    for (const QChar c : part) {
+        if (c.unicode() >= 0x80)
+            return QByteArray();
+        bytes.append(char(c.unicode()));
+    }
+    return bytes;
+}
+
+bool equalAsciiNoCase(const char* name, const QByteArray& part)
+{
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        char a = name[i], b = part[i];
+        if (a >= 'a' && a <= 'z')
+            a = char(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z')
+            b = char(b - 'a' + 'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// The name of the entry of `folder` that equals `part` without regard to case,
+// the exact name first (unless the caller knows there is none); empty when
+// there is none.
+QString findEntry(const QString& folder, const QString& part, bool exactChecked = false)
+{
+    if (!exactChecked && QFileInfo::exists(folder + QLatin1Char('/') + part))
         return part;
     // Of several names that differ only in case, the first in code order, so
     // the answer never depends on the folder's order. No sorted list of the
     // whole folder is built: a compile asks for many files that do not exist.
+    // An ASCII name against an ASCII part is compared as bytes, undecoded.
     QString found;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return found;
+    const QByteArray ascii = asciiBytes(part);
     while (const dirent* e = ::readdir(dir)) {
-        if (!mayMatch(e->d_name, part.size()))
+        bool asciiName = false;
+        if (!mayMatch(e->d_name, part.size(), asciiName))
+            continue;
+        if (asciiName && !ascii.isEmpty() && !equalAsciiNoCase(e->d_name, ascii))
             continue;
         const QString name = QFile::decodeName(e->d_name);
         if (name.compare(part, Qt::CaseInsensitive) == 0 && name != QLatin1String(".") &&
@@ -81,7 +114,7 @@ QString resolvePath(const QString& path)
         const QString folder = normalized.left(slash);
         const QString last = normalized.mid(slash + 1);
         if (!isSpecial(last) && QFileInfo(folder).isDir()) {
-            const QString entry = findEntry(folder, last);
+            const QString entry = findEntry(folder, last, true);
             return folder + QLatin1Char('/') + (entry.isEmpty() ? last : entry);
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -45,13 +46,13 @@ bool removeFile(const QString& path)
 }
 
 // A second name for the target's present content: a link where one can be
-// made, else a copy.
+// made, else a copy. Its folder entry is synced with the others in Commit.
 bool keepPrevious(const QString& target, const QString& previous)
 {
-    if (linkFileAtomic(target, previous))
+    if (linkFileAtomic(target, previous, nullptr, FileSync::DataOnly))
         return true;
     QByteArray content;
-    return readWholeFile(target, content) && writeFileAtomic(previous, content);
+    return readWholeFile(target, content) && writeFileAtomic(previous, content, nullptr, FileSync::DataOnly);
 }
 
 }   // namespace
@@ -64,8 +65,10 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
 {
     if (isFolder(target))
         fail(target);
+    // Whole under its staging name now; its data and folder entry go to the
+    // disk with the whole set's in Commit.
     QString staged = besideTarget(target, ".staged");
-    if (!writeFileAtomic(staged, content))
+    if (!writeFileAtomic(staged, content, nullptr, FileSync::Unsynced))
         fail(target);
     for (Output& o : outputs_) {
         if (o.Target == target) {
@@ -102,6 +105,19 @@ void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_bac
 
 void TOutputSet::Commit()
 {
+    std::vector<QString> staged;
+    for (const Output& o : outputs_)
+        if (!o.Staged.isEmpty())
+            staged.push_back(o.Staged);
+    QString failed;
+    if (!syncFilesData(staged, &failed)) {
+        QString target;
+        for (const Output& o : outputs_)
+            if (o.Staged == failed)
+                target = o.Target;
+        Discard();
+        fail(target);
+    }
     for (Output& o : outputs_) {
         if (!exists(o.Target))
             continue;
@@ -114,6 +130,15 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
+    // Every staged file and every second name is on the disk before the first
+    // target is replaced: one folder sync for the whole set rather than one
+    // per file.
+    if (!syncFolders()) {
+        QString target = outputs_.empty() ? QString() : outputs_.front().Target;
+        dropPrevious();
+        Discard();
+        fail(target);
+    }
     for (size_t i = 0; i < outputs_.size(); ++i) {
         const Output& o = outputs_[i];
         bool done = o.Staged.isEmpty() ? (!exists(o.Target) || removeFile(o.Target)) : renameOver(o.Staged, o.Target);
@@ -125,11 +150,27 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
+    // The new set's names on the disk before the old contents' second names go.
+    syncFolders();
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)
         removeFile(path);
     workingFiles_.clear();
+}
+
+bool TOutputSet::syncFolders() const
+{
+    std::vector<QString> folders;
+    for (const Output& o : outputs_) {
+        QString folder = QFileInfo(o.Target).absolutePath();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    bool ok = true;
+    for (const QString& folder : folders)
+        ok = syncFolderOf(folder + "/.") && ok;
+    return ok;
 }
 
 // Puts back the targets of the first `replaced` outputs.

@@ -2,10 +2,13 @@
 // TOutputSet: the files of one compile, replaced all together or not at all.
 //
 // Each output is first written whole beside its target under a staging name
-// (through the atomic writer, so a staged file is complete and on disk); the
-// targets are touched only by Commit, once every output is staged. Commit keeps
-// a second name for every target it replaces or removes, renames the staged
-// files over the targets, and on a failure puts every target back as it was;
+// (through the atomic writer, so a staged file is complete or absent); the
+// targets are touched only by Commit, once every output is staged. Commit puts
+// the staged files' data on the disk all together, keeps a second name for
+// every target it replaces or removes, syncs the folders once (the staged files
+// and second names are then on disk) before the first target is replaced and
+// once after the last. It renames the staged files over the targets, and on a
+// failure puts every target back as it was;
 // the outputs of the previous compile are thus never left half replaced. A set
 // destroyed without a commit removes what it staged.
 //
@@ -46,6 +49,7 @@ private:
         QString Previous;   // the second name of the target's old content, when kept
     };
     void restore(size_t replaced);
+    bool syncFolders() const;
     void dropPrevious();
     [[noreturn]] static void fail(const QString& target);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,18 @@ QChar charOf(uint8_t c)
 }
 
 QString textOf(uint8_t c) { return QString(charOf(c)); }
+
+// The text of a one-character token, shared rather than allocated per token.
+const QString& oneCharText(uint8_t c)
+{
+    static const std::array<QString, 256> table = [] {
+        std::array<QString, 256> t;
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = textOf(uint8_t(i));
+        return t;
+    }();
+    return table[c];
+}
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool isUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
@@ -187,9 +200,11 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* moni
 
 void TLexicalAnalyzer::NextToken(TToken& token)
 {
-    PreviousToken = token_;
     if (monitor_ && monitor_->AbortRequested())
         throw EAbort("Compilation aborted by user");
+    // The current token becomes the previous one without a copy of its text,
+    // which is cleared for the new token.
+    PreviousToken = std::move(token_);
     token_.Text.clear();
     if (atEnd())
         throw EEndOfFile("Unexpected end of file");
@@ -276,7 +291,7 @@ void TLexicalAnalyzer::single(uint8_t kind, uint8_t c)
 {
     token_.Position = uint16_t(lastOffset());
     token_.Kind = kind;
-    append(c);
+    token_.Text = oneCharText(c);
 }
 
 void TLexicalAnalyzer::scanGreater()

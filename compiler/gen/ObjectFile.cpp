@@ -15,7 +15,10 @@ static QString filePathFor(const QString& taskPath, const char* extension)
 
 void TObjectFile::ObjCreate(const QString& taskPath)
 {
+    // Room for the largest task's code: its bytes are appended one instruction
+    // at a time and never moved as it grows.
     code_.clear();
+    code_.reserve(kMaxSize + 16);
     open_ = false;
     taskPath_ = taskPath;
     filePath_ = filePathFor(taskPath, ".OBJ");
@@ -28,39 +31,39 @@ void TObjectFile::ObjClose()
 {
     if (!open_)
         return;
-    if (!writeFileAtomic(filePath_, code_, nullptr, FileSync::Unsynced))
+    if (!writeFileAtomic(filePath_, QByteArray::fromRawData(code_.data(), qsizetype(code_.size())), nullptr,
+                         FileSync::Unsynced))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
 }
 
 void TObjectFile::ObjCheckSize() const
 {
-    if (open_ && code_.size() > kMaxSize)
+    if (open_ && CodeSize() > kMaxSize)
         throw ESyntaxic("Task too big");
 }
 
 void TObjectFile::AppendWord(uint16_t w)
 {
-    const char bytes[2] = {static_cast<char>(w), static_cast<char>(w >> 8)};
-    code_.append(bytes, 2);
+    code_.push_back(static_cast<char>(w));
+    code_.push_back(static_cast<char>(w >> 8));
 }
 
 void TObjectFile::AppendDWord(uint32_t d)
 {
-    const char bytes[4] = {static_cast<char>(d), static_cast<char>(d >> 8), static_cast<char>(d >> 16),
-                           static_cast<char>(d >> 24)};
-    code_.append(bytes, 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        code_.push_back(static_cast<char>(d >> shift));
 }
 
-static void putWord(QByteArray& bytes, qsizetype at, uint16_t value)
+static void putWord(char* bytes, qsizetype size, qsizetype at, uint16_t value)
 {
-    if (at < 0 || at + 2 > bytes.size())
+    if (at < 0 || at + 2 > size)
         throw std::out_of_range("word position outside the code");
     bytes[at] = static_cast<char>(value & 0xFF);
     bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
-void TObjectFile::PatchWord(uint16_t at, uint16_t value) { putWord(code_, at, value); }
+void TObjectFile::PatchWord(uint16_t at, uint16_t value) { putWord(code_.data(), qsizetype(code_.size()), at, value); }
 
 // Rewrites words of an existing file at the positions that positionFor gives
 // for the file's size, in one read and one rewrite; false (the file untouched)
@@ -78,7 +81,7 @@ static bool patchFileWords(const QString& path, const std::vector<TNumberPatch>&
         const qsizetype at = positionFor(bytes.size(), p.At);
         if (at < 0 || at + 2 > bytes.size())
             return false;
-        putWord(bytes, at, p.Value);
+        putWord(bytes.data(), bytes.size(), at, p.Value);
     }
     return writeFileAtomic(path, bytes, nullptr, FileSync::Unsynced);
 }
@@ -99,7 +102,7 @@ void PatchTaskNumbers(TObjectFile& current, const QString& taskPath, const std::
     const QString objPath = filePathFor(taskPath, ".OBJ");
     if (current.IsOpen() && sameFile(filePathFor(current.TaskPath(), ".OBJ"), objPath)) {
         for (const TNumberPatch& p : patches) {
-            if (p.At + 2 > current.Code().size())
+            if (p.At + 2 > current.CodeSize())
                 throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
             current.PatchWord(p.At, p.Value);
         }

@@ -42,8 +42,9 @@ public:
     uint16_t ObjPosition() const { return static_cast<uint16_t>(code_.size()); }
 
     // Appending (no size check; the emitting operations check once per
-    // instruction).
-    void AppendByte(uint8_t b) { code_.append(static_cast<char>(b)); }
+    // instruction). Every byte of every instruction comes here: a plain buffer
+    // of the largest task's size, appended to in line.
+    void AppendByte(uint8_t b) { code_.push_back(static_cast<char>(b)); }
     void AppendWord(uint16_t w);
     void AppendDWord(uint32_t d);
 
@@ -51,14 +52,15 @@ public:
     // would reach beyond the code is a fault of the caller: std::out_of_range.
     void PatchWord(uint16_t at, uint16_t value);
 
-    // The code so far.
-    const QByteArray& Code() const { return code_; }
+    // The code so far (a copy).
+    QByteArray Code() const { return QByteArray(code_.data(), qsizetype(code_.size())); }
+    qsizetype CodeSize() const { return qsizetype(code_.size()); }
 
     // The path (without extension) of the open object file; empty when closed.
     QString TaskPath() const { return open_ ? taskPath_ : QString(); }
 
 private:
-    QByteArray code_;
+    std::vector<char> code_;
     QString taskPath_;   // as given
     QString filePath_;   // the file on disk
     bool open_ = false;

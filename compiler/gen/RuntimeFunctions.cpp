@@ -1,4 +1,6 @@
 #include "compiler/gen/RuntimeFunctions.h"
+#include <array>
+#include <cstddef>
 
 namespace {
 constexpr RuntimeKind S = RuntimeKind::System;
@@ -226,10 +228,18 @@ const std::vector<TRuntimeFunction>& RuntimeFunctions() { return kFunctions; }
 
 const TRuntimeFunction* FindRuntimeFunction(RuntimeKind kind, uint8_t number)
 {
-    for (const TRuntimeFunction& f : kFunctions)
-        if (f.kind == kind && f.number == number)
-            return &f;
-    return nullptr;
+    // Every call the compiler generates looks its function up: a table by kind
+    // and number, the first entry of the list for each, built once.
+    static const std::array<const TRuntimeFunction*, 512> byNumber = [] {
+        std::array<const TRuntimeFunction*, 512> t{};
+        for (const TRuntimeFunction& f : kFunctions) {
+            const TRuntimeFunction*& slot = t[std::size_t(f.kind == RuntimeKind::User) * 256 + f.number];
+            if (slot == nullptr)
+                slot = &f;
+        }
+        return t;
+    }();
+    return byNumber[std::size_t(kind == RuntimeKind::User) * 256 + number];
 }
 
 uint16_t RuntimeCallWord(RuntimeKind kind, uint8_t number)
