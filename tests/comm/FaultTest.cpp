@@ -144,11 +144,13 @@ TEST_F(FaultTest, NoFaultYieldsSuccessWithWrongData)
 TEST_F(FaultTest, DroppedLinkComesBack)
 {
     faults([](TSimFaults& f) { f.dropAfter = 2; f.dropFor = 3; });
+    // Frames, not time, bring the link down and back: a wait of half a second
+    // keeps a loaded machine's late replies from counting as dropped ones.
     std::vector<uint8_t> results;
     for (int i = 0; i < 7; ++i) {
         tInfoDuPC q = makeRequest(M::msgGetVersion);
         tInfoVersPC a;
-        results.push_back(send(q, a, 1, 1));
+        results.push_back(send(q, a, 5, 1));
     }
     EXPECT_EQ(results, (std::vector<uint8_t>{0, 0, 1, 1, 1, 0, 0}));
 }
