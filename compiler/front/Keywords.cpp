@@ -1,6 +1,8 @@
 #include "compiler/front/Keywords.h"
-#include <QHash>
+#include "compiler/base/NameHash.h"
+#include <array>
 #include <span>
+#include <string_view>
 
 // The reserved words of the task language, sorted by character code (a text
 // that begins another sorts first), with their codes. The code is not the place
@@ -359,29 +361,58 @@ const TKeyword kKeywords[kKeywordCount] = {
     {"_VARIABTVK", 349},
 };
 
-// The table by word, built once: a lookup hashes the word instead of
-// comparing it with a dozen entries. Of equal words the first row counts.
-const QHash<QString, uint16_t>& keywordIndex()
+// The table by word, built once: open addressing over the compiler's name
+// hash, four times as many slots as words, so that a lookup hashes the word
+// once and compares it with one entry or two. Of equal words the first row
+// counts. Words with "@" are left out: they never match.
+struct TKeywordSlot {
+    const char* text = nullptr;
+    uint32_t hash = 0;
+    uint16_t length = 0;
+    uint16_t code = 0;
+};
+constexpr size_t kSlotCount = 2048;
+static_assert(kSlotCount >= 4 * kKeywordCount && (kSlotCount & (kSlotCount - 1)) == 0);
+
+const std::array<TKeywordSlot, kSlotCount>& keywordIndex()
 {
-    static const QHash<QString, uint16_t> index = [] {
-        QHash<QString, uint16_t> h;
-        h.reserve(int(kKeywordCount));
+    static const std::array<TKeywordSlot, kSlotCount> index = [] {
+        std::array<TKeywordSlot, kSlotCount> table{};
         for (const TKeyword& k : std::span(kKeywords, kKeywordCount)) {
-            const QString word = QString::fromLatin1(k.Text);
-            if (!h.contains(word))
-                h.insert(word, k.Code);
+            const std::string_view word(k.Text);
+            if (word.find('@') != std::string_view::npos)
+                continue;
+            const uint32_t hash = HashName(word);
+            size_t i = hash & (kSlotCount - 1);
+            while (table[i].text && std::string_view(table[i].text) != word)
+                i = (i + 1) & (kSlotCount - 1);
+            if (!table[i].text)
+                table[i] = {k.Text, hash, uint16_t(word.size()), k.Code};
         }
-        return h;
+        return table;
     }();
     return index;
 }
+
 }   // namespace
 
 const TKeyword* KeywordTable() { return kKeywords; }
 
-uint16_t FindKeyword(const QString& text)
+uint16_t FindKeyword(QStringView text)
 {
-    if (text.contains(QLatin1Char('@')))
-        return 0;
-    return keywordIndex().value(text, 0);
+    const auto& table = keywordIndex();
+    const uint32_t hash = HashName(text);
+    for (size_t i = hash & (kSlotCount - 1); table[i].text; i = (i + 1) & (kSlotCount - 1)) {
+        const TKeywordSlot& k = table[i];
+        if (k.hash != hash || k.length != text.size())
+            continue;
+        qsizetype c = 0;
+        while (c < text.size() && text[c].unicode() == uint8_t(k.text[c]))
+            ++c;
+        if (c == text.size())
+            return k.code;
+    }
+    return 0;
 }
+
+uint16_t FindKeyword(const QString& text) { return FindKeyword(QStringView(text)); }
