@@ -245,12 +245,24 @@ public:
 
 private:
     // Listing helpers: the banner of a routine, and one instruction line.
-    void banner(const char* routine);
+    // Every routine of the generator calls them, so the test of the switches
+    // is made in line and the text is built only when a listing is written.
+    void banner(const char* routine)
+    {
+        if (listing())
+            writeBanner(routine);
+    }
     void line(const QString& mnemonic, const QString& operand1 = QString(), const QString& operand2 = QString(),
               const QString& comment = QString());
     // The same for literal texts, turned into strings only when a listing is written.
-    void line(const char* mnemonic, const char* operand1 = "", const char* operand2 = "", const char* comment = "");
+    void line(const char* mnemonic, const char* operand1 = "", const char* operand2 = "", const char* comment = "")
+    {
+        if (listing())
+            writeLine(mnemonic, operand1, operand2, comment);
+    }
     bool listing() const { return listing_.AsmSwitch || listing_.LstSwitch; }
+    void writeBanner(const char* routine);
+    void writeLine(const char* mnemonic, const char* operand1, const char* operand2, const char* comment);
 
     // Shared sequences
     void popRightLeft16();   // POP BX; POP AX
