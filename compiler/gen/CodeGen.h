@@ -23,6 +23,7 @@
 #include "compiler/gen/OperationCodes.h"
 #include "compiler/gen/Registers.h"
 #include "compiler/gen/RuntimeFunctions.h"
+#include <QAnyStringView>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -73,8 +74,9 @@ public:
     void GeneAsmInit(uint8_t taskNumber, uint16_t contextBase);
     // A runtime call; the function removes its arguments (counted from the
     // runtime table) and answers in registers.
-    void GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment);
-    void GeneAsmCallUserFunction(TUserFunction f, const QString& comment);
+    // The comment is text for the listing only, turned into a string only when one is written.
+    void GeneAsmCallSystemFunction(TSystemFunction f, QAnyStringView comment);
+    void GeneAsmCallUserFunction(TUserFunction f, QAnyStringView comment);
     void GeneAsmCallscheduler();
     void GeneAsmCallSuivant();
     void GeneAsmMovBL(uint8_t value);
@@ -273,7 +275,7 @@ private:
     void clearAH();   // XOR AH,AH ;Do a logical XOR
     void maskBit0();   // AND AX,0001h
     void pushAX();   // PUSH AX
-    void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
+    void pushEAX(const char* operand = "EAX", const char* comment = "");
     // How the listing names the register SETcc sets: AL for the equality
     // tests, AX for the other comparisons (the instruction always sets AL).
     enum class SetOperand { AL, AX };
@@ -282,8 +284,8 @@ private:
     void compare16(SetCC setcc, const char* setName, SetOperand listed);
     void compare32(SetCC setcc, const char* setName, SetOperand listed);
     void setAndPush(SetCC setcc, const char* setName, SetOperand listed);
-    void runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment);   // with its banner
-    void runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment);   // INT 0EDh; DW
+    void runtimeCall(RuntimeKind kind, uint8_t number, QAnyStringView comment);   // with its banner
+    void runtimeCallBody(RuntimeKind kind, uint8_t number, QAnyStringView comment);   // INT 0EDh; DW
     void realOperation(RuntimeKind kind, uint8_t function, const char* comment);
     void realCompare(TSystemFunction function, const char* comment);
     void stringCompare();

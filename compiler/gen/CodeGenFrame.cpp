@@ -57,30 +57,30 @@ void TCodeGenerator::GeneAsmInit(uint8_t taskNumber, uint16_t contextBase)
     enc_.ObjMovMemReg16(Mod::NoDisp, BP, Rm::Direct, bpSlot);
 }
 
-void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment)
+void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, QAnyStringView comment)
 {
     banner(kind == RuntimeKind::System ? "GeneAsmCallSystemFunction" : "GeneAsmCallUserFunction");
     runtimeCallBody(kind, number, comment);
 }
 
-void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment)
+void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, QAnyStringView comment)
 {
     if (listing())
         line("INT", "0EDh", "", kind == RuntimeKind::System ? "System function" : "User function");
     enc_.ObjInt(0xED);
     const uint16_t word = RuntimeCallWord(kind, number);
     if (listing())
-        line("DW", hexWord(word), "", comment);
+        line("DW", hexWord(word), "", comment.toString());
     enc_.ObjWord(word);
     enc_.AdjustStack(-RuntimeArgumentBytes(kind, number));
 }
 
-void TCodeGenerator::GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment)
+void TCodeGenerator::GeneAsmCallSystemFunction(TSystemFunction f, QAnyStringView comment)
 {
     runtimeCall(RuntimeKind::System, RuntimeNumber(f), comment);
 }
 
-void TCodeGenerator::GeneAsmCallUserFunction(TUserFunction f, const QString& comment)
+void TCodeGenerator::GeneAsmCallUserFunction(TUserFunction f, QAnyStringView comment)
 {
     runtimeCall(RuntimeKind::User, RuntimeNumber(f), comment);
 }

@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
 #include <QStringList>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -49,7 +50,9 @@ void GeneLineMarker(TCompileState& s)
 
 QString NewLabelName(TCompileState& s)
 {
-    return QStringLiteral("_LAB") + QString::number(s.LabelCounter++, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    char name[12];
+    std::snprintf(name, sizeof name, "_LAB%04X", unsigned(s.LabelCounter++));
+    return QString::fromLatin1(name);
 }
 
 void TTraceScope::enter(const QString& entry, const QString& exit)

@@ -41,7 +41,7 @@ const char* const kAffectExit[] = {"End of Bit affect",  "End of Affect",    "En
 
 void callUser(TCompileState& s, TUserFunction f)
 {
-    s.Gen.GeneAsmCallUserFunction(f, QString::fromLatin1(FindRuntimeFunction(f)->comment));
+    s.Gen.GeneAsmCallUserFunction(f, QLatin1String(FindRuntimeFunction(f)->comment));
 }
 
 TUserFunction userFunction(TUserFunction first, TValueType t)
