@@ -31,13 +31,20 @@ QChar charOf(uint8_t c)
 
 QString textOf(uint8_t c) { return QString(charOf(c)); }
 
-// The text of a one-character token, shared rather than allocated per token.
+// The text of a one-character token, over a static table as a string literal
+// is: shared rather than allocated, and copied without a reference count.
 const QString& oneCharText(uint8_t c)
 {
+    static const std::array<char16_t, 256> units = [] {
+        std::array<char16_t, 256> u{};
+        for (int i = 0; i < 256; ++i)
+            u[size_t(i)] = charOf(uint8_t(i)).unicode();
+        return u;
+    }();
     static const std::array<QString, 256> table = [] {
         std::array<QString, 256> t;
-        for (int i = 0; i < 256; ++i)
-            t[size_t(i)] = textOf(uint8_t(i));
+        for (size_t i = 0; i < 256; ++i)
+            t[i] = QString::fromRawData(reinterpret_cast<const QChar*>(&units[i]), 1);
         return t;
     }();
     return table[c];

@@ -5,6 +5,14 @@
 // hashes the word once, every token of the word shares one text instead of
 // allocating its own, and the keyword table and the symbol lists are searched
 // once per word, since they stay the same while the analyser reads.
+//
+// The texts themselves are kept for the life of the process, each distinct
+// text once, and a token's text refers to them without owning them (as a
+// string literal does): the parser copies the current token's text at every
+// step, and a copy of an owned string costs an atomic reference count, which
+// is slow on some machines; a copy kept anywhere, for any time, stays valid.
+// The kept texts are bounded (a few megabytes); past that a text is allocated
+// as usual. Like the compiler's globals, one compile uses them at a time.
 #include "compiler/front/FrontStage.h"
 #include <QString>
 #include <QStringView>
