@@ -10,20 +10,36 @@
 #include <cstdint>
 #include <string_view>
 
+// The hash built one unit at a time, as a scanner reads a word.
+class TNameHash {
+public:
+    void Add(uint32_t unit)
+    {
+        h_ ^= unit;
+        h_ *= 16777619u;
+    }
+    uint32_t Value() const
+    {
+        uint32_t h = h_;
+        h ^= h >> 15;
+        h *= 0x2c1b3c6du;
+        h ^= h >> 12;
+        return h;
+    }
+
+private:
+    uint32_t h_ = 2166136261u;
+};
+
 namespace namehash {
 
 template <typename Unit>
 inline uint32_t units(const Unit* text, size_t size)
 {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i) {
-        h ^= uint32_t(text[i]);
-        h *= 16777619u;
-    }
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h;
+    TNameHash h;
+    for (size_t i = 0; i < size; ++i)
+        h.Add(uint32_t(text[i]));
+    return h.Value();
 }
 
 }   // namespace namehash

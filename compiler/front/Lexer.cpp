@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 #include "compiler/base/DebugIni.h"
+#include "compiler/base/NameHash.h"
 #include "compiler/front/Keywords.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
@@ -242,15 +243,20 @@ void TLexicalAnalyzer::progress()
 // The characters of the token being read: at most 255, more are dropped. A
 // token's text is made from them once it is whole, shared through the words
 // read so far.
+// The characters are hashed as they come, for the lookup in the words read.
 struct TLexicalAnalyzer::TTokenChars {
     char16_t units[kMaxText];
     int length = 0;
+    TNameHash hash;
     void add(char16_t c)
     {
-        if (length < kMaxText)
+        if (length < kMaxText) {
             units[length++] = c;
+            hash.Add(c);
+        }
     }
     QStringView view() const { return QStringView(units, length); }
+    TWordCache::TWord& in(TWordCache& words) const { return words.Get(view(), hash.Value()); }
 };
 
 // An end-of-line token placed on the last character consumed.
@@ -357,7 +363,7 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         case '%':
         case '&': {
             word.add(c);
-            const TWordCache::TWord& w = words_->Get(word.view());
+            const TWordCache::TWord& w = word.in(*words_);
             token_.Text = w.Text;
             token_.Code = w.Code;
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
@@ -368,19 +374,19 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         }
         case '~':
             word.add(c);
-            token_.Text = words_->Get(word.view()).Text;
+            token_.Text = word.in(*words_).Text;
             token_.Kind = tkLocalBitVariable;
             return;
         case ':':
-            token_.Text = words_->Get(word.view()).Text;
+            token_.Text = word.in(*words_).Text;
             token_.Kind = tkLabel;
             return;
         default:
             putBack();
-            return classifyWord(words_->Get(word.view()));
+            return classifyWord(word.in(*words_));
         }
     }
-    classifyWord(words_->Get(word.view()));
+    classifyWord(word.in(*words_));
 }
 
 // A word without suffix: truth constant, keyword, project symbol or unknown.
@@ -463,7 +469,7 @@ void TLexicalAnalyzer::scanNumber(uint8_t first)
             token_.Text = QString::number(value);
         } else {
             value = decToInt(digits);
-            token_.Text = words_->Get(digits).Text;   // the text stays as written
+            token_.Text = chars.in(*words_).Text;   // the text stays as written
         }
     }
     token_.Kind = integerKind(value);
@@ -487,7 +493,7 @@ void TLexicalAnalyzer::scanReal(TTokenChars& chars)
         }
         chars.add(c);
     }
-    token_.Text = words_->Get(chars.view()).Text;
+    token_.Text = chars.in(*words_).Text;
 }
 
 void TLexicalAnalyzer::scanString()
@@ -507,7 +513,7 @@ void TLexicalAnalyzer::scanString()
     }
     token_.Kind = tkLocalStringConstant;
     if (chars.length > 0)   // an empty string keeps the cleared text
-        token_.Text = words_->Get(chars.view()).Text;
+        token_.Text = chars.in(*words_).Text;
     token_.Len = uint16_t(chars.length);
 }
 

@@ -86,11 +86,12 @@ TTextPool& textPool()
 
 }   // namespace
 
-TWordCache::TWord& TWordCache::Get(QStringView text)
+TWordCache::TWord& TWordCache::Get(QStringView text) { return Get(text, HashName(text)); }
+
+TWordCache::TWord& TWordCache::Get(QStringView text, uint32_t hash)
 {
     if ((used_ + 1) * 2 > slots_.size())
         grow();
-    const uint32_t hash = HashName(text);
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
     for (;; i = (i + 1) & mask) {

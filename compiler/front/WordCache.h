@@ -38,6 +38,8 @@ public:
     // The word of exactly this text, made with its keyword code the first
     // time. The reference is valid until the next call.
     TWord& Get(QStringView text);
+    // The same when the text's HashName is known.
+    TWord& Get(QStringView text, uint32_t hash);
 
 private:
     void grow();

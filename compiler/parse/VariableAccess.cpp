@@ -351,17 +351,12 @@ TValueType TypeOfKind(uint8_t kind)
     return kind >= tkLocalBitVariable ? TValueType(kind - tkLocalBitVariable)
                                       : TValueType((kind - tkGlobalBitConstant) % 8);
 }
-bool IsGlobalConstantKind(uint8_t k) { return k >= tkGlobalBitConstant && k <= tkGlobalStringConstant; }
-bool IsGlobalVariableKind(uint8_t k) { return k >= tkGlobalBitVariable && k <= tkGlobalStringVariable; }
-bool IsLiteralKind(uint8_t k) { return k >= tkLocalBitConstant && k <= tkLocalStringConstant; }
-bool IsLocalVariableKind(uint8_t k) { return k >= tkLocalBitVariable && k <= tkLocalStringVariable; }
 
 uint16_t LocalVariableAddress(TCompileState& s)
 {
     const TToken& t = s.Token();
-    TWordEntry e;
-    if (s.LocalVariables.Find(t.Text, &e) != 0)
-        return e.Address;
+    if (const TWordEntry* e = s.LocalVariables.FindEntry(t.Text); e && e->Kind != 0)
+        return e->Address;
     const int limit = int(s.VariableLimit) - int(THeap::SizeOf(t.Kind));
     if (limit < 0 || s.Heap.Top >= limit)
         throw ESyntaxic("Too many variables");
