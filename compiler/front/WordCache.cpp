@@ -78,6 +78,15 @@ private:
     size_t blockUsed_ = 0;
 };
 
+// A word is a few characters: compared in line rather than through memcmp.
+bool sameUnits(const QChar* a, QStringView b)
+{
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 TTextPool& textPool()
 {
     static TTextPool pool;
@@ -98,8 +107,7 @@ TWordCache::TWord& TWordCache::Get(QStringView text, uint32_t hash)
         TWord& w = slots_[i];
         if (w.Text.isNull())
             break;
-        if (w.Hash == hash && w.Text.size() == text.size() &&
-            std::memcmp(w.Text.constData(), text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0)
+        if (w.Hash == hash && w.Text.size() == text.size() && sameUnits(w.Text.constData(), text))
             return w;
     }
     TWord& w = slots_[i];

@@ -2,7 +2,6 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
 #include <QStringList>
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -50,9 +49,12 @@ void GeneLineMarker(TCompileState& s)
 
 QString NewLabelName(TCompileState& s)
 {
-    char name[12];
-    std::snprintf(name, sizeof name, "_LAB%04X", unsigned(s.LabelCounter++));
-    return QString::fromLatin1(name);
+    // The counter is 16 bits: always four digits.
+    const unsigned n = s.LabelCounter++;
+    static const char kDigits[] = "0123456789ABCDEF";
+    const char name[8] = {'_', 'L', 'A', 'B', kDigits[(n >> 12) & 15], kDigits[(n >> 8) & 15], kDigits[(n >> 4) & 15],
+                          kDigits[n & 15]};
+    return QString::fromLatin1(name, 8);
 }
 
 void TTraceScope::enter(const QString& entry, const QString& exit)

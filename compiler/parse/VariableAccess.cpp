@@ -416,6 +416,39 @@ void ReadGlobalConstant(TCompileState& s)
     s.NextToken();
 }
 
+namespace {
+
+// The value of a literal's text as QString::toUInt and toLongLong read it. The
+// lexer's texts are mostly a few decimal digits, read here at once; any other
+// text (a sign, more digits) goes through Qt's conversion.
+bool shortDecimal(const QString& text, uint32_t& value)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    value = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < '0' || u > '9')
+            return false;
+        value = value * 10 + uint32_t(u - '0');
+    }
+    return true;
+}
+
+uint32_t toUInt(const QString& text)
+{
+    uint32_t v;
+    return shortDecimal(text, v) ? v : text.toUInt();
+}
+
+int64_t toLongLong(const QString& text)
+{
+    uint32_t v;
+    return shortDecimal(text, v) ? int64_t(v) : text.toLongLong();
+}
+
+}   // namespace
+
 void ReadLiteral(TCompileState& s, TValueType as)
 {
     TTraceScope trace(s, kUsingLocalConstant[int(as)], kUsingLocalConstantEnd[int(as)]);
@@ -424,8 +457,8 @@ void ReadLiteral(TCompileState& s, TValueType as)
     switch (as) {
     case TValueType::Bit: g.GeneAsmPushWord(t.Text == QLatin1String("0") ? 0 : 1); break;
     case TValueType::Byte:
-    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(t.Text.toUInt())); break;
-    case TValueType::Long: g.GeneAsmPushLong(uint32_t(t.Text.toLongLong())); break;
+    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(toUInt(t.Text))); break;
+    case TValueType::Long: g.GeneAsmPushLong(uint32_t(toLongLong(t.Text))); break;
     case TValueType::Real: pushRealConstant(s, t.Text); break;
     case TValueType::String: pushStringConstant(s, t.Text.left(t.Len)); break;
     }
