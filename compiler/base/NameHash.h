@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // The hash built one unit at a time, as a scanner reads a word.
 class TNameHash {
@@ -43,6 +44,38 @@ inline uint32_t units(const Unit* text, size_t size)
 }
 
 }   // namespace namehash
+
+// The compiler's name tables (keywords, symbol lists, the words read) are
+// open-addressed: a power-of-two array of slots, at most half used, searched
+// from the hash's own slot onward.
+namespace nametable {
+
+// The first slot from the hash's own onward that is empty or that `matches`.
+template <typename Slots, typename IsEmpty, typename Matches>
+size_t find(const Slots& table, uint32_t hash, IsEmpty isEmpty, Matches matches)
+{
+    const size_t mask = table.size() - 1;
+    size_t i = hash & mask;
+    while (!isEmpty(table[i]) && !matches(table[i]))
+        i = (i + 1) & mask;
+    return i;
+}
+
+// Room for one more entry: the table doubles (starting at `initial` slots)
+// when it would be more than half used, its entries moved to their slots.
+template <typename Slot, typename IsEmpty, typename HashOf>
+void reserveOne(std::vector<Slot>& table, size_t used, size_t initial, IsEmpty isEmpty, HashOf hashOf)
+{
+    if ((used + 1) * 2 <= table.size())
+        return;
+    std::vector<Slot> old = std::move(table);
+    table = std::vector<Slot>(old.empty() ? initial : old.size() * 2);
+    for (Slot& s : old)
+        if (!isEmpty(s))
+            table[find(table, hashOf(s), isEmpty, [](const Slot&) { return false; })] = std::move(s);
+}
+
+}   // namespace nametable
 
 inline uint32_t HashName(QStringView name) { return namehash::units(name.utf16(), size_t(name.size())); }
 inline uint32_t HashName(std::string_view latin1)

@@ -29,8 +29,7 @@ TWordList::Node* TWordList::newNode(const TWordEntry& entry)
 
 void TWordList::Add(const TWordEntry& entry)
 {
-    if ((used_ + 1) * 2 > slots_.size())
-        grow();
+    nametable::reserveOne(slots_, used_, 16, [](const Node* n) { return !n; }, [](const Node* n) { return n->hash; });
     Node* node = newNode(entry);
     node->hash = HashName(entry.Name);
     node->next = node->nextSame = node->lastSame = nullptr;
@@ -50,27 +49,9 @@ void TWordList::Add(const TWordEntry& entry)
 
 size_t TWordList::slotOf(QStringView name, uint32_t hash) const
 {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Node* n = slots_[i];
-        if (!n || (n->hash == hash && n->entry.Name == name))
-            return i;
-    }
-}
-
-void TWordList::grow()
-{
-    std::vector<Node*> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, nullptr);
-    const size_t mask = slots_.size() - 1;
-    for (Node* n : old) {
-        if (!n)
-            continue;
-        size_t i = n->hash & mask;
-        while (slots_[i])
-            i = (i + 1) & mask;
-        slots_[i] = n;
-    }
+    return nametable::find(
+        slots_, hash, [](const Node* n) { return !n; },
+        [&](const Node* n) { return n->hash == hash && n->entry.Name == name; });
 }
 
 // Empties a slot and moves up the entries after it that would no longer be

@@ -55,7 +55,6 @@ private:
     // The slot of the name's first entry, or of the empty slot where it would go.
     size_t slotOf(QStringView name, uint32_t hash) const;
     void eraseSlot(size_t slot);
-    void grow();
     Node* newNode(const TWordEntry& entry);
 
     Node* head_ = nullptr;

@@ -372,6 +372,7 @@ struct TKeywordSlot {
     uint16_t code = 0;
 };
 constexpr size_t kSlotCount = 2048;
+bool isEmpty(const TKeywordSlot& k) { return !k.text; }
 static_assert(kSlotCount >= 4 * kKeywordCount && (kSlotCount & (kSlotCount - 1)) == 0);
 
 const std::array<TKeywordSlot, kSlotCount>& keywordIndex()
@@ -383,10 +384,9 @@ const std::array<TKeywordSlot, kSlotCount>& keywordIndex()
             if (word.find('@') != std::string_view::npos)
                 continue;
             const uint32_t hash = HashName(word);
-            size_t i = hash & (kSlotCount - 1);
-            while (table[i].text && std::string_view(table[i].text) != word)
-                i = (i + 1) & (kSlotCount - 1);
-            if (!table[i].text)
+            const size_t i = nametable::find(table, hash, isEmpty,
+                                             [&](const TKeywordSlot& k) { return std::string_view(k.text) == word; });
+            if (isEmpty(table[i]))
                 table[i] = {k.Text, hash, uint16_t(word.size()), k.Code};
         }
         return table;
@@ -402,17 +402,15 @@ uint16_t FindKeyword(QStringView text)
 {
     const auto& table = keywordIndex();
     const uint32_t hash = HashName(text);
-    for (size_t i = hash & (kSlotCount - 1); table[i].text; i = (i + 1) & (kSlotCount - 1)) {
-        const TKeywordSlot& k = table[i];
-        if (k.hash != hash || k.length != text.size())
-            continue;
-        qsizetype c = 0;
-        while (c < text.size() && text[c].unicode() == uint8_t(k.text[c]))
-            ++c;
-        if (c == text.size())
-            return k.code;
-    }
-    return 0;
+    const TKeywordSlot& k = table[nametable::find(table, hash, isEmpty, [&](const TKeywordSlot& slot) {
+        if (slot.hash != hash || slot.length != text.size())
+            return false;
+        for (qsizetype c = 0; c < text.size(); ++c)
+            if (text[c].unicode() != uint8_t(slot.text[c]))
+                return false;
+        return true;
+    })];
+    return k.code;   // 0 in an empty slot
 }
 
 uint16_t FindKeyword(const QString& text) { return FindKeyword(QStringView(text)); }

@@ -7,22 +7,27 @@
 
 namespace {
 
+// A word is a few characters: compared in line rather than through memcmp.
+bool sameUnits(const char16_t* a, QStringView b)
+{
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (a[i] != b[i].unicode())
+            return false;
+    return true;
+}
+
 // The texts of every word the compiles of this process have read, each once.
 class TTextPool {
 public:
     // A string over the kept copy of text, made the first time.
     QString Keep(QStringView text, uint32_t hash)
     {
-        if ((used_ + 1) * 2 > slots_.size())
-            grow();
-        const size_t mask = slots_.size() - 1;
-        size_t i = hash & mask;
-        for (; slots_[i].data; i = (i + 1) & mask) {
-            const TSlot& k = slots_[i];
-            if (k.hash == hash && k.size == text.size() &&
-                std::memcmp(k.data, text.utf16(), size_t(text.size()) * sizeof(char16_t)) == 0)
-                return QString::fromRawData(reinterpret_cast<const QChar*>(k.data), k.size);
-        }
+        nametable::reserveOne(slots_, used_, 1024, isEmpty, [](const TSlot& k) { return k.hash; });
+        const size_t i = nametable::find(slots_, hash, isEmpty, [&](const TSlot& k) {
+            return k.hash == hash && k.size == text.size() && sameUnits(k.data, text);
+        });
+        if (!isEmpty(slots_[i]))
+            return QString::fromRawData(reinterpret_cast<const QChar*>(slots_[i].data), slots_[i].size);
         const char16_t* data = store(text);
         if (!data)
             return text.toString();   // the pool is full
@@ -40,6 +45,7 @@ private:
         qsizetype size = 0;
         uint32_t hash = 0;
     };
+    static bool isEmpty(const TSlot& k) { return !k.data; }
 
     // A copy of text in the blocks, which never move or go; null when full.
     const char16_t* store(QStringView text)
@@ -57,35 +63,11 @@ private:
         return data;
     }
 
-    void grow()
-    {
-        std::vector<TSlot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, TSlot{});
-        const size_t mask = slots_.size() - 1;
-        for (const TSlot& k : old) {
-            if (!k.data)
-                continue;
-            size_t i = k.hash & mask;
-            while (slots_[i].data)
-                i = (i + 1) & mask;
-            slots_[i] = k;
-        }
-    }
-
     std::vector<TSlot> slots_;
     size_t used_ = 0;
     std::vector<std::unique_ptr<char16_t[]>> blocks_;
     size_t blockUsed_ = 0;
 };
-
-// A word is a few characters: compared in line rather than through memcmp.
-bool sameUnits(const QChar* a, QStringView b)
-{
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
 
 TTextPool& textPool()
 {
@@ -99,36 +81,17 @@ TWordCache::TWord& TWordCache::Get(QStringView text) { return Get(text, HashName
 
 TWordCache::TWord& TWordCache::Get(QStringView text, uint32_t hash)
 {
-    if ((used_ + 1) * 2 > slots_.size())
-        grow();
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    for (;; i = (i + 1) & mask) {
-        TWord& w = slots_[i];
-        if (w.Text.isNull())
-            break;
-        if (w.Hash == hash && w.Text.size() == text.size() && sameUnits(w.Text.constData(), text))
-            return w;
-    }
-    TWord& w = slots_[i];
+    const auto isEmpty = [](const TWord& w) { return w.Text.isNull(); };
+    nametable::reserveOne(slots_, used_, 256, isEmpty, [](const TWord& w) { return w.Hash; });
+    TWord& w = slots_[nametable::find(slots_, hash, isEmpty, [&](const TWord& k) {
+        return k.Hash == hash && k.Text.size() == text.size() &&
+            sameUnits(reinterpret_cast<const char16_t*>(k.Text.constData()), text);
+    })];
+    if (!isEmpty(w))
+        return w;
     w.Text = textPool().Keep(text, hash);
     w.Hash = hash;
     w.Code = FindKeyword(text);
     ++used_;
     return w;
-}
-
-void TWordCache::grow()
-{
-    std::vector<TWord> old = std::move(slots_);
-    slots_ = std::vector<TWord>(old.empty() ? 256 : old.size() * 2);
-    const size_t mask = slots_.size() - 1;
-    for (TWord& w : old) {
-        if (w.Text.isNull())
-            continue;
-        size_t i = w.Hash & mask;
-        while (!slots_[i].Text.isNull())
-            i = (i + 1) & mask;
-        slots_[i] = std::move(w);
-    }
 }

@@ -42,8 +42,6 @@ public:
     TWord& Get(QStringView text, uint32_t hash);
 
 private:
-    void grow();
-
     // Open addressing with linear probing, at most half full; an empty slot
     // has a null text (a word's text is never empty).
     std::vector<TWord> slots_;
