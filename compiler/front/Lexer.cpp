@@ -51,6 +51,11 @@ const QString& oneCharText(uint8_t c)
     return table[c];
 }
 
+// A token's text is shared at every token. QString's copy assignment is a
+// call into Qt, its copy and move are in line; the texts shared here are kept
+// ones (see TWordCache), whose copies count no references.
+void shareText(QString& to, const QString& from) { to = QString(from); }
+
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool isUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 bool isLetter(uint8_t c) { return isUpper(c) || (c >= 'a' && c <= 'z'); }
@@ -228,7 +233,7 @@ void TLexicalAnalyzer::NextToken(TToken& token)
         throw EEndOfFile("Unexpected end of file");
     scan(c);
     progress();
-    token = token_;
+    token = TToken(token_);   // copied and moved in line (see shareText)
 }
 
 void TLexicalAnalyzer::progress()
@@ -309,7 +314,7 @@ void TLexicalAnalyzer::single(uint8_t kind, uint8_t c)
 {
     token_.Position = uint16_t(lastOffset());
     token_.Kind = kind;
-    token_.Text = oneCharText(c);
+    shareText(token_.Text, oneCharText(c));
 }
 
 void TLexicalAnalyzer::scanGreater()
@@ -364,7 +369,7 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         case '&': {
             word.add(c);
             const TWordCache::TWord& w = word.in(*words_);
-            token_.Text = w.Text;
+            shareText(token_.Text, w.Text);
             token_.Code = w.Code;
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
                                             tkLocalIntegerVariable, tkLocalLongVariable};
@@ -374,11 +379,11 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         }
         case '~':
             word.add(c);
-            token_.Text = word.in(*words_).Text;
+            shareText(token_.Text, word.in(*words_).Text);
             token_.Kind = tkLocalBitVariable;
             return;
         case ':':
-            token_.Text = word.in(*words_).Text;
+            shareText(token_.Text, word.in(*words_).Text);
             token_.Kind = tkLabel;
             return;
         default:
@@ -399,7 +404,7 @@ void TLexicalAnalyzer::classifyWord(TWordCache::TWord& w)
         token_.Text = w.Truth == '1' ? QStringLiteral("1") : QStringLiteral("0");
         return;
     }
-    token_.Text = w.Text;
+    shareText(token_.Text, w.Text);
     token_.Code = w.Code;
     if (token_.Code) {
         token_.Kind = tkKeyWord;
@@ -469,7 +474,7 @@ void TLexicalAnalyzer::scanNumber(uint8_t first)
             token_.Text = QString::number(value);
         } else {
             value = decToInt(digits);
-            token_.Text = chars.in(*words_).Text;   // the text stays as written
+            shareText(token_.Text, chars.in(*words_).Text);   // the text stays as written
         }
     }
     token_.Kind = integerKind(value);
@@ -493,7 +498,7 @@ void TLexicalAnalyzer::scanReal(TTokenChars& chars)
         }
         chars.add(c);
     }
-    token_.Text = chars.in(*words_).Text;
+    shareText(token_.Text, chars.in(*words_).Text);
 }
 
 void TLexicalAnalyzer::scanString()
@@ -513,7 +518,7 @@ void TLexicalAnalyzer::scanString()
     }
     token_.Kind = tkLocalStringConstant;
     if (chars.length > 0)   // an empty string keeps the cleared text
-        token_.Text = chars.in(*words_).Text;
+        shareText(token_.Text, chars.in(*words_).Text);
     token_.Len = uint16_t(chars.length);
 }
 
@@ -526,7 +531,7 @@ void TLexicalAnalyzer::scanChannel()
     if (!isDigit(c))
         throw ELexical(textOf(c) + " Unexpected : Number from 0 to 9 expected");
     token_.Kind = tkNumber;
-    token_.Text = oneCharText(c);
+    shareText(token_.Text, oneCharText(c));
 }
 
 void TLexicalAnalyzer::scanSystemConstant()
