@@ -29,7 +29,8 @@ TWordList::Node* TWordList::newNode(const TWordEntry& entry)
 
 void TWordList::Add(const TWordEntry& entry)
 {
-    nametable::reserveOne(slots_, used_, 16, [](const Node* n) { return !n; }, [](const Node* n) { return n->hash; });
+    nametable::reserveOne(
+        slots_, used_, 16, [](const Node* n) { return !n; }, [](const Node* n) { return n->hash; });
     Node* node = newNode(entry);
     node->hash = HashName(entry.Name);
     node->next = node->nextSame = node->lastSame = nullptr;

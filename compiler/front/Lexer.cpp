@@ -245,10 +245,9 @@ void TLexicalAnalyzer::progress()
     monitor_->ProcessMessages();
 }
 
-// The characters of the token being read: at most 255, more are dropped. A
-// token's text is made from them once it is whole, shared through the words
-// read so far.
-// The characters are hashed as they come, for the lookup in the words read.
+// The characters of the token being read: at most 255, more are dropped. They
+// are hashed as they come; once the token is whole its text is found (or
+// made) in the words read so far.
 struct TLexicalAnalyzer::TTokenChars {
     char16_t units[kMaxText];
     int length = 0;

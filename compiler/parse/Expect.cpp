@@ -52,8 +52,8 @@ QString NewLabelName(TCompileState& s)
     // The counter is 16 bits: always four digits.
     const unsigned n = s.LabelCounter++;
     static const char kDigits[] = "0123456789ABCDEF";
-    const char name[8] = {'_', 'L', 'A', 'B', kDigits[(n >> 12) & 15], kDigits[(n >> 8) & 15], kDigits[(n >> 4) & 15],
-                          kDigits[n & 15]};
+    const char name[8] = {
+        '_', 'L', 'A', 'B', kDigits[(n >> 12) & 15], kDigits[(n >> 8) & 15], kDigits[(n >> 4) & 15], kDigits[n & 15]};
     return QString::fromLatin1(name, 8);
 }
 
