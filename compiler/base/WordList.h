@@ -1,12 +1,16 @@
 #pragma once
 // TWordList: the compiler's symbol list. Named entries in insertion order;
 // names may repeat, nothing is sorted, and a lookup compares names exactly.
-// The first entry of each name is also kept by name, so a lookup costs the
-// same in a list of hundreds of locals as in a short one.
-#include <QHash>
+// The first entry of each name is also kept by name, in a table hashed with
+// the compiler's own name hash, and the entries of one name are chained, so a
+// lookup, an addition or a removal costs the same in a list of hundreds of
+// locals as in a short one. Entries that leave the list are kept for the next
+// additions rather than freed, since a compile empties and refills its lists
+// for every task.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 struct TWordEntry {
     QString Name;
@@ -29,6 +33,9 @@ public:
     // Kind of the first entry of exactly this name (0 when none); the entry's
     // values go to found when given (zeros when none).
     uint8_t Find(const QString& name, TWordEntry* found = nullptr) const;
+    // The first entry of exactly this name, or null. It stays valid until it
+    // is removed or the list is cleared.
+    const TWordEntry* FindEntry(QStringView name) const;
     // Kind of the first entry (0 when empty) and the entry itself.
     uint8_t First(TWordEntry* first = nullptr) const;
     // Unlinks the first entry whose name and kind both match.
@@ -39,9 +46,22 @@ public:
 private:
     struct Node {
         TWordEntry entry;
+        uint32_t hash = 0;
+        Node* prev = nullptr;   // insertion order
         Node* next = nullptr;
+        Node* nextSame = nullptr;   // the next entry of the same name
+        Node* lastSame = nullptr;   // of a name's first entry: its name's last
     };
+    // The slot of the name's first entry, or of the empty slot where it would go.
+    size_t slotOf(QStringView name, uint32_t hash) const;
+    void eraseSlot(size_t slot);
+    Node* newNode(const TWordEntry& entry);
+
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
-    QHash<QString, Node*> first_;   // the first entry of each name
+    Node* spare_ = nullptr;   // nodes that left the list, chained by next
+    // The first entry of each name, open addressing with linear probing;
+    // the size is a power of two at most half used.
+    std::vector<Node*> slots_;
+    size_t used_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "compiler/front/Keywords.h"
-#include <QHash>
+#include "compiler/base/NameHash.h"
+#include <array>
 #include <span>
+#include <string_view>
 
 // The reserved words of the task language, sorted by character code (a text
 // that begins another sorts first), with their codes. The code is not the place
@@ -359,29 +361,56 @@ const TKeyword kKeywords[kKeywordCount] = {
     {"_VARIABTVK", 349},
 };
 
-// The table by word, built once: a lookup hashes the word instead of
-// comparing it with a dozen entries. Of equal words the first row counts.
-const QHash<QString, uint16_t>& keywordIndex()
+// The table by word, built once: open addressing over the compiler's name
+// hash, four times as many slots as words, so that a lookup hashes the word
+// once and compares it with one entry or two. Of equal words the first row
+// counts. Words with "@" are left out: they never match.
+struct TKeywordSlot {
+    const char* text = nullptr;
+    uint32_t hash = 0;
+    uint16_t length = 0;
+    uint16_t code = 0;
+};
+constexpr size_t kSlotCount = 2048;
+bool isEmpty(const TKeywordSlot& k) { return !k.text; }
+static_assert(kSlotCount >= 4 * kKeywordCount && (kSlotCount & (kSlotCount - 1)) == 0);
+
+const std::array<TKeywordSlot, kSlotCount>& keywordIndex()
 {
-    static const QHash<QString, uint16_t> index = [] {
-        QHash<QString, uint16_t> h;
-        h.reserve(int(kKeywordCount));
+    static const std::array<TKeywordSlot, kSlotCount> index = [] {
+        std::array<TKeywordSlot, kSlotCount> table{};
         for (const TKeyword& k : std::span(kKeywords, kKeywordCount)) {
-            const QString word = QString::fromLatin1(k.Text);
-            if (!h.contains(word))
-                h.insert(word, k.Code);
+            const std::string_view word(k.Text);
+            if (word.find('@') != std::string_view::npos)
+                continue;
+            const uint32_t hash = HashName(word);
+            const size_t i = nametable::find(table, hash, isEmpty,
+                                             [&](const TKeywordSlot& k) { return std::string_view(k.text) == word; });
+            if (isEmpty(table[i]))
+                table[i] = {k.Text, hash, uint16_t(word.size()), k.Code};
         }
-        return h;
+        return table;
     }();
     return index;
 }
+
 }   // namespace
 
 const TKeyword* KeywordTable() { return kKeywords; }
 
-uint16_t FindKeyword(const QString& text)
+uint16_t FindKeyword(QStringView text)
 {
-    if (text.contains(QLatin1Char('@')))
-        return 0;
-    return keywordIndex().value(text, 0);
+    const auto& table = keywordIndex();
+    const uint32_t hash = HashName(text);
+    const TKeywordSlot& k = table[nametable::find(table, hash, isEmpty, [&](const TKeywordSlot& slot) {
+        if (slot.hash != hash || slot.length != text.size())
+            return false;
+        for (qsizetype c = 0; c < text.size(); ++c)
+            if (text[c].unicode() != uint8_t(slot.text[c]))
+                return false;
+        return true;
+    })];
+    return k.code;   // 0 in an empty slot
 }
+
+uint16_t FindKeyword(const QString& text) { return FindKeyword(QStringView(text)); }

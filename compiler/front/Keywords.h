@@ -3,6 +3,7 @@
 // after the lexer selects statements and functions by code.
 #include "compiler/front/FrontStage.h"
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 struct TKeyword {
@@ -16,4 +17,5 @@ const TKeyword* KeywordTable();
 
 // The code of the word of exactly this text (compared as given; the lexer
 // passes upper case), or 0. Words ending in "@" are reserved and never match.
+uint16_t FindKeyword(QStringView text);
 uint16_t FindKeyword(const QString& text);

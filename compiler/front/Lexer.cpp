@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 #include "compiler/base/DebugIni.h"
+#include "compiler/base/NameHash.h"
 #include "compiler/front/Keywords.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
@@ -31,17 +32,29 @@ QChar charOf(uint8_t c)
 
 QString textOf(uint8_t c) { return QString(charOf(c)); }
 
-// The text of a one-character token, shared rather than allocated per token.
+// The text of a one-character token, over a static table as a string literal
+// is: shared rather than allocated, and copied without a reference count.
 const QString& oneCharText(uint8_t c)
 {
+    static const std::array<char16_t, 256> units = [] {
+        std::array<char16_t, 256> u{};
+        for (int i = 0; i < 256; ++i)
+            u[size_t(i)] = charOf(uint8_t(i)).unicode();
+        return u;
+    }();
     static const std::array<QString, 256> table = [] {
         std::array<QString, 256> t;
-        for (int i = 0; i < 256; ++i)
-            t[size_t(i)] = textOf(uint8_t(i));
+        for (size_t i = 0; i < 256; ++i)
+            t[i] = QString::fromRawData(reinterpret_cast<const QChar*>(&units[i]), 1);
         return t;
     }();
     return table[c];
 }
+
+// A token's text is shared at every token. QString's copy assignment is a
+// call into Qt, its copy and move are in line; the texts shared here are kept
+// ones (see TWordCache), whose copies count no references.
+void shareText(QString& to, const QString& from) { to = QString(from); }
 
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool isUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
@@ -64,7 +77,7 @@ const TSystemConstant kSystemConstants[] = {
     {"@7", 55},   {"@8", 56},     {"@9", 57},
 };
 
-int systemConstant(const QString& text)
+int systemConstant(QStringView text)
 {
     for (const auto& s : kSystemConstants)
         if (text == QLatin1StringView(s.name))
@@ -95,7 +108,7 @@ int hexValue(QChar c)
 }
 
 // Value of collected hexadecimal digits in 32 bits (higher digits shifted out).
-int32_t hexToInt(const QString& digits)
+int32_t hexToInt(QStringView digits)
 {
     uint32_t v = 0;
     for (QChar c : digits)
@@ -103,7 +116,7 @@ int32_t hexToInt(const QString& digits)
     return int32_t(v);
 }
 
-int32_t binToInt(const QString& digits)
+int32_t binToInt(QStringView digits)
 {
     uint32_t v = 0;
     for (QChar c : digits) {
@@ -114,7 +127,7 @@ int32_t binToInt(const QString& digits)
     return int32_t(v);
 }
 
-int32_t decToInt(const QString& digits)
+int32_t decToInt(QStringView digits)
 {
     int64_t v = 0;
     for (QChar c : digits) {
@@ -138,7 +151,8 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf,
                                    TCompileMonitor* monitor, TDebugIni* debug)
-    : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), monitor_(monitor)
+    : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), words_(symbolsOf.words_),
+      monitor_(monitor)
 {
     open(fileName, nullptr, nullptr, debug);
 }
@@ -219,7 +233,7 @@ void TLexicalAnalyzer::NextToken(TToken& token)
         throw EEndOfFile("Unexpected end of file");
     scan(c);
     progress();
-    token = token_;
+    token = TToken(token_);   // copied and moved in line (see shareText)
 }
 
 void TLexicalAnalyzer::progress()
@@ -231,15 +245,23 @@ void TLexicalAnalyzer::progress()
     monitor_->ProcessMessages();
 }
 
-void TLexicalAnalyzer::append(uint8_t c)
-{
-    // Room for a usual word at the first character, so a token's text is
-    // allocated once rather than grown character by character.
-    if (token_.Text.isEmpty())
-        token_.Text.reserve(24);
-    if (token_.Text.size() < kMaxText)
-        token_.Text.append(charOf(c));
-}
+// The characters of the token being read: at most 255, more are dropped. They
+// are hashed as they come; once the token is whole its text is found (or
+// made) in the words read so far.
+struct TLexicalAnalyzer::TTokenChars {
+    char16_t units[kMaxText];
+    int length = 0;
+    TNameHash hash;
+    void add(char16_t c)
+    {
+        if (length < kMaxText) {
+            units[length++] = c;
+            hash.Add(c);
+        }
+    }
+    QStringView view() const { return QStringView(units, length); }
+    TWordCache::TWord& in(TWordCache& words) const { return words.Get(view(), hash.Value()); }
+};
 
 // An end-of-line token placed on the last character consumed.
 void TLexicalAnalyzer::endOfLine()
@@ -291,7 +313,7 @@ void TLexicalAnalyzer::single(uint8_t kind, uint8_t c)
 {
     token_.Position = uint16_t(lastOffset());
     token_.Kind = kind;
-    token_.Text = oneCharText(c);
+    shareText(token_.Text, oneCharText(c));
 }
 
 void TLexicalAnalyzer::scanGreater()
@@ -306,7 +328,7 @@ void TLexicalAnalyzer::scanGreater()
         token_.Kind = tkRightShift;
     else
         return putBack();
-    append(c);
+    token_.Text = c == '=' ? QStringLiteral(">=") : QStringLiteral(">>");
 }
 
 void TLexicalAnalyzer::scanLower()
@@ -323,26 +345,19 @@ void TLexicalAnalyzer::scanLower()
         token_.Kind = tkLowerOrEqual;
     else
         return putBack();
-    append(c);
+    token_.Text = c == '<' ? QStringLiteral("<<") : c == '>' ? QStringLiteral("<>") : QStringLiteral("<=");
 }
 
 void TLexicalAnalyzer::scanWord(uint8_t first)
 {
     token_.Position = uint16_t(lastOffset());
-    // A word is ASCII throughout (letters, digits, '_' and its suffix): it is
-    // gathered here and becomes the token's text once, at its end.
-    char word[kMaxText];
-    int length = 0;
-    const auto add = [&](uint8_t c) {
-        if (length < kMaxText)
-            word[length++] = char(c);
-    };
-    const auto done = [&] { token_.Text = QString::fromLatin1(word, length); };
-    add(upper(first));
+    // A word is ASCII throughout (letters, digits, '_' and its suffix).
+    TTokenChars word;
+    word.add(upper(first));
     while (!atEnd()) {
         uint8_t c = read();
         if (isWordChar(c)) {
-            add(upper(c));
+            word.add(upper(c));
             continue;
         }
         switch (c) {
@@ -351,9 +366,10 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
         case '$':
         case '%':
         case '&': {
-            add(c);
-            done();
-            token_.Code = FindKeyword(token_.Text);
+            word.add(c);
+            const TWordCache::TWord& w = word.in(*words_);
+            shareText(token_.Text, w.Text);
+            token_.Code = w.Code;
             static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
                                             tkLocalIntegerVariable, tkLocalLongVariable};
             int which = c == '!' ? 0 : c == '#' ? 1 : c == '$' ? 2 : c == '%' ? 3 : 4;
@@ -361,59 +377,77 @@ void TLexicalAnalyzer::scanWord(uint8_t first)
             return;
         }
         case '~':
-            add(c);
-            done();
+            word.add(c);
+            shareText(token_.Text, word.in(*words_).Text);
             token_.Kind = tkLocalBitVariable;
             return;
         case ':':
-            done();
+            shareText(token_.Text, word.in(*words_).Text);
             token_.Kind = tkLabel;
             return;
         default:
             putBack();
-            done();
-            return classifyWord();
+            return classifyWord(word.in(*words_));
         }
     }
-    done();
-    classifyWord();
+    classifyWord(word.in(*words_));
 }
 
 // A word without suffix: truth constant, keyword, project symbol or unknown.
-void TLexicalAnalyzer::classifyWord()
+void TLexicalAnalyzer::classifyWord(TWordCache::TWord& w)
 {
-    QString& text = token_.Text;
-    if (text == QLatin1String("TRUE") || text == QLatin1String("ON")) {
+    if (!w.Looked)
+        lookUp(w);
+    if (w.Truth) {
         token_.Kind = tkLocalBitConstant;
-        text = QStringLiteral("1");
+        token_.Text = w.Truth == '1' ? QStringLiteral("1") : QStringLiteral("0");
         return;
     }
-    if (text == QLatin1String("FALSE") || text == QLatin1String("OFF")) {
-        token_.Kind = tkLocalBitConstant;
-        text = QStringLiteral("0");
-        return;
-    }
-    token_.Code = FindKeyword(text);
+    shareText(token_.Text, w.Text);
+    token_.Code = w.Code;
     if (token_.Code) {
         token_.Kind = tkKeyWord;
         return;
     }
-    TWordEntry e;
+    token_.Kind = w.Kind ? w.Kind : uint8_t(tkUndefinedIdentifier);
+    token_.Address = w.Address;
+    token_.Number = w.Number;
+    token_.Len = w.Len;
+    token_.Saved = w.Saved;
+}
+
+// What a word without suffix is, found once for all its readings: a truth
+// constant, or else (when no keyword) the symbol of the cards, constants or
+// global variables, searched in that order. As a lookup by kind, an entry of
+// kind 0 counts as none, though the last list's gives its values.
+void TLexicalAnalyzer::lookUp(TWordCache::TWord& w) const
+{
+    w.Looked = true;
+    if (w.Text == QLatin1String("TRUE") || w.Text == QLatin1String("ON"))
+        w.Truth = '1';
+    else if (w.Text == QLatin1String("FALSE") || w.Text == QLatin1String("OFF"))
+        w.Truth = '0';
+    if (w.Truth || w.Code)
+        return;
+    const TWordEntry* e = nullptr;
     for (const TWordList* list : {cards_, consts_, globals_}) {
-        if (list->Find(text, &e))
+        if ((e = list->FindEntry(w.Text)) && e->Kind)
             break;
     }
-    token_.Kind = e.Kind ? e.Kind : uint8_t(tkUndefinedIdentifier);
-    token_.Address = e.Address;
-    token_.Number = e.Number;
-    token_.Len = e.Len;
-    token_.Saved = e.Saved;
+    if (!e)
+        return;
+    w.Kind = e->Kind;
+    w.Address = e->Address;
+    w.Number = e->Number;
+    w.Len = e->Len;
+    w.Saved = e->Saved;
 }
 
 void TLexicalAnalyzer::scanNumber(uint8_t first)
 {
     token_.Position = uint16_t(lastOffset());
-    append(first);
+    TTokenChars chars;
+    chars.add(first);
     int next = -1;
     while (!atEnd()) {
         uint8_t c = read();
@@ -421,45 +455,49 @@ void TLexicalAnalyzer::scanNumber(uint8_t first)
             next = c;
             break;
         }
-        append(c);
+        chars.add(c);
     }
     if (next == '.')
-        return scanReal();
-    QString& text = token_.Text;
+        return scanReal(chars);
+    const QStringView digits = chars.view();
     int32_t value;
     if (next == 'H' || next == 'h') {
-        value = hexToInt(text);
-        text = QString::number(value);
+        value = hexToInt(digits);
+        token_.Text = QString::number(value);
     } else {
         if (next >= 0)
             putBack();
-        QChar last = text.back();
-        if (last == QLatin1Char('B') || last == QLatin1Char('b')) {
-            value = binToInt(text.left(text.size() - 1));
-            text = QString::number(value);
+        const char16_t last = digits.back().unicode();
+        if (last == 'B' || last == 'b') {
+            value = binToInt(digits.chopped(1));
+            token_.Text = QString::number(value);
         } else {
-            value = decToInt(text);   // the text stays as written
+            value = decToInt(digits);
+            shareText(token_.Text, chars.in(*words_).Text);   // the text stays as written
         }
     }
     token_.Kind = integerKind(value);
 }
 
-void TLexicalAnalyzer::scanReal()
+void TLexicalAnalyzer::scanReal(TTokenChars& chars)
 {
     if (atEnd())
         throw ELexical("Real constant : Unexpected end of file");
-    append('.');
+    chars.add('.');
     uint8_t c = read();
     if (!isDigit(c))
         throw ELexical(textOf(c) + " Unexpected : Char from 0 to 9 expected");
     token_.Kind = tkLocalRealConstant;
-    append(c);
+    chars.add(c);
     while (!atEnd()) {
         c = read();
-        if (!isDigit(c))
-            return putBack();
-        append(c);
+        if (!isDigit(c)) {
+            putBack();
+            break;
+        }
+        chars.add(c);
     }
+    shareText(token_.Text, chars.in(*words_).Text);
 }
 
 void TLexicalAnalyzer::scanString()
@@ -467,17 +505,20 @@ void TLexicalAnalyzer::scanString()
     if (atEnd())
         throw ELexical("String constant : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
+    TTokenChars chars;
     uint8_t c = read();
     while (c != '"') {
         if (c == '\r')
             throw ELexical("Unexpected end of line");
-        append(c);
+        chars.add(charOf(c).unicode());
         if (atEnd())
             throw ELexical("Unexpected end of file");
         c = read();
     }
     token_.Kind = tkLocalStringConstant;
-    token_.Len = uint16_t(token_.Text.size());
+    if (chars.length > 0)   // an empty string keeps the cleared text
+        shareText(token_.Text, chars.in(*words_).Text);
+    token_.Len = uint16_t(chars.length);
 }
 
 void TLexicalAnalyzer::scanChannel()
@@ -489,7 +530,7 @@ void TLexicalAnalyzer::scanChannel()
     if (!isDigit(c))
         throw ELexical(textOf(c) + " Unexpected : Number from 0 to 9 expected");
     token_.Kind = tkNumber;
-    append(c);
+    shareText(token_.Text, oneCharText(c));
 }
 
 void TLexicalAnalyzer::scanSystemConstant()
@@ -497,18 +538,19 @@ void TLexicalAnalyzer::scanSystemConstant()
     if (atEnd())
         throw ELexical("System constant : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
-    append('@');
+    TTokenChars chars;
+    chars.add('@');
     while (!atEnd()) {
         uint8_t c = read();
         if (!isDigit(c) && !isUpper(c)) {
             putBack();
             break;
         }
-        append(c);
+        chars.add(c);
     }
-    int value = systemConstant(token_.Text);
+    int value = systemConstant(chars.view());
     if (value < 0)
-        throw ELexical(token_.Text + " Unexpected : System constant expected");
+        throw ELexical(chars.view().toString() + " Unexpected : System constant expected");
     token_.Kind = tkLocalByteConstant;
     token_.Text = QString::number(value);
 }

@@ -5,6 +5,7 @@
 #include "compiler/base/WordList.h"
 #include "compiler/front/ProjectSymbols.h"
 #include "compiler/front/Token.h"
+#include "compiler/front/WordCache.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -41,21 +42,24 @@ public:
 
     TToken PreviousToken;   // the token that was current before the last NextToken
     uint16_t LineNumber = 1;   // 1 + carriage returns consumed
+    // Complete before the first word is read: each word is looked up in them
+    // once, when it is first read.
     TWordList CardSymbols, ConstSymbols, GlobalSymbols;
 
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
-    uint8_t read() { return uint8_t(text_[pos_++]); }
+    uint8_t read() { return uint8_t(text_.constData()[pos_++]); }   // the text is never written
     void putBack() { --pos_; }
     int lastOffset() const { return pos_ - 1; }
-    void append(uint8_t c);
     void endOfLine();
 
     void scan(uint8_t c);
+    struct TTokenChars;
     void scanWord(uint8_t first);
-    void classifyWord();
+    void classifyWord(TWordCache::TWord& word);
+    void lookUp(TWordCache::TWord& word) const;
     void scanNumber(uint8_t first);
-    void scanReal();
+    void scanReal(TTokenChars& chars);
     void scanString();
     void scanChannel();
     void scanSystemConstant();
@@ -75,6 +79,11 @@ private:
     const TWordList* cards_ = &CardSymbols;
     const TWordList* consts_ = &ConstSymbols;
     const TWordList* globals_ = &GlobalSymbols;
+    // The words read so far. A task's analyser shares those of the analyser
+    // that built the symbols: what a word is stays the same for the whole
+    // compile, and the tasks of a project read much the same words.
+    TWordCache ownWords_;
+    TWordCache* words_ = &ownWords_;
     TToken token_;
     QByteArray text_;
     int pos_ = 0;

@@ -23,6 +23,7 @@
 #include "compiler/gen/OperationCodes.h"
 #include "compiler/gen/Registers.h"
 #include "compiler/gen/RuntimeFunctions.h"
+#include <QAnyStringView>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -73,8 +74,9 @@ public:
     void GeneAsmInit(uint8_t taskNumber, uint16_t contextBase);
     // A runtime call; the function removes its arguments (counted from the
     // runtime table) and answers in registers.
-    void GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment);
-    void GeneAsmCallUserFunction(TUserFunction f, const QString& comment);
+    // The comment is text for the listing only, turned into a string only when one is written.
+    void GeneAsmCallSystemFunction(TSystemFunction f, QAnyStringView comment);
+    void GeneAsmCallUserFunction(TUserFunction f, QAnyStringView comment);
     void GeneAsmCallscheduler();
     void GeneAsmCallSuivant();
     void GeneAsmMovBL(uint8_t value);
@@ -245,12 +247,24 @@ public:
 
 private:
     // Listing helpers: the banner of a routine, and one instruction line.
-    void banner(const char* routine);
+    // Every routine of the generator calls them, so the test of the switches
+    // is made in line and the text is built only when a listing is written.
+    void banner(const char* routine)
+    {
+        if (listing())
+            writeBanner(routine);
+    }
     void line(const QString& mnemonic, const QString& operand1 = QString(), const QString& operand2 = QString(),
               const QString& comment = QString());
     // The same for literal texts, turned into strings only when a listing is written.
-    void line(const char* mnemonic, const char* operand1 = "", const char* operand2 = "", const char* comment = "");
+    void line(const char* mnemonic, const char* operand1 = "", const char* operand2 = "", const char* comment = "")
+    {
+        if (listing())
+            writeLine(mnemonic, operand1, operand2, comment);
+    }
     bool listing() const { return listing_.AsmSwitch || listing_.LstSwitch; }
+    void writeBanner(const char* routine);
+    void writeLine(const char* mnemonic, const char* operand1, const char* operand2, const char* comment);
 
     // Shared sequences
     void popRightLeft16();   // POP BX; POP AX
@@ -261,7 +275,7 @@ private:
     void clearAH();   // XOR AH,AH ;Do a logical XOR
     void maskBit0();   // AND AX,0001h
     void pushAX();   // PUSH AX
-    void pushEAX(const QString& operand = "EAX", const QString& comment = QString());
+    void pushEAX(const char* operand = "EAX", const char* comment = "");
     // How the listing names the register SETcc sets: AL for the equality
     // tests, AX for the other comparisons (the instruction always sets AL).
     enum class SetOperand { AL, AX };
@@ -270,8 +284,8 @@ private:
     void compare16(SetCC setcc, const char* setName, SetOperand listed);
     void compare32(SetCC setcc, const char* setName, SetOperand listed);
     void setAndPush(SetCC setcc, const char* setName, SetOperand listed);
-    void runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment);   // with its banner
-    void runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment);   // INT 0EDh; DW
+    void runtimeCall(RuntimeKind kind, uint8_t number, QAnyStringView comment);   // with its banner
+    void runtimeCallBody(RuntimeKind kind, uint8_t number, QAnyStringView comment);   // INT 0EDh; DW
     void realOperation(RuntimeKind kind, uint8_t function, const char* comment);
     void realCompare(TSystemFunction function, const char* comment);
     void stringCompare();

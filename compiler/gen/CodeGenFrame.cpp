@@ -11,10 +11,8 @@ TCodeGenerator::TCodeGenerator(TObjectFile& obj, TListing& listing, TempAllocato
     : enc_(obj), listing_(listing), allocTemp_(std::move(allocTemp))
 {}
 
-void TCodeGenerator::banner(const char* routine)
+void TCodeGenerator::writeBanner(const char* routine)
 {
-    if (!listing())
-        return;   // no listing: the banner's text is not even built
     listing_.WriteAsmLine("", "", "", "", QString("----") + routine + "----");
 }
 
@@ -34,11 +32,10 @@ void TCodeGenerator::line(const QString& mnemonic, const QString& operand1, cons
         listing_.WriteAsmLine("", mnemonic, operand1, operand2, comment);
 }
 
-void TCodeGenerator::line(const char* mnemonic, const char* operand1, const char* operand2, const char* comment)
+void TCodeGenerator::writeLine(const char* mnemonic, const char* operand1, const char* operand2, const char* comment)
 {
-    if (listing())
-        listing_.WriteAsmLine("", QString::fromLatin1(mnemonic), QString::fromLatin1(operand1),
-                              QString::fromLatin1(operand2), QString::fromLatin1(comment));
+    listing_.WriteAsmLine("", QString::fromLatin1(mnemonic), QString::fromLatin1(operand1),
+                          QString::fromLatin1(operand2), QString::fromLatin1(comment));
 }
 
 static QString dataAddress(uint16_t address) { return "DS:[" + hexWord(address) + "]"; }
@@ -60,30 +57,30 @@ void TCodeGenerator::GeneAsmInit(uint8_t taskNumber, uint16_t contextBase)
     enc_.ObjMovMemReg16(Mod::NoDisp, BP, Rm::Direct, bpSlot);
 }
 
-void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, const QString& comment)
+void TCodeGenerator::runtimeCall(RuntimeKind kind, uint8_t number, QAnyStringView comment)
 {
     banner(kind == RuntimeKind::System ? "GeneAsmCallSystemFunction" : "GeneAsmCallUserFunction");
     runtimeCallBody(kind, number, comment);
 }
 
-void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, const QString& comment)
+void TCodeGenerator::runtimeCallBody(RuntimeKind kind, uint8_t number, QAnyStringView comment)
 {
     if (listing())
         line("INT", "0EDh", "", kind == RuntimeKind::System ? "System function" : "User function");
     enc_.ObjInt(0xED);
     const uint16_t word = RuntimeCallWord(kind, number);
     if (listing())
-        line("DW", hexWord(word), "", comment);
+        line("DW", hexWord(word), "", comment.toString());
     enc_.ObjWord(word);
     enc_.AdjustStack(-RuntimeArgumentBytes(kind, number));
 }
 
-void TCodeGenerator::GeneAsmCallSystemFunction(TSystemFunction f, const QString& comment)
+void TCodeGenerator::GeneAsmCallSystemFunction(TSystemFunction f, QAnyStringView comment)
 {
     runtimeCall(RuntimeKind::System, RuntimeNumber(f), comment);
 }
 
-void TCodeGenerator::GeneAsmCallUserFunction(TUserFunction f, const QString& comment)
+void TCodeGenerator::GeneAsmCallUserFunction(TUserFunction f, QAnyStringView comment)
 {
     runtimeCall(RuntimeKind::User, RuntimeNumber(f), comment);
 }
@@ -119,7 +116,8 @@ void TCodeGenerator::GeneAsmCompareALBL()
 TJumpTarget TCodeGenerator::GeneAsmLabel(const QString& name)
 {
     banner("GeneAsmLabel");
-    listing_.WriteAsmLine(name + ":", "", "", "", "");
+    if (listing())
+        listing_.WriteAsmLine(name + ":", "", "", "", "");
     return TJumpTarget::At(enc_.ObjPosition());
 }
 

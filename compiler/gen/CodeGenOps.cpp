@@ -50,10 +50,9 @@ void TCodeGenerator::pushAX()
     enc_.ObjPushReg16(AX);
 }
 
-void TCodeGenerator::pushEAX(const QString& operand, const QString& comment)
+void TCodeGenerator::pushEAX(const char* operand, const char* comment)
 {
-    if (listing())
-        line("PUSH", operand, "", comment);
+    line("PUSH", operand, "", comment);
     enc_.ObjPushReg32(EAX);
 }
 

@@ -37,11 +37,7 @@ void TObjectFile::ObjClose()
     open_ = false;
 }
 
-void TObjectFile::ObjCheckSize() const
-{
-    if (open_ && CodeSize() > kMaxSize)
-        throw ESyntaxic("Task too big");
-}
+void TObjectFile::tooBig() { throw ESyntaxic("Task too big"); }
 
 void TObjectFile::AppendWord(uint16_t w)
 {

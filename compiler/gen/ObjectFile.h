@@ -34,7 +34,11 @@ public:
 
     // ESyntaxic "Task too big" when the object file is open and its code is
     // longer than 65523 bytes.
-    void ObjCheckSize() const;
+    void ObjCheckSize() const
+    {
+        if (open_ && CodeSize() > kMaxSize)
+            tooBig();
+    }
 
     bool IsOpen() const { return open_; }
 
@@ -60,6 +64,8 @@ public:
     QString TaskPath() const { return open_ ? taskPath_ : QString(); }
 
 private:
+    [[noreturn]] static void tooBig();   // ESyntaxic "Task too big"
+
     std::vector<char> code_;
     QString taskPath_;   // as given
     QString filePath_;   // the file on disk

@@ -2,11 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 
-TCompilerGlobals& CompilerGlobals()
-{
-    static TCompilerGlobals globals;
-    return globals;
-}
+TCompilerGlobals gCompilerGlobals;
 
 TCompileState::TCompileState(TCompileMonitor* monitor)
     : Monitor(monitor), Gen(Obj, Listing, [this](uint8_t kind) { return Heap.Alloc(kind); })

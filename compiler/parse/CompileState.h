@@ -31,7 +31,10 @@ struct TCompilerGlobals {
     QString TaskName;   // the task being compiled
     TToken Token;   // the current token; its Position is the error position
 };
-TCompilerGlobals& CompilerGlobals();
+// The library's one set. The parser reaches the current token through it at
+// almost every step, so the accessor is in line rather than a call.
+extern TCompilerGlobals gCompilerGlobals;
+inline TCompilerGlobals& CompilerGlobals() { return gCompilerGlobals; }
 
 // Start data of one task, by record number (0 the event task).
 struct TTaskEntry {

@@ -10,6 +10,8 @@
 #include "compiler/parse/TaskStatements.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
+#include "compiler/front/Keywords.h"
+#include <array>
 
 namespace {
 
@@ -145,10 +147,16 @@ void lineEnd(TCompileState& s)
 
 TStatementCompiler FindKeywordStatement(uint16_t code)
 {
-    for (const TKeywordStatement& k : std::span(kKeywordStatements))
-        if (k.Code == code)
-            return k.Compile;
-    return nullptr;
+    // The table's first row of each code, found once: every statement asks.
+    using TIndex = std::array<TStatementCompiler, kKeywordCount + 1>;
+    static const TIndex index = [] {
+        TIndex t{};
+        for (const TKeywordStatement& k : std::span(kKeywordStatements))
+            if (k.Code <= kKeywordCount && !t[k.Code])
+                t[k.Code] = k.Compile;
+        return t;
+    }();
+    return code <= kKeywordCount ? index[code] : nullptr;
 }
 
 bool StartsInstruction(TCompileState& s)

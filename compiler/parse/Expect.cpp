@@ -49,45 +49,26 @@ void GeneLineMarker(TCompileState& s)
 
 QString NewLabelName(TCompileState& s)
 {
-    return QStringLiteral("_LAB") + QString::number(s.LabelCounter++, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    // The counter is 16 bits: always four digits.
+    const unsigned n = s.LabelCounter++;
+    static const char kDigits[] = "0123456789ABCDEF";
+    const char name[8] = {
+        '_', 'L', 'A', 'B', kDigits[(n >> 12) & 15], kDigits[(n >> 8) & 15], kDigits[(n >> 4) & 15], kDigits[n & 15]};
+    return QString::fromLatin1(name, 8);
 }
 
-TTraceScope::TTraceScope(TCompileState& s, const QString& entry, const QString& exit) : s_(s), on_(s.Lst)
+void TTraceScope::enter(const QString& entry, const QString& exit)
 {
-    if (!on_)
-        return;
     exit_ = exit;
-    prefix_ = s.TracePrefix;
+    prefix_ = s_.TracePrefix;
     exceptions_ = std::uncaught_exceptions();
     s_.WriteTrace(s_.TracePrefix + entry + s_.Token().Text);
     s_.Indent();
 }
 
-TTraceScope::TTraceScope(TCompileState& s, const char* entry, const char* exit) : s_(s), on_(s.Lst)
+void TTraceScope::leave()
 {
-    if (!on_)
-        return;
-    exit_ = QString::fromLatin1(exit);
-    prefix_ = s.TracePrefix;
-    exceptions_ = std::uncaught_exceptions();
-    s_.WriteTrace(s_.TracePrefix + QLatin1String(entry) + s_.Token().Text);
-    s_.Indent();
-}
-
-TTraceScope::TTraceScope(TCompileState& s, const char* what) : s_(s), on_(s.Lst)
-{
-    if (!on_)
-        return;
-    exit_ = QStringLiteral("End of ") + QLatin1String(what);
-    prefix_ = s.TracePrefix;
-    exceptions_ = std::uncaught_exceptions();
-    s_.WriteTrace(s_.TracePrefix + QLatin1String(what) + ":" + s_.Token().Text);
-    s_.Indent();
-}
-
-TTraceScope::~TTraceScope()
-{
-    if (!on_ || std::uncaught_exceptions() > exceptions_)
+    if (std::uncaught_exceptions() > exceptions_)
         return;
     s_.TracePrefix = prefix_;
     s_.WriteTrace(s_.TracePrefix + exit_);

@@ -4,10 +4,9 @@
 // names of the compiler's own labels.
 #include "compiler/parse/ParseStage.h"
 #include "compiler/front/Token.h"
+#include "compiler/parse/CompileState.h"
 #include <QString>
 #include <cstdint>
-
-struct TCompileState;
 
 // Returns when the current token's kind is in kinds and, for a keyword, its
 // text equals text; else EFind "Find <kind> <text>: <expected kinds> <text>
@@ -30,16 +29,37 @@ QString NewLabelName(TCompileState& s);
 // Without the listing it does nothing: no one reads the trace prefix then.
 class TTraceScope {
 public:
-    TTraceScope(TCompileState& s, const QString& entry, const QString& exit);
+    // Every parsing routine opens one, so the test of the listing switch is
+    // made in line and the rest is out of line.
+    TTraceScope(TCompileState& s, const QString& entry, const QString& exit) : s_(s), on_(s.Lst)
+    {
+        if (on_)
+            enter(entry, exit);
+    }
     // The same with the labels as Latin-1 literals, built only with the listing on.
-    TTraceScope(TCompileState& s, const char* entry, const char* exit);
+    TTraceScope(TCompileState& s, const char* entry, const char* exit) : s_(s), on_(s.Lst)
+    {
+        if (on_)
+            enter(QLatin1String(entry), QString::fromLatin1(exit));
+    }
     // Entry "<what>:", exit "End of <what>".
-    TTraceScope(TCompileState& s, const char* what);
-    ~TTraceScope();
+    TTraceScope(TCompileState& s, const char* what) : s_(s), on_(s.Lst)
+    {
+        if (on_)
+            enter(QLatin1String(what) + QLatin1Char(':'), QStringLiteral("End of ") + QLatin1String(what));
+    }
+    ~TTraceScope()
+    {
+        if (on_)
+            leave();
+    }
     TTraceScope(const TTraceScope&) = delete;
     TTraceScope& operator=(const TTraceScope&) = delete;
 
 private:
+    void enter(const QString& entry, const QString& exit);
+    void leave();
+
     TCompileState& s_;
     bool on_;
     QString exit_;

@@ -30,7 +30,7 @@ void ExpectComma(TCompileState& s)
 void CallRuntime(TCompileState& s, TRuntimeRef f)
 {
     const TRuntimeFunction* entry = FindRuntimeFunction(f.Kind, f.Number);
-    const QString comment = QString::fromLatin1(entry ? entry->comment : "");
+    const QLatin1String comment(entry ? entry->comment : "");
     if (f.Kind == RuntimeKind::System)
         s.Gen.GeneAsmCallSystemFunction(TSystemFunction{f.Number}, comment);
     else

@@ -6,6 +6,8 @@
 #include "compiler/parse/CardStatements.h"
 #include "compiler/parse/ExpressionFunctions.h"
 #include "compiler/parse/StringFunctions.h"
+#include "compiler/front/Keywords.h"
+#include <array>
 
 namespace {
 
@@ -160,8 +162,19 @@ const TExpressionFunction kFunctions[] = {
 
 const TExpressionFunction* FindExpressionFunction(uint16_t code, TValueType parser)
 {
-    for (const TExpressionFunction& f : kFunctions)
-        if (f.Code == code && (f.Parsers & ParserBit(parser)))
-            return &f;
-    return nullptr;
+    // The table's first row of each code and parser, found once: every
+    // operand of every expression asks.
+    constexpr int kParsers = int(TValueType::String) + 1;
+    using TIndex = std::array<std::array<const TExpressionFunction*, kParsers>, kKeywordCount + 1>;
+    static const TIndex index = [] {
+        TIndex t{};
+        for (const TExpressionFunction& f : kFunctions)
+            for (int p = 0; p < kParsers; ++p)
+                if (f.Code <= kKeywordCount && (f.Parsers & ParserBit(TValueType(p))) && !t[f.Code][size_t(p)])
+                    t[f.Code][size_t(p)] = &f;
+        return t;
+    }();
+    if (code > kKeywordCount || int(parser) >= kParsers)
+        return nullptr;
+    return index[code][size_t(parser)];
 }

@@ -41,7 +41,7 @@ const char* const kAffectExit[] = {"End of Bit affect",  "End of Affect",    "En
 
 void callUser(TCompileState& s, TUserFunction f)
 {
-    s.Gen.GeneAsmCallUserFunction(f, QString::fromLatin1(FindRuntimeFunction(f)->comment));
+    s.Gen.GeneAsmCallUserFunction(f, QLatin1String(FindRuntimeFunction(f)->comment));
 }
 
 TUserFunction userFunction(TUserFunction first, TValueType t)
@@ -351,17 +351,12 @@ TValueType TypeOfKind(uint8_t kind)
     return kind >= tkLocalBitVariable ? TValueType(kind - tkLocalBitVariable)
                                       : TValueType((kind - tkGlobalBitConstant) % 8);
 }
-bool IsGlobalConstantKind(uint8_t k) { return k >= tkGlobalBitConstant && k <= tkGlobalStringConstant; }
-bool IsGlobalVariableKind(uint8_t k) { return k >= tkGlobalBitVariable && k <= tkGlobalStringVariable; }
-bool IsLiteralKind(uint8_t k) { return k >= tkLocalBitConstant && k <= tkLocalStringConstant; }
-bool IsLocalVariableKind(uint8_t k) { return k >= tkLocalBitVariable && k <= tkLocalStringVariable; }
 
 uint16_t LocalVariableAddress(TCompileState& s)
 {
     const TToken& t = s.Token();
-    TWordEntry e;
-    if (s.LocalVariables.Find(t.Text, &e) != 0)
-        return e.Address;
+    if (const TWordEntry* e = s.LocalVariables.FindEntry(t.Text); e && e->Kind != 0)
+        return e->Address;
     const int limit = int(s.VariableLimit) - int(THeap::SizeOf(t.Kind));
     if (limit < 0 || s.Heap.Top >= limit)
         throw ESyntaxic("Too many variables");
@@ -421,6 +416,39 @@ void ReadGlobalConstant(TCompileState& s)
     s.NextToken();
 }
 
+namespace {
+
+// The value of a literal's text as QString::toUInt and toLongLong read it. The
+// lexer's texts are mostly a few decimal digits, read here at once; any other
+// text (a sign, more digits) goes through Qt's conversion.
+bool shortDecimal(const QString& text, uint32_t& value)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    value = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < '0' || u > '9')
+            return false;
+        value = value * 10 + uint32_t(u - '0');
+    }
+    return true;
+}
+
+uint32_t toUInt(const QString& text)
+{
+    uint32_t v;
+    return shortDecimal(text, v) ? v : text.toUInt();
+}
+
+int64_t toLongLong(const QString& text)
+{
+    uint32_t v;
+    return shortDecimal(text, v) ? int64_t(v) : text.toLongLong();
+}
+
+}   // namespace
+
 void ReadLiteral(TCompileState& s, TValueType as)
 {
     TTraceScope trace(s, kUsingLocalConstant[int(as)], kUsingLocalConstantEnd[int(as)]);
@@ -429,8 +457,8 @@ void ReadLiteral(TCompileState& s, TValueType as)
     switch (as) {
     case TValueType::Bit: g.GeneAsmPushWord(t.Text == QLatin1String("0") ? 0 : 1); break;
     case TValueType::Byte:
-    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(t.Text.toUInt())); break;
-    case TValueType::Long: g.GeneAsmPushLong(uint32_t(t.Text.toLongLong())); break;
+    case TValueType::Integer: g.GeneAsmPushWord(uint16_t(toUInt(t.Text))); break;
+    case TValueType::Long: g.GeneAsmPushLong(uint32_t(toLongLong(t.Text))); break;
     case TValueType::Real: pushRealConstant(s, t.Text); break;
     case TValueType::String: pushStringConstant(s, t.Text.left(t.Len)); break;
     }

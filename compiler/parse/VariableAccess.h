@@ -15,6 +15,7 @@
 // first token after the access (for an assignment: after its expression).
 #include "compiler/parse/ParseStage.h"
 #include "compiler/parse/Expressions.h"
+#include "compiler/front/Token.h"
 #include <cstdint>
 
 struct TCompileState;
@@ -22,10 +23,11 @@ struct TCompileState;
 // The type of a constant, variable or literal token kind (18..23, 26..31,
 // 34..39, 40..45).
 TValueType TypeOfKind(uint8_t kind);
-bool IsGlobalConstantKind(uint8_t kind);
-bool IsGlobalVariableKind(uint8_t kind);
-bool IsLiteralKind(uint8_t kind);
-bool IsLocalVariableKind(uint8_t kind);
+// In line: every statement and operand asks.
+inline bool IsGlobalConstantKind(uint8_t k) { return k >= tkGlobalBitConstant && k <= tkGlobalStringConstant; }
+inline bool IsGlobalVariableKind(uint8_t k) { return k >= tkGlobalBitVariable && k <= tkGlobalStringVariable; }
+inline bool IsLiteralKind(uint8_t k) { return k >= tkLocalBitConstant && k <= tkLocalStringConstant; }
+inline bool IsLocalVariableKind(uint8_t k) { return k >= tkLocalBitVariable && k <= tkLocalStringVariable; }
 
 // assignment = variable [ "[" integer expression "]" ] [ "." selector ] "=" expression
 // The current token is a global (kinds 26..31) or local (40..45) variable.

@@ -4,6 +4,7 @@
 #include "compiler/base/Pile.h"
 #include "compiler/base/WordList.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(WordList, FindComparesNamesExactly)
 {
@@ -98,6 +99,79 @@ TEST(WordList, ConsumingLoopYieldsInsertionOrderAndEmptiesTheList)
     list.Add("E", 53, 10, 0, 0, 0);
     EXPECT_EQ(list.First(&e), 53);
     EXPECT_EQ(e.Name, "D");
+}
+
+// Thousands of additions and removals over a few hundred names, many of them
+// repeated and many sharing the table's slots, against a plain vector searched
+// from its front: every lookup and the first entry agree after every step, so
+// the table follows growth, removals of first, middle and last entries of a
+// name, and clearing.
+TEST(WordList, AgreesWithAPlainListThroughManyChanges)
+{
+    struct Plain {
+        std::vector<TWordEntry> entries;
+        const TWordEntry* find(const QString& name) const
+        {
+            for (const TWordEntry& e : entries)
+                if (e.Name == name)
+                    return &e;
+            return nullptr;
+        }
+        void remove(const QString& name, uint8_t kind)
+        {
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->Name == name && it->Kind == kind)
+                    return void(entries.erase(it));
+        }
+    };
+    TWordList list;
+    Plain plain;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const QString name = "N" + QString::number(next(300));
+        const uint8_t kind = uint8_t(1 + next(3));
+        const uint32_t action = next(100);
+        if (action < 55) {
+            const TWordEntry e{name, kind, uint16_t(step), uint16_t(next(5)), 0, 0};
+            list.Add(e);
+            plain.entries.push_back(e);
+        } else if (action < 97) {
+            list.Remove(name, kind);
+            plain.remove(name, kind);
+        } else if (action < 98) {
+            list.Clear();
+            plain.entries.clear();
+        } else {
+            // The list empties from its front, as the outputs take it.
+            TWordEntry first;
+            if (list.First(&first) != 0) {
+                list.Remove(first.Name, first.Kind);
+                plain.remove(first.Name, first.Kind);
+            }
+        }
+        const TWordEntry* expected = plain.find(name);
+        const TWordEntry* found = list.FindEntry(name);
+        ASSERT_EQ(found != nullptr, expected != nullptr) << step;
+        if (expected) {
+            ASSERT_EQ(found->Kind, expected->Kind) << step;
+            ASSERT_EQ(found->Address, expected->Address) << step;
+        }
+        TWordEntry first;
+        ASSERT_EQ(list.First(&first), plain.entries.empty() ? 0 : plain.entries.front().Kind) << step;
+        ASSERT_EQ(list.IsEmpty(), plain.entries.empty()) << step;
+    }
+    // Every name at the end, including those never added.
+    for (int n = 0; n < 310; ++n) {
+        const QString name = "N" + QString::number(n);
+        const TWordEntry* expected = plain.find(name);
+        TWordEntry e;
+        EXPECT_EQ(list.Find(name, &e), expected ? expected->Kind : 0) << n;
+        EXPECT_EQ(e.Address, expected ? expected->Address : 0) << n;
+    }
 }
 
 TEST(Pile, PushPopTopAndEmptyStack)

@@ -240,6 +240,34 @@ TEST(Lexer, TokenValues)
     EXPECT_EQ(t.Kind, tkUndefinedIdentifier);
 }
 
+// The texts of words, numbers and strings are shared by every token of them
+// and kept for the life of the process: copies taken from an analyser stay
+// whole after it is gone, and a word read again has the same text.
+TEST(Lexer, TokenTextsOutliveTheirAnalyser)
+{
+    std::vector<QString> texts;
+    {
+        TLexicalAnalyzer lex(QByteArray("count% = 1.25 + \"it\" count% 7 x"));
+        TToken t;
+        for (int i = 0; i < 7; ++i) {
+            lex.NextToken(t);
+            texts.push_back(t.Text);
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"COUNT%", "=", "1.25", "+", "it", "COUNT%", "7"}));
+    EXPECT_EQ(texts[0].constData(), texts[5].constData());
+    QString changed = texts[4];
+    changed[0] = QLatin1Char('a');   // a change copies; the kept text stays
+    EXPECT_EQ(changed, "at");
+    EXPECT_EQ(texts[4], "it");
+    TLexicalAnalyzer again(QByteArray("it \"it\" x"));
+    TToken t;
+    again.NextToken(t);
+    EXPECT_EQ(t.Text, "IT");
+    again.NextToken(t);
+    EXPECT_EQ(t.Text.constData(), texts[4].constData());
+}
+
 TEST(Lexer, WordsAndStringsAreCutAt255Characters)
 {
     QByteArray word(300, 'a');

@@ -31,7 +31,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 targets=("${@:3}")
 [ ${#targets[@]} -gt 0 ] || targets=(lexer)
 
-lexer_sources=("$src"/compiler/front/{Token,Keywords,ProjectSymbols,Lexer}.cpp
+lexer_sources=("$src"/compiler/front/{Token,Keywords,WordCache,ProjectSymbols,Lexer}.cpp
                "$src"/compiler/base/{WordList,Heap,DebugIni}.cpp
                "$src"/compiler/parse/*.cpp
                "$src"/compiler/driver/TaskBlocks.cpp
