@@ -1,6 +1,7 @@
 #include "compiler/driver/OutputSet.h"
 #include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -35,13 +36,18 @@ bool renameOver(const QString& from, const QString& to)
 {
     std::error_code ec;
     fs::rename(native(from), native(to), ec);
-    return !ec;
+    if (ec)
+        return false;
+    noteFileRemoved(from);
+    noteFileCreated(to);
+    return true;
 }
 
 bool removeFile(const QString& path)
 {
     std::error_code ec;
     fs::remove(native(path), ec);
+    noteFileRemoved(path);
     return !ec;
 }
 
@@ -155,7 +161,8 @@ void TOutputSet::Commit()
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)
-        removeFile(path);
+        if (fileExists(path))   // most are not there: asked of the folder's kept list
+            removeFile(path);
     workingFiles_.clear();
 }
 

@@ -95,6 +95,7 @@ int main(int argc, char** argv)
         return 2;
     };
 
+    FolderListingScope listings;   // the project's folders listed once for the load and the compile
     QString projectFile = resolvePath(QFileInfo(args[1]).absoluteFilePath());
     THostContext host;
     SetHost(&host);
