@@ -267,6 +267,26 @@ TEST_F(CompileOutputs, AWholeCompileDeletesTheTaskObjectFilesAndImages)
     EXPECT_EQ(left, QStringList{"LINE.BIN"});
 }
 
+// A whole compile keeps its task object files and images in memory: a failed
+// one leaves none in the folder (and the previous outputs whole), one left
+// by an earlier single-task check goes with the next successful compile, and
+// a check still leaves its task's pair on disk.
+TEST_F(CompileOutputs, AWholeCompileKeepsItsWorkingFilesInMemory)
+{
+    writeLine();
+    ASSERT_EQ(compile("MAIN").ErrorText, "");
+    const QStringList checked = QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files);
+    EXPECT_EQ(checked, (QStringList{"MAIN.BIN", "MAIN.OBJ"}));
+    ASSERT_EQ(compile().ErrorText, "");
+    EXPECT_EQ(QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files), QStringList{"LINE.BIN"});
+    std::map<QString, QByteArray> before = outputs();
+    writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", "PROG\r\n x% = 12B\r\nEND PROG\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "Not a binary value");
+    EXPECT_EQ(QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files), QStringList{"LINE.BIN"});
+    before.erase("LINE.PRJ");   // the project file was rewritten by the fixture
+    expectUnchanged(before);
+}
+
 TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt)
 {
     writeDebugIni("[Files]\r\nLst=1\r\n");
