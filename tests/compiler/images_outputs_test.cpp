@@ -112,6 +112,28 @@ TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced)
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
+// What a compile killed half-way leaves (a staged file cut short, a second
+// name of an old content) neither reaches a target nor stops the next set:
+// the targets keep their old content until that set's commit, which replaces
+// them all and leaves nothing hidden behind.
+TEST_F(OutputSetTest, WhatAKilledCompileLeftIsWrittenOverByTheNextSet)
+{
+    writeFile(at("A.MAP"), "old a");
+    writeFile(at(".A.MAP.staged"), "ne");            // cut short
+    writeFile(at(".A.MAP.previous"), "older a");     // kept by a commit that never ended
+    writeFile(at(".B.UTI.staged"), "partial b");
+    {
+        TOutputSet set;
+        set.Stage(at("A.MAP"), "new a");
+        EXPECT_EQ(readFile(at("A.MAP")), "old a");
+        set.Stage(at("B.UTI"), "new b");
+        set.Commit();
+    }
+    EXPECT_EQ(readFile(at("A.MAP")), "new a");
+    EXPECT_EQ(readFile(at("B.UTI")), "new b");
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
 class CompileOutputs : public ImagesTest {
 protected:
     // MAIN (automatic), EV (the event task), LAST (automatic).
