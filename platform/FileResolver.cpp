@@ -213,6 +213,26 @@ Listing* keptFolderOf(const QString& path, QString& last)
 
 } // namespace
 
+EntryKind entryKind(const QString& path)
+{
+    QString last;
+    if (const Listing* listing = keptFolderOf(path, last)) {
+        const auto it = listing->types.constFind(last);
+        if (it == listing->types.cend())
+            return EntryKind::None;
+        if (*it == DT_REG)
+            return EntryKind::File;
+        if (*it == DT_DIR)
+            return EntryKind::Folder;
+        if (*it != DT_UNKNOWN)
+            return EntryKind::Other;
+    }
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return EntryKind::None;
+    return S_ISREG(st.st_mode) ? EntryKind::File : S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
 FolderListingScope::FolderListingScope() { ++kept.depth; }
 
 FolderListingScope::~FolderListingScope()

@@ -21,6 +21,12 @@ QString resolvePath(const QString& path);
 // True when resolvePath finds an existing file (not a folder).
 bool fileExists(const QString& path);
 
+// What the path names as written (no case-blind search, links not followed):
+// nothing, a file, a folder or something else. Answered from the kept list of
+// its folder inside a FolderListingScope, else by the system.
+enum class EntryKind { None, File, Folder, Other };
+EntryKind entryKind(const QString& path);
+
 // While one lives, the folders that resolvePath and fileExists look into on
 // this thread are listed once and kept: a compile asks for hundreds of names
 // in one or two folders, most of them names that do not exist. Changes made

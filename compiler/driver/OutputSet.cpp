@@ -23,17 +23,10 @@ QString besideTarget(const QString& target, const char* suffix)
     return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
 }
 
-bool exists(const QString& path)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(native(path), ec));
-}
+// Both answered from the folder's kept list inside a compile.
+bool exists(const QString& path) { return entryKind(path) != EntryKind::None; }
 
-bool isFolder(const QString& path)
-{
-    std::error_code ec;
-    return fs::is_directory(native(path), ec);
-}
+bool isFolder(const QString& path) { return entryKind(path) == EntryKind::Folder; }
 
 bool renameOver(const QString& from, const QString& to)
 {
@@ -72,7 +65,8 @@ bool keepPrevious(const QString& target, const QString& previous)
 {
     const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(previous);
     if (syncData(from)) {
-        ::unlink(to.constData());
+        if (exists(previous))   // left by a compile cut short
+            removeFile(previous);
         if (::link(from.constData(), to.constData()) == 0) {
             noteFileCreated(previous);
             return true;
