@@ -273,6 +273,10 @@ bool readWholeFile(const QString& path, QByteArray& content, QString* error)
         if (n == 0)
             break;
         done += n;
+        // A regular file read short has no more bytes: no second read to
+        // learn it.
+        if (S_ISREG(st.st_mode) && done < bytes.size())
+            break;
     }
     ::close(fd);
     bytes.truncate(done);
