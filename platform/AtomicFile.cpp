@@ -156,17 +156,6 @@ bool sameFile(const QByteArray& a, const QByteArray& b)
            && sa.st_ino == sb.st_ino;
 }
 
-// The existing file's data on disk before a second name points at it.
-bool syncData(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A name beside the target that nothing has: <folder>/.<name>.XXXXXX, linked
 // to `from`; empty (errno set) when no link could be made.
 QByteArray linkBeside(const QByteArray& from, const QString& target)
@@ -195,7 +184,8 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
     const QByteArray to = QFile::encodeName(target);
     if (QFileInfo(existing).isDir() || QFileInfo(target).isDir())
         return linkFailed(error, QStringLiteral("Cannot link"), target, EISDIR);
-    if (sync != FileSync::Unsynced && !syncData(from))
+    // The existing file's data on disk before a second name points at it.
+    if (sync != FileSync::Unsynced && !syncFileData(existing))
         return linkFailed(error, QStringLiteral("Cannot sync"), existing, errno);
     if (sameFile(from, to))
         return true;
@@ -211,6 +201,16 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
     if (sync == FileSync::Synced)
         syncFolderOf(target);
     return true;
+}
+
+bool syncFileData(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool syncFilesData(const std::vector<QString>& paths, QString* failed)

@@ -550,6 +550,17 @@ struct IniTraceFile::Held {
         return true;
     }
 
+    // The file read afresh when it is not the one held.
+    void refresh()
+    {
+        if (current())
+            return;
+        doc.load();
+        keyLines.clear();
+        rewrites = state.rewrites;
+        open(doc.raw());
+    }
+
     static constexpr qint64 kCheckIntervalMs = 100;
 };
 
@@ -566,12 +577,7 @@ QString IniTraceFile::readString(const QString& section, const QString& key, con
 {
     Held& h = *held_;
     QMutexLocker lock(&h.state.mutex);
-    if (!h.current()) {
-        h.doc.load();
-        h.keyLines.clear();
-        h.rewrites = h.state.rewrites;
-        h.open(h.doc.raw());
-    }
+    h.refresh();
     const int i = h.doc.findKey(section, key);
     return i < 0 ? def : parse(h.doc.text(i)).value.left(kValueCap);
 }
@@ -582,12 +588,7 @@ bool IniTraceFile::writeString(const QString& section, const QString& key, const
         return false;
     Held& h = *held_;
     QMutexLocker lock(&h.state.mutex);
-    if (!h.current()) {
-        h.doc.load();
-        h.keyLines.clear();
-        h.rewrites = h.state.rewrites;
-        h.open(h.doc.raw());
-    }
+    h.refresh();
     const QString id = section + QLatin1Char('\n') + key;
     const auto known = h.keyLines.constFind(id);
     bool changed = false;

@@ -47,24 +47,13 @@ bool removeFile(const QString& path)
     return !ec;
 }
 
-// The existing file's data on disk before a second name points at it.
-bool syncData(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A second name for the target's present content: a link where one can be
 // made (the hidden name is the set's own: one left by a compile cut short is
 // replaced), else a copy. Its folder entry is synced with the others in Commit.
 bool keepPrevious(const QString& target, const QString& previous)
 {
     const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(previous);
-    if (syncData(from)) {
+    if (syncFileData(target)) {   // the old content's data on disk before its second name
         if (exists(previous))   // left by a compile cut short
             removeFile(previous);
         if (::link(from.constData(), to.constData()) == 0) {
