@@ -64,6 +64,8 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 class Document {
 public:
     explicit Document(const QString& path) : path_(resolvePath(path)) { load(); }
+    // A content held in memory, not read from a file.
+    explicit Document(const QByteArray& bytes) { setBytes(bytes); }
 
     // The file as it stands now, in place of what was kept.
     void load()
@@ -78,6 +80,13 @@ public:
             unreadable_ = QFileInfo::exists(path_);
             return;
         }
+        setBytes(bytes);
+    }
+
+    // The lines of the content, each with its own line end.
+    void setBytes(const QByteArray& bytes)
+    {
+        lines_.clear();
         raw_ = bytes;
         const QString all = decode1252(bytes);
         qsizetype start = 0;
@@ -437,6 +446,18 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
         return !doc.unreadable();
     doc.remove(i, i + 1);
     return saveCounted(doc, path_, sync_);
+}
+
+std::optional<QByteArray> iniContentWith(const QByteArray& content, const QString& section,
+                                         const QList<std::pair<QString, QString>>& values)
+{
+    Document doc(content);
+    for (const auto& [key, value] : values) {
+        if (!writable(section, key, value))
+            return std::nullopt;
+        doc.set(section, key, value);
+    }
+    return doc.bytes();
 }
 
 namespace {

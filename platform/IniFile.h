@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class IniFile {
@@ -54,6 +55,13 @@ private:
     QString path_;
     FileSync sync_ = FileSync::Synced;
 };
+
+// The content of an INI file with the keys of one section set, one after the
+// other, as IniFile::writeString sets them (the same bytes as those writes
+// leave): for a file written as one output of a set rather than key by key.
+// Nothing when a name or value could not be read back as written.
+std::optional<QByteArray> iniContentWith(const QByteArray& content, const QString& section,
+                                         const QList<std::pair<QString, QString>>& values);
 
 // An INI file that one writer changes many times a second, such as a progress
 // trace: read once, each write changes the kept lines and puts the bytes that

@@ -162,19 +162,6 @@ void TOutputSet::closeStaged(Output& o)
     o.Fd = -1;
 }
 
-QString TOutputSet::StageCopy(const QString& target)
-{
-    QByteArray content;
-    if (exists(target) && !readWholeFile(target, content))
-        fail(target);
-    Stage(target, content);
-    // Edited by name (and rewritten beside itself): synced by name.
-    for (Output& o : outputs_)
-        if (o.Target == target)
-            closeStaged(o);
-    return besideTarget(target, ".staged");
-}
-
 void TOutputSet::StageRemoval(const QString& target)
 {
     for (Output& o : outputs_) {

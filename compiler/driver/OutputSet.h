@@ -29,9 +29,6 @@ public:
 
     // Stages the whole content of a target.
     void Stage(const QString& target, const QByteArray& content);
-    // Stages a copy of an existing target (or an empty file when there is none)
-    // and returns the staged path, for an edit made in place (an INI section).
-    QString StageCopy(const QString& target);
     // The target goes away with the commit (an output the compile no longer makes).
     void StageRemoval(const QString& target);
     // A working file removed after a successful commit; its failure is ignored.

@@ -181,9 +181,12 @@ void WriteProjectOutputs(TCompileState& s)
         s.Monitor->SetFileProgress((i + 1) * 100 / kFlashPageCount);
         s.Monitor->ProcessMessages();
     }
+    // The project file staged whole with its [Blocks] (a missing one is made).
     QString prj = projectFile(folder);
-    if (!WriteBlocksSection(outputs.StageCopy(prj), pages))
-        throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
+    QByteArray prjContent;
+    if (entryKind(prj) != EntryKind::None)
+        prjContent = readOrFail(prj);
+    outputs.Stage(prj, WriteBlocksSection(prjContent, pages));
     for (const auto& [path, content] : s.TaskMaps)
         outputs.Stage(path, content);
     // Left by an older compile that failed while building its image.
