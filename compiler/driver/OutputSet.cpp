@@ -43,7 +43,8 @@ bool removeFile(const QString& path)
 {
     std::error_code ec;
     fs::remove(native(path), ec);
-    noteFileRemoved(path);
+    if (!ec)
+        noteFileRemoved(path);
     return !ec;
 }
 
@@ -69,8 +70,12 @@ bool keepPrevious(const QString& target, const QString& previous)
 // descriptor, or -1 (the file removed) when it cannot be written.
 int writeStaged(const QString& staged, const QByteArray& content)
 {
+    // A link under the staging name is replaced, never written through.
     const QByteArray name = QFile::encodeName(staged);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(name.constData(), flags, 0666);
+    if (fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0)
+        fd = ::open(name.constData(), flags, 0666);
     if (fd < 0)
         return -1;
     noteFileCreated(staged);

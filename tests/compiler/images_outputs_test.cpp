@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "tests/compiler/images_support.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
@@ -122,15 +123,20 @@ TEST_F(OutputSetTest, WhatAKilledCompileLeftIsWrittenOverByTheNextSet)
     writeFile(at(".A.MAP.staged"), "ne");            // cut short
     writeFile(at(".A.MAP.previous"), "older a");     // kept by a commit that never ended
     writeFile(at(".B.UTI.staged"), "partial b");
+    writeFile(at("ELSEWHERE"), "not an output");
+    ASSERT_TRUE(QFile::link(at("ELSEWHERE"), at(".C.DEF.staged")));   // never written through
     {
         TOutputSet set;
         set.Stage(at("A.MAP"), "new a");
         EXPECT_EQ(readFile(at("A.MAP")), "old a");
         set.Stage(at("B.UTI"), "new b");
+        set.Stage(at("C.DEF"), "new c");
         set.Commit();
     }
     EXPECT_EQ(readFile(at("A.MAP")), "new a");
     EXPECT_EQ(readFile(at("B.UTI")), "new b");
+    EXPECT_EQ(readFile(at("C.DEF")), "new c");
+    EXPECT_EQ(readFile(at("ELSEWHERE")), "not an output");
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
