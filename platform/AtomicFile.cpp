@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,15 +18,24 @@ QByteArray tempTemplate(const QString& path)
     return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
 }
 
-// The permissions of an existing target, else those of a new file.
-mode_t modeFor(const QString& path)
+// Creates a new file under the template's name, its last six characters
+// replaced by a free random part, as mkstemp does, but with the permissions
+// a new file gets (0666 less the umask) rather than 0600, so a target that
+// does not exist yet needs no change of mode afterwards.
+int createBeside(QByteArray& name)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const qsizetype at = name.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        quint64 r = QRandomGenerator::global()->generate64();
+        for (qsizetype i = at; i < name.size(); ++i, r /= 62)
+            name[i] = kChars[r % 62];
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -53,15 +64,18 @@ bool AtomicWriter::open(const QString& path)
     discard();
     path_ = path;
     error_.clear();
-    if (QFileInfo(path).isDir())
+    struct stat st;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
         return fail(QStringLiteral("Cannot write"), EISDIR);
     temp_ = tempTemplate(path);
-    fd_ = ::mkstemp(temp_.data());
+    fd_ = createBeside(temp_);
     if (fd_ < 0) {
         temp_.clear();
         return fail(QStringLiteral("Cannot create a temporary file for"), errno);
     }
-    ::fchmod(fd_, modeFor(path));
+    if (exists)
+        ::fchmod(fd_, st.st_mode & 07777);
     return true;
 }
 
@@ -100,6 +114,7 @@ bool AtomicWriter::commit()
     if (::rename(temp_.constData(), QFile::encodeName(path_).constData()) != 0)
         return fail(QStringLiteral("Cannot write"), errno);
     temp_.clear();
+    noteFileCreated(path_);
     if (sync_ == FileSync::Synced)
         syncFolderOf(path_);
     return true;
@@ -141,17 +156,6 @@ bool sameFile(const QByteArray& a, const QByteArray& b)
            && sa.st_ino == sb.st_ino;
 }
 
-// The existing file's data on disk before a second name points at it.
-bool syncData(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A name beside the target that nothing has: <folder>/.<name>.XXXXXX, linked
 // to `from`; empty (errno set) when no link could be made.
 QByteArray linkBeside(const QByteArray& from, const QString& target)
@@ -180,7 +184,8 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
     const QByteArray to = QFile::encodeName(target);
     if (QFileInfo(existing).isDir() || QFileInfo(target).isDir())
         return linkFailed(error, QStringLiteral("Cannot link"), target, EISDIR);
-    if (sync != FileSync::Unsynced && !syncData(from))
+    // The existing file's data on disk before a second name points at it.
+    if (sync != FileSync::Unsynced && !syncFileData(existing))
         return linkFailed(error, QStringLiteral("Cannot sync"), existing, errno);
     if (sameFile(from, to))
         return true;
@@ -192,9 +197,20 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
         ::unlink(temp.constData());
         return linkFailed(error, QStringLiteral("Cannot link"), target, err);
     }
+    noteFileCreated(target);
     if (sync == FileSync::Synced)
         syncFolderOf(target);
     return true;
+}
+
+bool syncFileData(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool syncFilesData(const std::vector<QString>& paths, QString* failed)
@@ -220,19 +236,50 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed)
     return !bad;
 }
 
+// One open, one fstat for the size, reads to the end and a close: the
+// project and task files of a compile are read this way, so each costs a
+// handful of system calls.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    const auto failed = [&](const char* what, int err) {
         if (error)
-            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(err)));
         return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed("Cannot open", errno);
+    struct stat st;
+    const int statErr = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (statErr != 0) {
+        const int err = statErr;
+        ::close(fd);
+        return failed("Cannot open", err);
     }
-    content = file.readAll();
-    if (file.error() != QFile::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return false;
+    // The size is a hint: a file that grows or shrinks meanwhile is read as it is.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return failed("Cannot read", err);
+        }
+        if (n == 0)
+            break;
+        done += n;
+        // A regular file read short has no more bytes: no second read to
+        // learn it.
+        if (S_ISREG(st.st_mode) && done < bytes.size())
+            break;
     }
+    ::close(fd);
+    bytes.truncate(done);
+    content = std::move(bytes);
     return true;
 }

@@ -36,6 +36,10 @@ bool linkFileAtomic(const QString& existing, const QString& target, QString* err
 // renames, links and new files gave); false when the folder cannot be synced.
 bool syncFolderOf(const QString& path);
 
+// Puts the data of an existing file on the disk; false when it cannot be
+// opened or synced.
+bool syncFileData(const QString& path);
+
 // Puts the data of several existing files on the disk: the writing back of
 // all of them is started first and then each is waited for, so the disk works
 // on them together and one wait's journal commit serves the others. False when

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -62,11 +64,14 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 class Document {
 public:
     explicit Document(const QString& path) : path_(resolvePath(path)) { load(); }
+    // A content held in memory, not read from a file.
+    explicit Document(const QByteArray& bytes) { setBytes(bytes); }
 
     // The file as it stands now, in place of what was kept.
     void load()
     {
         lines_.clear();
+        raw_.clear();
         unreadable_ = false;
         QByteArray bytes;
         if (!readWholeFile(path_, bytes)) {
@@ -75,6 +80,14 @@ public:
             unreadable_ = QFileInfo::exists(path_);
             return;
         }
+        setBytes(bytes);
+    }
+
+    // The lines of the content, each with its own line end.
+    void setBytes(const QByteArray& bytes)
+    {
+        lines_.clear();
+        raw_ = bytes;
         const QString all = decode1252(bytes);
         qsizetype start = 0;
         while (start < all.size()) {
@@ -212,6 +225,8 @@ public:
     void remove(int from, int to) { lines_.erase(lines_.begin() + from, lines_.begin() + to); }
 
     int count() const { return int(lines_.size()); }
+    // The file's bytes as last read (empty when it could not be read).
+    const QByteArray& raw() const { return raw_; }
     bool unreadable() const { return unreadable_; }
 
     // The whole content as the file holds it.
@@ -264,20 +279,37 @@ private:
     QString path_;
     std::vector<Line> lines_;
     bool unreadable_ = false;
+    QByteArray raw_;   // the bytes last read
 };
 
 // One mutex per file, so calls on the same file from several threads (the poll
-// thread and the user interface) never interleave a read with a rewrite.
-QMutex& mutexFor(const QString& path)
+// thread and the user interface) never interleave a read with a rewrite; and
+// a count of this program's rewrites of it, by which a trace file that holds
+// the file open knows, without asking the system, that it must read it afresh.
+struct FileState {
+    QMutex mutex;
+    quint64 rewrites = 0;   // changed under the mutex
+};
+
+FileState& stateFor(const QString& path)
 {
     static QMutex tableLock;
-    static QHash<QString, std::shared_ptr<QMutex>> table;
+    static QHash<QString, std::shared_ptr<FileState>> table;
     const QString key = QFileInfo(normalizeSeparators(path)).absoluteFilePath().toLower();
     QMutexLocker lock(&tableLock);
-    std::shared_ptr<QMutex>& m = table[key];
+    std::shared_ptr<FileState>& m = table[key];
     if (!m)
-        m = std::make_shared<QMutex>();
+        m = std::make_shared<FileState>();
     return *m;
+}
+
+QMutex& mutexFor(const QString& path) { return stateFor(path).mutex; }
+
+// Saves the document and counts the rewrite (the caller holds the file's mutex).
+bool saveCounted(const Document& doc, const QString& path, FileSync sync)
+{
+    ++stateFor(path).rewrites;
+    return doc.save(sync);
 }
 
 bool hasLineBreak(const QString& s)
@@ -340,7 +372,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     Document doc(path_);
     if (!doc.set(section, key, value))
         return !doc.unreadable();
-    return doc.save(sync_);
+    return saveCounted(doc, path_, sync_);
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -402,7 +434,7 @@ bool IniFile::eraseSection(const QString& section)
     if (header < 0)
         return !doc.unreadable();
     doc.remove(header, doc.sectionEnd(header));
-    return doc.save(sync_);
+    return saveCounted(doc, path_, sync_);
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key)
@@ -413,7 +445,19 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     if (i < 0)
         return !doc.unreadable();
     doc.remove(i, i + 1);
-    return doc.save(sync_);
+    return saveCounted(doc, path_, sync_);
+}
+
+std::optional<QByteArray> iniContentWith(const QByteArray& content, const QString& section,
+                                         const QList<std::pair<QString, QString>>& values)
+{
+    Document doc(content);
+    for (const auto& [key, value] : values) {
+        if (!writable(section, key, value))
+            return std::nullopt;
+        doc.set(section, key, value);
+    }
+    return doc.bytes();
 }
 
 namespace {
@@ -422,11 +466,11 @@ namespace {
 // it stays within one page.
 constexpr qint64 kInPlaceLimit = 4096;
 
-bool writeAllAt(int fd, const QByteArray& bytes)
+bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -439,10 +483,10 @@ bool writeAllAt(int fd, const QByteArray& bytes)
 } // namespace
 
 struct IniTraceFile::Held {
-    explicit Held(const QString& path) : mutex(mutexFor(path)), doc(path) {}
+    explicit Held(const QString& path) : state(stateFor(path)), doc(path), rewrites(state.rewrites) {}
     ~Held() { close(); }
 
-    QMutex& mutex;   // the file's, shared with IniFile's calls on it
+    FileState& state;   // the file's, shared with IniFile's calls on it
     Document doc;
     // The line of each key written so far ("section\nkey" as the caller
     // spells them), so a write finds it without walking the file; forgotten
@@ -451,7 +495,10 @@ struct IniTraceFile::Held {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
-    qint64 size = 0;   // the file's length as last written or read
+    QByteArray written;   // the file's content as last written or read
+    qint64 size = 0;      // and its length
+    quint64 rewrites = 0;   // this program's rewrites of the file when last read
+    QElapsedTimer sinceCheck;   // since the name was last checked
 
     void close()
     {
@@ -461,9 +508,10 @@ struct IniTraceFile::Held {
     }
 
     // The file kept open for writing in place, its identity and length noted.
-    void open()
+    void open(const QByteArray& content)
     {
         close();
+        written = content;
         fd = ::open(QFile::encodeName(doc.path()).constData(), O_RDWR | O_CLOEXEC);
         struct stat st;
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -473,54 +521,95 @@ struct IniTraceFile::Held {
         } else {
             close();
         }
+        sinceCheck.start();
     }
 
-    // Whether the name still leads to the file kept open: another writer's
-    // rewrite gives it a new file.
-    bool current() const
+    // Whether the name still leads to the file kept open. This program's own
+    // rewrites (IniFile's) are counted and need no question to the system.
+    // Another program's rewrite gives the name a new file; the name is checked
+    // for that at most every kCheckInterval, not at every step: the steps of a
+    // compile come some hundred microseconds apart, and a trace written
+    // meanwhile into the file another program replaced harms neither file
+    // (that program's content stays whole under the name), it only shows
+    // late. Each step is still written to the file the moment it is made.
+    bool current()
     {
+        if (fd < 0 || rewrites != state.rewrites)
+            return false;
+        if (sinceCheck.isValid() && sinceCheck.elapsed() < kCheckIntervalMs)
+            return true;
+        sinceCheck.start();
         struct stat st;
-        return fd >= 0 && ::stat(QFile::encodeName(doc.path()).constData(), &st) == 0 && st.st_dev == device
+        return ::stat(QFile::encodeName(doc.path()).constData(), &st) == 0 && st.st_dev == device
                && st.st_ino == inode && st.st_size == size;
     }
 
+    // Only the bytes from the first that changed are written, in one write
+    // (the unchanged tail of a value of the same length is not); a shorter
+    // content is first followed by blanks over the bytes to be cut.
     bool writeInPlace(const QByteArray& bytes)
     {
-        if (fd < 0 || bytes.size() > kInPlaceLimit || size > kInPlaceLimit)
+        if (fd < 0 || bytes.size() > kInPlaceLimit || size > kInPlaceLimit || written.size() != size)
             return false;
-        if (bytes.size() < size) {
-            if (!writeAllAt(fd, bytes + QByteArray(size - bytes.size(), ' ')))
-                return false;
-            if (::ftruncate(fd, bytes.size()) != 0)
-                return false;
-        } else if (!writeAllAt(fd, bytes)) {
+        qsizetype from = 0;
+        const qsizetype common = std::min(bytes.size(), written.size());
+        while (from < common && bytes[from] == written[from])
+            ++from;
+        qsizetype to = std::max(bytes.size(), written.size());   // one past the last byte to write
+        if (bytes.size() == written.size())
+            while (to > from && bytes[to - 1] == written[to - 1])
+                --to;
+        QByteArray piece = bytes.mid(from, std::min(to, bytes.size()) - from);
+        if (bytes.size() < size)
+            piece += QByteArray(size - bytes.size(), ' ');
+        if (!piece.isEmpty() && !writeAllAt(fd, piece, from))
             return false;
-        }
+        if (bytes.size() < size && ::ftruncate(fd, bytes.size()) != 0)
+            return false;
         size = bytes.size();
+        written = bytes;
         return true;
     }
+
+    // The file read afresh when it is not the one held.
+    void refresh()
+    {
+        if (current())
+            return;
+        doc.load();
+        keyLines.clear();
+        rewrites = state.rewrites;
+        open(doc.raw());
+    }
+
+    static constexpr qint64 kCheckIntervalMs = 100;
 };
 
 IniTraceFile::IniTraceFile(const QString& path)
 {
     QMutexLocker lock(&mutexFor(path));
     held_ = std::make_unique<Held>(path);
-    held_->open();
+    held_->open(held_->doc.raw());
 }
 
 IniTraceFile::~IniTraceFile() = default;
+
+QString IniTraceFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    Held& h = *held_;
+    QMutexLocker lock(&h.state.mutex);
+    h.refresh();
+    const int i = h.doc.findKey(section, key);
+    return i < 0 ? def : parse(h.doc.text(i)).value.left(kValueCap);
+}
 
 bool IniTraceFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     if (!writable(section, key, value))
         return false;
     Held& h = *held_;
-    QMutexLocker lock(&h.mutex);
-    if (!h.current()) {
-        h.doc.load();
-        h.keyLines.clear();
-        h.open();
-    }
+    QMutexLocker lock(&h.state.mutex);
+    h.refresh();
     const QString id = section + QLatin1Char('\n') + key;
     const auto known = h.keyLines.constFind(id);
     bool changed = false;
@@ -544,6 +633,6 @@ bool IniTraceFile::writeString(const QString& section, const QString& key, const
         return true;
     // Rewritten whole beside and renamed; the new file is then kept open.
     const bool ok = writeFileAtomic(h.doc.path(), bytes, nullptr, FileSync::Unsynced);
-    h.open();
+    h.open(bytes);
     return ok;
 }

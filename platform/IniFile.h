@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class IniFile {
@@ -55,18 +56,26 @@ private:
     FileSync sync_ = FileSync::Synced;
 };
 
+// The content of an INI file with the keys of one section set, one after the
+// other, as IniFile::writeString sets them (the same bytes as those writes
+// leave): for a file written as one output of a set rather than key by key.
+// Nothing when a name or value could not be read back as written.
+std::optional<QByteArray> iniContentWith(const QByteArray& content, const QString& section,
+                                         const QList<std::pair<QString, QString>>& values);
+
 // An INI file that one writer changes many times a second, such as a progress
-// trace: read once, each write changes the kept lines and puts the whole
-// content back into the same file in place, with no new file, no rename and
-// no wait for the disk, so a write costs two or three system calls. Every
-// state a reader (or a killed writer) can leave is a whole file: the content
-// goes in with one write from the file's start, which is all or nothing while
-// the file fits in one memory page; a shorter content first goes in followed
-// by blanks over the bytes to be cut (a blank tail is no line to any reader),
-// then the file is cut to its length. A larger file, or one that cannot be
-// written in place, is rewritten as IniFile does (written beside, renamed).
-// A file replaced by another writer in the meantime is read afresh before the
-// write. Writes end as IniFile's would: the same bytes, line for line.
+// trace: read once, each write changes the kept lines and puts the bytes that
+// changed back into the same file in place, with no new file, no rename and
+// no wait for the disk, so a write costs one system call (two when the file
+// gets shorter). Every state a reader (or a killed writer) can leave is a
+// whole file: the changed bytes go in with one write, which is all or nothing
+// while the file fits in one memory page; a shorter content first goes in
+// followed by blanks over the bytes to be cut (a blank tail is no line to any
+// reader), then the file is cut to its length. A larger file, or one that
+// cannot be written in place, is rewritten as IniFile does (written beside,
+// renamed). A file this program rewrote through IniFile in the meantime is
+// read afresh before the write; one another program replaced, within a tenth
+// of a second. Writes end as IniFile's would: the same bytes, line for line.
 class IniTraceFile {
 public:
     explicit IniTraceFile(const QString& path);
@@ -74,6 +83,8 @@ public:
     IniTraceFile(const IniTraceFile&) = delete;
     IniTraceFile& operator=(const IniTraceFile&) = delete;
 
+    // As IniFile::readString, from the content held (read afresh as for a write).
+    QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
     // False when the file could not be written.
     bool writeString(const QString& section, const QString& key, const QString& value);
 

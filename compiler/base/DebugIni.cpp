@@ -3,9 +3,18 @@
 
 TDebugIni::TDebugIni() : ini_(userFile("DEBUG.INI")), trace_(ini_.path()) {}
 
-bool TDebugIni::Lst() const { return ini_.readBool("Files", "Lst", false); }
-bool TDebugIni::Asm() const { return ini_.readBool("Files", "Asm", false); }
-bool TDebugIni::DebuggerEnabled() const { return ini_.readBool("Debugger", "Enabled", false); }
+// The switches come from the content the trace holds: the file is read once.
+bool TDebugIni::Lst() const { return readBool("Files", "Lst"); }
+bool TDebugIni::Asm() const { return readBool("Files", "Asm"); }
+bool TDebugIni::DebuggerEnabled() const { return readBool("Debugger", "Enabled"); }
+
+// As IniFile::readBool with false by default: an integer, true when not 0.
+bool TDebugIni::readBool(const QString& section, const QString& key) const
+{
+    bool ok = false;
+    const int v = trace_.readString(section, key).toInt(&ok, 10);
+    return ok && v != 0;
+}
 
 void TDebugIni::Test(const QString& key, int value) { Test(key, QString::number(value)); }
 

@@ -3,6 +3,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/FileResolver.h"
 #include <QApplication>
 
 namespace {
@@ -42,6 +43,9 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     g.ErrorText.clear();
     g.TaskName.clear();   // an error that belongs to no task names none
     g.Token = TToken{};
+    // The project folder is listed once for the whole compile, which looks up
+    // hundreds of names in it.
+    FolderListingScope listings;
     QString folder = ProjectFolder(projectFile);
     if (windowWanted()) {
         TCompileDialog dialog(folder, cardList, constList, varList, taskList, options, taskName);

@@ -1,10 +1,14 @@
 #include "compiler/driver/OutputSet.h"
 #include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -19,40 +23,112 @@ QString besideTarget(const QString& target, const char* suffix)
     return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
 }
 
-bool exists(const QString& path)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(native(path), ec));
-}
+// Both answered from the folder's kept list inside a compile.
+bool exists(const QString& path) { return entryKind(path) != EntryKind::None; }
 
-bool isFolder(const QString& path)
-{
-    std::error_code ec;
-    return fs::is_directory(native(path), ec);
-}
+bool isFolder(const QString& path) { return entryKind(path) == EntryKind::Folder; }
 
 bool renameOver(const QString& from, const QString& to)
 {
     std::error_code ec;
     fs::rename(native(from), native(to), ec);
-    return !ec;
+    if (ec)
+        return false;
+    noteFileRemoved(from);
+    noteFileCreated(to);
+    return true;
 }
 
 bool removeFile(const QString& path)
 {
     std::error_code ec;
     fs::remove(native(path), ec);
+    if (!ec)
+        noteFileRemoved(path);
     return !ec;
 }
 
 // A second name for the target's present content: a link where one can be
-// made, else a copy. Its folder entry is synced with the others in Commit.
+// made (the hidden name is the set's own: one left by a compile cut short is
+// replaced), else a copy. Its folder entry is synced with the others in Commit.
 bool keepPrevious(const QString& target, const QString& previous)
 {
-    if (linkFileAtomic(target, previous, nullptr, FileSync::DataOnly))
-        return true;
+    const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(previous);
+    if (syncFileData(target)) {   // the old content's data on disk before its second name
+        if (exists(previous))   // left by a compile cut short
+            removeFile(previous);
+        if (::link(from.constData(), to.constData()) == 0) {
+            noteFileCreated(previous);
+            return true;
+        }
+    }
     QByteArray content;
     return readWholeFile(target, content) && writeFileAtomic(previous, content, nullptr, FileSync::DataOnly);
+}
+
+// Writes the whole content to the staged file, created or emptied; its
+// descriptor, or -1 (the file removed) when it cannot be written.
+int writeStaged(const QString& staged, const QByteArray& content)
+{
+    // A link under the staging name is replaced, never written through.
+    const QByteArray name = QFile::encodeName(staged);
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(name.constData(), flags, 0666);
+    if (fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0)
+        fd = ::open(name.constData(), flags, 0666);
+    if (fd < 0)
+        return -1;
+    noteFileCreated(staged);
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            removeFile(staged);
+            return -1;
+        }
+        data += n;
+        left -= n;
+    }
+    return fd;
+}
+
+// Puts the data of the staged files on the disk: the writing back of all of
+// them is started first and then each is waited for, so one wait's journal
+// commit serves the others. The index of a file that failed, or -1.
+template <typename Outputs>
+int syncStaged(Outputs& outputs)
+{
+    std::vector<std::pair<int, bool>> fds;   // descriptor, opened here
+    int failed = -1;
+    for (size_t i = 0; i < outputs.size() && failed < 0; ++i) {
+        auto& o = outputs[i];
+        if (o.Staged.isEmpty())
+            continue;
+        int fd = o.Fd;
+        if (fd < 0)
+            fd = ::open(QFile::encodeName(o.Staged).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            failed = int(i);
+            break;
+        }
+        fds.push_back({fd, o.Fd < 0});
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    size_t k = 0;
+    for (size_t i = 0; i < outputs.size() && k < fds.size(); ++i) {
+        if (outputs[i].Staged.isEmpty())
+            continue;
+        const auto [fd, opened] = fds[k++];
+        if (::fdatasync(fd) != 0 && failed < 0)
+            failed = int(i);
+        if (opened)
+            ::close(fd);
+    }
+    return failed;
 }
 
 }   // namespace
@@ -68,53 +144,52 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
     // Whole under its staging name now; its data and folder entry go to the
     // disk with the whole set's in Commit.
     QString staged = besideTarget(target, ".staged");
-    if (!writeFileAtomic(staged, content, nullptr, FileSync::Unsynced))
+    for (Output& o : outputs_)
+        if (o.Target == target)
+            closeStaged(o);
+    const int fd = writeStaged(staged, content);
+    if (fd < 0)
         fail(target);
     for (Output& o : outputs_) {
         if (o.Target == target) {
             o.Staged = staged;
+            o.Fd = fd;
             return;
         }
     }
-    outputs_.push_back({target, staged, QString()});
+    outputs_.push_back({target, staged, QString(), fd});
 }
 
-QString TOutputSet::StageCopy(const QString& target)
+void TOutputSet::closeStaged(Output& o)
 {
-    QByteArray content;
-    if (exists(target) && !readWholeFile(target, content))
-        fail(target);
-    Stage(target, content);
-    return besideTarget(target, ".staged");
+    if (o.Fd >= 0)
+        ::close(o.Fd);
+    o.Fd = -1;
 }
 
 void TOutputSet::StageRemoval(const QString& target)
 {
     for (Output& o : outputs_) {
         if (o.Target == target) {
+            closeStaged(o);
             if (!o.Staged.isEmpty())
                 removeFile(o.Staged);
             o.Staged.clear();
             return;
         }
     }
-    outputs_.push_back({target, QString(), QString()});
+    outputs_.push_back({target, QString(), QString(), -1});
 }
 
 void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_back(path); }
 
 void TOutputSet::Commit()
 {
-    std::vector<QString> staged;
-    for (const Output& o : outputs_)
-        if (!o.Staged.isEmpty())
-            staged.push_back(o.Staged);
-    QString failed;
-    if (!syncFilesData(staged, &failed)) {
-        QString target;
-        for (const Output& o : outputs_)
-            if (o.Staged == failed)
-                target = o.Target;
+    const int failed = syncStaged(outputs_);
+    for (Output& o : outputs_)
+        closeStaged(o);
+    if (failed >= 0) {
+        QString target = outputs_[size_t(failed)].Target;
         Discard();
         fail(target);
     }
@@ -155,7 +230,8 @@ void TOutputSet::Commit()
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)
-        removeFile(path);
+        if (fileExists(path))   // most are not there: asked of the folder's kept list
+            removeFile(path);
     workingFiles_.clear();
 }
 
@@ -198,9 +274,11 @@ void TOutputSet::dropPrevious()
 
 void TOutputSet::Discard()
 {
-    for (const Output& o : outputs_)
+    for (Output& o : outputs_) {
+        closeStaged(o);
         if (!o.Staged.isEmpty())
             removeFile(o.Staged);
+    }
     outputs_.clear();
     workingFiles_.clear();
 }

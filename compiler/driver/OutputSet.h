@@ -2,7 +2,9 @@
 // TOutputSet: the files of one compile, replaced all together or not at all.
 //
 // Each output is first written whole beside its target under a staging name
-// (through the atomic writer, so a staged file is complete or absent); the
+// (the file kept open for the commit's sync; a staged file is only ever
+// renamed over its target by the commit that follows its complete write, so
+// one cut short by a crash is simply written afresh by the next compile); the
 // targets are touched only by Commit, once every output is staged. Commit puts
 // the staged files' data on the disk all together, keeps a second name for
 // every target it replaces or removes, syncs the folders once (the staged files
@@ -27,9 +29,6 @@ public:
 
     // Stages the whole content of a target.
     void Stage(const QString& target, const QByteArray& content);
-    // Stages a copy of an existing target (or an empty file when there is none)
-    // and returns the staged path, for an edit made in place (an INI section).
-    QString StageCopy(const QString& target);
     // The target goes away with the commit (an output the compile no longer makes).
     void StageRemoval(const QString& target);
     // A working file removed after a successful commit; its failure is ignored.
@@ -47,7 +46,9 @@ private:
         QString Target;
         QString Staged;   // empty for a removal
         QString Previous;   // the second name of the target's old content, when kept
+        int Fd = -1;        // the staged file, open for the sync, when it was written here
     };
+    void closeStaged(Output& o);
     void restore(size_t replaced);
     bool syncFolders() const;
     void dropPrevious();

@@ -79,7 +79,7 @@ std::vector<TNumberedName> numbered(TWordList& list)
 QByteArray dataBlock(const QString& folder, const QString& task)
 {
     QString path = folderFile(folder, task + ".DAT");
-    if (!fileExists(path) || QFileInfo(path).size() == 0)
+    if (!fileExists(path))
         return {};
     return readOrFail(path);
 }
@@ -111,9 +111,14 @@ uint16_t WriteTaskBinary(TCompileState& s)
         throw ESyntaxic("Literal pool of " + name + " out of step");
 
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
-    // A working file, read back and removed by this compile: like the object
-    // file and the corrections patched into both, it does not wait for the disk.
-    writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes, FileSync::Unsynced);
+    // A working file: a whole compile keeps it in memory with the object code,
+    // for the corrections of later tasks and the page files; a single-task
+    // check leaves it on disk and, read by no one in this compile, it does not
+    // wait for the disk.
+    if (s.Obj.Storage() == TObjStorage::InMemory)
+        s.Obj.KeepImage(s.TaskPath(name), image.Bytes);
+    else
+        writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes, FileSync::Unsynced);
     if (s.Asm)
         writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;
@@ -161,7 +166,10 @@ void WriteProjectOutputs(TCompileState& s)
         QString hdr = normalizeSeparators(folder) + "/" + project + ".HDR";
         outputs.Stage(folderFile(folder, project + ".DEF"), DefFileText(hdr));
     }
-    auto imageOf = [&](const QString& task) { return readOrFail(folderFile(folder, task + ".BIN")); };
+    auto imageOf = [&](const QString& task) {
+        const QByteArray* kept = s.Obj.KeptImage(s.TaskPath(task));
+        return kept ? *kept : readOrFail(folderFile(folder, task + ".BIN"));
+    };
     for (int i = 0; i < kFlashPageCount; ++i) {
         const TPageTable& page = pages[size_t(i)];
         QString pageFile = folderFile(folder, PageFileName(project, i));
@@ -173,16 +181,20 @@ void WriteProjectOutputs(TCompileState& s)
         s.Monitor->SetFileProgress((i + 1) * 100 / kFlashPageCount);
         s.Monitor->ProcessMessages();
     }
+    // The project file staged whole with its [Blocks] (a missing one is made).
     QString prj = projectFile(folder);
-    if (!WriteBlocksSection(outputs.StageCopy(prj), pages))
-        throw ESyntaxic("Can't open " + QFileInfo(prj).fileName());
+    QByteArray prjContent;
+    if (entryKind(prj) != EntryKind::None)
+        prjContent = readOrFail(prj);
+    outputs.Stage(prj, WriteBlocksSection(prjContent, pages));
     for (const auto& [path, content] : s.TaskMaps)
         outputs.Stage(path, content);
     // Left by an older compile that failed while building its image.
     outputs.RemoveAfterCommit(folderFile(folder, project + ".INF"));
     outputs.RemoveAfterCommit(folderFile(folder, project + ".HDR"));
     // The task object files and images are the compile's working files: the
-    // page files now hold the images.
+    // page files now hold the images. This compile kept its own in memory;
+    // these are the ones an earlier failed compile or single-task check left.
     for (const TCompiledTask& t : s.CompiledTasks) {
         outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".OBJ"));
         outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".BIN"));

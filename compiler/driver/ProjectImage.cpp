@@ -131,13 +131,12 @@ QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(
 
 QString PageFileName(const QString& projectName, int page) { return projectName + ".B0" + QString::number(page); }
 
-bool WriteBlocksSection(const QString& iniPath, const TPageTables& pages)
+QByteArray WriteBlocksSection(const QByteArray& iniContent, const TPageTables& pages)
 {
-    IniFile ini(iniPath);
+    QList<std::pair<QString, QString>> blocks;
     for (int i = 0; i < kFlashPageCount; ++i)
-        if (!ini.writeBool(QStringLiteral("Blocks"), "Block" + QString::number(i), pages[size_t(i)].Count > 0))
-            return false;
-    return true;
+        blocks.append({"Block" + QString::number(i), pages[size_t(i)].Count > 0 ? "1" : "0"});
+    return *iniContentWith(iniContent, QStringLiteral("Blocks"), blocks);   // these names are always writable
 }
 
 QByteArray ProjectMapSections(const std::vector<TNumberedName>& events, const std::vector<TNumberedName>& progs)

@@ -61,9 +61,10 @@ QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(
 // <project>.B0<i> in the project folder, i being 0 to 7.
 QString PageFileName(const QString& projectName, int page);
 
-// Writes [Blocks] Block0 to Block7 of an INI file: "1" for every page that holds
-// records, else "0". False when the file could not be written.
-bool WriteBlocksSection(const QString& iniPath, const TPageTables& pages);
+// Writes [Blocks] Block0 to Block7 into the content of an INI file (the
+// project file, staged whole with the other outputs): "1" for every page that
+// holds records, else "0", each key as an INI write sets it.
+QByteArray WriteBlocksSection(const QByteArray& iniContent, const TPageTables& pages);
 
 // The project map's sections after the placement: events with their numbers,
 // then the PROG blocks with their record numbers, each in its order.

@@ -85,6 +85,9 @@ void TSyntaxicAnalyzer::CompileProject()
     s_.CompiledTasks.clear();
     s_.TaskNumber = 1;
     s_.EventSeen = false;
+    // A whole compile keeps its working files in memory; a single-task check
+    // leaves its task's object file and image on disk.
+    s_.Obj.SetStorage(taskName_.isEmpty() ? TObjStorage::InMemory : TObjStorage::OnDisk);
 
     TTaskList* tasks = s_.TaskList;
     int count = tasks ? tasks->Count() : 0;
@@ -153,10 +156,11 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
         s_.Obj.ObjCreate(s_.TaskPath(task.Name));
 
         s_.PoolOffset = 12;
-        QFileInfo data(folderFile(s_.ProjectFolder, task.Name + ".DAT"));
-        if (data.isFile()) {
-            s_.PoolOffset = uint16_t(s_.PoolOffset + data.size());
-            s_.WriteTrace(s_.TracePrefix + QString::number(data.size()) + " Datas present");
+        const QString dataPath = folderFile(s_.ProjectFolder, task.Name + ".DAT");
+        if (fileExists(dataPath)) {   // answered from the folder's list: most tasks have none
+            const qint64 size = QFileInfo(dataPath).size();
+            s_.PoolOffset = uint16_t(s_.PoolOffset + size);
+            s_.WriteTrace(s_.TracePrefix + QString::number(size) + " Datas present");
         } else {
             s_.WriteTrace(s_.TracePrefix + "No Data present");
         }

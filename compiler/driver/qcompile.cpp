@@ -23,16 +23,27 @@ namespace {
 
 using OpenFn = decltype(TCompilerLibrary::Open);
 
-// The options as the main window reads them from the project file.
+// The options as the main window reads them from the project file, from one
+// read of it: each value as IniFile::readInteger gives it.
 TCompilerOptions readOptions(const QString& projectFile)
 {
-    IniFile ini(projectFile);
+    const auto sections = IniFile(projectFile).readSectionsValues({"Vesk", "Compile", "Multitasking"});
+    auto integer = [&](int section, const char* key, int def) {
+        for (const auto& [name, value] : sections[section]) {
+            if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) {
+                bool ok = false;
+                const int v = value.toInt(&ok, 10);
+                return ok ? v : def;
+            }
+        }
+        return def;
+    };
     TCompilerOptions o;
-    o.Vesk = TVesk(ini.readInteger("Vesk", "Modele", 1));
-    o.Debug = TDebug(ini.readInteger("Compile", "Debug", 0));
-    o.Parenthese = ini.readBool("Compile", "Parenthese", false);
-    o.TempsMaxTache = ini.readInteger("Multitasking", "MaxTime", 66000);
-    o.TempsMaxModeNormal = ini.readInteger("Multitasking", "NormalPriority", 660000);
+    o.Vesk = TVesk(integer(0, "Modele", 1));
+    o.Debug = TDebug(integer(1, "Debug", 0));
+    o.Parenthese = integer(1, "Parenthese", 0) != 0;
+    o.TempsMaxTache = integer(2, "MaxTime", 66000);
+    o.TempsMaxModeNormal = integer(2, "NormalPriority", 660000);
     return o;
 }
 
@@ -95,6 +106,7 @@ int main(int argc, char** argv)
         return 2;
     };
 
+    FolderListingScope listings;   // the project's folders listed once for the load and the compile
     QString projectFile = resolvePath(QFileInfo(args[1]).absoluteFilePath());
     THostContext host;
     SetHost(&host);

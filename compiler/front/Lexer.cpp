@@ -4,6 +4,7 @@
 #include "compiler/base/DebugIni.h"
 #include "compiler/base/NameHash.h"
 #include "compiler/front/Keywords.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include <QFile>
@@ -177,11 +178,9 @@ void TLexicalAnalyzer::open(const QString& fileName, const TProjectLists* lists,
         trace(8);
         if (debug)
             debug->Test("Task", fileName);
-        QFile file(resolvePath(fileName));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ELexical("Can't open " + info.fileName());
-        text_ = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        // One open and read of the whole text (QFile would ask for the file's
+        // details three times first).
+        if (!readWholeFile(resolvePath(fileName), text_))
             throw ELexical("Can't open " + info.fileName());
         // Positions are 16-bit byte offsets: a longer text could not be shown
         // where its errors are.

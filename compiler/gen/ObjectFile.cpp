@@ -2,9 +2,11 @@
 #include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 QString taskFileName(const QString& taskPath) { return QFileInfo(normalizeSeparators(taskPath)).fileName(); }
 
@@ -22,8 +24,19 @@ void TObjectFile::ObjCreate(const QString& taskPath)
     open_ = false;
     taskPath_ = taskPath;
     filePath_ = filePathFor(taskPath, ".OBJ");
-    if (!writeFileAtomic(filePath_, QByteArray(), nullptr, FileSync::Unsynced))
+    if (storage_ == TObjStorage::InMemory) {
+        // Nothing is created, but a folder the file could not be created in
+        // fails here as the creation would.
+        const QString folder = QFileInfo(filePath_).absolutePath();
+        if (folder != writableFolder_) {
+            if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+                throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
+            writableFolder_ = folder;
+        }
+        kept_.remove(filePath_);
+    } else if (!writeFileAtomic(filePath_, QByteArray(), nullptr, FileSync::Unsynced)) {
         throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
+    }
     open_ = true;
 }
 
@@ -31,13 +44,40 @@ void TObjectFile::ObjClose()
 {
     if (!open_)
         return;
-    if (!writeFileAtomic(filePath_, QByteArray::fromRawData(code_.data(), qsizetype(code_.size())), nullptr,
-                         FileSync::Unsynced))
+    const QByteArray code = QByteArray::fromRawData(code_.data(), qsizetype(code_.size()));
+    if (storage_ == TObjStorage::InMemory)
+        kept_.insert(filePath_, TKept{QByteArray(code_.data(), code.size()), code.size()});
+    else if (!writeFileAtomic(filePath_, code, nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
 }
 
 void TObjectFile::tooBig() { throw ESyntaxic("Task too big"); }
+
+void TObjectFile::SetStorage(TObjStorage storage)
+{
+    storage_ = storage;
+    kept_.clear();
+    writableFolder_.clear();
+}
+
+TObjectFile::TKept* TObjectFile::Kept(const QString& objPath)
+{
+    const auto it = kept_.find(objPath);
+    return it == kept_.end() ? nullptr : &*it;
+}
+
+void TObjectFile::KeepImage(const QString& taskPath, const QByteArray& image)
+{
+    if (TKept* kept = Kept(filePathFor(taskPath, ".OBJ")))
+        kept->Image = image;
+}
+
+const QByteArray* TObjectFile::KeptImage(const QString& taskPath) const
+{
+    const auto it = kept_.constFind(filePathFor(taskPath, ".OBJ"));
+    return it == kept_.cend() ? nullptr : &it->Image;
+}
 
 void TObjectFile::AppendWord(uint16_t w)
 {
@@ -102,6 +142,16 @@ void PatchTaskNumbers(TObjectFile& current, const QString& taskPath, const std::
                 throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
             current.PatchWord(p.At, p.Value);
         }
+        return;
+    }
+    // A task kept in memory: its code is the last bytes of what is kept.
+    if (TObjectFile::TKept* kept = current.Kept(objPath)) {
+        const qsizetype base = kept->Image.size() - kept->CodeSize;
+        for (const TNumberPatch& p : patches)
+            if (p.At + 2 > kept->CodeSize)
+                throw ESyntaxic("Can't open " + name + ".OBJ to resolv number");
+        for (const TNumberPatch& p : patches)
+            putWord(kept->Image.data(), kept->Image.size(), base + p.At, p.Value);
         return;
     }
     qsizetype objSize = 0;

@@ -11,16 +11,39 @@
 // task images a correction patches) are a compile's intermediates, read back
 // and deleted once the project image is written: their rewrites do not wait
 // for the disk, which would cost 32 tasks more than a second on a busy one.
+//
+// A whole compile keeps them in memory instead (TObjStorage::InMemory): no
+// one but the compile itself reads them, the page files are made from the
+// images at its end and they are gone when it succeeds, so each task's code
+// and image stay here, the corrections of later tasks patch them here, and
+// the folder never holds them. A single-task check keeps its task's object
+// file and image on disk, as the tools that look at them expect.
 #include "compiler/gen/GenStage.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+// Where a closed task's code goes: to <task>.OBJ, or kept by the object file
+// for the rest of a whole compile.
+enum class TObjStorage { OnDisk, InMemory };
+
 class TObjectFile {
 public:
     static constexpr int kMaxSize = 0xFFF3;   // 65523 bytes of code at most
+
+    // InMemory also forgets what an earlier compile kept.
+    void SetStorage(TObjStorage storage);
+    TObjStorage Storage() const { return storage_; }
+
+    // With InMemory storage: the image of a task closed in this compile takes
+    // the place of its code (the image ends with the whole code, so the
+    // corrections still find their bytes), and KeptImage gives it back; null
+    // for a task not kept.
+    void KeepImage(const QString& taskPath, const QByteArray& image);
+    const QByteArray* KeptImage(const QString& taskPath) const;
 
     // Creates <taskPath>.OBJ (an existing one is emptied) and starts an empty
     // code. taskPath is the project folder, a separator and the task name.
@@ -63,6 +86,14 @@ public:
     // The path (without extension) of the open object file; empty when closed.
     QString TaskPath() const { return open_ ? taskPath_ : QString(); }
 
+    // The kept code or image of a closed task, by its object file's path, and
+    // the size of its code (the image's last bytes); null when not kept.
+    struct TKept {
+        QByteArray Image;
+        qsizetype CodeSize = 0;
+    };
+    TKept* Kept(const QString& objPath);
+
 private:
     [[noreturn]] static void tooBig();   // ESyntaxic "Task too big"
 
@@ -70,6 +101,9 @@ private:
     QString taskPath_;   // as given
     QString filePath_;   // the file on disk
     bool open_ = false;
+    TObjStorage storage_ = TObjStorage::OnDisk;
+    QHash<QString, TKept> kept_;   // by object file path
+    QString writableFolder_;   // the folder last found writable
 };
 
 // Writes a task or event number into the code of the task at taskPath (the

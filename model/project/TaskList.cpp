@@ -41,7 +41,8 @@ QString taskFile(const QString& projectFile, const QString& name)
     return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
 }
 
-bool isFile(const QString& resolved) { return QFileInfo(resolved).isFile(); }
+// Answered from the folder's list inside a listing scope (a compile's load).
+bool isFile(const QString& resolved) { return fileExists(resolved); }
 
 // The hourglass and the guard against re-entering Show, ShowDebug, ShowError.
 class ShowGuard {

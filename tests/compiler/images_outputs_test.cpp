@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "tests/compiler/images_support.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
@@ -109,6 +110,33 @@ TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced)
     EXPECT_EQ(readFile(at("GONE.B03")), "old page");
     EXPECT_FALSE(QFileInfo::exists(at("NEW.UTI")));
     EXPECT_FALSE(QFileInfo::exists(at("C.BIN")));
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
+// What a compile killed half-way leaves (a staged file cut short, a second
+// name of an old content) neither reaches a target nor stops the next set:
+// the targets keep their old content until that set's commit, which replaces
+// them all and leaves nothing hidden behind.
+TEST_F(OutputSetTest, WhatAKilledCompileLeftIsWrittenOverByTheNextSet)
+{
+    writeFile(at("A.MAP"), "old a");
+    writeFile(at(".A.MAP.staged"), "ne");            // cut short
+    writeFile(at(".A.MAP.previous"), "older a");     // kept by a commit that never ended
+    writeFile(at(".B.UTI.staged"), "partial b");
+    writeFile(at("ELSEWHERE"), "not an output");
+    ASSERT_TRUE(QFile::link(at("ELSEWHERE"), at(".C.DEF.staged")));   // never written through
+    {
+        TOutputSet set;
+        set.Stage(at("A.MAP"), "new a");
+        EXPECT_EQ(readFile(at("A.MAP")), "old a");
+        set.Stage(at("B.UTI"), "new b");
+        set.Stage(at("C.DEF"), "new c");
+        set.Commit();
+    }
+    EXPECT_EQ(readFile(at("A.MAP")), "new a");
+    EXPECT_EQ(readFile(at("B.UTI")), "new b");
+    EXPECT_EQ(readFile(at("C.DEF")), "new c");
+    EXPECT_EQ(readFile(at("ELSEWHERE")), "not an output");
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
@@ -265,6 +293,26 @@ TEST_F(CompileOutputs, AWholeCompileDeletesTheTaskObjectFilesAndImages)
     ASSERT_EQ(compile().ErrorText, "");
     const QStringList left = QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files);
     EXPECT_EQ(left, QStringList{"LINE.BIN"});
+}
+
+// A whole compile keeps its task object files and images in memory: a failed
+// one leaves none in the folder (and the previous outputs whole), one left
+// by an earlier single-task check goes with the next successful compile, and
+// a check still leaves its task's pair on disk.
+TEST_F(CompileOutputs, AWholeCompileKeepsItsWorkingFilesInMemory)
+{
+    writeLine();
+    ASSERT_EQ(compile("MAIN").ErrorText, "");
+    const QStringList checked = QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files);
+    EXPECT_EQ(checked, (QStringList{"MAIN.BIN", "MAIN.OBJ"}));
+    ASSERT_EQ(compile().ErrorText, "");
+    EXPECT_EQ(QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files), QStringList{"LINE.BIN"});
+    std::map<QString, QByteArray> before = outputs();
+    writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", "PROG\r\n x% = 12B\r\nEND PROG\r\n"}});
+    EXPECT_EQ(compile().ErrorText, "Not a binary value");
+    EXPECT_EQ(QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files), QStringList{"LINE.BIN"});
+    before.erase("LINE.PRJ");   // the project file was rewritten by the fixture
+    expectUnchanged(before);
 }
 
 TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt)

@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -55,4 +56,49 @@ TEST_F(FileResolverTest, RelativePathsResolveFromTheCurrentFolder)
     QDir::setCurrent(work());
     EXPECT_EQ(resolvePath("rel\\name.txt"), QString("Rel/Name.TXT"));
     QDir::setCurrent(saved);
+}
+
+// Inside a listing scope the folder is listed once: names are found whatever
+// their case as outside it, the files this program's writers create or remove
+// are known at once, and a change made behind the writers' back shows once
+// the scope has ended.
+TEST_F(FileResolverTest, AListingScopeAnswersAsTheFolderStandsAndFollowsOurWrites)
+{
+    writeFile(path("Proj.REP/Task1.TSK"), "x");
+    writeFile(path("Proj.REP/b.txt"), "lower");
+    writeFile(path("Proj.REP/B.TXT"), "upper");
+    QDir().mkpath(path("Proj.REP/Sub"));
+    {
+        FolderListingScope scope;
+        struct Case {
+            const char* asked;
+            const char* found;
+            bool file;
+        } cases[] = {
+            {"PROJ.rep/TASK1.tsk", "Proj.REP/Task1.TSK", true},
+            {"proj.rep\\task1.tsk", "Proj.REP/Task1.TSK", true},
+            {"Proj.REP/NEW.OBJ", "Proj.REP/NEW.OBJ", false},
+            {"Proj.REP/b.txt", "Proj.REP/b.txt", true},    // the exact name first
+            {"Proj.REP/b.TXT", "Proj.REP/B.TXT", true},    // else the first in code order
+            {"Proj.REP/sub", "Proj.REP/Sub", false},       // a folder is no file
+            {"proj.rep/Sub/../task1.tsk", "Proj.REP/Sub/../Task1.TSK", true},
+            {"MISSING/A.TSK", "MISSING/A.TSK", false},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(resolvePath(work() + "/" + c.asked), work() + "/" + c.found) << c.asked;
+            EXPECT_EQ(fileExists(work() + "/" + c.asked), c.file) << c.asked;
+        }
+        // Our own writer's new file and removal are seen at once...
+        ASSERT_TRUE(writeFileAtomic(path("Proj.REP/New.OBJ"), "code"));
+        EXPECT_EQ(resolvePath(path("PROJ.REP/NEW.OBJ")), path("Proj.REP/New.OBJ"));
+        EXPECT_TRUE(fileExists(path("proj.rep/new.obj")));
+        QFile::remove(path("Proj.REP/New.OBJ"));
+        noteFileRemoved(path("Proj.REP/New.OBJ"));
+        EXPECT_FALSE(fileExists(path("proj.rep/new.obj")));
+        // ...another's only after the scope.
+        writeFile(path("Proj.REP/Other.DAT"), "data");
+        EXPECT_FALSE(fileExists(path("Proj.REP/OTHER.DAT")));
+    }
+    EXPECT_TRUE(fileExists(path("Proj.REP/OTHER.DAT")));
+    EXPECT_EQ(resolvePath(path("Proj.REP/OTHER.DAT")), path("Proj.REP/Other.DAT"));
 }

@@ -357,3 +357,19 @@ TEST_F(IniFileTest, TraceFileRefusesWhatIniFileRefuses)
     IniTraceFile onFolder(folder);
     EXPECT_FALSE(onFolder.writeString("S", "K", "1"));
 }
+
+// A section's keys set in memory give the bytes the same writes leave in a
+// file, whatever the file held; a name that could not be read back is refused.
+TEST_F(IniFileTest, ContentWithKeysSetMatchesTheWritesToAFile)
+{
+    const QList<std::pair<QString, QString>> blocks = {{"Block0", "1"}, {"Block3", "0"}, {"block1", "1"}};
+    for (const QByteArray& start : {kSample, QByteArray(), QByteArray("[Blocks]\nBlock3=1\n; end"),
+                                    QByteArray("[A]\r\nx=1")}) {
+        writeFile(file(), start);
+        for (const auto& [key, value] : blocks)
+            ASSERT_TRUE(ini().writeString("Blocks", key, value));
+        EXPECT_EQ(iniContentWith(start, "Blocks", blocks), std::optional<QByteArray>(readFile(file())))
+            << start.toStdString();
+    }
+    EXPECT_EQ(iniContentWith(kSample, "Blocks", {{"A=B", "1"}}), std::nullopt);
+}
