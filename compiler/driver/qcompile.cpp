@@ -1,7 +1,9 @@
 // qcompile PROJECT.PRJ [TASK]: compiles a project (or checks one task) from the
 // command line, the way the main window does: the project is loaded with the
-// project model, the compiler library's Open is bound by name and called with
-// the compiler options of the project file. Prints nothing and exits 0 on
+// project model, the compiler's Open is bound by name and called with the
+// compiler options of the project file. The Open bound is that of
+// libquilder-compiler.so, the compiler library without its window, so the
+// tool loads Qt Core only. Prints nothing and exits 0 on
 // success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2
 // when the project cannot be loaded or the compiler cannot be bound.
 #include "model/project/CardList.h"
@@ -36,13 +38,13 @@ TCompilerOptions readOptions(const QString& projectFile)
     return o;
 }
 
-// KRDCOP.so of the installed tree beside this tool (tools/ and bin/LIB/), or
-// the file named by QUILDER_KRDCOP.
+// libquilder-compiler.so of the installed tree beside this tool (tools/ and
+// bin/), or the file named by QUILDER_KRDCOP (KRDCOP.so itself, for one).
 OpenFn bindCompiler()
 {
     QString path = qEnvironmentVariable("QUILDER_KRDCOP");
     if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath() + "/../bin/LIB/KRDCOP.so";
+        path = QCoreApplication::applicationDirPath() + "/../bin/libquilder-compiler.so";
     void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return nullptr;
