@@ -15,7 +15,7 @@
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
-#include <QCoreApplication>
+#include "platform/ProgramFolder.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -44,7 +44,7 @@ OpenFn bindCompiler()
 {
     QString path = qEnvironmentVariable("QUILDER_KRDCOP");
     if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath() + "/../bin/libquilder-compiler.so";
+        path = programFolder() + "/../bin/libquilder-compiler.so";
     void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return nullptr;
@@ -73,12 +73,14 @@ struct Project {
 int main(int argc, char** argv)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
-    // No window is shown, so no graphical application is made: a core
-    // application starts without a display connection or the font database,
-    // which would cost a small compile more than the compile itself.
+    // No window is shown and no event is waited for, so no application
+    // object is made at all: the compile needs none, and its start-up (the
+    // locale, the event dispatcher) would cost a small compile a good part of
+    // its time.
     qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
         return 2;
