@@ -1,6 +1,5 @@
 #include "platform/Beep.h"
-#include <QApplication>
-#include <QThread>
+#include "platform/WindowSide.h"
 
 namespace {
 std::function<void()>& hook()
@@ -16,13 +15,9 @@ void beep()
         hook()();
         return;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(app))
-        return;
-    if (QThread::currentThread() == app->thread())
-        QApplication::beep();
-    else
-        QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    // The sound is the window side's; a program without windows makes none.
+    if (windowSide().beep)
+        windowSide().beep();
 }
 
 void setBeepHook(std::function<void()> h)

@@ -1,7 +1,6 @@
 #include "platform/MessageService.h"
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include "platform/WindowSide.h"
+#include <QCoreApplication>
 #include <QThread>
 
 namespace {
@@ -12,52 +11,13 @@ MessageHandler& installedHandler()
     return handler;
 }
 
-QMessageBox::Icon iconOf(int style)
-{
-    switch (style & 0xF0) {
-    case MessageStyle::IconError: return QMessageBox::Critical;
-    case MessageStyle::IconQuestion: return QMessageBox::Question;
-    case MessageStyle::IconWarning: return QMessageBox::Warning;
-    case MessageStyle::IconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
-
-QMessageBox::StandardButtons buttonsOf(int style)
-{
-    switch (style & 0x0F) {
-    case MessageStyle::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageStyle::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageStyle::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    default: return QMessageBox::Ok;
-    }
-}
-
-int resultOf(QMessageBox::StandardButton button, int style)
-{
-    switch (button) {
-    case QMessageBox::Ok: return MessageResult::Ok;
-    case QMessageBox::Cancel: return MessageResult::Cancel;
-    case QMessageBox::Yes: return MessageResult::Yes;
-    case QMessageBox::No: return MessageResult::No;
-    default:
-        // Closed without a button: the box's cancelling answer.
-        switch (style & 0x0F) {
-        case MessageStyle::OkCancel:
-        case MessageStyle::YesNoCancel: return MessageResult::Cancel;
-        case MessageStyle::YesNo: return MessageResult::No;
-        default: return MessageResult::Ok;
-        }
-    }
-}
-
+// The box of the window side; without one (no windows in this program) the
+// box is answered as if closed without a button.
 int showRealBox(const QString& text, const QString& caption, int style)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return resultOf(QMessageBox::NoButton, style);
-    QMessageBox box(iconOf(style), caption, text, buttonsOf(style), QApplication::activeWindow());
-    box.exec();
-    return resultOf(box.standardButton(box.clickedButton()), style);
+    if (!windowSide().messageBox)
+        return defaultMessageAnswer(style);
+    return windowSide().messageBox(text, caption, style);
 }
 
 } // namespace
@@ -71,12 +31,22 @@ int showMessage(const QString& text, const QString& caption, int style)
         // Windows live on the user interface thread: the box is shown there
         // and this thread waits for the answer.
         qWarning("Message box asked from a worker thread: shown on the user interface thread");
-        int result = resultOf(QMessageBox::NoButton, style);
+        int result = defaultMessageAnswer(style);
         QMetaObject::invokeMethod(
             app, [&] { result = showRealBox(text, caption, style); }, Qt::BlockingQueuedConnection);
         return result;
     }
     return showRealBox(text, caption, style);
+}
+
+int defaultMessageAnswer(int style)
+{
+    switch (style & 0x0F) {
+    case MessageStyle::OkCancel:
+    case MessageStyle::YesNoCancel: return MessageResult::Cancel;
+    case MessageStyle::YesNo: return MessageResult::No;
+    default: return MessageResult::Ok;
+    }
 }
 
 void setMessageHandler(MessageHandler handler)

@@ -1,7 +1,8 @@
 #pragma once
 // The one way a message box is shown. Styles and results are the Windows codes
 // the system was written with. Tests install a handler that records what was
-// shown and answers as scripted.
+// shown and answers as scripted. The box itself is the window side's
+// (WindowSide.h); a program without windows gets the default answer.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -18,6 +19,9 @@ using MessageHandler = std::function<int(const QString& text, const QString& cap
 
 // Shows a modal box (or calls the installed handler) and returns the button code.
 int showMessage(const QString& text, const QString& caption, int style);
+
+// The answer of a box closed without a button: its cancelling button, or Ok.
+int defaultMessageAnswer(int style);
 
 // Installs a handler in place of the real boxes; an empty one restores them.
 void setMessageHandler(MessageHandler handler);

@@ -98,6 +98,22 @@ void TCompileDialog::build()
     setFixedSize(273, taskName_.isEmpty() ? 130 : 92);
 }
 
+namespace {
+
+// The compile inside the window, offered to the compiler's entry when the
+// library that holds the window is loaded.
+void RunInCompileDialog(const QString& projectFolder, TCardList* cardList, TConstList* constList,
+                        TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
+                        const QString& taskName)
+{
+    TCompileDialog dialog(projectFolder, cardList, constList, varList, taskList, options, taskName);
+    dialog.exec();
+}
+
+[[maybe_unused]] const bool kOffered = (SetCompileWindow(RunInCompileDialog), true);
+
+}   // namespace
+
 void TCompileDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

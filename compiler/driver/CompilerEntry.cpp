@@ -1,22 +1,32 @@
 #include "compiler/driver/CompilerEntry.h"
-#include "compiler/driver/CompileDialog.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/FileResolver.h"
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 constexpr int kMaxText = 255;
 
+TCompileWindow& offeredWindow()
+{
+    static TCompileWindow window = nullptr;
+    return window;
+}
+
+// A widget application is recognised by its class name: this code links no
+// Qt Widgets.
 bool windowWanted()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!offeredWindow() || !app || !app->inherits("QApplication"))
         return false;
     QByteArray noWindow = qgetenv("QUILDER_COMPILE_NO_WINDOW");
     return noWindow.isEmpty() || noWindow == "0";
 }
 }   // namespace
+
+void SetCompileWindow(TCompileWindow window) { offeredWindow() = window; }
 
 QString CompileErrorText(const std::function<void()>& work)
 {
@@ -48,8 +58,7 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     FolderListingScope listings;
     QString folder = ProjectFolder(projectFile);
     if (windowWanted()) {
-        TCompileDialog dialog(folder, cardList, constList, varList, taskList, options, taskName);
-        dialog.exec();
+        offeredWindow()(folder, cardList, constList, varList, taskList, options, taskName);
     } else {
         g.ErrorText = CompileErrorText([&] {
             TSyntaxicAnalyzer driver(folder, cardList, constList, varList, taskList, options, taskName, nullptr);

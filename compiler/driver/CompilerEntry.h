@@ -16,7 +16,8 @@ struct TCompileResult {
 };
 
 // Runs the compile inside the modal compile window, or without a window when
-// there is no widget application or QUILDER_COMPILE_NO_WINDOW is set.
+// there is no widget application or QUILDER_COMPILE_NO_WINDOW is set, or no
+// window was offered.
 TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList, TVarList* varList,
                            TTaskList* taskList, const QString& taskName, const TCompilerOptions& options);
 
@@ -27,3 +28,12 @@ QString CompileErrorText(const std::function<void()>& work);
 // The compile of an existing driver to its end: its error text ("" on success).
 class TSyntaxicAnalyzer;
 QString CompileToEnd(TSyntaxicAnalyzer& driver);
+
+// The compile window: builds the driver with itself as the compile's monitor,
+// runs the compile to its end and leaves any error text in the compile state.
+// The compile's logic links Qt Core only (qcompile loads nothing more); the
+// library that holds the window (KRDCOP) offers it when it is loaded.
+using TCompileWindow = void (*)(const QString& projectFolder, TCardList* cardList, TConstList* constList,
+                                TVarList* varList, TTaskList* taskList, const TCompilerOptions& options,
+                                const QString& taskName);
+void SetCompileWindow(TCompileWindow window);

@@ -1,7 +1,9 @@
 // qcompile PROJECT.PRJ [TASK]: compiles a project (or checks one task) from the
 // command line, the way the main window does: the project is loaded with the
-// project model, the compiler library's Open is bound by name and called with
-// the compiler options of the project file. Prints nothing and exits 0 on
+// project model, the compiler's Open is bound by name and called with the
+// compiler options of the project file. The Open bound is that of
+// libquilder-compiler.so, the compiler library without its window, so the
+// tool loads Qt Core only. Prints nothing and exits 0 on
 // success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2
 // when the project cannot be loaded or the compiler cannot be bound.
 #include "model/project/CardList.h"
@@ -13,7 +15,7 @@
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
-#include <QCoreApplication>
+#include "platform/ProgramFolder.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -47,13 +49,13 @@ TCompilerOptions readOptions(const QString& projectFile)
     return o;
 }
 
-// KRDCOP.so of the installed tree beside this tool (tools/ and bin/LIB/), or
-// the file named by QUILDER_KRDCOP.
+// libquilder-compiler.so of the installed tree beside this tool (tools/ and
+// bin/), or the file named by QUILDER_KRDCOP (KRDCOP.so itself, for one).
 OpenFn bindCompiler()
 {
     QString path = qEnvironmentVariable("QUILDER_KRDCOP");
     if (path.isEmpty())
-        path = QCoreApplication::applicationDirPath() + "/../bin/LIB/KRDCOP.so";
+        path = programFolder() + "/../bin/libquilder-compiler.so";
     void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return nullptr;
@@ -82,12 +84,14 @@ struct Project {
 int main(int argc, char** argv)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
-    // No window is shown, so no graphical application is made: a core
-    // application starts without a display connection or the font database,
-    // which would cost a small compile more than the compile itself.
+    // No window is shown and no event is waited for, so no application
+    // object is made at all: the compile needs none, and its start-up (the
+    // locale, the event dispatcher) would cost a small compile a good part of
+    // its time.
     qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
         return 2;

@@ -1,29 +1,21 @@
 #include "model/project/CardList.h"
 
 #include "model/project/CardDefaults.h"
-#include "model/dialogs/CardDialog.h"
 #include "model/services/CommonServices.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
 #include "model/project/ListSupport.h"
-#include "model/services/ModalDialog.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/Beep.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QMenu>
+#include "platform/WindowSide.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kTextLength = 255;
 constexpr int32_t kStyleOk = 0;
 constexpr int32_t kStyleOkCancel = 1;
 constexpr int32_t kAnswerOk = 1;
@@ -88,23 +80,17 @@ QString withBlank(const QString& text)
     return text.isEmpty() || text.endsWith(QLatin1Char(' ')) ? text : text + QLatin1Char(' ');
 }
 
-QWidget* dialogParent()
-{
-    THostContext* host = Host();
-    return host ? host->MainWindow : nullptr;
-}
-
 // The hourglass and the guard flag of ShowCard, released on every path.
 class ShowGuard {
 public:
     explicit ShowGuard(bool& flag) : flag_(flag)
     {
         flag_ = true;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        pushBusyCursor();
     }
     ~ShowGuard()
     {
-        QGuiApplication::restoreOverrideCursor();
+        popBusyCursor();
         flag_ = false;
     }
     ShowGuard(const ShowGuard&) = delete;
@@ -225,42 +211,6 @@ bool TCardList::WriteToFile(const QString& projectFile)
     return true;
 }
 
-void TCardList::AddCard(int slot)
-{
-    if (!validSlot(slot))
-        return;
-    TCardDialog dialog(dialogParent());
-    dialog.setCardList(List);
-    dialog.ModelComboBox()->setEnabled(true);
-    dialog.ModelComboBox()->setCurrentIndex(0);
-    if (runModalDialog(dialog) != QDialog::Accepted)
-        return;
-    Modified = true;
-    TCard& card = List[slot];
-    card.Name = dialog.NameEdit()->text().left(kTextLength);
-    changeModel(card, TCardDialog::ModelOfEntry(dialog.ModelComboBox()->currentIndex()));
-    card.Info = dialog.InfoEdit()->text().left(kTextLength);
-    InitCard(slot);
-}
-
-void TCardList::ModifyCard(int slot)
-{
-    if (!validSlot(slot))
-        return;
-    TCard& card = List[slot];
-    TCardDialog dialog(dialogParent());
-    dialog.setCardList(List);
-    dialog.NameEdit()->setText(card.Name);
-    dialog.ModelComboBox()->setCurrentIndex(TCardDialog::EntryOfModel(card.Model));
-    dialog.ModelComboBox()->setEnabled(false);
-    dialog.InfoEdit()->setText(card.Info);
-    if (runModalDialog(dialog) != QDialog::Accepted)
-        return;
-    Modified = true;
-    card.Name = dialog.NameEdit()->text().left(kTextLength);
-    card.Info = dialog.InfoEdit()->text().left(kTextLength);
-}
-
 void TCardList::DeleteCard(int slot)
 {
     if (!validSlot(slot))
@@ -305,16 +255,6 @@ void TCardList::CloseAll()
         return;
     for (int s = 0; s < kRackSlotCount; ++s)
         setup.Delete(uint8_t(s));
-}
-
-void TCardList::UpdateCardName(uint8_t slot, QMenu* menu)
-{
-    if (!menu || slot >= kCardSlotCount)
-        return;
-    const QList<QAction*> items = menu->actions();
-    const int index = slot + 2;
-    if (index < items.size())
-        items[index]->setText(List[slot].Name);
 }
 
 void TCardList::InitCard(int slot)

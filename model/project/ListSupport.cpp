@@ -6,64 +6,81 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
-#include <QListWidget>
-#include <QMetaObject>
-#include <QWidget>
+#include "platform/WindowSide.h"
 
+// The rows are the window side's (WindowSide.h); each helper does nothing
+// without a box.
 QString RowName(const QListWidget* box, int row)
 {
-    if (!box || row < 0 || row >= box->count())
+    if (!box || row < 0 || row >= RowCount(box))
         return QString();
-    const QString text = box->item(row)->text();
+    const QString text = windowSideFor(box).rowText(box, row);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     return tab < 0 ? text : text.left(tab);
 }
 
-int RowCount(const QListWidget* box) { return box ? box->count() : 0; }
+int RowCount(const QListWidget* box) { return box ? windowSideFor(box).rowCount(box) : 0; }
 
 void DeleteRowKeepSelection(QListWidget* box, int row)
 {
-    if (!box || row < 0 || row >= box->count())
+    if (!box || row < 0 || row >= RowCount(box))
         return;
-    delete box->takeItem(row);
-    if (box->count() == 0) {
-        box->setCurrentRow(-1);
+    const WindowSide& side = windowSideFor(box);
+    side.deleteRow(box, row);
+    const int count = RowCount(box);
+    if (count == 0) {
+        side.setCurrentRow(box, -1);
         return;
     }
-    box->setCurrentRow(row < box->count() ? row : box->count() - 1);
+    side.setCurrentRow(box, row < count ? row : count - 1);
 }
 
 void SetRowText(QListWidget* box, int row, const QString& text)
 {
     if (!box || row < 0)
         return;
-    if (row < box->count())
-        box->item(row)->setText(text);
-    else
-        box->addItem(text);
+    windowSideFor(box).setRowText(box, row, text);
 }
 
 void ClearRows(QListWidget* box)
 {
     if (box)
-        box->clear();
+        windowSideFor(box).clearRows(box);
 }
 
 void AddRows(QListWidget* box, const QStringList& rows)
 {
     if (box)
-        box->addItems(rows);
+        windowSideFor(box).addRows(box, rows);
 }
 
 void SelectFirstRow(QListWidget* box)
 {
-    if (box && box->count() > 0)
-        box->setCurrentRow(0);
+    if (RowCount(box) > 0)
+        windowSideFor(box).setCurrentRow(box, 0);
+}
+
+void SelectRow(QListWidget* box, int row)
+{
+    if (box)
+        windowSideFor(box).setCurrentRow(box, row);
+}
+
+void ClearMenu(QMenu* menu)
+{
+    if (menu)
+        windowSideFor(menu).clearMenu(menu);
+}
+
+void AddMenuItem(QMenu* menu, const QString& text, int tag)
+{
+    if (menu)
+        windowSideFor(menu).addMenuItem(menu, text, tag);
 }
 
 int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name)
 {
-    const int row = box ? box->currentRow() : -1;
+    const int row = box ? windowSideFor(box).currentRow(box) : -1;
     if (row < 0)
         return -1;
     name = RowName(box, row);
@@ -157,8 +174,8 @@ void SetMustCompile()
 void RequestMainWindowClose()
 {
     THostContext* host = Host();
-    if (host && host->MainWindow)
-        QMetaObject::invokeMethod(host->MainWindow, "close", Qt::QueuedConnection);
+    if (host && host->MainWindow && windowSide().closeLater)
+        windowSide().closeLater(host->MainWindow);
 }
 
 QString WithDetail(const QString& text, const QString& path, const QString& detail)

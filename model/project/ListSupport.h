@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces shared by the task, variable and constant lists and their
-// dialogs: list-box rows, name comparison, whole numbers as typed, the
+// dialogs: list-box rows and menu entries (through the window side,
+// platform/WindowSide.h), name comparison, whole numbers as typed, the
 // assistant's box and the signals to the main window; the file of entries that
 // the variable and constant lists share (TEntryList).
 #include "model/codec/ByteIO.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QListWidget;
+class QMenu;
 
 // The text of a row up to its first tab: the name of the item it shows.
 QString RowName(const QListWidget* box, int row);
@@ -24,10 +26,16 @@ void DeleteRowKeepSelection(QListWidget* box, int row);
 // Replaces the text of a row (adding it when the row is one past the end).
 void SetRowText(QListWidget* box, int row, const QString& text);
 
-// Empties the box, fills it, selects its first row (each does nothing without a box).
+// Empties the box, fills it, selects its first row, selects a row and draws
+// it again (each does nothing without a box).
 void ClearRows(QListWidget* box);
 void AddRows(QListWidget* box, const QStringList& rows);
 void SelectFirstRow(QListWidget* box);
+void SelectRow(QListWidget* box, int row);
+
+// Empties a menu; adds an entry with its text number (tag). Nothing without a menu.
+void ClearMenu(QMenu* menu);
+void AddMenuItem(QMenu* menu, const QString& text, int tag);
 
 // The row of the box selected and the name it shows, once the user has agreed
 // to delete it (the question is text `question` followed by the name); -1 when

@@ -10,13 +10,10 @@
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
-#include <QAction>
-#include <QApplication>
+#include "platform/WindowSide.h"
 #include <QDateTime>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLocale>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -54,13 +51,13 @@ public:
             return;
         }
         flag_ = active_ = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        pushBusyCursor();
     }
     ~ShowGuard()
     {
         if (!active_)
             return;
-        QApplication::restoreOverrideCursor();
+        popBusyCursor();
         flag_ = false;
     }
     bool active() const { return active_; }
@@ -240,11 +237,9 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
 
 bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu)
 {
-    if (box)
-        box->clear();
+    ClearRows(box);
     Clear();
-    if (debugMenu)
-        debugMenu->clear();
+    ClearMenu(debugMenu);
 
     const IniFile ini(resolvePath(projectFile));
     const QList<SectionValues> sections = readProjectSections(ini, kMaxTasks);
@@ -281,9 +276,8 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         TTask* task = tasks[i];
         ok = LoadText(projectFile, *task) && ok;
         if (box)
-            box->addItem(RowText(projectFile, *task, true));
-        if (debugMenu)
-            setTag(debugMenu->addAction(task->Name), i);
+            AddRows(box, {RowText(projectFile, *task, true)});
+        AddMenuItem(debugMenu, task->Name, i);
     }
     AppendAll(tasks);
     if (!ok)
@@ -317,7 +311,7 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     }
     // The keys as they stand, read once; the changed ones are written
     // together, after the texts.
-    const int rows = box ? box->count() : Count();
+    const int rows = box ? RowCount(box) : Count();
     const QList<SectionValues> sections = readProjectSections(IniFile(resolvePath(projectFile)), rows);
     TProjectFileEdit edit(projectFile);
     sections[0].write(edit, kConfig, kNbTask, QString::number(Count()));
@@ -332,8 +326,7 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
         if (box)
             SetRowText(box, i, RowText(projectFile, *task, false));
     }
-    if (box && box->count() > 0)
-        box->setCurrentRow(0);
+    SelectFirstRow(box);
     QString error;
     const bool iniOk = edit.commit(&error);
     if (!iniOk)

@@ -7,8 +7,7 @@
 #include "platform/Beep.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
-#include <QApplication>
-#include <QListWidget>
+#include "platform/WindowSide.h"
 #include <algorithm>
 
 // ---------------------------------------------------------------- the record
@@ -143,8 +142,7 @@ void TVarList::TakeBack(TVar* v, int32_t index, QListWidget* box)
     v->SetCount(count);
     if (box) {
         SetRowText(box, index, RowText(*v));
-        box->setCurrentRow(index);
-        box->update();
+        SelectRow(box, index);
     }
     Modified = true;
 }
@@ -178,7 +176,7 @@ void TVarList::Show(int32_t index)
         return;
     }
     ShowInProgress = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pushBusyCursor();
     TVar* v = At(index);
     const TDataLibrary& editor = Libraries().Data;
     if (v && v->Saved && editor.SetData) {
@@ -186,7 +184,7 @@ void TVarList::Show(int32_t index)
         if (editor.Show)
             editor.Show(index);
     }
-    QApplication::restoreOverrideCursor();
+    popBusyCursor();
     ShowInProgress = false;
 }
 

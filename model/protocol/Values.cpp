@@ -101,7 +101,11 @@ void readValue(ByteReader& r, TShortString<N>& v)
 {
     const QByteArray b = r.bytes(N + 1);
     v.raw.fill(0);
-    std::copy(b.begin(), b.end(), v.raw.begin());
+    // Never more than the field holds, whatever the reader gives back; byte
+    // by byte, which the optimiser does not mistake for a copy past the end.
+    const qsizetype n = std::min<qsizetype>(b.size(), N + 1);
+    for (qsizetype i = 0; i < n; ++i)
+        v.raw[size_t(i)] = uint8_t(b[i]);
 }
 
 template void writeValue(ByteWriter&, const TShortString<5>&);

@@ -1,15 +1,14 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
-#include "model/services/WaitForm.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/UserHome.h"
+#include "platform/WindowSide.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QThread>
 #include <vector>
 
@@ -118,41 +117,24 @@ bool BackupProjectFile(const QString& source, const QString& backup)
     return linkFileAtomic(from, resolvePath(backup)) || CopyProjectFile(source, backup);
 }
 
-namespace {
-QPointer<TWaitForm>& waitForm()
-{
-    static QPointer<TWaitForm> form;
-    return form;
-}
-bool waitOpen = false;
-} // namespace
-
+// The wait window is the window side's (WindowSide.h); a program without
+// windows shows none.
 void OpenWaitForm(const QString& caption)
 {
-    if (waitOpen)
-        return;
-    waitForm() = new TWaitForm();
-    waitForm()->setWindowTitle(caption);
-    waitForm()->show();
-    waitForm()->repaint();
-    waitOpen = true;
+    if (windowSide().openWaitForm)
+        windowSide().openWaitForm(caption);
 }
 
 void SetProgressBar(int32_t position)
 {
-    if (!waitOpen || !waitForm())
-        return;
-    waitForm()->setPosition(position);
-    QCoreApplication::processEvents();
+    if (windowSide().setWaitProgress)
+        windowSide().setWaitProgress(position);
 }
 
 void CloseWaitForm()
 {
-    if (!waitOpen)
-        return;
-    delete waitForm().data();
-    waitForm() = nullptr;
-    waitOpen = false;
+    if (windowSide().closeWaitForm)
+        windowSide().closeWaitForm();
 }
 
-bool WaitFormIsOpen() { return waitOpen; }
+bool WaitFormIsOpen() { return windowSide().waitFormIsOpen && windowSide().waitFormIsOpen(); }

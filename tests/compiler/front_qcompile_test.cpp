@@ -2,6 +2,7 @@
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
 #include "tests/support/Oracle.h"
+#include <QProcess>
 
 class QCompile : public FrontProjectTest {};
 
@@ -93,4 +94,29 @@ TEST_F(QCompile, ListingsAndOutputsMatchTheirGoldenFiles)
         ASSERT_FALSE(expected.isEmpty()) << file;
         EXPECT_EQ(firstDifference(expected, readFile(folder() + "/" + file)), "") << file;
     }
+}
+
+// The tool loads Qt Core and the compile without its window, never Qt Gui or
+// Widgets (a display library would cost a small compile more than the
+// compile): the dynamic loader's own list of what it started says so.
+TEST_F(QCompile, LoadsQtCoreAndTheCompileWithoutItsWindowOnly)
+{
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILDER_HOME", home());
+    env.insert("LD_DEBUG", "libs");
+    p.setProcessEnvironment(env);
+    p.start(binaryPath("tools/qcompile"), {prj()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QStringList started;
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardError()).split('\n'))
+        if (line.contains("calling init:"))
+            started << line.section("calling init:", 1).trimmed().section('/', -1);
+    EXPECT_TRUE(started.filter("libQt6Core.so").size() == 1) << started.join(' ').toStdString();
+    EXPECT_TRUE(started.contains("libquilder-base.so")) << started.join(' ').toStdString();
+    EXPECT_TRUE(started.contains("libquilder-compiler.so")) << started.join(' ').toStdString();
+    for (const char* unwanted : {"libQt6Gui", "libQt6Widgets", "libquilder-core.so", "KRDCOP.so"})
+        EXPECT_TRUE(started.filter(unwanted).isEmpty()) << unwanted << ": " << started.join(' ').toStdString();
 }

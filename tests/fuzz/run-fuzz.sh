@@ -59,7 +59,7 @@ build_target() {
         fi
         objects+=("$o")
     done
-    clang++ "${flags[@]}" "${objects[@]}" -o "$out/${target}_fuzz" -L"$build/bin" -lquilder-core \
+    clang++ "${flags[@]}" "${objects[@]}" -o "$out/${target}_fuzz" -L"$build/bin" -lquilder-core -lquilder-base \
         -Wl,-rpath,"$build/bin" $qt_libs -lz
 }
 

@@ -50,7 +50,8 @@ void ShellTest::CopyProgramTree()
 {
     const QString bin = binaryPath("bin");
     CopyFile(bin + "/Quilder", program() + "/Quilder");
-    CopyFile(bin + "/libquilder-core.so", program() + "/libquilder-core.so");
+    for (const QFileInfo& library : QDir(bin).entryInfoList({"*.so"}, QDir::Files))
+        CopyFile(library.filePath(), program() + "/" + library.fileName());
     for (const QFileInfo& library : QDir(bin + "/LIB").entryInfoList({"*.so"}, QDir::Files))
         CopyFile(library.filePath(), LibraryPath(library.fileName()));
     if (!QFile::exists(LibraryPath("KRDCOP.so")))

@@ -1,0 +1,161 @@
+// The window side of the services below the windows (platform/WindowSide.h):
+// the message box, the beep, the busy cursor, the wait window and the rows of
+// list boxes and menus, with Qt Widgets. The table is filled in when the core
+// library is loaded, so every program and library with windows has it before
+// its first line runs.
+#include "model/services/WindowServices.h"
+#include "model/services/ControlTag.h"
+#include "model/services/WaitForm.h"
+#include "platform/MessageService.h"
+#include "platform/WindowSide.h"
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+// ---------------------------------------------------------------- message boxes
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0xF0) {
+    case MessageStyle::IconError: return QMessageBox::Critical;
+    case MessageStyle::IconQuestion: return QMessageBox::Question;
+    case MessageStyle::IconWarning: return QMessageBox::Warning;
+    case MessageStyle::IconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons buttonsOf(int style)
+{
+    switch (style & 0x0F) {
+    case MessageStyle::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageStyle::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageStyle::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int resultOf(QMessageBox::StandardButton button, int style)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MessageResult::Ok;
+    case QMessageBox::Cancel: return MessageResult::Cancel;
+    case QMessageBox::Yes: return MessageResult::Yes;
+    case QMessageBox::No: return MessageResult::No;
+    default: return defaultMessageAnswer(style);   // closed without a button
+    }
+}
+
+bool isWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+int showBox(const QString& text, const QString& caption, int style)
+{
+    if (!isWidgetApplication())
+        return defaultMessageAnswer(style);
+    QMessageBox box(iconOf(style), caption, text, buttonsOf(style), QApplication::activeWindow());
+    box.exec();
+    return resultOf(box.standardButton(box.clickedButton()), style);
+}
+
+void beep()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!isWidgetApplication())
+        return;
+    if (QThread::currentThread() == app->thread())
+        QApplication::beep();
+    else
+        QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- the wait window
+
+QPointer<TWaitForm>& waitForm()
+{
+    static QPointer<TWaitForm> form;
+    return form;
+}
+bool waitOpen = false;
+
+void openWaitForm(const QString& caption)
+{
+    if (waitOpen)
+        return;
+    waitForm() = new TWaitForm();
+    waitForm()->setWindowTitle(caption);
+    waitForm()->show();
+    waitForm()->repaint();
+    waitOpen = true;
+}
+
+void setWaitProgress(int position)
+{
+    if (!waitOpen || !waitForm())
+        return;
+    waitForm()->setPosition(position);
+    QCoreApplication::processEvents();
+}
+
+void closeWaitForm()
+{
+    if (!waitOpen)
+        return;
+    delete waitForm().data();
+    waitForm() = nullptr;
+    waitOpen = false;
+}
+
+// ---------------------------------------------------------------- list boxes
+
+QString rowText(const QListWidget* box, int row)
+{
+    return row >= 0 && row < box->count() ? box->item(row)->text() : QString();
+}
+
+void setRowText(QListWidget* box, int row, const QString& text)
+{
+    if (row < box->count())
+        box->item(row)->setText(text);
+    else
+        box->addItem(text);
+}
+
+void setCurrentRow(QListWidget* box, int row)
+{
+    box->setCurrentRow(row);
+    box->update();
+}
+
+const bool kFilledIn = [] {
+    WindowSide& side = windowSide();
+    side.messageBox = showBox;
+    side.beep = beep;
+    side.pushBusyCursor = [] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); };
+    side.popBusyCursor = [] { QGuiApplication::restoreOverrideCursor(); };
+    side.openWaitForm = openWaitForm;
+    side.setWaitProgress = setWaitProgress;
+    side.closeWaitForm = closeWaitForm;
+    side.waitFormIsOpen = [] { return waitOpen; };
+    side.closeLater = [](QWidget* window) { QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection); };
+    side.rowCount = [](const QListWidget* box) { return box->count(); };
+    side.rowText = rowText;
+    side.setRowText = setRowText;
+    side.addRows = [](QListWidget* box, const QStringList& rows) { box->addItems(rows); };
+    side.deleteRow = [](QListWidget* box, int row) { delete box->takeItem(row); };
+    side.clearRows = [](QListWidget* box) { box->clear(); };
+    side.currentRow = [](const QListWidget* box) { return box->currentRow(); };
+    side.setCurrentRow = setCurrentRow;
+    side.clearMenu = [](QMenu* menu) { menu->clear(); };
+    side.addMenuItem = [](QMenu* menu, const QString& text, int tag) { setTag(menu->addAction(text), tag); };
+    return true;
+}();
+
+} // namespace
+
+bool WindowServicesLoaded() { return kFilledIn; }
