@@ -62,6 +62,17 @@ Parsed parse(const QString& text)
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Whether parse() would take the line for a section header (its first
+// character that is not blank is '['), without building its parts: the
+// walks for a section look at every line of a file.
+bool isSectionLine(const QString& text)
+{
+    for (QChar c : text)
+        if (!c.isSpace())
+            return c == QLatin1Char('[');
+    return false;
+}
+
 class Document {
 public:
     explicit Document(const QString& path) : path_(resolvePath(path)) { load(); }
@@ -110,11 +121,9 @@ public:
     // Index of the first section header of that name, or -1.
     int findSection(const QString& section) const
     {
-        for (int i = 0; i < count(); ++i) {
-            const Parsed p = parse(lines_[i].text);
-            if (p.kind == Kind::Section && same(p.name, section))
+        for (int i = 0; i < count(); ++i)
+            if (isSectionLine(lines_[i].text) && same(parse(lines_[i].text).name, section))
                 return i;
-        }
         return -1;
     }
 
@@ -122,7 +131,7 @@ public:
     int sectionEnd(int header) const
     {
         for (int i = header + 1; i < count(); ++i)
-            if (parse(lines_[i].text).kind == Kind::Section)
+            if (isSectionLine(lines_[i].text))
                 return i;
         return count();
     }
