@@ -51,7 +51,11 @@ TPoolEntry TPoolEntry::String(const QByteArray& characters)
 {
     if (characters.size() > 255)
         throw ESyntaxic("String constant too long");
-    return {true, char(uint8_t(characters.size())) + characters};
+    QByteArray bytes;
+    bytes.reserve(characters.size() + 1);
+    bytes.append(char(uint8_t(characters.size())));
+    bytes.append(characters);
+    return {true, bytes};
 }
 
 TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
@@ -63,7 +67,7 @@ TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
         return Real(*value);
     }
     if (entry.Kind == tkLocalStringConstant)
-        return String(encode1252(entry.Name.mid(1)));
+        return String(encode1252(QStringView(entry.Name).mid(1)));   // after the length mark
     throw ESyntaxic("Invalid constant " + entry.Name);
 }
 
