@@ -777,10 +777,14 @@ bool IniTraceFile::writeValue(int keyId, QByteArrayView value)
         return false;
     }
     const qsizetype grown = value.size() - k.length;
-    for (Held::Key& other : h.keys)
+    // The values after it move; a key named twice (in any case) is the same
+    // value.
+    for (Held::Key& other : h.keys) {
         if (other.offset > k.offset)
             other.offset += grown;
-    k.length = value.size();
+        else if (other.offset == k.offset)
+            other.length = value.size();
+    }
     h.docStale = true;
     return true;
 }

@@ -357,7 +357,7 @@ TEST_F(IniFileTest, TraceFileWritesWhatIniFileWrites)
 }
 
 // A named key refuses a value that would break its line, and leaves the file
-// as it was.
+// as it was; a key named twice writes one line.
 TEST_F(IniFileTest, TraceFileNamedKeyRefusesALineBreak)
 {
     writeFile(file(), "[Test]\r\nLex=1\r\n");
@@ -366,6 +366,12 @@ TEST_F(IniFileTest, TraceFileNamedKeyRefusesALineBreak)
     EXPECT_TRUE(trace.writeValue(lex, "2"));
     EXPECT_FALSE(trace.writeValue(lex, "3\r\nInjected=1"));
     EXPECT_EQ(readFile(file()), QByteArray("[Test]\r\nLex=2\r\n"));
+    // The same key named again, in another case, is the same value.
+    const int again = trace.keyId("Test", "LEX");
+    EXPECT_TRUE(trace.writeValue(again, "345"));
+    EXPECT_TRUE(trace.writeValue(lex, "6"));
+    EXPECT_TRUE(trace.writeValue(again, "78"));
+    EXPECT_EQ(readFile(file()), QByteArray("[Test]\r\nLex=78\r\n"));
 }
 
 // Another writer's rewrite between two trace writes is read before the next
