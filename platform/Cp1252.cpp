@@ -42,16 +42,16 @@ QString decode1252(QByteArrayView bytes)
     return text;
 }
 
-QByteArray encode1252(const QString& text, bool* ok)
+QByteArray encode1252(QStringView text, bool* ok)
 {
-    QByteArray bytes;
-    bytes.resize(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = byteOf(text[i].unicode());
         if (b < 0)
             all = false;
-        bytes[i] = static_cast<char>(b < 0 ? '?' : b);
+        out[i] = static_cast<char>(b < 0 ? '?' : b);
     }
     if (ok)
         *ok = all;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 // Decodes Windows-1252 bytes. The five codes the code page leaves undefined
 // (81h, 8Dh, 8Fh, 90h, 9Dh) decode to the control characters of the same value.
@@ -11,7 +12,8 @@ QString decode1252(QByteArrayView bytes);
 
 // Encodes to Windows-1252. A character the code page cannot hold becomes '?'
 // and, when ok is given, sets it to false.
-QByteArray encode1252(const QString& text, bool* ok = nullptr);
+// A view, so a part of a text is encoded without a copy of its own.
+QByteArray encode1252(QStringView text, bool* ok = nullptr);
 
 // True when every character of the text has a Windows-1252 code.
 bool fitsIn1252(const QString& text);

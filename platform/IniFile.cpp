@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,17 @@ Parsed parse(const QString& text)
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Whether parse() would take the line for a section header (its first
+// character that is not blank is '['), without building its parts: the
+// walks for a section look at every line of a file.
+bool isSectionLine(const QString& text)
+{
+    for (QChar c : text)
+        if (!c.isSpace())
+            return c == QLatin1Char('[');
+    return false;
+}
+
 class Document {
 public:
     explicit Document(const QString& path) : path_(resolvePath(path)) { load(); }
@@ -109,11 +121,9 @@ public:
     // Index of the first section header of that name, or -1.
     int findSection(const QString& section) const
     {
-        for (int i = 0; i < count(); ++i) {
-            const Parsed p = parse(lines_[i].text);
-            if (p.kind == Kind::Section && same(p.name, section))
+        for (int i = 0; i < count(); ++i)
+            if (isSectionLine(lines_[i].text) && same(parse(lines_[i].text).name, section))
                 return i;
-        }
         return -1;
     }
 
@@ -121,7 +131,7 @@ public:
     int sectionEnd(int header) const
     {
         for (int i = header + 1; i < count(); ++i)
-            if (parse(lines_[i].text).kind == Kind::Section)
+            if (isSectionLine(lines_[i].text))
                 return i;
         return count();
     }
@@ -486,12 +496,27 @@ struct IniTraceFile::Held {
     explicit Held(const QString& path) : state(stateFor(path)), doc(path), rewrites(state.rewrites) {}
     ~Held() { close(); }
 
+    // A key named by keyId and where its value stands in `written`.
+    struct Key {
+        QString section;
+        QString key;
+        // Whether its line has been set since the file was read: only then
+        // does it read "key=value" as a write leaves it.
+        bool set = false;
+        qsizetype offset = -1;   // of the value's first byte; -1: not known
+        qsizetype length = 0;    // of the value in bytes
+    };
+
     FileState& state;   // the file's, shared with IniFile's calls on it
+    // The lines of the content; behind `written` while docStale (values set
+    // through writeValue change only the bytes), brought up to date by lines().
     Document doc;
+    bool docStale = false;
     // The line of each key written so far ("section\nkey" as the caller
     // spells them), so a write finds it without walking the file; forgotten
     // whenever lines move (a line added, the file read afresh).
     QHash<QString, int> keyLines;
+    std::vector<Key> keys;   // by keyId
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
@@ -544,21 +569,27 @@ struct IniTraceFile::Held {
                && st.st_ino == inode && st.st_size == size;
     }
 
+    // `bytes` in place of the content, which differs from it only from
+    // `from` on and, when the length stays, only before `until` (a caller
+    // that knows where its change lies spares the comparison of the rest).
     // Only the bytes from the first that changed are written, in one write
-    // (the unchanged tail of a value of the same length is not); a shorter
+    // (the unchanged tail of a content of the same length is not); a shorter
     // content is first followed by blanks over the bytes to be cut.
-    bool writeInPlace(const QByteArray& bytes)
+    bool writeInPlace(const QByteArray& bytes, qsizetype from = 0, qsizetype until = kWhole)
     {
         if (fd < 0 || bytes.size() > kInPlaceLimit || size > kInPlaceLimit || written.size() != size)
             return false;
-        qsizetype from = 0;
+        const char* now = bytes.constData();
+        const char* was = written.constData();
         const qsizetype common = std::min(bytes.size(), written.size());
-        while (from < common && bytes[from] == written[from])
+        while (from < common && now[from] == was[from])
             ++from;
         qsizetype to = std::max(bytes.size(), written.size());   // one past the last byte to write
-        if (bytes.size() == written.size())
-            while (to > from && bytes[to - 1] == written[to - 1])
+        if (bytes.size() == written.size()) {
+            to = std::min(to, until);
+            while (to > from && now[to - 1] == was[to - 1])
                 --to;
+        }
         QByteArray piece = bytes.mid(from, std::min(to, bytes.size()) - from);
         if (bytes.size() < size)
             piece += QByteArray(size - bytes.size(), ' ');
@@ -571,18 +602,78 @@ struct IniTraceFile::Held {
         return true;
     }
 
+    // The new content written in place, else rewritten whole beside and
+    // renamed (the new file then kept open).
+    bool write(const QByteArray& bytes, qsizetype from = 0, qsizetype until = kWhole)
+    {
+        if (writeInPlace(bytes, from, until))
+            return true;
+        const bool ok = writeFileAtomic(doc.path(), bytes, nullptr, FileSync::Unsynced);
+        open(bytes);
+        return ok;
+    }
+
     // The file read afresh when it is not the one held.
     void refresh()
     {
         if (current())
             return;
         doc.load();
+        docStale = false;
         keyLines.clear();
+        for (Key& k : keys)
+            k = Key{k.section, k.key};
         rewrites = state.rewrites;
         open(doc.raw());
     }
 
+    // The lines of the content as written (values set by writeValue only
+    // patch the bytes; no line moves, so keyLines stays good).
+    Document& lines()
+    {
+        if (docStale)
+            doc.setBytes(written);
+        docStale = false;
+        return doc;
+    }
+
+    // Where the value of each key set so far stands in `written` (lines may
+    // have moved, values changed length): done after a write through the
+    // lines, which are few, not at the steps.
+    void placeValues()
+    {
+        Document& doc = lines();
+        for (Key& k : keys) {
+            k.offset = -1;
+            if (k.set)
+                notePlace(k, doc.findKey(k.section, k.key));
+        }
+    }
+
+    // Where the value of the key line `line` stands in `written`: after the
+    // first '=' of the line (a key holds none), up to its line end.
+    void notePlace(Key& k, int line)
+    {
+        if (line < 0)
+            return;
+        qsizetype at = 0;
+        for (int i = 0; i < line && at >= 0; ++i) {
+            at = written.indexOf('\n', at);
+            if (at >= 0)
+                ++at;
+        }
+        const qsizetype eq = at < 0 ? -1 : written.indexOf('=', at);
+        if (eq < 0)
+            return;
+        qsizetype end = eq + 1;
+        while (end < written.size() && written[end] != '\r' && written[end] != '\n')
+            ++end;
+        k.offset = eq + 1;
+        k.length = end - k.offset;
+    }
+
     static constexpr qint64 kCheckIntervalMs = 100;
+    static constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
 };
 
 IniTraceFile::IniTraceFile(const QString& path)
@@ -599,8 +690,9 @@ QString IniTraceFile::readString(const QString& section, const QString& key, con
     Held& h = *held_;
     QMutexLocker lock(&h.state.mutex);
     h.refresh();
-    const int i = h.doc.findKey(section, key);
-    return i < 0 ? def : parse(h.doc.text(i)).value.left(kValueCap);
+    const Document& doc = h.lines();
+    const int i = doc.findKey(section, key);
+    return i < 0 ? def : parse(doc.text(i)).value.left(kValueCap);
 }
 
 bool IniTraceFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -610,29 +702,89 @@ bool IniTraceFile::writeString(const QString& section, const QString& key, const
     Held& h = *held_;
     QMutexLocker lock(&h.state.mutex);
     h.refresh();
+    return writeLine(section, key, value) >= -1;
+}
+
+// Sets the key's line as writeString does (the caller holds the lock and has
+// refreshed); the key's line, -1 when it was not set, -2 when the file could
+// not be written.
+int IniTraceFile::writeLine(const QString& section, const QString& key, const QString& value)
+{
+    Held& h = *held_;
+    Document& doc = h.lines();
     const QString id = section + QLatin1Char('\n') + key;
     const auto known = h.keyLines.constFind(id);
     bool changed = false;
+    int line = -1;
     if (known != h.keyLines.cend()) {
-        changed = h.doc.setKeyLine(*known, value);
+        line = *known;
+        changed = doc.setKeyLine(line, value);
     } else {
-        const int before = h.doc.count();
-        changed = h.doc.set(section, key, value);
-        if (h.doc.count() != before)
+        const int before = doc.count();
+        changed = doc.set(section, key, value);
+        if (doc.count() != before)
             h.keyLines.clear();
-        const int line = h.doc.findKey(section, key);
+        line = doc.findKey(section, key);
         if (line >= 0)
             h.keyLines.insert(id, line);
     }
     if (!changed)
-        return !h.doc.unreadable();
-    if (h.doc.unreadable())
+        return doc.unreadable() ? -2 : line;
+    if (doc.unreadable())
+        return -2;
+    const bool ok = h.write(doc.bytes());
+    h.placeValues();
+    return ok ? line : -2;
+}
+
+int IniTraceFile::keyId(const QString& section, const QString& key)
+{
+    Held& h = *held_;
+    QMutexLocker lock(&h.state.mutex);
+    h.keys.push_back({section, key});
+    return int(h.keys.size()) - 1;
+}
+
+bool IniTraceFile::writeValue(int keyId, QByteArrayView value)
+{
+    if (value.contains('\r') || value.contains('\n'))
         return false;
-    const QByteArray bytes = h.doc.bytes();
-    if (h.writeInPlace(bytes))
+    Held& h = *held_;
+    QMutexLocker lock(&h.state.mutex);
+    h.refresh();
+    Held::Key& k = h.keys[size_t(keyId)];
+    if (k.offset < 0) {
+        // The first write of the key (or the first since lines moved) sets its
+        // line through the lines, which also makes it read "key=value".
+        if (!writable(k.section, k.key, QString()))
+            return false;
+        const int line = writeLine(k.section, k.key, decode1252(value));
+        if (line < -1)
+            return false;
+        k.set = line >= 0;
+        h.notePlace(k, line);
         return true;
-    // Rewritten whole beside and renamed; the new file is then kept open.
-    const bool ok = writeFileAtomic(h.doc.path(), bytes, nullptr, FileSync::Unsynced);
-    h.open(bytes);
-    return ok;
+    }
+    if (QByteArrayView(h.written).sliced(k.offset, k.length) == value)
+        return true;
+    QByteArray bytes = h.written;
+    bytes.replace(k.offset, k.length, value.data(), value.size());
+    if (!h.write(bytes, k.offset, k.offset + value.size())) {
+        // What was written is not known for sure: the lines are taken from
+        // the content held and the places found again.
+        h.docStale = true;
+        h.placeValues();
+        return false;
+    }
+    const qsizetype grown = value.size() - k.length;
+    // The values after it move; a key named twice (in any case) is the same
+    // value.
+    for (Held::Key& other : h.keys) {
+        if (other.offset > k.offset)
+            other.offset += grown;
+        else if (other.offset == k.offset)
+            other.length = value.size();
+    }
+    h.docStale = true;
+    return true;
 }

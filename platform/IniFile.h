@@ -6,6 +6,7 @@
 // and is written atomically. Every call reads the file afresh; calls on the
 // same path from several threads are serialised. Files are Windows-1252, CRLF.
 #include "platform/AtomicFile.h"
+#include <QByteArrayView>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -88,7 +89,18 @@ public:
     // False when the file could not be written.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
+    // A key written again and again, such as a progress counter, named once:
+    // its line is found at its first write, and each later write puts the
+    // value's bytes into the held content at their known place, so a write
+    // costs what the bytes that change cost (no lines parsed, no content
+    // rebuilt). The file ends as writeString's writes would leave it.
+    int keyId(const QString& section, const QString& key);
+    // The value, in Windows-1252, of a key named by keyId. False when the
+    // file could not be written or the value would break its line in two.
+    bool writeValue(int keyId, QByteArrayView value);
+
 private:
+    int writeLine(const QString& section, const QString& key, const QString& value);
     struct Held;
     std::unique_ptr<Held> held_;
 };

@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -86,8 +87,63 @@ QString formatFixed(double value, int decimals)
     return dropNegativeZero(QString::number(value, 'f', std::clamp(decimals, 0, 18)));
 }
 
+namespace {
+
+// A short ASCII number of the form parseNumber takes (sign, digits with at
+// most one point, an exponent), read without the pattern match and QLocale's
+// conversion, which cost thousands of instructions a number (a compile reads
+// every real literal so). from_chars rounds correctly, as QLocale's
+// conversion does, so the value is the same. False for anything else (other
+// forms, a value out of range), which takes the general way.
+bool readPlainNumber(QStringView t, double& value)
+{
+    constexpr qsizetype kMax = 40;
+    if (t.size() > kMax)
+        return false;
+    char ascii[kMax];
+    qsizetype n = 0;
+    for (QChar c : t) {
+        if (c.unicode() > 0x7F)
+            return false;
+        ascii[n++] = char(c.unicode());
+    }
+    const auto digit = [&](qsizetype i) { return i < n && ascii[i] >= '0' && ascii[i] <= '9'; };
+    qsizetype i = 0;
+    qsizetype start = 0;   // where from_chars begins: it takes a '-' but no '+'
+    if (n > 0 && ascii[0] == '+')
+        start = i = 1;
+    else if (n > 0 && ascii[0] == '-')
+        i = 1;
+    qsizetype digits = 0;
+    for (; digit(i); ++i)
+        ++digits;
+    if (i < n && ascii[i] == '.')
+        for (++i; digit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (ascii[i] == 'e' || ascii[i] == 'E')) {
+        ++i;
+        if (i < n && (ascii[i] == '+' || ascii[i] == '-'))
+            ++i;
+        if (!digit(i))
+            return false;
+        while (digit(i))
+            ++i;
+    }
+    if (i != n)
+        return false;
+    const auto [end, error] = std::from_chars(ascii + start, ascii + n, value);
+    return error == std::errc() && end == ascii + n && std::isfinite(value);
+}
+
+}   // namespace
+
 std::optional<double> parseNumber(const QString& text)
 {
+    double value = 0;
+    if (readPlainNumber(QStringView(text).trimmed(), value))
+        return value;
     static const QRegularExpression pattern(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     const QString t = text.trimmed();

@@ -11,8 +11,8 @@
 // the hundreds of steps of a large project well under a millisecond; a value
 // equal to the one last written is not written again.
 #include "platform/IniFile.h"
+#include <QByteArray>
 #include <QString>
-#include <utility>
 #include <vector>
 
 class TDebugIni {
@@ -24,13 +24,21 @@ public:
     bool Lst() const;
     bool Asm() const;
     bool DebuggerEnabled() const;
-    // [Test] key = value, written at once.
-    void Test(const QString& key, int value);
-    void Test(const QString& key, const QString& value);
+    // [Test] key = value, written at once. Keys are the fixed names of the
+    // steps ("Lex", "Run", ...), so each is named to the trace file once.
+    void Test(const char* key, int value);
+    void Test(const char* key, const QString& value);
 
 private:
+    // A key of [Test] and the value this compile last wrote to it.
+    struct Written {
+        const char* key;
+        int id;   // the trace file's
+        QByteArray value;
+    };
     bool readBool(const QString& section, const QString& key) const;
+    void test(const char* key, QByteArrayView value);
     IniFile ini_;
     IniTraceFile trace_;
-    std::vector<std::pair<QString, QString>> written_;   // what this compile last wrote, by key
+    std::vector<Written> written_;
 };

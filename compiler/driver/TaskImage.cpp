@@ -18,7 +18,26 @@ QString hexByte(uint8_t b, int digits)
 
 }   // namespace
 
-QString Hex4(uint16_t value) { return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+namespace {
+
+// Four upper-case hexadecimal digits, appended without a QString of their own
+// (a map has one per variable).
+void appendHex4(QString& text, uint16_t value)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const char16_t digits[4] = {kDigits[value >> 12], kDigits[(value >> 8) & 15], kDigits[(value >> 4) & 15],
+                                kDigits[value & 15]};
+    text.append(QStringView(digits, 4));
+}
+
+}   // namespace
+
+QString Hex4(uint16_t value)
+{
+    QString text;
+    appendHex4(text, value);
+    return text;
+}
 
 TPoolEntry TPoolEntry::Real(double value)
 {
@@ -32,7 +51,11 @@ TPoolEntry TPoolEntry::String(const QByteArray& characters)
 {
     if (characters.size() > 255)
         throw ESyntaxic("String constant too long");
-    return {true, char(uint8_t(characters.size())) + characters};
+    QByteArray bytes;
+    bytes.reserve(characters.size() + 1);
+    bytes.append(char(uint8_t(characters.size())));
+    bytes.append(characters);
+    return {true, bytes};
 }
 
 TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
@@ -44,7 +67,7 @@ TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
         return Real(*value);
     }
     if (entry.Kind == tkLocalStringConstant)
-        return String(encode1252(entry.Name.mid(1)));
+        return String(encode1252(QStringView(entry.Name).mid(1)));   // after the length mark
     throw ESyntaxic("Invalid constant " + entry.Name);
 }
 
@@ -100,15 +123,33 @@ uint16_t TraceWordAddress(bool eventTask, bool eventSeenBefore, uint8_t taskNumb
 QByteArray TaskMapText(const TTaskMapInput& map)
 {
     const QString& name = map.TaskName;
-    QString text = "Debug Variable for " + name + "\r\n\r\n";
-    text += "Trace\t2000:" + Hex4(map.TraceAddress) + "\r\n\r\n";
-    text += "Variable Mapping for " + name + "\r\n\r\n";
+    // Built piece by piece in one buffer reserved ahead (a line per variable
+    // and sub), from literals that need no QString of their own.
+    QString text;
+    text.reserve(160 + 4 * name.size() + 24 * (map.Locals.size() + map.Subs.size()));
+    const auto place = [&text](const QString& placeName, QStringView segment, uint16_t address) {
+        text += placeName;
+        text += segment;
+        appendHex4(text, address);
+        text += u"\r\n";
+    };
+    text += u"Debug Variable for ";
+    text += name;
+    text += u"\r\n\r\n";
+    place(QString(), u"Trace\t2000:", map.TraceAddress);
+    text += u"\r\nVariable Mapping for ";
+    text += name;
+    text += u"\r\n\r\n";
     for (const TTaskMapInput::Place& v : map.Locals)
-        text += v.Name + "\t2000:" + Hex4(v.Address) + "\r\n";
-    text += "\r\nSub Mapping for " + name + "\r\n\r\n";
+        place(v.Name, u"\t2000:", v.Address);
+    text += u"\r\nSub Mapping for ";
+    text += name;
+    text += u"\r\n\r\n";
     for (const TTaskMapInput::Place& sub : map.Subs)
-        text += sub.Name + "\t" + Hex4(sub.Address) + "\r\n";
-    text += "\r\nHeap end for " + name + "\r\n\r\n";
-    text += "\t2000:" + Hex4(map.HeapTop) + "\r\n";
+        place(sub.Name, u"\t", sub.Address);
+    text += u"\r\nHeap end for ";
+    text += name;
+    text += u"\r\n\r\n";
+    place(QString(), u"\t2000:", map.HeapTop);
     return encode1252(text);
 }

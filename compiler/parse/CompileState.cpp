@@ -21,4 +21,13 @@ void TCompileState::WriteTrace(const QString& line)
         Listing.WriteTrace(line);
 }
 
-QString TCompileState::TaskPath(const QString& task) const { return ProjectFolder + "\\" + task; }
+QString TCompileState::TaskPath(const QString& task) const
+{
+    // One allocation: the path is asked for at every reference to a task.
+    QString path;
+    path.reserve(ProjectFolder.size() + 1 + task.size());
+    path += ProjectFolder;
+    path += QLatin1Char('\\');
+    path += task;
+    return path;
+}

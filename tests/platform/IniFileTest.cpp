@@ -1,8 +1,10 @@
 #include "platform/IniFile.h"
+#include "platform/Cp1252.h"
 #include "tests/platform/SocketFile.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <atomic>
 #include <thread>
 
@@ -295,7 +297,10 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNothing)
 // The trace file ends every write with the bytes IniFile's own rewrite gives,
 // from files of every shape: longer and shorter values (the in-place write and
 // its cut), new keys and sections, LF line ends without a final one, a missing
-// file, and a file beyond one page (rewritten beside instead).
+// file, key lines spaced otherwise than a write leaves them, and a file beyond
+// one page (rewritten beside instead). So does a trace written through named
+// keys (the values patched in place), with other keys' writes moving its
+// lines in between.
 TEST_F(IniFileTest, TraceFileWritesWhatIniFileWrites)
 {
     const QByteArray big = "[Big]\r\n" + QByteArray(5000, 'x') + "\r\n[Test]\r\nLex=1\r\n";
@@ -307,28 +312,66 @@ TEST_F(IniFileTest, TraceFileWritesWhatIniFileWrites)
         {"unix without final line end", "; unix\n[Test]\nLex=1\nB=2"},
         {"missing", QByteArray()},
         {"other sections only", "[Files]\r\nLst=1\r\n"},
+        {"spaced key lines", "[Files]\r\nLst=0\r\n[Test]\r\n  lex = 7 \r\nRun  =2\r\n[Test]\r\nPath=x\r\n"},
         {"beyond a page", big},
     };
-    const QList<std::pair<const char*, QString>> writes = {
-        {"Lex", "0"},   {"Lex", "12"}, {"Path", "C:\\LONG\\FOLDER\\TASK.TSK"}, {"Lex", "3"},
-        {"Path", "B"},  {"Run", "4"},  {"Lex", "3"},                          {"Path", ""},
+    const struct Write {
+        const char* section;
+        const char* key;
+        QString value;
+    } writes[] = {
+        {"Test", "Lex", "0"},   {"Test", "Lex", "12"},  {"Test", "Path", "C:\\LONG\\FOLDER\\TASK.TSK"},
+        {"Test", "Lex", "3"},   {"Files", "Lst", "10"}, {"Test", "Path", "B"},
+        {"Test", "Run", "4"},   {"Test", "Lex", "3"},   {"Test", "Path", ""},
+        {"Files", "Lst", ""},   {"Test", "Lex", "1234"}, {"Test", "Run", "\xe9t\xe9"},
+        {"Test", "New", "1"},   {"Test", "Lex", "5"},   {"Test", "Run", "7"},
     };
+    const QString named = path("NAMED.INI");
     const QString other = path("OTHER.INI");
     for (const Case& c : cases) {
-        QFile::remove(file());
-        QFile::remove(other);
-        if (!c.start.isEmpty()) {
-            writeFile(file(), c.start);
-            writeFile(other, c.start);
+        for (const QString& f : {file(), named, other}) {
+            QFile::remove(f);
+            if (!c.start.isEmpty())
+                writeFile(f, c.start);
         }
         IniTraceFile trace(file());
+        IniTraceFile byName(named);
         IniFile reference(other);
-        for (const auto& [key, value] : writes) {
-            ASSERT_TRUE(trace.writeString("Test", key, value)) << c.name;
-            ASSERT_TRUE(reference.writeString("Test", key, value)) << c.name;
-            ASSERT_EQ(readFile(file()), readFile(other)) << c.name << " after " << key << "=" << value.toStdString();
+        QHash<QString, int> ids;
+        for (const Write& w : writes) {
+            ASSERT_TRUE(trace.writeString(w.section, w.key, w.value)) << c.name;
+            ASSERT_TRUE(reference.writeString(w.section, w.key, w.value)) << c.name;
+            if (QByteArray(w.section) == "Test") {
+                if (!ids.contains(w.key))
+                    ids.insert(w.key, byName.keyId(w.section, w.key));
+                ASSERT_TRUE(byName.writeValue(ids.value(w.key), encode1252(w.value))) << c.name;
+            } else {
+                ASSERT_TRUE(byName.writeString(w.section, w.key, w.value)) << c.name;
+            }
+            const auto where = [&] { return std::string(c.name) + " after " + w.key + "=" + w.value.toStdString(); };
+            ASSERT_EQ(readFile(file()), readFile(other)) << where();
+            ASSERT_EQ(readFile(named), readFile(other)) << where();
+            ASSERT_EQ(byName.readString(w.section, w.key), reference.readString(w.section, w.key)) << where();
         }
     }
+}
+
+// A named key refuses a value that would break its line, and leaves the file
+// as it was; a key named twice writes one line.
+TEST_F(IniFileTest, TraceFileNamedKeyRefusesALineBreak)
+{
+    writeFile(file(), "[Test]\r\nLex=1\r\n");
+    IniTraceFile trace(file());
+    const int lex = trace.keyId("Test", "Lex");
+    EXPECT_TRUE(trace.writeValue(lex, "2"));
+    EXPECT_FALSE(trace.writeValue(lex, "3\r\nInjected=1"));
+    EXPECT_EQ(readFile(file()), QByteArray("[Test]\r\nLex=2\r\n"));
+    // The same key named again, in another case, is the same value.
+    const int again = trace.keyId("Test", "LEX");
+    EXPECT_TRUE(trace.writeValue(again, "345"));
+    EXPECT_TRUE(trace.writeValue(lex, "6"));
+    EXPECT_TRUE(trace.writeValue(again, "78"));
+    EXPECT_EQ(readFile(file()), QByteArray("[Test]\r\nLex=78\r\n"));
 }
 
 // Another writer's rewrite between two trace writes is read before the next
@@ -341,6 +384,13 @@ TEST_F(IniFileTest, TraceFileKeepsAnotherWritersChange)
     ASSERT_TRUE(ini().writeString("Files", "Lst", "1"));
     ASSERT_TRUE(trace.writeString("Test", "Run", "2"));
     EXPECT_EQ(readFile(file()), QByteArray("[Files]\r\nLst=1\r\n[Test]\r\nRun=2\r\n"));
+    // So is one between two writes of a named key, whose value then stands
+    // elsewhere.
+    const int run = trace.keyId("Test", "Run");
+    ASSERT_TRUE(trace.writeValue(run, "3"));
+    ASSERT_TRUE(ini().writeString("Files", "Lst", "100"));
+    ASSERT_TRUE(trace.writeValue(run, "44"));
+    EXPECT_EQ(readFile(file()), QByteArray("[Files]\r\nLst=100\r\n[Test]\r\nRun=44\r\n"));
 }
 
 // Names the file could not read back are refused as IniFile refuses them; a

@@ -2,6 +2,9 @@
 #include "model/codec/Real48.h"
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -76,6 +79,31 @@ TEST(NumberFormat, ParseNumber)
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseNumber(c.text), c.expected) << "'" << c.text << "'";
+}
+
+// Every number reads as the C library's strtod reads it, bit for bit: long
+// mantissas, halfway cases, the ends of the range, subnormals, signs,
+// points at either end.
+TEST(NumberFormat, ParseNumberRoundsAsTheCLibrary)
+{
+    QStringList texts = {"9007199254740993", "0.30000000000000004", "2.2250738585072014e-308", "4.9e-324",
+                         "1e-310", "1.7976931348623157e308", "-0", "+.5e+1", "-5.E-1", "123456789012345678901234567890",
+                         "0.1000000000000000055511151231257827", "1e23", "8.5e-323"};
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 2000; ++i) {
+        QString digits = QString::number(100000000000000000ULL + random() % 900000000000000000ULL);
+        digits.insert(int(random() % (digits.size() + 1)), QLatin1Char('.'));
+        QString t = (random() % 2 ? "-" : "") + digits;
+        if (random() % 2)
+            t += "e" + QString::number(int(random() % 570) - 290);
+        texts << t;
+    }
+    for (const QString& t : texts) {
+        const double expected = std::strtod(t.toLatin1().constData(), nullptr);
+        const std::optional<double> got = parseNumber(t);
+        ASSERT_TRUE(got) << t.toStdString();
+        EXPECT_EQ(std::memcmp(&*got, &expected, sizeof expected), 0) << t.toStdString();
+    }
 }
 
 TEST(NumberFormat, ParseInteger)
