@@ -11,6 +11,8 @@
 // takes at most 1.5 times (c); (b) peaks under 64 MB.
 //
 //   bench-compile-tcc [rounds] [folder]
+//
+// QUILDER_BENCH_WINDOW=1 shows the compile window during (a).
 #include "model/host/HostContext.h"
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
@@ -18,6 +20,7 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -327,8 +331,13 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
-    QCoreApplication app(argc, argv);
+    // QUILDER_BENCH_WINDOW=1 times (a) with the compile window on screen, as
+    // the main window compiles (a display is needed: xvfb-run or offscreen).
+    const bool window = qEnvironmentVariableIntValue("QUILDER_BENCH_WINDOW") == 1;
+    if (!window)
+        qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
+    const std::unique_ptr<QCoreApplication> app =
+        window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir dir(QString(argc > 2 ? argv[2] : QDir::tempPath()) + "/bench-compile-tcc-XXXXXX");
     // QUILDER_BENCH_KEEP=1 keeps the generated project for profiling.

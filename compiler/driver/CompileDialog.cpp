@@ -176,4 +176,14 @@ void TCompileDialog::SetFileLabel(const QString& name)
 void TCompileDialog::SetAnalysisStep(const QString& step) { panelAnalysis_->setText(step); }
 void TCompileDialog::SetFileProgress(int percent) { barFile_->setValue(percent); }
 void TCompileDialog::SetProjectProgress(int percent) { barProject_->setValue(percent); }
-void TCompileDialog::ProcessMessages() { QCoreApplication::processEvents(); }
+// The compile asks at every token, some hundred thousand times for a large
+// project, and running the messages polls the window system each time. They
+// run at the first ask and then at most every 10 ms, which keeps the abort
+// button, Escape and the bars as live as a person can tell.
+void TCompileDialog::ProcessMessages()
+{
+    if (sinceMessages_.isValid() && sinceMessages_.elapsed() < 10)
+        return;
+    QCoreApplication::processEvents();
+    sinceMessages_.start();
+}

@@ -7,6 +7,7 @@
 #include "compiler/base/CompileMonitor.h"
 #include "model/host/HostContext.h"
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -67,4 +68,5 @@ private:
     QProgressBar* barProject_ = nullptr;
     QToolButton* abortButton_ = nullptr;
     QTimer* timer_ = nullptr;
+    QElapsedTimer sinceMessages_;   // since the window last ran its messages
 };
