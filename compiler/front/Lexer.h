@@ -48,18 +48,20 @@ public:
 
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
-    uint8_t read() { return uint8_t(text_.constData()[pos_++]); }   // the text is never written
+    uint8_t read() { return bytes()[pos_++]; }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(text_.constData()); }   // never written
     void putBack() { --pos_; }
     int lastOffset() const { return pos_ - 1; }
     void endOfLine();
 
     void scan(uint8_t c);
     struct TTokenChars;
-    void scanWord(uint8_t first);
+    void scanWord();
     void classifyWord(TWordCache::TWord& word);
     void lookUp(TWordCache::TWord& word) const;
-    void scanNumber(uint8_t first);
-    void scanReal(TTokenChars& chars);
+    void scanNumber();
+    void scanReal(int start);
+    const QString& literal(int start, int count);
     void scanString();
     void scanChannel();
     void scanSystemConstant();
