@@ -492,9 +492,12 @@ void TLexicalAnalyzer::scanNumber()
     token_.Position = uint16_t(start);
     const uint8_t* text = bytes();
     const int size = int(text_.size());
+    // The digits are ASCII, their own units: hashed as they are tested.
+    TNameHash hash;
+    hash.Add(text[start]);
     int end = pos_;
     while (end < size && isHexDigit(text[end]))
-        ++end;
+        hash.Add(text[end++]);
     pos_ = end;
     const int next = atEnd() ? -1 : read();
     if (next == '.')
@@ -514,7 +517,8 @@ void TLexicalAnalyzer::scanNumber()
             token_.Text = QString::number(value);
         } else {
             value = decToInt(digits, count);
-            shareText(token_.Text, literal(start, count));   // the text stays as written
+            // the text stays as written
+            shareText(token_.Text, count < end - start ? literal(start, count) : literal(start, count, hash.Value()));
         }
     }
     token_.Kind = integerKind(value);
@@ -542,8 +546,13 @@ void TLexicalAnalyzer::scanReal(int start)
 // The kept text of `count` bytes of the text from `start`, decoded.
 const QString& TLexicalAnalyzer::literal(int start, int count)
 {
-    const uint8_t* text = bytes() + start;
-    return words_->Get(text, count, textUnits(), TWordCache::HashOf(text, count, textUnits())).Text;
+    return literal(start, count, TWordCache::HashOf(bytes() + start, count, textUnits()));
+}
+
+// The same when the bytes' hash is known.
+const QString& TLexicalAnalyzer::literal(int start, int count, uint32_t hash)
+{
+    return words_->Get(bytes() + start, count, textUnits(), hash).Text;
 }
 
 // A string's characters are the bytes up to the closing quote, decoded, at

@@ -62,6 +62,7 @@ private:
     void scanNumber();
     void scanReal(int start);
     const QString& literal(int start, int count);
+    const QString& literal(int start, int count, uint32_t hash);
     void scanString();
     void scanChannel();
     void scanSystemConstant();
