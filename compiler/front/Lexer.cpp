@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -170,11 +171,19 @@ int32_t decToInt(const uint8_t* digits, int size)
     return int32_t(v);
 }
 
+// The monitor a token is reported to: none when it is the silent one, which
+// shows nothing and is never asked to stop, so that a compile without a
+// window makes no calls at each token.
+TCompileMonitor* watching(TCompileMonitor* monitor)
+{
+    return monitor && typeid(*monitor) != typeid(TCompileMonitor) ? monitor : nullptr;
+}
+
 }   // namespace
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists& lists, uint16_t* lowestGlobal,
                                    TCompileMonitor* monitor, TDebugIni* debug)
-    : monitor_(monitor)
+    : monitor_(monitor), tokenMonitor_(watching(monitor))
 {
     open(fileName, &lists, lowestGlobal, debug);
 }
@@ -182,7 +191,7 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf,
                                    TCompileMonitor* monitor, TDebugIni* debug)
     : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), words_(symbolsOf.words_),
-      monitor_(monitor)
+      monitor_(monitor), tokenMonitor_(watching(monitor))
 {
     open(fileName, nullptr, nullptr, debug);
 }
@@ -237,22 +246,27 @@ void TLexicalAnalyzer::open(const QString& fileName, const TProjectLists* lists,
 }
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* monitor)
-    : text_(text), fileOpen_(true), monitor_(monitor)
+    : text_(text), fileOpen_(true), monitor_(monitor), tokenMonitor_(watching(monitor))
 {}
 
 void TLexicalAnalyzer::NextToken(TToken& token)
 {
-    if (monitor_ && monitor_->AbortRequested())
+    if (tokenMonitor_ && tokenMonitor_->AbortRequested())
         throw EAbort("Compilation aborted by user");
     // The current token becomes the previous one without a copy of its text,
     // which is cleared for the new token.
     PreviousToken = std::move(token_);
     token_.Text.clear();
-    if (atEnd())
+    // The blanks are skipped over local copies of the text and position.
+    const uint8_t* text = bytes();
+    const int size = int(text_.size());
+    int pos = pos_;
+    if (pos >= size)
         throw EEndOfFile("Unexpected end of file");
-    uint8_t c = read();
-    while ((c == ' ' || c == '\t') && !atEnd())
-        c = read();
+    uint8_t c = text[pos++];
+    while ((c == ' ' || c == '\t') && pos < size)
+        c = text[pos++];
+    pos_ = pos;
     // A token whose first character is the text's last byte is never read: a
     // task text ends with CR LF, and whatever its editor left after that (a
     // bare LF, an end-of-file mark 1Ah, a stray character) ends the text too.
@@ -266,11 +280,11 @@ void TLexicalAnalyzer::NextToken(TToken& token)
 
 void TLexicalAnalyzer::progress()
 {
-    if (!monitor_)
+    if (!tokenMonitor_)
         return;
     if (!text_.isEmpty())
-        monitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
-    monitor_->ProcessMessages();
+        tokenMonitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
+    tokenMonitor_->ProcessMessages();
 }
 
 // The characters of the token being read: at most 255, more are dropped. They

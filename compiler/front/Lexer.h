@@ -92,4 +92,5 @@ private:
     int pos_ = 0;
     bool fileOpen_ = false;
     TCompileMonitor* monitor_ = nullptr;
+    TCompileMonitor* tokenMonitor_ = nullptr;   // monitor_, or null when it is the silent one
 };
