@@ -9,7 +9,9 @@
 #include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -33,9 +35,8 @@ QChar charOf(uint8_t c)
 
 QString textOf(uint8_t c) { return QString(charOf(c)); }
 
-// The text of a one-character token, over a static table as a string literal
-// is: shared rather than allocated, and copied without a reference count.
-const QString& oneCharText(uint8_t c)
+// The unit each byte of a literal stands for, as Windows-1252 decodes it.
+const char16_t* textUnits()
 {
     static const std::array<char16_t, 256> units = [] {
         std::array<char16_t, 256> u{};
@@ -43,10 +44,17 @@ const QString& oneCharText(uint8_t c)
             u[size_t(i)] = charOf(uint8_t(i)).unicode();
         return u;
     }();
+    return units.data();
+}
+
+// The text of a one-character token, over a static table as a string literal
+// is: shared rather than allocated, and copied without a reference count.
+const QString& oneCharText(uint8_t c)
+{
     static const std::array<QString, 256> table = [] {
         std::array<QString, 256> t;
         for (size_t i = 0; i < 256; ++i)
-            t[i] = QString::fromRawData(reinterpret_cast<const QChar*>(&units[i]), 1);
+            t[i] = QString::fromRawData(reinterpret_cast<const QChar*>(&textUnits()[i]), 1);
         return t;
     }();
     return table[c];
@@ -57,12 +65,35 @@ const QString& oneCharText(uint8_t c)
 // ones (see TWordCache), whose copies count no references.
 void shareText(QString& to, const QString& from) { to = QString(from); }
 
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool isLetter(uint8_t c) { return isUpper(c) || (c >= 'a' && c <= 'z'); }
-bool isWordChar(uint8_t c) { return isLetter(c) || isDigit(c) || c == '_'; }
-bool isHexDigit(uint8_t c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+// Each byte's classes, in one table rather than chains of comparisons: the
+// scanner tests every byte of a word or a number.
+enum : uint8_t { ccDigit = 1, ccUpper = 2, ccLower = 4, ccUnderscore = 8, ccHexLetter = 16 };
+constexpr std::array<uint8_t, 256> kClasses = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = ccDigit;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[size_t(c)] = uint8_t(ccUpper | (c <= 'F' ? ccHexLetter : 0));
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[size_t(c)] = uint8_t(ccLower | (c <= 'f' ? ccHexLetter : 0));
+    t['_'] = ccUnderscore;
+    return t;
+}();
+
+bool isDigit(uint8_t c) { return kClasses[c] & ccDigit; }
+bool isUpper(uint8_t c) { return kClasses[c] & ccUpper; }
+bool isLetter(uint8_t c) { return kClasses[c] & (ccUpper | ccLower); }
+bool isWordChar(uint8_t c) { return kClasses[c] & (ccDigit | ccUpper | ccLower | ccUnderscore); }
+bool isHexDigit(uint8_t c) { return kClasses[c] & (ccDigit | ccHexLetter); }
+
+// The unit each byte of a name stands for: names are read upper-cased (and
+// are ASCII throughout, letters, digits, '_' and their suffix).
+constexpr std::array<char16_t, 256> kNameUnits = [] {
+    std::array<char16_t, 256> u{};
+    for (int c = 0; c < 256; ++c)
+        u[size_t(c)] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return u;
+}();
 
 // The codes of the terminal's keys, written @NAME in a task.
 struct TSystemConstant {
@@ -98,54 +129,61 @@ uint8_t integerKind(int64_t v)
     return tkLocalLongConstant;
 }
 
-int hexValue(QChar c)
+int hexValue(uint8_t c)
 {
-    char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return u - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return c - 'a' + 10;
 }
 
-// Value of collected hexadecimal digits in 32 bits (higher digits shifted out).
-int32_t hexToInt(QStringView digits)
+// Value of hexadecimal digits in 32 bits (higher digits shifted out).
+int32_t hexToInt(const uint8_t* digits, int size)
 {
     uint32_t v = 0;
-    for (QChar c : digits)
-        v = v * 16 + uint32_t(hexValue(c));
+    for (int i = 0; i < size; ++i)
+        v = v * 16 + uint32_t(hexValue(digits[i]));
     return int32_t(v);
 }
 
-int32_t binToInt(QStringView digits)
+int32_t binToInt(const uint8_t* digits, int size)
 {
     uint32_t v = 0;
-    for (QChar c : digits) {
-        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+    for (int i = 0; i < size; ++i) {
+        if (digits[i] != '0' && digits[i] != '1')
             throw ELexical("Not a binary value");
-        v = v * 2 + uint32_t(c.unicode() - '0');
+        v = v * 2 + uint32_t(digits[i] - '0');
     }
     return int32_t(v);
 }
 
-int32_t decToInt(QStringView digits)
+int32_t decToInt(const uint8_t* digits, int size)
 {
     int64_t v = 0;
-    for (QChar c : digits) {
-        if (c.unicode() < '0' || c.unicode() > '9')
+    for (int i = 0; i < size; ++i) {
+        if (!isDigit(digits[i]))
             throw ELexical("Not a decimal value");
-        v = v * 10 + (c.unicode() - '0');
+        v = v * 10 + (digits[i] - '0');
         if (v > 2147483647)
             throw ELexical("Not a decimal value");
     }
     return int32_t(v);
 }
 
+// The monitor a token is reported to: none when it is the silent one, which
+// shows nothing and is never asked to stop, so that a compile without a
+// window makes no calls at each token.
+TCompileMonitor* watching(TCompileMonitor* monitor)
+{
+    return monitor && typeid(*monitor) != typeid(TCompileMonitor) ? monitor : nullptr;
+}
+
 }   // namespace
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists& lists, uint16_t* lowestGlobal,
                                    TCompileMonitor* monitor, TDebugIni* debug)
-    : monitor_(monitor)
+    : monitor_(monitor), tokenMonitor_(watching(monitor))
 {
     open(fileName, &lists, lowestGlobal, debug);
 }
@@ -153,7 +191,7 @@ TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TProjectLists&
 TLexicalAnalyzer::TLexicalAnalyzer(const QString& fileName, const TLexicalAnalyzer& symbolsOf,
                                    TCompileMonitor* monitor, TDebugIni* debug)
     : cards_(symbolsOf.cards_), consts_(symbolsOf.consts_), globals_(symbolsOf.globals_), words_(symbolsOf.words_),
-      monitor_(monitor)
+      monitor_(monitor), tokenMonitor_(watching(monitor))
 {
     open(fileName, nullptr, nullptr, debug);
 }
@@ -208,22 +246,27 @@ void TLexicalAnalyzer::open(const QString& fileName, const TProjectLists* lists,
 }
 
 TLexicalAnalyzer::TLexicalAnalyzer(const QByteArray& text, TCompileMonitor* monitor)
-    : text_(text), fileOpen_(true), monitor_(monitor)
+    : text_(text), fileOpen_(true), monitor_(monitor), tokenMonitor_(watching(monitor))
 {}
 
 void TLexicalAnalyzer::NextToken(TToken& token)
 {
-    if (monitor_ && monitor_->AbortRequested())
+    if (tokenMonitor_ && tokenMonitor_->AbortRequested())
         throw EAbort("Compilation aborted by user");
     // The current token becomes the previous one without a copy of its text,
     // which is cleared for the new token.
     PreviousToken = std::move(token_);
     token_.Text.clear();
-    if (atEnd())
+    // The blanks are skipped over local copies of the text and position.
+    const uint8_t* text = bytes();
+    const int size = int(text_.size());
+    int pos = pos_;
+    if (pos >= size)
         throw EEndOfFile("Unexpected end of file");
-    uint8_t c = read();
-    while ((c == ' ' || c == '\t') && !atEnd())
-        c = read();
+    uint8_t c = text[pos++];
+    while ((c == ' ' || c == '\t') && pos < size)
+        c = text[pos++];
+    pos_ = pos;
     // A token whose first character is the text's last byte is never read: a
     // task text ends with CR LF, and whatever its editor left after that (a
     // bare LF, an end-of-file mark 1Ah, a stray character) ends the text too.
@@ -237,11 +280,11 @@ void TLexicalAnalyzer::NextToken(TToken& token)
 
 void TLexicalAnalyzer::progress()
 {
-    if (!monitor_)
+    if (!tokenMonitor_)
         return;
     if (!text_.isEmpty())
-        monitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
-    monitor_->ProcessMessages();
+        tokenMonitor_->SetFileProgress(int(int64_t(pos_) * 100 / text_.size()));
+    tokenMonitor_->ProcessMessages();
 }
 
 // The characters of the token being read: at most 255, more are dropped. They
@@ -302,9 +345,9 @@ void TLexicalAnalyzer::scan(uint8_t c)
     default: break;
     }
     if (isDigit(c))
-        return scanNumber(c);
+        return scanNumber();
     if (isLetter(c) || c == '_')
-        return scanWord(c);
+        return scanWord();
     throw ELexical("'" + textOf(c) + "' Unexpected");
 }
 
@@ -347,49 +390,62 @@ void TLexicalAnalyzer::scanLower()
     token_.Text = c == '<' ? QStringLiteral("<<") : c == '>' ? QStringLiteral("<>") : QStringLiteral("<=");
 }
 
-void TLexicalAnalyzer::scanWord(uint8_t first)
+// A word is read straight from the text: its bytes run up to the first that
+// is no word character, and its text is at most their first 255 (with the
+// suffix when they are fewer). Its hash is built as its bytes are tested.
+void TLexicalAnalyzer::scanWord()
 {
-    token_.Position = uint16_t(lastOffset());
-    // A word is ASCII throughout (letters, digits, '_' and its suffix).
-    TTokenChars word;
-    word.add(upper(first));
-    while (!atEnd()) {
-        uint8_t c = read();
-        if (isWordChar(c)) {
-            word.add(upper(c));
-            continue;
-        }
-        switch (c) {
-        case '!':
-        case '#':
-        case '$':
-        case '%':
-        case '&': {
-            word.add(c);
-            const TWordCache::TWord& w = word.in(*words_);
-            shareText(token_.Text, w.Text);
-            token_.Code = w.Code;
-            static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
-                                            tkLocalIntegerVariable, tkLocalLongVariable};
-            int which = c == '!' ? 0 : c == '#' ? 1 : c == '$' ? 2 : c == '%' ? 3 : 4;
-            token_.Kind = token_.Code ? uint8_t(tkKeyWord) : kinds[which];
-            return;
-        }
-        case '~':
-            word.add(c);
-            shareText(token_.Text, word.in(*words_).Text);
-            token_.Kind = tkLocalBitVariable;
-            return;
-        case ':':
-            shareText(token_.Text, word.in(*words_).Text);
-            token_.Kind = tkLabel;
-            return;
-        default:
-            putBack();
-            return classifyWord(word.in(*words_));
-        }
+    const int start = lastOffset();
+    token_.Position = uint16_t(start);
+    const uint8_t* text = bytes();
+    const int size = int(text_.size());
+    TNameHash hash;
+    hash.Add(kNameUnits[text[start]]);
+    int end = pos_;
+    while (end < size && isWordChar(text[end]))
+        hash.Add(kNameUnits[text[end++]]);
+    pos_ = end;
+    const auto word = [&](int stop, TNameHash h) -> TWordCache::TWord& {
+        const int count = std::min(stop - start, kMaxText);
+        const uint32_t value =
+            count < stop - start ? TWordCache::HashOf(text + start, count, kNameUnits.data()) : h.Value();
+        return words_->Get(text + start, count, kNameUnits.data(), value);
+    };
+    const auto suffixed = [&](uint8_t suffix) -> TWordCache::TWord& {
+        TNameHash h = hash;
+        h.Add(suffix);
+        return word(end + 1, h);
+    };
+    if (atEnd())
+        return classifyWord(word(end, hash));
+    const uint8_t c = read();
+    switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&': {
+        const TWordCache::TWord& w = suffixed(c);
+        shareText(token_.Text, w.Text);
+        token_.Code = w.Code;
+        static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
+                                        tkLocalIntegerVariable, tkLocalLongVariable};
+        int which = c == '!' ? 0 : c == '#' ? 1 : c == '$' ? 2 : c == '%' ? 3 : 4;
+        token_.Kind = token_.Code ? uint8_t(tkKeyWord) : kinds[which];
+        return;
     }
-    classifyWord(word.in(*words_));
+    case '~':
+        shareText(token_.Text, suffixed(c).Text);
+        token_.Kind = tkLocalBitVariable;
+        return;
+    case ':':
+        shareText(token_.Text, word(end, hash).Text);
+        token_.Kind = tkLabel;
+        return;
+    default:
+        putBack();
+        return classifyWord(word(end, hash));
+    }
 }
 
 // A word without suffix: truth constant, keyword, project symbol or unknown.
@@ -442,82 +498,100 @@ void TLexicalAnalyzer::lookUp(TWordCache::TWord& w) const
     w.Saved = e->Saved;
 }
 
-void TLexicalAnalyzer::scanNumber(uint8_t first)
+// A number's digits are read straight from the text, as a word's are; its
+// text and value are those of its first 255 characters.
+void TLexicalAnalyzer::scanNumber()
 {
-    token_.Position = uint16_t(lastOffset());
-    TTokenChars chars;
-    chars.add(first);
-    int next = -1;
-    while (!atEnd()) {
-        uint8_t c = read();
-        if (!isHexDigit(c)) {
-            next = c;
-            break;
-        }
-        chars.add(c);
-    }
+    const int start = lastOffset();
+    token_.Position = uint16_t(start);
+    const uint8_t* text = bytes();
+    const int size = int(text_.size());
+    // The digits are ASCII, their own units: hashed as they are tested.
+    TNameHash hash;
+    hash.Add(text[start]);
+    int end = pos_;
+    while (end < size && isHexDigit(text[end]))
+        hash.Add(text[end++]);
+    pos_ = end;
+    const int next = atEnd() ? -1 : read();
     if (next == '.')
-        return scanReal(chars);
-    const QStringView digits = chars.view();
+        return scanReal(start);
+    const uint8_t* digits = text + start;
+    const int count = std::min(end - start, kMaxText);
     int32_t value;
     if (next == 'H' || next == 'h') {
-        value = hexToInt(digits);
+        value = hexToInt(digits, count);
         token_.Text = QString::number(value);
     } else {
         if (next >= 0)
             putBack();
-        const char16_t last = digits.back().unicode();
+        const uint8_t last = digits[count - 1];
         if (last == 'B' || last == 'b') {
-            value = binToInt(digits.chopped(1));
+            value = binToInt(digits, count - 1);
             token_.Text = QString::number(value);
         } else {
-            value = decToInt(digits);
-            shareText(token_.Text, chars.in(*words_).Text);   // the text stays as written
+            value = decToInt(digits, count);
+            // the text stays as written
+            shareText(token_.Text, count < end - start ? literal(start, count) : literal(start, count, hash.Value()));
         }
     }
     token_.Kind = integerKind(value);
 }
 
-void TLexicalAnalyzer::scanReal(TTokenChars& chars)
+// The fraction of a real whose digits (and point) start at `start`.
+void TLexicalAnalyzer::scanReal(int start)
 {
     if (atEnd())
         throw ELexical("Real constant : Unexpected end of file");
-    chars.add('.');
     uint8_t c = read();
     if (!isDigit(c))
         throw ELexical(textOf(c) + " Unexpected : Char from 0 to 9 expected");
     token_.Kind = tkLocalRealConstant;
-    chars.add(c);
     while (!atEnd()) {
         c = read();
         if (!isDigit(c)) {
             putBack();
             break;
         }
-        chars.add(c);
     }
-    shareText(token_.Text, chars.in(*words_).Text);
+    shareText(token_.Text, literal(start, std::min(pos_ - start, kMaxText)));
 }
 
+// The kept text of `count` bytes of the text from `start`, decoded.
+const QString& TLexicalAnalyzer::literal(int start, int count)
+{
+    return literal(start, count, TWordCache::HashOf(bytes() + start, count, textUnits()));
+}
+
+// The same when the bytes' hash is known.
+const QString& TLexicalAnalyzer::literal(int start, int count, uint32_t hash)
+{
+    return words_->Get(bytes() + start, count, textUnits(), hash).Text;
+}
+
+// A string's characters are the bytes up to the closing quote, decoded, at
+// most 255 of them; it may not run past its line or the text.
 void TLexicalAnalyzer::scanString()
 {
     if (atEnd())
         throw ELexical("String constant : Unexpected end of file");
     token_.Position = uint16_t(lastOffset());
-    TTokenChars chars;
-    uint8_t c = read();
-    while (c != '"') {
-        if (c == '\r')
+    const uint8_t* text = bytes();
+    const int size = int(text_.size());
+    const int start = pos_;
+    int end = start;
+    for (; text[end] != '"'; ++end) {
+        if (text[end] == '\r')
             throw ELexical("Unexpected end of line");
-        chars.add(charOf(c).unicode());
-        if (atEnd())
+        if (end + 1 >= size)
             throw ELexical("Unexpected end of file");
-        c = read();
     }
+    pos_ = end + 1;
     token_.Kind = tkLocalStringConstant;
-    if (chars.length > 0)   // an empty string keeps the cleared text
-        shareText(token_.Text, chars.in(*words_).Text);
-    token_.Len = uint16_t(chars.length);
+    const int count = std::min(end - start, kMaxText);
+    if (count > 0)   // an empty string keeps the cleared text
+        shareText(token_.Text, literal(start, count));
+    token_.Len = uint16_t(count);
 }
 
 void TLexicalAnalyzer::scanChannel()

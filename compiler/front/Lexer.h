@@ -48,18 +48,21 @@ public:
 
 private:
     bool atEnd() const { return pos_ >= text_.size(); }
-    uint8_t read() { return uint8_t(text_.constData()[pos_++]); }   // the text is never written
+    uint8_t read() { return bytes()[pos_++]; }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(text_.constData()); }   // never written
     void putBack() { --pos_; }
     int lastOffset() const { return pos_ - 1; }
     void endOfLine();
 
     void scan(uint8_t c);
     struct TTokenChars;
-    void scanWord(uint8_t first);
+    void scanWord();
     void classifyWord(TWordCache::TWord& word);
     void lookUp(TWordCache::TWord& word) const;
-    void scanNumber(uint8_t first);
-    void scanReal(TTokenChars& chars);
+    void scanNumber();
+    void scanReal(int start);
+    const QString& literal(int start, int count);
+    const QString& literal(int start, int count, uint32_t hash);
     void scanString();
     void scanChannel();
     void scanSystemConstant();
@@ -89,4 +92,5 @@ private:
     int pos_ = 0;
     bool fileOpen_ = false;
     TCompileMonitor* monitor_ = nullptr;
+    TCompileMonitor* tokenMonitor_ = nullptr;   // monitor_, or null when it is the silent one
 };

@@ -87,8 +87,41 @@ TWordCache::TWord& TWordCache::Get(QStringView text, uint32_t hash)
         return k.Hash == hash && k.Text.size() == text.size() &&
             sameUnits(reinterpret_cast<const char16_t*>(k.Text.constData()), text);
     })];
+    return isEmpty(w) ? add(w, text, hash) : w;
+}
+
+uint32_t TWordCache::HashOf(const uint8_t* bytes, qsizetype size, const char16_t* units)
+{
+    TNameHash h;
+    for (qsizetype i = 0; i < size; ++i)
+        h.Add(units[bytes[i]]);
+    return h.Value();
+}
+
+TWordCache::TWord& TWordCache::Get(const uint8_t* bytes, qsizetype size, const char16_t* units, uint32_t hash)
+{
+    const auto isEmpty = [](const TWord& w) { return w.Text.isNull(); };
+    nametable::reserveOne(slots_, used_, 256, isEmpty, [](const TWord& w) { return w.Hash; });
+    TWord& w = slots_[nametable::find(slots_, hash, isEmpty, [&](const TWord& k) {
+        if (k.Hash != hash || k.Text.size() != size)
+            return false;
+        const char16_t* kept = reinterpret_cast<const char16_t*>(k.Text.constData());
+        for (qsizetype i = 0; i < size; ++i)
+            if (kept[i] != units[bytes[i]])
+                return false;
+        return true;
+    })];
     if (!isEmpty(w))
         return w;
+    std::vector<char16_t> text(static_cast<size_t>(size));
+    for (qsizetype i = 0; i < size; ++i)
+        text[size_t(i)] = units[bytes[i]];
+    return add(w, QStringView(text.data(), size), hash);
+}
+
+// A new word in its empty slot.
+TWordCache::TWord& TWordCache::add(TWord& w, QStringView text, uint32_t hash)
+{
     w.Text = textPool().Keep(text, hash);
     w.Hash = hash;
     w.Code = FindKeyword(text);

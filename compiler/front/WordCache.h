@@ -40,8 +40,17 @@ public:
     TWord& Get(QStringView text);
     // The same when the text's HashName is known.
     TWord& Get(QStringView text, uint32_t hash);
+    // The word whose text is the given bytes, each read as its unit in
+    // `units` (256 entries: upper-cased for a name, decoded for a literal).
+    // The scanner looks its tokens up straight from the task's bytes: no
+    // copy of them is made unless the word is new. `hash` is their
+    // HashOf, which a scanner may build as it reads them.
+    TWord& Get(const uint8_t* bytes, qsizetype size, const char16_t* units, uint32_t hash);
+    static uint32_t HashOf(const uint8_t* bytes, qsizetype size, const char16_t* units);
 
 private:
+    TWord& add(TWord& slot, QStringView text, uint32_t hash);
+
     // Open addressing with linear probing, at most half full; an empty slot
     // has a null text (a word's text is never empty).
     std::vector<TWord> slots_;

@@ -6,6 +6,7 @@
 #include "compiler/front/Lexer.h"
 #include "tests/compiler/front_support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -280,6 +281,27 @@ TEST(Lexer, WordsAndStringsAreCutAt255Characters)
     lex.NextToken(t);
     EXPECT_EQ(t.Text.size(), 255);
     EXPECT_EQ(t.Len, 255);
+}
+
+// A word or number cut at 255 characters is the very word of those 255: its
+// tokens share the one kept text, which a word hashed over more would not.
+TEST(Lexer, ACutWordOrNumberIsTheWordOfItsFirst255Characters)
+{
+    const QByteArray pairs[][2] = {
+        {QByteArray(300, 'b'), QByteArray(255, 'B')},
+        {QByteArray(255, 'c') + "%", QByteArray(255, 'C')},
+        {QByteArray(254, 'd') + "%", QByteArray(254, 'D') + "%"},
+        {QByteArray(300, '0'), QByteArray(255, '0')},
+        {QByteArray(252, '0') + "1.55", QByteArray(252, '0') + "1.5"},
+    };
+    for (const auto& pair : pairs) {
+        TLexicalAnalyzer lex(pair[0] + " " + pair[1] + " x");
+        TToken first, second;
+        lex.NextToken(first);
+        lex.NextToken(second);
+        EXPECT_EQ(first.Text.size(), std::min<qsizetype>(pair[0].size(), 255)) << pair[0].constData();
+        EXPECT_EQ(first.Text.constData(), second.Text.constData()) << pair[0].constData();
+    }
 }
 
 TEST(Lexer, SymbolsAreFoundInCardConstantGlobalOrderAndKeywordsHideThem)
