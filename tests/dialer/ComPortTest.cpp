@@ -173,6 +173,11 @@ TEST_F(ComPortTest, OpeningAndClosingCallTheirHandlersOnce)
 
 TEST_F(ComPortTest, WithoutEventsNoThreadIsMadeAndThePortStillWorks)
 {
+    // A silent peer: its echo of the command would race the bytes it is told
+    // to say.
+    THayesScript silent;
+    silent.silent = true;
+    startPeer(silent);
     port.Events = {};
     port.OpenPort();
     EXPECT_FALSE(port.IsThreadCreated());

@@ -52,6 +52,21 @@ protected:
         });
         return EraseController(1, user);
     }
+    // What the simulator has read once the line has drained: the window's
+    // queue still crosses the paced line after OK, so the bytes are taken
+    // when no more have arrived for a while (at most three seconds).
+    QByteArray drainedRawBytes()
+    {
+        auto rawBytes = [this] { return sim->withModel([](TControllerModel& m) { return m.rawBytes; }); };
+        QByteArray raw = rawBytes();
+        for (int quiet = 0, i = 0; quiet < 3 && i < 60; ++i) {
+            QThread::msleep(50);
+            QByteArray now = rawBytes();
+            quiet = now.size() == raw.size() ? quiet + 1 : 0;
+            raw = std::move(now);
+        }
+        return raw;
+    }
     QObject context;   // the timers die with the test
     int clearsAtOk = -1;
     int sent = 0;
@@ -72,8 +87,7 @@ TEST_F(MemoryClearTest, TheLineCarriesOnlyErasePairsAndThePoweredControllerTakes
         EXPECT_EQ(clearsAtOk, c.clears);
         EXPECT_EQ(caption, text(240));
         EXPECT_GT(sent, 0);
-        QThread::msleep(100);
-        const QByteArray raw = sim->withModel([](TControllerModel& m) { return m.rawBytes; });
+        const QByteArray raw = drainedRawBytes();
         ASSERT_GE(raw.size(), 2 * kClearPairsPerTick);
         EXPECT_EQ(raw.size() % (2 * kClearPairsPerTick), 0);
         const QByteArray pair = QByteArray("E") + c.second;
@@ -101,7 +115,7 @@ TEST_F(MemoryClearTest, TicksThatFindTheLineFullAreSkippedWhole)
     EXPECT_GT(skipped, 0);
     EXPECT_GT(sent, 0);
     EXPECT_LE(sent * 2 * kClearPairsPerTick, 960 * ms / 1000 + kClearQueueBytes + 2 * kClearPairsPerTick);
-    const QByteArray raw = sim->withModel([](TControllerModel& m) { return m.rawBytes; });
+    const QByteArray raw = drainedRawBytes();
     EXPECT_EQ(raw, QByteArray("EU").repeated(raw.size() / 2));
 }
 
