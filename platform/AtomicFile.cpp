@@ -79,19 +79,31 @@ bool AtomicWriter::open(const QString& path)
     return true;
 }
 
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const size_t left = static_cast<size_t>(size - done);
+        const ssize_t n =
+            offset < 0 ? ::write(fd, data + done, left) : ::pwrite(fd, data + done, left, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 bool AtomicWriter::write(const char* data, qint64 size)
 {
     if (fd_ < 0)
         return false;
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(QStringLiteral("Cannot write"), n < 0 ? errno : EIO);
-        data += n;
-        size -= n;
-    }
+    if (!writeAll(fd_, data, size))
+        return fail(QStringLiteral("Cannot write"), errno);
     return true;
 }
 

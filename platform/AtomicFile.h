@@ -46,6 +46,11 @@ bool syncFileData(const QString& path);
 // a file cannot be opened or synced; failed (when given) is then its path.
 bool syncFilesData(const std::vector<QString>& paths, QString* failed = nullptr);
 
+// Writes all size bytes to the descriptor, at its position or, when offset is
+// given, at that offset; interrupted and short writes are carried on. False
+// when it cannot, errno then saying why (EIO for a write of nothing).
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
+
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr);
 

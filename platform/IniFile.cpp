@@ -476,20 +476,6 @@ namespace {
 // it stays within one page.
 constexpr qint64 kInPlaceLimit = 4096;
 
-bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 struct IniTraceFile::Held {
@@ -593,7 +579,7 @@ struct IniTraceFile::Held {
         QByteArray piece = bytes.mid(from, std::min(to, bytes.size()) - from);
         if (bytes.size() < size)
             piece += QByteArray(size - bytes.size(), ' ');
-        if (!piece.isEmpty() && !writeAllAt(fd, piece, from))
+        if (!piece.isEmpty() && !writeAll(fd, piece.constData(), piece.size(), from))
             return false;
         if (bytes.size() < size && ::ftruncate(fd, bytes.size()) != 0)
             return false;

@@ -79,19 +79,10 @@ int writeStaged(const QString& staged, const QByteArray& content)
     if (fd < 0)
         return -1;
     noteFileCreated(staged);
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            removeFile(staged);
-            return -1;
-        }
-        data += n;
-        left -= n;
+    if (!writeAll(fd, content.constData(), content.size())) {
+        ::close(fd);
+        removeFile(staged);
+        return -1;
     }
     return fd;
 }
