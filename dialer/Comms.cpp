@@ -26,6 +26,9 @@ constexpr TEventBit kEventBits[] = {
     {TEvent::evDSR, ev::DSR},       {TEvent::evError, ev::ERR},       {TEvent::evRLSD, ev::RLSD},
     {TEvent::evRx80Full, ev::RX80FULL}};
 
+// The software flow-control limits that the default output queue gives.
+constexpr uint32_t kDefaultWriteBufSize = 1024;
+
 } // namespace
 
 uint32_t EventMaskOf(TEvents events)
@@ -152,6 +155,7 @@ bool TComPort::HasModemLines() const
 // are kept by the reads and writes themselves, so they cannot fail here.
 void TComPort::SetupPort()
 {
+    WarnUnappliedSettings();
     Handle->setReadBufferSize(ReadBufSize);
     const TFlowControl& f = FlowControl;
     const bool hardware = f.OutCtsFlow || f.ControlRts == TRtsFlowControl::rtsHandshake;
@@ -164,6 +168,30 @@ void TComPort::SetupPort()
     if (!ok)
         Raise<EComState>(comtext::Setup, SystemErrorText());
     SetupLines();
+}
+
+// Settings that a serial device of this system cannot take: DSR output flow,
+// DTR as a handshake, RTS raised only while sending, and XON/XOFF limits other
+// than the tty driver's own. The port opens without them; each one asked for
+// is said once per opening, so the user of a modem that needs it knows why
+// the line does not behave as set.
+void TComPort::WarnUnappliedSettings() const
+{
+    const TFlowControl& f = FlowControl;
+    const bool software = f.XonXoffOut || f.XonXoffIn;
+    const struct {
+        bool asked;
+        const char* what;
+    } unapplied[] = {
+        {f.OutDsrFlow, "DSR output flow control"},
+        {f.ControlDtr == TDtrFlowControl::dtrHandshake, "DTR handshake"},
+        {f.ControlRts == TRtsFlowControl::rtsToggle, "RTS toggle"},
+        {software && WriteBufSize != kDefaultWriteBufSize, "XON/XOFF limits"},
+    };
+    for (const auto& u : unapplied)
+        if (u.asked)
+            qWarning("%s: %s is not available on this system; the port opens without it", qPrintable(PortName()),
+                     u.what);
 }
 
 // DTR and RTS are driven as the flow control asks; a device without modem

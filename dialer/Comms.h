@@ -181,6 +181,7 @@ private:
     void ClosePortHandle();
     bool HandleValid() const;
     void SetupPort();
+    void WarnUnappliedSettings() const;
     void SetupLines();
     TOperation* NewOperation(int kind, int count);
     void FreeOperation(TOperation* op);

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TComPort;
+struct TDialNumber;
 
 class TDialForm : public QWidget {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     QString Caption() const;
 
     // Sequences (DialSequence.cpp).
+    void RefuseNumber(const TDialNumber& number);
     bool Begin();
     void Run(std::vector<TStepFn> steps);
     void Advance();
@@ -105,5 +107,6 @@ private:
     QByteArray reply_;          // the bytes read so far by a reply or connection wait
     bool connected_ = false;
     bool busy_ = false;
+    QByteArray answer_;         // the modem's final answer to a dial that failed
     TDialTranscript transcript_;
 };

@@ -1,6 +1,7 @@
 // The dial and hang-up sequences of the dialer window, as lists of steps.
 #include "dialer/Comms.h"
 #include "dialer/DialForm.h"
+#include "dialer/DialNumber.h"
 #include "dialer/DialTexts.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -18,19 +19,28 @@ namespace {
 // The connection wait keeps at most this much of what the modem says.
 constexpr int kMaxReply = TComPort::kMaxText;
 
+// The modem's final answers to a dial that did not connect, besides the busy
+// line of the settings: each ends the connection wait at once.
+const QByteArray kFailedDialAnswers[] = {"NO CARRIER", "NO DIALTONE", "NO DIAL TONE", "NO ANSWER", "ERROR"};
+
 } // namespace
 
 void TDialForm::DialButtonDialClick()
 {
     if (running_)
         return;
-    if (DialEdit->text().isEmpty()) {
+    const TDialNumber number = ParseDialNumber(DialEdit->text());
+    if (!number.Accepted()) {
+        RefuseNumber(number);
+        return;
+    }
+    if (number.Dial.isEmpty()) {
         DialEdit->setFocus();
         beep();
         return;
     }
     SetRunningButtons(true);
-    dial_ = ReadDialSettings(DialEdit->text());
+    dial_ = ReadDialSettings(DialEdit->text(), number.Dial);
     continueOnError_ = dial_.ContinueOnError;
     if (!Begin())
         return;
@@ -56,6 +66,16 @@ void TDialForm::DialButtonHangupClick()
     Run({OpenStep(), SendStep(h.CommandTimeOut, h.Command, dialtext::EscapeSent, false), GuardStep(),
          AcceptStep(h.Ok, h.HangupOk, TAccept::Quiet), SendStep(h.HangupTimeOut, h.Hangup, dialtext::HangupSent, true),
          EchoStep(h.Hangup, TEcho::Same), GuardStep(), AcceptStep(h.HangupOk, h.Ok, TAccept::HungUp)});
+}
+
+// A number with a character no dial string holds is refused before anything
+// is written or sent: the character is selected and named.
+void TDialForm::RefuseNumber(const TDialNumber& number)
+{
+    DialEdit->setFocus();
+    DialEdit->setSelection(number.BadAt, number.BadLength);
+    ShowMessageBox(ReadString(dialtext::BadNumber).arg(number.BadCharacter(DialEdit->text())), Caption(),
+                   MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
 // Opens the transcript; a transcript that cannot be opened is reported, and
@@ -204,10 +224,13 @@ TDialForm::TStepFn TDialForm::ReplyStep(const QByteArray& ok, int passStatus)
 }
 
 // The connection wait: what the modem says is gathered (up to 255 bytes)
-// until it holds the connect reply, the busy reply, or the dial time runs out.
+// until it holds the connect reply, the busy reply or another final answer
+// of the modem, or the dial time runs out. A final answer other than the busy
+// line goes to the transcript and the status as the modem said it.
 TDialForm::TStepFn TDialForm::ConnectionStep()
 {
     return [this] {
+        answer_.clear();
         auto goesOn = [this] { return Ticks > 0 && !connected_ && !Abort; };
         if (goesOn()) {
             Status(dialtext::Dialling, QString::number(Ticks / 10));
@@ -222,6 +245,11 @@ TDialForm::TStepFn TDialForm::ConnectionStep()
                 Ticks = 0;
                 busy_ = true;
             }
+            for (const QByteArray& answer : kFailedDialAnswers)
+                if (answer_.isEmpty() && reply_.contains(answer)) {
+                    Ticks = 0;
+                    answer_ = answer;
+                }
             if (goesOn())
                 return TStep::Wait;
         }
@@ -232,6 +260,10 @@ TDialForm::TStepFn TDialForm::ConnectionStep()
         if (busy_) {
             Log(transcript::Busy);
             Status(dialtext::Busy);
+        } else if (!answer_.isEmpty()) {
+            Log(">", reply_);
+            Log(transcript::Error + answer_);
+            Status(dialtext::ModemAnswer, QString::fromLatin1(answer_));
         } else {
             Log(transcript::NoAnswer);
             Status(dialtext::NoConnection);

@@ -24,6 +24,8 @@ enum : uint16_t {
     HangupSent = 17,
     HungUp = 18,
     TranscriptFailed = 19,   // followed by the transcript's path
+    BadNumber = 20,          // %1: the first character of the number no dial string holds
+    ModemAnswer = 21,        // followed by a blank and the modem's final answer to the dial
 };
 }
 
@@ -31,6 +33,7 @@ namespace transcript {
 inline constexpr char Opening[] = "Openning com port";
 inline constexpr char Closing[] = "Closing com port";
 inline constexpr char NoAnswer[] = "Error : no answer";
+inline constexpr char Error[] = "Error : ";  // followed by the modem's final answer to a dial
 inline constexpr char NotContained[] = "Error : answer does not contain : ";
 inline constexpr char Or[] = " or ";
 inline constexpr char Different[] = "Error : command and answer different";

@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-TDialSettings ReadDialSettings(const QString& number)
+TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters)
 {
     TModemSection m;
     TDialSettings s;
@@ -57,7 +57,7 @@ TDialSettings ReadDialSettings(const QString& number)
     s.Connect = m.bytes("Connect", "CONNECT");
     s.Busy = m.bytes("Busy", "BUSY");
     s.ContinueOnError = m.boolean("ContinueOnError", false);
-    s.Dial += encode1252(number) + kCr;
+    s.Dial += dialCharacters + kCr;
     return s;
 }
 

@@ -19,8 +19,9 @@ struct THangupSettings {
     bool ContinueOnError = false;
 };
 
-// The dial keys; the number is written to "Number" and ends the dial command.
-TDialSettings ReadDialSettings(const QString& number);
+// The dial keys; the number as typed is written to "Number", and its dial
+// characters end the dial command.
+TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters);
 THangupSettings ReadHangupSettings();
 // "Number" (empty by default), for the window's edit.
 QString ReadModemNumber();

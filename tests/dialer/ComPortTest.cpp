@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -169,6 +170,66 @@ TEST_F(ComPortTest, OpeningAndClosingCallTheirHandlersOnce)
     port.OpenPort();
     port.ClosePort();
     EXPECT_EQ(calls, (QStringList{"open", "close", "open", "close"}));
+}
+
+namespace {
+
+// Collects the warnings Qt's message handler receives while it lives.
+class CapturedWarnings {
+public:
+    CapturedWarnings() { previous_ = qInstallMessageHandler(&CapturedWarnings::take); }
+    ~CapturedWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& lines()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines() << text;
+    }
+    QtMessageHandler previous_;
+};
+
+struct TUnappliedCase {
+    const char* named;   // in the warning; nullptr when none is expected
+    std::function<void(TComPort&)> set;
+};
+
+} // namespace
+
+// What the system's serial devices cannot take is said when the port opens;
+// the port opens all the same, and the settings it can take say nothing.
+TEST_F(ComPortTest, SettingsThisSystemCannotApplyAreWarnedOfAtOpening)
+{
+    const TUnappliedCase cases[] = {
+        {nullptr, [](TComPort&) {}},
+        {nullptr, [](TComPort& p) { p.FlowControl.ControlDtr = TDtrFlowControl::dtrEnable; p.FlowControl.XonXoffIn = true; }},
+        {"DSR output flow control", [](TComPort& p) { p.FlowControl.OutDsrFlow = true; }},
+        {"DTR handshake", [](TComPort& p) { p.FlowControl.ControlDtr = TDtrFlowControl::dtrHandshake; }},
+        {"RTS toggle", [](TComPort& p) { p.FlowControl.ControlRts = TRtsFlowControl::rtsToggle; }},
+        {"XON/XOFF limits", [](TComPort& p) { p.FlowControl.XonXoffOut = true; p.WriteBufSize = 4096; }},
+    };
+    for (const TUnappliedCase& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "defaults");
+        TComPort port;
+        port.Port = TPortType::COM2;
+        c.set(port);
+        CapturedWarnings warnings;
+        CapturedWarnings::lines().clear();
+        port.OpenPort();
+        EXPECT_TRUE(port.IsConnected());
+        if (!c.named) {
+            EXPECT_TRUE(CapturedWarnings::lines().isEmpty()) << CapturedWarnings::lines().join("; ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(CapturedWarnings::lines().size(), 1);
+        EXPECT_TRUE(CapturedWarnings::lines()[0].contains(QLatin1String(c.named)));
+        EXPECT_TRUE(CapturedWarnings::lines()[0].startsWith("COM2"));
+    }
 }
 
 TEST_F(ComPortTest, WithoutEventsNoThreadIsMadeAndThePortStillWorks)

@@ -72,12 +72,107 @@ TEST_F(DialerTest, EachDialScenarioWritesItsGoldenTranscript)
 
 TEST_F(DialerTest, ADialThatGetsNoConnectionInTimeSaysSo)
 {
-    startPeer(scripted([](THayesScript& s) { s.dialResult = "NO CARRIER"; }));
+    startPeer(scripted([](THayesScript& s) { s.dialResult = ""; }));
     IniFile(home() + "/QLN.INI").writeInteger("Modem", "DialTimeOut", 10);
     openWindow();
     dial();
     EXPECT_EQ(status(), text(dialtext::NoConnection));
     EXPECT_TRUE(transcript().endsWith("Error : no answer\r\nClosing com port2\r\n"));
+}
+
+struct TFinalAnswerCase {
+    QByteArray answer;
+    QByteArray lastLines;   // the transcript's end
+    QString status;
+};
+
+// Each final answer of the modem ends the connection wait at once (the dial
+// time-out is a minute) and is reported as the modem said it.
+TEST_F(DialerTest, EachFinalAnswerOfTheModemEndsTheDialWaitAndIsReported)
+{
+    const TFinalAnswerCase cases[] = {
+        {"BUSY", "Buzy\r\n", text(dialtext::Busy)},
+        {"NO CARRIER", ">\r\nNO CARRIER\r\n\r\nError : NO CARRIER\r\n", text(dialtext::ModemAnswer) + " NO CARRIER"},
+        {"NO DIALTONE", ">\r\nNO DIALTONE\r\n\r\nError : NO DIALTONE\r\n", text(dialtext::ModemAnswer) + " NO DIALTONE"},
+        {"NO ANSWER", ">\r\nNO ANSWER\r\n\r\nError : NO ANSWER\r\n", text(dialtext::ModemAnswer) + " NO ANSWER"},
+        {"ERROR", ">\r\nERROR\r\n\r\nError : ERROR\r\n", text(dialtext::ModemAnswer) + " ERROR"},
+    };
+    for (const TFinalAnswerCase& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        QFile::remove(transcriptPath());
+        startPeer(scripted([&](THayesScript& s) { s.dialResult = c.answer; }));
+        openWindow();
+        window->findChild<QLineEdit*>("DialEdit")->setText("0123");
+        window->findChild<QPushButton*>("DialButtonDial")->click();
+        runToEnd(10000);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_TRUE(transcript().endsWith(c.lastLines + "Closing com port2\r\n")) << transcript().toStdString();
+        EXPECT_FALSE(transcript().contains("Error : no answer"));
+        delete window;
+        window = nullptr;
+    }
+}
+
+struct TNumberCase {
+    QString typed;
+    QByteArray dialled;     // what follows ATDT; empty when the number is refused
+    QString named;          // the refused character the message names
+};
+
+// A number reaches the modem with its dial characters only; anything else
+// is refused before a byte is sent or a transcript line written.
+TEST_F(DialerTest, ANumberIsDialledWithItsDialCharactersOnlyOrRefusedBeforeAnythingIsSent)
+{
+    const TNumberCase cases[] = {
+        {"0123", "0123", {}},
+        {"01 23-45 67", "01234567", {}},
+        {"9W0123,,456#*", "9W0123,,456#*", {}},
+        {"t0123 p!@", "T0123P!@", {}},
+        {QString::fromUtf8("0123;ATH0 \xc3\xa9&%"), {}, ";"},
+        {QString::fromUtf8("01 23\xc3\xa9"), {}, QString::fromUtf8("\xc3\xa9")},
+        {"+33 1 23", {}, "+"},
+        {"0123\tATH", {}, "U+0009"},
+        {"ATDT0123", {}, "A"},
+        {QString::fromUtf8("555 \xe4\xb8\xad\xe6\x96\x87"), {}, QString::fromUtf8("\xe4\xb8\xad")},
+        {QString::fromUtf8("12\xf0\x9f\x98\x80"), {}, QString::fromUtf8("\xf0\x9f\x98\x80")},
+    };
+    for (const TNumberCase& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QFile::remove(transcriptPath());
+        IniFile(home() + "/QLN.INI").writeString("Modem", "Number", "previous");
+        startPeer();
+        openWindow();
+        RecordingMessages messages;
+        dial(c.typed);
+        if (c.dialled.isEmpty()) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_TRUE(messages.shown()[0].text.contains(c.named)) << messages.shown()[0].text.toStdString();
+            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_FALSE(QFile::exists(transcriptPath()));
+            EXPECT_EQ(IniFile(home() + "/QLN.INI").readString("Modem", "Number"), "previous");
+            auto* edit = window->findChild<QLineEdit*>("DialEdit");
+            EXPECT_EQ(edit->text(), c.typed) << "the number stays for the user to mend";
+            EXPECT_EQ(edit->selectedText(), c.named.startsWith("U+") ? QString("\t") : c.named);
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(peer->received(), "ATZ\rAT&D0&S0\rATDT" + c.dialled + "\r");
+            EXPECT_EQ(status(), text(dialtext::Connected));
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(DialerTest, ANumberOfBlanksAndDashesOnlyIsEmpty)
+{
+    startPeer();
+    openWindow();
+    CountingBeeps beeps;
+    window->findChild<QLineEdit*>("DialEdit")->setText(" - -");
+    window->findChild<QPushButton*>("DialButtonDial")->click();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_FALSE(window->SequenceRunning());
+    EXPECT_TRUE(peer->received().isEmpty());
 }
 
 TEST_F(DialerTest, AReplyHoldingConnectAndBusyCountsAsConnected)
