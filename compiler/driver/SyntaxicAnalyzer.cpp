@@ -137,7 +137,11 @@ void TSyntaxicAnalyzer::checkPendingReferences()
 
 void TSyntaxicAnalyzer::compileTask(const TTask& task)
 {
+    // An error before the task's first token (its file missing or empty, a
+    // character no token starts with) is at the start of this task's text,
+    // not at the last token of the task before it.
     CompilerGlobals().TaskName = task.Name;
+    CompilerGlobals().Token = TToken{};
     s_.Activation = task.Activation;
     QString taskFile = task.Name + ".TSK";
     QString path = folderFile(s_.ProjectFolder, taskFile);

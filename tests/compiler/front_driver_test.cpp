@@ -78,7 +78,7 @@ TEST_F(DriverErrors, MissingTaskFile)
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, "Can't open SECOND.TSK");
     EXPECT_EQ(r.TaskName, "SECOND");
-    EXPECT_EQ(r.ErrorPosition, 15);   // the last token read, in FIRST
+    EXPECT_EQ(r.ErrorPosition, 0);   // the start of SECOND, not the last token read in FIRST
 }
 
 TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose)
