@@ -26,6 +26,19 @@ bool windowWanted()
 }
 }   // namespace
 
+QString ReadableErrorText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
 void SetCompileWindow(TCompileWindow window) { offeredWindow() = window; }
 
 QString CompileErrorText(const std::function<void()>& work)
@@ -65,5 +78,5 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
             driver.CompileProject();
         });
     }
-    return TCompileResult{g.ErrorText.left(kMaxText), g.TaskName, g.Token.Position};
+    return TCompileResult{ReadableErrorText(g.ErrorText).left(kMaxText), g.TaskName, g.Token.Position};
 }

@@ -21,6 +21,11 @@ struct TCompileResult {
 TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TConstList* constList, TVarList* varList,
                            TTaskList* taskList, const QString& taskName, const TCompilerOptions& options);
 
+// The error text as one line of plain text: a control character (a line
+// feed, a NUL, an escape ... of the token that failed) is shown as \x0A, \x00,
+// \x1B, so it can neither break the line nor reach a terminal.
+QString ReadableErrorText(const QString& text);
+
 // Runs work and returns the message of the exception that ended it, "" when
 // it ran to its end.
 QString CompileErrorText(const std::function<void()>& work);

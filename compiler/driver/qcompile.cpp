@@ -4,8 +4,9 @@
 // compiler options of the project file. The Open bound is that of
 // libquilder-compiler.so, the compiler library without its window, so the
 // tool loads Qt Core only. Prints nothing and exits 0 on
-// success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2
-// when the project cannot be loaded or the compiler cannot be bound.
+// success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2,
+// writing nothing, when the project cannot be loaded, the task named is not
+// one of its tasks or the compiler cannot be bound.
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/host/HostContext.h"
@@ -117,6 +118,14 @@ int main(int argc, char** argv)
     auto project = std::make_unique<Project>();
     if (!project->load(projectFile))
         return cannotLoad("the project " + args[1] + " cannot be loaded");
+    // The compiler checks the last task when it is given a name that no task
+    // has; from the command line that is a mistyped name, refused before any
+    // file is touched.
+    if (args.size() == 3 && project->tasks.IndexOf(args[2]) < 0) {
+        std::fprintf(stderr, "qcompile: the project %s has no task named %s\n", args[1].toLocal8Bit().constData(),
+                     args[2].toLocal8Bit().constData());
+        return 2;
+    }
     OpenFn open = bindCompiler();
     if (!open)
         return cannotLoad("the compiler library KRDCOP cannot be bound");

@@ -348,6 +348,10 @@ void TLexicalAnalyzer::scan(uint8_t c)
         return scanNumber();
     if (isLetter(c) || c == '_')
         return scanWord();
+    // A line feed without its carriage return: the text's lines end in LF
+    // alone, which says more than the character.
+    if (c == '\n')
+        throw ELexical("'" + textOf(c) + "' Unexpected : task lines end in CR LF");
     throw ELexical("'" + textOf(c) + "' Unexpected");
 }
 

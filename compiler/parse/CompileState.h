@@ -9,6 +9,7 @@
 // the compile state is gone.
 #include "compiler/parse/ParseStage.h"
 #include "compiler/base/Heap.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/base/Pile.h"
 #include "compiler/base/WordList.h"
 #include "compiler/front/Lexer.h"
@@ -18,6 +19,7 @@
 #include "compiler/gen/ObjectFile.h"
 #include "model/host/HostContext.h"
 #include "model/project/TaskList.h"
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -98,9 +100,18 @@ struct TCompileState {
     TWordList LocalVariables, Literals;
     TWordList Progs, PendingProgs, Subs, PendingSubs;
     TWordList Labels, PendingLabels, Events, PendingEvents;
+    // Every label and SUB name of the task being compiled (the SUB named
+    // ERROR too), whatever its block: the labels list keeps those of one
+    // block, the SUB list leaves ERROR out. A SUB's entry and a label share
+    // the listings' one name space, so neither may take the other's name.
+    QSet<QString> TaskLabelNames, TaskSubNames;
 
     TPile Pile;
     THeap Heap{&VariableLimit};
+
+    // The files this compile replaces all together when it succeeds: its
+    // listings, include files, maps, images and the project file's [Blocks].
+    TOutputSet Outputs;
 
     // Object code, listings and the code generator over them.
     TObjectFile Obj;

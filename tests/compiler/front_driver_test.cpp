@@ -48,8 +48,9 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\nEND PROG\r\n  1A2", "Not a decimal value", 15},
     {"PROG\r\n a$ = \"abc\r\nEND PROG\r\n", "Unexpected end of line", 10},
     {"PROG\r\n a% = b% ? c\r\nEND PROG\r\n", "'?' Unexpected", 12},
-    {"PROG\r\n a% = 1\nEND PROG\r\n", "'\n' Unexpected", 12},
-    {"PROG\r\n' caf\xE9 \x80\r\n x! = 1.\r\nEND PROG\r\n", "\r Unexpected : Char from 0 to 9 expected", 20},
+    // A control character of the text is shown as \xNN: the error stays one line.
+    {"PROG\r\n a% = 1\nEND PROG\r\n", "'\\x0A' Unexpected : task lines end in CR LF", 12},
+    {"PROG\r\n' caf\xE9 \x80\r\n x! = 1.\r\nEND PROG\r\n", "\\x0D Unexpected : Char from 0 to 9 expected", 20},
     {"PROG\r\n{ x }}\r\nEND PROG\r\n", "Comment bloc : Unexpected char \" \"", 5},
     {"PROG\r\n x% = @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 10},
 };
@@ -77,7 +78,7 @@ TEST_F(DriverErrors, MissingTaskFile)
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText, "Can't open SECOND.TSK");
     EXPECT_EQ(r.TaskName, "SECOND");
-    EXPECT_EQ(r.ErrorPosition, 15);   // the last token read, in FIRST
+    EXPECT_EQ(r.ErrorPosition, 0);   // the start of SECOND, not the last token read in FIRST
 }
 
 TEST_F(DriverErrors, TheErrorNamesTheTaskInWhichItArose)

@@ -174,7 +174,7 @@ const ErrorCase kErrorCases[] = {
     {"\"abc", "Unexpected end of file"},
     {"\"\r", "Unexpected end of line"},
     {"\"ab\r\n\"", "Unexpected end of line"},
-    {"A\nB", "'\n' Unexpected"},
+    {"A\nB", "'\n' Unexpected : task lines end in CR LF"},   // a line ended by LF alone
     {"!\r\n", "'!' Unexpected"},
     {"x = a:b?\r\n", "'?' Unexpected"},
     {"}\r\n", "'}' Unexpected"},
