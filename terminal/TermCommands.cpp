@@ -38,16 +38,23 @@ tInfoDuPC SetSavedRequest(uint16_t number, const tTypeBase& value, int type)
     return q;
 }
 
-// The index of NAME[i] (read up to its first wrong character) when the text
-// ends with "]"; `otherwise` when it does not.
-int64_t IndexOf(const QString& text, int64_t otherwise)
+// A saved-variable reference split into its name and index. Only a text that
+// ends with "]" carries an index: NAME[i] is the name before its first "["
+// and the number up to the first wrong character between it and the last
+// character. Any other text is a name as a whole (NAME[2 names no variable),
+// with the index `unindexed`.
+struct TSavedReference {
+    QString Name;
+    int64_t Index;
+};
+TSavedReference SavedReference(const QString& text, int64_t unindexed)
 {
     if (!text.endsWith(QLatin1Char(']')))
-        return otherwise;
+        return {text, unindexed};
     const qsizetype open = text.indexOf(QLatin1Char('['));
     if (open < 0)
-        return 0;
-    return ParseWholePrefix(text.mid(open + 1, text.size() - open - 2));
+        return {QString(), 0};
+    return {text.left(open), ParseWholePrefix(text.mid(open + 1, text.size() - open - 2))};
 }
 
 } // namespace
@@ -317,9 +324,9 @@ void TTermCommands::SetAddress(const QString& resolved)
 
 // --- Saved variables ----------------------------------------------------------------------
 
-std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString& reference)
+std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString& name)
 {
-    const TVar* v = refs_.FindVar(Before(reference, QLatin1Char('[')));
+    const TVar* v = refs_.FindVar(name);
     if (!v) {
         Text(termtext::NoVariable);
         return std::nullopt;
@@ -337,8 +344,8 @@ std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString&
 
 void TTermCommands::PrintSavedVar()
 {
-    const int64_t n = IndexOf(Argument, 0);
-    const std::optional<TSavedVar> v = SavedVarOf(Argument);
+    const auto [name, n] = SavedReference(Argument, 0);
+    const std::optional<TSavedVar> v = SavedVarOf(name);
     if (!v)
         return;
     if (v->Type > kTypeReal) {
@@ -355,8 +362,8 @@ void TTermCommands::PrintSavedVar()
 
 void TTermCommands::SetSavedVar()
 {
-    const int64_t n = IndexOf(CommandWord, 1);
-    const std::optional<TSavedVar> v = SavedVarOf(CommandWord);
+    const auto [name, n] = SavedReference(CommandWord, 1);
+    const std::optional<TSavedVar> v = SavedVarOf(name);
     if (!v)
         return;
     const std::optional<tTypeBase> value = ParseTypedValue(Argument, v->Type);

@@ -88,6 +88,15 @@ struct Case {
     QStringList output;   // "#n" stands for text n
 };
 
+// The console lines of a case, "#n" replaced by text n.
+QStringList Expected(const QStringList& output)
+{
+    QStringList expected;
+    for (const QString& l : output)
+        expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
+    return expected;
+}
+
 } // namespace
 
 TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
@@ -122,10 +131,7 @@ TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
     for (const Case& c : cases) {
         QStringList written;
         EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
-        QStringList expected;
-        for (const QString& l : c.output)
-            expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
-        EXPECT_EQ(written, expected) << c.line.toStdString();
+        EXPECT_EQ(written, Expected(c.output)) << c.line.toStdString();
     }
     link.Sim().withModel([&](TControllerModel& m) {
         EXPECT_EQ(m.memory[0x20100], 44);
@@ -182,3 +188,59 @@ TEST_F(SimCommandsTest, ASilentOrRefusingControllerGivesText1)
     EXPECT_EQ(written, QStringList{TermText(1)});
     link.Sim().setFaults({});
 }
+
+// The saved array COUNT (five 16-bit elements from place 7: table numbers 407
+// to 411) through every form of its reference. A reference that does not end
+// with "]" is a name as a whole: COUNT[2 is no variable, so nothing is sent
+// and the controller's saved values stay as they were, whether they are valid
+// or not.
+TEST_F(SimCommandsTest, SavedArrayReferencesReadAndWriteTheElementsTheyName)
+{
+    const auto number = [](int n) { return Le16(uint16_t(n)); };
+    const auto read = [&](int n) { return "0A 06 00 " + number(n) + " 02"; };
+    const QString state = QStringLiteral("16 03 00");
+    const QStringList all = {state, read(407), read(408), read(409), read(410), read(411)};
+    const QStringList values = {" 101", " 102", " 103", " 104", " 105"};
+    struct SavedCase {
+        bool valid;   // the controller's saved values are valid
+        Case c;
+        int element = 0;   // the element the line changes (0: none) ...
+        int value = 0;     // ... and its new value
+    };
+    const SavedCase cases[] = {
+        {true, {"PRINT COUNT", all, values}},
+        {true, {"PRINT COUNT[0]", all, values}},
+        {true, {"PRINT COUNT[2]", {state, read(408)}, {" 102"}}},
+        {true, {"PRINT COUNT[5]", {state, read(411)}, {" 105"}}},
+        {true, {"PRINT COUNT[6]", {state}, {}}},
+        {true, {"PRINT COUNT[2", {}, {"#16"}}},
+        {true, {"PRINT COUNT[", {}, {"#16"}}},
+        {true, {"COUNT[2 = 5", {}, {"#16"}}},
+        {true, {"COUNT[2=5", {}, {"#16"}}},
+        {true, {"COUNT[2] = 7", {state, "0B 0C 00 " + number(408) + " 07 00 00 00 00 00 02"}, {}}, 2, 7},
+        {true, {"COUNT = 9", {state, "0B 0C 00 " + number(407) + " 09 00 00 00 00 00 02"}, {}}, 1, 9},
+        {true, {"COUNT[0] = 5", {state}, {"#17"}}},
+        {true, {"COUNT[6] = 5", {state}, {"#17"}}},
+        {true, {"COUNT[3] = X", {state}, {"#17"}}},
+        {false, {"PRINT COUNT[2", {}, {"#16"}}},
+        {false, {"COUNT[2 = 5", {}, {"#16"}}},
+        {false, {"PRINT COUNT[2]", {state}, {"#14"}}},
+        {false, {"COUNT[2] = 5", {state}, {"#14"}}},
+    };
+    for (const SavedCase& sc : cases) {
+        link.Sim().withModel([&](TControllerModel& m) {
+            m.saveTableOk = sc.valid;
+            for (int i = 1; i <= 5; ++i)
+                m.saveTable[uint16_t(406 + i)].setW(uint16_t(100 + i));
+        });
+        QStringList written;
+        EXPECT_EQ(Type(sc.c.line, &written), sc.c.frames) << sc.c.line.toStdString();
+        EXPECT_EQ(written, Expected(sc.c.output)) << sc.c.line.toStdString();
+        link.Sim().withModel([&](TControllerModel& m) {
+            for (int i = 1; i <= 5; ++i)
+                EXPECT_EQ(m.saveTable[uint16_t(406 + i)].W(), i == sc.element ? sc.value : 100 + i)
+                    << sc.c.line.toStdString() << ", element " << i;
+        });
+    }
+}
+
