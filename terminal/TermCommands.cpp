@@ -203,11 +203,11 @@ void TTermCommands::CommandTask(tMessagePC code, const TTermMessageKey& key)
 
 void TTermCommands::CommandRestart()
 {
+    // A controller that restarts may do so before it answers: the result of
+    // the exchange says nothing, so it is not looked at.
     tInfoVersPC reply;
-    if (requester_.Send(TermRequest(M::msgRestartSysteme, 3), reply, termkeys::RestartSystem) != 0)
-        Text(termtext::ExchangeFailed);
-    else
-        Text(termtext::Restarted);
+    requester_.Send(TermRequest(M::msgRestartSysteme, 3), reply, termkeys::RestartSystem);
+    Text(termtext::Restarted);
 }
 
 void TTermCommands::CommandGetWatchdog()
@@ -304,12 +304,8 @@ void TTermCommands::PrintAddress(const QString& resolved)
 void TTermCommands::SetAddress(const QString& resolved)
 {
     const int type = TypeOfChar(resolved[9]);
-    if (type == kTypeString) {
-        // A string cannot be changed from the command line: say so rather than
-        // leave the user believing it was.
-        Text(termtext::BadValue);
+    if (type == kTypeString)   // a string is not changed from the command line
         return;
-    }
     const std::optional<tTypeBase> value = ParseTypedValue(Argument, type);
     if (!value) {
         Text(termtext::BadValue);

@@ -244,3 +244,21 @@ TEST_F(SimCommandsTest, SavedArrayReferencesReadAndWriteTheElementsTheyName)
     }
 }
 
+// Two lines that do nothing the user might not expect: a string at an address
+// is not changed from the command line (nothing sent, nothing written), and a
+// controller that restarts before it answers still gets text 8.
+TEST_F(SimCommandsTest, AStringAssignmentDoesNothingAndASilentRestartWritesText8)
+{
+    link.Sim().withModel([](TControllerModel& m) { m.memory[0x20100] = 3; });
+    QStringList written;
+    EXPECT_TRUE(Type(QStringLiteral("2000:0100$ = X"), &written).isEmpty());
+    EXPECT_TRUE(written.isEmpty());
+    link.Sim().withModel([](TControllerModel& m) { EXPECT_EQ(m.memory[0x20100], 3); });
+    TSimFaults silent;
+    silent.silence = -1;
+    link.Sim().setFaults(silent);
+    EXPECT_EQ(Type(QStringLiteral("RESTART"), &written), QStringList{"0C 03 00"});
+    EXPECT_EQ(written, QStringList{TermText(8)});
+    link.Sim().setFaults({});
+}
+
