@@ -10,9 +10,13 @@
 #include "terminal/TermMainForm.h"
 #include "tests/terminal/SimLink.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <functional>
 
 namespace {
 
@@ -262,3 +266,80 @@ TEST_F(SimCommandsTest, AStringAssignmentDoesNothingAndASilentRestartWritesText8
     link.Sim().setFaults({});
 }
 
+// The console's command line against keys, the mouse, cut and paste: each
+// case acts on a console that already holds earlier lines; the prompt and
+// those lines stay as they were, the command line reads as the user expects,
+// and Enter then runs it (the frames checked). A paste of two lines runs both
+// commands in order and leaves neither on screen.
+TEST_F(SimCommandsTest, TheConsoleEditsOnlyTheTextAfterThePrompt)
+{
+    const QString runA = QStringLiteral("1F 04 00 01");
+    const QString runMain = QStringLiteral("1F 04 00 02");
+    const auto paste = [this](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto clickLine = [this](int line) {
+        const QTextBlock block = console->document()->findBlockByNumber(line);
+        QTextCursor c(block);
+        const QRect r = console->cursorRect(c);
+        QTest::mouseClick(console->viewport(), Qt::LeftButton, {}, r.center() + QPoint(4, 0));
+    };
+    struct ConsoleCase {
+        const char* name;
+        std::function<void()> act;
+        QString commandLine;   // the last line after the act
+        QStringList frames;    // what Enter then sends
+    };
+    const ConsoleCase cases[] = {
+        {"Home then Delete", [&] { QTest::keyClicks(console, "XRUN A"); QTest::keyClick(console, Qt::Key_Home);
+                                  QTest::keyClick(console, Qt::Key_Delete); }, ">RUN A", {runA}},
+        {"Home then a letter", [&] { QTest::keyClicks(console, "UN A"); QTest::keyClick(console, Qt::Key_Home);
+                                    QTest::keyClicks(console, "R"); }, ">RUN A", {runA}},
+        {"Home, Backspace", [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_Home);
+                                 QTest::keyClick(console, Qt::Key_Backspace); }, ">RUN A", {runA}},
+        {"a click on an earlier line, then typing", [&] { clickLine(0); QTest::keyClicks(console, "RUN A"); },
+         ">RUN A", {runA}},
+        {"a click on an earlier line, then Delete and Enter",
+         [&] { QTest::keyClicks(console, "RUN A"); clickLine(1); QTest::keyClick(console, Qt::Key_End);
+               QTest::keyClick(console, Qt::Key_Delete); }, ">RUN A", {runA}},
+        {"Ctrl+X of everything", [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_A, Qt::ControlModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier); }, ">RUN A", {runA}},
+        {"Ctrl+X of the prompt", [&] { QTest::keyClick(console, Qt::Key_Home, Qt::ControlModifier);
+                                      QTest::keyClick(console, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier);
+                                      QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"Ctrl+Backspace after the prompt", [&] { QTest::keyClick(console, Qt::Key_Backspace, Qt::ControlModifier);
+                                                 QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"a selection over the prompt replaced by typing",
+         [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(console, "X"); QTest::keyClick(console, Qt::Key_Backspace); }, ">RUN A", {runA}},
+        {"a cut of the command", [&] { QTest::keyClicks(console, "RUN MAIN"); QTest::keyClick(console, Qt::Key_Home, Qt::ShiftModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier);
+                                      QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"a two-line paste", [&] { paste("RUN A\nRUN MAIN\n"); }, ">", {runA, runMain}},
+        {"a paste of a line and a half", [&] { paste("RUN MAIN\r\nRUN "); QTest::keyClicks(console, "A"); },
+         ">RUN A", {runMain, runA}},
+        {"a paste after a click on an earlier line", [&] { clickLine(0); paste("RUN A"); }, ">RUN A", {runA}},
+    };
+    for (const ConsoleCase& c : cases) {
+        QStringList written;
+        Type(QStringLiteral("PRINT WATCHDOG"), &written);   // earlier lines: the command and its answer
+        const QStringList earlier = console->Lines().mid(0, console->Lines().size() - 1);
+        link.Sim().clearFrames();
+        c.act();
+        QStringList lines = console->Lines();
+        EXPECT_EQ(lines.mid(0, earlier.size()), earlier) << c.name;
+        EXPECT_EQ(lines.last(), c.commandLine) << c.name;
+        QTest::keyClick(console, Qt::Key_Return);
+        lines = console->Lines();
+        EXPECT_EQ(lines.mid(0, earlier.size()), earlier) << c.name;
+        EXPECT_EQ(lines.last(), ">") << c.name;
+        EXPECT_EQ(lines.size(), earlier.size() + 1) << c.name;   // no command left on screen
+        QStringList sent;
+        for (const QByteArray& r : link.SentRecords())
+            sent.append(Hex(r));
+        EXPECT_EQ(sent, c.frames) << c.name;
+        QTest::keyClick(console, Qt::Key_Escape);
+    }
+}
