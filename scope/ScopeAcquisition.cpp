@@ -5,8 +5,11 @@
 // A start whose configuration the controller did not take is a failed start:
 // a beep and no start request, so the controller never records with an old
 // configuration. A readout reads the points and variables of the
-// configuration the controller took; a failed readout request leaves the
-// controller's record in place for a later tick. The flags taken (ReadingOut,
+// configuration the controller took. A failed readout request is told once:
+// the record is cleared as after a readout, the state text says the readout
+// failed, Start is offered again, and no tick reads again until the next
+// start (a record the controller can neither give nor clear is not read over
+// and over, a message box each time). The flags taken (ReadingOut,
 // the host's RessourcePrise, the disabled Start button, the stopped timer) are
 // given back on every way out.
 #include "model/services/CommonServices.h"
@@ -86,6 +89,7 @@ void TScopeDialog::StartSpeedButtonClick()
     } catch (const EConfig&) {
         return;
     }
+    readoutFailed_ = false;
     tInfoVersPC reply;
     if (send(tMessagePC::msgConfigScope, "msgConfigScope", kDefaultTimeOut, 2, reply) != 0) {
         beep();
@@ -164,7 +168,10 @@ void TScopeDialog::ManualTimerTimer()
         case tEtatScope::vide: StateText = ReadString(ScopeText::StateEmpty); break;
         case tEtatScope::attenteDeclenchement: StateText = ReadString(ScopeText::StateWaitTrigger); break;
         case tEtatScope::attentePlein: StateText = ReadString(ScopeText::StateWaitFull); break;
-        case tEtatScope::plein: readout(); break;
+        case tEtatScope::plein:
+            if (!readoutFailed_)
+                readout();
+            break;
         }
     } catch (const std::exception& error) {
         // The flags are given back by the guards; the user learns what failed.
@@ -213,9 +220,14 @@ void TScopeDialog::readout()
         if (StopRequested)
             break;
     }
-    StateLabel->setText(ReadString(ScopeText::StateReading) + QStringLiteral("100 %"));
-    if (failed)   // the record stays in the controller; a later tick reads it again
-        return;
+    if (failed) {
+        readoutFailed_ = true;
+        StateText = ReadString(ScopeText::ReadoutFailed);
+        StateLabel->setText(StateText);
+        bindStart();
+    } else {
+        StateLabel->setText(ReadString(ScopeText::StateReading) + QStringLiteral("100 %"));
+    }
     send(tMessagePC::msgClearScope, nullptr, kDefaultTimeOut, kClearRetry, reply);
     setScopeStatus(tEtatScope::vide);
     ShownVariables = uint8_t(n);

@@ -225,6 +225,8 @@ private:
     int busyDepth_ = 0;
     bool freeWhenIdle_ = false;
     bool stopBound_ = false;
+    // A readout failed since the last start: no tick reads again.
+    bool readoutFailed_ = false;
     bool repaintPending_ = false;
     bool shownOnce_ = false;
     int storedTriggerCard_ = -1;

@@ -144,11 +144,14 @@ void TScopeDialog::PaintOnScreen()
     }
 }
 
+// The curves follow the bar whenever it moves: also when a drawing sets a
+// shorter range and the bar is clamped to it, so that the drawing under way
+// starts from the bar's new place. Only the redraw waits for no drawing.
 void TScopeDialog::ScreenScrollBarChange(int position)
 {
+    Origin[0] = -position;
     if (Painting)
         return;
-    Origin[0] = -position;
     PaintOnScreen();
 }
 

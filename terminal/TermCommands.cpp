@@ -38,16 +38,23 @@ tInfoDuPC SetSavedRequest(uint16_t number, const tTypeBase& value, int type)
     return q;
 }
 
-// The index of NAME[i] (read up to its first wrong character) when the text
-// ends with "]"; `otherwise` when it does not.
-int64_t IndexOf(const QString& text, int64_t otherwise)
+// A saved-variable reference split into its name and index. Only a text that
+// ends with "]" carries an index: NAME[i] is the name before its first "["
+// and the number up to the first wrong character between it and the last
+// character. Any other text is a name as a whole (NAME[2 names no variable),
+// with the index `unindexed`.
+struct TSavedReference {
+    QString Name;
+    int64_t Index;
+};
+TSavedReference SavedReference(const QString& text, int64_t unindexed)
 {
     if (!text.endsWith(QLatin1Char(']')))
-        return otherwise;
+        return {text, unindexed};
     const qsizetype open = text.indexOf(QLatin1Char('['));
     if (open < 0)
-        return 0;
-    return ParseWholePrefix(text.mid(open + 1, text.size() - open - 2));
+        return {QString(), 0};
+    return {text.left(open), ParseWholePrefix(text.mid(open + 1, text.size() - open - 2))};
 }
 
 } // namespace
@@ -196,11 +203,11 @@ void TTermCommands::CommandTask(tMessagePC code, const TTermMessageKey& key)
 
 void TTermCommands::CommandRestart()
 {
+    // A controller that restarts may do so before it answers: the result of
+    // the exchange says nothing, so it is not looked at.
     tInfoVersPC reply;
-    if (requester_.Send(TermRequest(M::msgRestartSysteme, 3), reply, termkeys::RestartSystem) != 0)
-        Text(termtext::ExchangeFailed);
-    else
-        Text(termtext::Restarted);
+    requester_.Send(TermRequest(M::msgRestartSysteme, 3), reply, termkeys::RestartSystem);
+    Text(termtext::Restarted);
 }
 
 void TTermCommands::CommandGetWatchdog()
@@ -297,12 +304,8 @@ void TTermCommands::PrintAddress(const QString& resolved)
 void TTermCommands::SetAddress(const QString& resolved)
 {
     const int type = TypeOfChar(resolved[9]);
-    if (type == kTypeString) {
-        // A string cannot be changed from the command line: say so rather than
-        // leave the user believing it was.
-        Text(termtext::BadValue);
+    if (type == kTypeString)   // a string is not changed from the command line
         return;
-    }
     const std::optional<tTypeBase> value = ParseTypedValue(Argument, type);
     if (!value) {
         Text(termtext::BadValue);
@@ -317,9 +320,9 @@ void TTermCommands::SetAddress(const QString& resolved)
 
 // --- Saved variables ----------------------------------------------------------------------
 
-std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString& reference)
+std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString& name)
 {
-    const TVar* v = refs_.FindVar(Before(reference, QLatin1Char('[')));
+    const TVar* v = refs_.FindVar(name);
     if (!v) {
         Text(termtext::NoVariable);
         return std::nullopt;
@@ -337,8 +340,8 @@ std::optional<TTermCommands::TSavedVar> TTermCommands::SavedVarOf(const QString&
 
 void TTermCommands::PrintSavedVar()
 {
-    const int64_t n = IndexOf(Argument, 0);
-    const std::optional<TSavedVar> v = SavedVarOf(Argument);
+    const auto [name, n] = SavedReference(Argument, 0);
+    const std::optional<TSavedVar> v = SavedVarOf(name);
     if (!v)
         return;
     if (v->Type > kTypeReal) {
@@ -355,8 +358,8 @@ void TTermCommands::PrintSavedVar()
 
 void TTermCommands::SetSavedVar()
 {
-    const int64_t n = IndexOf(CommandWord, 1);
-    const std::optional<TSavedVar> v = SavedVarOf(CommandWord);
+    const auto [name, n] = SavedReference(CommandWord, 1);
+    const std::optional<TSavedVar> v = SavedVarOf(name);
     if (!v)
         return;
     const std::optional<tTypeBase> value = ParseTypedValue(Argument, v->Type);

@@ -64,14 +64,14 @@ private:
 
     // The saved values can be used: true; else the text written (1 or 14).
     bool SavedValuesUsable();
-    // The saved variable of a reference NAME or NAME[i] whose saved values can
-    // be used; else the text written (16, 15, 1 or 14).
+    // The saved variable of that name whose saved values can be used; else
+    // the text written (16, 15, 1 or 14).
     struct TSavedVar {
         int Count;
         int Type;
         int Adress;
     };
-    std::optional<TSavedVar> SavedVarOf(const QString& reference);
+    std::optional<TSavedVar> SavedVarOf(const QString& name);
     // The card parameter of a reference PARAM_P(CARD): its number and type,
     // or the text written (19 or 18).
     std::optional<std::pair<uint16_t, int>> ParameterOf(const QString& reference);

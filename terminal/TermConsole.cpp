@@ -1,11 +1,21 @@
 #include "terminal/TermConsole.h"
 #include "terminal/TermCommands.h"
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
 
 namespace {
 const QString kPrompt = QStringLiteral(">");
 constexpr int kLineLength = 255;
+
+// A key that only types its text (a letter, a digit, a blank, a sign).
+bool TypesText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && (text[0].isPrint() || text[0] == QLatin1Char('\t')) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
 } // namespace
 
 TTermConsole::TTermConsole(TTermCommands* commands, QWidget* parent) : QPlainTextEdit(parent), commands_(commands)
@@ -13,6 +23,8 @@ TTermConsole::TTermConsole(TTermCommands* commands, QWidget* parent) : QPlainTex
     setObjectName(QStringLiteral("TermColorMemo"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
+    // A text dragged inside the console would be moved out of an earlier line.
+    setAcceptDrops(false);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, QColor(0xC0, 0xC0, 0xC0));
@@ -39,18 +51,36 @@ void TTermConsole::CommandCls()
 
 void TTermConsole::InsertAtCaret(const QString& text)
 {
+    CaretToCommand();
     QTextCursor c = textCursor();
     c.insertText(text);
     setTextCursor(c);
     setFocus();
 }
 
-QString TTermConsole::CaretLine() const { return textCursor().block().text(); }
+int TTermConsole::EditStart() const { return document()->lastBlock().position() + int(kPrompt.size()); }
+
+bool TTermConsole::CaretInCommand() const
+{
+    const QTextCursor c = textCursor();
+    return std::min(c.position(), c.anchor()) >= EditStart();
+}
+
+void TTermConsole::CaretToCommand()
+{
+    if (CaretInCommand())
+        return;
+    QTextCursor c = textCursor();
+    if (c.block() == document()->lastBlock() && c.anchor() == c.position())
+        c.setPosition(EditStart());
+    else
+        c.movePosition(QTextCursor::End);
+    setTextCursor(c);
+}
 
 void TTermConsole::SetLastLine(const QString& text)
 {
     QTextCursor c(document()->lastBlock());
-    c.select(QTextCursor::BlockUnderCursor);
     c.movePosition(QTextCursor::StartOfBlock);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(text);
@@ -59,15 +89,16 @@ void TTermConsole::SetLastLine(const QString& text)
 
 void TTermConsole::Enter()
 {
-    const QTextBlock line = textCursor().block();
+    // The command line is the last line, wherever the caret stands.
+    const QTextBlock line = document()->lastBlock();
+    if (line.text().size() < 2)
+        return;
     const QString command = line.text().mid(1).left(kLineLength);
     written_ = 0;
     cleared_ = false;
     const int lineNumber = line.blockNumber();
-    if (!command.isEmpty()) {
-        commands_->AddToHistory(command);
-        commands_->ExecuteCommand(command);
-    }
+    commands_->AddToHistory(command);
+    commands_->ExecuteCommand(command);
     if (cleared_)
         return;
     if (written_ == 0) {
@@ -76,24 +107,33 @@ void TTermConsole::Enter()
         c.movePosition(QTextCursor::StartOfBlock);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         c.insertText(kPrompt);
-        setTextCursor(c);
     } else {
         appendPlainText(kPrompt);
     }
     moveCursor(QTextCursor::End);
 }
 
+void TTermConsole::GuardedKey(QKeyEvent* event)
+{
+    const int start = EditStart();
+    const int blocks = document()->blockCount();
+    const QString before = toPlainText();
+    QPlainTextEdit::keyPressEvent(event);
+    if (document()->blockCount() == blocks && toPlainText().left(start) == before.left(start))
+        return;
+    setPlainText(before);
+    moveCursor(QTextCursor::End);
+}
+
 void TTermConsole::keyPressEvent(QKeyEvent* event)
 {
-    const QString line = CaretLine();
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (line.size() >= 2)
-            Enter();
-        return;
+    case Qt::Key_Enter: Enter(); return;
     case Qt::Key_Backspace:
-        if (line.size() < 2 || textCursor().positionInBlock() < 2)
+        // The prompt is never erased: Backspace takes a selection within the
+        // command, or the character before the caret after the prompt.
+        if (!CaretInCommand() || (!textCursor().hasSelection() && textCursor().position() <= EditStart()))
             return;
         break;
     case Qt::Key_Escape:
@@ -112,5 +152,60 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
     }
     default: break;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::SelectStartOfLine)) {
+        // On the command line, Home goes to the start of the command.
+        QTextCursor c = textCursor();
+        if (c.block() == document()->lastBlock()) {
+            c.setPosition(EditStart(), event->matches(QKeySequence::SelectStartOfLine) ? QTextCursor::KeepAnchor
+                                                                                       : QTextCursor::MoveAnchor);
+            setTextCursor(c);
+            return;
+        }
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        if (CaretInCommand())
+            cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return;
+    }
+    if (TypesText(event))
+        CaretToCommand();
+    GuardedKey(event);
+}
+
+void TTermConsole::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    CaretToCommand();
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Each line but the last is ended by a line break: it runs as if typed
+    // and entered; the last stays typed after the prompt.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            Enter();
+            moveCursor(QTextCursor::End);
+        }
+        QTextCursor c = textCursor();
+        c.insertText(lines[i]);
+        setTextCursor(c);
+    }
+    ensureCursorVisible();
+}
+
+void TTermConsole::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    // Cut and Delete take away only what lies after the prompt.
+    const bool inCommand = CaretInCommand();
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-cut") || action->objectName() == QLatin1String("edit-delete"))
+            action->setEnabled(action->isEnabled() && inCommand);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

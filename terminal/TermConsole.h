@@ -1,10 +1,16 @@
 #pragma once
 // The console TermColorMemo: a line-oriented command line on a plain text
 // control. The user types after the prompt ">" on the last line; Enter runs
-// the line through the dispatcher and leaves the prompt alone on the last
+// that line through the dispatcher and leaves the prompt alone on the last
 // line (the typed command disappears when it wrote nothing). Up and Down
-// recall the history, Escape empties the line, Left and Right are ignored,
-// and neither Backspace nor Enter can take the prompt away.
+// recall the history, Escape empties the line, Left and Right are ignored.
+//
+// Guarantees: keys, the mouse, cut and paste change only the text after the
+// prompt on the last line; the prompt and the lines before it stay as they
+// were written. Typing with the caret elsewhere types at the end of the
+// command line. A paste of several lines runs each complete line in order as
+// if it had been typed and Enter pressed, and leaves the rest typed after the
+// prompt; a command that did not run is never left on screen.
 #include <QPlainTextEdit>
 
 class TTermCommands;
@@ -17,18 +23,30 @@ public:
     // Output of the commands: one line at the end, and CLS.
     void WriteLine(const QString& line);
     void CommandCls();
-    // Puts text into the caret's line at the caret (a picked name).
+    // Puts text into the command line at the caret (a picked name).
     void InsertAtCaret(const QString& text);
     // The console's lines, for those who read it back.
     QStringList Lines() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Enter();
     void SetLastLine(const QString& text);
-    QString CaretLine() const;
+    // Where the command line's text starts: just after the prompt.
+    int EditStart() const;
+    // The caret and its selection lie within the command line's text.
+    bool CaretInCommand() const;
+    // Brings the caret into the command line before text is typed there:
+    // after the prompt when it stood before it on the last line, else at the
+    // end.
+    void CaretToCommand();
+    // Passes a key to the text control, and takes its edit back when it
+    // reached the prompt or an earlier line.
+    void GuardedKey(QKeyEvent* event);
 
     TTermCommands* commands_;
     int written_ = 0;      // lines written by the command being run

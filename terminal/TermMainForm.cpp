@@ -271,7 +271,10 @@ void TTermMainForm::FormShow()
     ToggleWatchPanel();
     watch_->LoadWatchList();
     console_->CommandCls();
-    context_.host().TerminalOpened = true;
+    THostContext& host = context_.host();
+    shownInDebugMode_ = host.DebugMode;
+    shownWithProject_ = host.ProjectOpened;
+    host.TerminalOpened = true;
 }
 
 void TTermMainForm::ApplyPlacement()
@@ -397,8 +400,21 @@ uint8_t TTermMainForm::SendMessageToTvk(const tInfoDuPC& request, tInfoVersPC& r
 
 bool TTermMainForm::GetSavedVarState(uint8_t& ok) { return requester_.GetSavedVarState(ok); }
 
+bool TTermMainForm::OutlivedItsProject() const
+{
+    const THostContext& host = context_.host();
+    return (shownInDebugMode_ && !host.DebugMode) || (shownWithProject_ && !host.ProjectOpened);
+}
+
 void TTermMainForm::TermTimerTimer()
 {
+    if (OutlivedItsProject()) {
+        // The project closed, or debug mode ended, under the window: its task
+        // states and watch values would stay as last seen, and no request
+        // would reach the controller. It closes as the user would close it.
+        close();
+        return;
+    }
     const auto states = context_.host().withTvkData([](TTvkData& d) { return d.ProgramStatus; });
     bitCheckBox_->setChecked(grid_->Refresh(states));
     watch_->ShowWatchValues();

@@ -9,7 +9,9 @@
 // request routine (one user request at a time); the window refuses to close
 // while one of its exchanges runs; closing it stops the poll thread fetching
 // for the terminal (TerminalOpened and the watch count cleared); Hide frees it
-// without those steps, so that it can be shown again as it was.
+// without those steps, so that it can be shown again as it was. A window whose
+// project has closed, or whose debug mode has ended, closes itself at its next
+// refresh instead of showing stale task states.
 #include "terminal/TaskTable.h"
 #include "terminal/TermCommands.h"
 #include "terminal/TermContext.h"
@@ -55,7 +57,8 @@ public:
     void AddWatch();
     void DeleteWatch();
     void InsertPickedName();
-    // The 200 ms refresh.
+    // The 200 ms refresh; it closes the window once the project it was shown
+    // for has closed or debug mode has ended.
     void TermTimerTimer();
 
     TTermCommands& Commands() { return *commands_; }
@@ -85,6 +88,8 @@ private:
     void ApplyPlacement();
     // Shows the picker modally; true when a name was picked.
     bool Pick();
+    // The project the window was shown for has closed, or debug mode ended.
+    bool OutlivedItsProject() const;
 
     TTermContext context_;
     TTermTaskTable table_;
@@ -97,6 +102,8 @@ private:
     bool watchPanelShown_ = false;
     int watchPanelHeight_ = 0;
     bool pickerShowing_ = false;
+    bool shownInDebugMode_ = false;   // the host's DebugMode when the window was shown
+    bool shownWithProject_ = false;   // and its ProjectOpened
     QString placementFile_;
 
     QSplitter* splitterTask_ = nullptr;

@@ -282,23 +282,61 @@ TEST_F(ScopeSim, AFailedConfigurationStartsNothing)
     EXPECT_EQ(sim.withModel([](TControllerModel& m) { return m.scopeState; }), tEtatScope::vide);
 }
 
-// A failed readout request tells the user and unticks Auto, but leaves the
-// controller's record: a later tick reads it again and only then clears it.
-TEST_F(ScopeSim, AFailedReadoutLeavesTheRecordForALaterTick)
+// A failed readout request is told once: Auto is unticked, the record is
+// cleared as after a readout, the state text says the readout failed and
+// Start is offered again; no tick reads again, even while the controller,
+// which could neither give nor clear its record, still reports it full.
+TEST_F(ScopeSim, AFailedReadoutIsToldOnceAndNotReadAgain)
 {
-    TScopeDialog* w = OpenWithOneChannel();
-    SetFailing(M::msgNextScopeAcq, 5);   // all five tries of the second request
-    w->AutoBitCheckBox->click();
-    ASSERT_TRUE(WaitForClears(1));
-    EXPECT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, ReadString(ScopeText::ReadoutFailed));
-    EXPECT_FALSE(w->AutoBitCheckBox->isChecked());
-    EXPECT_EQ(Count(M::msgFirstScopeAcq), 2);
-    EXPECT_LT(FrameIndex(M::msgFirstScopeAcq, 2), FrameIndex(M::msgClearScope, 1));
-    ASSERT_TRUE(WaitUntil([&] { return !w->ReadingOut && !w->Painting; }));
-    EXPECT_EQ(w->Samples.values[99].AW(3), 99);
-    RunEventsFor(std::chrono::milliseconds(300));   // Auto was unticked: no re-arming after the failure
-    EXPECT_LT(FrameIndex(M::msgStartScope, Count(M::msgStartScope)), FrameIndex(M::msgFirstScopeAcq, 1));
+    struct Case {
+        const char* name;
+        std::map<M, int> failing;   // requests the controller refuses (-1: all)
+        int firsts, nexts;          // read requests sent, the tries included
+        tEtatScope afterwards;      // the controller's record
+    };
+    const Case cases[] = {
+        {"the second read refused", {{M::msgNextScopeAcq, 5}}, 1, 5, tEtatScope::vide},
+        {"every read and the clear refused", {{M::msgFirstScopeAcq, -1}, {M::msgClearScope, -1}}, 5, 0,
+         tEtatScope::plein},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScopeDialog* w = OpenWithOneChannel();
+        sim.clearFrames();
+        messages->clear();
+        sim.withModel([&](TControllerModel& m) { m.faults.failing = c.failing; });
+        w->AutoBitCheckBox->click();
+        ASSERT_TRUE(WaitUntil([&] { return !messages->shown().empty() && !w->ReadingOut && !w->Painting; }));
+        EXPECT_EQ(messages->shown()[0].text, ReadString(ScopeText::ReadoutFailed));
+        EXPECT_FALSE(w->AutoBitCheckBox->isChecked());
+        EXPECT_EQ(Count(M::msgClearScope), c.afterwards == tEtatScope::vide ? 1 : 5);
+        EXPECT_GT(FrameIndex(M::msgClearScope, 1), FrameIndex(c.nexts ? M::msgNextScopeAcq : M::msgFirstScopeAcq,
+                                                               c.nexts ? c.nexts : c.firsts));
+        // The poll thread reports the controller's record again, and ticks follow.
+        ASSERT_TRUE(WaitUntil([&] { return host.withTvkData([](TTvkData& d) { return d.ScopeStatus; }) == c.afterwards; }));
+        RunEventsFor(std::chrono::milliseconds(500));
+        EXPECT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(Count(M::msgFirstScopeAcq), c.firsts);
+        EXPECT_EQ(Count(M::msgNextScopeAcq), c.nexts);
+        // Auto was unticked: no re-arming after the failure.
+        EXPECT_LT(FrameIndex(M::msgStartScope, Count(M::msgStartScope)), FrameIndex(M::msgFirstScopeAcq, 1));
+        EXPECT_EQ(sim.withModel([](TControllerModel& m) { return m.scopeState; }), c.afterwards);
+        EXPECT_TRUE(w->StartSpeedButton->isEnabled());
+        EXPECT_EQ(w->StartSpeedButton->text(), QStringLiteral("Start"));
+        EXPECT_FALSE(w->StartBoundToStop());
+        EXPECT_FALSE(w->StateText.contains(QStringLiteral("100 %")));
+        EXPECT_FALSE(host.RessourcePrise);
+        if (c.afterwards == tEtatScope::vide)
+            EXPECT_EQ(w->StateText, ReadString(ScopeText::StateEmpty));
+        else
+            EXPECT_EQ(w->StateText, ReadString(ScopeText::ReadoutFailed));
+        sim.withModel([](TControllerModel& m) {
+            m.faults.failing.clear();
+            m.scopeState = tEtatScope::vide;
+        });
+        ScopeHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The readout reads the points of the configuration the controller took,

@@ -204,6 +204,53 @@ TEST_F(ScopeTest, TheScrollRangeStopsAt32767AndScrollingMovesTheCurves)
     EXPECT_EQ(image.pixel(2, 0), qRgb(255, 255, 255));
 }
 
+// A new readout whose scroll range is shorter clamps the bar to its new
+// maximum; the curves follow the bar: Origin[0] is minus its position and
+// the curve lies on the screen (its white pixels counted on the grab). The
+// earlier readout: 4000 points, 400 pixels a point (range 32767); the new
+// one: 40 pixels a point, so N points give the range 40 N - 400.
+TEST_F(ScopeTest, CurvesStayInViewWhenANewReadoutShortensTheScrollRange)
+{
+    struct Case {
+        int oldPosition;
+        int newPoints;
+        int newMaximum;
+    };
+    const Case cases[] = {
+        {0, 10, 0}, {20000, 10, 0}, {32767, 100, 3600}, {20000, 400, 15600}, {300, 400, 15600}, {15600, 400, 15600},
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    const auto whitePixels = [&](TScopeDialog* w) {
+        const QImage image = Grab(w);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == white;
+        return count;
+    };
+    TScopeDialog* w = ShowWindow();
+    w->LevelLabelClick(1, 3);   // 0.5 per division: the low bit on rows 160 and 80
+    w->PaintOnScreen();
+    const int background = whitePixels(w);
+    for (const Case& c : cases) {
+        w->PeriodeSpinEdit->setValue(10);
+        HoldSquareWave(w, 1, 4000, 0x1, 0);
+        w->PaintOnScreen();
+        ASSERT_EQ(w->ScreenScrollBar->maximum(), 32767);
+        w->ScreenScrollBar->setValue(c.oldPosition);
+        ASSERT_DOUBLE_EQ(w->Origin[0], -c.oldPosition);
+        // The new readout, then its drawing.
+        w->PeriodeSpinEdit->setValue(1);
+        HoldSquareWave(w, 1, c.newPoints, 0x1, 0);
+        w->PaintOnScreen();
+        const std::string label = std::to_string(c.oldPosition) + " -> " + std::to_string(c.newPoints) + " points";
+        EXPECT_EQ(w->ScreenScrollBar->maximum(), c.newMaximum) << label;
+        EXPECT_EQ(w->ScreenScrollBar->value(), std::min(c.oldPosition, c.newMaximum)) << label;
+        EXPECT_DOUBLE_EQ(w->Origin[0], -w->ScreenScrollBar->value()) << label;
+        EXPECT_GE(whitePixels(w) - background, 300) << label;
+    }
+}
+
 TEST_F(ScopeTest, ZoomUsesTheWiderScreenAndKeepsTheZeroLines)
 {
     TScopeDialog* w = ShowWindow();

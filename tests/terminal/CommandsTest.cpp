@@ -143,7 +143,7 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
         {"PRINT 2000:0100%3", {"00 08 00 00 01 00 20 02", "00 08 00 02 01 00 20 02", "00 08 00 04 01 00 20 02"},
          {" 4368", " 4882", " 5396"}},
         {"2000:0100# = 300", {"01 0E 00 00 01 00 20 2C 00 00 00 00 00 01"}, {}},
-        {"2000:0100$ = X", {}, {"#17"}},
+        {"2000:0100$ = X", {}, {}},
         {"PRINT ARR[4]", {"00 08 00 1C 00 00 20 04"}, {" 9"}},
         {"PRINT MAIN.TRACE", {"00 08 00 82 FF 00 20 02"}, {" 7"}},
         {"PRINT MAIN.COUNT%", {"00 08 00 04 00 00 20 02"}, {" 0"}},
@@ -236,12 +236,13 @@ TEST_F(CommandsTest, ASilentControllerGivesText1WhereTheAnswerWouldStand)
     }
 }
 
-// RESTART says the controller restarted only when the exchange succeeded.
-TEST_F(CommandsTest, AFailedRestartWritesText1NotItsSuccessText)
+// A controller that restarts may go before it answers: RESTART does not look
+// at the result and always writes text 8.
+TEST_F(CommandsTest, ARestartWritesText8WhateverTheReply)
 {
     Fake().Silent = true;
-    Run(QStringLiteral("RESTART"));
-    EXPECT_EQ(lines, QStringList{TermText(1)});
+    EXPECT_EQ(Run(QStringLiteral("RESTART")), QStringList{"0C 03 00"});
+    EXPECT_EQ(lines, QStringList{TermText(8)});
 }
 
 TEST_F(CommandsTest, ARequestWhileAnotherRunsBeepsAndSendsNothing)

@@ -10,9 +10,13 @@
 #include "terminal/TermMainForm.h"
 #include "tests/terminal/SimLink.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <functional>
 
 namespace {
 
@@ -88,6 +92,15 @@ struct Case {
     QStringList output;   // "#n" stands for text n
 };
 
+// The console lines of a case, "#n" replaced by text n.
+QStringList Expected(const QStringList& output)
+{
+    QStringList expected;
+    for (const QString& l : output)
+        expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
+    return expected;
+}
+
 } // namespace
 
 TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
@@ -122,10 +135,7 @@ TEST_F(SimCommandsTest, CommandLinesGiveTheirFramesAndConsoleLines)
     for (const Case& c : cases) {
         QStringList written;
         EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
-        QStringList expected;
-        for (const QString& l : c.output)
-            expected.append(l.contains('#') ? l.left(l.indexOf('#')) + TermText(l.mid(l.indexOf('#') + 1).toInt()) : l);
-        EXPECT_EQ(written, expected) << c.line.toStdString();
+        EXPECT_EQ(written, Expected(c.output)) << c.line.toStdString();
     }
     link.Sim().withModel([&](TControllerModel& m) {
         EXPECT_EQ(m.memory[0x20100], 44);
@@ -181,4 +191,155 @@ TEST_F(SimCommandsTest, ASilentOrRefusingControllerGivesText1)
     EXPECT_EQ(Type(QStringLiteral("PRINT WATCHDOG"), &written), QStringList{"1B 03 00"});
     EXPECT_EQ(written, QStringList{TermText(1)});
     link.Sim().setFaults({});
+}
+
+// The saved array COUNT (five 16-bit elements from place 7: table numbers 407
+// to 411) through every form of its reference. A reference that does not end
+// with "]" is a name as a whole: COUNT[2 is no variable, so nothing is sent
+// and the controller's saved values stay as they were, whether they are valid
+// or not.
+TEST_F(SimCommandsTest, SavedArrayReferencesReadAndWriteTheElementsTheyName)
+{
+    const auto number = [](int n) { return Le16(uint16_t(n)); };
+    const auto read = [&](int n) { return "0A 06 00 " + number(n) + " 02"; };
+    const QString state = QStringLiteral("16 03 00");
+    const QStringList all = {state, read(407), read(408), read(409), read(410), read(411)};
+    const QStringList values = {" 101", " 102", " 103", " 104", " 105"};
+    struct SavedCase {
+        bool valid;   // the controller's saved values are valid
+        Case c;
+        int element = 0;   // the element the line changes (0: none) ...
+        int value = 0;     // ... and its new value
+    };
+    const SavedCase cases[] = {
+        {true, {"PRINT COUNT", all, values}},
+        {true, {"PRINT COUNT[0]", all, values}},
+        {true, {"PRINT COUNT[2]", {state, read(408)}, {" 102"}}},
+        {true, {"PRINT COUNT[5]", {state, read(411)}, {" 105"}}},
+        {true, {"PRINT COUNT[6]", {state}, {}}},
+        {true, {"PRINT COUNT[2", {}, {"#16"}}},
+        {true, {"PRINT COUNT[", {}, {"#16"}}},
+        {true, {"COUNT[2 = 5", {}, {"#16"}}},
+        {true, {"COUNT[2=5", {}, {"#16"}}},
+        {true, {"COUNT[2] = 7", {state, "0B 0C 00 " + number(408) + " 07 00 00 00 00 00 02"}, {}}, 2, 7},
+        {true, {"COUNT = 9", {state, "0B 0C 00 " + number(407) + " 09 00 00 00 00 00 02"}, {}}, 1, 9},
+        {true, {"COUNT[0] = 5", {state}, {"#17"}}},
+        {true, {"COUNT[6] = 5", {state}, {"#17"}}},
+        {true, {"COUNT[3] = X", {state}, {"#17"}}},
+        {false, {"PRINT COUNT[2", {}, {"#16"}}},
+        {false, {"COUNT[2 = 5", {}, {"#16"}}},
+        {false, {"PRINT COUNT[2]", {state}, {"#14"}}},
+        {false, {"COUNT[2] = 5", {state}, {"#14"}}},
+    };
+    for (const SavedCase& sc : cases) {
+        link.Sim().withModel([&](TControllerModel& m) {
+            m.saveTableOk = sc.valid;
+            for (int i = 1; i <= 5; ++i)
+                m.saveTable[uint16_t(406 + i)].setW(uint16_t(100 + i));
+        });
+        QStringList written;
+        EXPECT_EQ(Type(sc.c.line, &written), sc.c.frames) << sc.c.line.toStdString();
+        EXPECT_EQ(written, Expected(sc.c.output)) << sc.c.line.toStdString();
+        link.Sim().withModel([&](TControllerModel& m) {
+            for (int i = 1; i <= 5; ++i)
+                EXPECT_EQ(m.saveTable[uint16_t(406 + i)].W(), i == sc.element ? sc.value : 100 + i)
+                    << sc.c.line.toStdString() << ", element " << i;
+        });
+    }
+}
+
+// Two lines that do nothing the user might not expect: a string at an address
+// is not changed from the command line (nothing sent, nothing written), and a
+// controller that restarts before it answers still gets text 8.
+TEST_F(SimCommandsTest, AStringAssignmentDoesNothingAndASilentRestartWritesText8)
+{
+    link.Sim().withModel([](TControllerModel& m) { m.memory[0x20100] = 3; });
+    QStringList written;
+    EXPECT_TRUE(Type(QStringLiteral("2000:0100$ = X"), &written).isEmpty());
+    EXPECT_TRUE(written.isEmpty());
+    link.Sim().withModel([](TControllerModel& m) { EXPECT_EQ(m.memory[0x20100], 3); });
+    TSimFaults silent;
+    silent.silence = -1;
+    link.Sim().setFaults(silent);
+    EXPECT_EQ(Type(QStringLiteral("RESTART"), &written), QStringList{"0C 03 00"});
+    EXPECT_EQ(written, QStringList{TermText(8)});
+    link.Sim().setFaults({});
+}
+
+// The console's command line against keys, the mouse, cut and paste: each
+// case acts on a console that already holds earlier lines; the prompt and
+// those lines stay as they were, the command line reads as the user expects,
+// and Enter then runs it (the frames checked). A paste of two lines runs both
+// commands in order and leaves neither on screen.
+TEST_F(SimCommandsTest, TheConsoleEditsOnlyTheTextAfterThePrompt)
+{
+    const QString runA = QStringLiteral("1F 04 00 01");
+    const QString runMain = QStringLiteral("1F 04 00 02");
+    const auto paste = [this](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto clickLine = [this](int line) {
+        const QTextBlock block = console->document()->findBlockByNumber(line);
+        QTextCursor c(block);
+        const QRect r = console->cursorRect(c);
+        QTest::mouseClick(console->viewport(), Qt::LeftButton, {}, r.center() + QPoint(4, 0));
+    };
+    struct ConsoleCase {
+        const char* name;
+        std::function<void()> act;
+        QString commandLine;   // the last line after the act
+        QStringList frames;    // what Enter then sends
+    };
+    const ConsoleCase cases[] = {
+        {"Home then Delete", [&] { QTest::keyClicks(console, "XRUN A"); QTest::keyClick(console, Qt::Key_Home);
+                                  QTest::keyClick(console, Qt::Key_Delete); }, ">RUN A", {runA}},
+        {"Home then a letter", [&] { QTest::keyClicks(console, "UN A"); QTest::keyClick(console, Qt::Key_Home);
+                                    QTest::keyClicks(console, "R"); }, ">RUN A", {runA}},
+        {"Home, Backspace", [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_Home);
+                                 QTest::keyClick(console, Qt::Key_Backspace); }, ">RUN A", {runA}},
+        {"a click on an earlier line, then typing", [&] { clickLine(0); QTest::keyClicks(console, "RUN A"); },
+         ">RUN A", {runA}},
+        {"a click on an earlier line, then Delete and Enter",
+         [&] { QTest::keyClicks(console, "RUN A"); clickLine(1); QTest::keyClick(console, Qt::Key_End);
+               QTest::keyClick(console, Qt::Key_Delete); }, ">RUN A", {runA}},
+        {"Ctrl+X of everything", [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_A, Qt::ControlModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier); }, ">RUN A", {runA}},
+        {"Ctrl+X of the prompt", [&] { QTest::keyClick(console, Qt::Key_Home, Qt::ControlModifier);
+                                      QTest::keyClick(console, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier);
+                                      QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"Ctrl+Backspace after the prompt", [&] { QTest::keyClick(console, Qt::Key_Backspace, Qt::ControlModifier);
+                                                 QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"a selection over the prompt replaced by typing",
+         [&] { QTest::keyClicks(console, "RUN A"); QTest::keyClick(console, Qt::Key_A, Qt::ControlModifier);
+               QTest::keyClicks(console, "X"); QTest::keyClick(console, Qt::Key_Backspace); }, ">RUN A", {runA}},
+        {"a cut of the command", [&] { QTest::keyClicks(console, "RUN MAIN"); QTest::keyClick(console, Qt::Key_Home, Qt::ShiftModifier);
+                                      QTest::keyClick(console, Qt::Key_X, Qt::ControlModifier);
+                                      QTest::keyClicks(console, "RUN A"); }, ">RUN A", {runA}},
+        {"a two-line paste", [&] { paste("RUN A\nRUN MAIN\n"); }, ">", {runA, runMain}},
+        {"a paste of a line and a half", [&] { paste("RUN MAIN\r\nRUN "); QTest::keyClicks(console, "A"); },
+         ">RUN A", {runMain, runA}},
+        {"a paste after a click on an earlier line", [&] { clickLine(0); paste("RUN A"); }, ">RUN A", {runA}},
+    };
+    for (const ConsoleCase& c : cases) {
+        QStringList written;
+        Type(QStringLiteral("PRINT WATCHDOG"), &written);   // earlier lines: the command and its answer
+        const QStringList earlier = console->Lines().mid(0, console->Lines().size() - 1);
+        link.Sim().clearFrames();
+        c.act();
+        QStringList lines = console->Lines();
+        EXPECT_EQ(lines.mid(0, earlier.size()), earlier) << c.name;
+        EXPECT_EQ(lines.last(), c.commandLine) << c.name;
+        QTest::keyClick(console, Qt::Key_Return);
+        lines = console->Lines();
+        EXPECT_EQ(lines.mid(0, earlier.size()), earlier) << c.name;
+        EXPECT_EQ(lines.last(), ">") << c.name;
+        EXPECT_EQ(lines.size(), earlier.size() + 1) << c.name;   // no command left on screen
+        QStringList sent;
+        for (const QByteArray& r : link.SentRecords())
+            sent.append(Hex(r));
+        EXPECT_EQ(sent, c.frames) << c.name;
+        QTest::keyClick(console, Qt::Key_Escape);
+    }
 }

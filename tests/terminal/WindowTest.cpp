@@ -223,3 +223,42 @@ TEST_F(WindowTest, TheLibraryShowsOneWindowAndHideFreesItWithoutItsCloseSteps)
     EXPECT_NE(TopTerminal(), nullptr);
     hide();
 }
+
+// Closing the project ends debug mode and clears ProjectOpened under the
+// window: its next refresh closes it as the user would (TerminalOpened and
+// the watch count cleared), rather than leaving the last task states shown.
+TEST_F(WindowTest, TheWindowClosesOnceItsProjectHasClosed)
+{
+    struct Case {
+        const char* name;
+        bool debugMode, projectOpened;   // after the change
+        bool closes;
+    };
+    const Case cases[] = {
+        {"nothing changed", true, true, false},
+        {"the project closed", false, false, true},
+        {"debug mode ended", false, true, true},
+    };
+    for (const Case& c : cases) {
+        host.DebugMode = true;
+        host.ProjectOpened = true;
+        QPointer<TTermMainForm> w(NewWindow());
+        host.withTvkData([](TTvkData& d) {
+            d.ProgramStatus[1].Status = TStatus::Running;
+            d.Request.NumberOfRequest = 1;   // a watch the poll thread fetches
+        });
+        w->TermTimerTimer();
+        ASSERT_FALSE(w.isNull()) << c.name;
+        host.DebugMode = c.debugMode;
+        host.ProjectOpened = c.projectOpened;
+        w->TermTimerTimer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w.isNull(), c.closes) << c.name;
+        EXPECT_EQ(host.TerminalOpened, !c.closes) << c.name;
+        EXPECT_EQ(host.withTvkData([](TTvkData& d) { return int(d.Request.NumberOfRequest); }), c.closes ? 0 : 1)
+            << c.name;
+        delete w.data();
+    }
+    host.DebugMode = false;
+    host.ProjectOpened = false;
+}
