@@ -1,5 +1,6 @@
 #pragma once
 // Numbers of the ladder library's texts in its language file Str/KRDLAD.STR.
+#include "platform/HelpContexts.h"
 #include <cstdint>
 
 namespace ladtext {
@@ -54,5 +55,5 @@ inline constexpr uint16_t ConditionPrompt = 146;
 inline constexpr uint16_t ActionPrompt = 147;
 inline constexpr uint16_t DeleteNetworkQuestion = 156;
 inline constexpr uint16_t HelpFile = 2000;
-inline constexpr int HelpContext = 1518;
+inline constexpr int HelpContext = helpctx::Ladder;
 } // namespace ladtext
