@@ -1,5 +1,6 @@
 #include "ladder/LadderForm.h"
 #include "ladder/EditRules.h"
+#include "ladder/GeneReport.h"
 #include "ladder/NamesTree.h"
 #include "ladder/LadderLibrary.h"
 #include "ladder/LadderPaint.h"
@@ -188,7 +189,7 @@ void TPLCMAIN::BuildMenus()
     item(LadderPLCPopMenuplantravail, "Copier1", 44, QKeySequence(Qt::CTRL | Qt::Key_C));
     item(LadderPLCPopMenuplantravail, "Coller1", 45, QKeySequence(Qt::CTRL | Qt::Key_V));
     LadderPLCPopMenutreeview = menu(this, "LadderPLCPopMenutreeview", 0);
-    item(LadderPLCPopMenutreeview, "Renommer1", 0);
+    item(LadderPLCPopMenutreeview, "Renommer1", ladtext::Rename);
 }
 
 void TPLCMAIN::BuildToolBars()
@@ -457,13 +458,19 @@ QString TPLCMAIN::TaskTextFile() const
     return resolvePath(normalizeSeparators(LadderState().TaskPath) + QStringLiteral(".tsk"));
 }
 
+// The question after a refusal says that closing empties the task's text;
+// No, the default, keeps the editor open and the text as it was.
 bool TPLCMAIN::AskCloseAnyway(const QString& text)
 {
     beep();
     return showMessage(text + kCrLf + ReadString(ladtext::CloseAnyway), windowTitle(),
-                       MessageStyle::YesNo | MessageStyle::IconWarning) == MessageResult::Yes;
+                       MessageStyle::YesNo | MessageStyle::IconWarning | MessageStyle::DefaultSecond) ==
+           MessageResult::Yes;
 }
 
+// A refused generation writes nothing: the task's text file keeps what the
+// last good close wrote until the user agrees to close anyway, which empties
+// the task (the file goes, and the main window reads no text back).
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
     TLadderState& s = LadderState();
@@ -477,16 +484,15 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     const TGeneResult r = TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &text, &textStarted);
     const QString tsk = TaskTextFile();
     QString error;
-    if (textStarted && !writeFileAtomic(tsk, text, &error)) {
-        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf + error);
-        if (!Refuse)
-            QFile::remove(tsk);
+    if (r.Refuse) {
+        ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
+        Refuse = !AskCloseAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+    } else if (!writeFileAtomic(tsk, text, &error)) {
+        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf +
+                                 error);
+    } else {
         return;
     }
-    if (!r.Refuse)
-        return;
-    ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
-    Refuse = !AskCloseAnyway(ReadString(uint16_t(ladtext::GenerationError + r.Code)));
     if (!Refuse)
         QFile::remove(tsk);
 }
