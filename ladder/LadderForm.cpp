@@ -36,6 +36,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr uint32_t kSilver = 0x00C0C0C0;
+constexpr int kNamesTreeWidth = 120;
 
 THostContext* host()
 {
@@ -239,14 +240,25 @@ void TPLCMAIN::BuildGrid()
     auto* palette = new QWidget(central);
     palette_ = palette;
     palette->setObjectName(QStringLiteral("LadderPLCCoolbarOutil"));
-    auto* paletteLayout = new QVBoxLayout(palette);
+    // Two columns of bars, eight tools each (the cursor and links, the
+    // contacts; the coils, the blocks, the free texts), so that every tool
+    // shows at the window's smallest height.
+    auto* paletteLayout = new QHBoxLayout(palette);
     paletteLayout->setContentsMargins(0, 0, 0, 0);
-    LadderPLCToolbarLien = paletteBar(palette, paletteLayout, "LadderPLCToolbarLien");
-    LadderPLCToolbarContact = paletteBar(palette, paletteLayout, "LadderPLCToolbarContact");
-    LadderPLCToolbarBobine = paletteBar(palette, paletteLayout, "LadderPLCToolbarBobine");
-    LadderPLCToolbarBloc = paletteBar(palette, paletteLayout, "LadderPLCToolbarBloc");
-    LadderPLCToolbarExtra = paletteBar(palette, paletteLayout, "LadderPLCToolbarExtra");
-    paletteLayout->addStretch(1);
+    paletteLayout->setSpacing(0);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (QVBoxLayout* column : {left, right}) {
+        column->setSpacing(0);
+        paletteLayout->addLayout(column);
+    }
+    LadderPLCToolbarLien = paletteBar(palette, left, "LadderPLCToolbarLien");
+    LadderPLCToolbarContact = paletteBar(palette, left, "LadderPLCToolbarContact");
+    LadderPLCToolbarBobine = paletteBar(palette, right, "LadderPLCToolbarBobine");
+    LadderPLCToolbarBloc = paletteBar(palette, right, "LadderPLCToolbarBloc");
+    LadderPLCToolbarExtra = paletteBar(palette, right, "LadderPLCToolbarExtra");
+    left->addStretch(1);
+    right->addStretch(1);
     layout->addWidget(palette);
 
     LadderPLCTreeviewName = new QTreeWidget(central);
@@ -258,6 +270,11 @@ void TPLCMAIN::BuildGrid()
     LadderPLCTreeviewName->setContextMenuPolicy(Qt::CustomContextMenu);
     LadderPLCTreeviewName->setVisible(false);
     LadderPLCTreeviewName->setEnabled(false);
+    // About the palette's width, which it replaces: the grid keeps its
+    // columns wide enough for the labels, and a long name scrolls in the tree.
+    LadderPLCTreeviewName->setFixedWidth(kNamesTreeWidth);
+    LadderPLCTreeviewName->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    LadderPLCTreeviewName->header()->setStretchLastSection(false);
     layout->addWidget(LadderPLCTreeviewName);
 
     LadderPLCDgridplantravail = new QTableView(central);
