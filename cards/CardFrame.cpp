@@ -4,6 +4,7 @@
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/HelpContexts.h"
 #include "platform/HelpService.h"
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
@@ -30,7 +31,7 @@ namespace cards {
 
 namespace {
 
-constexpr int kHelpContext = 1513;
+constexpr int kHelpContext = helpctx::CardDialog;
 constexpr int kHelpFileText = 2000;
 
 QString& printFile()

@@ -6,6 +6,7 @@
 // with more parameters than the codec holds. The text in front of the
 // instruction comes back upper-cased, except inside double quotes.
 #include "editor/TaskCommand.h"
+#include "platform/HelpContexts.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -92,4 +93,4 @@ bool OpenFormat(QWidget* form, QString& line);
 
 // The help page of the dialogs and of the text screen designer.
 void ShowInstructionHelp();
-inline constexpr int kInstructionHelpContext = 1517;
+inline constexpr int kInstructionHelpContext = helpctx::Instructions;

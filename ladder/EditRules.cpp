@@ -3,6 +3,7 @@
 // only its kind, the fields named by the rule and the ordinary colours, so a
 // contact placed on a contact keeps its name and source.
 #include "ladder/EditRules.h"
+#include "ladder/GeneCodePseudoBasic.h"
 #include "platform/Beep.h"
 
 namespace {
@@ -554,20 +555,33 @@ bool TLadderEditor::assignName(int col, int row, NameRoot root, int index, const
 {
     TCellRecord c = read(col, row);
     const QString name = root == NameRoot::Local ? QString::number(index) : label.left(255);
-    if (is(c, TCellType::Bobine)) {
-        if (root == NameRoot::Inputs || root == NameRoot::System) {
-            refuse(root == NameRoot::Inputs ? ladtext::CoilNotInput : ladtext::CoilNotSystemBit, true);
-            return false;
+    static constexpr Tsource kSources[] = {Tsource::ENTREE, Tsource::SORTIE, Tsource::VAR_LOC, Tsource::VAR_SYS,
+                                           Tsource::VAR_GLOB};
+    const Tsource source = kSources[static_cast<int>(root)];
+    if (is(c, TCellType::Bobine) && (root == NameRoot::Inputs || root == NameRoot::System)) {
+        refuse(root == NameRoot::Inputs ? ladtext::CoilNotInput : ladtext::CoilNotSystemBit, true);
+        return false;
+    }
+    // A name whose lines would not fit the task text is refused here, not at
+    // the close (a local name is checked in its editor).
+    if ((is(c, TCellType::Bobine) || is(c, TCellType::Contact)) && root != NameRoot::Local &&
+        label.size() > TGeneCode::NameRoom(source)) {
+        refuse(ladtext::NameTooLong, true);
+        if (panels_[1].contains(QLatin1String("%1"))) {
+            panels_[1] = panels_[1].arg(TGeneCode::NameRoom(source));
+            if (statusChanged)
+                statusChanged();
         }
+        return false;
+    }
+    if (is(c, TCellType::Bobine)) {
         c.BobineNom = name;
         c.sourceB = root == NameRoot::Outputs ? Tsource::SORTIE
                   : root == NameRoot::Global  ? Tsource::VAR_GLOB
                                               : Tsource::VAR_LOC;
     } else if (is(c, TCellType::Contact)) {
         c.ContactNom = name;
-        static constexpr Tsource kSources[] = {Tsource::ENTREE, Tsource::SORTIE, Tsource::VAR_LOC, Tsource::VAR_SYS,
-                                               Tsource::VAR_GLOB};
-        c.sourceC = kSources[static_cast<int>(root)];
+        c.sourceC = source;
     } else {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "ladder/ElementDialogs.h"
 #include "ladder/EditRules.h"
+#include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/LadderTexts.h"
 #include "ladder/LadderPrinting.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -67,9 +69,9 @@ void TLadderDialog::addButtons(QBoxLayout* layout, const QString& okName, const 
                                const QString& helpName, std::function<bool()> ok)
 {
     auto* row = new QHBoxLayout;
-    QPushButton* okButton = button(this, okName, QStringLiteral("OK"), 1);
-    QPushButton* cancel = button(this, cancelName, QStringLiteral("Annuler"), 2);
-    QPushButton* aide = button(this, helpName, QStringLiteral("Aide"), 3);
+    QPushButton* okButton = button(this, okName, ReadString(ladtext::OkButton), ladtext::OkButton);
+    QPushButton* cancel = button(this, cancelName, ReadString(ladtext::CancelButton), ladtext::CancelButton);
+    QPushButton* aide = button(this, helpName, ReadString(ladtext::HelpButton), ladtext::HelpButton);
     okButton->setDefault(true);
     row->addWidget(okButton);
     row->addWidget(cancel);
@@ -102,10 +104,10 @@ TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& p
     : TLadderDialog(QStringLiteral("PLCInfo"), parent), kind_(kind), nameTaken_(std::move(nameTaken))
 {
     const bool timer = kind == Kind::Timer;
-    setWindowTitle(timer ? QStringLiteral("Temporisateur") : ReadString(17));
+    setWindowTitle(ReadString(timer ? ladtext::TimerTool : ladtext::CounterTool));
     auto* layout = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout;
-    auto* nameLabel = new QLabel(QStringLiteral(" Nom:"), this);
+    auto* nameLabel = new QLabel(ReadString(ladtext::BlockName), this);
     nameLabel->setObjectName(QStringLiteral("PLCInfoSTextName"));
     initialName_ = block.name();
     PLCInfoEditName = edit(this, QStringLiteral("PLCInfoEditName"), initialName_);
@@ -124,7 +126,7 @@ TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& p
     layout->addWidget(PLCInfoRgroupValueType);
 
     auto* valueRow = new QHBoxLayout;
-    auto* valueLabel = new QLabel(QStringLiteral("Valeur:"), this);
+    auto* valueLabel = new QLabel(ReadString(ladtext::BlockValue), this);
     valueLabel->setObjectName(QStringLiteral("PLCInfoSTextValue"));
     PLCInfoEditValue = edit(this, QStringLiteral("PLCInfoEditValue"),
                             QString::number(timer ? block.TimerValue : block.CountValue));
@@ -150,11 +152,13 @@ TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& p
     units[unit]->setChecked(true);
     layout->addWidget(PLCInfoRGroupUnit);
 
-    PLCInfoRgroupType = new QGroupBox(QStringLiteral("Type de compteur"), this);
+    PLCInfoRgroupType = new QGroupBox(ReadString(ladtext::CountDirection), this);
     PLCInfoRgroupType->setObjectName(QStringLiteral("PLCInfoRgroupType"));
     auto* typeBox = new QHBoxLayout(PLCInfoRgroupType);
-    auto* up = radio(PLCInfoRgroupType, QStringLiteral("PLCInfoRgroupTypeCompteur"), QStringLiteral("Compteur"));
-    down = radio(PLCInfoRgroupType, QStringLiteral("PLCInfoRgroupTypeDecompteur"), QStringLiteral("Decompteur"));
+    auto* up = radio(PLCInfoRgroupType, QStringLiteral("PLCInfoRgroupTypeCompteur"),
+                     ReadString(ladtext::CountDirection + 1));
+    down = radio(PLCInfoRgroupType, QStringLiteral("PLCInfoRgroupTypeDecompteur"),
+                 ReadString(ladtext::CountDirection + 2));
     (block.TypeCount == TCount::Compteur ? up : down)->setChecked(true);
     typeBox->addWidget(up);
     typeBox->addWidget(down);
@@ -190,6 +194,7 @@ BlockInput TPLCInfo::input() const
     in.value = PLCInfoEditValue->text();
     in.variable = PLCInfoCboxVar->currentText();
     in.unit = units[1]->isChecked() ? 1 : units[2]->isChecked() ? 2 : 0;
+    in.nameRoom = TGeneCode::BlockNameRoom(kind_ == Kind::Timer ? TBlocType::TIMER : TBlocType::COUNTER);
     return in;
 }
 
@@ -241,16 +246,22 @@ TPLCFicheCommentaire::TPLCFicheCommentaire(const QString& networkText, const QSt
 
 QString TPLCFicheCommentaire::comment() const { return PLCFicheCommentaireEditCommentaire->text().left(255); }
 
-TPLCFicheEditLibre::TPLCFicheEditLibre(const QString& prompt, const QString& text, QWidget* parent)
+TPLCFicheEditLibre::TPLCFicheEditLibre(const QString& prompt, const QString& text, int room, QWidget* parent)
     : TLadderDialog(QStringLiteral("PLCFicheEditLibre"), parent)
 {
-    setWindowTitle(QStringLiteral("Editeur Libre"));
+    setTag(this, ladtext::FreeTextCaption);
+    setWindowTitle(ReadString(ladtext::FreeTextCaption));
     auto* layout = new QVBoxLayout(this);
     PLCFicheEditLibreEdit = promptedField(this, layout, prompt, QStringLiteral("PLCFicheEditLibreSText"),
                                           QStringLiteral("PLCFicheEditLibreEdit"), text);
     PLCFicheEditLibreEdit->setMaxLength(255);
     addButtons(layout, QStringLiteral("PLCFicheEditLibreBitbtnOK"), QStringLiteral("PLCFicheEditLibreBitbtnAnnuler"),
-               QStringLiteral("PLCFicheEditLibreBitbtnAide"), {});
+               QStringLiteral("PLCFicheEditLibreBitbtnAide"), [this, room] {
+                   const Verdict v = checkTextRoom(PLCFicheEditLibreEdit->text(), room);
+                   if (!v.ok())
+                       refuseOn(PLCFicheEditLibreEdit, v.selStart, v.selLength);
+                   return v.ok();
+               });
     PLCFicheEditLibreEdit->setFocus();
 }
 
@@ -264,7 +275,7 @@ TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* paren
     setTag(this, ladtext::GotoCaption);
     setWindowTitle(ReadString(ladtext::GotoCaption));
     auto* layout = new QVBoxLayout(this);
-    PLCFicheEditNumRes = promptedField(this, layout, QStringLiteral("Aller au Réseau Numéro:"),
+    PLCFicheEditNumRes = promptedField(this, layout, ReadString(ladtext::GotoPrompt),
                                        QStringLiteral("PLCFicheSTextRechRes"), QStringLiteral("PLCFicheEditNumRes"),
                                        QString::number(current));
     addButtons(layout, QStringLiteral("PLCFicheRechResBitbtnOK"), QStringLiteral("PLCFicheRechResBitbtnAnnuler"),
@@ -290,7 +301,8 @@ TPLCEditeurVarLocale::TPLCEditeurVarLocale(const QStringList& names, int index, 
     layout->addWidget(PLCFicheEditVarLocale);
     addButtons(layout, QStringLiteral("PLCFicheEditeurBitbtnOK"), QStringLiteral("PLCFicheEditeurBitbtnAnnuler"),
                QStringLiteral("PLCFicheEditeurBitbtnAide"), [this, names, index] {
-                   const Verdict v = checkLocalName(PLCFicheEditVarLocale->text(), names, index);
+                   const Verdict v = checkLocalName(PLCFicheEditVarLocale->text(), names, index,
+                                                    TGeneCode::NameRoom(Tsource::VAR_LOC));
                    if (!v.ok())
                        refuseOn(PLCFicheEditVarLocale, v.selStart, v.selLength);
                    return v.ok();

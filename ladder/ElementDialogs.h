@@ -3,9 +3,11 @@
 // the network comment TPLCFicheCommentaire, the free text TPLCFicheEditLibre,
 // the go-to dialog TPLCFicheChercherReseau, the local name editor
 // TPLCEditeurVarLocale and the print range TPLCFicheImpression. Each is a tool
-// window that stays on top; OK closes it only when its checks pass, otherwise
-// the offending field gets the focus with the offending characters selected
-// and the program beeps. Aide opens help context 1518 of the library's help
+// window that stays on top, its texts in the library's language; OK closes it
+// only when its checks pass, otherwise the offending field gets the focus
+// with the offending characters selected and the program beeps. A text that
+// its lines in the task text could not hold is refused here, where it is
+// typed, never later at the editor's close. Aide opens help context 1518 of the library's help
 // file. The checks themselves live in PresetInput and LadderPrinting.
 #include "ladder/PresetInput.h"
 
@@ -35,7 +37,8 @@ protected:
     static void help();
 };
 
-// TPLCInfo: a timer's or a counter's name and preset.
+// TPLCInfo: a timer's or a counter's name and preset; a name too long for
+// the block's lines in the task text is refused like a taken one.
 class TPLCInfo : public TLadderDialog {
     Q_OBJECT
 public:
@@ -79,11 +82,12 @@ public:
     QLineEdit* PLCFicheCommentaireEditCommentaire = nullptr;
 };
 
-// TPLCFicheEditLibre: the text of a free condition or action.
+// TPLCFicheEditLibre: the text of a free condition or action; OK refuses a
+// text longer than room (what its lines leave it), selecting the excess.
 class TPLCFicheEditLibre : public TLadderDialog {
     Q_OBJECT
 public:
-    TPLCFicheEditLibre(const QString& prompt, const QString& text, QWidget* parent = nullptr);
+    TPLCFicheEditLibre(const QString& prompt, const QString& text, int room, QWidget* parent = nullptr);
     QString text() const;
     QLineEdit* PLCFicheEditLibreEdit = nullptr;
 };

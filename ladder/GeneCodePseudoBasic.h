@@ -16,8 +16,10 @@
 //   nodes they are walking through; reaching one again (a loop of links, a
 //   block wired back to its input) stops the generation with code 1 instead
 //   of recursing without end. Drawings without such a loop give the same text.
-// - A line longer than 255 characters is never cut: the network it belongs to
-//   is refused with code 1.
+// - A network's comment line keeps its first 255 characters, so no comment
+//   refuses a close. Any other line longer than 255 characters is never cut
+//   (that would change the program): its network is refused with code 1, and
+//   the result names the element it came from and the line itself.
 // - A system bit is known by its name in any language of the library's texts;
 //   another name, or a local index that names no local bit, is refused at its
 //   cell with code 2.
@@ -66,8 +68,10 @@ struct TEltType {
     TBlocType TYPEBloc = TBlocType::TIMER;
     bool CUP = false;
     bool CDWN = false;
-    // Ours: the network where the name is first met, blamed for a line too long.
+    // Ours: the cell where the name is first met, blamed for a line too long.
     int32_t Network = 1;
+    int EltRow = -1;
+    int EltCol = -1;
 
     bool edge() const { return FrontM || FrontD; }
     bool coil() const { return BobineSNorm || SActionSet || SActionReset; }
@@ -80,7 +84,15 @@ struct TGeneResult {
     int Row = 0;
     int Col = 0;
     int Net = 0;
+    // Ours: for a line too long, the cell of the element it came from (grid
+    // row and column, -1 when no element is to blame) and the line itself.
+    int EltRow = -1;
+    int EltCol = -1;
+    QString Line;
 };
+
+// What happens to a generated line longer than 255 characters.
+enum class Overflow : uint8_t { Refuse, Cut };
 
 class TGeneCode {
 public:
@@ -95,6 +107,16 @@ public:
     const QByteArray& text() const { return text_; }
     const std::vector<TEltType>& table() const { return tab_; }
 
+    // The longest texts the editor lets the user give, so that every line
+    // they become fits in 255 characters wherever the diagram uses them: an
+    // action's text (written inside its If block), a condition's, the name of
+    // a contact or coil by its source (an edge image holds it three times),
+    // a timer's or counter's name.
+    static int ActionTextRoom();
+    static int ConditionTextRoom();
+    static int NameRoom(Tsource source);
+    static int BlockNameRoom(TBlocType type);
+
     // Both steps at once, as the editor's close runs them: the table (code 2
     // when refused), then the text.
     static TGeneResult generate(const TTable& table, const QStringList& locals, const TSystemBitNames& systemBits,
@@ -108,13 +130,14 @@ private:
     };
     CellName resolvedName(const TCellRecord& c) const;
     int PresenceElement(const TCellRecord& c, const QString& name) const;   // index or -1
-    void AjoutElement(const TCellRecord& c, const QString& name, int row);
+    void AjoutElement(const TCellRecord& c, const QString& name, int row, int col);
     void ModifElement(TEltType& e, const TCellRecord& c) const;
     const TEltType* coilEntry(const TCellRecord& c) const;
     bool hasSystemBit(int bit) const;
 
     // ------------------------------------------------ output
-    void line(const QString& text);
+    void line(const QString& text, Overflow overflow = Overflow::Refuse);
+    void blame(int32_t network, int row, int col);
     void lines(const QString& indent, std::initializer_list<QString> texts);
     void banner(int blanks, const char* title);
     void sectionHeader(const QString& indent, const char* title);
@@ -176,6 +199,7 @@ private:
     void ElimineNoeudSuivant(const TChemin& chemin, int numSommet);
     void JonctionBranche(TEquationBranche& a, const TEquationBranche& b);
     void append(QString& text, const QString& more);
+    void checkExpression(const QString& text);
     TChemin& node(int ident) { return chemins_[size_t(ident - 1)]; }
     const TCellRecord* gridCell(int row, int col) const;
     bool inNetwork(int row) const { return row >= firstRow_ && row <= lastRow_; }
@@ -184,6 +208,7 @@ private:
     int findBlockNode(TBlocType type, TElt elt, const QString& name) const;
 
     // ------------------------------------------------ statements (GeneStatements.cpp)
+    void blame(const TChemin& chemin) { blame(network_, chemin.LigneElt, chemin.ColonneElt); }
     void EcritureEquation(QString c, const TChemin& coil, const TEltType& elt);
     void EcritureAction(const QString& c, const TCellRecord& cell);
     void EcritureCondition(const TChemin& chemin);
@@ -204,7 +229,13 @@ private:
     QByteArray text_;
     TGeneResult result_;
     bool stopped_ = false;              // nothing more is written
-    int32_t blame_ = 1;                 // network refused for a line too long
+    struct Blamed {
+        int32_t network = 1;
+        int row = -1;
+        int col = -1;
+    };
+    Blamed blame_;                      // where a line too long comes from
+    Blamed expressionOf_;               // the element whose input expression is being built
 
     // the network being generated
     int32_t network_ = 0;

@@ -68,9 +68,13 @@ void TGeneCode::GeneEquation()
     network_ = 0;
 }
 
+// The comment line keeps its first 255 characters: a comment changes nothing
+// in the program, so it never refuses a close.
 void TGeneCode::GeneCommentaire(int32_t network, const QString& texte)
 {
-    lines(E, {QStringLiteral("'"), QStringLiteral("'") + texte, QStringLiteral("'")});
+    line(E + QStringLiteral("'"));
+    line(E + QStringLiteral("'") + texte, Overflow::Cut);
+    line(E + QStringLiteral("'"));
     line(QStringLiteral("Label") + QString::number(network) + QStringLiteral(":"));
 }
 
@@ -194,9 +198,20 @@ bool TGeneCode::search(int row, int col, TDirection direction, int source)
 // ---------------------------------------------------------------- expression
 void TGeneCode::append(QString& text, const QString& more)
 {
-    if (text.size() + more.size() > kMaxText)
-        refuse(genecode::NoExpression);   // cutting it would change the logic
     text += more;
+    checkExpression(text);
+}
+
+// An expression longer than 255 characters is refused (cutting it would
+// change the logic), blamed on the element whose input it is.
+void TGeneCode::checkExpression(const QString& text)
+{
+    if (text.size() <= kMaxText || result_.Refuse)
+        return;
+    refuse(genecode::NoExpression);
+    result_.EltRow = expressionOf_.row;
+    result_.EltCol = expressionOf_.col;
+    result_.Line = text;
 }
 
 QString TGeneCode::AjoutTexte(const TChemin& chemin) const
@@ -230,15 +245,16 @@ QString TGeneCode::nodeText(int ident)
     if (c.CellType == TCellType::Contact)
         return AjoutTexte(p);
     if (isCondition(c)) {
+        blame(p);
         EcritureCondition(p);
         return QStringLiteral("Condition") + QString::number(p.NumExtra) + "~";
     }
     if (isBlockCell(c, TBlocType::TIMER, TElt::HR)) {
-        EquationTimer(p);
+        EquationTimer(p);   // blames the block once its input is read
         return c.BlocTypeRecord.TimerName + "TO~";
     }
     if (isBlockCell(c, TBlocType::COUNTER, TElt::HR)) {
-        EquationCounter(p);
+        EquationCounter(p);   // blames the block once its inputs are read
         return c.BlocTypeRecord.CounterName + "CO~";
     }
     return QString();
@@ -294,10 +310,8 @@ void TGeneCode::JonctionBranche(TEquationBranche& a, const TEquationBranche& b)
     const QString& t = a.Text;
     const bool oneGroup = t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')) &&
                           t.indexOf(QLatin1Char('('), 1) < 0;
-    QString joined = oneGroup ? t.left(t.size() - 1) + " Or " + b.Text + ")" : "(" + t + " Or " + b.Text + ")";
-    if (joined.size() > kMaxText)
-        refuse(genecode::NoExpression);
-    a.Text = joined;
+    a.Text = oneGroup ? t.left(t.size() - 1) + " Or " + b.Text + ")" : "(" + t + " Or " + b.Text + ")";
+    checkExpression(a.Text);
 }
 
 // Merges the branches whose last nodes share the first one's first
@@ -340,6 +354,8 @@ void TGeneCode::RechercheEquation(int X, QString& text, int& lastNode)
         return;
     }
     inEquation_[size_t(X)] = true;
+    const Blamed outer = expressionOf_;
+    expressionOf_ = {network_, node(X).LigneElt, node(X).ColonneElt};
     std::vector<TEquationBranche> branches;
     const std::vector<int> predecessors = node(X).precedents;
     for (int p : predecessors) {
@@ -357,6 +373,7 @@ void TGeneCode::RechercheEquation(int X, QString& text, int& lastNode)
         changed = ReconstitutionBranche(branches);
     }
     inEquation_[size_t(X)] = false;
+    expressionOf_ = outer;
     if (result_.Refuse) {
         result_.Code = genecode::NoExpression;   // whatever stopped it inside
         return;
@@ -393,6 +410,7 @@ void TGeneCode::DeterminationEquation()
                 refuse(genecode::CoilsDiffer);
                 return;
             }
+        blame(*it);
         if (it->Elt.CellType == TCellType::Bobine) {
             if (const TEltType* entry = coilEntry(it->Elt))
                 EcritureEquation(text, *it, *entry);

@@ -27,6 +27,46 @@ QString presetSeconds(const TBlocTypeRecord& b)
 }
 } // namespace
 
+// ---------------------------------------------------------------- room
+namespace {
+constexpr int kMaxLine = 255;
+// The fixed characters of the longest line a name of each kind goes into,
+// and how many times the name stands in it.
+struct LineShape {
+    int fixed;
+    int names;
+    int room() const { return (kMaxLine - fixed) / names; }
+};
+// 4 blanks, N "IPE~=" N "ICrt~ And (Not " N "ILst~)": an input's, an output's
+// or a global bit's edge acquisition (outputs and global bits alike).
+constexpr LineShape kEdgeAcquisition{4 + 5 + 15 + 6, 3};
+// 2 blanks, N "LPE~=Not " N "LLst~ And " N "LCrt~": a local bit's edge
+// after its coil.
+constexpr LineShape kCoilEdge{2 + 1 + 8 + 1 + 9 + 1 + 4, 3};
+// 6 blanks, T "TVal!=" T "TPST!-TIME!": a timer's remaining time.
+constexpr LineShape kTimerRunning{6 + 6 + 11, 2};
+// 4 blanks, "If (" K "CLst~=0) And (" K "CCrt~=1) Then": a counter's count
+// step under its reset.
+constexpr LineShape kCounterStep{4 + 4 + 14 + 13, 2};
+} // namespace
+
+int TGeneCode::ActionTextRoom() { return kMaxLine - int(EE.size()); }
+int TGeneCode::ConditionTextRoom() { return kMaxLine - int((E + "If (").size()) - int(QStringLiteral(") Then").size()); }
+
+int TGeneCode::NameRoom(Tsource source)
+{
+    switch (source) {
+    case Tsource::VAR_LOC: return kCoilEdge.room();
+    case Tsource::VAR_SYS: return kMaxLine;
+    default: return kEdgeAcquisition.room();
+    }
+}
+
+int TGeneCode::BlockNameRoom(TBlocType type)
+{
+    return type == TBlocType::TIMER ? kTimerRunning.room() : kCounterStep.room();
+}
+
 // ---------------------------------------------------------------- coils
 void TGeneCode::EcritureEquation(QString c, const TChemin& coil, const TEltType& elt)
 {
@@ -138,6 +178,7 @@ void TGeneCode::EquationTimer(const TChemin& output)
     leaveBlock();
     if (!blockRuns(IN))
         return;
+    blame(output);
     const QString P = presetSeconds(b);
     auto running = [&](const QString& F) {
         line(E + F + "If TIME!>=" + T + "TPST! Then");
@@ -173,6 +214,7 @@ void TGeneCode::EquationCounter(const TChemin& output)
     leaveBlock();
     if (!blockRuns(CNT))
         return;
+    blame(output);
     const bool down = b.TypeCount == TCount::Decompteur;
     const QString P = b.CounterVar.isEmpty() ? QString::number(b.CountValue) : b.CounterVar;
     const QString Z = down ? K + "&=" + P : K + "&=0";

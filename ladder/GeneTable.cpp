@@ -155,11 +155,13 @@ void TGeneCode::ModifElement(TEltType& e, const TCellRecord& c) const
     }
 }
 
-void TGeneCode::AjoutElement(const TCellRecord& c, const QString& name, int row)
+void TGeneCode::AjoutElement(const TCellRecord& c, const QString& name, int row, int col)
 {
     TEltType e;
     e.Name = name;
     e.Network = networkOfRow(row);
+    e.EltRow = row;
+    e.EltCol = col;
     if (c.CellType == TCellType::Bloc) {
         const TBlocTypeRecord& b = c.BlocTypeRecord;
         e.Bloc = true;
@@ -186,7 +188,7 @@ bool TGeneCode::RealisationTableau(int& Row, int& Col)
                 if (at >= 0)
                     ModifElement(tab_[size_t(at)], c);
                 else
-                    AjoutElement(c, name, r);
+                    AjoutElement(c, name, r, col);
                 continue;
             }
             if (c.CellType != TCellType::Contact && c.CellType != TCellType::Bobine)
@@ -201,7 +203,7 @@ bool TGeneCode::RealisationTableau(int& Row, int& Col)
             if (at >= 0)
                 ModifElement(tab_[size_t(at)], c);
             else
-                AjoutElement(c, name.name, r);
+                AjoutElement(c, name.name, r, col);
         }
     }
     return false;
@@ -229,19 +231,27 @@ void TGeneCode::refuse(int code)
         return;
     result_.Refuse = true;
     result_.Code = code;
-    result_.Net = network_ > 0 ? network_ : blame_;
+    result_.Net = network_ > 0 ? network_ : blame_.network;
     stopped_ = true;
 }
 
-void TGeneCode::line(const QString& text)
+void TGeneCode::blame(int32_t network, int row, int col)
+{
+    blame_ = {network, row, col};
+}
+
+void TGeneCode::line(const QString& text, Overflow overflow)
 {
     if (stopped_)
         return;
-    if (text.size() > kMaxLine) {
+    if (text.size() > kMaxLine && overflow == Overflow::Refuse) {
         refuse(genecode::NoExpression);
+        result_.EltRow = blame_.row;
+        result_.EltCol = blame_.col;
+        result_.Line = text;
         return;
     }
-    text_ += encode1252(text);
+    text_ += encode1252(text.left(kMaxLine));
     text_ += "\r\n";
 }
 
@@ -276,7 +286,7 @@ void TGeneCode::section(const char* title, bool always, Pick pick, Write write)
     for (const TEltType& e : tab_) {
         if (!pick(e))
             continue;
-        blame_ = e.Network;
+        blame(e.Network, e.EltRow, e.EltCol);
         if (!headed) {
             sectionHeader(I, title);
             headed = true;
@@ -534,7 +544,7 @@ void TGeneCode::GeneMiseAJourTemps()
 {
     for (const TEltType& e : tab_)
         if (block(e, TBlocType::TIMER) || bit(e, Tsource::VAR_SYS)) {
-            blame_ = e.Network;
+            blame(e.Network, e.EltRow, e.EltCol);
             lines(I, {QStringLiteral("'"), QStringLiteral("TIME!=TIMER")});
             return;
         }

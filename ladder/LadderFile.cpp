@@ -21,6 +21,10 @@ constexpr int kShrinkBlock = 65536;    // compression takes the file in pieces o
 const QString kLadderSection = QStringLiteral("Ladder");
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A task path as messages show it: the folders joined by '/' however the
+// path was stored.
+QString shownPath(const QString& taskPath) { return normalizeSeparators(taskPath); }
+
 QString withExtension(const QString& taskPath, const char* extension)
 {
     return resolvePath(normalizeSeparators(taskPath) + QLatin1String(extension));
@@ -283,7 +287,7 @@ bool headerRowIsWhole(const TLigne& row, int rowIndex, QString* why)
 {
     for (int col = 2; col < kColumns; ++col)
         if (!row.Colonne[col].isHeader())
-            return fail(why, QStringLiteral("the header row %1 has no header cell in column %2").arg(rowIndex).arg(col));
+            return fail(why, ladderReason(185, "the header row %1 has no header cell in column %2").arg(rowIndex).arg(col));
     return true;
 }
 } // namespace
@@ -298,14 +302,14 @@ bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QS
         return fail(why, text);
     };
     if (bytes.size() < kNamesSize)
-        return failed(QStringLiteral("the file ends inside the local names"));
+        return failed(ladderReason(182, "the file ends inside the local names"));
     for (int i = 0; i < kLocalNames; ++i)
         names << decodePString(bytes.constData() + i * kNameBlock, 255);
     const qsizetype rowBytes = bytes.size() - kNamesSize;
     if (rowBytes % kRowSize != 0)
-        return failed(QStringLiteral("the file ends inside row %1").arg(rowBytes / kRowSize));
+        return failed(ladderReason(183, "the file ends inside row %1").arg(rowBytes / kRowSize));
     if (rowBytes / kRowSize > qsizetype(kMaxNetworks) * kRowsPerNetwork)
-        return failed(QStringLiteral("more than %1 networks").arg(kMaxNetworks));
+        return failed(ladderReason(184, "more than %1 networks").arg(kMaxNetworks));
     int32_t network = 1;
     const int rows = int(rowBytes / kRowSize);
     for (int r = 0; r < rows; ++r) {
@@ -316,7 +320,7 @@ bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QS
             const auto c = TCellRecord::fromBytes(bytes.constData() + kNamesSize + qsizetype(r) * kRowSize +
                                                       col * cell::kSize, &cellWhy);
             if (!c)
-                return failed(QStringLiteral("row %1, column %2: %3").arg(r).arg(col).arg(cellWhy));
+                return failed(ladderReason(181, "row %1, column %2: %3").arg(r).arg(col).arg(cellWhy));
             row.Colonne[col] = *c;
         }
         if (row.isHeader()) {
@@ -342,15 +346,22 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::LoadFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".La_ : ") + QString::number(code) +
-                  keptLine(kept));
+        showError(ReadString(ladtext::LoadFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".La_ : ") +
+                  QString::number(code) + QStringLiteral(" (") + ReadString(uint16_t(ladtext::ZipReason + code)) +
+                  QLatin1Char(')') + keptLine(kept));
         return false;
     }
     QByteArray bytes;
     QString why;
-    if (!readWholeFile(ladPath(taskPath), bytes, &why) || !readLadBytes(bytes, table, names, &why)) {
+    bool read = readWholeFile(ladPath(taskPath), bytes, &why);
+    if (!read)
+        why = ladderReason(ladtext::Unreadable, "the file cannot be read");   // in the library's language
+    else
+        read = readLadBytes(bytes, table, names, &why);
+    if (!read) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad : ") + why + keptLine(kept));
+        showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
+                  keptLine(kept));
         return false;
     }
     return true;
@@ -361,7 +372,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
     const QString lad = ladPath(taskPath);
     QString error;
     if (!writeFileAtomic(lad, ladBytes(table, names), &error)) {
-        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
                   ReadString(ladtext::StoredKept));
         return false;
     }
@@ -379,7 +390,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
             QFile::remove(backup);
             QFile::rename(la, backup);
         }
-        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + taskPath + QStringLiteral(".Lad"));
+        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad"));
         return false;
     }
     SetProgressBar(100);

@@ -1,5 +1,6 @@
 #include "ladder/LadderForm.h"
 #include "ladder/EditRules.h"
+#include "ladder/GeneReport.h"
 #include "ladder/NamesTree.h"
 #include "ladder/LadderLibrary.h"
 #include "ladder/LadderPaint.h"
@@ -35,6 +36,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr uint32_t kSilver = 0x00C0C0C0;
+constexpr int kNamesTreeWidth = 120;
 
 THostContext* host()
 {
@@ -188,7 +190,7 @@ void TPLCMAIN::BuildMenus()
     item(LadderPLCPopMenuplantravail, "Copier1", 44, QKeySequence(Qt::CTRL | Qt::Key_C));
     item(LadderPLCPopMenuplantravail, "Coller1", 45, QKeySequence(Qt::CTRL | Qt::Key_V));
     LadderPLCPopMenutreeview = menu(this, "LadderPLCPopMenutreeview", 0);
-    item(LadderPLCPopMenutreeview, "Renommer1", 0);
+    item(LadderPLCPopMenutreeview, "Renommer1", ladtext::Rename);
 }
 
 void TPLCMAIN::BuildToolBars()
@@ -238,14 +240,25 @@ void TPLCMAIN::BuildGrid()
     auto* palette = new QWidget(central);
     palette_ = palette;
     palette->setObjectName(QStringLiteral("LadderPLCCoolbarOutil"));
-    auto* paletteLayout = new QVBoxLayout(palette);
+    // Two columns of bars, eight tools each (the cursor and links, the
+    // contacts; the coils, the blocks, the free texts), so that every tool
+    // shows at the window's smallest height.
+    auto* paletteLayout = new QHBoxLayout(palette);
     paletteLayout->setContentsMargins(0, 0, 0, 0);
-    LadderPLCToolbarLien = paletteBar(palette, paletteLayout, "LadderPLCToolbarLien");
-    LadderPLCToolbarContact = paletteBar(palette, paletteLayout, "LadderPLCToolbarContact");
-    LadderPLCToolbarBobine = paletteBar(palette, paletteLayout, "LadderPLCToolbarBobine");
-    LadderPLCToolbarBloc = paletteBar(palette, paletteLayout, "LadderPLCToolbarBloc");
-    LadderPLCToolbarExtra = paletteBar(palette, paletteLayout, "LadderPLCToolbarExtra");
-    paletteLayout->addStretch(1);
+    paletteLayout->setSpacing(0);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (QVBoxLayout* column : {left, right}) {
+        column->setSpacing(0);
+        paletteLayout->addLayout(column);
+    }
+    LadderPLCToolbarLien = paletteBar(palette, left, "LadderPLCToolbarLien");
+    LadderPLCToolbarContact = paletteBar(palette, left, "LadderPLCToolbarContact");
+    LadderPLCToolbarBobine = paletteBar(palette, right, "LadderPLCToolbarBobine");
+    LadderPLCToolbarBloc = paletteBar(palette, right, "LadderPLCToolbarBloc");
+    LadderPLCToolbarExtra = paletteBar(palette, right, "LadderPLCToolbarExtra");
+    left->addStretch(1);
+    right->addStretch(1);
     layout->addWidget(palette);
 
     LadderPLCTreeviewName = new QTreeWidget(central);
@@ -257,6 +270,11 @@ void TPLCMAIN::BuildGrid()
     LadderPLCTreeviewName->setContextMenuPolicy(Qt::CustomContextMenu);
     LadderPLCTreeviewName->setVisible(false);
     LadderPLCTreeviewName->setEnabled(false);
+    // About the palette's width, which it replaces: the grid keeps its
+    // columns wide enough for the labels, and a long name scrolls in the tree.
+    LadderPLCTreeviewName->setFixedWidth(kNamesTreeWidth);
+    LadderPLCTreeviewName->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    LadderPLCTreeviewName->header()->setStretchLastSection(false);
     layout->addWidget(LadderPLCTreeviewName);
 
     LadderPLCDgridplantravail = new QTableView(central);
@@ -457,13 +475,19 @@ QString TPLCMAIN::TaskTextFile() const
     return resolvePath(normalizeSeparators(LadderState().TaskPath) + QStringLiteral(".tsk"));
 }
 
+// The question after a refusal says that closing empties the task's text;
+// No, the default, keeps the editor open and the text as it was.
 bool TPLCMAIN::AskCloseAnyway(const QString& text)
 {
     beep();
     return showMessage(text + kCrLf + ReadString(ladtext::CloseAnyway), windowTitle(),
-                       MessageStyle::YesNo | MessageStyle::IconWarning) == MessageResult::Yes;
+                       MessageStyle::YesNo | MessageStyle::IconWarning | MessageStyle::DefaultSecond) ==
+           MessageResult::Yes;
 }
 
+// A refused generation writes nothing: the task's text file keeps what the
+// last good close wrote until the user agrees to close anyway, which empties
+// the task (the file goes, and the main window reads no text back).
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
     TLadderState& s = LadderState();
@@ -477,16 +501,15 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     const TGeneResult r = TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &text, &textStarted);
     const QString tsk = TaskTextFile();
     QString error;
-    if (textStarted && !writeFileAtomic(tsk, text, &error)) {
-        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf + error);
-        if (!Refuse)
-            QFile::remove(tsk);
+    if (r.Refuse) {
+        ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
+        Refuse = !AskCloseAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+    } else if (!writeFileAtomic(tsk, text, &error)) {
+        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf +
+                                 error);
+    } else {
         return;
     }
-    if (!r.Refuse)
-        return;
-    ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
-    Refuse = !AskCloseAnyway(ReadString(uint16_t(ladtext::GenerationError + r.Code)));
     if (!Refuse)
         QFile::remove(tsk);
 }

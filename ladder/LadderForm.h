@@ -16,6 +16,9 @@
 //   keeps the window open (the stored diagram of the previous save is kept).
 // - The [Ladder] entry goes to the project file the window was opened with.
 // - A task text that cannot be written is reported like a generation error.
+// - A refused generation writes nothing: the task's text file keeps what the
+//   last good close wrote until the user agrees to empty it (No is the
+//   question's default).
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/LadderFile.h"
 #include "ladder/LadderModel.h"

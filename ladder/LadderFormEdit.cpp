@@ -331,9 +331,9 @@ void TPLCMAIN::LadderPLCDgridplantravailDblClick(int col, int row)
         break;
     }
     case TCellType::Extra: {
-        TPLCFicheEditLibre dialog(ReadString(c.ExtraType == TExtraType::Condition ? ladtext::ConditionPrompt
-                                                                                  : ladtext::ActionPrompt),
-                                  c.TextExtra, this);
+        const bool condition = c.ExtraType == TExtraType::Condition;
+        TPLCFicheEditLibre dialog(ReadString(condition ? ladtext::ConditionPrompt : ladtext::ActionPrompt), c.TextExtra,
+                                  condition ? TGeneCode::ConditionTextRoom() : TGeneCode::ActionTextRoom(), this);
         if (dialog.exec() == QDialog::Accepted)
             Editor->setExtraText(col, row, dialog.text());
         break;

@@ -1,6 +1,7 @@
 #include "ladder/LadderModel.h"
 #include "model/codec/ByteIO.h"
 #include "model/codec/PString.h"
+#include "model/services/Language.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool getEnum(const char* image, int offset, uint8_t last, E& value, const char* 
     const uint8_t raw = uint8_t(image[offset]);
     if (raw > last) {
         if (why)
-            *why = QStringLiteral("%1 is %2 at byte %3 of the cell").arg(QLatin1String(field)).arg(raw).arg(offset);
+            *why = ladderReason(180, "%1 is %2 at byte %3 of the cell").arg(QLatin1String(field)).arg(raw).arg(offset);
         return false;
     }
     value = E(raw);
@@ -418,23 +419,29 @@ void clearStoredSelection(TTable& table)
         }
 }
 
+QString ladderReason(uint16_t number, const char* english)
+{
+    const QString text = ReadString(number);
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
 QString checkNetworks(const TTable& table)
 {
     const int rows = table.rowCount();
     if (rows == 0)
-        return QStringLiteral("the diagram has no network");
+        return ladderReason(186, "the diagram has no network");
     if (rows % kRowsPerNetwork != 0)
-        return QStringLiteral("%1 rows do not make whole networks of %2").arg(rows).arg(kRowsPerNetwork);
+        return ladderReason(187, "%1 rows do not make whole networks of %2").arg(rows).arg(kRowsPerNetwork);
     if (rows / kRowsPerNetwork > kMaxNetworks)
-        return QStringLiteral("%1 networks, more than %2").arg(rows / kRowsPerNetwork).arg(kMaxNetworks);
+        return ladderReason(188, "%1 networks, more than %2").arg(rows / kRowsPerNetwork).arg(kMaxNetworks);
     int index = 0;
     for (const TLigne* r = table.FirstRow; r; r = r->LigneSuivante, ++index) {
         const bool header = index % kRowsPerNetwork == 0;
         if (r->isHeader() != header)
-            return header ? QStringLiteral("row %1 should be a network header").arg(index)
-                          : QStringLiteral("row %1 is a header inside a network").arg(index);
+            return header ? ladderReason(189, "row %1 should be a network header").arg(index)
+                          : ladderReason(190, "row %1 is a header inside a network").arg(index);
         if (header && r->Colonne[1].NumeroReseau != networkOfRow(index))
-            return QStringLiteral("the header at row %1 is numbered %2").arg(index).arg(r->Colonne[1].NumeroReseau);
+            return ladderReason(191, "the header at row %1 is numbered %2").arg(index).arg(r->Colonne[1].NumeroReseau);
     }
     return {};
 }

@@ -255,6 +255,11 @@ void clearStoredSelection(TTable& table);
 // at least 1 and at most 50 networks.
 QString checkNetworks(const TTable& table);
 
+// A reason a diagram file is refused: the library's language text of that
+// number (with its %1, %2... filled in by the caller), or the English wording
+// given when no language file is at hand (a program or test without one).
+QString ladderReason(uint16_t number, const char* english);
+
 // ---------------------------------------------------------------- local names
 // The 64 default local names: prefix (text 95) followed by 0 to 63.
 QStringList defaultLocalNames(const QString& prefix);

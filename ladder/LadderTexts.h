@@ -1,9 +1,18 @@
 #pragma once
 // Numbers of the ladder library's texts in its language file Str/KRDLAD.STR.
+#include "platform/HelpContexts.h"
 #include <cstdint>
 
 namespace ladtext {
+inline constexpr uint16_t OkButton = 1;              // the dialogs' buttons
+inline constexpr uint16_t CancelButton = 2;
+inline constexpr uint16_t HelpButton = 3;
 inline constexpr uint16_t Ready = 4;                 // status panel 0: the cursor tool (4 to 17: the tools)
+inline constexpr uint16_t LinkTool = 5;
+inline constexpr uint16_t ContactTool = 8;           // + the contact's kind (NO, NF, FP, FN)
+inline constexpr uint16_t CoilTool = 12;             // + the coil's kind (normal, inverted, set, reset)
+inline constexpr uint16_t TimerTool = 16;
+inline constexpr uint16_t CounterTool = 17;
 inline constexpr uint16_t Caption = 26;              // "Langage LADDER"
 inline constexpr uint16_t InitBit = 59;              // the three system bits
 inline constexpr uint16_t HalfSecondClock = 60;
@@ -19,6 +28,19 @@ inline constexpr uint16_t KeptAs = 161;              // + the names the unreadab
 inline constexpr uint16_t Damaged = 162;             // + name + ".Lad : " + what is wrong
 inline constexpr uint16_t TextNotWritten = 163;      // + the task text file's name
 inline constexpr uint16_t StoredKept = 164;          // the stored diagram is kept as it was
+inline constexpr uint16_t RefusedNetwork = 165;      // "Network %1": where a refused generation stopped
+inline constexpr uint16_t RefusedElement = 166;      // network %1, element %2, row %3 of the network, column %4
+inline constexpr uint16_t LineTooLong = 167;         // a generated line of %1 characters, before the line
+inline constexpr uint16_t FreeTextCaption = 171;     // the free text dialog
+inline constexpr uint16_t BlockName = 172;           // the block dialog's labels
+inline constexpr uint16_t BlockValue = 173;
+inline constexpr uint16_t CountDirection = 174;      // + 1 up, + 2 down
+inline constexpr uint16_t GotoPrompt = 177;
+inline constexpr uint16_t Rename = 178;              // the names tree's menu
+inline constexpr uint16_t NameTooLong = 179;         // status panel 1: %1 the longest name
+// 180 to 191: why a working file is refused (ladderReason, LadderModel.h).
+inline constexpr uint16_t Unreadable = 192;          // a file that cannot be read
+inline constexpr uint16_t ZipReason = 193;           // + the transfer's code 2 to 6: why a stored file is refused
 // The editing, names, dialogs and printing.
 inline constexpr uint16_t CoilNotHere = 46;
 inline constexpr uint16_t ContactNotHere = 47;
@@ -54,5 +76,5 @@ inline constexpr uint16_t ConditionPrompt = 146;
 inline constexpr uint16_t ActionPrompt = 147;
 inline constexpr uint16_t DeleteNetworkQuestion = 156;
 inline constexpr uint16_t HelpFile = 2000;
-inline constexpr int HelpContext = 1518;
+inline constexpr int HelpContext = helpctx::Ladder;
 } // namespace ladtext

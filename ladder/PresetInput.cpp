@@ -74,6 +74,8 @@ Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)
 {
     if (in.name.isEmpty())
         return refuseOn(PresetField::Name);
+    if (Verdict v = checkTextRoom(in.name, in.nameRoom); !v.ok())
+        return v;
     if (in.name != in.initialName && nameTaken && nameTaken(in.name))
         return refuseOn(PresetField::Name, 0, in.name.size());
     if (in.kind == PresetKind::Variable && in.variable.isEmpty())
@@ -117,7 +119,12 @@ QString timerUnitText(int unit)
     return unit == 0 ? QStringLiteral("ms") : unit == 1 ? QStringLiteral("s") : QStringLiteral("mn");
 }
 
-Verdict checkLocalName(const QString& name, const QStringList& names, int index)
+Verdict checkTextRoom(const QString& text, int room)
+{
+    return text.size() > room ? refuseOn(PresetField::Name, room, int(text.size()) - room) : Verdict{};
+}
+
+Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room)
 {
     for (int i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
@@ -128,5 +135,5 @@ Verdict checkLocalName(const QString& name, const QStringList& names, int index)
     for (int i = 0; i < names.size(); ++i)
         if (i != index && names[i] == name)
             return refuseOn(PresetField::Name, 0, name.size());
-    return {};
+    return checkTextRoom(name, room);
 }

@@ -42,6 +42,7 @@ struct BlockInput {
     QString value;                 // the value field
     QString variable;              // the chosen preset variable
     int unit = 0;                  // timer: 0 ms, 1 s, 2 mn
+    int nameRoom = 255;            // the longest name whose lines fit the task text
 };
 
 // The checks of the block dialog's OK, in order; nameTaken tells whether
@@ -54,5 +55,10 @@ int32_t timerPreset(const QString& value);
 QString timerUnitText(int unit);
 
 // A local name: a letter or "_" first, then letters, digits or "_"; unique
-// among the 64 names except its own index (case counts).
-Verdict checkLocalName(const QString& name, const QStringList& names, int index);
+// among the 64 names except its own index (case counts); at most room
+// characters.
+Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room = 255);
+
+// A text longer than room characters (the room its generated lines leave
+// it): refused with the characters beyond selected.
+Verdict checkTextRoom(const QString& text, int room);

@@ -1,11 +1,21 @@
 #include "platform/HelpService.h"
+#include "model/services/Language.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
-#include <QDesktopServices>
+#include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
+
+// Texts of the help window in the program's language file.
+enum : uint16_t { kTextBack = 2001, kTextForward = 2002, kTextContents = 2003, kTextCaption = 2004, kTextNoHelp = 2005 };
 
 std::function<void(const HelpRequest&)>& handler()
 {
@@ -19,11 +29,96 @@ QString baseName(const QString& file)
     return QFileInfo(normalizeSeparators(file)).completeBaseName();
 }
 
+QString helpFolder(const QString& file)
+{
+    return programFolder() + QStringLiteral("/Help/") + baseName(file) + QLatin1Char('/');
+}
+
+// The help window: the page in a text browser, and above it Back, Forward
+// and Contents (the index page of the help file the page belongs to).
+class THelpWindow : public QWidget {
+public:
+    THelpWindow()
+    {
+        setObjectName(QStringLiteral("HelpWindow"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(640, 560);
+        auto* layout = new QVBoxLayout(this);
+        auto* bar = new QHBoxLayout;
+        back_ = button("HelpBack", QStyle::SP_ArrowBack, kTextBack);
+        forward_ = button("HelpForward", QStyle::SP_ArrowForward, kTextForward);
+        index_ = button("HelpIndex", QStyle::SP_FileDialogContentsView, kTextContents);
+        for (QToolButton* b : {back_, forward_, index_})
+            bar->addWidget(b);
+        bar->addStretch();
+        layout->addLayout(bar);
+        browser_ = new QTextBrowser(this);
+        browser_->setObjectName(QStringLiteral("HelpBrowser"));
+        layout->addWidget(browser_);
+        back_->setEnabled(false);
+        forward_->setEnabled(false);
+        connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+        connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+        connect(index_, &QToolButton::clicked, this, [this] {
+            if (!indexPage_.isEmpty())
+                browser_->setSource(QUrl::fromLocalFile(indexPage_));
+        });
+        connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
+        connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+        connect(browser_, &QTextBrowser::sourceChanged, this, [this] { showTitle(); });
+    }
+
+    void show(const QString& page, const QString& index, const QString& folder)
+    {
+        indexPage_ = index;
+        index_->setEnabled(!index.isEmpty());
+        if (page.isEmpty())
+            browser_->setPlainText(ReadString(kTextNoHelp) + QLatin1Char(' ') + folder);
+        else
+            browser_->setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+        showTitle();
+        QWidget::show();
+        raise();
+        activateWindow();
+    }
+
+private:
+    QToolButton* button(const char* name, QStyle::StandardPixmap icon, uint16_t text)
+    {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setText(ReadString(text));
+        b->setToolTip(b->text());
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return b;
+    }
+
+    void showTitle()
+    {
+        const QString caption = ReadString(kTextCaption);
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? caption : caption.isEmpty() ? title : caption + QStringLiteral(" - ") + title);
+    }
+
+    QTextBrowser* browser_ = nullptr;
+    QToolButton* back_ = nullptr;
+    QToolButton* forward_ = nullptr;
+    QToolButton* index_ = nullptr;
+    QString indexPage_;   // the index page of the help file shown
+};
+
+QPointer<THelpWindow>& helpWindow()
+{
+    static QPointer<THelpWindow> window;
+    return window;
+}
+
 } // namespace
 
 QString helpPage(const QString& file, int context)
 {
-    const QString folder = programFolder() + QStringLiteral("/Help/") + baseName(file) + QLatin1Char('/');
+    const QString folder = helpFolder(file);
     const QString page = resolvePath(folder + QString::number(context) + QStringLiteral(".html"));
     if (fileExists(page))
         return page;
@@ -37,9 +132,18 @@ void showHelp(const QString& file, int context)
         handler()(HelpRequest{file, context});
         return;
     }
-    const QString page = helpPage(file, context);
-    if (!page.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;   // no windows in this program
+    const QString index = resolvePath(helpFolder(file) + QStringLiteral("index.html"));
+    if (!helpWindow())
+        helpWindow() = new THelpWindow;
+    helpWindow()->show(helpPage(file, context), fileExists(index) ? index : QString(),
+                       helpFolder(file));
+}
+
+QWidget* openHelpWindow()
+{
+    return helpWindow();
 }
 
 void setHelpHandler(std::function<void(const HelpRequest&)> h)

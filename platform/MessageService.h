@@ -9,7 +9,7 @@
 
 namespace MessageStyle {
 enum : int { Ok = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4, IconError = 16, IconQuestion = 32,
-             IconWarning = 48, IconInformation = 64 };
+             IconWarning = 48, IconInformation = 64, DefaultSecond = 256 };   // the second button is the default
 }
 namespace MessageResult {
 enum : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };

@@ -1,4 +1,5 @@
 #include "model/dialogs/CardDialog.h"
+#include "platform/HelpContexts.h"
 
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 1513;
+constexpr int kHelpContext = helpctx::CardDialog;
 constexpr int kNameLength = 255;
 constexpr int kFirstModelText = 241;
 

@@ -1,4 +1,5 @@
 #include "model/dialogs/ConstDialog.h"
+#include "platform/HelpContexts.h"
 #include "model/codec/ByteIO.h"
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
@@ -27,7 +28,7 @@ std::optional<double> readableReal(const QString& text)
 } // namespace
 
 TConstDialog::TConstDialog(QWidget* parent)
-    : TValueDialog(parent, "ConstDialog", 109, QStringLiteral("Constantes"), {289, 155}, 1514)
+    : TValueDialog(parent, "ConstDialog", 109, QStringLiteral("Constantes"), {289, 155}, helpctx::ConstDialog)
 {
     addName(177, 255);
     addType(kConstTypeCount, 177);

@@ -1,4 +1,5 @@
 #include "model/dialogs/TaskDialog.h"
+#include "platform/HelpContexts.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
@@ -15,7 +16,7 @@
 #include <QPushButton>
 
 TTaskDialog::TTaskDialog(QWidget* parent)
-    : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, 1516)
+    : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, helpctx::TaskDialog)
 {
     addName(105, 8);
     InfoEdit = control<QLineEdit>("InfoEdit", 0, {104, 128, 189, 21});

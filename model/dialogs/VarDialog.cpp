@@ -1,4 +1,5 @@
 #include "model/dialogs/VarDialog.h"
+#include "platform/HelpContexts.h"
 #include "model/project/ConstList.h"
 #include "model/host/Libraries.h"
 #include "model/project/ListSupport.h"
@@ -23,7 +24,7 @@ bool inRange(const QString& text, int low, int high)
 } // namespace
 
 TVarDialog::TVarDialog(QWidget* parent)
-    : TValueDialog(parent, "VarDialog", 114, QStringLiteral("Variables"), {285, 194}, 1515)
+    : TValueDialog(parent, "VarDialog", 114, QStringLiteral("Variables"), {285, 194}, helpctx::VarDialog)
 {
     addName(173, 255);
     addType(kVarTypeCount, 173);

@@ -59,6 +59,8 @@ int showBox(const QString& text, const QString& caption, int style)
     if (!isWidgetApplication())
         return defaultMessageAnswer(style);
     QMessageBox box(iconOf(style), caption, text, buttonsOf(style), QApplication::activeWindow());
+    if (style & MessageStyle::DefaultSecond)
+        box.setDefaultButton((style & 0x0F) == MessageStyle::OkCancel ? QMessageBox::Cancel : QMessageBox::No);
     box.exec();
     return resultOf(box.standardButton(box.clickedButton()), style);
 }

@@ -64,7 +64,9 @@ TEST_F(LadderBoundLibraryTest, TheProgramsBindingShowsAnEditorThatClosesIntoItsF
     EXPECT_EQ(notified, 1);
     EXPECT_TRUE(QFileInfo::exists(path("LINE.REP/PRESS.La_")));
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, ReadStringFrom("KRDLAD.STR", 137) + "\r\n" + ReadStringFrom("KRDLAD.STR", 148));
+    EXPECT_EQ(messages.shown()[0].text, ReadStringFrom("KRDLAD.STR", 137) + "\r\n" +
+                                            ReadStringFrom("KRDLAD.STR", 165).arg(1) + "\r\n" +
+                                            ReadStringFrom("KRDLAD.STR", 148));
     bound.Hide();
     dlclose(handle);
 }

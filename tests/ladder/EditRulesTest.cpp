@@ -3,6 +3,7 @@
 // and the beep; block names; focus and deletion; the networks; names from the
 // tree; the clipboards; block properties.
 #include "ladder/EditRules.h"
+#include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/NamesTree.h"
 #include "ladder/PresetInput.h"
 #include "model/project/CardList.h"
@@ -439,6 +440,31 @@ TEST(LadderNames, ANameIsGivenBySourceAndACoilRefusesInputsAndSystemBits)
     EXPECT_EQ(f.at(2, 11).sourceB, Tsource::VAR_LOC);
     f.ed.renameLocal(5, QStringLiteral("Pump"));
     EXPECT_EQ(f.ed.elementLabel(f.at(2, 11)), "Pump");
+}
+
+// A name whose lines could not fit the task text (an edge image holds it
+// three times) is refused where it is chosen, with the cell unchanged.
+TEST(LadderNames, ANameTooLongForItsLinesIsRefusedInTheTree)
+{
+    Fixture f;
+    f.put(2, 3, TCellType::Contact);
+    f.put(2, 11, TCellType::Bobine);
+    const int room = TGeneCode::NameRoom(Tsource::ENTREE);
+    EXPECT_EQ(room, 75);
+    CountingBeeps beeps;
+    for (const auto& [root, col] : {std::pair{NameRoot::Inputs, 3}, std::pair{NameRoot::Outputs, 11},
+                                    std::pair{NameRoot::Global, 3}}) {
+        const TCellRecord before = f.at(2, col);
+        for (const int length : {118, room + 1}) {
+            EXPECT_FALSE(f.ed.assignName(col, 2, root, 0, QString(length, QLatin1Char('N'))));
+            EXPECT_EQ(f.ed.panelNumber(1), ladtext::NameTooLong);
+            EXPECT_EQ(f.at(2, col).ContactNom, before.ContactNom);
+            EXPECT_EQ(f.at(2, col).BobineNom, before.BobineNom);
+        }
+        EXPECT_TRUE(f.ed.assignName(col, 2, root, 0, QString(room, QLatin1Char('N'))));
+    }
+    EXPECT_EQ(beeps.count(), 6);
+    EXPECT_EQ(f.at(2, 3).ContactNom, QString(room, QLatin1Char('N')));
 }
 
 struct LocalNameCase {

@@ -216,6 +216,31 @@ TEST_F(LadderFileTest, DamagedStoredFilesFailWithTheirCodeAndSurvive)
     }
 }
 
+// The messages of a refused file are wholly in the library's language, its
+// reasons included, and show the task's path with '/' however it was given.
+TEST_F(LadderFileTest, ARefusedFilesMessageIsWhollyInTheLanguageWithSlashes)
+{
+    WriteLanguage(0);
+    const QString shownTask = path("LINE.REP") + "/LADDER";
+    writeFile(file("LADDER.La_"), QByteArray(200, 'x'));
+    TTable table;
+    QStringList names;
+    QString text = failedLoad(table, names);
+    EXPECT_EQ(text, ReadString(ladtext::LoadFailed) + " " + shownTask + ".La_ : 3 (" +
+                        ReadString(ladtext::ZipReason + 3) + ")\r\n" + ReadString(ladtext::KeptAs) + " LADDER.~La");
+    EXPECT_TRUE(text.contains("LINE.REP/LADDER.La_")) << text.toStdString();
+    EXPECT_FALSE(text.contains('\\'));
+    EXPECT_EQ(ReadString(ladtext::ZipReason + 3), QString::fromUtf8("le fichier enregistré n'est pas un flux zlib entier"));
+    // A working file that ends inside its names: the reason is French too.
+    messages->clear();
+    QFile::remove(file("LADDER.La_"));
+    writeFile(file("LADDER.Lad"), QByteArray(1000, '\0'));
+    text = failedLoad(table, names);
+    EXPECT_EQ(text, ReadString(ladtext::Damaged) + " " + shownTask + ".Lad : " +
+                        QString::fromUtf8("le fichier s'arrête dans les noms locaux") + "\r\n" + ReadString(ladtext::KeptAs) +
+                        " LADDER.~Ld");
+}
+
 TEST_F(LadderFileTest, AStoredFileThatCannotBeOpenedFailsWithCodeTwo)
 {
     // A folder in the stored file's place stands for a file that cannot be
@@ -224,12 +249,13 @@ TEST_F(LadderFileTest, AStoredFileThatCannotBeOpenedFailsWithCodeTwo)
     TTable table;
     QStringList names;
     const QString text = failedLoad(table, names);
-    EXPECT_TRUE(text.endsWith(".La_ : 2") || text.contains(".La_ : 2\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(".La_ : 2 (" + ReadString(ladtext::ZipReason + 2) + ")")) << text.toStdString();
     EXPECT_TRUE(QFileInfo(file("LADDER.La_")).isDir());
 }
 
 TEST_F(LadderFileTest, WorkingFilesThatBreakTheRecordsAreFailedLoadsKeptAside)
 {
+    WriteLanguage(1);   // the reasons below in English
     Diagram good(2);
     good.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
     const QByteArray bytes = ladBytes(good.table(), good.locals);

@@ -5,6 +5,7 @@
 #include "tests/ladder/LadderCases.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 // Texts in test failures.
@@ -187,6 +188,147 @@ TEST(LadderEquations, LinesLongerThan255CharactersRefuseTheirNetwork)
     ASSERT_TRUE(h.result.Refuse);
     EXPECT_EQ(h.result.Code, genecode::NoExpression);
     EXPECT_EQ(h.result.Net, 3);
+}
+
+// A network's comment is cut to 255 characters on its line; any other line
+// that does not fit is refused with the element it comes from and the line.
+TEST(LadderEquations, CommentLinesAreCutTo255CharactersAndNeverRefuse)
+{
+    for (int length : {252, 253, 255}) {
+        SCOPED_TRACE(length);
+        QString comment;
+        for (int i = 0; i < length; ++i)
+            comment += QChar(u'a' + i % 26);
+        Diagram d;
+        d.comment(1, comment).contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+        const Generated g = generate(d);
+        ASSERT_FALSE(g.result.Refuse) << g.result.Code;
+        const QStringList eq = g.equations();
+        ASSERT_GE(eq.size(), 4);
+        EXPECT_EQ(eq[1], ("  '" + comment).left(255));
+        EXPECT_EQ(eq[3], "Label1:");
+        EXPECT_TRUE(g.lines().endsWith("End Prog"));
+    }
+}
+
+struct TooLongCase {
+    const char* name;
+    std::function<void(Diagram&)> draw;   // network 2 of a diagram of 2
+    int eltRow, eltCol;                   // -1: no refusal
+    const char* lineStart;                // the refused line begins so
+};
+
+TEST(LadderEquations, ALineTooLongIsRefusedWithItsElementAndLine)
+{
+    const QString action251(251, QLatin1Char('x')), action252(252, QLatin1Char('x'));
+    const QString name(120, QLatin1Char('N'));
+    const TooLongCase cases[] = {
+        {"an action of 251 behind a contact", [&](Diagram& d) { d.contact(7, 1, "A").links(7, 2, 10).action(7, action251); },
+         -1, -1, ""},
+        {"an action of 252 behind a contact", [&](Diagram& d) { d.contact(7, 1, "A").links(7, 2, 10).action(7, action252); },
+         7, 11, "    xxx"},
+        {"an action of 253 from the rail", [&](Diagram& d) { d.links(7, 1, 10).action(7, QString(253, 'x')); }, -1, -1, ""},
+        {"an action of 254 from the rail", [&](Diagram& d) { d.links(7, 1, 10).action(7, QString(254, 'x')); }, 7, 11,
+         "  xxx"},
+        {"a condition of 243", [&](Diagram& d) { d.condition(7, 1, QString(243, 'c')).links(7, 2, 10).coil(7, "R"); },
+         -1, -1, ""},
+        {"a condition of 244", [&](Diagram& d) { d.condition(7, 1, QString(244, 'c')).links(7, 2, 10).coil(7, "R"); },
+         7, 1, "  If (ccc"},
+        {"an input of 120 on a plain contact", [&](Diagram& d) { d.contact(7, 1, name).links(7, 2, 10).coil(7, "R"); },
+         -1, -1, ""},
+        {"an input of 121 on a plain contact",
+         [&](Diagram& d) { d.contact(7, 1, name + "N").links(7, 2, 10).coil(7, "R"); }, 7, 1, "    NNN"},
+        {"an input of 76 on a rising edge contact",
+         [&](Diagram& d) { d.contact(7, 1, QString(76, 'N'), TContactType::FP).links(7, 2, 10).coil(7, "R"); }, 7, 1,
+         "    NNN"},
+        {"an expression of three names of 100", [&](Diagram& d) {
+             d.contact(7, 1, QString(100, 'M')).contact(7, 2, QString(100, 'P')).contact(7, 3, QString(100, 'S'));
+             d.links(7, 4, 10).coil(7, "R");
+         }, 7, 11, "SSS"},
+    };
+    for (const TooLongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Diagram d(2);
+        d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+        c.draw(d);
+        const Generated g = generate(d);
+        if (c.eltRow < 0) {
+            EXPECT_FALSE(g.result.Refuse) << g.result.Line.toStdString();
+            for (const QString& line : g.lines())
+                EXPECT_LE(line.size(), 255);
+            continue;
+        }
+        ASSERT_TRUE(g.result.Refuse);
+        EXPECT_EQ(g.result.Code, genecode::NoExpression);
+        EXPECT_EQ(g.result.Net, 2);
+        EXPECT_EQ(g.result.EltRow, c.eltRow);
+        EXPECT_EQ(g.result.EltCol, c.eltCol);
+        EXPECT_GT(g.result.Line.size(), 255);
+        EXPECT_TRUE(g.result.Line.startsWith(QLatin1String(c.lineStart))) << g.result.Line.toStdString();
+        EXPECT_FALSE(g.lines().contains(g.result.Line));
+    }
+}
+
+// The rooms the editor gives names and texts are what the generated lines
+// leave them where the diagram uses them worst: the longest passes with a
+// line of 253 to 255 characters, one character more is refused.
+TEST(LadderEquations, TheEditorsRoomsAreWhatTheLinesLeave)
+{
+    struct RoomCase {
+        const char* name;
+        int room;
+        std::function<void(Diagram&, const QString&)> draw;   // network 2 of 2
+    };
+    const RoomCase cases[] = {
+        {"an input on a rising edge contact", TGeneCode::NameRoom(Tsource::ENTREE),
+         [](Diagram& d, const QString& n) { d.contact(7, 1, n, TContactType::FP).links(7, 2, 10).coil(7, "R"); }},
+        {"an output on a falling edge contact", TGeneCode::NameRoom(Tsource::SORTIE),
+         [](Diagram& d, const QString& n) {
+             d.contact(7, 1, n, TContactType::FN, Tsource::SORTIE).links(7, 2, 10).coil(7, "R");
+         }},
+        {"a global bit on a rising edge contact", TGeneCode::NameRoom(Tsource::VAR_GLOB),
+         [](Diagram& d, const QString& n) {
+             d.contact(7, 1, n, TContactType::FP, Tsource::VAR_GLOB).links(7, 2, 10).coil(7, "R");
+         }},
+        {"a local bit as a coil and on an edge contact", TGeneCode::NameRoom(Tsource::VAR_LOC),
+         [](Diagram& d, const QString& n) {
+             d.locals[0] = n;
+             d.contact(7, 1, "0", TContactType::FP, Tsource::VAR_LOC).links(7, 2, 10);
+             d.coil(7, "0", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);
+         }},
+        {"a timer behind a contact", TGeneCode::BlockNameRoom(TBlocType::TIMER),
+         [](Diagram& d, const QString& n) { d.contact(7, 1, "X").timer(7, 2, n, 3, "s").links(7, 5, 10).coil(7, "R"); }},
+        {"a counter with both inputs", TGeneCode::BlockNameRoom(TBlocType::COUNTER),
+         [](Diagram& d, const QString& n) {
+             d.contact(7, 1, "X").contact(8, 1, "Rst").counter(7, 2, n, 3, TCount::Compteur).links(7, 5, 10).coil(7, "R");
+         }},
+        {"an action behind a contact", TGeneCode::ActionTextRoom(),
+         [](Diagram& d, const QString& n) { d.contact(7, 1, "X").links(7, 2, 10).action(7, n); }},
+        {"a condition", TGeneCode::ConditionTextRoom(),
+         [](Diagram& d, const QString& n) { d.condition(7, 1, n).links(7, 2, 10).coil(7, "R"); }},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int length : {c.room, c.room + 1}) {
+            SCOPED_TRACE(length);
+            Diagram d(2);
+            d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+            c.draw(d, QString(length, QLatin1Char('n')));
+            const Generated g = generate(d);
+            int longest = 0;
+            for (const QString& line : g.lines())
+                longest = std::max(longest, int(line.size()));
+            if (length == c.room) {
+                EXPECT_FALSE(g.result.Refuse) << g.result.Code << " " << g.result.Line.toStdString();
+                EXPECT_GE(longest, 253);
+                EXPECT_LE(longest, 255);
+            } else {
+                EXPECT_TRUE(g.result.Refuse);
+                EXPECT_EQ(g.result.Code, genecode::NoExpression);
+                EXPECT_EQ(g.result.Net, 2);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- statements

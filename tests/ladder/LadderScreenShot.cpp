@@ -2,7 +2,8 @@
 // (run under xvfb-run by hand): contacts of the four kinds, coils of the four
 // kinds, series and parallel links, a timer, a counter, a free condition and
 // action, three networks with comments, the current one in blue.
-// Usage: ladder-screenshot PROGRAM_FOLDER OUTPUT.png
+// Usage: ladder-screenshot PROGRAM_FOLDER OUTPUT.png [WIDTH HEIGHT [tree]]
+// (900 x 700 by default; "tree" opens the names tree on the focused contact).
 #include "ladder/LadderForm.h"
 #include "ladder/LadderLibrary.h"
 #include "model/host/HostContext.h"
@@ -52,8 +53,12 @@ int main(int argc, char** argv)
         dst = dst->LigneSuivante;
     }
     w->RefreshGrid();
-    w->resize(900, 700);
+    w->resize(argc > 4 ? QString::fromLocal8Bit(argv[3]).toInt() : 900, argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 700);
     w->LadderPLCDgridplantravailClick(2, 7);
+    if (argc > 5 && QByteArray(argv[5]) == "tree") {
+        w->LadderPLCDgridplantravailClick(1, 1);
+        w->LadderPLCDgridplantravailDblClick(1, 1);
+    }
     const int code = GrabWhenDrawn(app, *w, QString::fromLocal8Bit(argv[2]));
     for (const auto& box : boxes.shown())
         qWarning("box: %s", qPrintable(box.text));

@@ -173,6 +173,8 @@ TEST_F(LadderLifecycleTest, ASecondCloseWhileTheSaveRunsBeepsAndTheFirstGoesOn)
 
 TEST_F(LadderLifecycleTest, AGenerationErrorShowsItsNetworkAndAsks)
 {
+    const QByteArray previous = "Prog\r\n  'the last good text\r\nEnd Prog\r\n";
+    writeFile(file("LADDER.tsk"), previous);
     Diagram d(2);
     d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
     d.contact(8, 1, "B").links(8, 2, 4).coil(8, "R");   // open at (8, 4)
@@ -183,8 +185,12 @@ TEST_F(LadderLifecycleTest, AGenerationErrorShowsItsNetworkAndAsks)
     EXPECT_EQ(LadderWindow(), w);
     EXPECT_TRUE(w->LadderPLCtoolbtnQuit->isEnabled());
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, ReadString(134) + "\r\n" + ReadString(148));
-    EXPECT_EQ(messages->shown()[0].style, MessageStyle::YesNo | MessageStyle::IconWarning);
+    // The reason, the place (network 2, the link in its row 2, column 4), the question.
+    EXPECT_EQ(messages->shown()[0].text, ReadString(134) + "\r\n" +
+                                             ReadString(ladtext::RefusedElement).arg(2).arg(ReadString(5)).arg(2).arg(4) +
+                                             "\r\n" + ReadString(148));
+    EXPECT_EQ(messages->shown()[0].style,
+              MessageStyle::YesNo | MessageStyle::IconWarning | MessageStyle::DefaultSecond);
     EXPECT_EQ(beeps->count(), 1);
     EXPECT_EQ(LadderState().ReseauCourant, 2);
     EXPECT_EQ(LadderState().ReseauPrecedent, 1);
@@ -193,7 +199,7 @@ TEST_F(LadderLifecycleTest, AGenerationErrorShowsItsNetworkAndAsks)
     EXPECT_EQ(w->CaseFocalRow, 8);
     EXPECT_EQ(w->CaseFocalCol, 4);
     EXPECT_TRUE(w->Table.row(8)->Colonne[4].isSelected());
-    EXPECT_TRUE(readFile(file("LADDER.tsk")).endsWith("Label2:\r\n")) << "what was generated before the fault";
+    EXPECT_EQ(readFile(file("LADDER.tsk")), previous) << "a refused generation writes nothing";
     EXPECT_TRUE(notifications().empty());
     // Yes closes anyway: the task text goes, and the main window is told.
     messages->answer(MessageResult::Yes);
@@ -213,7 +219,9 @@ TEST_F(LadderLifecycleTest, ACellWithoutANameKeepsTheEarlierTextUntilTheUserClos
     TPLCMAIN* w = show();
     messages->answer(MessageResult::No);
     EXPECT_FALSE(w->FormCloseQuery());
-    EXPECT_EQ(messages->shown()[0].text, ReadString(136) + "\r\n" + ReadString(148));
+    EXPECT_EQ(messages->shown()[0].text, ReadString(136) + "\r\n" +
+                                             ReadString(ladtext::RefusedElement).arg(1).arg(ReadString(12)).arg(1).arg(11) +
+                                             "\r\n" + ReadString(148));
     EXPECT_EQ(w->CaseFocalRow, 1);
     EXPECT_EQ(w->CaseFocalCol, 11);
     EXPECT_EQ(readFile(file("LADDER.TSK")), "OLD");
@@ -221,6 +229,38 @@ TEST_F(LadderLifecycleTest, ACellWithoutANameKeepsTheEarlierTextUntilTheUserClos
     EXPECT_TRUE(w->FormCloseQuery());
     EXPECT_FALSE(QFileInfo::exists(file("LADDER.TSK")));
     EXPECT_EQ(notifications().size(), 1u);
+}
+
+// A diagram made outside the editor (its dialogs refuse such a text) with an
+// action whose line cannot fit: the close names the network, the element and
+// the line, and the task text stays as it was unless the user closes anyway.
+TEST_F(LadderLifecycleTest, ALineTooLongIsNamedAndTheTaskTextKeptUntilTheUserEmptiesIt)
+{
+    const QByteArray previous = "Prog\r\n  'the last good text\r\nEnd Prog\r\n";
+    writeFile(file("LADDER.TSK"), previous);
+    taskTextToWatch() = file("LADDER.TSK");
+    const QString action(252, QLatin1Char('x'));
+    Diagram d(2);
+    d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+    d.contact(7, 1, "B").links(7, 2, 10).action(7, action);
+    storeDiagram(d);
+    TPLCMAIN* w = show();
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    const QString line = "    " + action;
+    EXPECT_EQ(messages->shown()[0].text,
+              ReadString(135) + "\r\n" + ReadString(ladtext::RefusedElement).arg(2).arg(ReadString(140)).arg(1).arg(11) +
+                  "\r\n" + ReadString(ladtext::LineTooLong).arg(256) + "\r\n" + line.trimmed().left(100) + "..." + "\r\n" +
+                  ReadString(148));
+    EXPECT_EQ(LadderState().ReseauCourant, 2);
+    EXPECT_EQ(readFile(file("LADDER.TSK")), previous);
+    EXPECT_TRUE(notifications().empty());
+    messages->answer(MessageResult::Yes);
+    EXPECT_TRUE(w->FormCloseQuery());
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.TSK")));
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_FALSE(notifications()[0].textThere);
 }
 
 TEST_F(LadderLifecycleTest, TheTextGoesToTheTasksExistingTextFileWhateverItsCase)

@@ -6,6 +6,7 @@
 #include "ladder/ElementDialogs.h"
 #include "ladder/LadderForm.h"
 #include "ladder/LadderLibrary.h"
+#include "ladder/CellPainter.h"
 #include "model/host/HostContext.h"
 #include "model/project/CardList.h"
 #include "model/project/VarList.h"
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -250,6 +253,44 @@ TEST_F(LadderWindowEditTest, ALocalNameIsRenamedInItsEditorAndEveryUseShowsTheNe
     EXPECT_EQ(LadderState().ListeVarLocale[5], "Pump_1");
     EXPECT_EQ(local5->text(0), "Pump_1");
     EXPECT_EQ(w->Editor->elementLabel(at(1, 11)), "Pump_1");
+}
+
+// At the window's first size every tool of the palette shows (no tool is
+// hidden behind a bar's extension button), and with the names tree open in
+// its place the grid keeps cells wide enough for an ordinary name.
+TEST_F(LadderWindowEditTest, AtItsFirstSizeEveryToolShowsAndTheTreeLeavesNamesRoom)
+{
+    w->resize(640, 510);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(640, 510));
+    int tools = 0;
+    for (QToolBar* bar : {w->LadderPLCToolbarLien, w->LadderPLCToolbarContact, w->LadderPLCToolbarBobine,
+                          w->LadderPLCToolbarBloc, w->LadderPLCToolbarExtra}) {
+        for (QAction* a : bar->actions()) {
+            QWidget* button = bar->widgetForAction(a);
+            ASSERT_TRUE(button) << a->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << a->objectName().toStdString();
+            ++tools;
+        }
+        for (QToolButton* extension : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+            EXPECT_FALSE(extension->isVisible()) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(tools, 16);
+    const int withPalette = grid->columnWidth(1);
+    // The tree opened on a contact: the columns stay about as wide as beside
+    // the palette, and the names of the pictures (up to five letters) fit
+    // their cells, so neighbouring labels keep apart.
+    tool("LadderPLCToolBtnCNO");
+    doubleClick(1, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->LadderPLCTreeviewName->isVisible());
+    const int withTree = grid->columnWidth(1);
+    EXPECT_GE(withTree, withPalette * 4 / 5) << withPalette << " " << withTree;
+    // The label's font as the grid paints it for a column of that width.
+    const QFontMetrics fm(ladderFont(courierNew(), ajustementPolice1(withTree)));
+    for (const char* name : {"Start", "Motor", "Alarm"})
+        EXPECT_LT(fm.horizontalAdvance(QLatin1String(name)), withTree) << name;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -55,6 +56,24 @@ TEST(MessageService, RealBoxMapsStylesAndResults)
         EXPECT_EQ(showMessage("text", "caption", c.style), c.result) << c.style;
         EXPECT_EQ(seen, c.icon) << c.style;
         EXPECT_EQ(caption, QString("caption"));
+    }
+}
+
+// The second button as the default: Enter on a Yes/No box answers No.
+TEST(MessageService, RealBoxTakesTheSecondButtonAsDefaultWhenAsked)
+{
+    const std::pair<int, int> cases[] = {{MessageStyle::YesNo, MessageResult::Yes},
+                                         {MessageStyle::YesNo | MessageStyle::DefaultSecond, MessageResult::No},
+                                         {MessageStyle::OkCancel | MessageStyle::DefaultSecond, MessageResult::Cancel}};
+    for (const auto& [style, result] : cases) {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(box, &enter);
+                }
+        });
+        EXPECT_EQ(showMessage("text", "caption", style), result) << style;
     }
 }
 

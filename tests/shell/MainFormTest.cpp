@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 
 namespace {
@@ -532,6 +533,28 @@ TEST_F(MainFormTest, ShortcutsWorkWithTheMenusClosed)
     EXPECT_EQ(help.requests().size(), 1u);
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
+}
+
+// F1 shows the contents in the program's own help window: no browser of the
+// desktop is needed.
+TEST_F(MainFormTest, F1OpensTheProgramsOwnHelpWindowOnTheContents)
+{
+    const QDir pages(sourcePath("assets/Help/Quilder"));
+    for (const QString& name : pages.entryList(QDir::Files))
+        writeFile(program() + "/Help/Quilder/" + name, readFile(pages.filePath(name)));
+    form = NewMainForm();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QWidget* help = openHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->source().toLocalFile(), program() + "/Help/Quilder/index.html");
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainFormTest, SortTheVariablesAsksFirst)

@@ -1,0 +1,205 @@
+// The ladder editor's dialogs: their texts come from the library's language
+// file in every language (in English no French caption is left), and each
+// refuses a text its lines in the task text could not hold.
+#include "ladder/ElementDialogs.h"
+#include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/LadderTexts.h"
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+class LadderDialogTest : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        SetLanguageRessource(QStringLiteral("KRDLAD.STR"));
+    }
+};
+
+using DialogMaker = std::function<std::unique_ptr<QDialog>()>;
+
+// Every dialog of the editor, as the editor opens them.
+std::vector<std::pair<const char*, DialogMaker>> everyDialog(QPrinter* printer)
+{
+    static const QStringList locals = defaultLocalNames(QStringLiteral("Bit"));
+    TBlocTypeRecord timer;
+    timer.BlocType = TBlocType::TIMER;
+    timer.TimerName = QStringLiteral("T1");
+    timer.TimerUnit = QStringLiteral("s");
+    TBlocTypeRecord counter;
+    counter.BlocType = TBlocType::COUNTER;
+    counter.CounterName = QStringLiteral("C1");
+    auto none = [](const QString&) { return false; };
+    return {
+        {"timer", [=] { return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Timer, timer, QStringList{"V"}, none); }},
+        {"counter", [=] { return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Counter, counter, QStringList{"V"}, none); }},
+        {"comment", [] { return std::make_unique<TPLCFicheCommentaire>(ReadString(ladtext::Network) + " 1", "c"); }},
+        {"condition", [] {
+             return std::make_unique<TPLCFicheEditLibre>(ReadString(ladtext::ConditionPrompt), "X",
+                                                         TGeneCode::ConditionTextRoom());
+         }},
+        {"action", [] {
+             return std::make_unique<TPLCFicheEditLibre>(ReadString(ladtext::ActionPrompt), "X",
+                                                         TGeneCode::ActionTextRoom());
+         }},
+        {"go to", [] { return std::make_unique<TPLCFicheChercherReseau>(1); }},
+        {"local name", [] { return std::make_unique<TPLCEditeurVarLocale>(locals, 3); }},
+        {"print", [printer] { return std::make_unique<TPLCFicheImpression>(printer); }},
+    };
+}
+
+// What a dialog shows in words: its caption and the texts of its buttons,
+// labels and groups.
+QStringList shownTexts(QDialog& d)
+{
+    QStringList texts{d.windowTitle()};
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        texts << b->text();
+    for (QLabel* l : d.findChildren<QLabel*>())
+        texts << l->text();
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        texts << g->title();
+    return texts;
+}
+
+// The texts of the language file whose French differs from their English.
+std::set<QString> frenchOnlyTexts()
+{
+    std::set<QString> french;
+    const IniFile file(sourcePath("assets/Str/KRDLAD.STR"));
+    for (const QString& section : file.readSections()) {
+        const QString fr = file.readString(section, "0", {}).trimmed();
+        const QString en = file.readString(section, "1", {}).trimmed();
+        if (!fr.isEmpty() && fr != en)
+            french.insert(fr);
+    }
+    return french;
+}
+
+} // namespace
+
+TEST_F(LadderDialogTest, InEnglishNoDialogShowsAFrenchText)
+{
+    WriteLanguage(1);
+    const std::set<QString> french = frenchOnlyTexts();
+    ASSERT_GT(french.size(), 100u);
+    QPrinter printer;
+    for (const auto& [name, make] : everyDialog(&printer)) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d = make();
+        const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
+        QStringList captions;
+        for (QPushButton* b : buttons)
+            captions << b->text();
+        EXPECT_TRUE(captions.contains("OK") && captions.contains("Cancel") && captions.contains("Help"))
+            << captions.join(", ").toStdString();
+        for (const QString& text : shownTexts(*d)) {
+            EXPECT_FALSE(text.trimmed().isEmpty() && !text.isNull()) << "an empty caption";
+            EXPECT_EQ(french.count(text.trimmed()), 0u) << text.toStdString();
+            for (const char* word : {"Annuler", "Aide", "Nom", "Valeur", "Temporisateur", "compteur", "Editeur", "Réseau"})
+                EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
+        }
+    }
+}
+
+TEST_F(LadderDialogTest, InFrenchTheButtonsAreFrench)
+{
+    WriteLanguage(0);
+    QPrinter printer;
+    for (const auto& [name, make] : everyDialog(&printer)) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d = make();
+        QStringList captions;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            captions << b->text();
+        EXPECT_TRUE(captions.contains("OK") && captions.contains("Annuler") && captions.contains("Aide"))
+            << captions.join(", ").toStdString();
+    }
+}
+
+// OK refuses a text longer than its lines leave it, with the characters
+// beyond selected, and keeps the dialog open.
+TEST_F(LadderDialogTest, TextsThatCannotFitTheirLinesAreRefusedByTheirDialogs)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(const QString&)> make;
+        const char* field;
+        int room;
+    };
+    auto none = [](const QString&) { return false; };
+    const Case cases[] = {
+        {"an action", [](const QString& t) { return std::make_unique<TPLCFicheEditLibre>("", t, TGeneCode::ActionTextRoom()); },
+         "PLCFicheEditLibreEdit", 251},
+        {"a condition",
+         [](const QString& t) { return std::make_unique<TPLCFicheEditLibre>("", t, TGeneCode::ConditionTextRoom()); },
+         "PLCFicheEditLibreEdit", 243},
+        {"a timer's name",
+         [none](const QString& t) {
+             TBlocTypeRecord b;
+             b.TimerName = t;
+             b.TimerUnit = QStringLiteral("s");
+             b.TimerValue = 3;
+             return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Timer, b, QStringList{}, none);
+         },
+         "PLCInfoEditName", 116},
+        {"a counter's name",
+         [none](const QString& t) {
+             TBlocTypeRecord b;
+             b.BlocType = TBlocType::COUNTER;
+             b.CounterName = t;
+             b.CountValue = 3;
+             return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Counter, b, QStringList{}, none);
+         },
+         "PLCInfoEditName", 110},
+        {"a local name",
+         [](const QString& t) {
+             QStringList locals = defaultLocalNames(QStringLiteral("Bit"));
+             locals[3] = t;
+             return std::make_unique<TPLCEditeurVarLocale>(locals, 3);
+         },
+         "PLCFicheEditVarLocale", 76},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int length : {c.room, c.room + 1}) {
+            SCOPED_TRACE(length);
+            CountingBeeps beeps;
+            std::unique_ptr<QDialog> d = c.make(QString(length, QLatin1Char('x')));
+            d->show();
+            auto* field = d->findChild<QLineEdit*>(c.field);
+            ASSERT_NE(field, nullptr);
+            field->setText(QString(length, QLatin1Char('x')));
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->objectName().endsWith("OK"))
+                    ok = b;
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+            if (length == c.room) {
+                EXPECT_EQ(d->result(), QDialog::Accepted);
+                EXPECT_EQ(beeps.count(), 0);
+            } else {
+                EXPECT_NE(d->result(), QDialog::Accepted);
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(beeps.count(), 1);
+                EXPECT_EQ(field->selectionStart(), c.room);
+                EXPECT_EQ(field->selectedText().size(), 1);
+            }
+        }
+    }
+}
