@@ -81,6 +81,29 @@ TCard& TCardFrame::Card() const { return (*cards_)->List[slot_]; }
 
 void TCardFrame::MarkModified() const { (*cards_)->Modified = true; }
 
+TCardFrame::TStoreScope::TStoreScope(const TCardFrame& frame) : frame_(frame), before_(cardBytes(frame.Card())) {}
+
+TCardFrame::TStoreScope::~TStoreScope()
+{
+    if (cardBytes(frame_.Card()) != before_)
+        frame_.MarkModified();
+}
+
+void TCardFrame::ShowText(QLineEdit* edit, const QString& text)
+{
+    shown_.insert(edit, text);   // first, so that the change is not taken for the user's
+    edit->setText(text);
+    shown_.insert(edit, edit->text());
+}
+
+bool TCardFrame::Edited(const QLineEdit* edit) const { return edit->text() != shown_.value(edit); }
+
+void TCardFrame::StoreText(const QLineEdit* edit, QString& field, int capacity) const
+{
+    if (Edited(edit))
+        field = edit->text().left(capacity);
+}
+
 bool TCardFrame::Live() const { return statusTimer_ && statusTimer_->isActive(); }
 
 void TCardFrame::SwitchToManual()
@@ -249,11 +272,11 @@ QString FormatValue(double value, const TFormat& format)
     return QString();
 }
 
-void TCardFrame::LoadFields()
+void TCardFrame::LoadFields(int page)
 {
     for (const auto& [edit, field] : fields_)
-        if (field.value.get)
-            edit->setText(FormatValue(field.value.get(Card()), field.format));
+        if (field.value.get && (page < 0 || field.page == page))
+            ShowText(edit, FormatValue(field.value.get(Card()), field.format));
 }
 
 void TCardFrame::StoreFields() { StoreFields(-1); }
@@ -261,12 +284,17 @@ void TCardFrame::StoreFields() { StoreFields(-1); }
 void TCardFrame::StoreFields(int page)
 {
     for (const auto& [edit, field] : fields_) {
-        if (!field.value.set || (page >= 0 && field.page != page))
+        if (!field.value.set || (page >= 0 && field.page != page) || !Edited(edit))
             continue;
         const QString text = edit->text();
         const double v = field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(field.fallback);
         field.value.set(Card(), v);
     }
+}
+
+double TCardFrame::TextValue(const TEditField& field, const QString& text)
+{
+    return field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(0);
 }
 
 void TCardFrame::BindField(QLineEdit* edit, const TEditField& field)
@@ -359,7 +387,13 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         }
         return;
     }
-    const double value = field.integer ? double(leadingInteger(edit->text())) : parseReal(edit->text()).value_or(0);
+    // An unchanged text commits the record's own value, not the digits it shows.
+    const double value = field.value.get && !Edited(edit) ? field.value.get(Card()) : TextValue(field, edit->text());
+    // What a refused write gives back: the field's record value, and the
+    // list's flag when the record is then as it was.
+    const double recordBefore = field.value.get ? field.value.get(Card()) : 0;
+    const QByteArray bytesBefore = cardBytes(Card());
+    const bool modifiedBefore = (*cards_)->Modified;
     if (!field.storeAfterWrite)
         Store(field.store, field.page);
     const bool live = field.pausesStatus ? timerWasRunning_ : Live();
@@ -370,10 +404,15 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         const bool written = WriteField(field, value);
         if (!self || released_)
             return;   // freed while the request ran: nothing of it is touched
-        if (!written)
+        if (!written) {
             edit->setText(savedText_);
+            if (field.value.set)
+                field.value.set(Card(), recordBefore);
+        }
         if (!written || field.storeAfterWrite)
             Store(field.store, field.page);
+        if (!written && cardBytes(Card()) == bytesBefore)
+            (*cards_)->Modified = modifiedBefore;
         if (!written)
             beep();
         edit->setEnabled(true);
