@@ -301,6 +301,12 @@ void TCardFrame::BindField(QLineEdit* edit, const TEditField& field)
 {
     fields_.append({edit, field});
     edit->installEventFilter(this);
+    // Typing into a field that kept the focus after a commit or an Escape
+    // starts its edit as entering it does.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
+        if (!busy_)
+            Enter(edit, field);
+    });
 }
 
 void TCardFrame::BindFreeText(QLineEdit* edit, TFocus refusalFocus)
@@ -365,7 +371,7 @@ void TCardFrame::Enter(QLineEdit* edit, const TEditField& field)
             statusTimer_->stop();
     }
     Colour(edit, kWindowColour);
-    savedText_ = edit->text();
+    savedText_ = shown_.value(edit);   // the text before the edit, even when typing started it
     editedControl_ = edit;
     EnableOptionBoxes(false);
 }
@@ -422,6 +428,7 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
             Store(field.store, field.page);
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
+    ShowText(edit, edit->text());   // the next edit starts from the committed text
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
         statusTimer_->start();
     EnableOptionBoxes(true);

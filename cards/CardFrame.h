@@ -8,9 +8,11 @@
 //   file's [Card<n>] section;
 // - opening: translation from the controls' text numbers, the record loaded,
 //   NeededBySetup of the slot set, the caption;
-// - the edit protocol of a checked field: OnEnter takes Busy, Return checks,
-//   stores, writes live and colours, Escape restores SavedText; a second field
-//   entered while Busy beeps and gives the focus back;
+// - the edit protocol of a checked field: an edit starts when the field is
+//   entered or its text first changes (Busy, SavedText := the text last
+//   shown from the record); Return checks, stores, writes live and colours;
+//   Escape and a refused write restore SavedText; a second field entered
+//   while Busy beeps and gives the focus back;
 // - a store takes a field only when its text differs from the one last
 //   shown from the record, and marks the card list changed only when a byte
 //   of the record changes: looking at a card leaves it as it was;
@@ -238,7 +240,8 @@ protected:
         QByteArray before_;
     };
 
-    // A text shown from the record: the field keeps it as the text a store
+    // A text shown from the record (loaded, or shown again after an edit):
+    // the field keeps it as the text an edit starts from and a store
     // compares with.
     void ShowText(QLineEdit* edit, const QString& text);
     // Whether the field's text differs from the one last shown from the record.
