@@ -297,6 +297,14 @@ double TCardFrame::TextValue(const TEditField& field, const QString& text)
     return field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(0);
 }
 
+// After a commit the field shows what the record holds (12.5 typed into an
+// integer field shows 12), the text the next edit starts from; a field
+// without a record field keeps its text.
+void TCardFrame::ShowStored(QLineEdit* edit, const TEditField& field)
+{
+    ShowText(edit, field.value.get ? FormatValue(field.value.get(Card()), field.format) : edit->text());
+}
+
 void TCardFrame::BindField(QLineEdit* edit, const TEditField& field)
 {
     fields_.append({edit, field});
@@ -428,7 +436,7 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
             Store(field.store, field.page);
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
-    ShowText(edit, edit->text());   // the next edit starts from the committed text
+    ShowStored(edit, field);
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
         statusTimer_->start();
     EnableOptionBoxes(true);

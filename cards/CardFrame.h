@@ -10,9 +10,10 @@
 //   NeededBySetup of the slot set, the caption;
 // - the edit protocol of a checked field: an edit starts when the field is
 //   entered or its text first changes (Busy, SavedText := the text last
-//   shown from the record); Return checks, stores, writes live and colours;
-//   Escape and a refused write restore SavedText; a second field entered
-//   while Busy beeps and gives the focus back;
+//   shown from the record); Return checks, stores, writes live, colours and
+//   shows what the record then holds; Escape and a refused write restore
+//   SavedText; a second field entered while Busy beeps and gives the focus
+//   back;
 // - a store takes a field only when its text differs from the one last
 //   shown from the record, and marks the card list changed only when a byte
 //   of the record changes: looking at a card leaves it as it was;
@@ -335,6 +336,7 @@ private:
     void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
     static bool FieldValid(const TEditField& field, const QString& text);
     static double TextValue(const TEditField& field, const QString& text);
+    void ShowStored(QLineEdit* edit, const TEditField& field);
     void RestorePlace();
     void SavePlace();
     QString PrintCaption();

@@ -158,6 +158,40 @@ TEST_F(FrameTest, FilterBoundsAreChecked)
     }
 }
 
+TEST_F(FrameTest, AValidCommitShowsWhatTheRecordHolds)
+{
+    struct Case {
+        TModel model;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {TModel::KXCCard, "FilterEdit", "12.5", "12"},
+        {TModel::KXDCard, "FilterEdit", " 7", "7"},
+        {TModel::KXACard, "ProgramZeroEdit", "3.14159265358", "3.141593"},
+        {TModel::KXBCard, "DefaultSpeedEdit", "1e3", "1000"},
+        {TModel::KXMCard, "NewServoEditIntegral", "0012.50", "12.5"},
+        {TModel::KXKCard, "NbBitEdit", " 13", "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Place(0, c.model);
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        if (auto* pages = d->findChild<QTabWidget*>()) {
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(edit))
+                    pages->setCurrentIndex(i);
+        }
+        Type(edit, QString::fromLatin1(c.typed));
+        Key(edit, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        library.Delete(0);
+        Settle();
+    }
+}
+
 TEST_F(FrameTest, AnInvalidFilterKeepsTheDialogOpenAndTheSixteenInputCardTurnsToItsCardPage)
 {
     for (TModel model : {TModel::KXCCard, TModel::KXDCard, TModel::KXECard}) {
