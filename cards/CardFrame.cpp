@@ -657,6 +657,11 @@ void TCardFrame::GuardPages(QTabWidget* notebook, bool beeps)
 {
     notebooks_.append({notebook, beeps});
     notebook->tabBar()->installEventFilter(this);
+    // Every tab stays in view, whole, in any language and on any page: the
+    // tab bar has no scroll arrows and shortens no caption, so the dialog is
+    // at least as wide as its tabs.
+    notebook->setUsesScrollButtons(false);
+    notebook->setElideMode(Qt::ElideNone);
 }
 
 void TCardFrame::SetCheckedQuietly(QAbstractButton* box, bool checked)

@@ -312,7 +312,7 @@ protected:
     // Print and Help buttons, refused while Busy.
     void BindPrintHelp(QPushButton* print, QPushButton* help);
     // A notebook whose page changes are refused while Busy (with a beep and
-    // the focus back when beeps).
+    // the focus back when beeps), and whose tabs are all in view.
     void GuardPages(QTabWidget* notebook, bool beeps);
     // A box's state set by code: its click handler does not run.
     static void SetCheckedQuietly(QAbstractButton* box, bool checked);
