@@ -88,14 +88,14 @@ QString* TAnalogDialog::Name(int n) const
 void TAnalogDialog::LoadFromCard()
 {
     for (int i = 0; i < Count(); ++i)
-        names_[size_t(i)]->setText(*Name(i));
+        ShowText(names_[size_t(i)], *Name(i));
 }
 
 void TAnalogDialog::StoreToCard()
 {
+    const TStoreScope scope(*this);
     for (int i = 0; i < Count(); ++i)
-        *Name(i) = names_[size_t(i)]->text();
-    MarkModified();
+        StoreText(names_[size_t(i)], *Name(i));
 }
 
 void TAnalogDialog::SwitchToManual()
@@ -118,7 +118,7 @@ void TAnalogDialog::StatusTick(const TCardStatus& status)
     if (outputs_) {
         const std::array<double, 2> v = status.KXJStatus();
         for (int i = 0; i < 2; ++i)
-            values_[size_t(i)]->setText(formatFixed(v[size_t(i)], 2));
+            ShowText(values_[size_t(i)], formatFixed(v[size_t(i)], 2));   // what an Escape gives back
     } else {
         const std::array<double, 4> v = status.KXHStatus();
         for (int i = 0; i < 4; ++i)

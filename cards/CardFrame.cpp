@@ -82,6 +82,29 @@ TCard& TCardFrame::Card() const { return (*cards_)->List[slot_]; }
 
 void TCardFrame::MarkModified() const { (*cards_)->Modified = true; }
 
+TCardFrame::TStoreScope::TStoreScope(const TCardFrame& frame) : frame_(frame), before_(cardBytes(frame.Card())) {}
+
+TCardFrame::TStoreScope::~TStoreScope()
+{
+    if (cardBytes(frame_.Card()) != before_)
+        frame_.MarkModified();
+}
+
+void TCardFrame::ShowText(QLineEdit* edit, const QString& text)
+{
+    shown_.insert(edit, text);   // first, so that the change is not taken for the user's
+    edit->setText(text);
+    shown_.insert(edit, edit->text());
+}
+
+bool TCardFrame::Edited(const QLineEdit* edit) const { return edit->text() != shown_.value(edit); }
+
+void TCardFrame::StoreText(const QLineEdit* edit, QString& field, int capacity) const
+{
+    if (Edited(edit))
+        field = edit->text().left(capacity);
+}
+
 bool TCardFrame::Live() const { return statusTimer_ && statusTimer_->isActive(); }
 
 void TCardFrame::SwitchToManual()
@@ -250,11 +273,11 @@ QString FormatValue(double value, const TFormat& format)
     return QString();
 }
 
-void TCardFrame::LoadFields()
+void TCardFrame::LoadFields(int page)
 {
     for (const auto& [edit, field] : fields_)
-        if (field.value.get)
-            edit->setText(FormatValue(field.value.get(Card()), field.format));
+        if (field.value.get && (page < 0 || field.page == page))
+            ShowText(edit, FormatValue(field.value.get(Card()), field.format));
 }
 
 void TCardFrame::StoreFields() { StoreFields(-1); }
@@ -262,7 +285,7 @@ void TCardFrame::StoreFields() { StoreFields(-1); }
 void TCardFrame::StoreFields(int page)
 {
     for (const auto& [edit, field] : fields_) {
-        if (!field.value.set || (page >= 0 && field.page != page))
+        if (!field.value.set || (page >= 0 && field.page != page) || !Edited(edit))
             continue;
         const QString text = edit->text();
         const double v = field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(field.fallback);
@@ -270,10 +293,29 @@ void TCardFrame::StoreFields(int page)
     }
 }
 
+double TCardFrame::TextValue(const TEditField& field, const QString& text)
+{
+    return field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(0);
+}
+
+// After a commit the field shows what the record holds (12.5 typed into an
+// integer field shows 12), the text the next edit starts from; a field
+// without a record field keeps its text.
+void TCardFrame::ShowStored(QLineEdit* edit, const TEditField& field)
+{
+    ShowText(edit, field.value.get ? FormatValue(field.value.get(Card()), field.format) : edit->text());
+}
+
 void TCardFrame::BindField(QLineEdit* edit, const TEditField& field)
 {
     fields_.append({edit, field});
     edit->installEventFilter(this);
+    // Typing into a field that kept the focus after a commit or an Escape
+    // starts its edit as entering it does.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
+        if (!busy_)
+            Enter(edit, field);
+    });
 }
 
 void TCardFrame::BindFreeText(QLineEdit* edit, TFocus refusalFocus)
@@ -338,7 +380,7 @@ void TCardFrame::Enter(QLineEdit* edit, const TEditField& field)
             statusTimer_->stop();
     }
     Colour(edit, kWindowColour);
-    savedText_ = edit->text();
+    savedText_ = shown_.value(edit);   // the text before the edit, even when typing started it
     editedControl_ = edit;
     EnableOptionBoxes(false);
 }
@@ -360,7 +402,13 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         }
         return;
     }
-    const double value = field.integer ? double(leadingInteger(edit->text())) : parseReal(edit->text()).value_or(0);
+    // An unchanged text commits the record's own value, not the digits it shows.
+    const double value = field.value.get && !Edited(edit) ? field.value.get(Card()) : TextValue(field, edit->text());
+    // What a refused write gives back: the field's record value, and the
+    // list's flag when the record is then as it was.
+    const double recordBefore = field.value.get ? field.value.get(Card()) : 0;
+    const QByteArray bytesBefore = cardBytes(Card());
+    const bool modifiedBefore = (*cards_)->Modified;
     if (!field.storeAfterWrite)
         Store(field.store, field.page);
     const bool live = field.pausesStatus ? timerWasRunning_ : Live();
@@ -371,10 +419,15 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         const bool written = WriteField(field, value);
         if (!self || released_)
             return;   // freed while the request ran: nothing of it is touched
-        if (!written)
+        if (!written) {
             edit->setText(savedText_);
+            if (field.value.set)
+                field.value.set(Card(), recordBefore);
+        }
         if (!written || field.storeAfterWrite)
             Store(field.store, field.page);
+        if (!written && cardBytes(Card()) == bytesBefore)
+            (*cards_)->Modified = modifiedBefore;
         if (!written)
             beep();
         edit->setEnabled(true);
@@ -384,6 +437,7 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
             Store(field.store, field.page);
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
+    ShowStored(edit, field);
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
         statusTimer_->start();
     EnableOptionBoxes(true);
@@ -604,6 +658,11 @@ void TCardFrame::GuardPages(QTabWidget* notebook, bool beeps)
 {
     notebooks_.append({notebook, beeps});
     notebook->tabBar()->installEventFilter(this);
+    // Every tab stays in view, whole, in any language and on any page: the
+    // tab bar has no scroll arrows and shortens no caption, so the dialog is
+    // at least as wide as its tabs.
+    notebook->setUsesScrollButtons(false);
+    notebook->setElideMode(Qt::ElideNone);
 }
 
 void TCardFrame::SetCheckedQuietly(QAbstractButton* box, bool checked)

@@ -8,9 +8,15 @@
 //   file's [Card<n>] section;
 // - opening: translation from the controls' text numbers, the record loaded,
 //   NeededBySetup of the slot set, the caption;
-// - the edit protocol of a checked field: OnEnter takes Busy, Return checks,
-//   stores, writes live and colours, Escape restores SavedText; a second field
-//   entered while Busy beeps and gives the focus back;
+// - the edit protocol of a checked field: an edit starts when the field is
+//   entered or its text first changes (Busy, SavedText := the text last
+//   shown from the record); Return checks, stores, writes live, colours and
+//   shows what the record then holds; Escape and a refused write restore
+//   SavedText; a second field entered while Busy beeps and gives the focus
+//   back;
+// - a store takes a field only when its text differs from the one last
+//   shown from the record, and marks the card list changed only when a byte
+//   of the record changes: looking at a card leaves it as it was;
 // - check boxes whose handlers run only for the user's clicks (a state set by
 //   code goes through SetCheckedQuietly), disabled while a field is open;
 // - live (status timer running) and offline look, and the status tick, which
@@ -26,7 +32,9 @@
 #include "model/services/ControlTag.h"
 #include "platform/NumberFormat.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -217,6 +225,30 @@ protected:
     THostContext* Host() const;
     TCard& Card() const;
     void MarkModified() const;
+
+    // The scope of a store: the card list is marked changed when a byte of
+    // the record differs at its end from its start, so that a store which
+    // puts back what the record holds leaves the project unchanged.
+    class TStoreScope {
+    public:
+        explicit TStoreScope(const TCardFrame& frame);
+        ~TStoreScope();
+        TStoreScope(const TStoreScope&) = delete;
+        TStoreScope& operator=(const TStoreScope&) = delete;
+
+    private:
+        const TCardFrame& frame_;
+        QByteArray before_;
+    };
+
+    // A text shown from the record (loaded, or shown again after an edit):
+    // the field keeps it as the text an edit starts from and a store
+    // compares with.
+    void ShowText(QLineEdit* edit, const QString& text);
+    // Whether the field's text differs from the one last shown from the record.
+    bool Edited(const QLineEdit* edit) const;
+    // A free text into its record field, when the user changed it.
+    void StoreText(const QLineEdit* edit, QString& field, int capacity = 255) const;
     const TFrameSpec& Spec() const { return spec_; }
     void setBusy(bool busy) { busy_ = busy; }
 
@@ -261,10 +293,12 @@ protected:
     // before a close (the failure keeps the dialog open).
     void SetCheckOrders(QList<int> activation, QList<int> close);
     bool CheckPages(const QList<int>& pages);
-    // The record fields of the bound fields into their controls, and back
-    // (an integer field keeps the leading integer of its text, a real one its
-    // value or the fallback).
-    void LoadFields();
+    // The record fields of the bound fields into their controls (-1: all
+    // pages), and back: a field whose text the user changed stores the
+    // leading integer of its text (integer fields) or its value or the
+    // fallback (real ones); an unchanged one leaves the record as it is, so
+    // that the few digits a field shows never replace the record's own.
+    void LoadFields(int page = -1);
     void StoreFields();
     void BindFreeText(QLineEdit* edit, TFocus refusalFocus = TFocus::Unchanged);
     void ColourFields(unsigned colour);
@@ -278,7 +312,7 @@ protected:
     // Print and Help buttons, refused while Busy.
     void BindPrintHelp(QPushButton* print, QPushButton* help);
     // A notebook whose page changes are refused while Busy (with a beep and
-    // the focus back when beeps).
+    // the focus back when beeps), and whose tabs are all in view.
     void GuardPages(QTabWidget* notebook, bool beeps);
     // A box's state set by code: its click handler does not run.
     static void SetCheckedQuietly(QAbstractButton* box, bool checked);
@@ -301,6 +335,8 @@ private:
     void Store(TStore store, int page);
     void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
     static bool FieldValid(const TEditField& field, const QString& text);
+    static double TextValue(const TEditField& field, const QString& text);
+    void ShowStored(QLineEdit* edit, const TEditField& field);
     void RestorePlace();
     void SavePlace();
     QString PrintCaption();
@@ -320,6 +356,7 @@ private:
     bool released_ = false;
     QList<QAbstractButton*> optionBoxes_;
     QList<QPair<QLineEdit*, TEditField>> fields_;
+    QHash<const QLineEdit*, QString> shown_;
     QList<QPair<QLineEdit*, TFocus>> freeTexts_;
     QList<QPair<QTabWidget*, bool>> notebooks_;
     QList<QWidget*> guarded_;

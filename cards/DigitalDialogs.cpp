@@ -324,9 +324,9 @@ void TDigitalDialog::LoadFromCard()
     const TDigitalRecord r = Record();
     for (int k = 0; k < family_.blocs; ++k) {
         if (blocNames_[size_t(k)])
-            blocNames_[size_t(k)]->setText(*r.blocName[size_t(k)]);
+            ShowText(blocNames_[size_t(k)], *r.blocName[size_t(k)]);
         for (int n = 0; n < 8; ++n) {
-            names_[size_t(k)][size_t(n)]->setText((*r.names[size_t(k)])[size_t(n)]);
+            ShowText(names_[size_t(k)][size_t(n)], (*r.names[size_t(k)])[size_t(n)]);
             SetCheckedQuietly(inverts_[size_t(k)][size_t(n)], (*r.inverts[size_t(k)])[size_t(n)]);
         }
     }
@@ -335,17 +335,17 @@ void TDigitalDialog::LoadFromCard()
 
 void TDigitalDialog::StoreToCard()
 {
+    const TStoreScope scope(*this);
     const TDigitalRecord r = Record();
     for (int k = 0; k < family_.blocs; ++k) {
         if (blocNames_[size_t(k)])
-            *r.blocName[size_t(k)] = blocNames_[size_t(k)]->text();
+            StoreText(blocNames_[size_t(k)], *r.blocName[size_t(k)]);
         for (int n = 0; n < 8; ++n) {
-            (*r.names[size_t(k)])[size_t(n)] = names_[size_t(k)][size_t(n)]->text().left(family_.nameCapacity);
+            StoreText(names_[size_t(k)][size_t(n)], (*r.names[size_t(k)])[size_t(n)], family_.nameCapacity);
             (*r.inverts[size_t(k)])[size_t(n)] = inverts_[size_t(k)][size_t(n)]->isChecked();
         }
     }
     StoreFields();
-    MarkModified();
 }
 
 int32_t TDigitalDialog::InvertMask() const
@@ -455,11 +455,11 @@ TInputDialog::TInputDialog(const TDigitalFamily& family) : TDigitalDialog(family
 
 void TInputDialog::StoreCardPage()
 {
+    const TStoreScope scope(*this);
     const TDigitalRecord r = Record();
     for (int k = 0; k < Family().blocs; ++k)
-        *r.blocName[size_t(k)] = findChild<QLineEdit*>(QStringLiteral("Bloc%1NameEdit").arg(k + 1))->text();
+        StoreText(findChild<QLineEdit*>(QStringLiteral("Bloc%1NameEdit").arg(k + 1)), *r.blocName[size_t(k)]);
     StoreFields();
-    MarkModified();
 }
 
 bool TInputDialog::InvertAllowed() const

@@ -161,13 +161,13 @@ void TEncoderDialog::LoadFromCard()
 
 void TEncoderDialog::StoreToCard()
 {
+    const TStoreScope scope(*this);
     TKXA& r = Record();
     StoreFields();
     if (unit_->currentIndex() >= 0 && unit_->currentIndex() <= 7)
         r.AxisUnit = TUnit(unit_->currentIndex());
     r.EncoderInvert = invert_->isChecked();
     r.AxisModulo = modulo_->isChecked();
-    MarkModified();
 }
 
 void TEncoderDialog::LiveLook(bool live)

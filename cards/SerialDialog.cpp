@@ -116,15 +116,10 @@ bool TCommDialog::ValidateClose()
 
 void TCommDialog::StoreToCard()
 {
+    const TStoreScope scope(*this);
     const auto values = Values();
-    bool changed = false;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const auto v = uint8_t(lists_[i]->currentIndex());
-        changed = changed || *values[i] != v;
-        *values[i] = v;
-    }
-    if (changed)
-        MarkModified();
+    for (size_t i = 0; i < values.size(); ++i)
+        *values[i] = uint8_t(lists_[i]->currentIndex());
 }
 
 } // namespace cards

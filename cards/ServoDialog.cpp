@@ -1189,7 +1189,7 @@ void TServoDialog::LoadPage(int page)
     if (page == s.homePage) {
         const QSignalBlocker block(homeCombo_);
         homeCombo_->setCurrentIndex(int(s.homeType.get(c)));
-        homeInput_->setText(s.homeText(c));
+        ShowText(homeInput_, s.homeText(c));
         HomePicture();
     }
     if (page == s.encoderPage && s.encoderResolution.get(c) == 0)
@@ -1198,9 +1198,7 @@ void TServoDialog::LoadPage(int page)
         divider_->Load(int(s.clockDivider.get(c)));
     if (page == s.profilePage)
         MotorPicture();
-    for (const TServoRow& r : s.rows)
-        if (r.field.page == page)
-            Child<QLineEdit>(r.field.control)->setText(FormatValue(r.field.value.get(c), r.field.format));
+    LoadFields(page);
 }
 
 void TServoDialog::LoadFromCard()
@@ -1212,6 +1210,7 @@ void TServoDialog::LoadFromCard()
 
 void TServoDialog::StorePage(int page)
 {
+    const TStoreScope scope(*this);
     TCard& c = Card();
     const TServoSeries& s = series_;
     StoreFields(page);
@@ -1225,9 +1224,8 @@ void TServoDialog::StorePage(int page)
     if (page == s.homePage) {
         if (homeCombo_->currentIndex() >= 0 && homeCombo_->currentIndex() <= 10)
             s.homeType.set(c, homeCombo_->currentIndex());
-        s.homeText(c) = homeInput_->text().left(255);
+        StoreText(homeInput_, s.homeText(c));
     }
-    MarkModified();
 }
 
 void TServoDialog::StoreToCard()

@@ -110,12 +110,12 @@ void TSsiEncoderDialog::LoadFromCard()
 
 void TSsiEncoderDialog::StoreToCard()
 {
+    const TStoreScope scope(*this);
     TKXK& r = Card().KXK;
     StoreFields();
     if (unit_->currentIndex() >= 0 && unit_->currentIndex() <= 7)
         r.AxisUnit = TUnit(unit_->currentIndex());
     r.EncoderDivisor = uint8_t(divider_->Divider());
-    MarkModified();
 }
 
 void TSsiEncoderDialog::LiveLook(bool live)

@@ -7,6 +7,7 @@
 
 #include "platform/Beep.h"
 #include "cards/CardFrame.h"
+#include "model/services/Language.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -158,6 +159,40 @@ TEST_F(FrameTest, FilterBoundsAreChecked)
     }
 }
 
+TEST_F(FrameTest, AValidCommitShowsWhatTheRecordHolds)
+{
+    struct Case {
+        TModel model;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {TModel::KXCCard, "FilterEdit", "12.5", "12"},
+        {TModel::KXDCard, "FilterEdit", " 7", "7"},
+        {TModel::KXACard, "ProgramZeroEdit", "3.14159265358", "3.141593"},
+        {TModel::KXBCard, "DefaultSpeedEdit", "1e3", "1000"},
+        {TModel::KXMCard, "NewServoEditIntegral", "0012.50", "12.5"},
+        {TModel::KXKCard, "NbBitEdit", " 13", "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Place(0, c.model);
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        if (auto* pages = d->findChild<QTabWidget*>()) {
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(edit))
+                    pages->setCurrentIndex(i);
+        }
+        Type(edit, QString::fromLatin1(c.typed));
+        Key(edit, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        library.Delete(0);
+        Settle();
+    }
+}
+
 TEST_F(FrameTest, AnInvalidFilterKeepsTheDialogOpenAndTheSixteenInputCardTurnsToItsCardPage)
 {
     for (TModel model : {TModel::KXCCard, TModel::KXDCard, TModel::KXECard}) {
@@ -260,4 +295,43 @@ TEST_F(FrameTest, CheckBoxHandlersRunOnlyForClicks)
     Control<QCheckBox>(0, QStringLiteral("Input3CheckBox"))->click();
     EXPECT_TRUE(list.Modified);
     EXPECT_FALSE(list.List[0].KXC.InputInvert[2]);
+}
+
+TEST_F(FrameTest, EveryNotebookShowsAllItsTabsInBothLanguagesAndLooks)
+{
+    const TModel models[] = {TModel::KXDCard, TModel::KXECard, TModel::KXGCard, TModel::KXNCard,
+                             TModel::KXACard, TModel::KXPCard, TModel::KXKCard, TModel::KXBCard,
+                             TModel::KXLCard, TModel::KXMCard, TModel::KXQCard};
+    for (uint8_t language : {0, 1}) {
+        WriteLanguage(language);
+        for (bool live : {false, true}) {
+            if (live)
+                library.Manual();
+            else
+                library.Normal();
+            for (TModel model : models) {
+                SCOPED_TRACE(testing::Message() << "model " << int(model) << " language " << int(language)
+                                                << (live ? " live" : " offline"));
+                Place(0, model);
+                TCardFrame* d = Open(0);
+                ASSERT_TRUE(d);
+                QCoreApplication::processEvents();
+                auto* notebook = d->findChild<QTabWidget*>();
+                ASSERT_TRUE(notebook);
+                QTabBar* bar = notebook->tabBar();
+                EXPECT_LE(bar->geometry().right(), notebook->width() - 1);
+                for (int i = 0; i < bar->count(); ++i) {
+                    const QRect tab = bar->tabRect(i);
+                    EXPECT_GE(tab.left(), 0) << i;
+                    EXPECT_LE(tab.right(), bar->width() - 1) << i;
+                    EXPECT_EQ(bar->fontMetrics().elidedText(bar->tabText(i), Qt::ElideRight, tab.width()),
+                              bar->tabText(i)) << i;
+                }
+                library.Delete(0);
+                Settle();
+            }
+        }
+    }
+    WriteLanguage(0);
+    library.Normal();
 }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include "model/services/Language.h"
 #include <QTabWidget>
+#include <QTest>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -372,4 +373,84 @@ TEST_F(LiveTest, TheServoStatusTheSimulatorReportsShows)
     EXPECT_TRUE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxLoop"))->isChecked());
     EXPECT_TRUE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxMove"))->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(4, QStringLiteral("NewServoBitCheckBoxHome"))->isChecked());
+}
+
+// A refused live write after an Escape: the field kept or got the focus back,
+// a new value is typed and Return pressed; the card refuses (the analogue
+// output, which the card is never asked for, meets a closed gate). The text
+// and the record hold what they held before the edit, with one beep.
+TEST_F(LiveTest, ARefusedWriteAfterAnEscapeGivesBackTheValueFromBeforeTheEdit)
+{
+    struct Case {
+        TModel model;
+        const char* field;
+        const char* shown;                   // the record's value as the field shows it
+        std::function<void(TCard&)> set;     // the record's value before the edit
+        std::function<double(const TCard&)> get;
+        double held;
+    };
+    const Case cases[] = {
+        {TModel::KXCCard, "FilterEdit", "10", [](TCard& c) { c.KXC.Filter = 10; },
+         [](const TCard& c) { return double(c.KXC.Filter); }, 10},
+        {TModel::KXDCard, "FilterEdit", "10", [](TCard& c) { c.KXD.Filter = 10; },
+         [](const TCard& c) { return double(c.KXD.Filter); }, 10},
+        {TModel::KXJCard, "Value1Edit", "0.00", [](TCard&) {}, nullptr, 0},
+        {TModel::KXACard, "ProgramZeroEdit", "3.141593", [](TCard& c) { c.KXA.ProgramZero = 3.14159265358; },
+         [](const TCard& c) { return c.KXA.ProgramZero; }, 3.14159265358},
+        {TModel::KXKCard, "NbPointEdit", "8192", [](TCard& c) { c.KXK.ModuloValue = 8192; },
+         [](const TCard& c) { return c.KXK.ModuloValue; }, 8192},
+        {TModel::KXBCard, "ProgramZeroEdit", "1.234568E08", [](TCard& c) { c.KXB.ProgramZero = 123456789.25; },
+         [](const TCard& c) { return c.KXB.ProgramZero; }, 123456789.25},
+        {TModel::KXLCard, "ProgramZeroEdit", "0.5", [](TCard& c) { c.KXL.ProgramZero = 0.5; },
+         [](const TCard& c) { return c.KXL.ProgramZero; }, 0.5},
+        {TModel::KXMCard, "NewServoEditProgramZero", "0.1234568", [](TCard& c) { c.KXM.ProgramZero = 0.123456789; },
+         [](const TCard& c) { return c.KXM.ProgramZero; }, 0.123456789},
+        {TModel::KXQCard, "NewServoEditProgramZero", "-2", [](TCard& c) { c.KXQ.ProgramZero = -2; },
+         [](const TCard& c) { return c.KXQ.ProgramZero; }, -2},
+    };
+    for (const char* key : {"msgWriteByteparam", "msgWriteRealparam"})
+        QuickWrites(key);
+    sim.setFaults(TSimFaults{0, 0, -1});   // every reply under another code
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(0, c.model);
+        c.set(list.List[0]);
+        list.Modified = false;
+        TCardFrame* d = Open(0);
+        ASSERT_TRUE(d);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        if (auto* pages = d->findChild<QTabWidget*>()) {   // live, an axis dialog shows its manual page
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(edit))
+                    pages->setCurrentIndex(i);
+        }
+        if (!c.get) {
+            ASSERT_TRUE(NextTick(d)) << "the status shows";
+        }
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        Focus(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("20"));
+        Key(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(d->Busy());
+        Focus(edit);   // the focus comes back, or is still there
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        EXPECT_TRUE(d->Busy()) << "typing starts the edit";
+        CountingBeeps beeps;
+        host.DebugMode = c.get != nullptr;   // the analogue output meets a closed gate
+        Key(edit, Qt::Key_Return);
+        host.DebugMode = true;
+        EXPECT_EQ(beeps.count(), 1);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        if (c.get) {
+            EXPECT_EQ(c.get(list.List[0]), c.held);
+        }
+        EXPECT_FALSE(list.Modified) << "the record is as it was";
+        EXPECT_FALSE(d->Busy());
+        library.Delete(0);
+        Settle();
+    }
+    sim.setFaults({});
 }

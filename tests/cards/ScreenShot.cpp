@@ -1,9 +1,11 @@
 // Draws every card dialog of the library into PNG files, as a user sees it
 // (run under xvfb-run by hand):
-//   cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER
+//   cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER [--language N] [--offline]
 // The program folder gives the texts and pictures (build/bin). Each dialog is
-// shown with sample names, live look and a sample status; dialogs with a
-// notebook are drawn on every page.
+// shown with sample names, a sample status and the live look (--offline: the
+// offline look), in the language of index N (0 French, 1 English; default:
+// the user's setting), which the tool keeps in a configuration folder of its
+// own; dialogs with a notebook are drawn on every page.
 #include "cards/CardLibrary.h"
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 
@@ -29,13 +32,22 @@ void settle()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER\n");
+    const QStringList args = app.arguments().mid(1);
+    const int language = args.indexOf(QStringLiteral("--language"));
+    const bool offline = args.contains(QStringLiteral("--offline"));
+    if (args.size() != 2 + (language >= 0 ? 2 : 0) + (offline ? 1 : 0) || language == 0 || language == 1 ||
+        language + 1 >= args.size()) {
+        std::fprintf(stderr, "usage: cards-screenshot PROGRAM_FOLDER OUTPUT_FOLDER [--language N] [--offline]\n");
         return 2;
     }
-    setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    setProgramFolder(args[0]);
+    const QString out = args[1];
     SetLanguageRessource(QStringLiteral("KRDCFG.STR"));
+    QTemporaryDir home;   // the language's setting, away from the user's own
+    if (language >= 0) {
+        qputenv("QUILDER_HOME", home.path().toLocal8Bit());
+        WriteLanguage(uint8_t(args[language + 1].toInt()));
+    }
 
     THostContext host;
     THostContext* hostVariable = &host;
@@ -77,7 +89,10 @@ int main(int argc, char** argv)
     });
     cards::TCardLibrary& library = cards::Library();
     library.Open(&hostVariable, &listVariable);
-    library.Manual();
+    if (offline)
+        library.Normal();
+    else
+        library.Manual();
     int failures = 0;
     auto shoot = [&](QWidget* w, const QString& name) {
         settle();
