@@ -15,6 +15,8 @@ TCommForm::TCommForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("CommForm"));
     setWindowTitle(QStringLiteral("Communication"));
+    // While a transfer shows it, the other windows take no input.
+    setWindowModality(Qt::ApplicationModal);
     status_->setObjectName(QStringLiteral("StatusLabel"));
     status_->setMinimumWidth(260);
     progress_->setObjectName(QStringLiteral("ProgressBar"));
@@ -28,16 +30,14 @@ TCommForm::TCommForm(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-// Each change is painted at once: a transfer runs on the user-interface
-// thread without returning to the event loop between its steps. A transfer
-// sets the same text and percentage block after block, so only a change is
-// painted: painting costs more than a short block's turnaround.
+// A change is painted by the window's events, which the link serves while
+// the transfer waits for each reply. A transfer sets the same text and
+// percentage block after block: only a change asks for a paint.
 void TCommForm::setStatus(const QString& text)
 {
     if (text == status_->text())
         return;
     status_->setText(text);
-    status_->repaint();
 }
 
 void TCommForm::setProgress(int percent)
@@ -46,13 +46,11 @@ void TCommForm::setProgress(int percent)
     if (value == progress_->value())
         return;
     progress_->setValue(value);
-    progress_->repaint();
 }
 
 void TCommForm::setButtonEnabled(bool enabled)
 {
     button_->setEnabled(enabled);
-    button_->repaint();
 }
 
 namespace {
