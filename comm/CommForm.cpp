@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,6 +52,22 @@ void TCommForm::setProgress(int percent)
 void TCommForm::setButtonEnabled(bool enabled)
 {
     button_->setEnabled(enabled);
+}
+
+// Each time it is shown the window stands in the middle of the window the
+// user was working in (of the screen when there is none), where the desktop
+// does not place it itself.
+void TCommForm::showEvent(QShowEvent* event)
+{
+    const QWidget* over = QApplication::activeWindow();
+    const QRect area = over && over != this ? over->frameGeometry()
+                       : screen()                 ? screen()->availableGeometry()
+                                                  : QRect();
+    if (area.isValid()) {
+        adjustSize();
+        move(area.center() - rect().center());
+    }
+    QWidget::showEvent(event);
 }
 
 namespace {

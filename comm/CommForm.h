@@ -20,6 +20,9 @@ public:
     void setProgress(int percent);      // cut to 0..100
     void setButtonEnabled(bool enabled);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* status_;
     QProgressBar* progress_;

@@ -119,7 +119,10 @@ int main(int argc, char** argv)
     QTimer::singleShot(5500, &form, [&] { grab(form, output + QStringLiteral("-5s.png"), "5 s"); });
     QTimer::singleShot(6500, &form, [&] {
         auto* bar = form.findChild<QToolBar*>(QStringLiteral("MainToolBarMenu"));
-        QToolButton* first = bar ? bar->findChild<QToolButton*>() : nullptr;
+        QToolButton* first = nullptr;
+        for (QToolButton* b : bar ? bar->findChildren<QToolButton*>() : QList<QToolButton*>())
+            if (!first && b->isVisible() && !b->text().isEmpty())
+                first = b;
         if (first)   // as the window system hands a click on: through the main window
             QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
                               first->mapTo(&form, first->rect().center()));
