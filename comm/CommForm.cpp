@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +16,8 @@ TCommForm::TCommForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("CommForm"));
     setWindowTitle(QStringLiteral("Communication"));
+    // While a transfer shows it, the other windows take no input.
+    setWindowModality(Qt::ApplicationModal);
     status_->setObjectName(QStringLiteral("StatusLabel"));
     status_->setMinimumWidth(260);
     progress_->setObjectName(QStringLiteral("ProgressBar"));
@@ -28,16 +31,14 @@ TCommForm::TCommForm(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-// Each change is painted at once: a transfer runs on the user-interface
-// thread without returning to the event loop between its steps. A transfer
-// sets the same text and percentage block after block, so only a change is
-// painted: painting costs more than a short block's turnaround.
+// A change is painted by the window's events, which the link serves while
+// the transfer waits for each reply. A transfer sets the same text and
+// percentage block after block: only a change asks for a paint.
 void TCommForm::setStatus(const QString& text)
 {
     if (text == status_->text())
         return;
     status_->setText(text);
-    status_->repaint();
 }
 
 void TCommForm::setProgress(int percent)
@@ -46,13 +47,27 @@ void TCommForm::setProgress(int percent)
     if (value == progress_->value())
         return;
     progress_->setValue(value);
-    progress_->repaint();
 }
 
 void TCommForm::setButtonEnabled(bool enabled)
 {
     button_->setEnabled(enabled);
-    button_->repaint();
+}
+
+// Each time it is shown the window stands in the middle of the window the
+// user was working in (of the screen when there is none), where the desktop
+// does not place it itself.
+void TCommForm::showEvent(QShowEvent* event)
+{
+    const QWidget* over = QApplication::activeWindow();
+    const QRect area = over && over != this ? over->frameGeometry()
+                       : screen()                 ? screen()->availableGeometry()
+                                                  : QRect();
+    if (area.isValid()) {
+        adjustSize();
+        move(area.center() - rect().center());
+    }
+    QWidget::showEvent(event);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The communication window shown during a transfer: the step text, a progress
 // bar and one button. The button is disabled while a program download runs
-// and enabled when it has succeeded; it hides the window. The window never
-// touches the link.
+// and enabled when it has succeeded; it hides the window. The window is
+// application-modal: while it is shown the other windows take no input. It
+// is painted by its events, which the link serves while a transfer waits for
+// each reply. The window never touches the link.
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +19,9 @@ public:
     void setStatus(const QString& text);
     void setProgress(int percent);      // cut to 0..100
     void setButtonEnabled(bool enabled);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* status_;

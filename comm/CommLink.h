@@ -7,20 +7,33 @@
 // - a request goes out up to its retry count of times in all (at least once);
 //   each try waits up to TimeOut x 100 ms for a whole reply;
 // - a reply is accepted only when its frame is whole (0Ah, CRC-16/MODBUS
-//   right, 0Dh), it echoes the request's code, its length is that of its
-//   frame and it holds every field the caller reads; anything else is a
-//   failed try, and input left from earlier exchanges is discarded before
-//   each try;
+//   right, 0Dh), it answers the request (its code, and the card or saved
+//   value it echoes), its length is that of its frame and it holds every
+//   field the caller reads; a damaged frame or a short reply is a failed try;
+// - replies are matched to their requests in order: a reply of a code that
+//   was not asked for, or a late reply to an earlier request, is dropped and
+//   the wait goes on; a late reply to an earlier try of the same request
+//   answers it. A try that times out is followed by a wait of up to half its
+//   time-out for a late reply, which then answers it without a resend;
+//   whatever is left from earlier exchanges is dropped before each try, so a
+//   late reply costs at most one try;
 // - the reply record is written only on success (result 0);
 // - with the link closed nothing touches any port: requests fail with
 //   kCommNotOpen, raw writes and reads fail;
 // - calls may come from any thread; they are served one at a time by the
-//   link's own thread, which alone drives the port.
+//   link's own thread, which alone drives the port;
+// - while the window thread waits for a reply its events are served (paint,
+//   timers, the desktop's pings): user input reaches a modal window when one
+//   is shown (the communication window during a transfer) and otherwise waits
+//   for the end of the exchange. A call made from such an event is refused at
+//   once (kCommBusy, or the closed link's answer), never waits on itself.
 #include "comm/PortSettings.h"
+#include "model/host/PortFailure.h"
 #include "model/protocol/Messages.h"
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -34,6 +47,7 @@ enum : uint8_t {
     kCommNotOpen = 4,       // the link is not open: nothing was sent
     kCommBadRequest = 5,    // longueur outside 3..265, or a value that cannot be sent
     kCommWriteFailed = 6,   // the port refused the bytes
+    kCommBusy = 7,          // asked from an event served while this thread waits for a reply: nothing was sent
 };
 
 class TLinkWorker;
@@ -47,9 +61,11 @@ public:
     TCommLink& operator=(const TCommLink&) = delete;
 
     // Opens COM<port> as QLN.INI maps it (closing what was open); false when
-    // the port cannot be opened.
+    // the port cannot be opened, and the device and the system's reason are
+    // noted for the message that reports it (PortFailure.h).
     bool open(uint8_t port);
-    bool open(const TPortSettings& settings);
+    // The same for these settings; *failure gets the reason when it fails.
+    bool open(const TPortSettings& settings, TPortFailure* failure = nullptr);
     void close();
     bool isOpen() const;
 
@@ -69,7 +85,7 @@ public:
 
 private:
     template <class F>
-    auto call(F f) -> decltype(f(std::declval<TLinkWorker&>()));
+    auto call(F f, const std::function<void()>& idle = {}) -> decltype(f(std::declval<TLinkWorker&>()));
 
     mutable std::mutex lock_;   // one call at a time, from whichever thread
     std::unique_ptr<TLinkThread> thread_;   // while the link is open

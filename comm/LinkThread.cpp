@@ -18,7 +18,7 @@ TLinkThread::~TLinkThread()
     wait();
 }
 
-void TLinkThread::perform(const std::function<void(TLinkWorker&)>& job)
+void TLinkThread::perform(const std::function<void(TLinkWorker&)>& job, const std::function<void()>& idle)
 {
     std::unique_lock<std::mutex> g(lock_);
     jobDone_.wait(g, [&] { return job_ == nullptr; });   // one job at a time
@@ -27,6 +27,13 @@ void TLinkThread::perform(const std::function<void(TLinkWorker&)>& job)
     g.unlock();
     jobReady_.notify_one();
     g.lock();
+    if (idle) {
+        while (!jobDone_.wait_for(g, std::chrono::milliseconds(kIdleSliceMs), [&] { return done_; })) {
+            g.unlock();
+            idle();
+            g.lock();
+        }
+    }
     jobDone_.wait(g, [&] { return done_; });
     job_ = nullptr;
     g.unlock();

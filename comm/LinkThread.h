@@ -8,6 +8,7 @@
 // retries) with the lock released, and its caller is woken once, when it is
 // done.
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -19,8 +20,11 @@ public:
     TLinkThread();
     ~TLinkThread() override;   // ends the thread
 
-    // Runs job(worker) on the link thread and returns when it has run.
-    void perform(const std::function<void(TLinkWorker&)>& job);
+    // Runs job(worker) on the link thread and returns when it has run. While
+    // it waits, the caller runs idle (when given) every kIdleSliceMs, with no
+    // lock held; the job's end wakes it at once.
+    void perform(const std::function<void(TLinkWorker&)>& job, const std::function<void()>& idle = {});
+    static constexpr int kIdleSliceMs = 10;
 
 protected:
     void run() override;

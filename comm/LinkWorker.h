@@ -6,6 +6,7 @@
 #include "model/protocol/Messages.h"
 
 #include <QElapsedTimer>
+#include <deque>
 
 class QSerialPort;
 
@@ -16,7 +17,11 @@ public:
     TLinkWorker(const TLinkWorker&) = delete;
     TLinkWorker& operator=(const TLinkWorker&) = delete;
 
+    // False when the port cannot be opened or set up; openError() then says
+    // why, as the system words it.
     bool open(const TPortSettings& settings);
+    QString openError() const { return openError_; }
+    bool openDenied() const { return openDenied_; }
     void close();
     bool isOpen() const;
 
@@ -30,13 +35,30 @@ public:
     void setRts(bool on);
 
 private:
+    // A request on the line whose reply has not come yet.
+    struct TPending {
+        tInfoDuPC request;
+        QByteArray image;       // its bytes, to know a retry of the same request
+        qint64 deadlineMs;      // on clock_: a reply later than this counts as lost
+        quint64 exchange;       // the exchange it belongs to
+    };
+    // What the frames at the front of the input amounted to.
+    enum class TTaken { Nothing, Answered, Refused, Damaged };
+
     bool writeAll(const QByteArray& bytes);
     void discardInput();
     void drainUntilQuiet(int deadlineMs, const QElapsedTimer& clock);
-    uint8_t awaitReply(const tInfoDuPC& request, tInfoVersPC& reply, int timeoutMs);
+    bool settle(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int patienceMs);
+    uint8_t awaitReply(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int timeoutMs);
+    TTaken takeFrames(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, bool* stale);
     void pull(int waitMs);
 
     QSerialPort* port_ = nullptr;
+    QString openError_;
+    bool openDenied_ = false;
+    QElapsedTimer clock_;              // since the port opened
+    std::deque<TPending> pending_;     // oldest first
+    quint64 exchange_ = 0;             // the exchange in progress
     QByteArray input_;        // bytes read from the port, not yet taken
     qsizetype lastCount_ = 0;   // input_ size at the last carIn
 };

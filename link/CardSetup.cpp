@@ -379,7 +379,10 @@ void ClearSaveTableFault()
 
 void ReceiveSetup(uint8_t port, TCardList& cardList)
 {
-    line::Open(port);
+    if (!OpenOrTell(port)) {
+        line::Close();
+        return;
+    }
     line::Show();
     try {
         CheckSavedDataOrAsk(LinkText(294) + u'\r' + LinkText(295), LinkText(296));
@@ -414,7 +417,10 @@ void SendSetup(uint8_t port, TCardList& cardList)
     };
     static constexpr TSent sent[] = {
         {TModel::KXDCard, "Inputs"}, {TModel::KXFCard, "Outputs"}, {TModel::KXNCard, "CANopen"}};
-    line::Open(port);
+    if (!OpenOrTell(port)) {
+        line::Close();
+        return;
+    }
     line::Show();
     try {
         for (int slot = 0; slot < 3; ++slot) {

@@ -12,7 +12,8 @@
 // Guarantees:
 // - each transfer opens and closes the link itself (also after a failure) and
 //   ends a failure with one information box (none when the user declines to
-//   go on after the saved-data check);
+//   go on after the saved-data check); a port that does not open ends it at
+//   once, the box naming the device and the system's reason;
 // - a slot whose identification byte or card signature does not fit its model
 //   stops the transfer at that slot; slots read before keep their new values;
 // - a gain received as a real into a Word field is truncated toward zero and

@@ -164,7 +164,10 @@ uint8_t CheckCardIds(const TCardList& cardList)
 bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& cardList)
 {
     bool done = false;
-    line::Open(port);
+    if (!OpenOrTell(port)) {
+        line::Close();
+        return false;
+    }
     line::Show();
     line::Button(false);
     QFile image(imageFile(projectFile));
@@ -199,7 +202,8 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
 
 void RunTvk(uint8_t port)
 {
-    line::Open(port);
+    if (!OpenOrTell(port))
+        return line::Close();
     ShowLinkInformation(LinkText(277), LinkText(278));
     restart("msgRestartSysteme");
     line::Close();
@@ -207,7 +211,8 @@ void RunTvk(uint8_t port)
 
 void StopTvk(uint8_t port)
 {
-    line::Open(port);
+    if (!OpenOrTell(port))
+        return line::Close();
     tInfoDuPC q = MakeRequest(M::msgStopSysteme);
     tInfoVersPC a;
     if (RequestIgnoringResult(q, a, "msgStopSysteme", 10, 5))
@@ -219,8 +224,9 @@ void StopTvk(uint8_t port)
 
 void CopyFlash(uint8_t port)
 {
+    if (!OpenOrTell(port))
+        return line::Close();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    line::Open(port);
     try {
         const bool ok = askFlag(M::msgRamToBank, "msgRamToBank", 100, 2, &tInfoVersPC::RamToBankOk);
         ShowLinkInformation(LinkText(ok ? 281 : 283), LinkText(282));
@@ -235,7 +241,8 @@ void CopyFlash(uint8_t port)
 
 void CheckFlash(uint8_t port)
 {
-    line::Open(port);
+    if (!OpenOrTell(port))
+        return line::Close();
     try {
         const bool ok = askFlag(M::msgBankOk, "msgBankOk", 20, 2, &tInfoVersPC::BankOk);
         ShowLinkInformation(LinkText(ok ? 284 : 285), LinkText(282));

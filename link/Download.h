@@ -15,7 +15,10 @@
 // - every block's byte sum is checked against the controller's; success is
 //   reported only when every block was acknowledged with its own sum;
 // - a failure ends with one information box and False; files and link are
-//   closed in every case.
+//   closed in every case;
+// - every transfer here, the one-request commands too, ends at once when the
+//   port does not open, with one box that names the device and the system's
+//   reason (OpenOrTell) and nothing sent.
 #include <QString>
 #include <cstdint>
 

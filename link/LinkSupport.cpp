@@ -1,6 +1,7 @@
 #include "link/LinkSupport.h"
 
 #include "link/CardSetup.h"
+#include "model/host/PortFailure.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
@@ -144,6 +145,29 @@ void ShowLinkFailure(const QString& text, const QString& caption)
 {
     line::Hide();
     ShowLinkInformation(text, caption);
+}
+
+QString PortFailureText()
+{
+    const std::optional<TPortFailure> f = LastPortFailure();
+    if (!f)
+        return LinkText(273);
+    QString reason = f->reason;
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    QString text = LinkText(3332).arg(f->port).arg(f->device.isEmpty() ? QStringLiteral("-") : f->device, reason);
+    if (f->permission)
+        text += QStringLiteral("\r") + LinkText(3333);
+    return text;
+}
+
+bool OpenOrTell(uint8_t port)
+{
+    ClearPortFailure();
+    if (line::Open(port))
+        return true;
+    ShowLinkFailure(PortFailureText(), LinkText(274));
+    return false;
 }
 
 void ShowFailureOf(const ELinkError& error)

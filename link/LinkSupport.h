@@ -102,6 +102,14 @@ void ShowLinkInformation(const QString& text, const QString& caption);
 // Language text by number.
 QString LinkText(uint16_t number);
 
+// The message of a port that did not open: its number, its device and the
+// system's reason (text 3332), with what a refused permission asks for (text
+// 3333); text 273 when the communication library noted nothing.
+QString PortFailureText();
+// Opens the link on the port; when it does not open, one information box
+// (caption 274) says which device failed and why, and the result is false.
+bool OpenOrTell(uint8_t port);
+
 // The messages of the failures common to the transfers, after the window is
 // hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
 // letter (287), EParam texts 371 and 372 around the slot's letter (373),

@@ -77,18 +77,45 @@ void TClearForm::Tick()
     ++TicksSent;
 }
 
+namespace {
+
+// Opens the link and shows the window until OK; false, with no window, when
+// the port did not open (told in a box with tell). The link stays open.
+bool runClearWindow(uint8_t port, bool user, bool tell)
+{
+    if (!(tell ? OpenOrTell(port) : line::Open(port)))
+        return false;
+    TClearForm form;
+    form.User = user;
+    form.BytesPerSecond = baudOf(port) / 10;
+    form.Start = true;
+    form.exec();
+    form.Start = false;
+    return true;
+}
+
+// The controller's program name reads erased.
+bool programErased()
+{
+    tInfoDuPC q = MakeRequest(tMessagePC::msgGetTvkInfo);
+    tInfoVersPC a;
+    return RequestIgnoringResult(q, a, "msgGetTvkInfo", 10, 5) && a.TvkInfo.ProgramName.blank();
+}
+
+} // namespace
+
 bool EraseController(uint8_t port, bool user)
 {
-    TClearForm form;
-    bool shown = false;
-    if (line::Open(port)) {
-        form.User = user;
-        form.BytesPerSecond = baudOf(port) / 10;
-        form.Start = true;
-        form.exec();
-        shown = true;
-    }
-    form.Start = false;
+    const bool shown = runClearWindow(port, user, false);
     line::Close();
     return shown;
+}
+
+TEraseOutcome EraseAndConfirm(uint8_t port, bool user)
+{
+    TEraseOutcome outcome = TEraseOutcome::NoPort;
+    if (runClearWindow(port, user, true))
+        outcome = user && programErased() ? TEraseOutcome::Confirmed : TEraseOutcome::Sent;
+    line::Close();
+    return outcome;
 }

@@ -51,3 +51,13 @@ private:
 // True when the port opened and the window was shown to its end; False, with
 // no window, when the port did not open.
 bool EraseController(uint8_t port, bool user);
+
+// The erase as the menu commands run it. NoPort: the port did not open, and a
+// box has said which device and why (no window). Sent: the erase codes went
+// out while the window was open. Confirmed (the user program only): after the
+// window, the controller answered with its program name erased (byte 255),
+// as it reads once it has taken the codes at its power-up; a controller that
+// was not powered up again still has its program and gives Sent. The
+// operating system's erase cannot be read back and gives Sent.
+enum class TEraseOutcome { NoPort, Sent, Confirmed };
+TEraseOutcome EraseAndConfirm(uint8_t port, bool user);

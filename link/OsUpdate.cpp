@@ -1,6 +1,7 @@
 #include "link/OsUpdate.h"
 
 #include "link/LinkSupport.h"
+#include "model/host/PortFailure.h"
 #include "model/protocol/Frame.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +17,7 @@ constexpr int kAttempts = 5;
 constexpr int kStartRounds = 20;
 constexpr int kDataRounds = 100;
 constexpr int kBlock = 256;
+constexpr int kSwitchPauseMs = 1000;   // for the controller to enter its programming mode
 
 void processEvents()
 {
@@ -140,14 +142,18 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     if (size <= 0)
         return kOsEmptyImage;
     const int blocks = int((size + kBlock - 1) / kBlock);
-    uint8_t result = kOsCommFailed;   // also when the port does not open: nothing was sent
+    uint8_t result = kOsNoPort;
+    ClearPortFailure();
     if (line::Open(port)) {
         line::Show();
         line::Status(QStringLiteral("Erase"));
         tInfoDuPC q = MakeRequest(tMessagePC::msgGotoProgFlash);
         tInfoVersPC a;
         RequestIgnoringResult(q, a, "msgGotoProgFlash", 10, 2);
-        QThread::msleep(1000);
+        QElapsedTimer pause;   // the window stays alive while the controller switches
+        pause.start();
+        while (pause.elapsed() < kSwitchPauseMs)
+            TRound wait;
         line::Status(QStringLiteral("Programming ..."));
         try {
             TOsFrame frame;
@@ -182,6 +188,8 @@ void ShowUpdateResult(uint8_t result)
 {
     if (result == kOsUpdated)
         ShowLinkInformation(LinkText(403), LinkText(411));
+    else if (result == kOsNoPort)
+        ShowLinkInformation(PortFailureText(), LinkText(274));
     else
         ShowLinkInformation(LinkText(uint16_t(403 + result)), LinkText(274));
 }

@@ -15,8 +15,9 @@
 // - each round of a wait processes the windows' events and lasts a real
 //   time (at least kOsRoundMs), so the patience is the same on any machine;
 // - the result is 0 only when every frame was acknowledged: 1 the image
-//   cannot be opened, 2 it is empty, 5 the link did not open or a frame failed
-//   five times.
+//   cannot be opened, 2 it is empty, 5 a frame failed five times, 6 the port
+//   did not open (nothing was sent; the closing box names the device and the
+//   system's reason).
 #include "model/host/HostContext.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ struct TOsFrame {
     void SetNum(uint16_t v) { bytes[3] = uint8_t(v); bytes[4] = uint8_t(v >> 8); }
 };
 
-enum : uint8_t { kOsUpdated = 0, kOsNoImage = 1, kOsEmptyImage = 2, kOsCommFailed = 5 };
+enum : uint8_t { kOsUpdated = 0, kOsNoImage = 1, kOsEmptyImage = 2, kOsCommFailed = 5, kOsNoPort = 6 };
 
 // CRC-16/MODBUS (FFFFh, reflected A001h, no final inversion).
 uint16_t Crc16(const uint8_t* data, int size);
@@ -55,6 +56,7 @@ void SendOsFrame(TOsFrame& frame);
 QString OsImageFile(TVesk vesk);
 
 uint8_t UpdateOperatingSystem(uint8_t port);
-// The update command's closing box: text 403 (caption 411) for success, else
+// The update command's closing box: text 403 (caption 411) for success, the
+// port's failure (PortFailureText, caption 274) when it did not open, else
 // text 403 + result (caption 274).
 void ShowUpdateResult(uint8_t result);

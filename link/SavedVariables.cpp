@@ -47,12 +47,16 @@ QString receivedRow(const TVar& v)
 }
 
 // Both transfers start alike: nothing at all for an empty list, else the link
-// opened and the window shown.
+// opened and the window shown (or, when the port does not open, the one box
+// that says why, and nothing more).
 bool openForData(uint8_t port, TVarList& varList)
 {
     if (varList.IsEmpty())
         return false;
-    line::Open(port);
+    if (!OpenOrTell(port)) {
+        line::Close();
+        return false;
+    }
     line::Show();
     line::Status(QStringLiteral("Data :"));
     return true;

@@ -9,7 +9,9 @@
 //
 // Guarantees:
 // - each transfer opens and closes the link itself; a failed request ends it
-//   with one information box (elements already moved stay moved);
+//   with one information box (elements already moved stay moved), and so
+//   does a port that does not open, the box naming the device and the
+//   system's reason;
 // - a received value lands in its element's bytes only, exactly as it came;
 // - sending leaves the list's modified mark as it was (it writes no file);
 //   receiving sets it.

@@ -38,6 +38,7 @@ enum : uint16_t {
     kTextSystemWarning = 416,
     kTextSystemWarning2 = 417,
     kTextUpdateSystem = 402,
+    kTextEraseUnconfirmed = 3330,
 };
 
 QString Text(uint16_t number) { return ReadString(number); }
@@ -138,10 +139,13 @@ void TCommCommands::Erase(bool user, int question, int success)
         [&h, user, success] {
             ShowMessageBox(Text(kTextPowerCycle) + QStringLiteral("\r") + Text(kTextPowerCycle2),
                            Text(kTextEraseCaption), MessageStyle::Ok);
-            if (EraseController(h.CommPC, user))
+            // The program's erase is reported done only when the controller
+            // confirms it; a port that did not open has been reported already.
+            const TEraseOutcome outcome = EraseAndConfirm(h.CommPC, user);
+            if (outcome == TEraseOutcome::Confirmed || (outcome == TEraseOutcome::Sent && !user))
                 ShowMessageBox(Text(uint16_t(success)), Text(kTextEraseCaption), MessageStyle::Ok);
-            else
-                ShowMessageBox(Text(kTextCommFailed), Text(kTextCommFailedCaption), MessageStyle::IconInformation);
+            else if (outcome == TEraseOutcome::Sent)
+                ShowMessageBox(Text(kTextEraseUnconfirmed), Text(kTextEraseCaption), MessageStyle::IconInformation);
         },
         [user, question] { return AskYesNo(user ? Text(uint16_t(question)) : SystemQuestion(uint16_t(question))); });
 }
@@ -167,6 +171,7 @@ void TCommCommands::MainMenuItemRemoteClick()
     if (const auto open = Libraries().Dialer.Open)
         open(HostAddress());
     h.CommInProgress = false;
+    main_.TransferEnded();
 }
 
 void TCommCommands::ShowWindow(void (*show)())

@@ -1,6 +1,8 @@
 #include "shell/DebugMode.h"
 #include "link/CardSetup.h"
+#include "link/LinkSupport.h"
 #include "model/host/Libraries.h"
+#include "model/host/PortFailure.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
@@ -144,12 +146,13 @@ bool TDebugModeCommands::TestLink()
     request.longueur = kLinkTestLength;
     tInfoVersPC reply;
     uint8_t result = 1;
+    bool opened = false;
     {
         main_.HideLinkButton();
         Hourglass busy;
-        if (host.OpenCommDialog)
-            host.OpenCommDialog(host.CommPC);
-        if (host.SendMessageToTvk)
+        ClearPortFailure();
+        opened = host.OpenCommDialog && host.OpenCommDialog(host.CommPC);
+        if (opened && host.SendMessageToTvk)
             result = host.SendMessageToTvk(&request, &reply, uint16_t(GetTimeOut(QStringLiteral("msgGetTvkInfo"), 10)),
                                            uint8_t(GetRetry(QStringLiteral("msgGetTvkInfo"), 5)));
         if (host.CloseCommDialog)
@@ -157,8 +160,11 @@ bool TDebugModeCommands::TestLink()
         main_.ShowLinkButton();
     }
     const QString cr = QStringLiteral("\r");
+    // A port that did not open is named with the system's reason in place of
+    // the silent controller's text.
     if (result != 0)
-        return Ask(ReadString(kTextSilent) + cr + ReadString(kTextGoOn), MessageStyle::YesNo) == MessageResult::Yes;
+        return Ask((opened ? ReadString(kTextSilent) : PortFailureText()) + cr + ReadString(kTextGoOn),
+                   MessageStyle::YesNo) == MessageResult::Yes;
     host.withTvkData([&reply](TTvkData& d) { d.TvkInfo = reply.TvkInfo; });
     CompareProgram();
     const QString question =
@@ -169,6 +175,7 @@ bool TDebugModeCommands::TestLink()
             host.CommInProgress = true;
             ReceiveSetup(host.CommPC, *host.CardList);
             host.CommInProgress = false;
+            main_.TransferEnded();
         }
         return true;
     case MessageResult::No: return true;

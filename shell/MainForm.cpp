@@ -370,6 +370,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // A transfer is never cut (a controller left with half a program or half
+    // a system): the program closes when it ends.
+    if (host_.CommInProgress) {
+        closeAfterTransfer_ = true;
+        event->ignore();
+        return;
+    }
     // The project window answers first (its save question may keep it open).
     if (projectWindow_ && !projectWindow_->close()) {
         event->ignore();
@@ -381,6 +388,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     MainFormClose();
     event->accept();
+}
+
+void TMainForm::TransferEnded()
+{
+    if (!closeAfterTransfer_)
+        return;
+    closeAfterTransfer_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool TMainForm::FormCloseQuery()

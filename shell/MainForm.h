@@ -93,6 +93,10 @@ public:
     // Leaves debug mode (the debug-mode command's exit path).
     void LeaveDebugMode();
 
+    // Told when a transfer has ended (CommInProgress cleared): a close asked
+    // for while it ran, which waited for its end, goes ahead now.
+    void TransferEnded();
+
     // The debug-mode link: the poll thread with the request line it shares
     // with the windows (started and stopped by the debug-mode command).
     TDebugLink& DebugLink() { return debugLink_; }
@@ -187,5 +191,6 @@ private:
     QPointer<QWidget> projectWindow_;   // the project window while a project is open
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool closeAfterTransfer_ = false;   // a close waits for the transfer's end
     std::function<void(const QString&)> observer_;
 };

@@ -31,6 +31,7 @@ constexpr int kPageConst = 1;
 constexpr int kPageVar = 2;
 constexpr int kPageTask = 3;
 constexpr int kTabHeight = 20;
+constexpr uint16_t kTextTransferInProgress = 3331;   // the project stays open while a transfer runs
 constexpr int kNotebookFoot = 60;
 constexpr int kPictureWidth = 420;
 constexpr int kPictureHeight = 320;
@@ -826,6 +827,13 @@ void TProjectForm::closeEvent(QCloseEvent* event)
 {
     if (closing_) {
         event->accept();
+        return;
+    }
+    // A transfer uses the project's lists and files: the project stays open
+    // until it ends.
+    if (main_.HostContext().CommInProgress) {
+        ShowMessageBox(ReadString(kTextTransferInProgress), windowTitle(), MessageStyle::IconInformation);
+        event->ignore();
         return;
     }
     if (!ProjectFormCloseQuery()) {

@@ -69,5 +69,7 @@ bool RunTransferFrame(TMainForm& main, const std::function<void()>& transfer, co
     if (debug)
         main.DebugLink().StartCommThread(host.CommPC);
     ShowOpenWindows(host);
+    if (ran)
+        main.TransferEnded();
     return ran;
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr int kPollMs = 20;
 // A 16550's receive queue.
 constexpr qsizetype kQueueBytes = 16;
+// A sender's pause between two bytes that still counts as no pause.
+constexpr qint64 kScheduleSlackNs = 10000000;
 
 qint64 monotonicNs()
 {
@@ -145,10 +147,22 @@ void TSimulator::serve()
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n <= 0)
             continue;
+        const qint64 now = monotonicNs();
+        if (!input_.isEmpty() && now - lastByteNs_ > gapNs()) {
+            // A pause inside a frame: the receiver gives the frame up.
+            std::lock_guard<std::mutex> g(lock_);
+            keep(true, input_, QStringLiteral("cut by a pause"));
+            input_.clear();
+        }
         if (input_.isEmpty())
-            frameStartNs_ = std::max(monotonicNs(), lineFreeNs_);
+            frameStartNs_ = std::max(now, lineFreeNs_);
         input_.append(chunk, n);
+        // On the line's clock a byte cannot arrive sooner than a character
+        // time after the one before it.
+        lastByteNs_ = std::max(now, lastByteNs_ + n * byteNs());
         handleBuffer();
+        // Time spent answering is not a pause of the sender's.
+        lastByteNs_ = std::max(lastByteNs_, monotonicNs());
     }
 }
 
@@ -174,14 +188,18 @@ void TSimulator::handleBuffer()
             input_.remove(0, consumed);
             return;
         }
-        input_.remove(0, consumed);
         if (status != TFrameStatus::Ok) {
+            // The search for a frame goes on at the byte after the start of
+            // the one that failed: a frame may begin inside it.
+            const qsizetype restart = std::min<qsizetype>(input_.indexOf(char(kFrameStart)) + 1, consumed);
             std::lock_guard<std::mutex> g(lock_);
             keep(true, taken, status == TFrameStatus::BadCrc ? QStringLiteral("bad CRC")
                                 : status == TFrameStatus::BadEnd ? QStringLiteral("bad end byte")
                                                                  : QStringLiteral("bad length"));
+            input_.remove(0, restart);
             continue;
         }
+        input_.remove(0, consumed);
         const int start = int(taken.indexOf(char(kFrameStart)));
         const QByteArray frame = taken.mid(start);
         if (programming)
@@ -237,6 +255,15 @@ void TSimulator::handleRequest(const QByteArray& frame, const QByteArray& record
             note = "wrong code";
         }
         out = frameRecord(image);
+        if (take(f.stale)) {
+            // A late answer to something else: the version, or for a version
+            // request the controller's status.
+            tInfoDuPC other;
+            other.typeMessage = request.typeMessage == tMessagePC::msgGetVersion ? tMessagePC::msgGetTvkStatus
+                                                                                : tMessagePC::msgGetVersion;
+            out.prepend(frameRecord(replyImage(model_.answer(other))));
+            note = "after a stale reply";
+        }
         if (take(f.badCrc)) {
             out[out.size() - 3] = char(out[out.size() - 3] ^ 0x5A);
             note = "bad CRC";
@@ -264,6 +291,14 @@ void TSimulator::handleOsFrame(const QByteArray& frame, const QByteArray& record
 qint64 TSimulator::byteNs() const
 {
     return 10LL * 1000000000 / std::max(options_.baud, 1);
+}
+
+// Two character times, as a UART's receiver counts a pause; on a pseudo-
+// terminal the sender's own scheduling adds pauses that a line does not
+// have, which kScheduleSlackNs allows for.
+qint64 TSimulator::gapNs() const
+{
+    return 2 * byteNs() + kScheduleSlackNs;
 }
 
 // With pacing, a request is whole only when its last byte would have crossed

@@ -3,7 +3,10 @@
 // the pty, serves it from a thread of its own, reads framed requests (and, in
 // the controller's programming mode, operating-system frames; outside frames,
 // the memory-clear streams), answers them from its controller model and
-// frames the replies. It logs every frame with a timestamp, can pace its
+// frames the replies. Its receiver resynchronises as a controller's UART
+// does: a pause of more than two character times ends a partial frame, and
+// after a damaged frame the search for the next one starts again at the byte
+// after the damaged frame's start. It logs every frame with a timestamp, can pace its
 // replies at the line's real byte rate (a request counts as received only when
 // its bytes would have crossed the line, and the reply starts at that moment,
 // each byte at its own deadline on the line's clock), and can spoil the link
@@ -27,6 +30,7 @@ struct TSimFaults {
     int badCrc = 0;        // replies sent with a wrong CRC
     int wrongCode = 0;     // replies sent under the next message's code
     int refuse = 0;        // replies cut to the 3 header bytes (no answer a sender can use)
+    int stale = 0;         // replies preceded by a reply to a request of another code
     int delayMs = 0;       // every reply waits this long first
     int dropAfter = -1;    // after this many frames the link drops (-1: never) ...
     int dropFor = -1;      // ... for this many frames, then comes back (-1: for good)
@@ -84,6 +88,7 @@ private:
     qint64 replyStart(qint64 requestBytes) const;
     bool writeOut(const char* bytes, qsizetype size);
     qint64 byteNs() const;
+    qint64 gapNs() const;
     // atNs: the frame's moment on the monotonic clock; -1: now.
     void keep(bool fromProgram, const QByteArray& bytes, const QString& note, qint64 atNs = -1);
 
@@ -98,6 +103,7 @@ private:
     QByteArray input_;
     qint64 frameStartNs_ = -1;   // when the first byte of the frame being read arrived
     qint64 lineFreeNs_ = 0;      // when the line is free again after the last reply
+    qint64 lastByteNs_ = 0;      // when the last byte read would have arrived on the line
     qint64 startNs_ = 0;
     int frameCount_ = 0;
     int requestCount_ = 0;

@@ -4,7 +4,7 @@
 //
 //   quilder-sim [--paced] [--baud N] [--log FILE] [--version X.Y]
 //               [--program NAME] [--silence N] [--bad-crc N] [--wrong-code N]
-//               [--refuse N] [--delay MS] [--drop-after N] [--drop-for N]
+//               [--refuse N] [--stale N] [--delay MS] [--drop-after N] [--drop-for N]
 //               [--false-ok] [--wrong-sum] [--bad-signature]
 //
 // Fault counts apply to the next N requests; -1 means every request. While it
@@ -43,6 +43,7 @@ int main(int argc, char** argv)
         {"bad-crc", "Send the next N replies with a wrong CRC.", &f.badCrc},
         {"wrong-code", "Send the next N replies under another message's code.", &f.wrongCode},
         {"refuse", "Cut the next N replies to their header.", &f.refuse},
+        {"stale", "Send a reply of another code before each of the next N replies.", &f.stale},
         {"delay", "Wait this many milliseconds before every reply.", &f.delayMs},
         {"drop-after", "Drop the link after N frames.", &f.dropAfter},
         {"drop-for", "Bring the link back after N dropped frames.", &f.dropFor},

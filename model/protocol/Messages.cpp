@@ -259,6 +259,18 @@ int programStatusEntries(uint8_t firstTask, uint8_t lastTask)
     return std::min(2 * (lastTask - firstTask + 1), tInfoVersPC::kStatusEntries);
 }
 
+bool replyAnswers(const tInfoDuPC& request, const tInfoVersPC& reply)
+{
+    if (reply.typeMessage != request.typeMessage)
+        return false;
+    switch (request.typeMessage) {
+    case M::msgGetETOR: return reply.numOrdreCarteET == request.numOrdreCarteE;
+    case M::msgGetSTOR: return reply.numOrdreCarte == request.numOrdreCarteE;
+    case M::msgGetSavedVar: return reply.numVarGet == request.numVarGet;
+    default: return true;
+    }
+}
+
 int replyLength(const tInfoDuPC& request)
 {
     if (request.typeMessage == M::msgGetProgramStatus)

@@ -189,6 +189,12 @@ bool readReply(const QByteArray& image, tInfoVersPC& reply);
 // its senders read. A shorter reply is not a usable answer.
 int replyLength(const tInfoDuPC& request);
 
+// True when the reply may be the answer to this request: it carries the
+// request's code and, where the reply echoes a number of the request (the
+// input or output card of msgGetETOR and msgGetSTOR, the saved value of
+// msgGetSavedVar), that same number. Its length is not looked at.
+bool replyAnswers(const tInfoDuPC& request, const tInfoVersPC& reply);
+
 // The number of task entries in the reply to msgGetProgramStatus: the states
 // of tasks FirstTask..LastTask, then their loads, at most 80.
 int programStatusEntries(uint8_t firstTask, uint8_t lastTask);

@@ -219,3 +219,52 @@ TEST_F(FaultTest, ZeroRetryAndTimeOutStillTryOnce)
     EXPECT_EQ(send(q, a, 0, 0), kCommNoReply);
     EXPECT_EQ(requests(), 1);
 }
+
+// A reply of another code that comes first (a late answer to something
+// else) is passed over: the right reply that follows within the time-out is
+// the answer, at the first try.
+TEST_F(FaultTest, AStaleReplyOfAnotherCodeIsPassedOver)
+{
+    for (M code : {M::msgGetVar, M::msgGetVersion}) {
+        SCOPED_TRACE(messageName(code));
+        faults([](TSimFaults& f) { f.stale = 1; });
+        tInfoDuPC q = code == M::msgGetVar ? getVar() : makeRequest(code);
+        tInfoVersPC a = sentinel();
+        EXPECT_EQ(send(q, a, 10, 1), kCommOk);
+        EXPECT_EQ(requests(), 1);
+        EXPECT_EQ(a.typeMessage, code);
+        if (code == M::msgGetVar)
+            EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+        else
+            EXPECT_EQ(a.Version.text(), "2.1");
+    }
+}
+
+// Replies later than the time-out and the wait after it: the late reply to a
+// block's first try answers that block during its second try, and the reply
+// to the second try, which then arrives while the next block waits, is not
+// taken for the next block's: every block gets the sum of its own bytes.
+TEST_F(FaultTest, ALateBlockReplyIsNotTakenForTheNextBlock)
+{
+    faults([](TSimFaults& f) { f.delayMs = 180; });
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        tInfoDuPC q = makeRequest(M::msgUserRomProg);
+        q.longueur = tInfoDuPC::kSize;
+        q.segRom = uint16_t(0x1000 + b * 0x10);
+        q.nbByteCodeRom = 256;
+        uint16_t sum = 0;
+        for (int i = 0; i < 256; ++i) {
+            q.codeRom[size_t(i)] = uint8_t(b * 37 + i * (b + 1) + (i > 250 ? b * 40 : 0));
+            sum = uint16_t(sum + q.codeRom[size_t(i)]);
+        }
+        tInfoVersPC a = sentinel();
+        ASSERT_EQ(send(q, a, 1, 10), kCommOk);
+        EXPECT_EQ(a.userCrc, sum);
+    }
+    faults([](TSimFaults&) {});
+    tInfoDuPC q = getVar();
+    tInfoVersPC a = sentinel();
+    EXPECT_EQ(send(q, a, 10, 1), kCommOk);
+    EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+}

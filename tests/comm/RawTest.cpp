@@ -1,6 +1,7 @@
 // The raw byte entries: the memory-clear streams reach the controller, and an
 // operating-system frame written with SendChar is answered with a frame read
 // back with CarIn and ReceiveChar.
+#include "comm/CommLink.h"
 #include "model/codec/ByteIO.h"
 #include "model/protocol/Frame.h"
 #include "tests/comm/CommTestSupport.h"
@@ -123,4 +124,30 @@ TEST_F(RawTest, OperatingSystemFramesAreAcknowledged)
         EXPECT_FALSE(m.programmingMode());
         EXPECT_EQ(m.osImage.left(257), image);
     });
+}
+
+// The simulator's receiver resynchronises as a controller's UART does: line
+// noise that looks like the start of a long frame is given up at the pause
+// after it, and a damaged frame is searched again from the byte after its
+// start, so the request that follows is answered at its first try.
+TEST_F(RawTest, ARequestAfterLineNoiseIsAnswered)
+{
+    const struct {
+        const char* name;
+        QByteArray noise;
+        int pauseMs;
+    } cases[] = {
+        {"a header claiming 265 bytes", QByteArray::fromHex("0A0901"), 50},
+        {"noise, then headers claiming 265 and 200 bytes", QByteArray::fromHex("45550A09011C0AC800"), 50},
+        {"a short frame that ends inside the request", QByteArray::fromHex("0A0500"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sendRaw(c.noise);
+        QThread::msleep(unsigned(c.pauseMs));
+        tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+        tInfoVersPC a;
+        EXPECT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), kCommOk);
+        EXPECT_EQ(a.Version.text(), "2.1");
+    }
 }

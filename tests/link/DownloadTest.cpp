@@ -6,6 +6,14 @@
 #include "platform/IniFile.h"
 #include "tests/link/LinkTestSupport.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
+
 namespace {
 
 // The image's header version: a string[5] at 476.
@@ -226,4 +234,66 @@ TEST_F(DownloadTest, RunStopCopyAndCheckTheFlash)
     boxes.clear();
     CheckFlash(1);
     EXPECT_EQ(onlyBox(), text(284) + QStringLiteral(" | ") + text(282));
+}
+
+// While the blocks go out the communication window is live: it shows each
+// file's step and the bar moving, and it is modal, so a click on another
+// window does nothing.
+TEST_F(DownloadTest, TheWindowIsLiveAndModalWhileTheBlocksGoOut)
+{
+    writeFile(file(".B02"), pattern(4000, 2));   // 16 blocks
+    TSimFaults slow;
+    slow.delayMs = 20;   // each reply takes a while: the window's events are served meanwhile
+    sim->setFaults(slow);
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    int clicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    struct Seen {
+        QString step;
+        int bar;
+        bool modal;
+    };
+    QList<Seen> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("CommForm"))
+            return;
+        seen.append({modal->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
+                     modal->findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), modal->isVisible()});
+        if (seen.size() == 3)   // as the window system hands a click on
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
+    });
+    watch.start(15);
+    EXPECT_TRUE(DownloadUserProgram(1, prj, cards));
+    watch.stop();
+    EXPECT_EQ(clicks, 0);
+    QList<int> barsOfPage2;
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.modal);
+        if (s.step == QLatin1String("Bloc 2") && s.bar > 0 && s.bar < 100 && !barsOfPage2.contains(s.bar))
+            barsOfPage2.append(s.bar);
+    }
+    EXPECT_GE(barsOfPage2.size(), 2) << "the bar was seen moving while page 2 went out";
+    EXPECT_TRUE(std::is_sorted(barsOfPage2.begin(), barsOfPage2.end()));
+}
+
+// Replies that come 1050 ms after each request, past the time-out of 1 s: the
+// download completes (a late reply answers its own block, never the next
+// one), or fails by time-out, never by a wrong sum.
+TEST_F(DownloadTest, RepliesLaterThanTheTimeOutAreNeverTakenForTheNextBlock)
+{
+    setTimeOuts(10);   // the usual 1 s, and the erase its usual 20 s
+    IniFile(home() + QStringLiteral("/QLN.INI"))
+        .writeInteger(QStringLiteral("Communication"), QStringLiteral("msgGotoUserFlashTimeOut"), 200);
+    TSimFaults late;
+    late.delayMs = 1050;
+    sim->setFaults(late);
+    const bool done = DownloadUserProgram(1, prj, cards);
+    EXPECT_NE(onlyBox(), text(290) + QStringLiteral(" | ") + text(291));
+    EXPECT_TRUE(done) << onlyBox().toStdString();
+    if (done) {
+        EXPECT_EQ(flash(0xFA000, 482), readFile(file(".BIN")));
+    }
 }

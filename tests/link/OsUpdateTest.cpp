@@ -170,8 +170,12 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     EXPECT_EQ(onlyBox(), text(403) + QStringLiteral(" | ") + text(411));
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
-    EXPECT_EQ(UpdateOperatingSystem(2), kOsCommFailed);
+    EXPECT_EQ(UpdateOperatingSystem(2), kOsNoPort);
     EXPECT_EQ(sim->requestCount(), 0);
+    boxes.clear();
+    ShowUpdateResult(kOsNoPort);
+    EXPECT_EQ(onlyBox(), text(3332).arg(2).arg(QStringLiteral("/nonexistent/tty"), QStringLiteral("No such file or directory"))
+                             + QStringLiteral(" | ") + text(274));
 }
 
 // A reply with a wrong CRC is answered by the same frame again, five sends at most.

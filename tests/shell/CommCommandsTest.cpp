@@ -154,7 +154,61 @@ TEST_F(CommCommandsTest, AnEraseWhosePortDoesNotOpenReportsTheFailure)
     IniFile(Ini()).writeString("Ports", "COM1", path("no-such-device"));
     messages->answer(MessageResult::Yes);
     Command("MainMenuItemClearTasks")->trigger();
-    EXPECT_EQ(Boxes().value(2), Text(273) + " | " + Text(274));
+    EXPECT_EQ(Boxes().value(2),
+              Text(3332).arg(1).arg(path("no-such-device"), "No such file or directory") + " | " + Text(274));
+    EXPECT_EQ(Boxes().size(), 3);
+}
+
+// A controller that was not powered up again ignores the erase codes and
+// keeps its program: the program's erase is not reported done.
+TEST_F(CommCommandsTest, AnEraseTheControllerDidNotTakeIsNotReportedDone)
+{
+    sim->withModel([](TControllerModel& m) {
+        m.clearOnlyAtPowerUp = true;
+        TTvkInfo info;
+        info.ProgramName.setText(QStringLiteral("DEMO"));
+        m.setProgramInfo(info);
+    });
+    CloseTheClearWindowWhenShown();
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClearTasks")->trigger();
+    EXPECT_EQ(Boxes().value(2), Text(3330) + " | " + Text(234));
+    EXPECT_FALSE(Boxes().contains(Text(235) + " | " + Text(234)));
+    EXPECT_EQ(sim->withModel([](TControllerModel& m) { return m.memoryClears; }), 0);
+    EXPECT_TRUE(Sent(M::msgGetTvkInfo));
+}
+
+// A port that cannot be opened: each command says so in one box that names
+// the device and the system's reason, and sends nothing.
+TEST_F(CommCommandsTest, APortThatCannotOpenIsNamedWithItsReasonInOneBox)
+{
+    IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
+    const QString failure =
+        Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") + " | " + Text(274);
+    const struct {
+        const char* item;
+        QList<int> answers;
+        int questions;
+    } cases[] = {
+        {"MainMenuItemSendSetup", {}, 0},
+        {"MainMenuItemReceiveSetup", {}, 0},
+        {"MainMenuItemCopyFlash", {MessageResult::Yes}, 1},
+        {"MainMenuItemCheckFlash", {}, 0},
+        {"MainMenuItemRunTvk", {}, 0},
+        {"MainMenuItemStopTvk", {}, 0},
+        {"MainMenuItemClearTasks", {MessageResult::Yes}, 2},
+        {"MainMenuItemOSClear", {MessageResult::Yes}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        messages->clear();
+        sim->clearFrames();
+        for (int answer : c.answers)
+            messages->answer(answer);
+        Command(c.item)->trigger();
+        EXPECT_EQ(Boxes().mid(c.questions), QStringList{failure});
+        EXPECT_EQ(RequestCodes(), QList<int>{});
+    }
 }
 
 TEST_F(CommCommandsTest, AnUpdateWithoutTheSystemsImageReportsResultOne)

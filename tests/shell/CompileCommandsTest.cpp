@@ -7,13 +7,17 @@
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
+#include "platform/ProgramFolder.h"
 #include "shell/DebugLink.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
 #include "shell/TransferFrame.h"
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QTimer>
 
 namespace {
 
@@ -318,3 +322,66 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
 }
 
 }   // namespace
+
+// A close of the main window that arrives while a transfer runs (posted as
+// the desktop would post it) does not cut the transfer: the download and the
+// operating-system update both run to their end, and the program closes
+// afterwards.
+class CloseDuringTransferTest : public CompileTest {
+protected:
+    // Runs the command with a close posted once its transfer has started;
+    // true when the close was posted while the transfer ran.
+    bool RunWithAClosePosted(const char* item, const QList<int>& answers)
+    {
+        SetAssistant(false);
+        form->show();
+        TSimFaults slow;
+        slow.delayMs = 30;   // each reply takes a while: the windows' events are served meanwhile
+        sim->setFaults(slow);
+        for (int answer : answers)
+            messages->answer(answer);
+        bool posted = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (posted || !Ctx().CommInProgress)
+                return;
+            posted = true;
+            QCoreApplication::postEvent(form.get(), new QCloseEvent);
+        });
+        watch.start(5);
+        Command(item)->trigger();
+        return posted;
+    }
+    // The close that waited goes ahead once the command has returned.
+    bool ClosesAfterwards()
+    {
+        for (int i = 0; i < 5 && form->isVisible(); ++i)
+            QCoreApplication::processEvents();
+        return !form->isVisible();
+    }
+};
+
+TEST_F(CloseDuringTransferTest, TheOperatingSystemUpdateRunsToItsEnd)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    for (const QString& name : {QStringLiteral("OSTRE640.BIN"), QStringLiteral("OSTRE80.BIN")})
+        writeFile(programFolder() + QStringLiteral("/OS/") + name, QByteArray(600, 'o'));
+    EXPECT_TRUE(RunWithAClosePosted("MainMenuItemOSUpdate", {MessageResult::Yes}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Boxes().value(1), Box(403, 411));
+    EXPECT_EQ(sim->withModel([](TControllerModel& m) { return m.osImage.left(600); }), QByteArray(600, 'o'));
+    EXPECT_TRUE(ClosesAfterwards());
+}
+
+TEST_F(CloseDuringTransferTest, TheDownloadRunsToItsEnd)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Ctx().MustCompile = true;
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_FALSE(Ctx().MustCompile);
+    EXPECT_TRUE(RunWithAClosePosted("MainMenuItemSendTasks", {}));
+    EXPECT_TRUE(form->isVisible());
+    ExpectFlashHoldsTheCompiledProgram(prj);
+    EXPECT_TRUE(ClosesAfterwards());
+}

@@ -4,6 +4,7 @@
 // the task editors and the main window, and the refusals of the way out.
 #include "model/codec/ByteIO.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/IniFile.h"
 #include "shell/DebugMode.h"
 #include "shell/MainForm.h"
 #include "tests/shell/CommandsTestSupport.h"
@@ -143,6 +144,19 @@ TEST_F(DebugModeTest, ASilentControllerAsksWhetherToGoOn)
     Toggle();
     EXPECT_EQ(Boxes(), QStringList{question});
     EXPECT_TRUE(Ctx().DebugMode);
+}
+
+// A port that cannot be opened is named, with the system's reason, in the
+// one question debug mode asks; going on leaves a link that never comes up.
+TEST_F(DebugModeTest, APortThatCannotOpenIsNamedInTheQuestion)
+{
+    IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
+    messages->answer(MessageResult::Yes);
+    Toggle();
+    EXPECT_EQ(Boxes(), QStringList{Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") +
+                                   "\r" + Text(295) + " | Confirmation"});
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_EQ(RequestCodes(), QList<int>{});
 }
 
 TEST_F(DebugModeTest, YesToTheSetupQuestionReadsTheCards)

@@ -1,0 +1,19 @@
+#pragma once
+// The last serial port that could not be opened, and why: the communication
+// library notes it when an open fails (and clears it when one succeeds); the
+// transfers and debug mode read it to tell the user which device failed and
+// the system's reason, in one message. Safe to use from any thread.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct TPortFailure {
+    uint8_t port = 0;          // COM<port>
+    QString device;            // the device QLN.INI maps it to; empty when none
+    QString reason;            // the system's reason, as it words it
+    bool permission = false;   // the user may not open the device
+};
+
+void NotePortFailure(const TPortFailure& failure);
+void ClearPortFailure();
+std::optional<TPortFailure> LastPortFailure();
