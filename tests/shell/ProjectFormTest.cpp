@@ -288,7 +288,7 @@ int threadStops = 0;
 // Closing the project in debug mode ends debug mode without any question.
 TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
 {
-    const QString file = WriteProject("LIVE.PRJ", {});
+    const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
     WriteCardFile(file);
     OpenProject(file);
     messages->clear();
