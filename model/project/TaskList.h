@@ -36,6 +36,8 @@ struct TTask {
     uint16_t Size() const { return uint16_t(Text.size()); }
 
     static constexpr int kMaxText = 65535;   // Size is 16 bits wide
+    // The text of a new task: the empty program the task editor starts from.
+    static inline const QByteArray kEmptyText = QByteArrayLiteral("PROG\r\n\r\nEND PROG");
 
     // The record image, 522 bytes: its fields in order (RecordFields.h). The
     // project file keeps the texts and the choices, each under its field's
