@@ -237,8 +237,11 @@ void TOptionForm::OptionFormShow()
         } else {
             auto_->setValue(value);
         }
+        shownBackLight_ = ChosenBackLight();
     }
     setFixedHeight(host.CompilerOptions.Vesk == TVesk::Vesk640 ? kHeightVesk640 : kHeightOther);
+    // Centred on the main window, now that its height is known.
+    move(main_.frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     SetLanguage(this);
     for (QObject* control : std::initializer_list<QObject*>{findChild<QGroupBox*>(QStringLiteral("OptionGroupBoxTime")),
                                                             findChild<QLabel*>(QStringLiteral("OptionLabelDate")),
@@ -378,6 +381,11 @@ void TOptionForm::OptionBitBtnCloseClick()
     });
 }
 
+uint16_t TOptionForm::ChosenBackLight() const
+{
+    return on_->isChecked() ? 1 : off_->isChecked() ? 0 : uint16_t(auto_->value());
+}
+
 bool TOptionForm::FormCloseQuery() const { return !main_.HostContext().DebugMode || read_->isEnabled(); }
 
 void TOptionForm::closeEvent(QCloseEvent* event)
@@ -393,8 +401,10 @@ void TOptionForm::closeEvent(QCloseEvent* event)
 void TOptionForm::OptionFormClose()
 {
     THostContext& host = main_.HostContext();
-    if (BackLightKept()) {
-        const uint16_t value = on_->isChecked() ? 1 : off_->isChecked() ? 0 : uint16_t(auto_->value());
+    // Only a choice the user changed is stored: a stored value beyond the
+    // field's range is shown cut to it, and looking must not store the cut.
+    const uint16_t value = ChosenBackLight();
+    if (BackLightKept() && value != shownBackLight_) {
         uint16_t& stored = host.CardList->List[kSlotB].KXF.BackLight;
         if (value != stored) {
             stored = value;

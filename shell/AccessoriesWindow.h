@@ -72,6 +72,8 @@ private:
     bool FormCloseQuery() const;
     void OptionFormClose();
     bool BackLightKept() const;
+    // The backlight value the choice stands for (1 on, 0 off, else minutes).
+    uint16_t ChosenBackLight() const;
     // The request gate of the four command buttons: false (with a beep) when
     // debug mode is off or the line is taken.
     bool RunRequests(std::initializer_list<QPushButton*> disabled, const std::function<void()>& requests);
@@ -87,4 +89,5 @@ private:
     QTimer* timer_;
     int watchDogShown_ = -1;
     bool shownOnce_ = false;
+    uint16_t shownBackLight_ = 0;   // the choice as shown: closing stores only a change of it
 };

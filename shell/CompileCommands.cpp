@@ -31,6 +31,10 @@ constexpr int kTextCompilerCaption = 347;
 constexpr int kTextCompileFailed = 364;
 constexpr int kTextCompiled = 365;
 
+// The compiler's text for a file it could not read or write (an output in a
+// folder that cannot be written, say): the fault lies in no task's text.
+const QLatin1String kFileErrorPrefix("Can't open ");
+
 void Inform(int text, int caption)
 {
     ShowMessageBox(ReadString(uint16_t(text)), ReadString(uint16_t(caption)), MessageStyle::IconInformation);
@@ -130,6 +134,10 @@ void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPo
     }
     if (main_.Assistant())
         Inform(kTextCompileFailed, kTextCompilerCaption);
+    if (errText.startsWith(kFileErrorPrefix)) {
+        ShowMessageBox(errText, ReadString(kTextCompilerCaption), MessageStyle::IconError);
+        return;
+    }
     if (!host.ProjectFile.isEmpty() && fileExists(host.ProjectFile))
         host.TaskList->ShowError(taskName, errPos, errText);
     else

@@ -377,7 +377,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The project window answers first (its save question may keep it open).
+    // Debug mode with the assistant keeps everything open, and is asked
+    // before the project window, whose closing would end debug mode.
+    if (host_.DebugMode && Assistant() && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // The project window answers next (its save question may keep it open).
     if (projectWindow_ && !projectWindow_->close()) {
         event->ignore();
         return;

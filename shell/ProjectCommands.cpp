@@ -1,6 +1,7 @@
 #include "shell/ProjectCommands.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
@@ -36,6 +37,7 @@ constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextFileMissing = 440;
 constexpr int kTextCannotWrite = 441;
+constexpr int kTextNotAProject = 3012;
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -137,10 +139,17 @@ TProjectCommands::TProjectCommands(TMainForm& main) : QObject(&main), main_(main
     Wire(Names::MainMenuItemHighlight, &TProjectCommands::Highlight);
     WireToolButtons();
     WireProjectWindowItems();
+    lock_ = std::make_unique<TProjectLock>();
+    connect(&main_, &TMainForm::projectWindowChanged, this, [this](QWidget* window) {
+        if (!window)
+            lock_->Release();
+    });
     recent_ = new TRecentFiles(main_.Menu(QLatin1String(Names::MainMenuItemFichier)), this);
     connect(recent_, &TRecentFiles::clicked, this, &TProjectCommands::OpenRecent);
     recent_->Load();
 }
+
+TProjectCommands::~TProjectCommands() = default;
 
 void TProjectCommands::Wire(const char* item, void (TProjectCommands::*handler)())
 {
@@ -295,8 +304,10 @@ void TProjectCommands::Open()
         return;
     if (CloseIfOpen())
         return;
-    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
     Hourglass hourglass;
+    if (!MayOpen(path))
+        return;
+    main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
     main_.HostContext().ProjectFile = path.left(255);
     recent_->Add(main_.HostContext().ProjectFile);
     LoadProject();
@@ -314,23 +325,39 @@ void TProjectCommands::OpenRecent(const QString& path)
         return;
     }
     Hourglass hourglass;
+    if (!MayOpen(path))
+        return;
     main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
     main_.HostContext().ProjectFile = path.left(255);
     LoadProject();
+}
+
+// A file is opened as a project only when it is one (it has the project's
+// [Config] section; any other file is left untouched, and nothing is made
+// beside it) and no other running program has it open (its lock is taken).
+bool TProjectCommands::MayOpen(const QString& path)
+{
+    if (!IniFile(resolvePath(path)).sectionExists(QStringLiteral("Config"))) {
+        ShowMessageBox(ReadString(kTextNotAProject) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
+                       MessageStyle::IconWarning);
+        return false;
+    }
+    return lock_->Take(path);
 }
 
 void TProjectCommands::LoadProject()
 {
     THostContext& host = main_.HostContext();
     const QString name = QFileInfo(host.ProjectFile).fileName();
+    const QString title = main_.windowTitle();
     main_.setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" - ") + name);
     TProjectForm* form = CreateForm();
     form->setWindowTitle(name);
-    host.CardList->ReadFromFile(host.ProjectFile);
-    host.ConstList->ReadFromFile(host.ProjectFile, form->ListBoxConst());
-    host.VarList->ReadFromFile(host.ProjectFile, form->ListBoxVar());
-    host.TaskList->ReadFromFile(host.ProjectFile, form->ListBoxTask(),
-                                main_.Menu(QLatin1String(Names::MainMenuItemDebugTask)));
+    if (!ReadLists(*form)) {
+        AbandonLoad(*form);
+        main_.setWindowTitle(title);
+        return;
+    }
     ReadKeys();
     QDir().mkdir(ProjectFolder(host.ProjectFile));
     QMenu* menu = main_.Menu(QLatin1String(Names::MainMenuItemDebugConfiguration));
@@ -342,6 +369,32 @@ void TProjectCommands::LoadProject()
     host.ProjectOpened = true;
     form->ProjectFormKeyPress(QLatin1Char('A'));
     ProjectReady();
+}
+
+// The four lists in order; the first that refuses its file (its box has said
+// why) stops the load.
+bool TProjectCommands::ReadLists(TProjectForm& form)
+{
+    THostContext& host = main_.HostContext();
+    host.CardList->ReadFromFile(host.ProjectFile);
+    if (host.CardList->LoadRefused)
+        return false;
+    return host.ConstList->ReadFromFile(host.ProjectFile, form.ListBoxConst()) &&
+           host.VarList->ReadFromFile(host.ProjectFile, form.ListBoxVar()) &&
+           host.TaskList->ReadFromFile(host.ProjectFile, form.ListBoxTask(),
+                                       main_.Menu(QLatin1String(Names::MainMenuItemDebugTask)));
+}
+
+// A project refused while loading is not opened: its window goes without a
+// question, the lists are emptied, its lock is released and the main window
+// is back in its state without a project.
+void TProjectCommands::AbandonLoad(TProjectForm& form)
+{
+    form.Discard();
+    EmptyLists();
+    main_.HostContext().CardList->Clear();
+    main_.HostContext().ProjectFile.clear();
+    lock_->Release();
 }
 
 void TProjectCommands::ReadKeys()
@@ -472,6 +525,9 @@ bool TProjectCommands::SaveAs()
         return false;
     }
     const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
+    // Another program may have the project of that name open.
+    if (!lock_->Take(newFile))
+        return false;
     QDir().mkdir(ProjectFolder(newFile));
     if (!oldFile.isEmpty()) {
         CopyFolderFiles(oldFile, newFile);

@@ -9,10 +9,12 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "shell/ColourWindow.h"
 class TMainForm;
 class TProjectForm;
+class TProjectLock;
 class TRecentFiles;
 
 // The open and save dialogs of project files (the chosen path, empty on
@@ -27,14 +29,15 @@ TProjectFileDialogs& ProjectFileDialogs();
 // names), or name the same path as the resolver finds it.
 bool SameProjectFile(const QString& a, const QString& b);
 
-// A file name matches a pattern of the original system: letters in any case,
-// '*' any run of characters, '?' exactly one.
+// A file name matches a pattern of the project folder's files: letters in any
+// case, '*' any run of characters, '?' exactly one.
 bool MatchesPattern(const QString& name, const QString& pattern);
 
 class TProjectCommands : public QObject {
     Q_OBJECT
 public:
     explicit TProjectCommands(TMainForm& main);
+    ~TProjectCommands() override;
 
     void New();
     void Open();
@@ -60,7 +63,10 @@ private:
     TProjectForm* CreateForm();
     void EmptyLists();
     void PresetCards();
+    bool MayOpen(const QString& path);
     void LoadProject();
+    bool ReadLists(TProjectForm& form);
+    void AbandonLoad(TProjectForm& form);
     void ReadKeys();
     bool WriteKeys(bool withMustCompile);
     void CheckModel();
@@ -73,4 +79,5 @@ private:
     TMainForm& main_;
     TRecentFiles* recent_;
     QPointer<TColorForm> colour_;
+    std::unique_ptr<TProjectLock> lock_;   // held while a project with a file is open
 };

@@ -823,6 +823,15 @@ void TProjectForm::ProjectFormClose()
     main_.SetProjectWindow(nullptr);
 }
 
+void TProjectForm::Discard()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    ProjectFormClose();
+    close();
+}
+
 void TProjectForm::closeEvent(QCloseEvent* event)
 {
     if (closing_) {

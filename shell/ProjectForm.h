@@ -128,6 +128,10 @@ public:
     QListWidget* ListBoxTask() const { return listTask_; }
     int Page() const;
 
+    // Closes the window without the save question: a project refused while
+    // loading is not opened.
+    void Discard();
+
     // The page shown, as a click on its tab.
     void ShowPage(int page);
 

@@ -135,7 +135,18 @@ void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant
     Modify = true;
     auto* task = new TTask;
     takeFields(dialog, *task);
-    LoadText(projectFile, *task);
+    const QString file = ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK"));
+    if (fileExists(file)) {
+        LoadText(projectFile, *task);
+    } else {
+        // A task has its text file from the start, holding the empty program
+        // the editor starts from: the compiler reads every task's file. A
+        // project not saved yet gets it with its first save.
+        task->Text = TTask::kEmptyText;
+        task->Modified = true;
+        if (!projectFile.isEmpty() && fileExists(projectFile))
+            WriteText(projectFile, *task);
+    }
     TTypedLinkList<TTask>::Add(task);
     if (box) {
         box->addItem(RowText(projectFile, *task, true));

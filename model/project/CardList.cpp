@@ -150,15 +150,17 @@ bool TCardList::ReadFromFile(const QString& projectFile)
         // A missing file holds nothing to lose; one that is there but cannot
         // be read is kept.
         LoadRefused = fileExists(path);
-        ShowMessageBox(withEmptyRack(WithDetail(ReadString(kTextCardFile), path, error)), openCaption(), kStyleOk);
+        const QString text = WithDetail(ReadString(kTextCardFile), path, error);
+        ShowMessageBox(LoadRefused ? WithBackup(text, BackupFile(projectFile)) : withEmptyRack(text), openCaption(),
+                       kStyleOk);
         return false;
     }
-    LoadRefused = !Load(content, path);
+    LoadRefused = !Load(content, path, BackupFile(projectFile));
     return !LoadRefused;
 }
 
 // Takes the file's records only when all twelve are sound.
-bool TCardList::Load(const QByteArray& content, const QString& path)
+bool TCardList::Load(const QByteArray& content, const QString& path, const QString& backup)
 {
     QString problem;
     if (content.size() != kCardFileSize)
@@ -169,7 +171,7 @@ bool TCardList::Load(const QByteArray& content, const QString& path)
             problem = slotLabel(s) + QStringLiteral(": ") + why;
     }
     if (!problem.isEmpty()) {
-        ShowMessageBox(withEmptyRack(WithDetail(ReadString(kTextReadError), path, problem)),
+        ShowMessageBox(WithBackup(WithDetail(ReadString(kTextReadError), path, problem), backup),
                        ReadString(kCaptionReadError), kStyleOk);
         return false;
     }

@@ -31,8 +31,11 @@ public:
     // Loads <project>.REP/<project>.CFG. A file that is missing, unreadable,
     // short, too long or damaged is reported in a message box and the list
     // becomes an empty rack (it never keeps the cards of the previous
-    // project); false then. Slots 10 and 11 get their defaults when their
-    // model is not the serial port's. Modified becomes false.
+    // project); false then. A missing file's box says the project starts from
+    // an empty rack; the box of a file that is there but could not be loaded
+    // (LoadRefused) names its backup when one exists. Slots 10 and 11 get
+    // their defaults when their model is not the serial port's. Modified
+    // becomes false.
     bool ReadFromFile(const QString& projectFile);
 
     // Writes the card file after backing up the previous one to .~CF. On
@@ -67,6 +70,6 @@ public:
 
 private:
     void SerialDefaults(bool onlyWhenModelWrong);
-    bool Load(const QByteArray& content, const QString& path);
+    bool Load(const QByteArray& content, const QString& path, const QString& backup);
     static bool validSlot(int slot) { return slot >= 0 && slot < kCardSlotCount; }
 };

@@ -8,6 +8,10 @@
 #include "platform/MessageService.h"
 #include "platform/WindowSide.h"
 
+namespace {
+constexpr uint16_t kTextBackupExists = 3011;   // followed by a blank and the backup's path
+}
+
 // The rows are the window side's (WindowSide.h); each helper does nothing
 // without a box.
 QString RowName(const QListWidget* box, int row)
@@ -189,6 +193,13 @@ QString WithDetail(const QString& text, const QString& path, const QString& deta
     return out;
 }
 
+QString WithBackup(const QString& text, const QString& backupPath)
+{
+    if (!fileExists(backupPath))
+        return text;
+    return text + QLatin1Char('\n') + ReadString(kTextBackupExists) + QLatin1Char(' ') + backupPath;
+}
+
 QStringList TypeTexts()
 {
     QStringList texts;
@@ -213,7 +224,8 @@ bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArra
     QString error;
     if (readWholeFile(path, content, &error))
         return true;
-    ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path, error),
+    ShowMessageBox(WithBackup(WithDetail(ReadString(file.CannotAccessText), path, error),
+                              EntryFilePath(projectFile, file.BackupExtension)),
                    ReadString(322) + QStringLiteral(" - -1"), 0);
     return false;
 }
@@ -221,8 +233,9 @@ bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArra
 void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
                       const QString& error)
 {
-    ShowMessageBox(WithDetail(ReadString(file.DamagedText), EntryFilePath(projectFile, file.Extension),
-                              QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+    ShowMessageBox(WithBackup(WithDetail(ReadString(file.DamagedText), EntryFilePath(projectFile, file.Extension),
+                                         QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+                              EntryFilePath(projectFile, file.BackupExtension)),
                    ReadString(358), 0);
 }
 

@@ -99,11 +99,16 @@ void FinishListChange(bool assistant);
 void SetMustCompile();
 
 // Asks the main window to close through its ordinary path (with its questions),
-// once the current work is done.
+// once the current work is done. Not for a project being opened: a refused
+// load only keeps that project from opening.
 void RequestMainWindowClose();
 
 // The system's own detail added to a message: the file and what went wrong.
 QString WithDetail(const QString& text, const QString& path, const QString& detail);
+
+// A message about a file that could not be loaded, with a line naming its
+// backup when one lies beside it (the user may restore the project from it).
+QString WithBackup(const QString& text, const QString& backupPath);
 
 // Writes a whole project file beside it, then renames it into place, so the
 // file holds either its old bytes or all the new ones. When the file cannot be

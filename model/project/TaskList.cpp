@@ -217,17 +217,19 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
         return true;
     QByteArray content;
     QString error;
+    const QString backup = ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"));
     if (!readWholeFile(path, content, &error)) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error),
+        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error), backup),
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
     if (content.size() > TTask::kMaxText) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithDetail(ReadString(263), path,
-                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                      .arg(content.size()).arg(TTask::kMaxText)),
+        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path,
+                                             QStringLiteral("%1 bytes, more than a task text may hold (%2)")
+                                                 .arg(content.size()).arg(TTask::kMaxText)),
+                                  backup),
                        ReadString(358), 0);
         return false;
     }
@@ -250,39 +252,49 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
     if (LoadRefused) {
         showDamagedProject(projectFile, QStringLiteral("[Config] NbTask \"%1\" is not 0 to %2")
                                             .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
-        RequestMainWindowClose();
         return false;
     }
     QList<TTask*> tasks;
     QSet<QString> names;
+    int eventTask = -1;
     for (int i = 0; i < count; ++i) {
         auto* task = new TTask;
         tasks << task;
         QString error = readTaskKeys(sections[1 + i], i, *task);
         if (error.isEmpty() && names.contains(task->Name.toUpper()))
             error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+        // The controller runs one event task: a second would never run.
+        if (error.isEmpty() && task->Activation == TActivation::Event) {
+            if (eventTask >= 0)
+                error = QStringLiteral("[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
+                                       "a project has at most one")
+                            .arg(taskSection(eventTask), tasks[eventTask]->Name, taskSection(i), task->Name);
+            eventTask = i;
+        }
         if (!error.isEmpty()) {
             qDeleteAll(tasks);
             LoadRefused = true;
             showDamagedProject(projectFile, error);
-            RequestMainWindowClose();
             return false;
         }
         names.insert(task->Name.toUpper());
     }
 
-    bool ok = true;
+    // The first text that cannot be loaded refuses the whole list: one box.
     for (int i = 0; i < count; ++i) {
-        TTask* task = tasks[i];
-        ok = LoadText(projectFile, *task) && ok;
+        if (!LoadText(projectFile, *tasks[i])) {
+            qDeleteAll(tasks);
+            LoadRefused = true;
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
         if (box)
-            AddRows(box, {RowText(projectFile, *task, true)});
-        AddMenuItem(debugMenu, task->Name, i);
+            AddRows(box, {RowText(projectFile, *tasks[i], true)});
+        AddMenuItem(debugMenu, tasks[i]->Name, i);
     }
     AppendAll(tasks);
-    if (!ok)
-        RequestMainWindowClose();
-    return ok;
+    return true;
 }
 
 bool TTaskList::WriteText(const QString& projectFile, TTask& task)

@@ -36,6 +36,8 @@ struct TTask {
     uint16_t Size() const { return uint16_t(Text.size()); }
 
     static constexpr int kMaxText = 65535;   // Size is 16 bits wide
+    // The text of a new task: the empty program the task editor starts from.
+    static inline const QByteArray kEmptyText = QByteArrayLiteral("PROG\r\n\r\nEND PROG");
 
     // The record image, 522 bytes: its fields in order (RecordFields.h). The
     // project file keeps the texts and the choices, each under its field's
@@ -79,8 +81,10 @@ public:
 
     // Loads the task list and the texts; fills the rows and the debug menu
     // (either may be null). False when the project file's task part or a text
-    // could not be loaded: a box has said why and the main window was asked to
-    // close.
+    // could not be loaded (a bad number of tasks, a bad or twice used name, a
+    // bad choice, two event tasks, a text unreadable or too long): one box has
+    // said why, the list is empty and LoadRefused is set. The caller does not
+    // open such a project.
     bool ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu);
 
     // Saves the task list in row order (list order without a box) and every

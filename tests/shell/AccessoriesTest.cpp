@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -204,6 +205,41 @@ TEST_F(AccessoriesTest, OnAndOffAreStoredAsOneAndZero)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Ctx().CardList->List[1].KXF.BackLight, c.value);
     }
+}
+
+// Opening and closing the window changes nothing: a stored value beyond the
+// minutes field's range (shown cut to 60000) stays as it is, and the project
+// is not marked changed.
+TEST_F(AccessoriesTest, LookingAtTheBacklightStoresNothing)
+{
+    for (const int stored : {65535, 60001, 60000, 300, 1, 0}) {
+        SCOPED_TRACE(stored);
+        Ctx().CardList->List[1].KXF.BackLight = uint16_t(stored);
+        Ctx().CardList->Modified = false;
+        TOptionForm* w = Open();
+        EXPECT_EQ(Field(w, "OptionSpinEditAuto")->value(), stored > 1 ? std::min(stored, 60000) : 20);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Ctx().CardList->List[1].KXF.BackLight, stored);
+        EXPECT_FALSE(Ctx().CardList->Modified);
+    }
+    // A change the user makes is stored.
+    TOptionForm* w = Open();
+    w->findChild<QRadioButton*>("OptionRadioButtonAuto")->click();
+    Field(w, "OptionSpinEditAuto")->setValue(59999);
+    w->close();
+    EXPECT_EQ(Ctx().CardList->List[1].KXF.BackLight, 59999);
+    EXPECT_TRUE(Ctx().CardList->Modified);
+}
+
+// The window opens centred on the main window.
+TEST_F(AccessoriesTest, TheWindowOpensCentredOnTheMainWindow)
+{
+    form->setGeometry(100, 80, 900, 700);
+    form->show();
+    TOptionForm* w = Open();
+    const QPoint offset = w->frameGeometry().center() - form->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 // The backlight lives in the 8-output card's record only: with another model

@@ -18,6 +18,10 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QTimer>
+#include <QDialog>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QDir>
 
 namespace {
 
@@ -124,6 +128,52 @@ TEST_F(CompileTest, WithoutTheAssistantAnErrorGoesStraightToTheEditor)
     Command("MainMenuItemCompile")->trigger();
     EXPECT_TRUE(Boxes().isEmpty()) << Shown();
     EXPECT_TRUE(LibraryCalls().contains("ShowError(0,13,Unexpected end of file)"));
+}
+
+// A file the compiler cannot write (here its image's name is taken by a
+// folder: tests run with every right, so a read-only folder would not stop
+// them) is no fault of a task's text: the compiler's own text is shown, and
+// no task editor opens.
+TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
+{
+    for (const bool assistant : {true, false}) {
+        SCOPED_TRACE(assistant);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        QDir().mkpath(path("P.REP/P.BIN"));
+        SetAssistant(assistant);
+        messages->clear();
+        LibraryCalls().clear();
+        Command("MainMenuItemCompile")->trigger();
+        QStringList expected{"Can't open P.BIN | " + Text(347)};
+        if (assistant)
+            expected.prepend(Box(364, 347));
+        EXPECT_EQ(Boxes(), expected);
+        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
+        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
+        EXPECT_TRUE(Ctx().MustCompile);
+        QDir(path("P.REP/P.BIN")).removeRecursively();
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
+// A task added and never opened has its text file: the project compiles.
+TEST_F(CompileTest, ATaskAddedAndNeverOpenedCompiles)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    Form()->ShowPage(3);
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("IDLE");
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    Command("MainMenuItemAdd")->trigger();
+    ASSERT_EQ(Ctx().TaskList->Count(), 2);
+    EXPECT_TRUE(QFile::exists(path("P.REP/IDLE.TSK")));
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_FALSE(Ctx().MustCompile) << Shown();
+    EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(path("P.REP/P.BIN")));
 }
 
 TEST_F(CompileTest, AnErrorInAProjectWithoutAFileAsksToSaveFirst)

@@ -5,12 +5,15 @@
 #include "model/project/ConstList.h"
 #include "model/project/TaskList.h"
 #include "model/host/Libraries.h"
+#include "model/services/Language.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
 #include "tests/shell/ProjectTestSupport.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -288,7 +291,7 @@ int threadStops = 0;
 // Closing the project in debug mode ends debug mode without any question.
 TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
 {
-    const QString file = WriteProject("LIVE.PRJ", {});
+    const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
     WriteCardFile(file);
     OpenProject(file);
     messages->clear();
@@ -327,4 +330,75 @@ TEST_F(ProjectTest, AChangedTextInAnOpenEditorAsksTheQuestion)
     EXPECT_EQ(messages->shown()[0].caption, Text(102));
     EXPECT_FALSE(Form());
     EXPECT_EQ(readFile(path("EDIT.REP/T1.TSK")), QByteArray("PRINT 1\r\n"));
+}
+
+// The program's close in debug mode with a project open: with the assistant,
+// text 357 and everything stays open and polling, whatever the project holds;
+// without it, the project's save question, then debug mode ends and the
+// program closes (Cancel at the question keeps everything, debug mode too).
+TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
+{
+    const struct {
+        bool assistant;
+        bool modified;
+        int answer;   // at the save question
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {true, false, 0, false, false},
+        {true, true, 0, false, false},
+        {false, false, 0, true, false},
+        {false, true, MessageResult::Yes, true, true},
+        {false, true, MessageResult::No, true, false},
+        {false, true, MessageResult::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "assistant " << c.assistant << ", modified " << c.modified << ", answer "
+                                        << c.answer);
+        if (!form)
+            form = NewMainForm();
+        form->show();
+        const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
+        QDir(path("LIVE.REP")).removeRecursively();
+        WriteCardFile(file);
+        OpenProject(file);
+        THostContext& host = form->HostContext();
+        Command("MainMenuItemWizard")->setChecked(c.assistant);
+        host.DebugMode = true;
+        form->SetDebugButtons();
+        host.ConstList->Modified = c.modified;
+        threadStops = 0;
+        CommThreadControl().Stop = [] { ++threadStops; };
+        messages->clear();
+        if (c.answer)
+            messages->answer(c.answer);   // only the save question is answered
+        Command("MainMenuItemQuit")->trigger();
+        CommThreadControl().Stop = nullptr;
+
+        if (c.assistant) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].text, Text(357));
+        } else if (c.modified) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].caption, Text(102));
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+        }
+        EXPECT_EQ(QFileInfo::exists(path("LIVE.REP/LIVE.CST")), c.saved);
+        EXPECT_EQ(form->isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_FALSE(host.DebugMode);
+            form.reset();
+            continue;
+        }
+        // Everything still open, and polling.
+        ASSERT_TRUE(Form());
+        EXPECT_TRUE(host.DebugMode);
+        EXPECT_TRUE(host.ProjectOpened);
+        EXPECT_EQ(threadStops, 0);
+        host.DebugMode = false;
+        host.ConstList->Modified = false;
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
 }

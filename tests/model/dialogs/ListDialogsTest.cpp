@@ -17,6 +17,7 @@
 #include "tests/model/project/ListFixtures.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,41 @@ TEST_F(DialogTest, ANewTaskMayTakeAnExistingTextFileOver)
     ASSERT_EQ(tasks.Count(), 1);
     EXPECT_EQ(tasks.At(0)->Text, "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
     EXPECT_FALSE(tasks.At(0)->Modified);
+}
+
+// A new task has its text file at once, holding the empty program the editor
+// starts from, so that the project compiles before the task is ever opened;
+// in a project not saved yet the text waits for the first save.
+TEST_F(DialogTest, ANewTaskGetsItsTextFileWithTheEmptyProgram)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved);
+        QDir(folder()).removeRecursively();
+        QFile::remove(projectFile());
+        QDir().mkpath(folder());
+        if (saved)
+            writeFile(projectFile(), "[Config]\r\nNbTask=0\r\n");
+        TTaskList list;
+        QListWidget box;
+        dialogs.then([](QDialog& d) {
+            edit(d, "NameEdit")->setText("FRESH");
+            pressOk(d);
+        });
+        list.Add(projectFile(), &box, false);
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.At(0)->Text, QByteArray("PROG\r\n\r\nEND PROG"));
+        EXPECT_EQ(QFile::exists(inFolder("FRESH.TSK")), saved);
+        EXPECT_EQ(list.At(0)->Modified, !saved);
+        if (saved) {
+            EXPECT_EQ(readFile(inFolder("FRESH.TSK")), QByteArray("PROG\r\n\r\nEND PROG"));
+            EXPECT_FALSE(box.item(0)->text().contains("----")) << "the row shows the file's date";
+            continue;
+        }
+        // The first save writes it.
+        writeFile(projectFile(), "[Config]\r\n");
+        ASSERT_TRUE(list.WriteToFile(projectFile(), &box));
+        EXPECT_EQ(readFile(inFolder("FRESH.TSK")), QByteArray("PROG\r\n\r\nEND PROG"));
+    }
 }
 
 TEST_F(DialogTest, EditingATaskKeepsOrCopiesItsTextFile)

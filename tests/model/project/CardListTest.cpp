@@ -182,7 +182,9 @@ TEST_F(CardListTest, AMissingShortOrDamagedFileGivesAnEmptyRackAndSaysSo)
         const ShownMessage& box = messages.shown()[0];
         EXPECT_TRUE(box.text.contains(TCardList::CardFile(prj))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QLatin1String(c.detail))) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith(ReadString(3010))) << box.text.toStdString();
+        // A missing file: the project goes on from an empty rack. A file that is
+        // there but damaged refuses the project (its opener stops).
+        EXPECT_EQ(box.text.endsWith(ReadString(3010)), !c.file) << box.text.toStdString();
         EXPECT_EQ(box.style, 0);
         if (!c.file) {
             EXPECT_FALSE(list.LoadRefused) << "a missing file holds nothing to keep";

@@ -167,6 +167,10 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
         {"priority 258", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=A\r\nPriority=258\r\n",
          "[Task0] Priority 2 is not 0 to 1"},
         {"same name twice", "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=A\r\n[Task1]\r\nName=a\r\n"},
+        {"two event tasks",
+         "[Config]\r\nNbTask=3\r\n[Task0]\r\nName=EV1\r\nActivation=2\r\n[Task1]\r\nName=M\r\n"
+         "[Task2]\r\nName=EV2\r\nActivation=2\r\n",
+         "[Task0] EV1 and [Task2] EV2 are both event tasks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,20 +188,35 @@ TEST_F(TaskListTest, ADamagedTaskPartIsRefusedWithAMessage)
     }
 }
 
-TEST_F(TaskListTest, AReadFailureAsksTheMainWindowToClose)
+// A text that cannot be loaded refuses the whole list with one box, which
+// names the text's backup when there is one; the program goes on (the main
+// window is not asked to close) and the project is not opened by its caller.
+TEST_F(TaskListTest, AnUnloadableTextRefusesTheListWithOneBox)
 {
     QWidget mainWindow;
     mainWindow.show();
     host.MainWindow = &mainWindow;
-    writeFile(projectFile(), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=BIG\r\n[Task1]\r\nName=SMALL\r\n");
-    writeFile(inFolder("BIG.TSK"), QByteArray(70000, 'x'));
-    writeFile(inFolder("SMALL.TSK"), "PROG\r\nEND PROG");
-
-    EXPECT_FALSE(list.ReadFromFile(projectFile(), &box, &menu));
-    ASSERT_EQ(list.Count(), 2) << "the other tasks still load";
-    EXPECT_EQ(task(1)->Size(), 14);
-    QApplication::processEvents();
-    EXPECT_FALSE(mainWindow.isVisible());
+    const QByteArray prj = "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=SMALL\r\n[Task1]\r\nName=BIG\r\n";
+    for (const bool backup : {false, true}) {
+        SCOPED_TRACE(backup);
+        writeFile(projectFile(), prj);
+        writeFile(inFolder("BIG.TSK"), QByteArray(70000, 'x'));
+        writeFile(inFolder("SMALL.TSK"), "PROG\r\nEND PROG");
+        QFile::remove(inFolder("BIG.~TS"));
+        if (backup)
+            writeFile(inFolder("BIG.~TS"), "PROG\r\nEND PROG");
+        messages.clear();
+        EXPECT_FALSE(list.ReadFromFile(projectFile(), &box, &menu));
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(box.count(), 0);
+        EXPECT_TRUE(menu.actions().isEmpty());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString text = messages.shown()[0].text;
+        EXPECT_TRUE(text.contains("BIG.TSK")) << text.toStdString();
+        EXPECT_EQ(text.contains(inFolder("BIG.~TS")), backup) << text.toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(mainWindow.isVisible());
+    }
     host.MainWindow = nullptr;
 }
 
@@ -205,7 +224,6 @@ TEST_F(TaskListTest, AReadFailureAsksTheMainWindowToClose)
 // file is never written over.
 TEST_F(TaskListTest, ATextBeyond65535BytesIsRefusedAndItsFileKept)
 {
-    FakeTaskEditor editor;
     for (const int size : {65535, 65536, 70000}) {
         SCOPED_TRACE(size);
         const QByteArray text(size, 'a');
@@ -214,14 +232,15 @@ TEST_F(TaskListTest, ATextBeyond65535BytesIsRefusedAndItsFileKept)
         messages.clear();
         const bool loaded = list.ReadFromFile(projectFile(), &box, &menu);
         EXPECT_EQ(loaded, size <= 65535);
-        EXPECT_EQ(task(0)->Size(), size <= 65535 ? 65535 : 0);
         EXPECT_EQ(messages.shown().size(), size <= 65535 ? 0u : 1u);
-        if (size <= 65535)
+        if (size <= 65535) {
+            EXPECT_EQ(task(0)->Size(), 65535);
             continue;
+        }
+        EXPECT_TRUE(list.IsEmpty());
         EXPECT_TRUE(messages.shown()[0].text.contains(QString::number(size)));
-        // The editor opens the task empty, the user types, the project is saved.
-        editor.edit(0, "PROG\r\nEND PROG");
-        list.ReadFromEditor(0);
+        // Nothing of the refused list is written over.
+        list.Modify = true;
         EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
         EXPECT_EQ(readFile(inFolder("BIG.TSK")), text);
         EXPECT_TRUE(list.Modify);

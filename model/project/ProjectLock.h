@@ -1,0 +1,37 @@
+#pragma once
+// The lock a program holds on the project it has open, so that two programs
+// never write over each other's saves: a lock file beside the project file
+// (<name>.LCK in the folder of <name>.PRJ, so that copies of the project's
+// .REP folder never carry it) that names the holding process (its number,
+// program and host). A second program that opens the project finds the lock
+// and is told who holds it; a lock whose process is gone (a program that was
+// killed or crashed) is taken over. A folder where no lock file can be made
+// (read-only) is opened without one: nothing can be saved there either.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+class TProjectLock {
+public:
+    TProjectLock();
+    ~TProjectLock();
+    TProjectLock(const TProjectLock&) = delete;
+    TProjectLock& operator=(const TProjectLock&) = delete;
+
+    // The lock file of a project.
+    static QString LockFile(const QString& projectFile);
+
+    // Takes the lock of that project. False
+    // when another running program holds it: a box has said which (the lock
+    // held before is kept then). A lock held before on another project is
+    // released once the new one is taken.
+    bool Take(const QString& projectFile);
+    void Release();
+    // The project file whose lock is held (empty: none).
+    const QString& Held() const { return held_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString held_;
+};
