@@ -279,3 +279,51 @@ TEST_F(WindowTest, ReplaceWithoutAHitOrWithAnEmptyFindTextBeeps)
 }
 
 } // namespace
+
+namespace {
+
+// A task of 65,614 bytes (CR LF counted) whose 2,400 lines each hold "+ 1"
+// once, a third of them among keywords, a string and a comment, so that
+// the colouring gives the lines formats of their own.
+QString LargeTask()
+{
+    QString text = QStringLiteral("PROG\n");
+    for (int i = 0; i < 2400; ++i)
+        text += (i % 3 == 0 ? QStringLiteral("  IF V%1 THEN PRINT \"x\"; V%1 + 1 '\n") : QStringLiteral("  V%1 = V%1 + 1\n"))
+                    .arg(i, 4, 10, QLatin1Char('0'));
+    text += QStringLiteral("END PROG");
+    return text;
+}
+
+} // namespace
+
+// Every hit is replaced inside one edit block without the caret going to
+// each (the blocks behind a moved caret have no layout yet), so one undo
+// brings the whole text back.
+TEST_F(WindowTest, ReplaceAllOnALargeTaskReplacesEveryHitAndOneUndoRestoresIt)
+{
+    const QString before = LargeTask();
+    ASSERT_EQ(before.size() + before.count(QLatin1Char('\n')), 65614);
+    QByteArray bytes = before.toLatin1();
+    bytes.replace("\n", "\r\n");
+    TTaskFormMain* form = Open(0, bytes);
+    form->resize(640, 480);
+    EditorTable().Show(0, 0);
+    QTest::qWait(1);
+    PutCaret(form, 0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("+ 1"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("ReplaceText"))->setText(QStringLiteral("+ 1 + 0"));
+    dialog->findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"))->click();
+    QTest::qWait(1);
+    QString after = before;
+    after.replace(QStringLiteral("+ 1"), QStringLiteral("+ 1 + 0"));
+    EXPECT_EQ(form->Memo()->toPlainText().count(QStringLiteral("+ 1 + 0")), 2400);
+    EXPECT_TRUE(form->Memo()->toPlainText() == after);
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->GetY(), 2400) << "the caret stands once, after the last replacement";
+    form->Memo()->undo();
+    EXPECT_TRUE(form->Memo()->toPlainText() == before) << "one undo brings the whole text back";
+}
