@@ -49,7 +49,16 @@ const Case kCases[] = {
     {"a block comment with its delimiters", "a {{ IF }} b", "NNCCCCCCCCNN"},
     {"a lone brace starts nothing", "a { PRINT } b", "NNNNKKKKKNNNN"},
     {"a block comment over lines", "x {{ a\nPRINT\nb }} IF", "NNCCCC|CCCCC|CCCCNKK"},
-    {"comments paint over strings", "\"a {{ b\" }}", "SSSCCCCCCCC"},
+    // Strings and comments are read from left to right, as the compiler reads
+    // them: whichever opens first runs to its own end, and what it holds
+    // opens nothing.
+    {"a block comment's delimiter inside a string", "\"a {{ b\" }}", "SSSSSSSSNNN"},
+    {"an apostrophe inside a string", "PRINT \"don't stop\"; A", "KKKKKNSSSSSSSSSSSSNNN"},
+    {"strings on both sides of an apostrophe", "\"a\" ' \"b\"", "SSSNCCCCC"},
+    {"a string inside a line comment", "A = 1 ' say \"IF\"", "NNNNNNCCCCCCCCCC"},
+    {"a string inside a block comment", "{{ \"x }} PRINT", "CCCCCCCCNKKKKK"},
+    {"a quote inside a block comment over lines", "{{ \" \n }} \"a\" 'b", "CCCCC|CCCNSSSNCC"},
+    {"an apostrophe inside a block comment", "x {{ it's }} IF", "NNCCCCCCCCCCNKK"},
 };
 
 class HighlighterTest : public EditorTest {};
