@@ -25,4 +25,8 @@ enum TEditorText : int {
     kTextTipAddBreakpoint = 29,
     kTextTipRemoveBreakpoint = 30,
     kTextTipSplitter = 31,
+    kTextTooLong = 33,              // %1: the text's size in bytes
+    kTextCannotBeSaved = 34,        // %1: the character, %2: its line
+    kTextNotTakenBack = 35,         // %1: the task, %2: text 33 or 34
+    kTextEditorCaption = 36,
 };

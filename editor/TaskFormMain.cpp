@@ -9,7 +9,9 @@
 #include "editor/EditorWords.h"
 #include "editor/LockKeys.h"
 #include "editor/TaskHighlighter.h"
+#include "model/project/TaskList.h"
 #include "model/services/Language.h"
+#include "platform/MessageService.h"
 #include "platform/Cp1252.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -142,6 +144,7 @@ void TTaskFormMain::BuildControls()
     connect(timer_, &QTimer::timeout, this, &TTaskFormMain::TaskTimerTimer);
     connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
     connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
+    connect(memo_->document(), &QTextDocument::contentsChanged, this, &TTaskFormMain::RefreshTextNote);
 }
 
 // The text, the debug tool bars at its right and the hint strip under it.
@@ -294,6 +297,44 @@ int TTaskFormMain::TaskTextLength() const
 {
     const QTextDocument* doc = memo_->document();
     return doc->characterCount() - 1 + (doc->blockCount() - 1);
+}
+
+QString TTaskFormMain::HandBackProblem() const
+{
+    const int size = TaskTextLength();
+    if (size > TTask::kMaxText)
+        return ReadString(kTextTooLong).arg(size);
+    const QString text = memo_->toPlainText();
+    const qsizetype at = firstOutside1252(text);
+    if (at < 0)
+        return QString();
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
+    return ReadString(kTextCannotBeSaved).arg(text.mid(at, pair ? 2 : 1), QString::number(line));
+}
+
+bool TTaskFormMain::CheckHandBack() const
+{
+    const QString problem = HandBackProblem();
+    if (problem.isEmpty())
+        return true;
+    showMessage(ReadString(kTextNotTakenBack).arg(windowTitle(), problem), ReadString(kTextEditorCaption),
+                MessageStyle::Ok | MessageStyle::IconWarning);
+    return false;
+}
+
+// Panel 5 says why the text could not be taken back as long as that holds;
+// an error or breakpoint message shown since is left alone.
+void TTaskFormMain::RefreshTextNote()
+{
+    const QString note = HandBackProblem();
+    if (note == note_)
+        return;
+    if (!note.isEmpty())
+        SetPanel(5, note);
+    else if (PanelText(5) == note_)
+        SetPanel(5, QString());
+    note_ = note;
 }
 
 bool TTaskFormMain::Modified() const { return memo_->document()->isModified(); }

@@ -1,7 +1,9 @@
 // The editor window: GetWord and GetSyntax, the hint strip, Tab, the status
 // panels, ShowError's position, and find and replace line by line.
+#include "editor/EditorTexts.h"
 #include "editor/EditorWords.h"
 #include "editor/TaskHighlighter.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QGuiApplication>
@@ -326,4 +328,40 @@ TEST_F(WindowTest, ReplaceAllOnALargeTaskReplacesEveryHitAndOneUndoRestoresIt)
     EXPECT_EQ(form->GetY(), 2400) << "the caret stands once, after the last replacement";
     form->Memo()->undo();
     EXPECT_TRUE(form->Memo()->toPlainText() == before) << "one undo brings the whole text back";
+}
+
+// While the text holds more than a task text may (65,535 bytes, a line
+// break counting two) panel 5 says so with the size; it clears once the
+// text is short enough again.
+TEST_F(WindowTest, TheStatusBarSaysSoWhileTheTextIsTooLong)
+{
+    const QByteArray text = "PROG\r\n" + QByteArray("  A = 1\r\n").repeated(7279) + "  A = 12";
+    TTaskFormMain* form = Open(0, text);
+    EditorTable().Show(0, 0);
+    ASSERT_EQ(form->TaskTextLength(), 65525);
+    EXPECT_EQ(form->PanelText(5), QString());
+    PutCaret(form, 0, 0);
+    QTest::keyClicks(form->Memo(), "0123456789");
+    EXPECT_EQ(form->PanelText(5), QString());   // 65,535 bytes: the most a task holds
+    QTest::keyClick(form->Memo(), Qt::Key_A);
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextTooLong).arg(65536));
+    EXPECT_TRUE(form->PanelText(5).contains(QStringLiteral("65536")));
+    QTest::keyClick(form->Memo(), Qt::Key_Backspace);
+    EXPECT_EQ(form->PanelText(5), QString());
+}
+
+// A character Windows-1252 has no code for is named with its line in panel
+// 5 as soon as it is typed or pasted, until it is gone.
+TEST_F(WindowTest, TheStatusBarNamesTheFirstCharacterATaskTextCannotHold)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\nEND PROG\r\n");
+    EditorTable().Show(0, 0);
+    PutCaret(form, 1, 7);
+    form->Memo()->insertPlainText(QString::fromUtf8(" ' \u2192 \u4E2D\u6587"));
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\u2192"), QStringLiteral("2")));
+    form->Memo()->undo();
+    EXPECT_EQ(form->PanelText(5), QString());
+    PutCaret(form, 2, 0);
+    form->Memo()->insertPlainText(QString::fromUtf8("\U0001F600\n"));
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\U0001F600"), QStringLiteral("3")));
 }
