@@ -1,5 +1,6 @@
 #include "editor/MenuVesk640.h"
 #include "editor/EditorPictures.h"
+#include "editor/InstructionDialogs.h"
 #include "editor/ScreenPainter.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -268,6 +269,7 @@ QWidget* TMenuVesk640::BuildTools()
     texte_ = new QLineEdit(QStringLiteral("Texte"), texte);
     texte_->setObjectName(QStringLiteral("TexteEdit"));
     texte_->setMaxLength(kTextCapacity);
+    RefuseOutsideLiteral(texte_);
     AddRow(tg, 0, label(texte, "PoliceLabel", 98), police_);
     AddRow(tg, 1, label(texte, "LigneLabel", 99), ligne_);
     AddRow(tg, 2, label(texte, "ColonneLabel", 100), colonne_);

@@ -528,6 +528,25 @@ TEST_F(DesignerTest, GraphicDesignerButtonsRepeatAndTheMenuFollowsTheSelection)
     EXPECT_EQ(menu.Selected(), 2);
 }
 
+// The designers' texts are written between double quotes: a double quote
+// (or a character a task text cannot hold) typed into them is refused.
+TEST_F(DesignerTest, TheDesignersTextsRefuseADoubleQuote)
+{
+    QPlainTextEdit memo;
+    TMenuVesk640 graphic(&memo);
+    graphic.show();
+    Click(&graphic, "InsertBitBtn");
+    TMenuVesk80 text(&memo);
+    text.show();
+    for (QLineEdit* edit : {Child<QLineEdit>(&graphic, "TexteEdit"), Child<QLineEdit>(&text, "Line1Edit")}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->clear();
+        TypeText(edit, QString::fromUtf8("say \"hi\" \u2192 ok"));
+        EXPECT_EQ(edit->text(), "say hi  ok");
+    }
+    EXPECT_EQ(graphic.ListeObjet().ObjetTab[0].Texte.Chaine, "say hi  ok");
+}
+
 TEST_F(DesignerTest, TextDesignerHelpOpensContext1517)
 {
     RecordingHelp help;
