@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kPanelWidths[6] = {50, 40, 40, 40, 60, 50};
 constexpr int kHintLineHeight = 13;
-const QString kModifiedMark = QStringLiteral("Modifié");
 
 // Control names of the window, used again after construction.
 constexpr const char* kMemoName = "TaskColorMemo";
@@ -414,10 +413,13 @@ void TTaskFormMain::GoToErrorPosition()
 void TTaskFormMain::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
 QString TTaskFormMain::PanelText(int panel) const { return panels_[size_t(panel)]->text(); }
 
+// The panel widens for line and column numbers it would otherwise cut.
 void TTaskFormMain::RefreshPosition()
 {
     const QTextCursor c = memo_->textCursor();
     SetPanel(0, QStringLiteral("%1 : %2").arg(c.positionInBlock() + 1).arg(c.blockNumber() + 1));
+    QLabel* panel = panels_[0];
+    panel->setFixedWidth(std::max(kPanelWidths[0], panel->sizeHint().width()));
 }
 
 void TTaskFormMain::RefreshLockKeys()
@@ -428,7 +430,7 @@ void TTaskFormMain::RefreshLockKeys()
     SetPanel(3, keys.scroll ? ReadString(kTextScrollLock) : QString());
 }
 
-void TTaskFormMain::RefreshModified() { SetPanel(4, Modified() ? kModifiedMark : QString()); }
+void TTaskFormMain::RefreshModified() { SetPanel(4, Modified() ? ReadString(kTextModified) : QString()); }
 
 void TTaskFormMain::ShowHint()
 {

@@ -330,6 +330,55 @@ TEST_F(WindowTest, ReplaceAllOnALargeTaskReplacesEveryHitAndOneUndoRestoresIt)
     EXPECT_TRUE(form->Memo()->toPlainText() == before) << "one undo brings the whole text back";
 }
 
+// Line numbers past 9,999 are shown whole: the caret panel widens for them.
+TEST_F(WindowTest, TheCaretPanelShowsLineNumbersPastNineThousandWhole)
+{
+    QByteArray text;
+    for (int i = 0; i < 12000; ++i)
+        text += "A\r\n";
+    TTaskFormMain* form = Open(0, text);
+    EditorTable().Show(0, 10500);
+    QTest::qWait(1);
+    auto* panel = form->findChild<QLabel*>(QStringLiteral("TaskStatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QStringLiteral("1 : 10501"));
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+}
+
+// In the replace dialog Tab goes from the text to find to the replacing text.
+TEST_F(WindowTest, TabInTheReplaceDialogGoesFromTheFindTextToTheReplacingText)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    EditorTable().Show(0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto next = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w->objectName();
+    };
+    QWidget* find = dialog->findChild<QLineEdit*>(QStringLiteral("FindText"));
+    QWidget* replace = dialog->findChild<QLineEdit*>(QStringLiteral("ReplaceText"));
+    EXPECT_EQ(next(find), QStringLiteral("ReplaceText"));
+    EXPECT_EQ(next(replace), QStringLiteral("MatchCase"));
+}
+
+TEST_F(WindowTest, TheModifiedMarkIsInTheUsersLanguage)
+{
+    for (const auto& [language, mark] : {std::pair{0, "Modifi\u00e9"}, std::pair{1, "Modified"}}) {
+        WriteLanguage(uint8_t(language));
+        TTaskFormMain* form = Open(0, "PROG\r\n");
+        EditorTable().Show(0, 0);
+        QTest::keyClick(form->Memo(), Qt::Key_X);
+        EXPECT_EQ(form->PanelText(4), QString::fromUtf8(mark));
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+    WriteLanguage(0);
+}
+
 // While the text holds more than a task text may (65,535 bytes, a line
 // break counting two) panel 5 says so with the size; it clears once the
 // text is short enough again.
