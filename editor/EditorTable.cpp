@@ -81,6 +81,8 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
     dest->clear();
     if (!form->Modified() || form->TaskTextLength() == 0)
         return false;
+    if (!form->CheckHandBack())
+        return false;   // the user is told; the text and its mark stay in the window
     *dest = form->TaskText();
     form->SetModified(false);
     return true;
@@ -148,13 +150,24 @@ bool TEditorTable::WindowClosing(TTaskFormMain& form)
         beep();
         return false;
     }
+    // A changed text the host could not store keeps its window open, so that
+    // the user can shorten or correct it (or copy it out).
+    if (form.Modified() && !form.CheckHandBack())
+        return false;
     THostContext* host = Host();
-    if (host && host->TaskOpened > 0)
+    const bool lowered = host && host->TaskOpened > 0;
+    if (lowered)
         --host->TaskOpened;
     EditorClosing = true;
     if (host)
         host->notify(kNotifyTaskClosed, form.TaskNumber);
-    return true;
+    if (Form(form.TaskNumber) != &form)
+        return true;
+    // The host kept the window (it refused the text): it stays open as it was.
+    EditorClosing = false;
+    if (lowered)
+        ++host->TaskOpened;
+    return false;
 }
 
 QPrinter& TEditorTable::Printer()

@@ -9,7 +9,12 @@
 // - A window closed by the user tells the host at once (notification 4 with
 //   its index) and is freed by DeleteText, which the host calls while it is
 //   told; the window is freed once its close handler has returned
-//   (deleteLater), never inside it.
+//   (deleteLater), never inside it. A window the host does not free (it
+//   refused the text) stays open as it was.
+// - A changed text the host could not store (longer than a task text holds,
+//   or with a character Windows-1252 has no code for) is never handed back:
+//   GetText refuses it and a close is refused, each time with a box that
+//   says why; the text and its modified mark stay in the window.
 // - While one window's close is being answered, closing any other is refused
 //   with a beep.
 // - Each window's place is kept in the project file under [Task<i>] (keys
@@ -60,8 +65,9 @@ public:
     THighLight HighLight() const { return highLight_ ? *highLight_ : THighLight{}; }
 
     // The window's close handler: false (with a beep) while another close is
-    // being answered; otherwise the host is told and answers before this
-    // returns.
+    // being answered, false (with a box) for a changed text the host could
+    // not store; otherwise the host is told and answers before this returns,
+    // and the result says whether it freed the window.
     bool WindowClosing(TTaskFormMain& form);
     bool EditorClosing = false;
 

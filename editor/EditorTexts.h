@@ -25,4 +25,14 @@ enum TEditorText : int {
     kTextTipAddBreakpoint = 29,
     kTextTipRemoveBreakpoint = 30,
     kTextTipSplitter = 31,
+    kTextModified = 32,
+    kTextTooLong = 33,              // %1: the text's size in bytes
+    kTextCannotBeSaved = 34,        // %1: the character, %2: its line
+    kTextNotTakenBack = 35,         // %1: the task, %2: text 33 or 34
+    kTextEditorCaption = 36,
+    kTextListeCopier = 37,
+    kTextListeAjouter = 38,
+    kTextListeInserer = 39,
+    kTextListeRemplacer = 40,
+    kTextListeSupprimer = 41,
 };

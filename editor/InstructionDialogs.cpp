@@ -1,5 +1,6 @@
 #include "editor/InstructionDialogs.h"
 #include "model/services/Language.h"
+#include "platform/Cp1252.h"
 #include "platform/HelpService.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +54,18 @@ bool OpenDialog(QWidget* form, QString& line)
     return true;
 }
 
+class TLiteralValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return FitsInLiteral(input) && firstOutside1252(input) < 0 ? Acceptable : Invalid;
+    }
+};
+
 } // namespace
+
+void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
 
@@ -218,6 +231,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     label("CharLabel", 55, 3);
     char_ = named(new QLineEdit(Group()), "CharEdit");
     char_->setMaxLength(1);
+    RefuseOutsideLiteral(char_);
     grid->addWidget(char_, 3, 1);
     sign_ = named(new QCheckBox(Group()), "SignCheckBox", 56);
     left_ = named(new QCheckBox(Group()), "LeftCheckBox", 57);
@@ -255,7 +269,9 @@ void TFormatDialog::ShowParameters()
         number_->setValue(ByteValue(tab.Tab[1]));
     if (tab.Number() >= 3)
         prec_->setValue(ByteValue(tab.Tab[2]));
-    if (Param(tab, 3).size() > 1)
+    // The character inside the quotes; the closing quote of an empty string
+    // is none.
+    if (Param(tab, 3).size() > 1 && FitsInLiteral(Param(tab, 3).mid(1, 1)))
         char_->setText(Param(tab, 3).mid(1, 1));
     if (tab.Number() >= 5)
         sign_->setChecked(tab.Tab[4] == QLatin1String("1"));
@@ -270,7 +286,7 @@ void TFormatDialog::TakeParameters()
         char_->setText(QStringLiteral(" "));
     parts_.Cmd = QStringLiteral("Format$");
     parts_.ParamTab.Tab << variable_->text() << QString::number(number_->value())
-                        << QString::number(prec_->value()) << QLatin1Char('"') + char_->text() + QLatin1Char('"')
+                        << QString::number(prec_->value()) << Quoted(char_->text())
                         << Flag(sign_->isChecked()) << Flag(left_->isChecked());
 }
 

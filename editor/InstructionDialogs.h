@@ -91,6 +91,12 @@ QString FormatSample(int number, int prec, QChar fill, bool sign, bool left);
 bool OpenEdit(QWidget* form, QString& line);
 bool OpenFormat(QWidget* form, QString& line);
 
+// Refuses, in an edit whose text is written between double quotes (the
+// FORMAT$ fill character, the designers' texts), a double quote and any
+// character Windows-1252 has no code for: typed or pasted, they are not
+// taken.
+void RefuseOutsideLiteral(QLineEdit* edit);
+
 // The help page of the dialogs and of the text screen designer.
 void ShowInstructionHelp();
 inline constexpr int kInstructionHelpContext = helpctx::Instructions;

@@ -1,5 +1,7 @@
 #include "editor/MenuVesk640.h"
 #include "editor/EditorPictures.h"
+#include "editor/EditorTexts.h"
+#include "editor/InstructionDialogs.h"
 #include "editor/ScreenPainter.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -203,16 +205,16 @@ QWidget* TMenuVesk640::BuildList()
     popup_->setObjectName(QStringLiteral("ListePopupMenu"));
     const struct {
         const char* name;
-        const char* caption;
+        int text;
         void (TMenuVesk640::*action)();
-    } items[] = {{"ListeCopier", "Copier", &TMenuVesk640::ListeCopier},
-                 {"ListeAjouter", "Ajouter", &TMenuVesk640::ListeAjouter},
-                 {"ListeInserer", "Insérer", &TMenuVesk640::ListeInserer},
-                 {"ListeRemplacer", "Remplacer", &TMenuVesk640::ListeRemplacer},
-                 {"ListeSupprimer", "Supprimer", &TMenuVesk640::SupprimerBitBtnClick}};
+    } items[] = {{"ListeCopier", kTextListeCopier, &TMenuVesk640::ListeCopier},
+                 {"ListeAjouter", kTextListeAjouter, &TMenuVesk640::ListeAjouter},
+                 {"ListeInserer", kTextListeInserer, &TMenuVesk640::ListeInserer},
+                 {"ListeRemplacer", kTextListeRemplacer, &TMenuVesk640::ListeRemplacer},
+                 {"ListeSupprimer", kTextListeSupprimer, &TMenuVesk640::SupprimerBitBtnClick}};
     for (const auto& item : items) {
-        QAction* a = popup_->addAction(QString::fromUtf8(item.caption));
-        a->setObjectName(QLatin1String(item.name));
+        QAction* a = popup_->addAction(ReadString(uint16_t(item.text)));
+        ui::named(a, item.name, item.text);   // translated again with the window
         connect(a, &QAction::triggered, this, item.action);
     }
     connect(popup_, &QMenu::aboutToShow, this, &TMenuVesk640::ListePopupMenuPopup);
@@ -268,6 +270,7 @@ QWidget* TMenuVesk640::BuildTools()
     texte_ = new QLineEdit(QStringLiteral("Texte"), texte);
     texte_->setObjectName(QStringLiteral("TexteEdit"));
     texte_->setMaxLength(kTextCapacity);
+    RefuseOutsideLiteral(texte_);
     AddRow(tg, 0, label(texte, "PoliceLabel", 98), police_);
     AddRow(tg, 1, label(texte, "LigneLabel", 99), ligne_);
     AddRow(tg, 2, label(texte, "ColonneLabel", 100), colonne_);

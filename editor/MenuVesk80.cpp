@@ -50,6 +50,7 @@ TMenuVesk80::TMenuVesk80(QPlainTextEdit* memo, QWidget* parent)
         auto* edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("Line%1Edit").arg(k + 1));
         edit->setMaxLength(kTextColumns);
+        RefuseOutsideLiteral(edit);
         edit->setFrame(false);
         edit->setFont(font);
         edit->setStyleSheet(QStringLiteral("background: yellow; color: black; padding: 0px;"));

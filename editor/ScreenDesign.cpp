@@ -111,7 +111,7 @@ QStringList WriteScreen640(const TListeObjet& liste, int fond)
                 out << QStringLiteral(" Font=") + n(o.Texte.Police);
             lastFont = o.Texte.Police;
             out << QStringLiteral(" Locate ") + n(o.Texte.Ligne) + QLatin1Char(',') + n(o.Texte.Colonne);
-            out << QStringLiteral(" Print \"") + o.Texte.Chaine + QLatin1Char('"');
+            out << QStringLiteral(" Print ") + Quoted(o.Texte.Chaine);
             break;
         case TModele::ModeleLigneH:
             out << QStringLiteral(" HLine(%1,%2,%3,%4)").arg(o.LigneH.X1).arg(o.LigneH.Y).arg(o.LigneH.X2).arg(o.LigneH.Couleur);
@@ -317,7 +317,7 @@ QStringList WriteScreen80(const TTextScreen& screen)
         s = LTrim(s);
         if (s.isEmpty())
             continue;
-        out << QStringLiteral(" Locate %1,%2").arg(k).arg(c) << QStringLiteral(" Print \"") + s + QLatin1Char('"');
+        out << QStringLiteral(" Locate %1,%2").arg(k).arg(c) << QStringLiteral(" Print ") + Quoted(s);
     }
     return out;
 }

@@ -67,6 +67,9 @@ TTaskReplaceDialog::TTaskReplaceDialog(QWidget* parent)
     buttons->insertWidget(1, one);
     buttons->insertWidget(2, all);
     buttons->insertWidget(3, close);
+    // Tab goes from the text to find to the replacing text, then on.
+    setTabOrder(find_, replace_);
+    setTabOrder(replace_, matchCase_);
     connect(one, &QPushButton::clicked, this, &TTaskReplaceDialog::replace);
     connect(all, &QPushButton::clicked, this, &TTaskReplaceDialog::replaceAll);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);

@@ -68,6 +68,14 @@ QString CmdToStr(const QString& prefix, const QString& cmd, const TParamTab& par
 
 QString CmdToStr(const TCmdLine& parts) { return CmdToStr(parts.Prefix, parts.Cmd, parts.ParamTab, parts.Postfix); }
 
+bool FitsInLiteral(QStringView text) { return !text.contains(QLatin1Char('"')); }
+
+QString Quoted(QString text)
+{
+    text.remove(QLatin1Char('"'));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString UpperOutsideQuotes(const QString& s)
 {
     QString out = s;

@@ -41,6 +41,13 @@ QString CmdToStr(const TCmdLine& parts);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 
+// The text between the double quotes of a string literal the dialogs and
+// designers write. The task language has no way to write a double quote
+// inside a string (a string ends at the next one), so a text holding one
+// does not fit; Quoted drops them, so that the line written stays valid.
+bool FitsInLiteral(QStringView text);
+QString Quoted(QString text);
+
 // Upper case outside double quotes: a string literal stays as written.
 QString UpperOutsideQuotes(const QString& s);
 

@@ -72,7 +72,10 @@ void TTaskFormMain::FindNext(const QString& what, bool matchCase)
 // A selection that is exactly the text to find is replaced alone. Otherwise
 // the search runs from the caret: Replace replaces the first hit, Replace All
 // every hit to the end of the text (after each replacement the search goes on
-// behind the replacing text).
+// behind the replacing text). All replacements form one edit block, so one
+// undo takes them back. They are made by a cursor of their own: the visible
+// caret is moved once, behind the last one, after the block is closed, since
+// moving it inside the block would lay out text the block has not finished.
 void TTaskFormMain::Replace(const QString& what, const QString& by, bool matchCase, bool all)
 {
     QTextCursor c = memo_->textCursor();
@@ -82,14 +85,15 @@ void TTaskFormMain::Replace(const QString& what, const QString& by, bool matchCa
         SetModified(true);
         return;
     }
-    const QTextBlock block = memo_->document()->findBlock(c.selectionStart());
+    QTextDocument* doc = memo_->document();
+    const QTextBlock block = doc->findBlock(c.selectionStart());
     TTextPlace from{block.blockNumber(), c.selectionStart() - block.position() + int(c.selectedText().size())};
+    QTextCursor at;
     bool replaced = false;
     c.beginEditBlock();
-    while (const std::optional<TSearchHit> hit = FindFrom(*memo_->document(), from, what, matchCase)) {
-        QTextCursor at = Select(memo_->document(), *hit);
+    while (const std::optional<TSearchHit> hit = FindFrom(*doc, from, what, matchCase)) {
+        at = Select(doc, *hit);
         at.insertText(by);
-        memo_->setTextCursor(at);
         replaced = true;
         if (!all)
             break;
@@ -97,6 +101,7 @@ void TTaskFormMain::Replace(const QString& what, const QString& by, bool matchCa
     }
     c.endEditBlock();
     if (replaced) {
+        memo_->setTextCursor(at);
         SetModified(true);
         return;
     }

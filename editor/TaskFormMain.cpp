@@ -9,7 +9,9 @@
 #include "editor/EditorWords.h"
 #include "editor/LockKeys.h"
 #include "editor/TaskHighlighter.h"
+#include "model/project/TaskList.h"
 #include "model/services/Language.h"
+#include "platform/MessageService.h"
 #include "platform/Cp1252.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -27,7 +29,6 @@ namespace {
 
 constexpr int kPanelWidths[6] = {50, 40, 40, 40, 60, 50};
 constexpr int kHintLineHeight = 13;
-const QString kModifiedMark = QStringLiteral("Modifié");
 
 // Control names of the window, used again after construction.
 constexpr const char* kMemoName = "TaskColorMemo";
@@ -142,6 +143,7 @@ void TTaskFormMain::BuildControls()
     connect(timer_, &QTimer::timeout, this, &TTaskFormMain::TaskTimerTimer);
     connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
     connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
+    connect(memo_->document(), &QTextDocument::contentsChanged, this, &TTaskFormMain::RefreshTextNote);
 }
 
 // The text, the debug tool bars at its right and the hint strip under it.
@@ -296,6 +298,44 @@ int TTaskFormMain::TaskTextLength() const
     return doc->characterCount() - 1 + (doc->blockCount() - 1);
 }
 
+QString TTaskFormMain::HandBackProblem() const
+{
+    const int size = TaskTextLength();
+    if (size > TTask::kMaxText)
+        return ReadString(kTextTooLong).arg(size);
+    const QString text = memo_->toPlainText();
+    const qsizetype at = firstOutside1252(text);
+    if (at < 0)
+        return QString();
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
+    return ReadString(kTextCannotBeSaved).arg(text.mid(at, pair ? 2 : 1), QString::number(line));
+}
+
+bool TTaskFormMain::CheckHandBack() const
+{
+    const QString problem = HandBackProblem();
+    if (problem.isEmpty())
+        return true;
+    showMessage(ReadString(kTextNotTakenBack).arg(windowTitle(), problem), ReadString(kTextEditorCaption),
+                MessageStyle::Ok | MessageStyle::IconWarning);
+    return false;
+}
+
+// Panel 5 says why the text could not be taken back as long as that holds;
+// an error or breakpoint message shown since is left alone.
+void TTaskFormMain::RefreshTextNote()
+{
+    const QString note = HandBackProblem();
+    if (note == note_)
+        return;
+    if (!note.isEmpty())
+        SetPanel(5, note);
+    else if (PanelText(5) == note_)
+        SetPanel(5, QString());
+    note_ = note;
+}
+
 bool TTaskFormMain::Modified() const { return memo_->document()->isModified(); }
 void TTaskFormMain::SetModified(bool modified) { memo_->document()->setModified(modified); }
 
@@ -373,10 +413,13 @@ void TTaskFormMain::GoToErrorPosition()
 void TTaskFormMain::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
 QString TTaskFormMain::PanelText(int panel) const { return panels_[size_t(panel)]->text(); }
 
+// The panel widens for line and column numbers it would otherwise cut.
 void TTaskFormMain::RefreshPosition()
 {
     const QTextCursor c = memo_->textCursor();
     SetPanel(0, QStringLiteral("%1 : %2").arg(c.positionInBlock() + 1).arg(c.blockNumber() + 1));
+    QLabel* panel = panels_[0];
+    panel->setFixedWidth(std::max(kPanelWidths[0], panel->sizeHint().width()));
 }
 
 void TTaskFormMain::RefreshLockKeys()
@@ -387,7 +430,7 @@ void TTaskFormMain::RefreshLockKeys()
     SetPanel(3, keys.scroll ? ReadString(kTextScrollLock) : QString());
 }
 
-void TTaskFormMain::RefreshModified() { SetPanel(4, Modified() ? kModifiedMark : QString()); }
+void TTaskFormMain::RefreshModified() { SetPanel(4, Modified() ? ReadString(kTextModified) : QString()); }
 
 void TTaskFormMain::ShowHint()
 {

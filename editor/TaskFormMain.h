@@ -61,6 +61,13 @@ public:
     int TaskTextLength() const;   // characters, a line break counting two
     bool Modified() const;
     void SetModified(bool modified);
+    // Why the host could not store the text as it stands (more than a task
+    // text holds, or a character Windows-1252 has no code for: the first
+    // one and its line), or an empty text.
+    QString HandBackProblem() const;
+    // True when the text can be handed back; otherwise the user is told why
+    // in a box, and the text stays as it is.
+    bool CheckHandBack() const;
 
     // The 0-based line that holds the caret.
     int GetY() const;
@@ -123,6 +130,7 @@ private:
     void RefreshPosition();
     void RefreshLockKeys();
     void RefreshModified();
+    void RefreshTextNote();
     void ShowHint();
     void GoToLine(int line);
     void GoToErrorPosition();
@@ -173,4 +181,5 @@ private:
     QPointer<TTaskFindDialog> findDialog_;
     QPointer<TTaskReplaceDialog> replaceDialog_;
     bool everShown_ = false;
+    QString note_;   // what panel 5 says of a text that cannot be handed back
 };

@@ -44,34 +44,40 @@ void PaintKeywords(const QString& line, const QSet<QString>& keywords, QList<TTa
     }
 }
 
-// Rule 2: strings between double quotes.
-void PaintStrings(const QString& line, QList<TTaskHighlighter::Kind>& kinds)
+// Rules 2 to 4, read from left to right as the compiler reads the line:
+// whichever of a string ("), a line comment (') or a block comment ({{)
+// opens first runs to its own end, and nothing inside it opens another. A
+// string ends at the next double quote (an unclosed one at the line's end),
+// a line comment at the line's end, a block comment after "}}", on this line
+// or a later one. Returns whether the line ends inside a block comment.
+bool PaintStringsAndComments(const QString& line, bool inComment, QList<TTaskHighlighter::Kind>& kinds)
 {
-    int from = line.indexOf(QLatin1Char('"'));
-    while (from >= 0) {
-        const int to = line.indexOf(QLatin1Char('"'), from + 1);
-        Paint(kinds, from, to < 0 ? line.size() : to + 1, TTaskHighlighter::String);
-        if (to < 0)
-            break;
-        from = line.indexOf(QLatin1Char('"'), to + 1);
-    }
-}
-
-// Rule 4: block comments; returns whether the line ends inside one.
-bool PaintBlockComments(const QString& line, bool inComment, QList<TTaskHighlighter::Kind>& kinds)
-{
-    static const QString open = QStringLiteral("{{"), close = QStringLiteral("}}");
-    int from = inComment ? 0 : line.indexOf(open);
-    int searchAt = inComment ? 0 : from + 2;
-    while (from >= 0) {
-        const int to = line.indexOf(close, searchAt);
-        if (to < 0) {
-            Paint(kinds, from, line.size(), TTaskHighlighter::Comment);
-            return true;
+    static const QString close = QStringLiteral("}}");
+    const int size = int(line.size());
+    int i = 0;
+    auto blockComment = [&](int from, int searchAt) {
+        const int to = int(line.indexOf(close, searchAt));
+        Paint(kinds, from, to < 0 ? size : to + 2, TTaskHighlighter::Comment);
+        i = to < 0 ? size : to + 2;
+        return to < 0;
+    };
+    if (inComment && blockComment(0, 0))
+        return true;
+    while (i < size) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('"')) {
+            const int to = int(line.indexOf(QLatin1Char('"'), i + 1));
+            Paint(kinds, i, to < 0 ? size : to + 1, TTaskHighlighter::String);
+            i = to < 0 ? size : to + 1;
+        } else if (c == QLatin1Char('\'')) {
+            Paint(kinds, i, size, TTaskHighlighter::Comment);
+            return false;
+        } else if (c == QLatin1Char('{') && i + 1 < size && line[i + 1] == QLatin1Char('{')) {
+            if (blockComment(i, i + 2))
+                return true;
+        } else {
+            ++i;
         }
-        Paint(kinds, from, to + 2, TTaskHighlighter::Comment);
-        from = line.indexOf(open, to + 2);
-        searchAt = from + 2;
     }
     return false;
 }
@@ -119,13 +125,8 @@ QList<TTaskHighlighter::Kind> TTaskHighlighter::Classify(const QString& line, bo
     QList<Kind> kinds(line.size(), Normal);
     PaintKeywords(line, keywords, kinds);
     bool ends = false;
-    if (!keywordsOnly) {
-        PaintStrings(line, kinds);
-        const int quote = line.indexOf(QLatin1Char('\''));
-        if (quote >= 0)
-            Paint(kinds, quote, line.size(), Comment);
-        ends = PaintBlockComments(line, inComment, kinds);
-    }
+    if (!keywordsOnly)
+        ends = PaintStringsAndComments(line, inComment, kinds);
     if (endsInComment)
         *endsInComment = ends;
     return kinds;

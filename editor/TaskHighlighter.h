@@ -1,14 +1,18 @@
 #pragma once
-// The colouring of a task's text: four rules painted one over the other in
-// their drawing order, each with the foreground and background of its aspect
-// in the colour scheme:
-//   1. keywords (any case, whole words: a keyword inside an identifier is left),
-//   2. strings from a double quote to the next one on the line (an unclosed
-//      one to the line's end),
-//   3. line comments from "'" to the line's end,
-//   4. block comments from "{{" to "}}", both delimiters included, running on
-//      over the following lines until "}}" comes (a lone "{" starts nothing).
-// Characters no rule takes keep the normal aspect.
+// The colouring of a task's text. Keywords are painted first; strings and
+// comments then over them, read from left to right as the compiler reads the
+// line, each with the foreground and background of its aspect in the colour
+// scheme:
+//   - keywords (any case, whole words: a keyword inside an identifier is left),
+//   - strings from a double quote to the next one on the line (an unclosed
+//     one to the line's end),
+//   - line comments from "'" to the line's end,
+//   - block comments from "{{" to "}}", both delimiters included, running on
+//     over the following lines until "}}" comes (a lone "{" starts nothing).
+// Whichever of a string or a comment opens first runs to its own end and
+// nothing inside it opens another: an apostrophe inside a string is text, a
+// double quote inside a comment is comment. Characters no rule takes keep
+// the normal aspect.
 #include "model/host/HostContext.h"
 #include <QSet>
 #include <QSyntaxHighlighter>

@@ -58,10 +58,12 @@ QByteArray encode1252(QStringView text, bool* ok)
     return bytes;
 }
 
-bool fitsIn1252(const QString& text)
+bool fitsIn1252(const QString& text) { return firstOutside1252(text) < 0; }
+
+qsizetype firstOutside1252(QStringView text)
 {
-    for (QChar c : text)
-        if (byteOf(c.unicode()) < 0)
-            return false;
-    return true;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (byteOf(text[i].unicode()) < 0)
+            return i;
+    return -1;
 }

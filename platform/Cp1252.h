@@ -17,3 +17,6 @@ QByteArray encode1252(QStringView text, bool* ok = nullptr);
 
 // True when every character of the text has a Windows-1252 code.
 bool fitsIn1252(const QString& text);
+
+// The index of the first character without a Windows-1252 code, or -1.
+qsizetype firstOutside1252(QStringView text);

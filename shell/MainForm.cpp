@@ -285,8 +285,9 @@ void TMainForm::WProc(int32_t code, int32_t argument)
         break;
     }
     case kNotifyTaskClosed:
-        if (host_.TaskList)
-            host_.TaskList->ReadFromEditor(argument);
+        // A text the task list refuses stays in its window, which stays open.
+        if (host_.TaskList && !host_.TaskList->ReadFromEditor(argument))
+            break;
         if (libraries.Task.DeleteText)
             libraries.Task.DeleteText(uint8_t(argument & 0xFF));
         break;

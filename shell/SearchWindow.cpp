@@ -213,8 +213,9 @@ void TMainSearchForm::MainSearchColorMemoDblClick()
     int index = 0, lineNumber = 0;
     if (!ParseSearchResult(line, tasks_, index, lineNumber))
         return;
-    tasks_.ReadFromEditor(index);
-    if (const auto deleteText = Libraries().Task.DeleteText)
+    // A text the list refuses stays in its window, which is shown as it is.
+    const auto deleteText = Libraries().Task.DeleteText;
+    if (tasks_.ReadFromEditor(index) && deleteText)
         deleteText(uint8_t(index));
     tasks_.Show(index, lineNumber - 1);
 }

@@ -349,26 +349,30 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     return ok;
 }
 
-void TTaskList::ReadFromEditor(int32_t index)
+bool TTaskList::ReadFromEditor(int32_t index)
 {
     TTask* task = TaskAt(index);
     const TTaskLibrary& editor = Libraries().Task;
     if (!task || !editor.GetText)
-        return;
+        return true;
+    // The length is asked first: a text refused after GetText would have
+    // lost the editor's modified mark.
+    const int32_t length = editor.GetTextLen ? editor.GetTextLen(uint8_t(index)) : 0;
     QByteArray text;
-    if (!editor.GetText(uint8_t(index), &text))
-        return;
-    if (text.size() > TTask::kMaxText) {
+    if (length <= TTask::kMaxText && !editor.GetText(uint8_t(index), &text))
+        return true;
+    if (length > TTask::kMaxText || text.size() > TTask::kMaxText) {
         ShowMessageBox(WithDetail(ReadString(267), task->Name,
                                   QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                      .arg(text.size()).arg(TTask::kMaxText)),
+                                      .arg(std::max<qsizetype>(length, text.size())).arg(TTask::kMaxText)),
                        ReadString(375), 0);
-        return;
+        return false;
     }
     task->Text = text;
     task->Modified = true;
     Modify = true;
     SetMustCompile();
+    return true;
 }
 
 void TTaskList::TakeBackAndCloseEditors()
@@ -495,9 +499,10 @@ void TTaskList::ShowError(const QString& name, int32_t position, const QString& 
     const bool debugMode = host && host->DebugMode;
     if (debugMode && CommThreadControl().Stop)
         CommThreadControl().Stop();
-    ReadFromEditor(index);
+    // A text the list refuses stays in its window, which shows the error as
+    // it is; otherwise the window is made again from the text taken back.
     const TTaskLibrary& editor = Libraries().Task;
-    if (editor.DeleteText)
+    if (ReadFromEditor(index) && editor.DeleteText)
         editor.DeleteText(uint8_t(index));
     TTask* task = TaskAt(index);
     if (editor.SetText)

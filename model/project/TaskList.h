@@ -94,7 +94,11 @@ public:
     bool WriteToFile(const QString& projectFile, QListWidget* box);
 
     // Takes a changed text back from the task editor window of that index.
-    void ReadFromEditor(int32_t index);
+    // False when the window holds a text longer than a task text may hold:
+    // a box says so and the text stays in the window, marked changed, so the
+    // window must not be freed. True otherwise (also when there is nothing
+    // to take back).
+    bool ReadFromEditor(int32_t index);
     // Every open editor's text back, then every editor window closed: needed
     // before tasks are renumbered, as editors are known by task index.
     void TakeBackAndCloseEditors();

@@ -6,9 +6,11 @@
 #include "editor/MenuVesk80.h"
 #include "editor/ScreenDesign.h"
 #include "editor/ScreenPainter.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "platform/HelpService.h"
 #include "tests/editor/EditorTestSupport.h"
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -526,6 +528,46 @@ TEST_F(DesignerTest, GraphicDesignerButtonsRepeatAndTheMenuFollowsTheSelection)
     // Insert with no selection appends.
     Click(&menu, "InsertBitBtn");
     EXPECT_EQ(menu.Selected(), 2);
+}
+
+// The designers' texts are written between double quotes: a double quote
+// (or a character a task text cannot hold) typed into them is refused.
+TEST_F(DesignerTest, TheDesignersTextsRefuseADoubleQuote)
+{
+    QPlainTextEdit memo;
+    TMenuVesk640 graphic(&memo);
+    graphic.show();
+    Click(&graphic, "InsertBitBtn");
+    TMenuVesk80 text(&memo);
+    text.show();
+    for (QLineEdit* edit : {Child<QLineEdit>(&graphic, "TexteEdit"), Child<QLineEdit>(&text, "Line1Edit")}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->clear();
+        TypeText(edit, QString::fromUtf8("say \"hi\" \u2192 ok"));
+        EXPECT_EQ(edit->text(), "say hi  ok");
+    }
+    EXPECT_EQ(graphic.ListeObjet().ObjetTab[0].Texte.Chaine, "say hi  ok");
+}
+
+// The object list's pop-up menu is in the user's language.
+TEST_F(DesignerTest, ThePopUpMenuIsInTheUsersLanguage)
+{
+    const struct {
+        uint8_t language;
+        QStringList texts;
+    } cases[] = {{0, {"Copier", "Ajouter", QString::fromUtf8("Ins\u00e9rer"), "Remplacer", "Supprimer"}},
+                 {1, {"Copy", "Add", "Insert", "Replace", "Delete"}}};
+    for (const auto& c : cases) {
+        WriteLanguage(c.language);
+        QPlainTextEdit memo;
+        TMenuVesk640 menu(&memo);
+        menu.show();
+        QStringList texts;
+        for (const char* name : {"ListeCopier", "ListeAjouter", "ListeInserer", "ListeRemplacer", "ListeSupprimer"})
+            texts << menu.findChild<QAction*>(name)->text();
+        EXPECT_EQ(texts, c.texts);
+    }
+    WriteLanguage(0);
 }
 
 TEST_F(DesignerTest, TextDesignerHelpOpensContext1517)

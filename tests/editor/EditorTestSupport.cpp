@@ -2,6 +2,7 @@
 #include "model/services/Language.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
@@ -73,6 +74,19 @@ bool WaitTicks(TTaskFormMain* form, int n)
         QTest::qWait(5);
     QObject::disconnect(counting);
     return ticks >= n;
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+        i += n - 1;
+    }
 }
 
 TSelection SelectionOf(const TTaskFormMain& form)

@@ -38,6 +38,10 @@ protected:
 // times (false after 10 s without them).
 bool WaitTicks(TTaskFormMain* form, int n);
 
+// Types text into a widget key by key, any character (QTest's key clicks
+// take Latin-1 only).
+void TypeText(QWidget* widget, const QString& text);
+
 // The selected text's line (0-based) and the selection's columns.
 struct TSelection {
     int line, from, to;

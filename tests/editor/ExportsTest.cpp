@@ -2,6 +2,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include <QPointer>
 #include <dlfcn.h>
 
@@ -208,6 +209,93 @@ TEST_F(ExportsTest, Tasks30To32GetWindowsAndAnIndexBeyondIsIgnored)
         EditorTable().DeleteText(uint8_t(task));
     }
     EXPECT_EQ(host.TaskOpened, 0);
+}
+
+// Texts the host could not store: more than a task text holds, and
+// characters Windows-1252 has no code for.
+struct TUnstorable {
+    const char* what;
+    QString typed;       // put at the start of kText
+    QString named;       // what the box says of it
+};
+
+QList<TUnstorable> Unstorable()
+{
+    const QString arrow = QString::fromUtf8("\u2192"), chinese = QString::fromUtf8("\u4E2D\u6587");
+    return {{"too long", QString(65536 - kText.size(), QLatin1Char('A')), QStringLiteral("65536")},
+            {"an arrow", "' go " + arrow + " there\n", "\u00ab " + arrow + " \u00bb ligne 1"},
+            {"Chinese on line 2", "PROG\n' " + chinese + "\n", "\u00ab " + chinese.left(1) + " \u00bb ligne 2"}};
+}
+
+// GetText hands no such text back: the user is told why, the host gets
+// nothing and the text keeps its modified mark for the next try.
+TEST_F(ExportsTest, GetTextRefusesATextTheHostCouldNotStoreAndSaysWhy)
+{
+    for (const TUnstorable& c : Unstorable()) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages boxes;
+        TTaskFormMain* form = Open(0, kText, QStringLiteral("LOOP"));
+        form->Memo()->textCursor().insertText(c.typed);
+        QByteArray dest = "junk";
+        EXPECT_FALSE(EditorTable().GetText(0, &dest));
+        EXPECT_EQ(dest, QByteArray());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("LOOP"))) << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown()[0].text.contains(c.named)) << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(form->Modified());
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+}
+
+// Closing a window whose changed text the host could not store is refused
+// with the same box: the host is not told, the window stays open with its
+// text, and it closes once the text is mended.
+TEST_F(ExportsTest, AWindowWithATextTheHostCouldNotStoreStaysOpenUntilItIsMended)
+{
+    onNotify = [](int32_t, int32_t argument) { EditorTable().DeleteText(uint8_t(argument)); };
+    for (const TUnstorable& c : Unstorable()) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages boxes;
+        TTaskFormMain* form = Open(0, kText);
+        EditorTable().Show(0, 0);
+        form->Memo()->textCursor().insertText(c.typed);
+        const QString typed = form->Memo()->toPlainText();
+        notifications.clear();
+        form->close();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(notifications.isEmpty());
+        EXPECT_EQ(EditorTable().Form(0), form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Memo()->toPlainText(), typed);
+        EXPECT_TRUE(form->Modified());
+        EXPECT_EQ(host.TaskOpened, 1);
+        EXPECT_FALSE(EditorTable().EditorClosing);
+        form->Memo()->undo();
+        form->close();
+        EXPECT_EQ(notifications.size(), 1);
+        EXPECT_EQ(EditorTable().Form(0), nullptr);
+        EXPECT_EQ(host.TaskOpened, 0);
+        FlushDeletes();
+    }
+}
+
+// A host that answers the close without freeing the window (it refused the
+// text) leaves it open, counted as open, and another close can be made.
+TEST_F(ExportsTest, AWindowTheHostDoesNotFreeStaysOpenAndCanBeClosedAgain)
+{
+    TTaskFormMain* form = Open(0, kText);
+    EditorTable().Show(0, 0);
+    onNotify = [](int32_t, int32_t) {};
+    form->close();
+    EXPECT_EQ(notifications.size(), 1);
+    EXPECT_EQ(EditorTable().Form(0), form);
+    EXPECT_EQ(host.TaskOpened, 1);
+    EXPECT_FALSE(EditorTable().EditorClosing);
+    onNotify = [](int32_t, int32_t argument) { EditorTable().DeleteText(uint8_t(argument)); };
+    form->close();
+    EXPECT_EQ(notifications.size(), 2);
+    EXPECT_EQ(EditorTable().Form(0), nullptr);
 }
 
 // The library the program loads exports all twelve names.

@@ -22,7 +22,11 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "tests/editor/EditorTestSupport.h"
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QPlainTextEdit>
@@ -254,6 +258,41 @@ protected:
             TFormatDialog d;
             run(d, " s = format$(R,10,0,\" \",0,1)", [] {});
         }
+        // Every EDIT option through the dialog's controls: each field at its
+        // limits, sign, point and code each on and off, and the
+        // alphanumeric kind.
+        for (int options = 0; options < 9; ++options) {
+            TTaskEditForm d;
+            const bool alpha = options == 8;
+            run(d, alpha ? QStringLiteral(" s = edit$(1,1,1)") : QStringLiteral(" r = edit(1,1,1,0,0,0)"), [&] {
+                d.findChild<QSpinBox*>("TaskEditSpinEditY")->setValue(options % 2 ? 16 : 1);
+                d.findChild<QSpinBox*>("TaskEditSpinEditX")->setValue(options % 3 ? 40 : 1);
+                d.findChild<QSpinBox*>("TaskEditSpinEditNumber")->setValue(options % 4 ? 40 : 1);
+                const char* boxes[] = {"TaskEditCheckBoxSign", "TaskEditCheckBoxPoint", "TaskEditCheckBoxCode"};
+                for (int i = 0; i < 3; ++i)
+                    d.findChild<QCheckBox*>(boxes[i])->setChecked(options >> i & 1);
+            });
+        }
+        // Every FORMAT$ option: number and decimals at their limits, sign and
+        // left alignment on and off, and fill characters typed as a user
+        // types them, a double quote among them (refused: the language has
+        // no way to write it inside a string).
+        const char* fills[] = {"*", " ", "0", "\"", "\"*", "\xE9"};
+        int n = 0;
+        for (const char* fill : fills)
+            for (int options = 0; options < 4; ++options, ++n) {
+                TFormatDialog d;
+                run(d, " s = format$(V,5,2,\"*\",0,0)", [&] {
+                    d.findChild<QSpinBox*>("NumberSpinEdit")->setValue(n % 3 == 0 ? 1 : 10);
+                    d.findChild<QSpinBox*>("PrecSpinEdit")->setValue(n % 2 == 0 ? 0 : 10);
+                    auto* fillEdit = d.findChild<QLineEdit*>("CharEdit");
+                    fillEdit->clear();
+                    TypeText(fillEdit, QString::fromLatin1(fill));
+                    d.findChild<QCheckBox*>("SignCheckBox")->setChecked(options & 1);
+                    d.findChild<QCheckBox*>("LeftCheckBox")->setChecked(options & 2);
+                });
+                EXPECT_FALSE(out.last().text.contains("\"\"\"")) << out.last().text.toStdString();
+            }
         return out;
     }
 
@@ -268,6 +307,11 @@ protected:
         v.Modele = TModele::ModeleLigneV;
         b.Modele = TModele::ModeleRectangle;
         list.ObjetTab << h << v << b;
+        // Texts with a double quote (the writer leaves it out: the language
+        // has no way to write it inside a string) and with the longest text.
+        list.ObjetTab << TObjet{TModele::ModeleTexte, {1, 16, 1, "say \"hi\""}, {}, {}, {}}
+                      << TObjet{TModele::ModeleTexte, {4, 4, 15, "\""}, {}, {}, {}}
+                      << TObjet{TModele::ModeleTexte, {2, 9, 30, QString(40, QLatin1Char('W'))}, {}, {}, {}};
         QList<TLine> out;
         for (int fond : {0, 1})
             for (const QString& l : WriteScreen640(list, fond))
@@ -276,11 +320,15 @@ protected:
     }
     static QList<TLine> Text()
     {
-        TTextScreen s;
+        // The second screen holds double quotes (left out by the writer) and
+        // lines of all 20 characters.
+        TTextScreen s, quoted;
         s.Lines = {"Ligne 1", "  Vitesse", "", "                 END"};
+        quoted.Lines = {"say \"hi\"", "\"", QString(20, QLatin1Char('x')), "  \"a\" b \"\"  c     \""};
         QList<TLine> out;
-        for (const QString& l : WriteScreen80(s))
-            out << TLine{l, QString()};
+        for (const TTextScreen* screen : {&s, &quoted})
+            for (const QString& l : WriteScreen80(*screen))
+                out << TLine{l, QString()};
         return out;
     }
 

@@ -1,6 +1,7 @@
 // The colouring: for each character of a table of lines, the format the
 // highlighter gives it carries the aspect of the rule that wins.
 #include "editor/TaskHighlighter.h"
+#include "shell/ProgramSettings.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QTextBlock>
 #include <QTextDocument>
@@ -49,7 +50,16 @@ const Case kCases[] = {
     {"a block comment with its delimiters", "a {{ IF }} b", "NNCCCCCCCCNN"},
     {"a lone brace starts nothing", "a { PRINT } b", "NNNNKKKKKNNNN"},
     {"a block comment over lines", "x {{ a\nPRINT\nb }} IF", "NNCCCC|CCCCC|CCCCNKK"},
-    {"comments paint over strings", "\"a {{ b\" }}", "SSSCCCCCCCC"},
+    // Strings and comments are read from left to right, as the compiler reads
+    // them: whichever opens first runs to its own end, and what it holds
+    // opens nothing.
+    {"a block comment's delimiter inside a string", "\"a {{ b\" }}", "SSSSSSSSNNN"},
+    {"an apostrophe inside a string", "PRINT \"don't stop\"; A", "KKKKKNSSSSSSSSSSSSNNN"},
+    {"strings on both sides of an apostrophe", "\"a\" ' \"b\"", "SSSNCCCCC"},
+    {"a string inside a line comment", "A = 1 ' say \"IF\"", "NNNNNNCCCCCCCCCC"},
+    {"a string inside a block comment", "{{ \"x }} PRINT", "CCCCCCCCNKKKKK"},
+    {"a quote inside a block comment over lines", "{{ \" \n }} \"a\" 'b", "CCCCC|CCCNSSSNCC"},
+    {"an apostrophe inside a block comment", "x {{ it's }} IF", "NNCCCCCCCCCCNKK"},
 };
 
 class HighlighterTest : public EditorTest {};
@@ -86,6 +96,30 @@ TEST_F(HighlighterTest, WithoutAKeywordFileNothingIsAKeyword)
     TTaskFormMain* form = Open(0, "PRINT 'x\r\n");
     form->Highlighter()->rehighlight();
     EXPECT_EQ(Aspects(form->Memo()->document()->firstBlock(), colours), QStringLiteral("NNNNNNCC"));
+}
+
+// With the colours a fresh settings file gives, keywords, strings and
+// comments each stand out from the normal text and from one another.
+TEST_F(HighlighterTest, AFreshSettingsFileColoursKeywordsStringsAndComments)
+{
+    QFile::remove(home() + "/QLN.INI");
+    ReadHighLight(colours);
+    writeFile(program() + "/Str/KEYWORD.STR", "PRINT\r\n");
+    TTaskFormMain* form = Open(0, "PRINT \"a\" ' c\r\n");
+    form->Highlighter()->rehighlight();
+    const QTextBlock line = form->Memo()->document()->firstBlock();
+    QList<QColor> seen;
+    for (int at : {5, 0, 2, 7, 10}) {   // the blank, P, I, the string, the comment
+        QColor colour;
+        for (const QTextLayout::FormatRange& r : line.layout()->formats())
+            if (at >= r.start && at < r.start + r.length)
+                colour = r.format.foreground().color();
+        seen << colour;
+    }
+    EXPECT_EQ(seen[0], QColor(Qt::black)) << "normal text";
+    EXPECT_EQ(seen[1], seen[2]) << "one colour for the keyword";
+    const QSet<QRgb> distinct = {seen[0].rgb(), seen[1].rgb(), seen[3].rgb(), seen[4].rgb()};
+    EXPECT_EQ(distinct.size(), 4) << "normal, keyword, string and comment each in a colour of its own";
 }
 
 } // namespace

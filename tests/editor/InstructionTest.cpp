@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
@@ -256,6 +259,32 @@ TEST_F(InstructionDialogTest, FormatDialogSampleAndLine)
         Child<QLineEdit>(d, "CharEdit")->clear();
     });
     EXPECT_EQ(out, " Format$(V,1,0,\" \",0,0)");
+}
+
+// A double quote cannot stand inside a string of the task language: the
+// fill character refuses it (typed or pasted), and the closing quote of an
+// empty fill string is not taken for one.
+TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
+{
+    bool shown = false;
+    QString out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"*\",1,0)", &shown, [](TFormatDialog& d) {
+        auto* fill = Child<QLineEdit>(d, "CharEdit");
+        fill->clear();
+        QTest::keyClicks(fill, "\"");
+        EXPECT_EQ(fill->text(), "");
+        QGuiApplication::clipboard()->setText("\"");
+        fill->paste();
+        EXPECT_EQ(fill->text(), "");
+        TypeText(fill, QString::fromUtf8("\u2192"));
+        EXPECT_EQ(fill->text(), "") << "nor a character a task text cannot hold";
+        QTest::keyClicks(fill, "#");
+        EXPECT_EQ(fill->text(), "#");
+    });
+    EXPECT_EQ(out, " S$ = Format$(A,5,2,\"#\",1,0)");
+    out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"\",1,0)", &shown, [](TFormatDialog& d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "");
+    });
+    EXPECT_EQ(out, " S$ = Format$(A,5,2,\" \",1,0)");
 }
 
 TEST(FormatSample, TableOfLayouts)

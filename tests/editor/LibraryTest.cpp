@@ -4,6 +4,7 @@
 // text back into the task and frees the window.
 #include "model/host/Libraries.h"
 #include "model/project/TaskList.h"
+#include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -112,6 +113,42 @@ TEST_F(LibraryTest, AnUnchangedTaskIsLeftAsItWasWhenItsWindowCloses)
     window->close();
     EXPECT_FALSE(tasks.At(0)->Modified);
     EXPECT_FALSE(host.MustCompile);
+    EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+// Characters Windows-1252 has no code for are never saved as "?": the text
+// is not taken back (as a save takes it), the user is told which character
+// on which line, and the window keeps the text; once they are gone it comes
+// back whole.
+TEST_F(LibraryTest, ATextWithCharactersATaskCannotHoldIsNotTakenBackAndTheUserIsTold)
+{
+    RecordingMessages boxes;
+    tasks.Show(0, 1);
+    QWidget* window = EditorWindow();
+    ASSERT_NE(window, nullptr);
+    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+    memo->insertPlainText(QString::fromUtf8("  S$ = \"\u2192\" ' \u4E2D\u6587\n"));
+    const QByteArray before = tasks.At(0)->Text;
+    tasks.ReadFromEditor(0);
+    EXPECT_EQ(tasks.At(0)->Text, before);
+    EXPECT_FALSE(tasks.At(0)->Modified);
+    EXPECT_FALSE(host.MustCompile);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString said = boxes.shown()[0].text;
+    EXPECT_TRUE(said.contains(QString::fromUtf8("\u00ab \u2192 \u00bb ligne 2"))) << said.toStdString();
+
+    window->close();
+    EXPECT_EQ(EditorWindow(), window) << "the window stays open with the text";
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(tasks.At(0)->Text, before);
+
+    QTextCursor c = memo->document()->find(QString::fromUtf8("\u2192"));
+    c.insertText(QStringLiteral("->"));
+    c = memo->document()->find(QString::fromUtf8("\u4E2D\u6587"));
+    c.insertText(QStringLiteral("zhongwen"));
+    window->close();
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(tasks.At(0)->Text, QByteArray("PROG\r\n  S$ = \"->\" ' zhongwen\r\n  A = 1\r\nEND PROG"));
     EXPECT_EQ(EditorWindow(), nullptr);
 }
 

@@ -1,7 +1,9 @@
 // The editor window: GetWord and GetSyntax, the hint strip, Tab, the status
 // panels, ShowError's position, and find and replace line by line.
+#include "editor/EditorTexts.h"
 #include "editor/EditorWords.h"
 #include "editor/TaskHighlighter.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QGuiApplication>
@@ -279,3 +281,136 @@ TEST_F(WindowTest, ReplaceWithoutAHitOrWithAnEmptyFindTextBeeps)
 }
 
 } // namespace
+
+namespace {
+
+// A task of 65,614 bytes (CR LF counted) whose 2,400 lines each hold "+ 1"
+// once, a third of them among keywords, a string and a comment, so that
+// the colouring gives the lines formats of their own.
+QString LargeTask()
+{
+    QString text = QStringLiteral("PROG\n");
+    for (int i = 0; i < 2400; ++i)
+        text += (i % 3 == 0 ? QStringLiteral("  IF V%1 THEN PRINT \"x\"; V%1 + 1 '\n") : QStringLiteral("  V%1 = V%1 + 1\n"))
+                    .arg(i, 4, 10, QLatin1Char('0'));
+    text += QStringLiteral("END PROG");
+    return text;
+}
+
+} // namespace
+
+// Every hit is replaced inside one edit block without the caret going to
+// each (the blocks behind a moved caret have no layout yet), so one undo
+// brings the whole text back.
+TEST_F(WindowTest, ReplaceAllOnALargeTaskReplacesEveryHitAndOneUndoRestoresIt)
+{
+    const QString before = LargeTask();
+    ASSERT_EQ(before.size() + before.count(QLatin1Char('\n')), 65614);
+    QByteArray bytes = before.toLatin1();
+    bytes.replace("\n", "\r\n");
+    TTaskFormMain* form = Open(0, bytes);
+    form->resize(640, 480);
+    EditorTable().Show(0, 0);
+    QTest::qWait(1);
+    PutCaret(form, 0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("+ 1"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("ReplaceText"))->setText(QStringLiteral("+ 1 + 0"));
+    dialog->findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"))->click();
+    QTest::qWait(1);
+    QString after = before;
+    after.replace(QStringLiteral("+ 1"), QStringLiteral("+ 1 + 0"));
+    EXPECT_EQ(form->Memo()->toPlainText().count(QStringLiteral("+ 1 + 0")), 2400);
+    EXPECT_TRUE(form->Memo()->toPlainText() == after);
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->GetY(), 2400) << "the caret stands once, after the last replacement";
+    form->Memo()->undo();
+    EXPECT_TRUE(form->Memo()->toPlainText() == before) << "one undo brings the whole text back";
+}
+
+// Line numbers past 9,999 are shown whole: the caret panel widens for them.
+TEST_F(WindowTest, TheCaretPanelShowsLineNumbersPastNineThousandWhole)
+{
+    QByteArray text;
+    for (int i = 0; i < 12000; ++i)
+        text += "A\r\n";
+    TTaskFormMain* form = Open(0, text);
+    EditorTable().Show(0, 10500);
+    QTest::qWait(1);
+    auto* panel = form->findChild<QLabel*>(QStringLiteral("TaskStatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QStringLiteral("1 : 10501"));
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+}
+
+// In the replace dialog Tab goes from the text to find to the replacing text.
+TEST_F(WindowTest, TabInTheReplaceDialogGoesFromTheFindTextToTheReplacingText)
+{
+    TTaskFormMain* form = Open(0, kSearchText);
+    EditorTable().Show(0, 0);
+    form->findChild<QToolButton*>(QStringLiteral("TaskToolButtonReplace"))->click();
+    auto* dialog = form->findChild<QDialog*>(QStringLiteral("TaskReplaceDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto next = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w->objectName();
+    };
+    QWidget* find = dialog->findChild<QLineEdit*>(QStringLiteral("FindText"));
+    QWidget* replace = dialog->findChild<QLineEdit*>(QStringLiteral("ReplaceText"));
+    EXPECT_EQ(next(find), QStringLiteral("ReplaceText"));
+    EXPECT_EQ(next(replace), QStringLiteral("MatchCase"));
+}
+
+TEST_F(WindowTest, TheModifiedMarkIsInTheUsersLanguage)
+{
+    for (const auto& [language, mark] : {std::pair{0, "Modifi\u00e9"}, std::pair{1, "Modified"}}) {
+        WriteLanguage(uint8_t(language));
+        TTaskFormMain* form = Open(0, "PROG\r\n");
+        EditorTable().Show(0, 0);
+        QTest::keyClick(form->Memo(), Qt::Key_X);
+        EXPECT_EQ(form->PanelText(4), QString::fromUtf8(mark));
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+    WriteLanguage(0);
+}
+
+// While the text holds more than a task text may (65,535 bytes, a line
+// break counting two) panel 5 says so with the size; it clears once the
+// text is short enough again.
+TEST_F(WindowTest, TheStatusBarSaysSoWhileTheTextIsTooLong)
+{
+    const QByteArray text = "PROG\r\n" + QByteArray("  A = 1\r\n").repeated(7279) + "  A = 12";
+    TTaskFormMain* form = Open(0, text);
+    EditorTable().Show(0, 0);
+    ASSERT_EQ(form->TaskTextLength(), 65525);
+    EXPECT_EQ(form->PanelText(5), QString());
+    PutCaret(form, 0, 0);
+    QTest::keyClicks(form->Memo(), "0123456789");
+    EXPECT_EQ(form->PanelText(5), QString());   // 65,535 bytes: the most a task holds
+    QTest::keyClick(form->Memo(), Qt::Key_A);
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextTooLong).arg(65536));
+    EXPECT_TRUE(form->PanelText(5).contains(QStringLiteral("65536")));
+    QTest::keyClick(form->Memo(), Qt::Key_Backspace);
+    EXPECT_EQ(form->PanelText(5), QString());
+}
+
+// A character Windows-1252 has no code for is named with its line in panel
+// 5 as soon as it is typed or pasted, until it is gone.
+TEST_F(WindowTest, TheStatusBarNamesTheFirstCharacterATaskTextCannotHold)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\nEND PROG\r\n");
+    EditorTable().Show(0, 0);
+    PutCaret(form, 1, 7);
+    form->Memo()->insertPlainText(QString::fromUtf8(" ' \u2192 \u4E2D\u6587"));
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\u2192"), QStringLiteral("2")));
+    form->Memo()->undo();
+    EXPECT_EQ(form->PanelText(5), QString());
+    PutCaret(form, 2, 0);
+    form->Memo()->insertPlainText(QString::fromUtf8("\U0001F600\n"));
+    EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\U0001F600"), QStringLiteral("3")));
+}

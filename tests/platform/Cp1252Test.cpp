@@ -43,3 +43,13 @@ TEST(Cp1252, CharacterOutsideTheCodePageBecomesQuestionMark)
     EXPECT_FALSE(fitsIn1252(QString::fromUtf8("\u0100")));
     EXPECT_TRUE(fitsIn1252(QString()));
 }
+
+TEST(Cp1252, FirstOutsideTheCodePageIsTheIndexOfTheFirstCharacterWithoutACode)
+{
+    const struct {
+        const char* utf8;
+        qsizetype index;
+    } cases[] = {{"", -1}, {"Opération € ÿ", -1}, {"a → b 中", 2}, {"中文", 0}, {"ab\U0001F600", 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(firstOutside1252(QString::fromUtf8(c.utf8)), c.index) << c.utf8;
+}

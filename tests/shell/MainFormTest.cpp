@@ -6,6 +6,7 @@
 #include "platform/HelpService.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "shell/ColourWindow.h"
 #include "shell/MainForm.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QAction>
@@ -437,6 +438,25 @@ TEST_F(MainFormTest, AssistantAndColoursPersistAcrossRestart)
     Restart();
     EXPECT_FALSE(form->Assistant());
     EXPECT_EQ(IniFile(Ini()).readString("Keyword", "ForeGround"), "255");
+}
+
+// Without colours in QLN.INI each style has a text colour of its own, one of
+// the colour window's grid stored with its position, on a white background.
+TEST_F(MainFormTest, AFreshSettingsFileGivesEachStyleAColourOfTheGrid)
+{
+    form = NewMainForm();
+    const THighLight& h = form->HostContext().HighLight;
+    const struct {
+        const TAspect& aspect;
+        int position;
+    } styles[] = {{h.NormalAspect, 0}, {h.KeyWordAspect, 4}, {h.StringAspect, 1}, {h.CommentAspect, 8}};
+    for (const auto& s : styles) {
+        EXPECT_EQ(s.aspect.ForeGroundIndex, s.position);
+        EXPECT_EQ(s.aspect.ForeGroundColor, TColorGrid::ColourValue(s.position));
+        EXPECT_EQ(s.aspect.BackGroundColor, 0xFFFFFFu);
+    }
+    form->close();
+    EXPECT_EQ(IniFile(Ini()).readInteger("Comment", "ForeGround", -1), 0x808080);
 }
 
 TEST_F(MainFormTest, HintsShowOnlyWithTheAssistant)

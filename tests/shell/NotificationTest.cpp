@@ -1,5 +1,7 @@
 // Library windows' notifications to the main window.
 #include "model/host/Libraries.h"
+#include "model/project/TaskList.h"
+#include "platform/MessageService.h"
 #include "shell/MainForm.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QCloseEvent>
@@ -45,6 +47,46 @@ TEST_F(ShellTest, EachCodeGetsItsAnswerAndOtherCodesNone)
         calls.clear();
         form->HostContext().notify(c.code, c.argument);
         EXPECT_EQ(calls, c.expected) << "code " << c.code;
+    }
+}
+
+// A closing editor whose text is longer than a task text may hold: the
+// task list refuses it before taking it, says so, and the editor is not
+// freed, so the text stays in its window; a text that fits is taken and the
+// editor freed.
+TEST_F(ShellTest, ATaskEditorWhoseTextIsRefusedIsNotFreed)
+{
+    auto form = NewMainForm();
+    InstallRecorders();
+    static int32_t length = 0;
+    Libraries().Task.GetTextLen = [](uint8_t task) {
+        calls << QString("Task.GetTextLen %1").arg(task);
+        return length;
+    };
+    auto* task = new TTask;
+    task->Name = "MAIN";
+    task->Text = "PROG\r\nEND PROG";
+    form->HostContext().TaskList->TTypedLinkList<TTask>::Add(task);
+    RecordingMessages boxes;
+    const struct {
+        int32_t length;
+        QStringList expected;
+        size_t boxes;
+    } cases[] = {
+        {65536, {"Task.GetTextLen 0"}, 1},
+        {65535, {"Task.GetTextLen 0", "Task.GetText 0", "Task.DeleteText 0"}, 0},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        boxes.clear();
+        length = c.length;
+        form->HostContext().notify(kNotifyTaskClosed, 0);
+        EXPECT_EQ(calls, c.expected) << c.length;
+        EXPECT_EQ(boxes.shown().size(), c.boxes) << c.length;
+        EXPECT_EQ(task->Text, QByteArray("PROG\r\nEND PROG"));
+        if (c.boxes) {
+            EXPECT_TRUE(boxes.shown()[0].text.contains("65536")) << boxes.shown()[0].text.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,67 @@
+// The task editor library the program loads, in a project on disk: a task
+// text grown past what a task text may hold is neither lost nor saved.
+#include "model/host/Libraries.h"
+#include "model/project/TaskList.h"
+#include "shell/LibraryBinder.h"
+#include "shell/MainForm.h"
+#include "tests/shell/ProjectTestSupport.h"
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+
+namespace {
+
+QWidget* EditorWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TaskFormMain") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// Closing the window of a task grown past 65,535 bytes is refused with a box:
+// the window stays open with the text, so that the user can cut it down or
+// copy it out; a save meanwhile leaves the previous text on disk. Cut down,
+// the text closes and is saved as usual.
+TEST_F(ProjectTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePreviousText)
+{
+    CopyProgramTree();
+    ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
+    THostContext& host = form->HostContext();
+    Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
+                          &host.HighLight);
+    const QString file = WriteProject(
+        "BIG.PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0", "Activation=0", "Info="});
+    WriteCardFile(file);
+    const QByteArray previous = "PROG\r\n  A = 1\r\nEND PROG\r\n";
+    writeFile(path("BIG.REP/MAIN.TSK"), previous);
+    OpenProject(file);
+    messages->clear();
+
+    host.TaskList->Show(0, 1);
+    QWidget* window = EditorWindow();
+    ASSERT_NE(window, nullptr);
+    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+    ASSERT_NE(memo, nullptr);
+    memo->insertPlainText(QStringLiteral("  B = 2\n").repeated(8200));   // 73,800 bytes with CR LF
+    const QString grown = memo->toPlainText();
+    window->close();
+    EXPECT_EQ(EditorWindow(), window);
+    EXPECT_EQ(memo->toPlainText(), grown);
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.contains(QStringLiteral("73825"))) << Shown();
+
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(readFile(path("BIG.REP/MAIN.TSK")), previous);
+    EXPECT_EQ(EditorWindow(), window) << "a save takes nothing from the window";
+    EXPECT_EQ(memo->toPlainText(), grown);
+
+    memo->undo();
+    memo->insertPlainText(QStringLiteral("  B = 2\n"));
+    window->close();
+    EXPECT_EQ(EditorWindow(), nullptr);
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(readFile(path("BIG.REP/MAIN.TSK")), "PROG\r\n  B = 2\r\n  A = 1\r\nEND PROG\r\n");
+}
