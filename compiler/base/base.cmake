@@ -1,5 +1,6 @@
 # What every stage shares: the exceptions, the symbol lists, the byte stack,
-# the local heap, the compile window's interface and the DEBUG.INI switches.
+# the local heap, the compile window's interface, the DEBUG.INI switches and
+# the set of output files that a compile replaces all together.
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 quilder_compiler_stage(base SOURCES
   ${dir}/CompileErrors.h
@@ -9,4 +10,5 @@ quilder_compiler_stage(base SOURCES
   ${dir}/Heap.cpp
   ${dir}/Pile.h
   ${dir}/DebugIni.cpp
+  ${dir}/OutputSet.cpp
 )

@@ -2,16 +2,18 @@
 // task images are working files: later tasks patch task numbers into them on
 // disk, and the page files are made from them at the end. Everything that
 // outlives a compile (task maps, project map, entry text, controller image,
-// page files, [Blocks], .DEF) is replaced as one set at the end of a whole
-// compile, so a failed compile leaves the previous one's outputs whole and a
-// single-task check, which never gets there, leaves them untouched.
+// page files, [Blocks], .DEF, and the listings and include files staged by the
+// tasks as they were compiled) is replaced as one set at the end of a whole
+// compile, so a failed compile leaves the previous one's outputs whole. A
+// single-task check, which never gets there, replaces only its task's listings
+// and include file, when it succeeds.
 
 #include "compiler/driver/Outputs.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/driver/FlashPlacement.h"
-#include "compiler/driver/OutputSet.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/TaskImage.h"
@@ -120,7 +122,7 @@ uint16_t WriteTaskBinary(TCompileState& s)
     else
         writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes, FileSync::Unsynced);
     if (s.Asm)
-        writeOrFail(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
+        s.Outputs.Stage(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;
 }
 
@@ -153,7 +155,7 @@ void WriteProjectOutputs(TCompileState& s)
         throw ESyntaxic("Program is too big");
     ApplyPlacement(s.TaskEntries, pages);
 
-    TOutputSet outputs;
+    TOutputSet& outputs = s.Outputs;
     QString mapPath = ProjectMapPath(folder);
     outputs.Stage(mapPath, s.VariableMapping + ProjectMapSections(numbered(s.Events), numbered(s.Progs)));
     outputs.Stage(folderFile(folder, project + ".UTI"), TaskInfoText(s.TaskEntries, tasks));

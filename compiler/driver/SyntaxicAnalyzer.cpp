@@ -68,14 +68,10 @@ TSyntaxicAnalyzer::~TSyntaxicAnalyzer()
         s_.Obj.ObjClose();
     } catch (const ECompilerError&) {
     }
-    try {
-        s_.Listing.CloseAsmFile();
-    } catch (const ECompilerError&) {
-    }
-    try {
-        s_.Listing.CloseListing();
-    } catch (const ECompilerError&) {
-    }
+    // Nothing of a compile that did not end is kept: the listings it was
+    // writing and everything it staged go.
+    s_.Listing.Abandon();
+    s_.Outputs.Discard();
 }
 
 void TSyntaxicAnalyzer::CompileProject()
@@ -110,8 +106,10 @@ void TSyntaxicAnalyzer::CompileProject()
         checkPendingReferences();
     s_.Monitor->SetProjectProgress(100);
     s_.Monitor->ProcessMessages();
-    if (!taskName_.isEmpty())
-        return;   // a single-task check places nothing
+    if (!taskName_.isEmpty()) {
+        s_.Outputs.Commit();   // its listings; a single-task check places nothing
+        return;
+    }
 
     s_.Monitor->SetAnalysisStep(QStringLiteral("Step : place"));
     if (!PlaceTasks(s_))

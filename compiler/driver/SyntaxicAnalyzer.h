@@ -20,7 +20,8 @@ public:
     TSyntaxicAnalyzer(const QString& projectFolder, TCardList* cardList, TConstList* constList, TVarList* varList,
                       TTaskList* taskList, const TCompilerOptions& options, const QString& taskName,
                       TCompileMonitor* monitor);
-    // Closes whatever the compile left open.
+    // Closes whatever the compile left open; what it staged and did not
+    // commit is removed.
     ~TSyntaxicAnalyzer();
     TSyntaxicAnalyzer(const TSyntaxicAnalyzer&) = delete;
     TSyntaxicAnalyzer& operator=(const TSyntaxicAnalyzer&) = delete;

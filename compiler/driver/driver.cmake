@@ -4,7 +4,6 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 quilder_compiler_stage(driver BELOW base front gen parse SOURCES
   ${dir}/TaskBlocks.cpp
   ${dir}/Outputs.cpp
-  ${dir}/OutputSet.cpp
   ${dir}/TaskImage.cpp
   ${dir}/FlashPlacement.cpp
   ${dir}/ProjectImage.cpp

@@ -1,5 +1,6 @@
 #include "compiler/gen/Listing.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/gen/ObjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
@@ -43,7 +44,7 @@ void TListing::create(File& file, const QString& taskPath, const char* extension
     file.name = taskFileName(taskPath) + extension;
     file.text.clear();
     file.open = false;
-    if (!writeFileAtomic(file.path, QByteArray()))
+    if (!write(file, QByteArray()))
         throw ESyntaxic("Can't open " + file.name);
     file.open = true;
 }
@@ -52,9 +53,21 @@ void TListing::close(File& file)
 {
     if (!file.open)
         return;
-    if (!writeFileAtomic(file.path, file.text))
+    if (!write(file, file.text))
         throw ESyntaxic("Can't close " + file.name);
     file.open = false;
+}
+
+bool TListing::write(const File& file, const QByteArray& text)
+{
+    if (!Outputs)
+        return writeFileAtomic(file.path, text);
+    try {
+        Outputs->Stage(file.path, text);
+        return true;
+    } catch (const ESyntaxic&) {
+        return false;
+    }
 }
 
 void TListing::OpenAsmFile(const QString& taskPath)

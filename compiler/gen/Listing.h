@@ -5,12 +5,17 @@
 //
 // Both are Windows-1252 text with CRLF line ends. Their lines are gathered in
 // memory and each file is written whole when it is closed, so a listing is
-// never left half-written; creating a listing empties the file at once, so a
-// folder that cannot take it fails at the start of the task.
+// never left half-written. Inside a compile the listings are outputs of its
+// set (Outputs): staged empty when created, so a folder that cannot take them
+// fails at the start of the task, staged whole when closed, and replaced with
+// the compile's other outputs, or not at all. Without a set, creating a
+// listing empties the file at once and closing it writes it.
 #include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+
+class TOutputSet;
 
 // Number texts of the listings: upper-case hexadecimal followed by "h".
 QString hexWord(uint32_t value);   // at least 5 digits: 0FF80h
@@ -22,6 +27,8 @@ public:
     // The two switches of DEBUG.INI [Files], read at the start of a compile.
     bool AsmSwitch = false;
     bool LstSwitch = false;
+    // The compile's output set, or null.
+    TOutputSet* Outputs = nullptr;
 
     // Creates <path>.ASM when the Asm switch is on; ESyntaxic "Can't open
     // <task>.ASM" when it cannot be created.
@@ -36,6 +43,8 @@ public:
     void OpenListing(const QString& taskPath);
     void CloseListing();
     bool ListingOpen() const { return lst_.open; }
+    // Closes both without writing them (a compile that failed).
+    void Abandon() { asm_.open = lst_.open = false; }
 
     // One listing line (label, mnemonic, operand 1, operand 2, comment) to the
     // .ASM and the .LST. A line with no label and no mnemonic is a banner: only
@@ -66,8 +75,9 @@ private:
         bool open = false;
         void line(const QString& text);
     };
-    static void create(File& file, const QString& taskPath, const char* extension);
-    static void close(File& file);
+    void create(File& file, const QString& taskPath, const char* extension);
+    void close(File& file);
+    bool write(const File& file, const QByteArray& text);
 
     File asm_, lst_;
 };

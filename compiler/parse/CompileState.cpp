@@ -6,7 +6,9 @@ TCompilerGlobals gCompilerGlobals;
 
 TCompileState::TCompileState(TCompileMonitor* monitor)
     : Monitor(monitor), Gen(Obj, Listing, [this](uint8_t kind) { return Heap.Alloc(kind); })
-{}
+{
+    Listing.Outputs = &Outputs;
+}
 
 void TCompileState::NextToken()
 {

@@ -9,6 +9,7 @@
 // the compile state is gone.
 #include "compiler/parse/ParseStage.h"
 #include "compiler/base/Heap.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/base/Pile.h"
 #include "compiler/base/WordList.h"
 #include "compiler/front/Lexer.h"
@@ -101,6 +102,10 @@ struct TCompileState {
 
     TPile Pile;
     THeap Heap{&VariableLimit};
+
+    // The files this compile replaces all together when it succeeds: its
+    // listings, include files, maps, images and the project file's [Blocks].
+    TOutputSet Outputs;
 
     // Object code, listings and the code generator over them.
     TObjectFile Obj;

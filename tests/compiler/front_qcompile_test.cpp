@@ -2,7 +2,10 @@
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
 #include "tests/support/Oracle.h"
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QProcess>
+#include <map>
 
 class QCompile : public FrontProjectTest {};
 
@@ -119,4 +122,87 @@ TEST_F(QCompile, LoadsQtCoreAndTheCompileWithoutItsWindowOnly)
     EXPECT_TRUE(started.contains("libquilder-compiler.so")) << started.join(' ').toStdString();
     for (const char* unwanted : {"libQt6Gui", "libQt6Widgets", "libquilder-core.so", "KRDCOP.so"})
         EXPECT_TRUE(started.filter(unwanted).isEmpty()) << unwanted << ": " << started.join(' ').toStdString();
+}
+
+namespace {
+
+// Every file of a folder, hidden ones and those of subfolders too, by path
+// under it, with the checksum of its content.
+std::map<QString, QByteArray> checksums(const QString& folder)
+{
+    std::map<QString, QByteArray> sums;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        sums[QDir(folder).relativeFilePath(file)] =
+            QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex();
+    }
+    return sums;
+}
+
+}   // namespace
+
+// A failure is never reported as success and never leaves half a set: each
+// row's task first compiles, with every listing on, then is broken as a user
+// may break it; the compile then exits 1 with one readable line placed in the
+// failing task (a control character of the text shown as \xNN), and every
+// file of the project, listings included, is as the good compile left it. A
+// task name that is not in the project exits 2 and writes nothing at all.
+TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    const QByteArray good = "PROG\r\n  A% = 1\r\n  B% = A% + 2\r\nEND PROG\r\n";
+    struct Case {
+        const char* task;
+        QByteArray text;   // the broken text; null: the file removed
+        const char* line;   // what qcompile prints
+    };
+    const Case cases[] = {
+        {"LF", "  PROG\n  A% = 1\nEND PROG\n", "LF:2: '\\x0A' Unexpected : task lines end in CR LF"},
+        {"NUL", QByteArray("PROG\r\n A% = 1\0\r\nEND PROG\r\n", 25), "NUL:12: '\\x00' Unexpected"},
+        {"ESC", "PROG\r\n\x1B[2J\r\nEND PROG\r\n", "ESC:5: '\\x1B' Unexpected"},
+        {"BOM", "\xEF\xBB\xBF", "BOM:0: '\xC3\xAF' Unexpected"},
+        {"BOMPROG", "\xEF\xBB\xBFPROG\r\nEND PROG\r\n", "BOMPROG:0: '\xC3\xAF' Unexpected"},
+        {"EMPTY", "", "EMPTY:0: No defined PROG"},
+        {"MISSING", QByteArray(), "MISSING:0: Can't open MISSING.TSK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        writeProject({{"FIRST", good}, {c.task, good}});
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+        ASSERT_TRUE(QFile::exists(folder() + "/" + c.task + ".LST"));
+        const QString taskFile = folder() + "/" + c.task + ".TSK";
+        if (c.text.isNull())
+            QFile::remove(taskFile);
+        else
+            writeFile(taskFile, c.text);
+        std::map<QString, QByteArray> before = checksums(folder());
+        const QByteArray projectBefore = readFile(prj());
+
+        ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QString::fromUtf8(c.line) + "\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(checksums(folder()), before);
+        EXPECT_EQ(readFile(prj()), projectBefore);
+        QDir(folder()).removeRecursively();
+    }
+
+    // A name no task has: nothing is compiled, nothing written (the progress
+    // trace in DEBUG.INI included).
+    writeProject({{"FIRST", good}, {"LAST", good}});
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    std::map<QString, QByteArray> before = checksums(folder());
+    const QByteArray projectBefore = readFile(prj());
+    const QByteArray debugBefore = readFile(home() + "/DEBUG.INI");
+    for (const char* name : {"NOSUCH", "last", "LAST "}) {
+        ToolRun r = qcompile({prj(), name});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString("named ") + name + "\n")) << r.err.toStdString();
+        EXPECT_EQ(checksums(folder()), before) << name;
+        EXPECT_EQ(readFile(prj()), projectBefore) << name;
+        EXPECT_EQ(readFile(home() + "/DEBUG.INI"), debugBefore) << name;
+    }
 }

@@ -143,12 +143,14 @@ TEST_F(ImagesGolden, ThreeTaskProjectMatchesTheHandWrittenFiles)
     s.Progs.Add("MAIN", tkProg, 1, 0, 0, 0);
     s.Progs.Add("ALARM", tkProg, 0, 0, 0, 0);
     s.Progs.Add("FAST", tkProg, 2, 0, 0, 0);
-    EXPECT_EQ(readFile(folder() + "/MAIN.INC"), golden("MAIN.INC"));
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/MAIN.MAP"));   // maps wait for the whole project
+    // The include file and the maps wait for the whole project.
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/MAIN.INC"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/MAIN.MAP"));
 
     ASSERT_TRUE(PlaceTasks(s));
     WriteProjectOutputs(s);
 
+    EXPECT_EQ(readFile(folder() + "/MAIN.INC"), golden("MAIN.INC"));
     for (const char* name : {"MAIN.MAP", "ALARM.MAP", "FAST.MAP", "LINE.MAP", "LINE.UTI"})
         EXPECT_EQ(readFile(folder() + "/" + name), golden(name)) << name;
     EXPECT_EQ(readFile(prj()), golden("LINE.PRJ"));

@@ -6,7 +6,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 #include "compiler/parse/CompileState.h"
-#include "compiler/driver/OutputSet.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/driver/Outputs.h"
 #include "compiler/front/Token.h"
 #include "platform/IniFile.h"

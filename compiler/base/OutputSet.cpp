@@ -1,4 +1,4 @@
-#include "compiler/driver/OutputSet.h"
+#include "compiler/base/OutputSet.h"
 #include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
