@@ -63,6 +63,8 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
 {
     s.ProgDefined = false;
     s.InBlock = false;
+    s.TaskLabelNames.clear();
+    s.TaskSubNames.clear();
     const QString prefix = s.TracePrefix;
     try {
         s.NextToken();
@@ -156,6 +158,7 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
 }
 
 // sub block = SUB name end of line, statements, END SUB
+// A name already given to a SUB or a label of the task is refused.
 void CompileSubBlock(TCompileState& s)
 {
     if (s.Lst)
@@ -167,6 +170,9 @@ void CompileSubBlock(TCompileState& s)
 
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
+    if (s.TaskSubNames.contains(name) || s.TaskLabelNames.contains(name))
+        throw ESyntaxic("Sub " + name + " duplicated");
+    s.TaskSubNames.insert(name);
     const TJumpTarget entry = s.Gen.GeneAsmLabel(name);
     const uint16_t position = entry.Position();
     if (name == QLatin1String("ERROR")) {

@@ -19,6 +19,7 @@
 #include "compiler/gen/ObjectFile.h"
 #include "model/host/HostContext.h"
 #include "model/project/TaskList.h"
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -99,6 +100,11 @@ struct TCompileState {
     TWordList LocalVariables, Literals;
     TWordList Progs, PendingProgs, Subs, PendingSubs;
     TWordList Labels, PendingLabels, Events, PendingEvents;
+    // Every label and SUB name of the task being compiled (the SUB named
+    // ERROR too), whatever its block: the labels list keeps those of one
+    // block, the SUB list leaves ERROR out. A SUB's entry and a label share
+    // the listings' one name space, so neither may take the other's name.
+    QSet<QString> TaskLabelNames, TaskSubNames;
 
     TPile Pile;
     THeap Heap{&VariableLimit};

@@ -115,13 +115,15 @@ constexpr TKeywordStatement kKeywordStatements[] = {
 };
 
 // label definition = name ":"
-// The jumps written before the label reach it now.
+// The jumps written before the label reach it now. A name already a label of
+// the block, or a SUB of the task, is refused.
 void defineLabel(TCompileState& s)
 {
     const QString name = s.Token().Text;
     const TJumpTarget label = s.Gen.GeneAsmLabel(name);
-    if (s.Labels.Find(name) != 0)
+    if (s.Labels.Find(name) != 0 || s.TaskSubNames.contains(name))
         throw ESyntaxic("Label " + name + " duplicated");
+    s.TaskLabelNames.insert(name);
     s.Labels.Add(name, tkLabel, label.Position(), 0, 0, 0);
     TWordEntry ref;
     while (s.PendingLabels.Find(name, &ref) == tkLabel) {
