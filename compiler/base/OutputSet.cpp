@@ -4,9 +4,12 @@
 #include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <system_error>
+#include <thread>
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,22 +51,32 @@ bool removeFile(const QString& path)
     return !ec;
 }
 
-// A second name for the target's present content: a link where one can be
-// made (the hidden name is the set's own: one left by a compile cut short is
-// replaced), else a copy. Its folder entry is synced with the others in Commit.
+// A second name for the target's present content, by which a commit that
+// fails part way puts the target back: a link where one can be made (the
+// hidden name is the set's own: one left by a compile cut short is replaced),
+// else a copy. It serves this process only, so it is not synced: after a
+// crash the target itself holds its old or its new content.
 bool keepPrevious(const QString& target, const QString& previous)
 {
     const QByteArray from = QFile::encodeName(target), to = QFile::encodeName(previous);
-    if (syncFileData(target)) {   // the old content's data on disk before its second name
-        if (exists(previous))   // left by a compile cut short
-            removeFile(previous);
-        if (::link(from.constData(), to.constData()) == 0) {
-            noteFileCreated(previous);
-            return true;
-        }
+    if (exists(previous))   // left by a compile cut short
+        removeFile(previous);
+    if (::link(from.constData(), to.constData()) == 0) {
+        noteFileCreated(previous);
+        return true;
     }
     QByteArray content;
-    return readWholeFile(target, content) && writeFileAtomic(previous, content, nullptr, FileSync::DataOnly);
+    return readWholeFile(target, content) && writeFileAtomic(previous, content, nullptr, FileSync::Unsynced);
+}
+
+// Whether the folder's files live in memory only (tmpfs, ramfs), where there
+// is no disk to wait for and a power cut leaves no file to be whole.
+bool inMemoryOnly(const QString& folder)
+{
+    struct statfs fs;
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
 }
 
 // Writes the whole content to the staged file, created or emptied; its
@@ -87,15 +100,23 @@ int writeStaged(const QString& staged, const QByteArray& content)
     return fd;
 }
 
-// Puts the data of the staged files on the disk: the writing back of all of
-// them is started first and then each is waited for, so one wait's journal
-// commit serves the others. The index of a file that failed, or -1.
+// Puts the data of the staged files on the disk. The writing back of all of
+// them is started first; then every file is waited for at the same time, one
+// thread each, so that the file system's journal commits them together and
+// the disk's cache is flushed once, not once a file. The index of a file that
+// failed, or -1.
 template <typename Outputs>
 int syncStaged(Outputs& outputs)
 {
-    std::vector<std::pair<int, bool>> fds;   // descriptor, opened here
+    struct Sync {
+        size_t Index;
+        int Fd;
+        bool Opened;   // here, for the sync
+        bool Ok = false;
+    };
+    std::vector<Sync> syncs;
     int failed = -1;
-    for (size_t i = 0; i < outputs.size() && failed < 0; ++i) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
         auto& o = outputs[i];
         if (o.Staged.isEmpty())
             continue;
@@ -106,18 +127,28 @@ int syncStaged(Outputs& outputs)
             failed = int(i);
             break;
         }
-        fds.push_back({fd, o.Fd < 0});
+        syncs.push_back({i, fd, o.Fd < 0});
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    size_t k = 0;
-    for (size_t i = 0; i < outputs.size() && k < fds.size(); ++i) {
-        if (outputs[i].Staged.isEmpty())
-            continue;
-        const auto [fd, opened] = fds[k++];
-        if (::fdatasync(fd) != 0 && failed < 0)
-            failed = int(i);
-        if (opened)
-            ::close(fd);
+    auto wait = [](Sync& sync) { sync.Ok = ::fdatasync(sync.Fd) == 0; };
+    std::vector<std::thread> waiters;
+    waiters.reserve(syncs.size());
+    for (size_t k = 1; k < syncs.size(); ++k) {
+        try {
+            waiters.emplace_back(wait, std::ref(syncs[k]));
+        } catch (const std::system_error&) {   // no thread to be had: waited for here
+            wait(syncs[k]);
+        }
+    }
+    if (!syncs.empty())
+        wait(syncs.front());
+    for (std::thread& t : waiters)
+        t.join();
+    for (const Sync& sync : syncs) {
+        if (!sync.Ok && failed < 0)
+            failed = int(sync.Index);
+        if (sync.Opened)
+            ::close(sync.Fd);
     }
     return failed;
 }
@@ -176,14 +207,8 @@ void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_bac
 
 void TOutputSet::Commit()
 {
-    const int failed = syncStaged(outputs_);
-    for (Output& o : outputs_)
-        closeStaged(o);
-    if (failed >= 0) {
-        QString target = outputs_[size_t(failed)].Target;
-        Discard();
-        fail(target);
-    }
+    // The second names first: they cost no wait, and a target that cannot
+    // get one stops the commit before the disk is waited for.
     for (Output& o : outputs_) {
         if (!exists(o.Target))
             continue;
@@ -196,11 +221,16 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
-    // Every staged file and every second name is on the disk before the first
-    // target is replaced: one folder sync for the whole set rather than one
-    // per file.
-    if (!syncFolders()) {
-        QString target = outputs_.empty() ? QString() : outputs_.front().Target;
+    // Every staged file's data on the disk before the first target is
+    // replaced, so a target renamed before a crash is never an empty file.
+    // A staged file's name and its rename go to the disk in the order they
+    // were made; the rename needs no folder sync before it.
+    const bool onDisk = !outputs_.empty() && !inMemoryOnly(QFileInfo(outputs_.front().Target).absolutePath());
+    const int failed = onDisk ? syncStaged(outputs_) : -1;
+    for (Output& o : outputs_)
+        closeStaged(o);
+    if (failed >= 0) {
+        QString target = outputs_[size_t(failed)].Target;
         dropPrevious();
         Discard();
         fail(target);
@@ -216,28 +246,16 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
-    // The new set's names on the disk before the old contents' second names go.
-    syncFolders();
+    // The renames reach the disk with the file system's next journal commit,
+    // in the order they were made, and each after its file's data: a power
+    // cut before it leaves the targets as they were, after it the new set. No
+    // folder is synced: the compile pays for one wait, the data's.
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)
         if (fileExists(path))   // most are not there: asked of the folder's kept list
             removeFile(path);
     workingFiles_.clear();
-}
-
-bool TOutputSet::syncFolders() const
-{
-    std::vector<QString> folders;
-    for (const Output& o : outputs_) {
-        QString folder = QFileInfo(o.Target).absolutePath();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(std::move(folder));
-    }
-    bool ok = true;
-    for (const QString& folder : folders)
-        ok = syncFolderOf(folder + "/.") && ok;
-    return ok;
 }
 
 // Puts back the targets of the first `replaced` outputs.

@@ -5,13 +5,16 @@
 // (the file kept open for the commit's sync; a staged file is only ever
 // renamed over its target by the commit that follows its complete write, so
 // one cut short by a crash is simply written afresh by the next compile); the
-// targets are touched only by Commit, once every output is staged. Commit puts
-// the staged files' data on the disk all together, keeps a second name for
-// every target it replaces or removes, syncs the folders once (the staged files
-// and second names are then on disk) before the first target is replaced and
-// once after the last. It renames the staged files over the targets, and on a
-// failure puts every target back as it was;
-// the outputs of the previous compile are thus never left half replaced. A set
+// targets are touched only by Commit, once every output is staged. Commit
+// keeps a second name for every target it replaces or removes, puts the
+// staged files' data on the disk all together (their syncs issued at the same
+// time, so the disk's journal commits them at once) and renames the staged
+// files over the targets; on a failure it puts every target back as it was.
+// The folder is not synced: the renames reach the disk with the file
+// system's next journal commit, each after the data it names. The outputs of
+// the previous compile are thus never left half replaced, and after a crash
+// every target holds its old or its new content, whole. On a file system in
+// memory (tmpfs) nothing is synced. A set
 // destroyed without a commit removes what it staged.
 //
 // Every failure raises ESyntaxic "Can't open " + the file name of the output
@@ -50,7 +53,6 @@ private:
     };
     void closeStaged(Output& o);
     void restore(size_t replaced);
-    bool syncFolders() const;
     void dropPrevious();
     [[noreturn]] static void fail(const QString& target);
 
