@@ -1,14 +1,18 @@
-// The largest project the eight flash pages hold (32 tasks of mixed
+// The largest projects the eight flash pages hold against a C compiler on the
+// same statements, two of them: the mixed project (32 tasks of mixed
 // assignments and expressions, control statements, SUB calls and CASE tables,
 // string functions, PRINT and the terminal, task and event statements and the
-// channels) against a C compiler on the same statements:
+// channels) and the arithmetic project (32 tasks of integer and long
+// assignments with nested brackets and nothing else, the kind of task that
+// dominates machine programs). For each:
 //
 //   (a) our compile in-process, through the compiler library's Open, listings off;
 //   (b) qcompile on it as a whole process (with its peak memory);
 //   (c) tcc -c on one C file holding the same statements, as a whole process.
 //
 // Goals: (a) compiles at least as many source lines per second as (c); (b)
-// takes at most 1.5 times (c); (b) peaks under 64 MB.
+// takes at most 1.5 times (c) on a disk and 1.2 times on a file system in
+// memory (/dev/shm); (b) peaks under 32 MB.
 //
 //   bench-compile-tcc [rounds] [folder]
 //
@@ -31,7 +35,9 @@
 #include <dlfcn.h>
 #include <memory>
 #include <spawn.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -190,9 +196,47 @@ Lines group(int i, int t)
     return g;
 }
 
-// Every other group is an assignment; the rest cycle over the other kinds.
-Lines unit(int i, int t)
+// An assignment of integer or long arithmetic with brackets nested up to
+// three deep, cycling over a handful of locals per type.
+Line arithmetic(int i)
 {
+    const QByteArray a = QByteArray::number(i % 7), b = QByteArray::number((i + 3) % 7),
+                     c = QByteArray::number((i + 5) % 7);
+    const QByteArray k = QByteArray::number(i % 97 + 2), m = QByteArray::number(i % 13 + 1);
+    switch (i % 6) {
+    case 0:
+        return {"  I" + a + "% = (I" + b + "% + " + k + ") * (I" + c + "% - " + m + ")",
+                "  I" + a + " = (I" + b + " + " + k + ") * (I" + c + " - " + m + ");"};
+    case 1:
+        return {"  I" + a + "% = ((I" + b + "% - " + k + ") * 3 + (I" + c + "% + " + m + ") / 2) - I" + a + "%",
+                "  I" + a + " = ((I" + b + " - " + k + ") * 3 + (I" + c + " + " + m + ") / 2) - I" + a + ";"};
+    case 2:
+        return {"  L" + a + "& = (L" + b + "& * " + k + " - (L" + c + "& + " + m + ")) / 7",
+                "  L" + a + " = (L" + b + " * " + k + " - (L" + c + " + " + m + ")) / 7;"};
+    case 3:
+        return {"  L" + a + "& = ((L" + b + "& + L" + c + "&) * (L" + a + "& - " + k + ")) + (L" + c + "& * " + m + ")",
+                "  L" + a + " = ((L" + b + " + L" + c + ") * (L" + a + " - " + k + ")) + (L" + c + " * " + m + ");"};
+    case 4:
+        return {"  I" + a + "% = (I" + b + "% * (I" + c + "% + (I" + a + "% - " + k + "))) / " + m,
+                "  I" + a + " = (I" + b + " * (I" + c + " + (I" + a + " - " + k + "))) / " + m + ";"};
+    default:
+        return {"  L" + a + "& = (L" + b + "& - (L" + c + "& * (L" + a + "& + " + k + ") - " + m + ")) * 2",
+                "  L" + a + " = (L" + b + " - (L" + c + " * (L" + a + " + " + k + ") - " + m + ")) * 2;"};
+    }
+}
+
+enum class Kind { Mixed, Arithmetic };
+
+// Every other group of the mixed project is an assignment; the rest cycle over
+// the other kinds. Every line of the arithmetic project is an assignment.
+Lines unit(Kind kind, int i, int t)
+{
+    if (kind == Kind::Arithmetic) {
+        const Line l = arithmetic(i + t);
+        Lines g;
+        g.add(l.task, l.c);
+        return g;
+    }
     if (i % 2 == 0) {
         const Line l = statement(i / 2 + t);
         Lines g;
@@ -234,9 +278,9 @@ struct Project {
     int lines = 0;
 };
 
-// 32 tasks of `perTask` groups (a SUB and a PROG each), and the C file of the
-// same statements.
-Project makeProject(const QString& prj, const QString& folder, const QString& cFile, int perTask)
+// 32 tasks of `perTask` groups (a SUB and a PROG each in the mixed project, a
+// PROG alone in the arithmetic one), and the C file of the same statements.
+Project makeProject(Kind kind, const QString& prj, const QString& folder, const QString& cFile, int perTask)
 {
     QDir().mkpath(folder);
     Project p;
@@ -248,12 +292,16 @@ Project makeProject(const QString& prj, const QString& folder, const QString& cF
             "\r\nPriority=0\r\nKind=0\r\nActivation=0\r\nInfo=\r\n";
         // The task's SUB, called by the CALL and CASE ... CALL groups.
         const QByteArray sub = QByteArray::number(t);
-        QByteArray text = "SUB W" + sub + "\r\n  I0% = I0% + 1\r\nEND SUB\r\nPROG\r\n";
-        c += "\nstatic void w" + sub + "(unsigned short* i0)\n{\n  *i0 = *i0 + 1;\n}\n";
+        QByteArray text = "PROG\r\n";
+        if (kind == Kind::Mixed) {
+            text = "SUB W" + sub + "\r\n  I0% = I0% + 1\r\nEND SUB\r\n" + text;
+            c += "\nstatic void w" + sub + "(unsigned short* i0)\n{\n  *i0 = *i0 + 1;\n}\n";
+            p.lines += 3;
+        }
         c += "\nvoid task" + sub + "(void)\n{\n" + cLocals();
-        p.lines += 5;
+        p.lines += 2;
         for (int i = 0; i < perTask; ++i) {
-            const Lines l = unit(i, t);
+            const Lines l = unit(kind, i, t);
             text += l.task;
             c += l.c;
             p.lines += l.count;
@@ -327,6 +375,86 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Whether the folder lives in memory (tmpfs, ramfs): no disk to wait for.
+bool inMemory(const QString& folder)
+{
+    struct statfs fs;
+    return ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+        (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC);
+}
+
+// Grows the project of one kind to the most the eight pages hold, then times
+// the three compiles over `rounds` rounds and prints their medians. Returns
+// the exit code.
+int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
+{
+    const char* kindName = kind == Kind::Mixed ? "mixed" : "arithmetic";
+    const QString dir = root + "/" + kindName;
+    QDir().mkpath(dir);
+    const QString prj = dir + "/BENCH.PRJ", folder = dir + "/BENCH.REP", cFile = dir + "/bench.c";
+
+    // The most statements per task that the eight pages still hold: grown
+    // until the compile says the program is too big.
+    int perTask = 100;
+    Project project;
+    for (;;) {
+        Project next = makeProject(kind, prj, folder, cFile, perTask + 10);
+        const QString error = openCompile(open, prj);
+        if (!error.isEmpty()) {
+            if (!error.endsWith("Program is too big")) {
+                std::fprintf(stderr, "compile failed: %s\n", qPrintable(error));
+                return 1;
+            }
+            break;
+        }
+        perTask += 10;
+        project = next;
+    }
+    project = makeProject(kind, prj, folder, cFile, perTask);
+    qint64 flash = 0;
+    for (const QString& page : QDir(folder).entryList({"BENCH.B0?"}, QDir::Files))
+        flash += QFileInfo(folder + "/" + page).size();
+    std::printf("%s project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n",
+                kindName, kTasks, project.lines, perTask, static_cast<long long>(flash));
+
+    std::vector<double> a, b, c;
+    long peak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = openCompile(open, prj);
+        a.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "compile failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        const ProcessRun q = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
+        if (q.status != 0) {
+            std::fprintf(stderr, "qcompile failed\n");
+            return 1;
+        }
+        b.push_back(q.ms);
+        peak = std::max(peak, q.peakKb);
+        const ProcessRun t =
+            runProcess({"/usr/bin/tcc", "-c", cFile.toStdString(), "-o", (dir + "/bench.o").toStdString()});
+        if (t.status != 0) {
+            std::fprintf(stderr, "tcc failed\n");
+            return 1;
+        }
+        c.push_back(t.ms);
+    }
+    const double ma = median(a), mb = median(b), mc = median(c);
+    const double lines = project.lines;
+    const double goal = inMemory(folder) ? 1.2 : 1.5;
+    std::printf("(a) Open in-process, listings off: %8.1f ms  %9.0f lines/s\n", ma, lines / ma * 1000);
+    std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB\n", mb, lines / mb * 1000, peak);
+    std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s\n", mc, lines / mc * 1000);
+    std::printf("ratios: (a)/(c) lines per second %.2f (goal >= 1); (b)/(c) time %.2f (goal <= %.1f, %s); "
+                "(b) peak %.1f MB (goal < 32)\n",
+                (lines / ma) / (lines / mc), mb / mc, goal, goal < 1.5 ? "in memory" : "on a disk", peak / 1024.0);
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -356,65 +484,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot bind KRDCOP.so\n");
         return 2;
     }
-    const QString prj = dir.filePath("BENCH.PRJ"), folder = dir.filePath("BENCH.REP"), cFile = dir.filePath("bench.c");
-
-    // The most statements per task that the eight pages still hold: grown
-    // until the compile says the program is too big.
-    int perTask = 100;
-    Project project;
-    for (;;) {
-        Project next = makeProject(prj, folder, cFile, perTask + 10);
-        const QString error = openCompile(open, prj);
-        if (!error.isEmpty()) {
-            if (!error.endsWith("Program is too big")) {
-                std::fprintf(stderr, "compile failed: %s\n", qPrintable(error));
-                return 1;
-            }
-            break;
-        }
-        perTask += 10;
-        project = next;
+    for (Kind kind : {Kind::Mixed, Kind::Arithmetic}) {
+        const int code = benchProject(kind, open, dir.path(), rounds);
+        if (code != 0)
+            return code;
     }
-    project = makeProject(prj, folder, cFile, perTask);
-    qint64 flash = 0;
-    for (const QString& page : QDir(folder).entryList({"BENCH.B0?"}, QDir::Files))
-        flash += QFileInfo(folder + "/" + page).size();
-    std::printf("project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n", kTasks,
-                project.lines, perTask, static_cast<long long>(flash));
-
-    std::vector<double> a, b, c;
-    long peak = 0;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString error = openCompile(open, prj);
-        a.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "compile failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        const ProcessRun q = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
-        if (q.status != 0) {
-            std::fprintf(stderr, "qcompile failed\n");
-            return 1;
-        }
-        b.push_back(q.ms);
-        peak = std::max(peak, q.peakKb);
-        const ProcessRun t = runProcess({"/usr/bin/tcc", "-c", cFile.toStdString(), "-o", dir.filePath("bench.o").toStdString()});
-        if (t.status != 0) {
-            std::fprintf(stderr, "tcc failed\n");
-            return 1;
-        }
-        c.push_back(t.ms);
-    }
-    const double ma = median(a), mb = median(b), mc = median(c);
-    const double lines = project.lines;
-    std::printf("(a) Open in-process, listings off: %8.1f ms  %9.0f lines/s\n", ma, lines / ma * 1000);
-    std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB\n", mb, lines / mb * 1000, peak);
-    std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s\n", mc, lines / mc * 1000);
-    std::printf("ratios: (a)/(c) lines per second %.2f (goal >= 1); (b)/(c) time %.2f (goal <= 1.5); "
-                "(b) peak %.1f MB (goal < 64)\n",
-                (lines / ma) / (lines / mc), mb / mc, peak / 1024.0);
     SetHost(nullptr);
     return 0;
 }
