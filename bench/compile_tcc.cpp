@@ -344,6 +344,7 @@ QString openCompile(OpenFn open, const QString& projectFile)
 // A whole process: its wall time in ms and its peak resident memory in KB.
 struct ProcessRun {
     double ms = -1;
+    double cpuMs = -1;   // user and system time: less moved by a busy machine than the wall time
     long peakKb = 0;
     int status = -1;
 };
@@ -364,6 +365,8 @@ ProcessRun runProcess(const std::vector<std::string>& argv)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     r.ms = double(timer.nsecsElapsed()) / 1e6;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    r.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     r.peakKb = usage.ru_maxrss;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -417,7 +420,7 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
     std::printf("%s project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n",
                 kindName, kTasks, project.lines, perTask, static_cast<long long>(flash));
 
-    std::vector<double> a, b, c;
+    std::vector<double> a, b, c, bCpu, cCpu;
     long peak = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
@@ -434,6 +437,7 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
             return 1;
         }
         b.push_back(q.ms);
+        bCpu.push_back(q.cpuMs);
         peak = std::max(peak, q.peakKb);
         const ProcessRun t =
             runProcess({"/usr/bin/tcc", "-c", cFile.toStdString(), "-o", (dir + "/bench.o").toStdString()});
@@ -442,13 +446,16 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
             return 1;
         }
         c.push_back(t.ms);
+        cCpu.push_back(t.cpuMs);
     }
     const double ma = median(a), mb = median(b), mc = median(c);
     const double lines = project.lines;
     const double goal = inMemory(folder) ? 1.2 : 1.5;
     std::printf("(a) Open in-process, listings off: %8.1f ms  %9.0f lines/s\n", ma, lines / ma * 1000);
-    std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB\n", mb, lines / mb * 1000, peak);
-    std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s\n", mc, lines / mc * 1000);
+    std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB  cpu %.1f ms\n", mb,
+                lines / mb * 1000, peak, median(bCpu));
+    std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s  cpu %.1f ms\n", mc, lines / mc * 1000,
+                median(cCpu));
     std::printf("ratios: (a)/(c) lines per second %.2f (goal >= 1); (b)/(c) time %.2f (goal <= %.1f, %s); "
                 "(b) peak %.1f MB (goal < 32)\n",
                 (lines / ma) / (lines / mc), mb / mc, goal, goal < 1.5 ? "in memory" : "on a disk", peak / 1024.0);
