@@ -32,7 +32,7 @@ targets=("${@:3}")
 [ ${#targets[@]} -gt 0 ] || targets=(lexer)
 
 lexer_sources=("$src"/compiler/front/{Token,Keywords,WordCache,ProjectSymbols,Lexer}.cpp
-               "$src"/compiler/base/{WordList,Heap,DebugIni}.cpp
+               "$src"/compiler/base/{WordList,Heap,DebugIni,OutputSet}.cpp
                "$src"/compiler/parse/*.cpp
                "$src"/compiler/driver/TaskBlocks.cpp
                "$src"/compiler/gen/*.cpp)
@@ -46,7 +46,7 @@ build_target() {
     case $target in
         lexer)   sources=("${lexer_sources[@]}") ;;
         entries|cards) sources=("${model_sources[@]}") ;;
-        data)    sources=("${lexer_sources[@]}" "$src"/compiler/driver/{Outputs,OutputSet,TaskImage,FlashPlacement,ProjectImage,ProjectMap}.cpp) ;;
+        data)    sources=("${lexer_sources[@]}" "$src"/compiler/driver/{Outputs,TaskImage,FlashPlacement,ProjectImage,ProjectMap}.cpp) ;;
         ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements}.cpp) ;;
         *) echo "run-fuzz.sh: no target $target" >&2; exit 2 ;;
     esac
