@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-// file: the help file name the window asks for (the original's ".hlp" name);
-// context: its context number. Shows Help/<base name>/<context>.html when it
+// file: the help file name the window asks for (a ".hlp" name, whose base
+// name picks the folder of pages); context: its context number. Shows Help/<base name>/<context>.html when it
 // exists, else Help/<base name>/index.html.
 void showHelp(const QString& file, int context);
 
