@@ -5,12 +5,13 @@
 #include <functional>
 #include <vector>
 
-// file: the help file name the window asks for (the original's ".hlp" name);
-// context: its context number. Shows Help/<base name>/<context>.html when it
-// exists, else Help/<base name>/index.html, in the program's own help window
-// (one per program: the page, Back, Forward and Contents), so help needs no
-// browser of the desktop. Without any page the window says where it looked.
-// A program without windows shows nothing.
+// file: the help file name the window asks for (a ".hlp" name, whose base
+// name picks the folder of pages); context: its context number. Shows
+// Help/<base name>/<context>.html when it exists, else
+// Help/<base name>/index.html, in the program's own help window (one per
+// program: the page, Back, Forward and Contents), so help needs no browser of
+// the desktop. Without any page the window says where it looked. A program
+// without windows shows nothing.
 void showHelp(const QString& file, int context);
 
 // The page showHelp would open (resolved path), or empty when there is none.

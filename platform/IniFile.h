@@ -1,10 +1,11 @@
 #pragma once
-// INI files with the behaviour of the original system's profile calls:
-// sections and keys match without regard to case, the first match wins, values
-// are trimmed and capped at 255 characters, a write changes only its own line
-// (or adds one) and keeps every other line, comment and order byte for byte,
-// and is written atomically. Every call reads the file afresh; calls on the
-// same path from several threads are serialised. Files are Windows-1252, CRLF.
+// INI files with the rules of the Windows profile calls, which the settings
+// and project files follow: sections and keys match without regard to case,
+// the first match wins, values are trimmed and capped at 255 characters, a
+// write changes only its own line (or adds one) and keeps every other line,
+// comment and order byte for byte, and is written atomically. Every call reads
+// the file afresh; calls on the same path from several threads are
+// serialised. Files are Windows-1252, CRLF.
 #include "platform/AtomicFile.h"
 #include <QByteArrayView>
 #include <QString>

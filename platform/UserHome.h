@@ -1,6 +1,6 @@
 #pragma once
-// The per-user folder that stands for the Windows directory of the original
-// system: QLN.INI and DEBUG.INI live here. $QUILDER_HOME, else ~/.config/quilder.
+// The per-user folder of the program's settings, where QLN.INI and DEBUG.INI
+// live: $QUILDER_HOME, else ~/.config/quilder.
 #include <QString>
 
 // The folder, created when missing.

@@ -11,6 +11,7 @@
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
+#include "shell/StartUp.h"
 #include "shell/ProgramPrinter.h"
 #include <QAction>
 #include <QListWidget>
@@ -24,6 +25,7 @@ void TMainForm::LanguageClick(QAction* item)
     WriteLanguage(uint8_t(tagOf(item) - 1000 - 1));
     item->setChecked(true);
     host_.ChangeLanguage = true;
+    InstallQtTranslations();
     MainTimerTimer();   // the menus change language at once
 }
 

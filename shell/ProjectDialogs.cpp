@@ -121,9 +121,9 @@ void TCopyDialog::showEvent(QShowEvent* event)
     SetLanguageTree(this);
 }
 
-// The folder is created, or it already exists (the case the original system
-// read as its input/output error 5); a file of that name, a folder that cannot
-// be made or an empty text are refused.
+// The folder is created, or it already exists: either is a place to copy to.
+// A file of that name, a folder that cannot be made or an empty text are
+// refused.
 void TCopyDialog::OKBtnClick()
 {
     const QString path = normalizeSeparators(pathEdit_->text().trimmed());

@@ -32,11 +32,15 @@ constexpr int kPageVar = 2;
 constexpr int kPageTask = 3;
 constexpr int kTabHeight = 20;
 constexpr uint16_t kTextTransferInProgress = 3331;   // the project stays open while a transfer runs
-constexpr int kNotebookFoot = 60;
 constexpr int kPictureWidth = 420;
 constexpr int kPictureHeight = 320;
-constexpr int kPanelWidth = 170;
+// Wide enough for the card types' texts in either language.
+constexpr int kPanelWidth = 230;
 constexpr int kRowHeight = 30;
+// The window's inside at its default size: the controller picture with its
+// shadow and the peripherals panel beside it, the tab set below.
+constexpr int kContentWidth = 5 + kPictureWidth + 15 + kPanelWidth + 10;
+constexpr int kContentHeight = 15 + kPictureHeight + 15 + kTabHeight;
 
 // Text numbers of the window.
 constexpr int kTextFirstTab = 164;
@@ -66,24 +70,26 @@ public:
     {
         QStyleOptionViewItem base = option;
         initStyleOption(&base, index);
-        // Columns past the last stop stay in the last column.
+        // Columns past the last stop stay in the last column (an empty field,
+        // such as the one loaded task rows hold before the comment, adds no
+        // blank).
         QStringList columns = base.text.split(QLatin1Char('\t'));
         const int stops = list_->Stops().size();
-        if (columns.size() > stops + 1)
-            columns = columns.mid(0, stops) << columns.mid(stops).join(QLatin1Char(' '));
+        if (columns.size() > stops + 1) {
+            QStringList rest = columns.mid(stops);
+            rest.removeAll(QString());
+            columns = columns.mid(0, stops) << rest.join(QLatin1Char(' '));
+        }
         base.text.clear();
         QStyle* style = base.widget ? base.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &base, painter, base.widget);
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const int width = list_->viewport()->width();
         for (int i = 0; i < columns.size(); ++i) {
-            const int left = option.rect.left() + 2 + (i == 0 ? 0 : width * list_->Stops().value(i - 1) / 100);
-            const int right = i + 1 < columns.size()
-                                  ? option.rect.left() + width * list_->Stops().value(i) / 100
-                                  : option.rect.right();
-            painter->drawText(QRect(left, option.rect.top(), qMax(0, right - left - 4), option.rect.height()),
+            const QRect column = list_->ColumnSpan(i, i + 1 == columns.size());
+            painter->drawText(QRect(option.rect.left() + column.left(), option.rect.top(), column.width(),
+                                    option.rect.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
         }
         painter->restore();
@@ -126,6 +132,19 @@ TTabListBox::TTabListBox(const char* name, QList<int> stops, QWidget* parent)
     setObjectName(QLatin1String(name));
     setItemDelegate(new TTabDelegate(this));
     setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+QRect TTabListBox::ColumnSpan(int column, bool last) const
+{
+    const int width = viewport()->width();
+    const int left = 2 + (column == 0 ? 0 : width * stops_.value(column - 1) / 100);
+    const int right = last || column >= stops_.size() ? width : width * stops_.value(column) / 100;
+    return QRect(left, 0, qMax(0, right - left - 4), viewport()->height());
+}
+
+QRect TTabListBox::ColumnRect(int column) const
+{
+    return ColumnSpan(column, column >= stops_.size()).translated(viewport()->pos());
 }
 
 void TTabListBox::mousePressEvent(QMouseEvent* event)
@@ -229,7 +248,12 @@ TProjectForm::TProjectForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main
     BuildPages();
     BuildPopupMenu();
     main_.ClientArea()->addSubWindow(this);
-    setGeometry(0, 0, 620, 370);
+    // The default size shows the whole picture: the inside, plus the title
+    // bar and frame around it.
+    content_->setMinimumSize(kContentWidth, kContentHeight);
+    const QSize least = minimumSizeHint();
+    content_->setMinimumSize(0, 0);
+    setGeometry(0, 0, qMax(620, least.width()), qMax(370, least.height()));
     ProjectFormResize();
     Index = 0;
     Config = true;
@@ -252,7 +276,7 @@ void TProjectForm::BuildPages()
     notebook_->addWidget(BuildListPage(kPageConst, "ProjectListBoxConst", {26, 66},
                                        {{"ProjectLabelConstName", 88}, {"ProjectLabelConstSize", 204},
                                         {"ProjectLabelConstValue", 205}}));
-    notebook_->addWidget(BuildListPage(kPageVar, "ProjectListBoxVar", {26, 54, 80, 108},
+    notebook_->addWidget(BuildListPage(kPageVar, "ProjectListBoxVar", {24, 52, 68, 84},
                                        {{"ProjectLabelVarName", 88}, {"ProjectLabelVarSize", 204},
                                         {"ProjectLabelVarNumber", 203}, {"ProjectLabelVarAdress", 206},
                                         {"ProjectLabelVarValue", 205}}));
@@ -374,6 +398,7 @@ QWidget* TProjectForm::BuildListPage(int index, const char* name, QList<int> sto
         parts.headings << Heading(heading, tag, page);
     TTabListBox* list = parts.list;
     list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
     connect(list, &TTabListBox::pressed, this, [this](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
             popup_->popup(at);
@@ -416,8 +441,9 @@ void TProjectForm::ProjectFormResize()
 {
     if (!notebook_)
         return;
+    // The notebook reaches down to the tab set: no empty band between them.
     const QSize area = content_->size();
-    notebook_->setGeometry(0, 0, area.width(), qMax(0, area.height() - kNotebookFoot));
+    notebook_->setGeometry(0, 0, area.width(), qMax(0, area.height() - kTabHeight));
     tabSet_->setGeometry(0, area.height() - kTabHeight, area.width(), kTabHeight);
     pictureShadow_->setGeometry(5, 15, kPictureWidth, kPictureHeight);
     picture_->move(10, 10);
@@ -436,21 +462,19 @@ void TProjectForm::LayoutListPage(int page)
     parts.frame->setGeometry(frame);
     parts.list->setGeometry(frame.left() + 10, frame.top() + 30, frame.width() - 20,
                             frame.height() - (page == kPageTask ? 40 : 50));
-    const int width = parts.list->width();
-    // Distances between the headings, each from the one before.
-    QList<int> steps;
-    if (page == kPageConst)
-        steps = {qRound(width * 0.2), qRound(width * 0.3)};
-    else if (page == kPageVar)
-        steps = {qRound(width * 0.2), qRound(width * 0.2), qRound(width * 0.2), qRound(width * 0.2)};
-    else
-        steps = {qRound(width * 0.11), 2 * qRound(width * 0.11), 2 * qRound(width * 0.1)};
-    int x = parts.list->x();
+    LayoutHeadings(page);
+}
+
+// Each heading stands over its column, as the rows place their columns.
+void TProjectForm::LayoutHeadings(int page)
+{
+    const TListPage& parts = pages_[page];
+    const int top = parts.frame->y() + 10;
     for (int i = 0; i < parts.headings.size(); ++i) {
-        if (i > 0)
-            x += steps.value(i - 1);
-        parts.headings[i]->move(x, frame.top() + 10);
-        parts.headings[i]->adjustSize();
+        const QRect column = parts.list->ColumnRect(i);
+        QLabel* heading = parts.headings[i];
+        heading->adjustSize();
+        heading->setGeometry(parts.list->x() + column.left(), top, column.width(), heading->height());
     }
 }
 
@@ -524,6 +548,11 @@ bool TProjectForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn)
         if (auto* list = qobject_cast<QListWidget*>(watched))
             ListStates(list);
+    // The rows place their columns by the viewport's width: the headings follow it.
+    if (event->type() == QEvent::Resize)
+        for (int page = kPageConst; page <= kPageTask; ++page)
+            if (watched == pages_[page].list->viewport())
+                LayoutHeadings(page);
     return QMdiSubWindow::eventFilter(watched, event);
 }
 

@@ -31,6 +31,13 @@ class TTabListBox : public QListWidget {
 public:
     TTabListBox(const char* name, QList<int> stops, QWidget* parent);
     const QList<int>& Stops() const { return stops_; }
+    // Where the rows draw column i, in the viewport's coordinates: from its
+    // stop (the left edge for the first) to the next stop, or to the right
+    // edge for the last column of a row.
+    QRect ColumnSpan(int column, bool last) const;
+    // Column i in the list's own coordinates, the last one reaching the right
+    // edge: where its heading stands.
+    QRect ColumnRect(int column) const;
 
 signals:
     void pressed(Qt::MouseButton button, QPoint globalPosition);
@@ -184,6 +191,7 @@ private:
     void BuildPopupMenu();
     void ProjectFormResize();
     void LayoutListPage(int page);
+    void LayoutHeadings(int page);
     void FormShow();
     void ProjectTabSetClick(int page);
     void SelectSlot(int slot);

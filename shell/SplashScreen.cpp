@@ -12,6 +12,8 @@
 namespace {
 constexpr int kWidth = 500;
 constexpr int kHeight = 299;
+constexpr int kSplashFontPoints = 20;
+constexpr int kSplashFontMinimum = 10;
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QRect& place, int pointSize, bool bold = false)
 {
@@ -41,7 +43,7 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     picture_->setScaledContents(true);
     picture_->setPixmap(ProgramPicture(QStringLiteral("Splash.png")));
 
-    caption_ = NewLabel(this, "SplashLabel", QRect(24, 150, 452, 40), 20, true);
+    caption_ = NewLabel(this, "SplashLabel", QRect(24, 150, 452, 40), kSplashFontPoints, true);
     setTag(caption_, 332);
     version_ = NewLabel(this, "SplashLabelVersion", QRect(24, 192, 300, 20), 10);
     status_ = NewLabel(this, "StatusLabel", QRect(12, 274, 290, 16), 8);
@@ -79,7 +81,19 @@ void TSplashScreen::showEvent(QShowEvent* event)
 {
     version_->setText(VersionText());
     SetLanguage(caption_);
+    FitCaption();
     QWidget::showEvent(event);
+}
+
+// The title in its largest size, at most 20 points, that fits its width.
+void TSplashScreen::FitCaption()
+{
+    QFont font = caption_->font();
+    font.setPointSize(kSplashFontPoints);
+    while (font.pointSize() > kSplashFontMinimum &&
+           QFontMetrics(font).horizontalAdvance(caption_->text()) > caption_->contentsRect().width())
+        font.setPointSize(font.pointSize() - 1);
+    caption_->setFont(font);
 }
 
 void TSplashScreen::closeEvent(QCloseEvent* event)

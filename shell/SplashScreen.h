@@ -20,6 +20,7 @@ public:
     void StartDelay(int milliseconds);
 
     QLabel* StatusLabel() const { return status_; }
+    QLabel* Caption() const { return caption_; }
     QProgressBar* ProgressBar() const { return progress_; }
 
 signals:
@@ -30,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FitCaption();
+
     QLabel* picture_;
     QLabel* caption_;
     QLabel* version_;

@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +43,28 @@ int SplashDelay()
     return ok && ms >= 0 ? ms : 2000;
 }
 
+bool InstallQtTranslations()
+{
+    // The locale of each language index of the language files.
+    static const char* const kLocales[] = {"fr", "en"};
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    const uint8_t language = ReadLanguage();
+    if (language >= std::size(kLocales) || qstrcmp(kLocales[language], "en") == 0)
+        return true;   // Qt's own texts are English
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLatin1String(kLocales[language])), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
+}
+
 QString BindLibraries(Tvkdyna& binder, TSplashScreen& splash, const std::function<void(const QString&)>& log)
 {
     for (int i = 0; i < kLibraryCount; ++i) {
@@ -60,6 +86,8 @@ int QuilderMain(int argc, char** argv)
     SetLanguageRessource(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
                          + QStringLiteral(".STR"));
     QApplication::setApplicationName(QLatin1String(kProgramTitle));
+    if (!InstallQtTranslations())
+        StartupLog(QStringLiteral("Qt's translations for the language are missing"));
 
     auto* mainForm = new TMainForm;
     mainForm->Binder().SetObserver(&StartupLog);

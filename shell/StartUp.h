@@ -17,6 +17,11 @@ class Tvkdyna;
 // library that could not be bound), or an empty text when all are bound.
 QString BindLibraries(Tvkdyna& binder, TSplashScreen& splash, const std::function<void(const QString&)>& log);
 
+// Qt's own texts (the buttons of message boxes, the file dialogs) in the
+// program's language, 0 French or 1 English, from Qt's translations; again
+// after the language is changed. False when the translation is not there.
+bool InstallQtTranslations();
+
 // The splash's closing delay in milliseconds.
 int SplashDelay();
 

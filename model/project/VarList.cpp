@@ -59,6 +59,10 @@ QString TVar::readEntry(ByteReader& in)
 
 namespace {
 
+// The wait window's caption while the variables are sorted (425 names the
+// outputs card among the project window's card types).
+constexpr uint16_t kTextSorting = 3014;
+
 constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262, 266};
 
 QString firstValue(const TVar& v)
@@ -111,7 +115,7 @@ bool TVarList::Sort(const QString& projectFile, QListWidget* box)
     TakeBackAndCloseEditors(box);
     QList<TVar*> vars = InRowOrder(*this, box);
     std::stable_sort(vars.begin(), vars.end(), sortsBefore);
-    OpenWaitForm(ReadString(425));
+    OpenWaitForm(ReadString(kTextSorting));
     SetProgressBar(0);
     const bool written = WriteEntries(projectFile, vars);
     SetProgressBar(50);

@@ -332,6 +332,74 @@ TEST_F(ProjectTest, AChangedTextInAnOpenEditorAsksTheQuestion)
     EXPECT_EQ(readFile(path("EDIT.REP/T1.TSK")), QByteArray("PRINT 1\r\n"));
 }
 
+// At its default size the window shows the whole controller picture with
+// every spot on it, the peripherals panel beside it, and no empty band above
+// the tab set; the column headings stand over their columns and fit them, in
+// both languages.
+TEST_F(ProjectTest, TheWindowShowsItsPictureWholeAndItsHeadingsOverTheirColumns)
+{
+    for (const uint8_t language : {0, 1}) {
+        SCOPED_TRACE(int(language));
+        WriteLanguage(language);
+        form->resize(1000, 700);
+        form->show();
+        NewProject();
+        TProjectForm* project = Form();
+        QWidget* notebook = project->findChild<QWidget*>("ProjectNotebook");
+        auto* tabs = project->findChild<QTabBar*>("ProjectTabSet");
+        EXPECT_EQ(notebook->geometry().bottom() + 1, tabs->geometry().top());
+        const QRect shown = notebook->rect();
+        for (const char* name : {"ProjectImageCN", "ProjectPanelCardInfo", "ProjectantLabelComm1",
+                                 "ProjectantLabelComm2", "ProjectantLabelOption", "ProjectPaintBoxComm1",
+                                 "ProjectPaintBoxOption", "ProjectImageCardOutputs"}) {
+            auto* spot = project->findChild<QWidget*>(name);
+            ASSERT_TRUE(spot) << name;
+            const QRect place(spot->mapTo(notebook, QPoint(0, 0)), spot->size());
+            EXPECT_TRUE(shown.contains(place)) << name << " at " << place.y() << "+" << place.height()
+                                               << " in a page " << shown.height() << " high";
+        }
+        // The peripherals panel's card types are shown whole.
+        auto* types = project->findChild<QListWidget*>("ProjectListBoxCardType");
+        ASSERT_EQ(types->count(), 5);
+        for (int i = 0; i < types->count(); ++i)
+            EXPECT_LE(types->fontMetrics().horizontalAdvance(types->item(i)->text()) + 8, types->viewport()->width())
+                << types->item(i)->text().toStdString();
+        const QRect picture(project->findChild<QWidget*>("ProjectImageCN")->mapTo(notebook, QPoint(0, 0)),
+                            QSize(420, 320));
+        for (const char* name : {"ProjectantLabelComm2", "ProjectantLabelOption", "ProjectantLabelCan"}) {
+            auto* label = project->findChild<QLabel*>(name);
+            const QRect place(label->mapTo(notebook, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(picture.contains(place)) << name << " \"" << label->text().toStdString() << "\"";
+        }
+
+        const struct { int page; const char* list; QStringList headings; } pages[] = {
+            {1, "ProjectListBoxConst", {"ProjectLabelConstName", "ProjectLabelConstSize", "ProjectLabelConstValue"}},
+            {2, "ProjectListBoxVar",
+             {"ProjectLabelVarName", "ProjectLabelVarSize", "ProjectLabelVarNumber", "ProjectLabelVarAdress",
+              "ProjectLabelVarValue"}},
+            {3, "ProjectListBoxTask",
+             {"ProjectLabelTaskName", "ProjectLabelTaskDate", "ProjectLabelTaskActivation", "ProjectLabelTaskInfo"}}};
+        for (const auto& p : pages) {
+            ClickTab(project, p.page);
+            auto* list = project->findChild<TTabListBox*>(p.list);
+            const QRect listPlace = list->geometry();
+            for (int i = 0; i < p.headings.size(); ++i) {
+                auto* heading = project->findChild<QLabel*>(p.headings[i]);
+                ASSERT_TRUE(heading) << p.headings[i].toStdString();
+                // The rows draw column i from this place (list coordinates).
+                const QRect column = list->ColumnRect(i);
+                EXPECT_EQ(heading->x(), listPlace.left() + column.left()) << p.headings[i].toStdString();
+                EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), column.width())
+                    << p.headings[i].toStdString() << " \"" << heading->text().toStdString() << "\"";
+                EXPECT_LE(listPlace.left() + column.right(), listPlace.right()) << p.headings[i].toStdString();
+            }
+        }
+        messages->answer(MessageResult::No);
+        Form()->close();
+        ASSERT_FALSE(Form());
+    }
+}
+
 // The program's close in debug mode with a project open: with the assistant,
 // text 357 and everything stays open and polling, whatever the project holds;
 // without it, the project's save question, then debug mode ends and the

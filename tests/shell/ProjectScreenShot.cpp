@@ -41,13 +41,18 @@ int main(int argc, char** argv)
         form.findChild<TProjectCommands*>()->New();
     }
     if (auto* project = qobject_cast<TProjectForm*>(form.ProjectWindow())) {
-        project->resize(640, 440);
+        // The window keeps its default size. Rows as each list shows them.
         if (argc == 5) {
             const int page = QByteArray(argv[4]).toInt();
+            const QStringList rows[] = {
+                {},
+                {QStringLiteral("MAXSPEED\tInteger(s)\t1500"), QStringLiteral("RATIO\tReal(s)\t2.5")},
+                {QStringLiteral("COUNT\tInteger(s)\t1\t0\t0"), QStringLiteral("TABLE\tReal(s)\t100\t120\t1.25")},
+                {QStringLiteral("MAIN\t12/12/2026 23:10:04\tAutomatic\t\tthe main cycle"),
+                 QStringLiteral("ALARM\t----/----/-------- ----:----:----\tEvent\t\talarms")}};
             QListWidget* lists[] = {nullptr, project->ListBoxConst(), project->ListBoxVar(), project->ListBoxTask()};
             if (page > 0 && page < 4)
-                lists[page]->addItems({QStringLiteral("FIRST\tone\ttwo\tthree\tfour"),
-                                       QStringLiteral("SECOND\tone\ttwo\tthree\tfour")});
+                lists[page]->addItems(rows[page]);
             project->ShowPage(page);
         }
     }
