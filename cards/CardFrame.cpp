@@ -47,6 +47,12 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 
 void SetCardPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
 
+void ShowOnly(QWidget* box)
+{
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
 TCardFrame::TCardFrame(const TFrameSpec& spec) : QDialog(nullptr), spec_(spec)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

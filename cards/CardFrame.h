@@ -366,6 +366,11 @@ private:
 // A control named for findChild and, with a text number, translated on show.
 using ui::named;
 
+// A box that only shows a state (a status bit, an input's physical state):
+// drawn as an enabled box, so its caption keeps the normal text colour, but
+// no click or key reaches it.
+void ShowOnly(QWidget* box);
+
 // Where printed pages go: the default printer, or a PDF file (tests and the
 // print preview of scripts). Empty: the default printer.
 void SetCardPrintFile(const QString& pdfPath);

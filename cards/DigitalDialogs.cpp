@@ -84,13 +84,6 @@ QPushButton* button(QWidget* parent, const QString& name, int tag, const QString
     return b;
 }
 
-// A box that only shows a state.
-void displayOnly(QWidget* w)
-{
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 const TDigitalFamily* digitalFamily(TModel model)
@@ -228,7 +221,7 @@ QWidget* TDigitalDialog::BuildBloc(int k, QWidget* page)
         hard->setProperty("bit", 8 * k + n);   // the output's bit: its tag in the design
         s->addWidget(hard, n + 1, 1);
         if (family_.inputs) {
-            displayOnly(hard);
+            ShowOnly(hard);
         } else {
             connect(hard, &QCheckBox::clicked, this, [this, k, n] { ChannelClicked(k, n); });
             AddOptionBox(hard);
@@ -250,7 +243,7 @@ QWidget* TDigitalDialog::BuildBloc(int k, QWidget* page)
         h->addWidget(label(page, QStringLiteral("FaultLabel"), 0, QStringLiteral("Défaut")));
         faultBox_ = new QCheckBox(page);
         faultBox_->setObjectName(QStringLiteral("FaultBitCheckBox"));
-        displayOnly(faultBox_);
+        ShowOnly(faultBox_);
         h->addWidget(faultBox_);
         outer->addLayout(h, row++, 0, 1, 2);
     }

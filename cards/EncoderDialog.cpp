@@ -135,7 +135,7 @@ void TEncoderDialog::BuildManualPage(QWidget* page)
         signals_.append(box);
     }
     for (QCheckBox* box : signals_)
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);   // a display: the user does not tick it
+        ShowOnly(box);
     v->addWidget(position);
     v->addWidget(capture);
     v->addStretch();

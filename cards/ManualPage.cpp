@@ -82,7 +82,7 @@ void TManualPage::Build()
         auto* g = new QHBoxLayout(group);
         home_ = named(new QPushButton(QStringLiteral("Home")), "HomeButton");
         homeState_ = named(new QCheckBox(QStringLiteral("Off")), "HomeState");
-        homeState_->setEnabled(false);
+        ShowOnly(homeState_);
         g->addWidget(home_);
         g->addWidget(homeState_);
         connect(home_, &QPushButton::clicked, this, [this] { RunCommand([this] { Send(TMotion::MoveHome, {}); }); });
@@ -209,7 +209,7 @@ QWidget* TManualPage::BuildLoop()
                         spec_.loopGroupText);
     auto* g = new QGridLayout(group);
     loopState_ = named(new QCheckBox, six ? "NewServoBitCheckBoxLoop" : "LoopState");
-    loopState_->setEnabled(false);   // a display: no click reaches it
+    ShowOnly(loopState_);
     loopOn_ = named(new QPushButton(QStringLiteral("Asservi")), spec_.loopOnName, spec_.loopOnText);
     loopOff_ = named(new QPushButton(QStringLiteral("Débrayé")), spec_.loopOffName, spec_.loopOffText);
     g->addWidget(loopState_, 0, 0, 1, 2);

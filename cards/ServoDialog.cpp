@@ -1152,7 +1152,7 @@ void TServoDialog::Build()
     for (int i = 0; i < s.statusBits.size(); ++i) {
         auto* b = named(new QCheckBox(QString::fromLatin1(s.statusBits[i].caption)), s.statusBits[i].box,
                         s.statusBits[i].text);
-        b->setEnabled(false);
+        ShowOnly(b);
         boxes_.insert(b->objectName(), b);
         st->addWidget(b, 2 * int(s.statusEdits.size()) + i / 2, i % 2);
     }

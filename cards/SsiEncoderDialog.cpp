@@ -91,7 +91,7 @@ void TSsiEncoderDialog::BuildManualPage(QWidget* page)
     auto* c = new QHBoxLayout(capture);
     c->addWidget(named(new QLabel(QStringLiteral("Capteur")), "SensorLabel", kSensorText));
     sensor_ = named(new QCheckBox, "SensorCheckBox");
-    sensor_->setAttribute(Qt::WA_TransparentForMouseEvents);   // a display
+    ShowOnly(sensor_);
     c->addWidget(sensor_);
     v->addWidget(capture);
     v->addStretch();

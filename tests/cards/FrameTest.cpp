@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -333,5 +335,45 @@ TEST_F(FrameTest, EveryNotebookShowsAllItsTabsInBothLanguagesAndLooks)
         }
     }
     WriteLanguage(0);
+    library.Normal();
+}
+
+TEST_F(FrameTest, StatusBoxesReadInTheNormalColourAndNoClickReachesThem)
+{
+    struct Case {
+        TModel model;
+        QList<const char*> boxes;
+    } cases[] = {
+        {TModel::KXMCard, {"NewServoBitCheckBoxLoop", "NewServoBitCheckBoxZ", "NewServoBitCheckBoxHome"}},
+        {TModel::KXBCard, {"LoopState", "ZCheckBox", "SensorCheckBox", "HomeState"}},
+        {TModel::KXLCard, {"LoopState", "SensorCheckBox"}},
+        {TModel::KXQCard, {"NewServoBitCheckBoxSensor1", "NewServoBitCheckBoxMove"}},
+        {TModel::KXACard, {"ZCheckBox", "SensorCheckBox"}},
+        {TModel::KXKCard, {"SensorCheckBox"}},
+        {TModel::KXCCard, {"Input1HardState"}},
+    };
+    library.Manual();   // the live look: the axis dialogs open on their manual page
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(0, c.model);
+        TCardFrame* d = Open(0);
+        ASSERT_TRUE(d);
+        for (const char* name : c.boxes) {
+            SCOPED_TRACE(name);
+            auto* box = Control<QCheckBox>(0, QString::fromLatin1(name));
+            ASSERT_TRUE(box);
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_TRUE(box->isEnabled()) << "drawn as an enabled box";
+            EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+            const bool state = box->isChecked();
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, box->mapTo(d, indicator));
+            EXPECT_EQ(box->isChecked(), state) << "a click does not reach it";
+        }
+        library.Delete(0);
+        Settle();
+    }
     library.Normal();
 }
