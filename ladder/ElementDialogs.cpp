@@ -115,7 +115,7 @@ TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& p
     nameRow->addWidget(PLCInfoEditName);
     layout->addLayout(nameRow);
 
-    PLCInfoRgroupValueType = new QGroupBox(this);
+    PLCInfoRgroupValueType = new QGroupBox(ReadString(84), this);
     PLCInfoRgroupValueType->setObjectName(QStringLiteral("PLCInfoRgroupValueType"));
     setTag(PLCInfoRgroupValueType, 84);
     auto* kindBox = new QHBoxLayout(PLCInfoRgroupValueType);
@@ -140,7 +140,7 @@ TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& p
     valueRow->addWidget(PLCInfoCboxVar);
     layout->addLayout(valueRow);
 
-    PLCInfoRGroupUnit = new QGroupBox(this);
+    PLCInfoRGroupUnit = new QGroupBox(ReadString(87), this);
     PLCInfoRGroupUnit->setObjectName(QStringLiteral("PLCInfoRGroupUnit"));
     setTag(PLCInfoRGroupUnit, 87);
     auto* unitBox = new QHBoxLayout(PLCInfoRGroupUnit);

@@ -107,6 +107,8 @@ TEST_F(LadderDialogTest, InEnglishNoDialogShowsAFrenchText)
             captions << b->text();
         EXPECT_TRUE(captions.contains("OK") && captions.contains("Cancel") && captions.contains("Help"))
             << captions.join(", ").toStdString();
+        for (QGroupBox* group : d->findChildren<QGroupBox*>())
+            EXPECT_FALSE(group->title().isEmpty()) << group->objectName().toStdString();
         for (const QString& text : shownTexts(*d)) {
             EXPECT_FALSE(text.trimmed().isEmpty() && !text.isNull()) << "an empty caption";
             EXPECT_EQ(french.count(text.trimmed()), 0u) << text.toStdString();

@@ -2,8 +2,10 @@
 // (run under xvfb-run by hand): contacts of the four kinds, coils of the four
 // kinds, series and parallel links, a timer, a counter, a free condition and
 // action, three networks with comments, the current one in blue.
-// Usage: ladder-screenshot PROGRAM_FOLDER OUTPUT.png [WIDTH HEIGHT [tree]]
-// (900 x 700 by default; "tree" opens the names tree on the focused contact).
+// Usage: ladder-screenshot PROGRAM_FOLDER OUTPUT.png [WIDTH HEIGHT [tree | timer | none [en]]]
+// (900 x 700 by default; "tree" opens the names tree on the first contact,
+// "timer" draws the timer's dialog instead of the window; "en" in English).
+#include "ladder/ElementDialogs.h"
 #include "ladder/LadderForm.h"
 #include "ladder/LadderLibrary.h"
 #include "model/host/HostContext.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     host.ProjectFile = dir.path() + QStringLiteral("/LINE.PRJ");
     host.Notify = [](THostContext*, int32_t, int32_t) {};
     RecordingMessages boxes;   // no box stops the drawing
+    if (argc > 6 && QByteArray(argv[6]) == "en")
+        WriteLanguage(1);
     LadderOpen(&hostPtr, nullptr, nullptr);
     LadderShow(dir.path() + QStringLiteral("\\LADDER"));
     TPLCMAIN* w = LadderWindow();
@@ -58,6 +62,13 @@ int main(int argc, char** argv)
     if (argc > 5 && QByteArray(argv[5]) == "tree") {
         w->LadderPLCDgridplantravailClick(1, 1);
         w->LadderPLCDgridplantravailDblClick(1, 1);
+    }
+    if (argc > 5 && QByteArray(argv[5]) == "timer") {
+        TPLCInfo timer(TPLCInfo::Kind::Timer, w->Table.row(7)->Colonne[2].BlocTypeRecord, {}, [](const QString&) {
+            return false;
+        });
+        timer.show();
+        return GrabWhenDrawn(app, timer, QString::fromLocal8Bit(argv[2]));
     }
     const int code = GrabWhenDrawn(app, *w, QString::fromLocal8Bit(argv[2]));
     for (const auto& box : boxes.shown())
