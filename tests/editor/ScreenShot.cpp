@@ -1,9 +1,13 @@
 // Draws a task editor window with coloured text into a picture, for a look
-// by eye: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug] (run under
-// xvfb-run); with debug, the debug view following line 5 of a running task.
+// by eye: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug | fresh | long]
+// (run under xvfb-run); with debug, the debug view following line 5 of a
+// running task; with fresh, the colours of a fresh settings file and a
+// character a task text cannot hold typed on line 4; with long, a text grown
+// past what a task text may hold.
 #include "editor/EditorTable.h"
 #include "editor/TaskFormMain.h"
 #include "model/services/Language.h"
+#include "shell/ProgramSettings.h"
 #include "platform/ProgramFolder.h"
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,9 +19,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug]\n");
+        std::fprintf(stderr, "usage: editor-screenshot PROGRAM_FOLDER OUTPUT.png [debug | fresh | long]\n");
         return 2;
     }
+    const QString mode = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
     SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
     static THostContext host;
@@ -26,6 +31,8 @@ int main(int argc, char** argv)
     colours.KeyWordAspect = {0x800000, 4, 0xFFFFFF, 15};
     colours.StringAspect = {0x008000, 2, 0xF0F0F0, 14};
     colours.CommentAspect = {0x808080, 8, 0xE0FFFF, 13};
+    if (mode == QLatin1String("fresh"))
+        ReadHighLight(colours);   // QUILDER_HOME pointing at an empty folder
     EditorTable().Open(&hostVariable, nullptr, nullptr, nullptr, nullptr, &colours);
     const QByteArray text = "' Colours of the task editor\r\n"
                             "PROG\r\n"
@@ -41,7 +48,15 @@ int main(int argc, char** argv)
     EditorTable().SetText(0, name, &text);
     TTaskFormMain* form = EditorTable().Form(0);
     form->resize(760, 360);
-    const bool debug = argc == 4;
+    const bool debug = mode == QLatin1String("debug");
+    if (mode == QLatin1String("fresh")) {
+        QTextCursor c(form->Memo()->document()->findBlockByNumber(3));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText(QString::fromUtf8(" \u2192 \u4E2D\u6587"));
+    } else if (mode == QLatin1String("long")) {
+        QTextCursor c(form->Memo()->document()->findBlockByNumber(9));
+        c.insertText(QStringLiteral("  OUT 3, 1\n").repeated(6600));
+    }
     if (debug) {
         host.CompilerOptions.Debug = TDebug::PasDeDebug;
         host.withTvkData([](TTvkData& d) { d.ProgramStatus[1] = {TStatus::Running, 5}; });
