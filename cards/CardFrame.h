@@ -329,8 +329,4 @@ private:
 // A control named for findChild and, with a text number, translated on show.
 using ui::named;
 
-// Where printed pages go: the default printer, or a PDF file (tests and the
-// print preview of scripts). Empty: the default printer.
-void SetCardPrintFile(const QString& pdfPath);
-
 } // namespace cards

@@ -22,7 +22,6 @@
 #include <QString>
 #include <array>
 
-class QPrinter;
 class TTaskFormMain;
 
 class TEditorTable {
@@ -64,9 +63,6 @@ public:
     // returns.
     bool WindowClosing(TTaskFormMain& form);
     bool EditorClosing = false;
-
-    // The printer of Print (tests point it at a file).
-    QPrinter& Printer();
 
 private:
     // Runs the window's action when the task has a window.

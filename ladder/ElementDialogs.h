@@ -20,7 +20,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
-class QPrinter;
 
 // A dialog's three buttons, OK, Annuler and Aide (tags 1, 2, 3).
 class TLadderDialog : public QDialog {
@@ -110,7 +109,7 @@ public:
 class TPLCFicheImpression : public TLadderDialog {
     Q_OBJECT
 public:
-    explicit TPLCFicheImpression(QPrinter* printer, QWidget* parent = nullptr);
+    explicit TPLCFicheImpression(QWidget* parent = nullptr);
     QList<int> selection(int networkCount) const;
 
     QRadioButton* PLCPrintRbtnTout = nullptr;
@@ -126,5 +125,4 @@ protected:
 
 private:
     bool PLCPrintBitbtnOKClick();
-    QPrinter* printer_;
 };

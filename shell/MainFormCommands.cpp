@@ -4,6 +4,7 @@
 #include "model/project/CardList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/Printing.h"
 #include "model/project/VarList.h"
 #include "platform/FileResolver.h"
 #include "platform/HelpService.h"
@@ -11,11 +12,9 @@
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
-#include "shell/ProgramPrinter.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QPageSetupDialog>
 
 void TMainForm::LanguageClick(QAction* item)
 {
@@ -49,8 +48,7 @@ void TMainForm::MainMenuItemSortClick()
 
 void TMainForm::MainMenuItemConfigurationImpressionClick()
 {
-    QPageSetupDialog dialog(&ProgramPrinter(), this);
-    dialog.exec();
+    RunPrinterSetup(this);
 }
 
 void TMainForm::MainMenuItemQuitClick() { close(); }
