@@ -13,8 +13,10 @@
 #include "tests/shell/CommandsTestSupport.h"
 #include "tests/support/PdfText.h"
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -205,6 +207,35 @@ TEST_F(PrintoutsTest, TheWholeProjectIsOneJobOfTheListsTheSetUpsAndTheTaskTexts)
     EXPECT_EQ(PdfPageCount(pdf), 2 + 3 + 2);
     ExpectInOrder({"Slot A", "Slot J", "FIRST", "SECOND", "- Inputs", "- Outputs", "- Analog", "FIRST", "A = 1",
                    "SECOND", "B = 2"});
+}
+
+// The printer set-up offers a PDF file (Qt's own print to file); chosen
+// there, it takes the project's printout.
+TEST_F(PrintoutsTest, ThePrinterSetUpOffersAPdfFileThatTakesTheProjectsPrintout)
+{
+    OpenForPrintouts();
+    qunsetenv(kPrintPdfVariable);
+    const QString chosen = path("chosen.pdf");
+    dialogs->then([&chosen](QDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(printers);
+        const int pdfEntry = printers->count() - 1;   // the file comes after the system's printers
+        EXPECT_TRUE(printers->itemText(pdfEntry).contains(QStringLiteral("PDF")))
+            << printers->itemText(pdfEntry).toStdString();
+        printers->setCurrentIndex(pdfEntry);
+        auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(file);
+        file->setText(chosen);
+        d.accept();
+    });
+    Command("MainMenuItemConfigurationImpression")->trigger();
+    EXPECT_EQ(ProgramPrinter().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(ProgramPrinter().outputFileName(), chosen);
+    PrintTheProject("ProjectButton");
+    EXPECT_TRUE(messages->shown().empty()) << Boxes().join('\n').toStdString();
+    pdf = chosen;
+    EXPECT_GE(PdfPageCount(pdf), 4);
+    ExpectInOrder({"Slot A", "MAIN", "LINE1", "LINE120"});
 }
 
 TEST_F(PrintoutsTest, WithNoPrinterAndNoFileEveryPrintoutSaysSoOnceAndQtSaysNothing)
