@@ -3,6 +3,7 @@
 #include "cards/Commands.h"
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
+#include "model/services/Printing.h"
 #include "platform/Beep.h"
 #include "platform/HelpContexts.h"
 #include "platform/HelpService.h"
@@ -34,18 +35,10 @@ namespace {
 constexpr int kHelpContext = helpctx::CardDialog;
 constexpr int kHelpFileText = 2000;
 
-QString& printFile()
-{
-    static QString path;
-    return path;
-}
-
 // Round half to even, as the page positions are computed.
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
-
-void SetCardPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
 
 void ShowOnly(QWidget* box)
 {
@@ -720,17 +713,15 @@ void TCardFrame::PrintCard()
     const QString caption = PrintCaption();
     const QList<TPrintLine> lines = PrintLines();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printFile().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printFile());
-    }
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setFullPage(true);
-    printer.setDocName(QStringLiteral("Quillane"));
-    QPainter painter;
-    if (painter.begin(&printer)) {
-        const double w = printer.width(), h = printer.height();
+    const PrintJob job(QStringLiteral("Quillane"), caption);
+    if (job.started()) {
+        QPrinter& printer = job.printer();
+        QPainter& painter = job.painter();
+        // Positions are fractions of the whole sheet, from its corner.
+        const QPageLayout layout = printer.pageLayout();
+        const QRect sheet = layout.fullRectPixels(printer.resolution());
+        painter.translate(-layout.paintRectPixels(printer.resolution()).topLeft());
+        const double w = sheet.width(), h = sheet.height();
         auto text = [&](double x, double y, const QString& s) {
             painter.drawText(QPointF(x, y + QFontMetricsF(painter.font(), &printer).ascent()), s);
         };
@@ -755,7 +746,6 @@ void TCardFrame::PrintCard()
         text(roundEven(w * 0.9), roundEven(h * 0.95), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         const THostContext* host = Host();
         text(roundEven(w * 0.05), roundEven(h * 0.95), host ? QFileInfo(host->ProjectFile).fileName() : QString());
-        painter.end();
     }
     QApplication::restoreOverrideCursor();
 }

@@ -371,8 +371,4 @@ using ui::named;
 // no click or key reaches it.
 void ShowOnly(QWidget* box);
 
-// Where printed pages go: the default printer, or a PDF file (tests and the
-// print preview of scripts). Empty: the default printer.
-void SetCardPrintFile(const QString& pdfPath);
-
 } // namespace cards

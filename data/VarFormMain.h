@@ -30,7 +30,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class TCardList;
 class TDataTable;
@@ -60,11 +59,6 @@ public:
     void CalculBitBtnClick();
     void GraphicBtnClick();
     void MasterComboBoxChange();
-
-    // Prints the grid on that printer (tests give a PDF printer).
-    void PrintOn(QPrinter& printer);
-    // The printer PrintBitBtnClick uses when set (tests), else the default one.
-    static void SetPrintFile(const QString& pdfPath);
 
     // The graph window was hidden: it is freed and the window may close again.
     void GraphClosed();

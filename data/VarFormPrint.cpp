@@ -1,12 +1,13 @@
 // The grid's printout: the caption centred at the top, the project file's
 // name and the date at the bottom, the title row on every page and 56 data
-// rows a page, each column at its fixed fraction of the page width. The
-// printer's orientation is given back afterwards, also when printing fails.
+// rows a page, each column at its fixed fraction of the page width, on the
+// program's printer. The printer's orientation is given back afterwards; a
+// printer that cannot start is told in one message.
 #include "data/DataTable.h"
 #include "data/DataTexts.h"
 #include "data/VarFormMain.h"
 #include "model/services/Language.h"
-#include "platform/MessageService.h"
+#include "model/services/Printing.h"
 
 #include <QApplication>
 #include <QDate>
@@ -14,17 +15,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
-#include <memory>
 
 namespace {
-
-QString& printFile()
-{
-    static QString path;
-    return path;
-}
 
 constexpr int kRowsPerPage = 56;
 
@@ -42,29 +35,13 @@ struct TPage {
 
 } // namespace
 
-void TVarFormMain::SetPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
-
 void TVarFormMain::PrintBitBtnClick()
 {
-    std::unique_ptr<QPrinter> printer;
-    if (printFile().isEmpty()) {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(printFile());
-    }
-    PrintOn(*printer);
-}
-
-void TVarFormMain::PrintOn(QPrinter& printer)
-{
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QPageLayout::Orientation remembered = printer.pageLayout().orientation();
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QStringLiteral("Quillane"));
-    QPainter p;
-    if (p.begin(&printer)) {
+    const PrintJob job(QStringLiteral("Quillane"), windowTitle());
+    if (job.started()) {
+        QPrinter& printer = job.printer();
+        QPainter& p = job.painter();
         const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
         const TPage page{double(area.width()), double(area.height())};
         const QString caption = windowTitle();
@@ -101,10 +78,6 @@ void TVarFormMain::PrintOn(QPrinter& printer)
                 text(0.05, 0.95, project);
             }
         }
-        p.end();
-    } else {
-        showMessage(ReadString(DataText::PrinterFailed), windowTitle(), MessageStyle::Ok | MessageStyle::IconError);
     }
-    printer.setPageOrientation(remembered);
     QApplication::restoreOverrideCursor();
 }

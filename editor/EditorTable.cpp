@@ -4,7 +4,6 @@
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include <QGuiApplication>
-#include <QPrinter>
 #include <memory>
 
 namespace {
@@ -168,14 +167,6 @@ bool TEditorTable::WindowClosing(TTaskFormMain& form)
     if (lowered)
         ++host->TaskOpened;
     return false;
-}
-
-QPrinter& TEditorTable::Printer()
-{
-    static std::unique_ptr<QPrinter> printer;
-    if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
 }
 
 void TEditorTable::RestorePlacement(TTaskFormMain& form, int task) const

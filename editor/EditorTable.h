@@ -27,7 +27,6 @@
 #include <QString>
 #include <array>
 
-class QPrinter;
 class TTaskFormMain;
 
 class TEditorTable {
@@ -70,9 +69,6 @@ public:
     // and the result says whether it freed the window.
     bool WindowClosing(TTaskFormMain& form);
     bool EditorClosing = false;
-
-    // The printer of Print (tests point it at a file).
-    QPrinter& Printer();
 
 private:
     // Runs the window's action when the task has a window.

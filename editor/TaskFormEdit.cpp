@@ -4,9 +4,9 @@
 #include "editor/TaskFormMain.h"
 #include "editor/TaskPrinter.h"
 #include "editor/TaskSearch.h"
+#include "model/services/Printing.h"
 #include "platform/Beep.h"
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QTextBlock>
 
 namespace {
@@ -111,18 +111,17 @@ void TTaskFormMain::Replace(const QString& what, const QString& by, bool matchCa
 
 // ---------------------------------------------------------------- printing
 
-void TTaskFormMain::Print() { PrintOn(table_.Printer(), false); }
+void TTaskFormMain::Print() { PrintOn(false); }
 
 void TTaskFormMain::PrintClicked()
 {
-    QPrinter& printer = table_.Printer();
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&ProgramPrinter(), this);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, memo_->textCursor().hasSelection());
     if (dialog.exec() == QDialog::Accepted)
-        PrintOn(printer, dialog.printRange() == QAbstractPrintDialog::Selection);
+        PrintOn(dialog.printRange() == QAbstractPrintDialog::Selection);
 }
 
-void TTaskFormMain::PrintOn(QPrinter& printer, bool selection)
+void TTaskFormMain::PrintOn(bool selection)
 {
     QStringList lines;
     const QTextCursor c = memo_->textCursor();
@@ -138,5 +137,5 @@ void TTaskFormMain::PrintOn(QPrinter& printer, bool selection)
             break;
     }
     const THostContext* host = Host();
-    PrintTask(printer, windowTitle(), host ? host->ProjectFile : QString(), lines);
+    PrintTask(windowTitle(), host ? host->ProjectFile : QString(), lines);
 }

@@ -19,7 +19,6 @@
 #include <array>
 
 class QLabel;
-class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -74,10 +73,10 @@ public:
     void Normal();
     void Manual();
     void Refresh() {}
-    // Prints the whole text on the library's printer, without a dialog.
+    // Prints the whole text on the program's printer, without a dialog.
     void Print();
-    // Prints the text, or the lines of the selection, on printer.
-    void PrintOn(QPrinter& printer, bool selection);
+    // Prints the text, or the lines of the selection, on the program's printer.
+    void PrintOn(bool selection);
 
     // Find next and replace, as the dialogs ask for them.
     void FindNext(const QString& what, bool matchCase);

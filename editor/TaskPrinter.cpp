@@ -1,4 +1,5 @@
 #include "editor/TaskPrinter.h"
+#include "model/services/Printing.h"
 #include "platform/FileResolver.h"
 #include <QDate>
 #include <QFileInfo>
@@ -92,14 +93,13 @@ QList<TPrintPage> LayoutTaskPages(const QStringList& lines, const std::function<
     return pages;
 }
 
-void PrintTask(QPrinter& printer, const QString& caption, const QString& projectFile, const QStringList& lines)
+void PrintTask(const QString& caption, const QString& projectFile, const QStringList& lines)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QPageLayout::Orientation saved = printer.pageLayout().orientation();
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(QStringLiteral("Quillane"));
-    QPainter painter;
-    if (painter.begin(&printer)) {
+    const PrintJob job(QStringLiteral("Quillane"), caption);
+    if (job.started()) {
+        QPrinter& printer = job.printer();
+        QPainter& painter = job.painter();
         const TPageFrame frame{painter, double(printer.width()), double(printer.height())};
         const QFont body = Font("COURIER NEW", 10);
         const QFontMetricsF metrics(body, &printer);
@@ -114,8 +114,6 @@ void PrintTask(QPrinter& printer, const QString& caption, const QString& project
             for (const TPrintRow& row : pages[p])
                 frame.Text(frame.X(0.1), frame.Y(row.row * 0.015 + 0.05), row.text);
         }
-        painter.end();
     }
-    printer.setPageOrientation(saved);
     QGuiApplication::restoreOverrideCursor();
 }

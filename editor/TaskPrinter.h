@@ -14,8 +14,6 @@
 #include <QStringList>
 #include <functional>
 
-class QPrinter;
-
 struct TPrintRow {
     int row = 0;     // rows of a page: 1..60 on the first, 0..60 on later pages (more after a long line)
     QString text;
@@ -28,7 +26,8 @@ using TPrintPage = QList<TPrintRow>;
 QList<TPrintPage> LayoutTaskPages(const QStringList& lines, const std::function<double(const QString&)>& width,
                                   double limit);
 
-// Prints the lines on the printer: job title "Quillane", portrait (the
-// printer's orientation is given back after), an hourglass meanwhile.
-// projectFile gives the footer's file name.
-void PrintTask(QPrinter& printer, const QString& caption, const QString& projectFile, const QStringList& lines);
+// Prints the lines on the program's printer (a job of its own, or a part of
+// the job that runs): job title "Quillane", portrait (the printer's
+// orientation is given back after), an hourglass meanwhile. projectFile gives
+// the footer's file name.
+void PrintTask(const QString& caption, const QString& projectFile, const QStringList& lines);

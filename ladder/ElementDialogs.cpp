@@ -4,6 +4,7 @@
 #include "ladder/LadderTexts.h"
 #include "ladder/LadderPrinting.h"
 #include "model/services/Language.h"
+#include "model/services/Printing.h"
 #include "platform/Beep.h"
 #include "platform/HelpService.h"
 
@@ -13,8 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -314,8 +313,8 @@ QString TPLCEditeurVarLocale::name() const { return PLCFicheEditVarLocale->text(
 
 // ---------------------------------------------------------------- print range
 
-TPLCFicheImpression::TPLCFicheImpression(QPrinter* printer, QWidget* parent)
-    : TLadderDialog(QStringLiteral("PLCFicheImpression"), parent), printer_(printer)
+TPLCFicheImpression::TPLCFicheImpression(QWidget* parent)
+    : TLadderDialog(QStringLiteral("PLCFicheImpression"), parent)
 {
     setTag(this, 74);
     setWindowTitle(ReadString(74));
@@ -347,12 +346,7 @@ TPLCFicheImpression::TPLCFicheImpression(QPrinter* printer, QWidget* parent)
     layout->addWidget(memo);
     PLCPrintTbtnConfig = button(this, QStringLiteral("PLCPrintTbtnConfig"), ReadString(81), 81);
     layout->addWidget(PLCPrintTbtnConfig);
-    connect(PLCPrintTbtnConfig, &QPushButton::clicked, this, [this] {
-        if (printer_) {
-            QPageSetupDialog setup(printer_, this);   // PrinterSetupDialog1
-            setup.exec();
-        }
-    });
+    connect(PLCPrintTbtnConfig, &QPushButton::clicked, this, [this] { RunPrinterSetup(this); });
     for (QLineEdit* e : {PLCPrintEditPartie1, PLCPrintEditPartie2, PLCPrintEditSelection})
         e->installEventFilter(this);
     PLCPrintRbtnTout->setChecked(true);

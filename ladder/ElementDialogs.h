@@ -22,7 +22,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
-class QPrinter;
 
 // A dialog's three buttons, OK, Annuler and Aide (tags 1, 2, 3).
 class TLadderDialog : public QDialog {
@@ -114,7 +113,7 @@ public:
 class TPLCFicheImpression : public TLadderDialog {
     Q_OBJECT
 public:
-    explicit TPLCFicheImpression(QPrinter* printer, QWidget* parent = nullptr);
+    explicit TPLCFicheImpression(QWidget* parent = nullptr);
     QList<int> selection(int networkCount) const;
 
     QRadioButton* PLCPrintRbtnTout = nullptr;
@@ -130,5 +129,4 @@ protected:
 
 private:
     bool PLCPrintBitbtnOKClick();
-    QPrinter* printer_;
 };

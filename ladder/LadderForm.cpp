@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>

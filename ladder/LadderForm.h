@@ -32,7 +32,6 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QPrinter;
 class TLadderEditor;
 class LadderNamesTree;
 enum class NameRoot : uint8_t;
@@ -127,8 +126,6 @@ public:
     void AllerauRseau1Click();
     void LadderPLCtoolbtnPrintClick();
     void Renommer1Click();
-    // The printer the print command uses (tests give a PDF printer).
-    void setPrinter(QPrinter* printer) { printerForTests_ = printer; }
 
 signals:
     // The window has closed and notified the main window.
@@ -159,15 +156,12 @@ private:
     void SyncGridFocus();
     void FormResize();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QPrinter* printer();
 
     QWidget* coolbar_ = nullptr;   // LadderPLCCoolbarFonction
     QWidget* palette_ = nullptr;   // LadderPLCCoolbarOutil
     std::vector<QAction*> toolButtons_;
     QAction* cursorButton_ = nullptr;   // LadderPLCToolBtnCurseur
     bool settingCurrent_ = false;
-    QPrinter* printerForTests_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
     bool closeAccepted_ = false;
     bool shownOnce_ = false;
 };

@@ -26,8 +26,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -414,18 +412,9 @@ void TPLCMAIN::Renommer1Click()
     Editor->renameLocal(index, editor.name());
 }
 
-QPrinter* TPLCMAIN::printer()
-{
-    if (printerForTests_)
-        return printerForTests_;
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    return printer_.get();
-}
-
 void TPLCMAIN::LadderPLCtoolbtnPrintClick()
 {
-    TPLCFicheImpression dialog(printer(), this);
+    TPLCFicheImpression dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QList<int> selection = dialog.selection(Table.NbReseau());
@@ -434,5 +423,5 @@ void TPLCMAIN::LadderPLCtoolbtnPrintClick()
     TLadderState& s = LadderState();
     LadderPrintJob job{Table, s.ListeVarLocale, s.TaskPath,
                        {ReadString(ladtext::PrintJob), ReadString(ladtext::PrintTitle), ReadString(ladtext::Network)}};
-    ImpressionSelection(*printer(), job, selection);
+    ImpressionSelection(job, selection);
 }

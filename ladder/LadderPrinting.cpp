@@ -6,6 +6,7 @@
 #include "ladder/LadderPrinting.h"
 #include "ladder/CellPainter.h"
 #include "ladder/PresetInput.h"
+#include "model/services/Printing.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -246,27 +247,19 @@ void printRow(LadderPaint& paint, const LadderPrintJob& job, const PageGeometry&
     }
 }
 
-struct KeepOrientation {
-    QPrinter& printer;
-    QPageLayout::Orientation kept;
-    explicit KeepOrientation(QPrinter& p) : printer(p), kept(p.pageLayout().orientation()) {}
-    ~KeepOrientation() { printer.setPageOrientation(kept); }
-};
-
 } // namespace
 
-int ImpressionSelection(QPrinter& printer, const LadderPrintJob& job, const QList<int>& selection)
+int ImpressionSelection(const LadderPrintJob& job, const QList<int>& selection)
 {
     if (selection.isEmpty())
         return 0;
-    KeepOrientation orientation(printer);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(job.texts.job);
+    const PrintJob printJob(job.texts.job, job.texts.job);
+    if (!printJob.started())
+        return 0;
+    QPrinter& printer = printJob.printer();
+    QPainter& p = printJob.painter();
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const PageGeometry g(page.width(), page.height());
-    QPainter p;
-    if (!p.begin(&printer))
-        return 0;
     const QFont legend = ladderFont(timesNewRoman(), 8);
     const QFontMetrics legendFont(legend, &printer);
     int pages = 0;
@@ -291,6 +284,5 @@ int ImpressionSelection(QPrinter& printer, const LadderPrintJob& job, const QLis
             p.drawText(box, Qt::AlignLeft | Qt::AlignTop, item.legend);
         }
     }
-    p.end();
     return pages;
 }

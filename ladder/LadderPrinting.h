@@ -6,7 +6,8 @@
 // (never leaving an empty page) and its rows and legend lines that do not fit
 // go on to the next page, so nothing is printed past the bottom margin. Free
 // texts too wide for their cell print as "Condition<k>" or "Action<k>" and are
-// listed under their network. The printer's orientation is given back.
+// listed under their network. The printout goes to the program's printer
+// (model/services/Printing.h), whose orientation is given back.
 //
 // The choices of the print-range dialog are checked here, without widgets:
 // what is wrong is reported as the field and the characters to select.
@@ -16,8 +17,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QPrinter;
 
 // The networks to print (numbers in increasing order).
 QList<int> printAll(int networkCount);
@@ -50,5 +49,5 @@ struct LadderPrintJob {
 };
 
 // Prints the selected networks; returns the number of pages (0 when the
-// selection is empty or no page could be started).
-int ImpressionSelection(QPrinter& printer, const LadderPrintJob& job, const QList<int>& selection);
+// selection is empty or the printer could not start, which is told).
+int ImpressionSelection(const LadderPrintJob& job, const QList<int>& selection);

@@ -30,7 +30,6 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -73,10 +72,6 @@ public:
     bool Busy() const { return busyDepth_ > 0; }
     // Hides the window now and frees it when its last running handler ends.
     void FreeWhenIdle();
-
-    // The printer of the printout; tests give their own (PDF), else the
-    // system's default printer.
-    static void setPrinterForTests(QPrinter* printer);
 
     // --- Controls (objectNames as the fields are named).
     QFrame* ScreenPanel = nullptr;

@@ -1,10 +1,11 @@
-// The printout: one portrait page on the default printer with the title, the
+// The printout: one portrait page on the program's printer with the title, the
 // date and the project's name, the legend of the six channels, the time base
 // and the trigger, a framed grid of 10 x 8 divisions and the curves in black
 // and grey. The printer's orientation is given back afterwards, and Start and
-// "Auto" are enabled again on every way out, a printer error included.
+// "Auto" are enabled again on every way out; a printer that cannot start is
+// told in one message and leaves the window as it was.
 #include "model/services/Language.h"
-#include "platform/MessageService.h"
+#include "model/services/Printing.h"
 #include "scope/ScopeDialog.h"
 #include "scope/ScopeGeometry.h"
 #include "scope/ScopeRestore.h"
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -26,12 +26,6 @@
 #include <cmath>
 
 namespace {
-
-QPrinter*& testPrinter()
-{
-    static QPrinter* printer = nullptr;
-    return printer;
-}
 
 constexpr double kChannelColumns[] = {0.10, 0.23, 0.36, 0.49, 0.65, 0.81};
 
@@ -57,11 +51,6 @@ QString fileNameOnly(const QString& path)
 
 } // namespace
 
-void TScopeDialog::setPrinterForTests(QPrinter* printer)
-{
-    testPrinter() = printer;
-}
-
 void TScopeDialog::PaintOnPrinter()
 {
     const TBusy busy(this);
@@ -71,22 +60,11 @@ void TScopeDialog::PaintOnPrinter()
         StartSpeedButton->setEnabled(true);
         AutoBitCheckBox->setEnabled(true);
     });
-    std::unique_ptr<QPrinter> own;
-    QPrinter* printer = testPrinter();
-    if (!printer) {
-        own = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        printer = own.get();
-    }
-    const QPageLayout::Orientation remembered = printer->pageLayout().orientation();
-    printer->setPageOrientation(QPageLayout::Portrait);
-    TRestore orientation([&] { printer->setPageOrientation(remembered); });
-    printer->setDocName(QStringLiteral("Quillane"));
-
-    QPainter p;
-    if (!p.begin(printer)) {
-        showMessage(ReadString(ScopeText::PrinterFailed), windowTitle(), MessageStyle::Ok | MessageStyle::IconError);
+    const PrintJob job(QStringLiteral("Quillane"), windowTitle());
+    if (!job.started())
         return;
-    }
+    QPrinter* printer = &job.printer();
+    QPainter& p = job.painter();
     const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
     const TPage page{double(area.width()), double(area.height())};
     const int height = ScreenImage->height();
@@ -172,5 +150,4 @@ void TScopeDialog::PaintOnPrinter()
                 QCoreApplication::processEvents();
         }
     }
-    p.end();
 }

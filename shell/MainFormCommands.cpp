@@ -4,6 +4,7 @@
 #include "model/project/CardList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/Printing.h"
 #include "model/project/VarList.h"
 #include "platform/FileResolver.h"
 #include "platform/HelpService.h"
@@ -12,11 +13,9 @@
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
 #include "shell/StartUp.h"
-#include "shell/ProgramPrinter.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QPageSetupDialog>
 
 void TMainForm::LanguageClick(QAction* item)
 {
@@ -51,8 +50,7 @@ void TMainForm::MainMenuItemSortClick()
 
 void TMainForm::MainMenuItemConfigurationImpressionClick()
 {
-    QPageSetupDialog dialog(&ProgramPrinter(), this);
-    dialog.exec();
+    RunPrinterSetup(this);
 }
 
 void TMainForm::MainMenuItemQuitClick() { close(); }

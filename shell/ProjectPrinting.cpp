@@ -9,7 +9,6 @@
 #include "model/services/ModalDialog.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
-#include "shell/ProgramPrinter.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -75,23 +74,21 @@ QString Entry(const T (&table)[N], uint8_t index)
     return index < N ? QString::number(table[index]) : QString();
 }
 
-// A list printout: one job, drawn in sections whose rows go 31 to a page.
+// A list printout: one job (or a part of the project's job), drawn in
+// sections whose rows go 31 to a page. Nothing is drawn when the job could
+// not start.
 class TListPrinter {
 public:
-    TListPrinter(QPrinter& printer, const QString& projectFile)
-        : printer_(printer), name_(QFileInfo(projectFile).fileName()), previous_(printer.pageLayout().orientation())
+    TListPrinter(const QString& projectFile, const QString& caption)
+        : job_(QStringLiteral("Quillane"), caption), printer_(job_.printer()), painter_(job_.painter()),
+          name_(QFileInfo(projectFile).fileName())
     {
-        printer_.setDocName(QStringLiteral("Quillane"));
-        printer_.setPageOrientation(QPageLayout::Portrait);
-        painter_.begin(&printer_);
+        if (!job_.started())
+            return;
         w_ = printer_.width();
         h_ = printer_.height();
     }
-    ~TListPrinter()
-    {
-        painter_.end();
-        printer_.setPageOrientation(previous_);
-    }
+    bool started() const { return job_.started(); }
 
     // A section: on a new page unless it is the job's first, its title, the
     // footer.
@@ -151,10 +148,10 @@ private:
         Text(qRound(0.05 * w_), 0.95, name_);
     }
 
+    PrintJob job_;
     QPrinter& printer_;
-    QPainter painter_;
+    QPainter& painter_;
     QString name_;
-    QPageLayout::Orientation previous_;
     int w_ = 0, h_ = 0;
     int row_ = 0;
     int pages_ = 0;
@@ -232,19 +229,6 @@ void TasksSection(TListPrinter& out, const TPrintSource& s, const QString& title
 
 QString Caption(const TPrintSource& s, int tab) { return s.TabCaptions.value(tab); }
 
-// The printer of the list jobs: the PDF file the environment names, else the
-// program's printer.
-QPrinter& ListPrinter()
-{
-    const QString pdf = qEnvironmentVariable(kPrintPdfVariable);
-    if (pdf.isEmpty())
-        return ProgramPrinter();
-    static QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return printer;
-}
-
 }   // namespace
 
 QString PrintedValue(uint8_t type, int length, const QByteArray& data)
@@ -272,9 +256,11 @@ QString PrintedValue(uint8_t type, int length, const QByteArray& data)
     }
 }
 
-void PrintPage(const TPrintSource& s, QPrinter& printer)
+void PrintPage(const TPrintSource& s)
 {
-    TListPrinter out(printer, s.ProjectFile);
+    TListPrinter out(s.ProjectFile, ReadString(kTextPrint));
+    if (!out.started())
+        return;
     const QString title = Caption(s, s.PageIndex);
     switch (s.PageIndex) {
     case 0:
@@ -297,9 +283,11 @@ void PrintPage(const TPrintSource& s, QPrinter& printer)
     }
 }
 
-void PrintLists(const TPrintSource& s, QPrinter& printer)
+void PrintLists(const TPrintSource& s)
 {
-    TListPrinter out(printer, s.ProjectFile);
+    TListPrinter out(s.ProjectFile, ReadString(kTextPrint));
+    if (!out.started())
+        return;
     ConfigurationSection(out, s, Caption(s, 0));
     if (s.Consts->Count() > 0)
         ConstantsSection(out, s, Caption(s, 1));
@@ -415,15 +403,17 @@ void TPrintDialog::WMUser()
     if (All || Custom)
         PrintAll();
     else
-        PrintPage(source_, ListPrinter());
+        PrintPage(source_);
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
 }
 
+// One job: the card library's and the task editor's printouts go on in it.
 void TPrintDialog::PrintAll()
 {
+    const PrintJob job(QStringLiteral("Quillane"), windowTitle(), JobStart::AtFirstPart);
     if (ListCheckBox->isChecked())
-        PrintLists(source_, ListPrinter());
+        PrintLists(source_);
     if (SetupCheckBox->isChecked())
         for (uint8_t slot = 0; slot < 10; ++slot) {
             if (source_.Cards->List[slot].Model == TModel::None)

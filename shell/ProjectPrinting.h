@@ -4,9 +4,10 @@
 // the printout of the lists. The lists are drawn here; the card set-ups are
 // printed by the card library and the task texts by the task editor library.
 //
-// Every list job goes to the program's printer; when QUILDER_PRINT_PDF names
-// a file, it goes to that PDF file instead (for tests and for printing
-// without a printer).
+// The printout goes to the program's printer (model/services/Printing.h) as
+// one job: the whole project or a custom choice gathers the lists, the card
+// set-ups and the task texts in it, in that order.
+#include "model/services/Printing.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -22,9 +22,6 @@ class TCardList;
 class TConstList;
 class TTaskList;
 class TVarList;
-
-// The environment variable that sends list jobs to a PDF file.
-inline constexpr char kPrintPdfVariable[] = "QUILDER_PRINT_PDF";
 
 // What a printout needs of the project.
 struct TPrintSource {
@@ -40,9 +37,10 @@ struct TPrintSource {
 };
 
 // The printout of one list page (PrintPage) and of the chosen lists of the
-// whole project (the lists part of PrintAll), as one print job each.
-void PrintPage(const TPrintSource& source, QPrinter& printer);
-void PrintLists(const TPrintSource& source, QPrinter& printer);
+// whole project (the lists part of PrintAll), as one print job each (or a
+// part of the job that runs).
+void PrintPage(const TPrintSource& source);
+void PrintLists(const TPrintSource& source);
 
 // The text a value of a constant or variable prints as (its first element).
 QString PrintedValue(uint8_t type, int length, const QByteArray& data);

@@ -5,6 +5,7 @@
 // helpers to focus, type and click by objectName.
 #include "cards/CardLibrary.h"
 #include "model/project/CardList.h"
+#include "model/services/Printing.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 

@@ -53,7 +53,7 @@ TEST_F(FrameTest, TheEditProtocolHoldsOnEveryFamily)
         auto* second = Control<QLineEdit>(0, c.second);
         ASSERT_TRUE(field && second);
         const QString pdf = path(QStringLiteral("refused.pdf"));
-        SetCardPrintFile(pdf);
+        qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
 
         const QString before = field->text();
         CountingBeeps beeps;
@@ -99,7 +99,7 @@ TEST_F(FrameTest, TheEditProtocolHoldsOnEveryFamily)
         EXPECT_EQ(library.Dialog(0), nullptr) << "closed once not Busy";
         EXPECT_EQ(notifications, 1);
         notifications = 0;
-        SetCardPrintFile(QString());
+        qunsetenv(kPrintPdfVariable);
     }
 }
 

@@ -143,7 +143,7 @@ TEST_F(LibraryTest, PrintingAnUnopenedSlotLeavesItEmpty)
     Place(0, TModel::KXCCard);
     Place(2, TModel::KXNCard);
     const QString pdf = path(QStringLiteral("card.pdf"));
-    SetCardPrintFile(pdf);
+    qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
     library.Print(0);
     EXPECT_EQ(library.Dialog(0), nullptr);
     EXPECT_TRUE(QFile::exists(pdf));
@@ -153,7 +153,7 @@ TEST_F(LibraryTest, PrintingAnUnopenedSlotLeavesItEmpty)
     EXPECT_EQ(library.Dialog(2), nullptr);
     library.Print(6);
     EXPECT_FALSE(QFile::exists(pdf)) << "an empty slot prints nothing";
-    SetCardPrintFile(QString());
+    qunsetenv(kPrintPdfVariable);
     Settle();
 }
 

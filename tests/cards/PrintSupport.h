@@ -40,9 +40,9 @@ protected:
     Page PrintSlot(int slot)
     {
         const QString pdf = path(QStringLiteral("slot%1.pdf").arg(slot));
-        cards::SetCardPrintFile(pdf);
+        qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
         library.Print(uint8_t(slot));
-        cards::SetCardPrintFile(QString());
+        qunsetenv(kPrintPdfVariable);
         Settle();
         return ReadBack(pdf);
     }

@@ -90,8 +90,8 @@ TEST_F(SerialTest, TheSerialDialogsHaveNoLiveModeNoStatusAndNoPrint)
     EXPECT_EQ(d->StatusTimer(), nullptr);
     EXPECT_FALSE(d->CanPrint());
     const QString pdf = path(QStringLiteral("serial.pdf"));
-    SetCardPrintFile(pdf);
+    qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
     library.Print(kSerial1Slot);
-    SetCardPrintFile(QString());
+    qunsetenv(kPrintPdfVariable);
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -3,6 +3,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "data/DataTexts.h"
 #include "model/services/Language.h"
+#include "model/services/Printing.h"
 #include "tests/support/PdfText.h"
 
 #include <QDate>
@@ -70,9 +71,9 @@ TEST_F(PrintTest, HundredTwentyRowsPrintOnThreePages)
     TVar v = Bytes(values);
     TVarFormMain* form = Open(0, v);
     const QString pdf = path(QStringLiteral("grid.pdf"));
-    TVarFormMain::SetPrintFile(pdf);
+    qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
     form->PrintBitBtnClick();
-    TVarFormMain::SetPrintFile(QString());
+    qunsetenv(kPrintPdfVariable);
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();

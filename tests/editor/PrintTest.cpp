@@ -2,6 +2,7 @@
 // total in every footer is the number of pages printed, and the caption,
 // date, footer and body lie where the printout puts them.
 #include "editor/TaskPrinter.h"
+#include "model/services/Printing.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/PdfText.h"
 #include <QDate>
@@ -34,13 +35,13 @@ protected:
     QString PrintToPdf(TTaskFormMain* form, bool selection = false)
     {
         const QString pdf = path(QStringLiteral("out%1.pdf").arg(++jobs_));
-        QPrinter& printer = EditorTable().Printer();
+        QPrinter& printer = ProgramPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setFullPage(true);
         if (selection)
-            form->PrintOn(printer, true);
+            form->PrintOn(true);
         else
             EditorTable().Print(uint8_t(form->TaskNumber));
         return pdf;

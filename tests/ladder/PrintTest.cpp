@@ -2,6 +2,7 @@
 // pdftotext -layout (title, footers, banners, legends); the print range's
 // checks; the printer's orientation given back.
 #include "ladder/LadderPrinting.h"
+#include "model/services/Printing.h"
 #include "tests/ladder/LadderTestSupport.h"
 #include "tests/support/PdfText.h"
 
@@ -30,18 +31,19 @@ struct PrintRun {
     QTemporaryDir dir;
     ~PrintRun() { if (qEnvironmentVariableIsSet("KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF")); }
     QString pdf = dir.filePath("ladder.pdf");
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter& printer = ProgramPrinter();
     PrintRun()
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
     }
     int print(Diagram& d, const QList<int>& selection)
     {
         LadderPrintJob job{d.table(), d.locals, QStringLiteral("C:\\PROJ.REP\\Seal"),
                            {QStringLiteral("Ladder"), QStringLiteral("Ladder task"), QStringLiteral("Network")}};
-        return ImpressionSelection(printer, job, selection);
+        return ImpressionSelection(job, selection);
     }
 };
 

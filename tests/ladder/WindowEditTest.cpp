@@ -5,6 +5,7 @@
 #include "ladder/EditRules.h"
 #include "ladder/ElementDialogs.h"
 #include "ladder/LadderForm.h"
+#include "model/services/Printing.h"
 #include "ladder/LadderLibrary.h"
 #include "ladder/CellPainter.h"
 #include "model/host/HostContext.h"
@@ -167,11 +168,10 @@ TEST_F(LadderWindowEditTest, ThePrintCommandPrintsTheListedNetworks)
     w->findChild<QAction*>("LadderPLCtoolbtnNVReseau")->trigger();
     w->findChild<QAction*>("LadderPLCtoolbtnNVReseau")->trigger();
     EXPECT_EQ(w->Table.NbReseau(), 3);
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = ProgramPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path("ladder.pdf"));
     printer.setPageOrientation(QPageLayout::Landscape);
-    w->setPrinter(&printer);
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<TPLCFicheImpression*>(QApplication::activeModalWidget());
         ASSERT_TRUE(d);

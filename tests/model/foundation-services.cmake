@@ -1,4 +1,4 @@
-# Language texts, common services and the wait window. The language module is
+# Language texts, common services, the wait window and the program's printer. The language module is
 # built like one of the program's libraries to check that each deliverable
 # keeps its own language file.
 add_library(test-language-module MODULE services/LanguageModule.cpp)
@@ -10,6 +10,7 @@ quilder_tests(model-foundation
   services/LanguageTest.cpp
   services/CommonServicesTest.cpp
   services/WaitFormTest.cpp
+  services/PrintingTest.cpp
   LABEL model)
 target_compile_definitions(test-model-foundation PRIVATE
   QUILDER_LANGUAGE_MODULE="$<TARGET_FILE:test-language-module>")

@@ -2,6 +2,7 @@
 // and their places) and pdftoppm (the curves inside the frame); the printer's
 // landscape orientation comes back after the portrait page; a printer that
 // fails leaves Start and "Auto" enabled.
+#include "model/services/Printing.h"
 #include "tests/scope/ScopeTestSupport.h"
 #include "tests/support/PdfText.h"
 
@@ -64,7 +65,7 @@ protected:
             GTEST_SKIP() << "poppler-utils missing";
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        TScopeDialog::setPrinterForTests(&printer);
+        printer.setPageOrientation(QPageLayout::Portrait);
     }
     QString PrintTo(TScopeDialog* w, const QString& name)
     {
@@ -73,7 +74,7 @@ protected:
         w->PaintOnPrinter();
         return pdf;
     }
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter& printer = ProgramPrinter();
 };
 
 void HoldSquareWave(TScopeDialog* w)

@@ -60,7 +60,6 @@ void ScopeTest::TearDown()
 {
     ScopeHide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TScopeDialog::setPrinterForTests(nullptr);
     beeps.reset();
     messages.reset();
     QuilderTest::TearDown();

@@ -87,10 +87,7 @@ protected:
     {
         TPrintSource s = Source();
         s.PageIndex = page;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        PrintPage(s, printer);
+        PrintPage(s);
     }
     // Prints through the menu's dialog with that radio button.
     void PrintThroughTheDialog(const char* radio)

@@ -1,7 +1,8 @@
 # The shell's commands over the open project: compile and send, the
 # communication menu, debug mode, search, printing, information and
 # accessories; against the real compiler and communication libraries and the
-# controller simulator on a pseudo-terminal.
+# controller simulator on a pseudo-terminal. Every printout of the program
+# (with the real card, editor, scope and data libraries) to PDF.
 if(TARGET KRDCOM AND TARGET quilder-simcore)
   quilder_tests(shell-commands
     ShellTestSupport.cpp
@@ -13,6 +14,7 @@ if(TARGET KRDCOM AND TARGET quilder-simcore)
     DebugModeTest.cpp
     InfoWindowTest.cpp
     PrintingTest.cpp
+    PrintoutsTest.cpp
     CommCommandsTest.cpp
     LIBS quilder-shell krdcom-link quilder-simcore Qt6::Test)
   target_compile_definitions(test-shell-commands PRIVATE SHELL_FIXTURES="${fixtures}" QUILDER_TOOLS="${QUILDER_TOOLS}")
