@@ -55,6 +55,22 @@ TEST_F(QCompile, ProjectThatCannotBeLoaded)
     EXPECT_EQ(qcompile({}).exitCode, 2);
 }
 
+// Two event tasks: one would never run. The project is refused at load with
+// a line naming both, and the outputs of the last compile stay as they were.
+TEST_F(QCompile, TwoEventTasksAreRefusedAndTheOutputsKept)
+{
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}, {"EV1", "PROG\r\nEND PROG\r\n", 2}});
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    const QByteArray image = readFile(folder() + "/LINE.BIN");
+    ASSERT_FALSE(image.isEmpty());
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}, {"EV1", "PROG\r\nEND PROG\r\n", 2},
+                  {"EV2", "PROG\r\nEND PROG\r\n", 2}});
+    const ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("[Task1] EV1 and [Task2] EV2 are both event tasks")) << r.err.toStdString();
+    EXPECT_EQ(readFile(folder() + "/LINE.BIN"), image);
+}
+
 TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
 {
     // The code option of the project file decides each block line's marker:
