@@ -1,5 +1,6 @@
 #include "editor/EditorTable.h"
 #include "editor/TaskFormMain.h"
+#include "model/project/TaskList.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -87,10 +88,18 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
     return true;
 }
 
+// A changed text that cannot be handed back for what it holds (characters a
+// task file cannot hold) has no length to take: -1, so that the caller keeps
+// the window rather than freeing it. A text too long says its length.
 int32_t TEditorTable::GetTextLen(int task) const
 {
     const TTaskFormMain* form = Form(task);
-    return form ? form->TaskTextLength() : 0;
+    if (!form)
+        return 0;
+    const int32_t length = form->TaskTextLength();
+    if (form->Modified() && length <= TTask::kMaxText && !form->HandBackProblem().isEmpty())
+        return -1;
+    return length;
 }
 
 void TEditorTable::DeleteText(int task)

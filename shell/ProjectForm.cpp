@@ -808,9 +808,15 @@ bool TProjectForm::AnyListModified() const
 // changes would otherwise be lost.
 bool TProjectForm::ProjectFormCloseQuery()
 {
+    // A task text an editor cannot hand back (too long, or with characters a
+    // task file cannot hold) keeps the project open: closing would free the
+    // editor and lose the text. The user has been told why.
     const int tasks = (*TaskList)->Count();
+    bool allTaken = true;
     for (int i = 0; i < tasks; ++i)
-        (*TaskList)->ReadFromEditor(i);
+        allTaken = (*TaskList)->ReadFromEditor(i) && allTaken;
+    if (!allTaken)
+        return false;
     if (!AnyListModified())
         return true;
     const QString question =

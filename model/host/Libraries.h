@@ -50,6 +50,8 @@ struct TTaskLibrary {
                  TTaskList** taskList, THighLight* highLight) = nullptr;
     void (*SetText)(uint8_t task, const QString* name, const QByteArray* text) = nullptr;  // text may be null
     bool (*GetText)(uint8_t task, QByteArray* text) = nullptr;
+    // The length of the text GetText would give; -1 when a changed text
+    // cannot be handed back for what it holds (GetText refuses it and says why).
     int32_t (*GetTextLen)(uint8_t task) = nullptr;
     void (*DeleteText)(uint8_t task) = nullptr;
     void (*Show)(uint8_t task, int32_t line) = nullptr;

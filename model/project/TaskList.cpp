@@ -359,6 +359,10 @@ bool TTaskList::ReadFromEditor(int32_t index)
     // lost the editor's modified mark.
     const int32_t length = editor.GetTextLen ? editor.GetTextLen(uint8_t(index)) : 0;
     QByteArray text;
+    if (length < 0) {
+        editor.GetText(uint8_t(index), &text);   // refused: the editor says why
+        return false;
+    }
     if (length <= TTask::kMaxText && !editor.GetText(uint8_t(index), &text))
         return true;
     if (length > TTask::kMaxText || text.size() > TTask::kMaxText) {

@@ -65,3 +65,52 @@ TEST_F(ProjectTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePrev
     Command("MainMenuItemSave")->trigger();
     EXPECT_EQ(readFile(path("BIG.REP/MAIN.TSK")), "PROG\r\n  B = 2\r\n  A = 1\r\nEND PROG\r\n");
 }
+
+// Closing the project (or the program) while an editor holds a text that
+// cannot be handed back is refused: the project stays open, the editor keeps
+// its text, and the user is told why once.
+TEST_F(ProjectTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHandedBack)
+{
+    const struct {
+        const char* what;
+        QString typed;
+    } cases[] = {
+        {"too long", QStringLiteral("  B = 2\n").repeated(8200)},
+        {"outside Windows-1252", QString::fromUtf8("  PRINT \"\xe2\x86\x92 \xe4\xb8\xad\xe6\x96\x87\"\n")},
+    };
+    CopyProgramTree();
+    ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
+    THostContext& host = form->HostContext();
+    Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
+                          &host.HighLight);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = WriteProject(
+            "KEEP.PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0", "Activation=0", "Info="});
+        WriteCardFile(file);
+        const QByteArray previous = "PROG\r\n  A = 1\r\nEND PROG\r\n";
+        writeFile(path("KEEP.REP/MAIN.TSK"), previous);
+        OpenProject(file);
+        messages->clear();
+        host.TaskList->Show(0, 1);
+        QWidget* window = EditorWindow();
+        ASSERT_NE(window, nullptr);
+        auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+        memo->insertPlainText(c.typed);
+        const QString typed = memo->toPlainText();
+
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_TRUE(host.ProjectOpened) << "the project stays open";
+        EXPECT_EQ(EditorWindow(), window);
+        EXPECT_EQ(memo->toPlainText(), typed);
+        EXPECT_EQ(messages->shown().size(), 1u) << Shown();
+        EXPECT_EQ(readFile(path("KEEP.REP/MAIN.TSK")), previous);
+
+        memo->undo();
+        messages->clear();
+        messages->answer(MessageResult::No);   // to the save question, if the undo leaves the mark
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_FALSE(host.ProjectOpened) << Shown();
+        EXPECT_EQ(EditorWindow(), nullptr);
+    }
+}
