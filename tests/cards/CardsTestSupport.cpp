@@ -85,6 +85,14 @@ void CardsTest::Type(QLineEdit* edit, const QString& text)
 
 void CardsTest::Key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
 
+void CardsTest::ShowPageOf(QWidget* w)
+{
+    for (QTabWidget* pages : w->window()->findChildren<QTabWidget*>())
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(w))
+                pages->setCurrentIndex(i);
+}
+
 void CardsTest::Settle()
 {
     for (int i = 0; i < 3; ++i) {

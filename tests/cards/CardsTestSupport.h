@@ -40,6 +40,8 @@ protected:
     static void Focus(QWidget* w);
     static void Type(QLineEdit* edit, const QString& text);
     static void Key(QWidget* w, Qt::Key key);
+    // Turns the notebooks that hold a control to its page.
+    static void ShowPageOf(QWidget* w);
     // Processes events until the dialogs freed with deleteLater are gone.
     static void Settle();
     bool Needed(int slot) const;

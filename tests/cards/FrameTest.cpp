@@ -181,11 +181,7 @@ TEST_F(FrameTest, AValidCommitShowsWhatTheRecordHolds)
         Place(0, c.model);
         TCardFrame* d = Open(0);
         auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
-        if (auto* pages = d->findChild<QTabWidget*>()) {
-            for (int i = 0; i < pages->count(); ++i)
-                if (pages->widget(i)->isAncestorOf(edit))
-                    pages->setCurrentIndex(i);
-        }
+        ShowPageOf(edit);
         Type(edit, QString::fromLatin1(c.typed));
         Key(edit, Qt::Key_Return);
         EXPECT_FALSE(d->Busy());

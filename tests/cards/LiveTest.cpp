@@ -419,11 +419,7 @@ TEST_F(LiveTest, ARefusedWriteAfterAnEscapeGivesBackTheValueFromBeforeTheEdit)
         TCardFrame* d = Open(0);
         ASSERT_TRUE(d);
         auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
-        if (auto* pages = d->findChild<QTabWidget*>()) {   // live, an axis dialog shows its manual page
-            for (int i = 0; i < pages->count(); ++i)
-                if (pages->widget(i)->isAncestorOf(edit))
-                    pages->setCurrentIndex(i);
-        }
+        ShowPageOf(edit);   // live, an axis dialog shows its manual page
         if (!c.get) {
             ASSERT_TRUE(NextTick(d)) << "the status shows";
         }
