@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -33,7 +32,7 @@ protected:
 using DialogMaker = std::function<std::unique_ptr<QDialog>()>;
 
 // Every dialog of the editor, as the editor opens them.
-std::vector<std::pair<const char*, DialogMaker>> everyDialog(QPrinter* printer)
+std::vector<std::pair<const char*, DialogMaker>> everyDialog()
 {
     static const QStringList locals = defaultLocalNames(QStringLiteral("Bit"));
     TBlocTypeRecord timer;
@@ -58,7 +57,7 @@ std::vector<std::pair<const char*, DialogMaker>> everyDialog(QPrinter* printer)
          }},
         {"go to", [] { return std::make_unique<TPLCFicheChercherReseau>(1); }},
         {"local name", [] { return std::make_unique<TPLCEditeurVarLocale>(locals, 3); }},
-        {"print", [printer] { return std::make_unique<TPLCFicheImpression>(printer); }},
+        {"print", [] { return std::make_unique<TPLCFicheImpression>(); }},
     };
 }
 
@@ -97,8 +96,7 @@ TEST_F(LadderDialogTest, InEnglishNoDialogShowsAFrenchText)
     WriteLanguage(1);
     const std::set<QString> french = frenchOnlyTexts();
     ASSERT_GT(french.size(), 100u);
-    QPrinter printer;
-    for (const auto& [name, make] : everyDialog(&printer)) {
+    for (const auto& [name, make] : everyDialog()) {
         SCOPED_TRACE(name);
         std::unique_ptr<QDialog> d = make();
         const QList<QPushButton*> buttons = d->findChildren<QPushButton*>();
@@ -121,8 +119,7 @@ TEST_F(LadderDialogTest, InEnglishNoDialogShowsAFrenchText)
 TEST_F(LadderDialogTest, InFrenchTheButtonsAreFrench)
 {
     WriteLanguage(0);
-    QPrinter printer;
-    for (const auto& [name, make] : everyDialog(&printer)) {
+    for (const auto& [name, make] : everyDialog()) {
         SCOPED_TRACE(name);
         std::unique_ptr<QDialog> d = make();
         QStringList captions;
