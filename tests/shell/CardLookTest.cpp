@@ -34,7 +34,7 @@ TEST_F(ProjectTest, LookingAtACardLeavesTheCardFileAndTheProjectUnchanged)
     for (int i = 0; i < kLibraryCount; ++i)
         ASSERT_TRUE(form->Binder().Load(i));
     form->show();   // the libraries are given the lists when the main window first shows
-    const QString file = WriteProject("LOOK.PRJ", {"[Vesk]", "Modele=0"});
+    const QString file = WriteProject("LOOK.PRJ", {"[Config]", "NbTask=0", "[Vesk]", "Modele=0"});
     QDir().mkpath(ProjectFolder(file));
     {
         TCardList cards;
