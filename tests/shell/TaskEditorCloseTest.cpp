@@ -1,5 +1,7 @@
 // The task editor library the program loads, in a project on disk: a task
-// text grown past what a task text may hold is neither lost nor saved.
+// text that cannot be stored (grown past what a task text may hold, or with
+// characters a task file cannot hold) is neither lost nor saved, whether its
+// window or the project closes.
 #include "model/host/Libraries.h"
 #include "model/project/TaskList.h"
 #include "shell/LibraryBinder.h"
@@ -19,32 +21,47 @@ QWidget* EditorWindow()
     return nullptr;
 }
 
+const QByteArray kPreviousText = "PROG\r\n  A = 1\r\nEND PROG\r\n";
+
+class TaskEditorCloseTest : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        CopyProgramTree();
+        ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
+        THostContext& host = form->HostContext();
+        Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
+                              &host.HighLight);
+    }
+
+    // Opens NAME.PRJ, one task MAIN holding kPreviousText on disk, and shows
+    // MAIN in the editor the program loads; null when no editor came up.
+    QPlainTextEdit* ShowMainTask(const QString& name)
+    {
+        const QString file = WriteProject(name + ".PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0",
+                                                          "Kind=0", "Activation=0", "Info="});
+        WriteCardFile(file);
+        writeFile(path(name + ".REP/MAIN.TSK"), kPreviousText);
+        OpenProject(file);
+        messages->clear();
+        form->HostContext().TaskList->Show(0, 1);
+        QWidget* window = EditorWindow();
+        return window ? window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo")) : nullptr;
+    }
+};
+
 } // namespace
 
 // Closing the window of a task grown past 65,535 bytes is refused with a box:
 // the window stays open with the text, so that the user can cut it down or
 // copy it out; a save meanwhile leaves the previous text on disk. Cut down,
 // the text closes and is saved as usual.
-TEST_F(ProjectTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePreviousText)
+TEST_F(TaskEditorCloseTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePreviousText)
 {
-    CopyProgramTree();
-    ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
-    THostContext& host = form->HostContext();
-    Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
-                          &host.HighLight);
-    const QString file = WriteProject(
-        "BIG.PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0", "Activation=0", "Info="});
-    WriteCardFile(file);
-    const QByteArray previous = "PROG\r\n  A = 1\r\nEND PROG\r\n";
-    writeFile(path("BIG.REP/MAIN.TSK"), previous);
-    OpenProject(file);
-    messages->clear();
-
-    host.TaskList->Show(0, 1);
-    QWidget* window = EditorWindow();
-    ASSERT_NE(window, nullptr);
-    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+    QPlainTextEdit* memo = ShowMainTask(QStringLiteral("BIG"));
     ASSERT_NE(memo, nullptr);
+    QWidget* window = EditorWindow();
     memo->insertPlainText(QStringLiteral("  B = 2\n").repeated(8200));   // 73,800 bytes with CR LF
     const QString grown = memo->toPlainText();
     window->close();
@@ -54,7 +71,7 @@ TEST_F(ProjectTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePrev
     EXPECT_TRUE(messages->shown()[0].text.contains(QStringLiteral("73825"))) << Shown();
 
     Command("MainMenuItemSave")->trigger();
-    EXPECT_EQ(readFile(path("BIG.REP/MAIN.TSK")), previous);
+    EXPECT_EQ(readFile(path("BIG.REP/MAIN.TSK")), kPreviousText);
     EXPECT_EQ(EditorWindow(), window) << "a save takes nothing from the window";
     EXPECT_EQ(memo->toPlainText(), grown);
 
@@ -69,7 +86,7 @@ TEST_F(ProjectTest, ATaskGrownPastTheLimitKeepsItsWindowAndTextAndTheDiskThePrev
 // Closing the project (or the program) while an editor holds a text that
 // cannot be handed back is refused: the project stays open, the editor keeps
 // its text, and the user is told why once.
-TEST_F(ProjectTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHandedBack)
+TEST_F(TaskEditorCloseTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHandedBack)
 {
     const struct {
         const char* what;
@@ -78,24 +95,12 @@ TEST_F(ProjectTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHandedBack)
         {"too long", QStringLiteral("  B = 2\n").repeated(8200)},
         {"outside Windows-1252", QString::fromUtf8("  PRINT \"\xe2\x86\x92 \xe4\xb8\xad\xe6\x96\x87\"\n")},
     };
-    CopyProgramTree();
-    ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
     THostContext& host = form->HostContext();
-    Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
-                          &host.HighLight);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = WriteProject(
-            "KEEP.PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0", "Activation=0", "Info="});
-        WriteCardFile(file);
-        const QByteArray previous = "PROG\r\n  A = 1\r\nEND PROG\r\n";
-        writeFile(path("KEEP.REP/MAIN.TSK"), previous);
-        OpenProject(file);
-        messages->clear();
-        host.TaskList->Show(0, 1);
+        QPlainTextEdit* memo = ShowMainTask(QStringLiteral("KEEP"));
+        ASSERT_NE(memo, nullptr);
         QWidget* window = EditorWindow();
-        ASSERT_NE(window, nullptr);
-        auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
         memo->insertPlainText(c.typed);
         const QString typed = memo->toPlainText();
 
@@ -104,7 +109,7 @@ TEST_F(ProjectTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHandedBack)
         EXPECT_EQ(EditorWindow(), window);
         EXPECT_EQ(memo->toPlainText(), typed);
         EXPECT_EQ(messages->shown().size(), 1u) << Shown();
-        EXPECT_EQ(readFile(path("KEEP.REP/MAIN.TSK")), previous);
+        EXPECT_EQ(readFile(path("KEEP.REP/MAIN.TSK")), kPreviousText);
 
         memo->undo();
         messages->clear();
