@@ -363,7 +363,9 @@ void TTaskFormMain::showEvent(QShowEvent* event)
     assistant_->Build();
     if (LineNumber > 0)
         GoToLine(LineNumber);
-    if (ErrorPosition > 0)
+    // An error before the task's first token (an empty task, a byte-order
+    // mark) is at position 0: its text is shown all the same.
+    if (ErrorPosition > 0 || !ErrorText.isEmpty())
         GoToErrorPosition();
     RefreshPosition();
     RefreshLockKeys();

@@ -106,7 +106,8 @@ TEST_F(WindowTest, TabAtALineEndAppendsTwoBlanksAndMovesTheCaretAfterThem)
     EXPECT_EQ(form->PanelText(4), QStringLiteral("Modifié"));
 }
 
-// The error position counts each line break as two characters.
+// The error position counts each line break as two characters; an error at
+// position 0 (before the first token) shows its text too.
 TEST_F(WindowTest, ShowErrorPutsTheCaretAtThePositionWithCrLfCountedAsTwo)
 {
     const QByteArray text = "PROG\r\nA = 1\r\nEND PROG\r\n";
@@ -114,7 +115,8 @@ TEST_F(WindowTest, ShowErrorPutsTheCaretAtThePositionWithCrLfCountedAsTwo)
         int position;
         TSelection at;
     } cases[] = {
-        {1, {0, 1, 1}}, {6, {1, 0, 0}}, {9, {1, 3, 3}}, {13, {2, 0, 0}}, {5, {0, 4, 4}}, {18, {2, 5, 5}},
+        {0, {0, 0, 0}}, {1, {0, 1, 1}}, {6, {1, 0, 0}}, {9, {1, 3, 3}}, {13, {2, 0, 0}}, {5, {0, 4, 4}},
+        {18, {2, 5, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
