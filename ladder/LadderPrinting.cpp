@@ -7,6 +7,7 @@
 #include "ladder/CellPainter.h"
 #include "ladder/PresetInput.h"
 #include "model/services/Printing.h"
+#include "platform/FileResolver.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -201,7 +202,7 @@ void PresentationPage(QPainter& p, const LadderPrintJob& job, const PageGeometry
     title.setUnderline(true);
     p.setFont(title);
     p.setPen(Qt::black);
-    const QString text = job.texts.title + QStringLiteral(": ") + job.taskPath;
+    const QString text = job.texts.title + QStringLiteral(": ") + normalizeSeparators(job.taskPath);
     QFontMetrics fm(title);
     p.drawText(arrondi(g.W / 2.0) - arrondi(fm.horizontalAdvance(text) / 2.0), arrondi(0.02 * g.H) + fm.ascent(), text);
     const QFont footer = ladderFont(timesNewRoman(), 10);

@@ -60,7 +60,7 @@ TEST(LadderPrint, FourSixRowNetworksTakeTwoPagesWithTitleAndFooters)
     EXPECT_EQ(PdfPageCount(p.pdf), 2);
     const QStringList pages = pdfPagesText(p.pdf);
     ASSERT_GE(pages.size(), 2);
-    EXPECT_TRUE(pages[0].contains("Ladder task: C:\\PROJ.REP\\Seal"));
+    EXPECT_TRUE(pages[0].contains("Ladder task: C:/PROJ.REP/Seal")) << "a stored backslash shows as /";
     EXPECT_TRUE(pages[0].contains("Page 1/2"));
     EXPECT_TRUE(pages[1].contains("Page 2/2"));
     EXPECT_TRUE(pages[0].contains("Network 3: Third"));
