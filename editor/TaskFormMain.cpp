@@ -273,14 +273,20 @@ void TTaskFormMain::BuildToolBars()
 
 // ---------------------------------------------------------------- the text
 
-void TTaskFormMain::SetTaskText(const QByteArray& bytes)
+// A task text's bytes as the memo holds them: one line feed a line.
+static QString MemoText(const QByteArray& bytes)
 {
     QString text = decode1252(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    memo_->setPlainText(text);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// An empty task starts from the empty program a new task is given.
+void TTaskFormMain::SetTaskText(const QByteArray& bytes)
+{
+    memo_->setPlainText(MemoText(bytes));
     SetModified(false);
     if (memo_->document()->isEmpty()) {
-        memo_->setPlainText(QStringLiteral("PROG\n\nEND PROG"));
+        memo_->setPlainText(MemoText(TTask::kEmptyText));
         SetModified(true);
     }
 }

@@ -82,8 +82,10 @@ QString PrinterProblem(const QPrinter& printer)
         const QString file = printer.outputFileName();
         if (file.isEmpty())
             return Text(kTextNoPrinter, "No printer and no PDF file are chosen in the printer setup.");
+        // Opened to append, so that the probe never empties a file the
+        // printer then fails to replace.
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
             return Text(kTextFileUnwritable, "Cannot write the file %1: %2").arg(file, out.errorString());
         return QString();
     }
