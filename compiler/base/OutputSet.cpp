@@ -4,12 +4,12 @@
 #include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
-#include <system_error>
-#include <thread>
 #include <filesystem>
 #include <unistd.h>
 
@@ -101,55 +101,49 @@ int writeStaged(const QString& staged, const QByteArray& content)
 }
 
 // Puts the data of the staged files on the disk. The writing back of all of
-// them is started first; then every file is waited for at the same time, one
-// thread each, so that the file system's journal commits them together and
-// the disk's cache is flushed once, not once a file. The index of a file that
-// failed, or -1.
+// them is started first, file by file; then each file system that holds one
+// of them is synced once (in practice the project folder's one): one wait for
+// the whole set, with one journal commit and one flush of the disk's cache,
+// however many files the set has. The index of a file that failed, or -1.
 template <typename Outputs>
 int syncStaged(Outputs& outputs)
 {
-    struct Sync {
-        size_t Index;
-        int Fd;
-        bool Opened;   // here, for the sync
-        bool Ok = false;
+    struct FileSystem {
+        dev_t Device;
+        int Fd;          // a staged file on it
+        size_t Index;    // that file's output
     };
-    std::vector<Sync> syncs;
+    std::vector<FileSystem> fileSystems;
+    std::vector<int> opened;   // here, for the sync
     int failed = -1;
-    for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t i = 0; i < outputs.size() && failed < 0; ++i) {
         auto& o = outputs[i];
         if (o.Staged.isEmpty())
             continue;
         int fd = o.Fd;
-        if (fd < 0)
-            fd = ::open(QFile::encodeName(o.Staged).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
+            fd = ::open(QFile::encodeName(o.Staged).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                opened.push_back(fd);
+        }
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
             failed = int(i);
             break;
         }
-        syncs.push_back({i, fd, o.Fd < 0});
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        const bool known = std::any_of(fileSystems.begin(), fileSystems.end(),
+                                       [&](const FileSystem& f) { return f.Device == st.st_dev; });
+        if (!known)
+            fileSystems.push_back({st.st_dev, fd, i});
     }
-    auto wait = [](Sync& sync) { sync.Ok = ::fdatasync(sync.Fd) == 0; };
-    std::vector<std::thread> waiters;
-    waiters.reserve(syncs.size());
-    for (size_t k = 1; k < syncs.size(); ++k) {
-        try {
-            waiters.emplace_back(wait, std::ref(syncs[k]));
-        } catch (const std::system_error&) {   // no thread to be had: waited for here
-            wait(syncs[k]);
-        }
-    }
-    if (!syncs.empty())
-        wait(syncs.front());
-    for (std::thread& t : waiters)
-        t.join();
-    for (const Sync& sync : syncs) {
-        if (!sync.Ok && failed < 0)
-            failed = int(sync.Index);
-        if (sync.Opened)
-            ::close(sync.Fd);
-    }
+    // A write that never reached the disk, in any file of the file system
+    // since the staged file was opened, fails its sync.
+    for (const FileSystem& f : fileSystems)
+        if (failed < 0 && ::syncfs(f.Fd) != 0)
+            failed = int(f.Index);
+    for (int fd : opened)
+        ::close(fd);
     return failed;
 }
 
@@ -246,10 +240,10 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
-    // The renames reach the disk with the file system's next journal commit,
-    // in the order they were made, and each after its file's data: a power
-    // cut before it leaves the targets as they were, after it the new set. No
-    // folder is synced: the compile pays for one wait, the data's.
+    // The renames reach the disk with the file system's own writing back
+    // (its next journal commit, where it keeps one), after the data they
+    // name: a power cut before leaves the targets as they were, after it the
+    // new set. Nothing more is synced: the compile pays for one wait.
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)

@@ -7,8 +7,8 @@
 // one cut short by a crash is simply written afresh by the next compile); the
 // targets are touched only by Commit, once every output is staged. Commit
 // keeps a second name for every target it replaces or removes, puts the
-// staged files' data on the disk all together (their syncs issued at the same
-// time, so the disk's journal commits them at once) and renames the staged
+// staged files' data on the disk all together (one sync of the file system
+// that holds them, however many they are) and renames the staged
 // files over the targets; on a failure it puts every target back as it was.
 // The folder is not synced: the renames reach the disk with the file
 // system's next journal commit, each after the data it names. The outputs of

@@ -107,7 +107,7 @@ uint16_t WriteTaskBinary(TCompileState& s)
     s.WriteTrace(s.TracePrefix + (data.isEmpty() ? "No data present" : "Data present"));
     std::vector<TPoolEntry> pool;
     takeEntries(s.Literals, [&](const TWordEntry& e) { pool.push_back(TPoolEntry::FromWord(e)); });
-    TTaskImage image = BuildTaskImage(data, pool, s.Obj.Code());
+    TTaskImage image = BuildTaskImage(data, pool, s.Obj.CodeView());
     // The code addresses its constants where the pool offset placed them.
     if (image.CodeOffset != s.PoolOffset)
         throw ESyntaxic("Literal pool of " + name + " out of step");

@@ -114,6 +114,10 @@ QByteArray ControllerImage(const TImageHeader& header, const TTaskEntries& entri
 QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(const QString&)>& imageOf)
 {
     QByteArray out;
+    qsizetype size = 0;
+    for (int r = 0; r < page.Count; ++r)
+        size += page.Records[size_t(r)].Size;
+    out.reserve(size);
     for (int r = 0; r < page.Count; ++r) {
         const TTaskRecord& record = page.Records[size_t(r)];
         if (record.Name.isEmpty())
@@ -124,7 +128,7 @@ QByteArray PageFileBytes(const TPageTable& page, const std::function<QByteArray(
             throw ESyntaxic(record.Name + ".BIN changed during the compile");
         // The record's Size is the image rounded up to a paragraph: 1 to 16 zeros follow.
         out.append(image);
-        out.append(QByteArray(16 - image.size() % 16, '\0'));
+        out.append(16 - image.size() % 16, '\0');
     }
     return out;
 }

@@ -71,7 +71,7 @@ TPoolEntry TPoolEntry::FromWord(const TWordEntry& entry)
     throw ESyntaxic("Invalid constant " + entry.Name);
 }
 
-TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, const QByteArray& code)
+TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, QByteArrayView code)
 {
     uint32_t length = kTaskPrefixSize + uint32_t(data.size()) + uint32_t(code.size());
     for (const TPoolEntry& e : pool)

@@ -48,7 +48,7 @@ struct TTaskImage {
 
 // The image of one task: prefix, data block, pool entries in order, code.
 // ESyntaxic "Task too big" when it would be longer than kMaxTaskImage.
-TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, const QByteArray& code);
+TTaskImage BuildTaskImage(const QByteArray& data, const std::vector<TPoolEntry>& pool, QByteArrayView code);
 
 // The size a task takes in its flash page: its image rounded up to the next
 // multiple of 16, always 1 to 16 bytes more than the image.

@@ -74,9 +74,11 @@ struct Project {
         if (!fileExists(projectFile))
             return false;
         // A missing card file is an empty rack; one that is there must load.
+        // The task texts stay on the disk: the compiler reads each task file
+        // itself, and says so when one cannot be read or is too long.
         bool cardsOk = cards.ReadFromFile(projectFile) || !fileExists(TCardList::CardFile(projectFile));
         return cardsOk && consts.ReadFromFile(projectFile, nullptr) && vars.ReadFromFile(projectFile, nullptr) &&
-            tasks.ReadFromFile(projectFile, nullptr, nullptr);
+            tasks.ReadFromFile(projectFile, nullptr, nullptr, TTaskList::Texts::LeftOnDisk);
     }
 };
 

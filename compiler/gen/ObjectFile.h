@@ -81,6 +81,8 @@ public:
 
     // The code so far (a copy).
     QByteArray Code() const { return QByteArray(code_.data(), qsizetype(code_.size())); }
+    // The same bytes in place, good until the code next changes.
+    QByteArrayView CodeView() const { return QByteArrayView(code_.data(), qsizetype(code_.size())); }
     qsizetype CodeSize() const { return qsizetype(code_.size()); }
 
     // The path (without extension) of the open object file; empty when closed.

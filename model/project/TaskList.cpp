@@ -237,7 +237,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
     return true;
 }
 
-bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu)
+bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu, Texts texts)
 {
     ClearRows(box);
     Clear();
@@ -282,6 +282,10 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
 
     // The first text that cannot be loaded refuses the whole list: one box.
     for (int i = 0; i < count; ++i) {
+        if (texts == Texts::LeftOnDisk) {
+            tasks[i]->TextUnreadable = true;
+            continue;
+        }
         if (!LoadText(projectFile, *tasks[i])) {
             qDeleteAll(tasks);
             LoadRefused = true;

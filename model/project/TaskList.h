@@ -79,13 +79,19 @@ public:
     // time unless it is exactly midnight), or the dashes of a missing file.
     static QString ReadDate(const QString& projectFile, const QString& name);
 
+    // Whether a load reads the task texts. A caller that only hands the list
+    // to the compiler, which reads every task file itself, leaves them on the
+    // disk: each task then holds no text and is marked TextUnreadable, so the
+    // list never writes over its file.
+    enum class Texts { Load, LeftOnDisk };
+
     // Loads the task list and the texts; fills the rows and the debug menu
     // (either may be null). False when the project file's task part or a text
     // could not be loaded (a bad number of tasks, a bad or twice used name, a
     // bad choice, two event tasks, a text unreadable or too long): one box has
     // said why, the list is empty and LoadRefused is set. The caller does not
     // open such a project.
-    bool ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu);
+    bool ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu, Texts texts = Texts::Load);
 
     // Saves the task list in row order (list order without a box) and every
     // changed text. True when everything was written; then Modify is cleared.

@@ -181,6 +181,8 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         {"BOMPROG", "\xEF\xBB\xBFPROG\r\nEND PROG\r\n", "BOMPROG:0: '\xC3\xAF' Unexpected"},
         {"EMPTY", "", "EMPTY:0: No defined PROG"},
         {"MISSING", QByteArray(), "MISSING:0: Can't open MISSING.TSK"},
+        // The tool leaves the texts to the compiler, which refuses one too long.
+        {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n", "LONG:0: LONG.TSK is longer than 65535 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);

@@ -247,6 +247,31 @@ TEST_F(TaskListTest, ATextBeyond65535BytesIsRefusedAndItsFileKept)
     }
 }
 
+// A list loaded for the compiler leaves the texts on the disk: the same tasks,
+// no text read (not even one too long to load), and no task file ever
+// written over from it.
+TEST_F(TaskListTest, TextsLeftOnTheDiskAreNeitherReadNorWrittenOver)
+{
+    writeFile(projectFile(), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=SMALL\r\n[Task1]\r\nName=BIG\r\nActivation=1\r\n");
+    const QByteArray small = "PROG\r\nEND PROG\r\n", big(70000, 'a');
+    writeFile(inFolder("SMALL.TSK"), small);
+    writeFile(inFolder("BIG.TSK"), big);
+    ASSERT_TRUE(list.ReadFromFile(projectFile(), &box, &menu, TTaskList::Texts::LeftOnDisk));
+    EXPECT_TRUE(messages.shown().empty());
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(task(1)->Name, "BIG");
+    EXPECT_EQ(task(1)->Activation, TActivation::Manual);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(task(i)->Text.isEmpty()) << i;
+        EXPECT_TRUE(task(i)->TextUnreadable) << i;
+        task(i)->Modified = true;
+    }
+    list.Modify = true;
+    EXPECT_FALSE(list.WriteToFile(projectFile(), &box));
+    EXPECT_EQ(readFile(inFolder("SMALL.TSK")), small);
+    EXPECT_EQ(readFile(inFolder("BIG.TSK")), big);
+}
+
 // A failed save says so and leaves everything marked changed.
 TEST_F(TaskListTest, AFailedSaveKeepsTheChangeMarks)
 {
