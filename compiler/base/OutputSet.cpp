@@ -229,16 +229,40 @@ void TOutputSet::Commit()
         Discard();
         fail(target);
     }
-    for (size_t i = 0; i < outputs_.size(); ++i) {
+    // The names ready beforehand and the renames one after the other, with
+    // nothing else between them: a kill (or a crash of the program) between
+    // two of them is what could leave the old set partly replaced, so that
+    // moment is kept as short as the system allows.
+    struct Move {
+        QByteArray From, To;   // From empty: To is removed
+        bool Skip = false;     // a removal of a target that is not there
+    };
+    std::vector<Move> moves;
+    moves.reserve(outputs_.size());
+    for (const Output& o : outputs_)
+        moves.push_back({o.Staged.isEmpty() ? QByteArray() : QFile::encodeName(o.Staged), QFile::encodeName(o.Target),
+                         o.Staged.isEmpty() && !exists(o.Target)});
+    size_t done = 0;
+    for (; done < moves.size(); ++done) {
+        const Move& m = moves[done];
+        if (!m.Skip && (m.From.isEmpty() ? ::unlink(m.To.constData()) : ::rename(m.From.constData(), m.To.constData())) != 0)
+            break;
+    }
+    for (size_t i = 0; i < done; ++i) {
         const Output& o = outputs_[i];
-        bool done = o.Staged.isEmpty() ? (!exists(o.Target) || removeFile(o.Target)) : renameOver(o.Staged, o.Target);
-        if (!done) {
-            QString target = o.Target;
-            restore(i);
-            dropPrevious();
-            Discard();
-            fail(target);
+        if (!o.Staged.isEmpty()) {
+            noteFileRemoved(o.Staged);
+            noteFileCreated(o.Target);
+        } else if (!moves[i].Skip) {
+            noteFileRemoved(o.Target);
         }
+    }
+    if (done < moves.size()) {
+        QString target = outputs_[done].Target;
+        restore(done);
+        dropPrevious();
+        Discard();
+        fail(target);
     }
     // The renames reach the disk with the file system's own writing back
     // (its next journal commit, where it keeps one), after the data they
