@@ -10,9 +10,15 @@
 //   (b) qcompile on it as a whole process (with its peak memory);
 //   (c) tcc -c on one C file holding the same statements, as a whole process.
 //
+//   (b') qcompile again, each round after every output was made to differ
+//        from what the compile makes (each cut by its last byte, then the
+//        file system synced, untimed): no output is left as it was, every
+//        one is written, synced and renamed, and the old ones are removed.
+//
 // Goals: (a) compiles at least as many source lines per second as (c); (b)
 // takes at most 1.5 times (c) on a disk and 1.2 times on a file system in
-// memory (/dev/shm); (b) peaks under 32 MB.
+// memory (/dev/shm); (b) peaks under 32 MB. (b') is shown beside them: a
+// compile that replaces every output.
 //
 //   bench-compile-tcc [rounds] [folder]
 //
@@ -39,6 +45,7 @@
 #include <sys/resource.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -372,6 +379,20 @@ ProcessRun runProcess(const std::vector<std::string>& argv)
     return r;
 }
 
+// Every output of the compile in the project folder made to differ from what
+// the next compile makes (its last byte cut), and the change put on the disk
+// so that it costs the timed compile nothing.
+void alterOutputs(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({"*.MAP", "*.UTI", "*.BIN", "*.B0?"}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.size() > 0)
+            f.resize(f.size() - 1);
+    }
+    ::sync();
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -420,7 +441,7 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
     std::printf("%s project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n",
                 kindName, kTasks, project.lines, perTask, static_cast<long long>(flash));
 
-    std::vector<double> a, b, c, bCpu, cCpu;
+    std::vector<double> a, b, c, bCpu, cCpu, replaced;
     long peak = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
@@ -447,6 +468,15 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
         }
         c.push_back(t.ms);
         cCpu.push_back(t.cpuMs);
+        // Last in the round: the sync that makes the outputs differ is
+        // not to slow the others down.
+        alterOutputs(folder);
+        const ProcessRun all = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
+        if (all.status != 0) {
+            std::fprintf(stderr, "qcompile failed\n");
+            return 1;
+        }
+        replaced.push_back(all.ms);
     }
     const double ma = median(a), mb = median(b), mc = median(c);
     const double lines = project.lines;
@@ -454,11 +484,14 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
     std::printf("(a) Open in-process, listings off: %8.1f ms  %9.0f lines/s\n", ma, lines / ma * 1000);
     std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB  cpu %.1f ms\n", mb,
                 lines / mb * 1000, peak, median(bCpu));
+    std::printf("(b') qcompile, every output replaced: %6.1f ms  %9.0f lines/s\n", median(replaced),
+                lines / median(replaced) * 1000);
     std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s  cpu %.1f ms\n", mc, lines / mc * 1000,
                 median(cCpu));
     std::printf("ratios: (a)/(c) lines per second %.2f (goal >= 1); (b)/(c) time %.2f (goal <= %.1f, %s); "
-                "(b) peak %.1f MB (goal < 32)\n",
-                (lines / ma) / (lines / mc), mb / mc, goal, goal < 1.5 ? "in memory" : "on a disk", peak / 1024.0);
+                "(b')/(c) %.2f; (b) peak %.1f MB (goal < 32)\n",
+                (lines / ma) / (lines / mc), mb / mc, goal, goal < 1.5 ? "in memory" : "on a disk",
+                median(replaced) / mc, peak / 1024.0);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -77,6 +78,36 @@ bool inMemoryOnly(const QString& folder)
     if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return false;
     return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
+}
+
+// Whether the target already holds exactly this content: a regular file
+// (not a link) of the same length and bytes. `scratch` is a buffer kept
+// from one output to the next.
+bool holds(const QString& target, const QByteArray& content, QByteArray& scratch)
+{
+    if (entryKind(target) != EntryKind::File)
+        return false;
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == content.size();
+    if (same) {
+        // One byte more than the content, to see a file that grew meanwhile.
+        scratch.resize(content.size() + 1);
+        qsizetype done = 0;
+        while (done < scratch.size()) {
+            const ssize_t n = ::read(fd, scratch.data() + done, size_t(scratch.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        same = done == content.size() && std::memcmp(scratch.constData(), content.constData(), size_t(done)) == 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 // Writes the whole content to the staged file, created or emptied; its
@@ -157,6 +188,13 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
 {
     if (isFolder(target))
         fail(target);
+    // A target that already holds these bytes is left as it is (a content
+    // staged for it earlier in this set is forgotten): nothing to write, sync
+    // or rename, and its date stays that of the compile that made it.
+    if (holds(target, content, scratch_)) {
+        forget(target);
+        return;
+    }
     // Whole under its staging name now; its data and folder entry go to the
     // disk with the whole set's in Commit.
     QString staged = besideTarget(target, ".staged");
@@ -174,6 +212,19 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
         }
     }
     outputs_.push_back({target, staged, QString(), fd});
+}
+
+void TOutputSet::forget(const QString& target)
+{
+    for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
+        if (it->Target == target) {
+            closeStaged(*it);
+            if (!it->Staged.isEmpty())
+                removeFile(it->Staged);
+            outputs_.erase(it);
+            return;
+        }
+    }
 }
 
 void TOutputSet::closeStaged(Output& o)

@@ -15,7 +15,9 @@
 // the previous compile are thus never left half replaced, and after a crash
 // every target holds its old or its new content, whole. On a file system in
 // memory (tmpfs) nothing is synced. A set
-// destroyed without a commit removes what it staged.
+// destroyed without a commit removes what it staged. An output whose target
+// already holds the same bytes is not staged at all: the target is left as it
+// is, date included, and costs the commit nothing.
 //
 // Every failure raises ESyntaxic "Can't open " + the file name of the output
 // concerned (without folder), as every other file error of the compiler does.
@@ -30,7 +32,7 @@ public:
     TOutputSet(const TOutputSet&) = delete;
     TOutputSet& operator=(const TOutputSet&) = delete;
 
-    // Stages the whole content of a target.
+    // Stages the whole content of a target (nothing when the target holds it already).
     void Stage(const QString& target, const QByteArray& content);
     // The target goes away with the commit (an output the compile no longer makes).
     void StageRemoval(const QString& target);
@@ -52,10 +54,12 @@ private:
         int Fd = -1;        // the staged file, open for the sync, when it was written here
     };
     void closeStaged(Output& o);
+    void forget(const QString& target);
     void restore(size_t replaced);
     void dropPrevious();
     [[noreturn]] static void fail(const QString& target);
 
     std::vector<Output> outputs_;
     std::vector<QString> workingFiles_;
+    QByteArray scratch_;   // a target's present content, read to compare
 };

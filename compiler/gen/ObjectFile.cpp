@@ -45,8 +45,11 @@ void TObjectFile::ObjClose()
     if (!open_)
         return;
     const QByteArray code = QByteArray::fromRawData(code_.data(), qsizetype(code_.size()));
+    // Kept in memory, the task's bytes are its image, which KeepImage gives
+    // right after (built from the code still held here): no copy of the
+    // code alone is made.
     if (storage_ == TObjStorage::InMemory)
-        kept_.insert(filePath_, TKept{QByteArray(code_.data(), code.size()), code.size()});
+        kept_.insert(filePath_, TKept{QByteArray(), code.size()});
     else if (!writeFileAtomic(filePath_, code, nullptr, FileSync::Unsynced))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
@@ -76,7 +79,7 @@ void TObjectFile::KeepImage(const QString& taskPath, const QByteArray& image)
 const QByteArray* TObjectFile::KeptImage(const QString& taskPath) const
 {
     const auto it = kept_.constFind(filePathFor(taskPath, ".OBJ"));
-    return it == kept_.cend() ? nullptr : &it->Image;
+    return it == kept_.cend() || it->Image.isEmpty() ? nullptr : &it->Image;
 }
 
 void TObjectFile::AppendWord(uint16_t w)
@@ -145,7 +148,7 @@ void PatchTaskNumbers(TObjectFile& current, const QString& taskPath, const std::
         return;
     }
     // A task kept in memory: its code is the last bytes of what is kept.
-    if (TObjectFile::TKept* kept = current.Kept(objPath)) {
+    if (TObjectFile::TKept* kept = current.Kept(objPath); kept && !kept->Image.isEmpty()) {
         const qsizetype base = kept->Image.size() - kept->CodeSize;
         for (const TNumberPatch& p : patches)
             if (p.At + 2 > kept->CodeSize)

@@ -38,10 +38,10 @@ public:
     void SetStorage(TObjStorage storage);
     TObjStorage Storage() const { return storage_; }
 
-    // With InMemory storage: the image of a task closed in this compile takes
-    // the place of its code (the image ends with the whole code, so the
-    // corrections still find their bytes), and KeptImage gives it back; null
-    // for a task not kept.
+    // With InMemory storage: the image of a task closed in this compile is
+    // kept in the place of its object file (the image ends with the whole
+    // code, so the corrections still find their bytes), and KeptImage gives
+    // it back; null for a task not kept (or closed and not yet given).
     void KeepImage(const QString& taskPath, const QByteArray& image);
     const QByteArray* KeptImage(const QString& taskPath) const;
 
@@ -88,8 +88,9 @@ public:
     // The path (without extension) of the open object file; empty when closed.
     QString TaskPath() const { return open_ ? taskPath_ : QString(); }
 
-    // The kept code or image of a closed task, by its object file's path, and
-    // the size of its code (the image's last bytes); null when not kept.
+    // The kept image of a closed task (empty until KeepImage gives it), by
+    // its object file's path, and the size of its code (the image's last
+    // bytes); null when not kept.
     struct TKept {
         QByteArray Image;
         qsizetype CodeSize = 0;

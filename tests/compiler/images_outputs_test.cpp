@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +28,14 @@ QStringList leftovers(const QString& folder)
 {
     QStringList hidden = QDir(folder).entryList(QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     return hidden.filter(QRegularExpression("^\\."));
+}
+
+// The file's identity: the same number after a compile means it was left as
+// it was (a replaced output is a new file).
+ino_t fileNumber(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 std::string messageOf(const std::function<void()>& run)
@@ -113,6 +122,40 @@ TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced)
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
+// An output whose target already holds its bytes is not staged: the target
+// keeps its file (and date); one staged earlier in the set with other bytes
+// is forgotten. A link with the same bytes is replaced by a file, as any
+// other link is.
+TEST_F(OutputSetTest, ATargetThatHoldsTheContentAlreadyIsLeftAsItIs)
+{
+    writeFile(at("SAME.MAP"), "same");
+    writeFile(at("OTHER.UTI"), "old");
+    writeFile(at("BACK.LST"), "first");
+    writeFile(at("ELSEWHERE"), "linked");
+    ASSERT_TRUE(QFile::link(at("ELSEWHERE"), at("LINK.BIN")));
+    const ino_t same = fileNumber(at("SAME.MAP")), other = fileNumber(at("OTHER.UTI")),
+                back = fileNumber(at("BACK.LST"));
+    {
+        TOutputSet set;
+        set.Stage(at("SAME.MAP"), "same");
+        set.Stage(at("OTHER.UTI"), "new");
+        set.Stage(at("BACK.LST"), "second");
+        set.Stage(at("BACK.LST"), "first");   // back to what the target holds
+        set.Stage(at("LINK.BIN"), "linked");
+        EXPECT_EQ(set.Count(), 2);
+        set.Commit();
+    }
+    EXPECT_EQ(fileNumber(at("SAME.MAP")), same);
+    EXPECT_EQ(readFile(at("SAME.MAP")), "same");
+    EXPECT_NE(fileNumber(at("OTHER.UTI")), other);
+    EXPECT_EQ(readFile(at("OTHER.UTI")), "new");
+    EXPECT_EQ(fileNumber(at("BACK.LST")), back);
+    EXPECT_EQ(readFile(at("BACK.LST")), "first");
+    EXPECT_FALSE(QFileInfo(at("LINK.BIN")).isSymLink());
+    EXPECT_EQ(readFile(at("LINK.BIN")), "linked");
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
 // What a compile killed half-way leaves (a staged file cut short, a second
 // name of an old content) neither reaches a target nor stops the next set:
 // the targets keep their old content until that set's commit, which replaces
@@ -180,6 +223,30 @@ TEST_F(CompileOutputs, AWholeCompileWritesImagePageFileMapsAndBlocks)
     EXPECT_EQ(leftovers(folder()), QStringList());
 }
 
+// A compile leaves every output that comes out the same as it was: compiled
+// again unchanged, no map or page file is replaced; a task changed replaces
+// its page and the outputs that tell of it, not the map of another task.
+TEST_F(CompileOutputs, OutputsThatComeOutTheSameAreLeftAsTheyWere)
+{
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    const char* kept[] = {"LINE.B00", "LINE.UTI", "LINE.MAP", "MAIN.MAP", "EV.MAP", "LAST.MAP"};
+    std::map<QString, ino_t> before;
+    for (const char* name : kept)
+        before[name] = fileNumber(folder() + "/" + name);
+    const ino_t project = fileNumber(prj());
+    ASSERT_EQ(compile().ErrorText, "");
+    for (const char* name : kept)
+        EXPECT_EQ(fileNumber(folder() + "/" + name), before[name]) << name;
+    EXPECT_EQ(fileNumber(prj()), project);
+
+    writeFile(folder() + "/MAIN.TSK", "PROG\r\n  A% = 1\r\nEND PROG\r\n");
+    ASSERT_EQ(compile().ErrorText, "");
+    EXPECT_NE(fileNumber(folder() + "/LINE.B00"), before["LINE.B00"]);
+    EXPECT_EQ(fileNumber(folder() + "/EV.MAP"), before["EV.MAP"]);
+    EXPECT_EQ(leftovers(folder()), QStringList());
+}
+
 TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSuccess)
 {
     // The entry table goes into the image from memory: a LINE.INF that cannot
@@ -197,9 +264,11 @@ TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePrevi
 {
     writeLine();
     ASSERT_EQ(compile().ErrorText, "");
-    // The tasks in another order: every output of the next compile differs
-    // from the present one, so any output replaced alone would show.
-    writeProject({{"LAST", kEmptyProg, 0, 1}, {"EV", kEmptyProg, 2}, {"MAIN", kEmptyProg}});
+    // The tasks in another order, one of them longer: every output of the
+    // next compile differs from the present one (an output that would not
+    // change is left as it is and needs no staging name), so any output
+    // replaced alone would show.
+    writeProject({{"LAST", "PROG\r\n  A% = 1\r\nEND PROG\r\n", 0, 1}, {"EV", kEmptyProg, 2}, {"MAIN", kEmptyProg}});
     std::map<QString, QByteArray> before = outputs();
     struct Case {
         const char* blocked;   // the output whose staging name is taken by a folder
