@@ -11,9 +11,11 @@
 //   (c) tcc -c on one C file holding the same statements, as a whole process.
 //
 //   (b') qcompile again, each round after every output was made to differ
-//        from what the compile makes (each cut by its last byte, then the
-//        file system synced, untimed): no output is left as it was, every
-//        one is written, synced and renamed, and the old ones are removed.
+//        from what the compile makes (each cut by its last byte, untimed):
+//        no output is left as it was, every one is written, synced and
+//        renamed, and the old ones are removed. The cuts are not synced
+//        first (a sync slows the processes after it on some virtual
+//        machines): the compile's own sync writes them too.
 //
 // Goals: (a) compiles at least as many source lines per second as (c); (b)
 // takes at most 1.5 times (c) on a disk and 1.2 times on a file system in
@@ -45,7 +47,6 @@
 #include <sys/resource.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -380,8 +381,7 @@ ProcessRun runProcess(const std::vector<std::string>& argv)
 }
 
 // Every output of the compile in the project folder made to differ from what
-// the next compile makes (its last byte cut), and the change put on the disk
-// so that it costs the timed compile nothing.
+// the next compile makes: its last byte cut.
 void alterOutputs(const QString& folder)
 {
     QDir dir(folder);
@@ -390,7 +390,6 @@ void alterOutputs(const QString& folder)
         if (f.size() > 0)
             f.resize(f.size() - 1);
     }
-    ::sync();
 }
 
 double median(std::vector<double> v)
@@ -443,6 +442,9 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
 
     std::vector<double> a, b, c, bCpu, cCpu, replaced;
     long peak = 0;
+    // Each kind of run in a batch of its own, tcc's first: a sync (which
+    // qcompile makes on a disk) slows the process after it on some virtual
+    // machines, and tcc is not to run in its wake.
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
         timer.start();
@@ -452,14 +454,8 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
             std::fprintf(stderr, "compile failed: %s\n", qPrintable(error));
             return 1;
         }
-        const ProcessRun q = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
-        if (q.status != 0) {
-            std::fprintf(stderr, "qcompile failed\n");
-            return 1;
-        }
-        b.push_back(q.ms);
-        bCpu.push_back(q.cpuMs);
-        peak = std::max(peak, q.peakKb);
+    }
+    for (int r = 0; r < rounds; ++r) {
         const ProcessRun t =
             runProcess({"/usr/bin/tcc", "-c", cFile.toStdString(), "-o", (dir + "/bench.o").toStdString()});
         if (t.status != 0) {
@@ -468,8 +464,18 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
         }
         c.push_back(t.ms);
         cCpu.push_back(t.cpuMs);
-        // Last in the round: the sync that makes the outputs differ is
-        // not to slow the others down.
+    }
+    for (int r = 0; r < rounds; ++r) {
+        const ProcessRun q = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
+        if (q.status != 0) {
+            std::fprintf(stderr, "qcompile failed\n");
+            return 1;
+        }
+        b.push_back(q.ms);
+        bCpu.push_back(q.cpuMs);
+        peak = std::max(peak, q.peakKb);
+    }
+    for (int r = 0; r < rounds; ++r) {
         alterOutputs(folder);
         const ProcessRun all = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
         if (all.status != 0) {
