@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -131,23 +134,95 @@ int writeStaged(const QString& staged, const QByteArray& content)
     return fd;
 }
 
-// Puts the data of the staged files on the disk. The writing back of all of
-// them is started first, file by file; then each file system that holds one
-// of them is synced once (in practice the project folder's one): one wait for
-// the whole set, with one journal commit and one flush of the disk's cache,
-// however many files the set has. The index of a file that failed, or -1.
+// The bytes the system holds to be written to its disks (dirty or being
+// written back), from /proc/meminfo; -1 when it cannot be told.
+qint64 bytesWaitingForDisks()
+{
+    QByteArray info;
+    if (!readWholeFile(QStringLiteral("/proc/meminfo"), info))
+        return -1;
+    qint64 kb = 0;
+    int found = 0;
+    for (const QByteArray& line : info.split('\n')) {
+        if (!line.startsWith("Dirty:") && !line.startsWith("Writeback:"))
+            continue;
+        bool ok = false;
+        const qint64 value = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+        if (!ok)
+            return -1;
+        kb += value;
+        ++found;
+    }
+    return found == 2 ? kb * 1024 : -1;
+}
+
+// Above this much besides the set's own bytes, the whole file system is not
+// synced for the set: its syncs wait for its own files only.
+constexpr qint64 kOthersBytesForSyncfs = 16 << 20;
+
+struct StagedFile {
+    int Fd;
+    size_t Index;   // its output
+    dev_t Device;
+};
+
+// Each file system that holds a staged file synced once: one wait for the
+// whole set, with one flush of the disk's cache (and one journal commit),
+// however many files it has. A write that never reached the disk, in any file
+// of the file system since the staged file was opened, fails its sync. The
+// index of the output whose sync failed, or -1.
+int syncFileSystems(const std::vector<StagedFile>& staged)
+{
+    std::vector<dev_t> synced;
+    for (const StagedFile& f : staged) {
+        if (std::find(synced.begin(), synced.end(), f.Device) != synced.end())
+            continue;
+        synced.push_back(f.Device);
+        if (::syncfs(f.Fd) != 0)
+            return int(f.Index);
+    }
+    return -1;
+}
+
+// Each staged file synced by itself, a few at a time: the waits of four
+// threads overlap, and their journal commits and cache flushes are shared.
+int syncEachFile(const std::vector<StagedFile>& staged)
+{
+    const size_t threads = std::min<size_t>(4, staged.size());
+    std::atomic<int> failed{-1};
+    auto syncEvery = [&](size_t first) {
+        for (size_t k = first; k < staged.size(); k += threads)
+            if (::fdatasync(staged[k].Fd) != 0)
+                failed = int(staged[k].Index);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(syncEvery, t);
+        } catch (const std::system_error&) {   // no thread to be had: its files synced here
+            syncEvery(t);
+        }
+    }
+    if (threads > 0)
+        syncEvery(0);
+    for (std::thread& t : helpers)
+        t.join();
+    return failed;
+}
+
+// Puts the data of the staged files on the disk, the writing back of all of
+// them started first. When the system has little else to write, their file
+// system is synced at once; when other programs have much waiting to be
+// written, the compile does not wait for it and syncs its own files only.
+// The index of a file that failed, or -1.
 template <typename Outputs>
 int syncStaged(Outputs& outputs)
 {
-    struct FileSystem {
-        dev_t Device;
-        int Fd;          // a staged file on it
-        size_t Index;    // that file's output
-    };
-    std::vector<FileSystem> fileSystems;
+    std::vector<StagedFile> staged;
     std::vector<int> opened;   // here, for the sync
+    qint64 bytes = 0;
     int failed = -1;
-    for (size_t i = 0; i < outputs.size() && failed < 0; ++i) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
         auto& o = outputs[i];
         if (o.Staged.isEmpty())
             continue;
@@ -163,16 +238,14 @@ int syncStaged(Outputs& outputs)
             break;
         }
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        const bool known = std::any_of(fileSystems.begin(), fileSystems.end(),
-                                       [&](const FileSystem& f) { return f.Device == st.st_dev; });
-        if (!known)
-            fileSystems.push_back({st.st_dev, fd, i});
+        staged.push_back({fd, i, st.st_dev});
+        bytes += st.st_size;
     }
-    // A write that never reached the disk, in any file of the file system
-    // since the staged file was opened, fails its sync.
-    for (const FileSystem& f : fileSystems)
-        if (failed < 0 && ::syncfs(f.Fd) != 0)
-            failed = int(f.Index);
+    if (failed < 0) {
+        const qint64 waiting = bytesWaitingForDisks();
+        failed = waiting >= 0 && waiting <= bytes + kOthersBytesForSyncfs ? syncFileSystems(staged)
+                                                                          : syncEachFile(staged);
+    }
     for (int fd : opened)
         ::close(fd);
     return failed;

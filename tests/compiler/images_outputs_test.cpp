@@ -156,6 +156,31 @@ TEST_F(OutputSetTest, ATargetThatHoldsTheContentAlreadyIsLeftAsItIs)
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
+// With much else waiting to be written (here 64 MB of another file), the
+// commit syncs its own files only, and replaces them all as well.
+TEST_F(OutputSetTest, ACommitBesideMuchUnwrittenDataReplacesEveryTarget)
+{
+    {
+        QFile other(at("OTHER.DAT"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(other.write(block), block.size());
+    }
+    for (int i = 0; i < 8; ++i)
+        writeFile(at(QString("T%1.MAP").arg(i)), "old");
+    {
+        TOutputSet set;
+        for (int i = 0; i < 8; ++i)
+            set.Stage(at(QString("T%1.MAP").arg(i)), QByteArray("new ") + QByteArray::number(i));
+        set.Commit();
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(readFile(at(QString("T%1.MAP").arg(i))), QByteArray("new ") + QByteArray::number(i)) << i;
+    EXPECT_EQ(leftovers(work()), QStringList());
+    QFile::remove(at("OTHER.DAT"));
+}
+
 // What a compile killed half-way leaves (a staged file cut short, a second
 // name of an old content) neither reaches a target nor stops the next set:
 // the targets keep their old content until that set's commit, which replaces
