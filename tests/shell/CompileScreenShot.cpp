@@ -5,7 +5,9 @@
 // is answered with its default button once drawn. What each window said goes
 // to the standard output, with the project folder's files after each command.
 // Usage (under xvfb-run):
-//   shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX [save | wizard | wait | compile | verify:TASK]...
+//   shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX
+//       [save | wizard | wait | compile | compile-escape | verify:TASK]...
+// (compile-escape: Escape is pressed in the compile window once it is drawn)
 #include "model/host/Libraries.h"
 #include "model/project/ProjectPaths.h"
 #include "model/services/Language.h"
@@ -20,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -35,6 +38,7 @@ namespace {
 QString prefix;
 int shot = 0;
 QList<QWidget*> seen;   // the windows visible at the last poll
+bool escapeCompile = false;   // Escape pressed in the compile window once drawn
 
 void Print(const QString& line)
 {
@@ -78,6 +82,11 @@ void Poll()
         QTimer::singleShot(250, w, [w] {
             Describe(w);
             Grab(w->objectName().isEmpty() ? QStringLiteral("window") : w->objectName());
+            if (escapeCompile && w->objectName() == QLatin1String("CompileDialog")) {
+                Print(QStringLiteral("  Escape"));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(w, &press);
+            }
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 QAbstractButton* b = box->defaultButton();
                 if (!b)
@@ -113,7 +122,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 5) {
         std::fprintf(stderr, "usage: shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX "
-                             "[save | wizard | wait | compile | verify:TASK]...\n");
+                             "[save | wizard | wait | compile | compile-escape | verify:TASK]...\n");
         return 2;
     }
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
@@ -154,7 +163,8 @@ int main(int argc, char** argv)
                 Print(QStringLiteral("  saved %1").arg(form.findChild<TProjectCommands*>()->Save()));
                 continue;
             }
-            if (action == QLatin1String("compile")) {
+            escapeCompile = action == QLatin1String("compile-escape");
+            if (action == QLatin1String("compile") || escapeCompile) {
                 form.Command(QLatin1String(Names::MainMenuItemCompile))->trigger();
             } else if (action.startsWith(QLatin1String("verify:"))) {
                 projectForm->ShowPage(3);
