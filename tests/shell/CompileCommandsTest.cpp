@@ -58,6 +58,23 @@ protected:
             rows->setCurrentRow(selectedRow);
         Form()->ProjectMenuItemVerifySyntaxClick();
     }
+    // A compile of the open project whose error the compiler's own text tells
+    // in a box (after the assistant's box when it is on), no task editor
+    // opened and the project still to be compiled.
+    void CompileAndExpectTheErrorInABox(bool assistant, const QString& text)
+    {
+        SetAssistant(assistant);
+        messages->clear();
+        LibraryCalls().clear();
+        Command("MainMenuItemCompile")->trigger();
+        QStringList expected{text + " | " + Text(347)};
+        if (assistant)
+            expected.prepend(Box(364, 347));
+        EXPECT_EQ(Boxes(), expected);
+        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
+        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
+        EXPECT_TRUE(Ctx().MustCompile);
+    }
     // The user flash of the simulator compared with the page files and image.
     void ExpectFlashHoldsTheCompiledProgram(const QString& prj)
     {
@@ -140,17 +157,7 @@ TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
         SCOPED_TRACE(assistant);
         OpenProjectWithTasks({{"MAIN", kGoodTask}});
         QDir().mkpath(path("P.REP/P.BIN"));
-        SetAssistant(assistant);
-        messages->clear();
-        LibraryCalls().clear();
-        Command("MainMenuItemCompile")->trigger();
-        QStringList expected{"Can't open P.BIN | " + Text(347)};
-        if (assistant)
-            expected.prepend(Box(364, 347));
-        EXPECT_EQ(Boxes(), expected);
-        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
-        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
-        EXPECT_TRUE(Ctx().MustCompile);
+        CompileAndExpectTheErrorInABox(assistant, "Can't open P.BIN");
         QDir(path("P.REP/P.BIN")).removeRecursively();
         Command("MainMenuItemClose")->trigger();
     }
@@ -177,17 +184,7 @@ TEST_F(CompileTest, AnErrorOfNoTaskIsShownInItsOwnWords)
         Command("MainMenuItemClose")->trigger();
         writeFile(path("P.REP/P.VAR"), variable);
         OpenProject(prj);
-        SetAssistant(assistant);
-        messages->clear();
-        LibraryCalls().clear();
-        Command("MainMenuItemCompile")->trigger();
-        QStringList expected{"Too many variables | " + Text(347)};
-        if (assistant)
-            expected.prepend(Box(364, 347));
-        EXPECT_EQ(Boxes(), expected);
-        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
-        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
-        EXPECT_TRUE(Ctx().MustCompile);
+        CompileAndExpectTheErrorInABox(assistant, "Too many variables");
         Command("MainMenuItemClose")->trigger();
     }
 }
