@@ -134,11 +134,14 @@ void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPo
     }
     if (main_.Assistant())
         Inform(kTextCompileFailed, kTextCompilerCaption);
-    if (errText.startsWith(kFileErrorPrefix)) {
+    const bool saved = !host.ProjectFile.isEmpty() && fileExists(host.ProjectFile);
+    // An error of no task of the project (global variables that do not fit,
+    // found before any task is read) has no task editor to show it either.
+    if (errText.startsWith(kFileErrorPrefix) || (saved && host.TaskList->IndexOf(taskName) < 0)) {
         ShowMessageBox(errText, ReadString(kTextCompilerCaption), MessageStyle::IconError);
         return;
     }
-    if (!host.ProjectFile.isEmpty() && fileExists(host.ProjectFile))
+    if (saved)
         host.TaskList->ShowError(taskName, errPos, errText);
     else
         Inform(kTextSaveFirst, kTextSaveFirstCaption);

@@ -153,11 +153,13 @@ void TCompileDialog::CompTimerRefreshTimer()
     accept();
 }
 
-// While the compile runs the window cannot be closed (Escape asks to abort):
-// the compile's state lives as long as the window.
+// While the compile runs or waits to start the window cannot be closed
+// (Escape or a close asks to abort, as the button does): the compile's state
+// lives as long as the window, and a window closed before the compile ran
+// would return no error, as a successful compile does.
 void TCompileDialog::reject()
 {
-    if (compiling_)
+    if (compiling_ || timer_->isActive())
         CompToolButtonClick();
     else
         QDialog::reject();

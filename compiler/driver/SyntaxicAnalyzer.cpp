@@ -147,6 +147,12 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
     debug_.Test("Path", s_.ProjectFolder + "\\" + taskFile);
     if (!fileExists(path))
         throw ESyntaxic("Can't open " + taskFile);
+    // Its image and map would go under the names of the project's (the
+    // folder's names are found without regard to case): the task image would
+    // take the controller image's place, and go with the working files.
+    const QString project = QFileInfo(normalizeSeparators(s_.ProjectFolder)).completeBaseName();
+    if (task.Name.compare(project, Qt::CaseInsensitive) == 0)
+        throw ESyntaxic("Task " + task.Name + " is named like its project");
 
     try {
         s_.Indent();

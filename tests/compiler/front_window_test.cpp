@@ -119,17 +119,33 @@ TEST_F(CompileWindow, SingleTaskCheckLeavesTheProjectBarOutside)
     EXPECT_FALSE(projectBarShown);
 }
 
+// Before the compile has started (the window waits half a second for it),
+// Escape or a close of the window asks for the abort as the button does: the
+// window closed without a compile returned no error, which passed for a
+// successful compile.
 TEST_F(CompileWindow, AbortBeforeTheFirstToken)
 {
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
-    QTimer::singleShot(100, [] {
-        if (QDialog* w = compileWindow())
-            w->findChild<QToolButton*>("CompToolButton")->click();
-    });
-    Returned r = open();
-    EXPECT_EQ(r.errText, "Compilation aborted by user");
-    EXPECT_EQ(r.taskName, "MAIN");
-    EXPECT_EQ(r.errPos, 0);
+    for (const char* how : {"button", "escape", "close"}) {
+        SCOPED_TRACE(how);
+        const QByteArray by(how);
+        QTimer::singleShot(100, [by] {
+            QDialog* w = compileWindow();
+            if (!w)
+                return;
+            if (by == "button")
+                w->findChild<QToolButton*>("CompToolButton")->click();
+            else if (by == "escape")
+                w->reject();
+            else
+                w->close();
+        });
+        Returned r = open();
+        EXPECT_EQ(r.errText, "Compilation aborted by user");
+        EXPECT_EQ(r.taskName, "MAIN");
+        EXPECT_EQ(r.errPos, 0);
+        EXPECT_EQ(compileWindow(), nullptr);
+    }
 }
 
 TEST_F(CompileWindow, AbortDuringTheCompileStopsAtTheNextToken)

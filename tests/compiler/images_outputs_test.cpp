@@ -419,3 +419,32 @@ TEST_F(CompileOutputs, WithTheListingSwitchTheDefFileNamesTheImageBeingBuilt)
     EXPECT_EQ(def.count("\r\n"), 1);
     EXPECT_FALSE(QFileInfo::exists(folder() + "/LINE.HDR"));
 }
+
+// A task named like its project (whatever the case: the folder's names are
+// found without regard to case) would have its image and map under the
+// names of the project's image and map: a check of it wrote its task image
+// over the controller image, and a whole compile deleted the image it had
+// just written with the task working files, then reported success. Such a
+// task is refused before anything is written.
+TEST_F(CompileOutputs, ATaskNamedLikeItsProjectIsRefusedAndTheImageKept)
+{
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    for (const char* name : {"LINE", "Line"}) {
+        SCOPED_TRACE(name);
+        writeProject({{"MAIN", kEmptyProg}, {"EV", kEmptyProg, 2}, {"LAST", kEmptyProg}, {name, kEmptyProg}});
+        const std::map<QString, QByteArray> before = outputs();
+        const QByteArray projectMap = readFile(folder() + "/LINE.MAP");
+        for (const QString& checked : {QString(), QString::fromLatin1(name)}) {
+            SCOPED_TRACE(checked.toStdString());
+            const TCompileResult r = compile(checked);
+            EXPECT_EQ(r.ErrorText, QStringLiteral("Task %1 is named like its project").arg(name));
+            EXPECT_EQ(r.TaskName, name);
+            EXPECT_EQ(r.ErrorPosition, 0);
+            expectUnchanged(before);
+            EXPECT_EQ(readFile(folder() + "/LINE.MAP"), projectMap);
+            EXPECT_EQ(QDir(folder()).entryList({"*.OBJ", "*.BIN"}, QDir::Files), QStringList{"LINE.BIN"});
+            EXPECT_EQ(leftovers(folder()), QStringList());
+        }
+    }
+}

@@ -58,6 +58,23 @@ protected:
             rows->setCurrentRow(selectedRow);
         Form()->ProjectMenuItemVerifySyntaxClick();
     }
+    // A compile of the open project whose error the compiler's own text tells
+    // in a box (after the assistant's box when it is on), no task editor
+    // opened and the project still to be compiled.
+    void CompileAndExpectTheErrorInABox(bool assistant, const QString& text)
+    {
+        SetAssistant(assistant);
+        messages->clear();
+        LibraryCalls().clear();
+        Command("MainMenuItemCompile")->trigger();
+        QStringList expected{text + " | " + Text(347)};
+        if (assistant)
+            expected.prepend(Box(364, 347));
+        EXPECT_EQ(Boxes(), expected);
+        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
+        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
+        EXPECT_TRUE(Ctx().MustCompile);
+    }
     // The user flash of the simulator compared with the page files and image.
     void ExpectFlashHoldsTheCompiledProgram(const QString& prj)
     {
@@ -140,18 +157,34 @@ TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
         SCOPED_TRACE(assistant);
         OpenProjectWithTasks({{"MAIN", kGoodTask}});
         QDir().mkpath(path("P.REP/P.BIN"));
-        SetAssistant(assistant);
-        messages->clear();
-        LibraryCalls().clear();
-        Command("MainMenuItemCompile")->trigger();
-        QStringList expected{"Can't open P.BIN | " + Text(347)};
-        if (assistant)
-            expected.prepend(Box(364, 347));
-        EXPECT_EQ(Boxes(), expected);
-        EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
-        EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
-        EXPECT_TRUE(Ctx().MustCompile);
+        CompileAndExpectTheErrorInABox(assistant, "Can't open P.BIN");
         QDir(path("P.REP/P.BIN")).removeRecursively();
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
+// An error that belongs to no task of the project (global variables that do
+// not fit the data segment are refused before any task is read) has no task
+// editor to show it: its text is shown in a box, with the assistant's box or
+// without it, instead of being lost.
+TEST_F(CompileTest, AnErrorOfNoTaskIsShownInItsOwnWords)
+{
+    // 300 strings of 255 characters: more than the data segment holds.
+    QByteArray variable(364, '\0');
+    variable[0] = 3;
+    variable.replace(1, 3, "BIG");
+    variable[257] = char(255);
+    variable[261] = char(300 & 0xFF);
+    variable[262] = char(300 >> 8);
+    variable[359] = 5;
+    variable += QByteArray(255 * 300, ' ');
+    for (const bool assistant : {true, false}) {
+        SCOPED_TRACE(assistant);
+        const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        Command("MainMenuItemClose")->trigger();
+        writeFile(path("P.REP/P.VAR"), variable);
+        OpenProject(prj);
+        CompileAndExpectTheErrorInABox(assistant, "Too many variables");
         Command("MainMenuItemClose")->trigger();
     }
 }

@@ -1,0 +1,195 @@
+// Opens a project in the main window with every library of the program bound,
+// runs the commands asked for (compile, verify syntax of a task) as a user
+// would, and draws the screen into a picture each time a new window shows
+// (the compile window, the message boxes, the task editor). Each message box
+// is answered with its default button once drawn. What each window said goes
+// to the standard output, with the project folder's files after each command.
+// Usage (under xvfb-run):
+//   shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX
+//       [save | wizard | wait | compile | compile-escape | verify:TASK]...
+// (compile-escape: Escape is pressed in the compile window once it is drawn)
+#include "model/host/Libraries.h"
+#include "model/project/ProjectPaths.h"
+#include "model/services/Language.h"
+#include "platform/ProgramFolder.h"
+#include "shell/MainForm.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
+#include "shell/ShellNames.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QString prefix;
+int shot = 0;
+QList<QWidget*> seen;   // the windows visible at the last poll
+bool escapeCompile = false;   // Escape pressed in the compile window once drawn
+
+void Print(const QString& line)
+{
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void Grab(const QString& what)
+{
+    const QString file = QStringLiteral("%1-%2-%3.png").arg(prefix).arg(++shot, 2, 10, QLatin1Char('0')).arg(what);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(file);
+    Print(QStringLiteral("  picture %1").arg(file));
+}
+
+void Describe(QWidget* w)
+{
+    Print(QStringLiteral("window %1 \"%2\"").arg(w->objectName(), w->windowTitle()));
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        Print(QStringLiteral("  text: %1").arg(box->text()));
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (!l->text().isEmpty() && l->isVisible())
+            Print(QStringLiteral("  label %1: %2").arg(l->objectName(), l->text()));
+}
+
+// Every window newly shown drawn once; a message box then answered.
+void Poll()
+{
+    QList<QWidget*> visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visible << w;
+    const QList<QWidget*> before = seen;
+    seen = visible;
+    for (QWidget* w : visible) {
+        if (qobject_cast<TMainForm*>(w) || before.contains(w))
+            continue;
+        if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
+            continue;
+        // Drawn once the window system has painted it.
+        QTimer::singleShot(250, w, [w] {
+            Describe(w);
+            Grab(w->objectName().isEmpty() ? QStringLiteral("window") : w->objectName());
+            if (escapeCompile && w->objectName() == QLatin1String("CompileDialog")) {
+                Print(QStringLiteral("  Escape"));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(w, &press);
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                QAbstractButton* b = box->defaultButton();
+                if (!b)
+                    b = box->buttons().value(0);
+                if (b)
+                    b->click();
+            }
+        });
+    }
+}
+
+void ListFolder(const QString& folder)
+{
+    const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
+    for (const QFileInfo& f : files) {
+        QFile file(f.filePath());
+        QString sum = QStringLiteral("folder");
+        if (f.isFile() && file.open(QIODevice::ReadOnly))
+            sum = QString::fromLatin1(
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex().left(8));
+        Print(QStringLiteral("  %1 %2 %3 %4")
+                  .arg(f.fileName(), -14)
+                  .arg(f.size(), 7)
+                  .arg(f.lastModified().toString(QStringLiteral("hh:mm:ss.zzz")), sum));
+    }
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX "
+                             "[save | wizard | wait | compile | compile-escape | verify:TASK]...\n");
+        return 2;
+    }
+    setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    const QString project = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    prefix = QString::fromLocal8Bit(argv[3]);
+    TMainForm form;
+    form.resize(900, 700);
+    form.show();
+    for (int i = 0; i < kLibraryCount; ++i)
+        if (!form.Binder().Load(i))
+            Print(QStringLiteral("library %1 not loaded").arg(i));
+    ProjectFileDialogs().Open = [project](QWidget*) { return project; };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Poll);
+    poll.start(50);
+    int code = 0;
+    QTimer::singleShot(300, [&] {
+        form.Command(QLatin1String(Names::MainMenuItemOpen))->trigger();
+        auto* projectForm = qobject_cast<TProjectForm*>(form.ProjectWindow());
+        if (!projectForm) {
+            Print(QStringLiteral("project not opened"));
+            code = 1;
+            app.quit();
+            return;
+        }
+        const QString folder = ProjectFolder(project);
+        Print(QStringLiteral("before:"));
+        ListFolder(folder);
+        for (int a = 4; a < argc; ++a) {
+            const QString action = QString::fromLocal8Bit(argv[a]);
+            Print(QStringLiteral("== %1 at %2").arg(action, QTime::currentTime().toString("hh:mm:ss.zzz")));
+            if (action == QLatin1String("wizard")) {
+                form.Command(QLatin1String(Names::MainMenuItemWizard))->setChecked(true);
+                continue;
+            }
+            if (action == QLatin1String("save")) {
+                Print(QStringLiteral("  saved %1").arg(form.findChild<TProjectCommands*>()->Save()));
+                continue;
+            }
+            escapeCompile = action == QLatin1String("compile-escape");
+            if (action == QLatin1String("compile") || escapeCompile) {
+                form.Command(QLatin1String(Names::MainMenuItemCompile))->trigger();
+            } else if (action.startsWith(QLatin1String("verify:"))) {
+                projectForm->ShowPage(3);
+                QListWidget* rows = projectForm->ListBoxTask();
+                const QString task = action.mid(7);
+                for (int r = 0; r < rows->count(); ++r)
+                    if (rows->item(r)->text().section(QLatin1Char('\t'), 0, 0) == task)
+                        rows->setCurrentRow(r);
+                projectForm->ProjectMenuItemVerifySyntaxClick();
+            } else if (action == QLatin1String("wait")) {
+                QEventLoop loop;
+                QTimer::singleShot(1100, &loop, &QEventLoop::quit);
+                loop.exec();
+                continue;
+            }
+            Print(QStringLiteral("  MustCompile %1").arg(form.HostContext().MustCompile));
+            ListFolder(folder);
+            QEventLoop loop;
+            QTimer::singleShot(700, &loop, &QEventLoop::quit);
+            loop.exec();
+            Poll();
+            Grab(QStringLiteral("after-") + action.section(QLatin1Char(':'), 0, 0));
+        }
+        app.quit();
+    });
+    app.exec();
+    return code;
+}
