@@ -258,7 +258,8 @@ bool readWholeFile(const QString& path, QByteArray& content, QString* error)
             *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(err)));
         return false;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocked by a pipe at the open (no effect on a regular file).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return failed("Cannot open", errno);
     struct stat st;
@@ -267,6 +268,14 @@ bool readWholeFile(const QString& path, QByteArray& content, QString* error)
         const int err = statErr;
         ::close(fd);
         return failed("Cannot open", err);
+    }
+    // Only a regular file has an end to read to: a device (a link to
+    // /dev/zero) or a pipe would be read without end, or wait for a writer.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Cannot open %1: not a regular file").arg(path);
+        return false;
     }
     // The size is a hint: a file that grows or shrinks meanwhile is read as it is.
     QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
@@ -287,7 +296,7 @@ bool readWholeFile(const QString& path, QByteArray& content, QString* error)
         done += n;
         // A regular file read short has no more bytes: no second read to
         // learn it.
-        if (S_ISREG(st.st_mode) && done < bytes.size())
+        if (done < bytes.size())
             break;
     }
     ::close(fd);

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <map>
+#include <sys/stat.h>
 
 class QCompile : public FrontProjectTest {};
 
@@ -69,6 +70,30 @@ TEST_F(QCompile, TwoEventTasksAreRefusedAndTheOutputsKept)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("[Task1] EV1 and [Task2] EV2 are both event tasks")) << r.err.toStdString();
     EXPECT_EQ(readFile(folder() + "/LINE.BIN"), image);
+}
+
+// A task file that is no regular file (a link to a device, a pipe) is
+// refused at once: read, it would never end or never start.
+TEST_F(QCompile, ATaskFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QByteArray good = "PROG\r\nEND PROG\r\n";
+    for (const char* kind : {"device", "pipe"}) {
+        SCOPED_TRACE(kind);
+        writeProject({{"MAIN", good}, {"ODD", good}});
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+        const QByteArray image = readFile(folder() + "/LINE.BIN");
+        const QString odd = folder() + "/ODD.TSK";
+        QFile::remove(odd);
+        if (QByteArray(kind) == "device")
+            ASSERT_TRUE(QFile::link("/dev/zero", odd));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(odd).constData(), 0644), 0);
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "ODD:0: Can't open ODD.TSK\n");
+        EXPECT_EQ(readFile(folder() + "/LINE.BIN"), image);
+        QDir(folder()).removeRecursively();
+    }
 }
 
 TEST_F(QCompile, CodeOptionComesFromTheProjectFile)

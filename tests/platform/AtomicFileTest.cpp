@@ -123,6 +123,24 @@ TEST_F(AtomicFileTest, ReadingAMissingFileOrAFolderFails)
     EXPECT_FALSE(readWholeFile(work(), content));
 }
 
+// Only a regular file is read: a pipe (which would block the open until a
+// writer came) and a device (a link to /dev/zero would be read without end)
+// are refused at once, saying why; a file of /proc (size 0) is read whole.
+TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero")));
+    for (const char* name : {"pipe", "zero"}) {
+        QByteArray content;
+        QString error;
+        EXPECT_FALSE(readWholeFile(path(name), content, &error)) << name;
+        EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+    }
+    QByteArray info;
+    ASSERT_TRUE(readWholeFile("/proc/self/status", info));
+    EXPECT_TRUE(info.contains("\nPid:")) << info.left(200).toStdString();
+}
+
 namespace {
 ino_t inodeOf(const QString& path)
 {
