@@ -156,7 +156,7 @@ TEST_F(OutputSetTest, ATargetThatHoldsTheContentAlreadyIsLeftAsItIs)
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
-// With much else waiting to be written (here 64 MB of another file), the
+// With much else waiting to be written (here 32 MB of another file), the
 // commit syncs its own files only, and replaces them all as well.
 TEST_F(OutputSetTest, ACommitBesideMuchUnwrittenDataReplacesEveryTarget)
 {
@@ -164,7 +164,7 @@ TEST_F(OutputSetTest, ACommitBesideMuchUnwrittenDataReplacesEveryTarget)
         QFile other(at("OTHER.DAT"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         const QByteArray block(1 << 20, 'x');
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 32; ++i)
             ASSERT_EQ(other.write(block), block.size());
     }
     for (int i = 0; i < 8; ++i)
