@@ -43,6 +43,8 @@ TEditorTable::~TEditorTable()
 {
     for (QPointer<TTaskFormMain>& form : forms_)
         delete form.data();
+    for (QPointer<TTaskFormMain>& form : leaving_)
+        delete form.data();   // its pending deletion goes with it
 }
 
 void TEditorTable::Open(THostRef mainForm, TCardList** cardList, TConstList** constList, TVarList** varList,
@@ -112,6 +114,8 @@ void TEditorTable::DeleteText(int task)
     forms_[size_t(task)] = nullptr;
     form->hide();
     form->deleteLater();
+    std::erase_if(leaving_, [](const QPointer<TTaskFormMain>& f) { return f.isNull(); });
+    leaving_.emplace_back(form);
     EditorClosing = false;
 }
 

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <vector>
 
 class TTaskFormMain;
 
@@ -34,8 +35,9 @@ public:
     static constexpr int kEntries = 32;
 
     TEditorTable() = default;
-    // The windows still held are freed with the library: their code goes
-    // with it.
+    // The windows still held, and those freed whose deferred deletion has not
+    // come yet (the program closing inside an event), are freed with the
+    // library: their code goes with it.
     ~TEditorTable();
 
     void Open(THostRef mainForm, TCardList** cardList, TConstList** constList, TVarList** varList,
@@ -83,6 +85,7 @@ private:
     TTaskList** taskList_ = nullptr;
     THighLight* highLight_ = nullptr;
     std::array<QPointer<TTaskFormMain>, kEntries> forms_{};
+    std::vector<QPointer<TTaskFormMain>> leaving_;   // freed, their deletion still to come
 };
 
 // The library's one table.

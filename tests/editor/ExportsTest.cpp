@@ -299,6 +299,28 @@ TEST_F(ExportsTest, AWindowTheHostDoesNotFreeStaysOpenAndCanBeClosedAgain)
 }
 
 // The library the program loads exports all twelve names.
+// A window freed while no event is run (the program closing: its deferred
+// deletion may not come before the library goes) is freed with the library
+// at the latest, never after its code is gone.
+TEST(EditorTableTest, AWindowFreedWithoutEventsIsGoneWithTheTable)
+{
+    QPointer<TTaskFormMain> freed, kept;
+    {
+        TEditorTable table;
+        const QByteArray text = "PROG\r\nEND PROG\r\n";
+        table.SetText(1, QStringLiteral("FREED"), &text);
+        table.SetText(2, QStringLiteral("KEPT"), &text);
+        freed = table.Form(1);
+        kept = table.Form(2);
+        ASSERT_TRUE(freed && kept);
+        table.DeleteText(1);
+        EXPECT_EQ(table.Form(1), nullptr);
+        EXPECT_TRUE(freed) << "freed once its handler has returned, not at once";
+    }
+    EXPECT_TRUE(freed.isNull());
+    EXPECT_TRUE(kept.isNull());
+}
+
 TEST(EditorLibraryTest, TheLibraryExportsItsTwelveEntryPoints)
 {
     void* library = dlopen(binaryPath(QStringLiteral("bin/LIB/KRDTAS.so")).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
