@@ -6,7 +6,7 @@
 // to the standard output, with the project folder's files after each command.
 // Usage (under xvfb-run):
 //   shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX
-//       [save | wizard | wait | no | yes | compile | compile-escape | compile-abort:MS | verify:TASK
+//       [save | close | wizard | wait | no | yes | compile | compile-escape | compile-abort:MS | verify:TASK
 //        | edit:TASK:TEXT]...
 // (compile-escape: Escape is pressed in the compile window once it is drawn;
 // compile-abort:MS: its abort button is clicked MS ms after it shows, while
@@ -215,6 +215,10 @@ int main(int argc, char** argv)
                 }
                 Grab(QStringLiteral("edited"));
                 ListFolder(folder);
+                continue;
+            }
+            if (action == QLatin1String("close")) {
+                Print(QStringLiteral("  main window closed %1").arg(form.close()));
                 continue;
             }
             if (action == QLatin1String("save")) {
