@@ -6,8 +6,13 @@
 // to the standard output, with the project folder's files after each command.
 // Usage (under xvfb-run):
 //   shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX
-//       [save | wizard | wait | compile | compile-escape | verify:TASK]...
-// (compile-escape: Escape is pressed in the compile window once it is drawn)
+//       [save | close | wizard | wait | no | yes | compile | compile-escape | compile-abort:MS | verify:TASK
+//        | edit:TASK:TEXT]...
+// (compile-escape: Escape is pressed in the compile window once it is drawn;
+// compile-abort:MS: its abort button is clicked MS ms after it shows, while
+// the tasks are being compiled, and the window drawn just before;
+// edit:TASK:TEXT: the task opened in its editor and TEXT typed at the cursor,
+// not saved; no, yes: from then on a box with that button is answered with it)
 #include "model/host/Libraries.h"
 #include "model/project/ProjectPaths.h"
 #include "model/services/Language.h"
@@ -39,6 +44,8 @@ QString prefix;
 int shot = 0;
 QList<QWidget*> seen;   // the windows visible at the last poll
 bool escapeCompile = false;   // Escape pressed in the compile window once drawn
+QMessageBox::StandardButton answer = QMessageBox::NoButton;   // boxes answered so where they have it
+int abortAfter = -1;   // the compile window's abort button clicked this many ms after it shows
 
 void Print(const QString& line)
 {
@@ -78,6 +85,17 @@ void Poll()
             continue;
         if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
             continue;
+        if (abortAfter >= 0 && w->objectName() == QLatin1String("CompileDialog")) {
+            QTimer::singleShot(abortAfter, w, [w] {
+                Print(QStringLiteral("  abort button at %1").arg(QTime::currentTime().toString("hh:mm:ss.zzz")));
+                Describe(w);
+                Grab(QStringLiteral("CompileDialog-abort"));
+                if (auto* b = w->findChild<QAbstractButton*>(QStringLiteral("CompToolButton")))
+                    b->click();
+                else
+                    Print(QStringLiteral("  no abort button"));
+            });
+        }
         // Drawn once the window system has painted it.
         QTimer::singleShot(250, w, [w] {
             Describe(w);
@@ -88,11 +106,15 @@ void Poll()
                 QApplication::sendEvent(w, &press);
             }
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                QAbstractButton* b = box->defaultButton();
+                QAbstractButton* b = answer != QMessageBox::NoButton ? box->button(answer) : nullptr;
+                if (!b)
+                    b = box->defaultButton();
                 if (!b)
                     b = box->buttons().value(0);
-                if (b)
+                if (b) {
+                    Print(QStringLiteral("  answered %1").arg(b->text()));
                     b->click();
+                }
             }
         });
     }
@@ -122,7 +144,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 5) {
         std::fprintf(stderr, "usage: shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX "
-                             "[save | wizard | wait | compile | compile-escape | verify:TASK]...\n");
+                             "[save | wizard | wait | compile | compile-escape | compile-abort:MS | verify:TASK]...\n");
         return 2;
     }
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
@@ -159,12 +181,53 @@ int main(int argc, char** argv)
                 form.Command(QLatin1String(Names::MainMenuItemWizard))->setChecked(true);
                 continue;
             }
+            if (action == QLatin1String("no") || action == QLatin1String("yes")) {
+                answer = action == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes;
+                continue;
+            }
+            if (action.startsWith(QLatin1String("edit:"))) {
+                projectForm->ShowPage(3);
+                QListWidget* rows = projectForm->ListBoxTask();
+                const QString task = action.section(QLatin1Char(':'), 1, 1);
+                for (int r = 0; r < rows->count(); ++r)
+                    if (rows->item(r)->text().section(QLatin1Char('\t'), 0, 0) == task)
+                        rows->setCurrentRow(r);
+                projectForm->ProjectMenuItemViewClick();
+                QEventLoop wait;
+                QTimer::singleShot(700, &wait, &QEventLoop::quit);
+                wait.exec();
+                QWidget* target = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->objectName() == QLatin1String("TaskFormMain"))
+                        target = w->findChild<QPlainTextEdit*>();
+                if (target)
+                    target->setFocus();
+                Print(QStringLiteral("  typing into %1").arg(target ? target->metaObject()->className() : "nothing"));
+                for (const QChar c : action.section(QLatin1Char(':'), 2)) {
+                    const int key = c == QLatin1Char('|') ? int(Qt::Key_Return) : int(c.unicode());
+                    const QString t = c == QLatin1Char('|') ? QStringLiteral("\r") : QString(c);
+                    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+                    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+                    if (target) {
+                        QApplication::sendEvent(target, &press);
+                        QApplication::sendEvent(target, &release);
+                    }
+                }
+                Grab(QStringLiteral("edited"));
+                ListFolder(folder);
+                continue;
+            }
+            if (action == QLatin1String("close")) {
+                Print(QStringLiteral("  main window closed %1").arg(form.close()));
+                continue;
+            }
             if (action == QLatin1String("save")) {
                 Print(QStringLiteral("  saved %1").arg(form.findChild<TProjectCommands*>()->Save()));
                 continue;
             }
             escapeCompile = action == QLatin1String("compile-escape");
-            if (action == QLatin1String("compile") || escapeCompile) {
+            abortAfter = action.startsWith(QLatin1String("compile-abort:")) ? action.mid(14).toInt() : -1;
+            if (action == QLatin1String("compile") || escapeCompile || abortAfter >= 0) {
                 form.Command(QLatin1String(Names::MainMenuItemCompile))->trigger();
             } else if (action.startsWith(QLatin1String("verify:"))) {
                 projectForm->ShowPage(3);
