@@ -39,6 +39,16 @@ protected:
         timer->start(50);
     }
     bool Sent(M code) const { return RequestCodes().contains(int(code)); }
+    // A command of the menus run afresh: no box and no frame before it, its
+    // questions answered in order.
+    void RunAnswering(const char* item, const QList<int>& answers)
+    {
+        messages->clear();
+        sim->clearFrames();
+        for (int answer : answers)
+            messages->answer(answer);
+        Command(item)->trigger();
+    }
 };
 
 TEST_F(CommCommandsTest, EachCommandAsksItsQuestionAndRunsItsTransfer)
@@ -69,11 +79,7 @@ TEST_F(CommCommandsTest, EachCommandAsksItsQuestionAndRunsItsTransfer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        messages->clear();
-        sim->clearFrames();
-        for (int answer : c.answers)
-            messages->answer(answer);
-        Command(c.item)->trigger();
+        RunAnswering(c.item, c.answers);
         QStringList shown = Boxes();
         // The transfers' own boxes of success are the link's: only the
         // questions are compared here.
@@ -201,11 +207,7 @@ TEST_F(CommCommandsTest, APortThatCannotOpenIsNamedWithItsReasonInOneBox)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        messages->clear();
-        sim->clearFrames();
-        for (int answer : c.answers)
-            messages->answer(answer);
-        Command(c.item)->trigger();
+        RunAnswering(c.item, c.answers);
         EXPECT_EQ(Boxes().mid(c.questions), QStringList{failure});
         EXPECT_EQ(RequestCodes(), QList<int>{});
     }
