@@ -4,6 +4,7 @@
 #include "link/LinkSupport.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/CommitRecord.h"
 #include "platform/IniFile.h"
 
 #include <QApplication>
@@ -170,8 +171,14 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
     }
     line::Show();
     line::Button(false);
+    // The outputs of a compile cut short between two of its renames are
+    // finished before any is read; a commit that cannot be finished leaves
+    // them mixed, and nothing is sent.
+    const QString commitRecord = ProjectCommitRecord(projectFile);
     QFile image(imageFile(projectFile));
-    if (!image.open(QIODevice::ReadOnly) || image.size() <= 0) {
+    if (!FinishCommit(commitRecord)) {
+        ShowFailureOf(EFile(commitRecord));
+    } else if (!image.open(QIODevice::ReadOnly) || image.size() <= 0) {
         ShowFailureOf(EFile(image.fileName()));
     } else {
         try {

@@ -8,6 +8,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/services/ModalDialog.h"
+#include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -342,7 +343,12 @@ bool TProjectCommands::MayOpen(const QString& path)
                        MessageStyle::IconWarning);
         return false;
     }
-    return lock_->Take(path);
+    if (!lock_->Take(path))
+        return false;
+    // A compile cut short between two renames of its outputs (the program
+    // killed, the machine stopped) is finished before they are shown.
+    FinishCommit(ProjectCommitRecord(resolvePath(path)));
+    return true;
 }
 
 void TProjectCommands::LoadProject()

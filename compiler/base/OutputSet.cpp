@@ -1,6 +1,7 @@
 #include "compiler/base/OutputSet.h"
 #include "compiler/base/CompileErrors.h"
 #include "platform/AtomicFile.h"
+#include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path native(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
-
-// <folder>/.<name><suffix>: beside the target, on its file system, hidden.
-QString besideTarget(const QString& target, const char* suffix)
-{
-    QFileInfo info(target);
-    return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
-}
 
 // Both answered from the folder's kept list inside a compile.
 bool exists(const QString& path) { return entryKind(path) != EntryKind::None; }
@@ -216,7 +210,7 @@ int syncEachFile(const std::vector<StagedFile>& staged)
 // written, the compile does not wait for it and syncs its own files only.
 // The index of a file that failed, or -1.
 template <typename Outputs>
-int syncStaged(Outputs& outputs)
+int syncStaged(Outputs& outputs, int recordFd)
 {
     std::vector<StagedFile> staged;
     std::vector<int> opened;   // here, for the sync
@@ -240,6 +234,14 @@ int syncStaged(Outputs& outputs)
         ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         staged.push_back({fd, i, st.st_dev});
         bytes += st.st_size;
+    }
+    // The commit's record with them (its failure counts as the first output's).
+    if (failed < 0 && recordFd >= 0) {
+        struct stat st;
+        if (::fstat(recordFd, &st) != 0)
+            failed = 0;
+        else
+            staged.push_back({recordFd, 0, st.st_dev});
     }
     if (failed < 0) {
         const qint64 waiting = bytesWaitingForDisks();
@@ -270,7 +272,7 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
     }
     // Whole under its staging name now; its data and folder entry go to the
     // disk with the whole set's in Commit.
-    QString staged = besideTarget(target, ".staged");
+    QString staged = StagedFileName(target);
     for (Output& o : outputs_)
         if (o.Target == target)
             closeStaged(o);
@@ -323,14 +325,14 @@ void TOutputSet::StageRemoval(const QString& target)
 
 void TOutputSet::RemoveAfterCommit(const QString& path) { workingFiles_.push_back(path); }
 
-void TOutputSet::Commit()
+void TOutputSet::Commit(const QString& record)
 {
     // The second names first: they cost no wait, and a target that cannot
     // get one stops the commit before the disk is waited for.
     for (Output& o : outputs_) {
         if (!exists(o.Target))
             continue;
-        o.Previous = besideTarget(o.Target, ".previous");
+        o.Previous = PreviousFileName(o.Target);
         if (isFolder(o.Target) || !keepPrevious(o.Target, o.Previous)) {
             o.Previous.clear();
             QString target = o.Target;
@@ -339,33 +341,45 @@ void TOutputSet::Commit()
             fail(target);
         }
     }
-    // Every staged file's data on the disk before the first target is
-    // replaced, so a target renamed before a crash is never an empty file.
-    // A staged file's name and its rename go to the disk in the order they
-    // were made; the rename needs no folder sync before it.
-    const bool onDisk = !outputs_.empty() && !inMemoryOnly(QFileInfo(outputs_.front().Target).absolutePath());
-    const int failed = onDisk ? syncStaged(outputs_) : -1;
-    for (Output& o : outputs_)
-        closeStaged(o);
-    if (failed >= 0) {
-        QString target = outputs_[size_t(failed)].Target;
-        dropPrevious();
-        Discard();
-        fail(target);
-    }
-    // The names ready beforehand and the renames one after the other, with
-    // nothing else between them: a kill (or a crash of the program) between
-    // two of them is what could leave the old set partly replaced, so that
-    // moment is kept as short as the system allows.
+    // The names ready beforehand, for renames one after the other with
+    // nothing else between them.
     struct Move {
         QByteArray From, To;   // From empty: To is removed
         bool Skip = false;     // a removal of a target that is not there
     };
     std::vector<Move> moves;
+    std::vector<TCommitTarget> recorded;
     moves.reserve(outputs_.size());
-    for (const Output& o : outputs_)
+    for (const Output& o : outputs_) {
         moves.push_back({o.Staged.isEmpty() ? QByteArray() : QFile::encodeName(o.Staged), QFile::encodeName(o.Target),
                          o.Staged.isEmpty() && !exists(o.Target)});
+        if (!moves.back().Skip)
+            recorded.push_back({o.Target, o.Staged.isEmpty()});
+    }
+    // More than one rename: a kill between two of them must not leave the
+    // set half replaced, so the record of the commit goes to the disk with
+    // the staged files, and whoever finds it finishes the renames.
+    TCommitRecord commitRecord;
+    if (!record.isEmpty() && recorded.size() > 1 && !commitRecord.Write(record, recorded)) {
+        dropPrevious();
+        Discard();
+        fail(record);
+    }
+    // Every staged file's data on the disk before the first target is
+    // replaced, so a target renamed before a crash is never an empty file.
+    // A staged file's name and its rename go to the disk in the order they
+    // were made; the rename needs no folder sync before it.
+    const bool onDisk = !outputs_.empty() && !inMemoryOnly(QFileInfo(outputs_.front().Target).absolutePath());
+    const int failed = onDisk ? syncStaged(outputs_, commitRecord.Descriptor()) : -1;
+    for (Output& o : outputs_)
+        closeStaged(o);
+    if (failed >= 0 || (commitRecord.Descriptor() >= 0 && !commitRecord.Place())) {
+        QString target = failed >= 0 ? outputs_[size_t(failed)].Target : record;
+        commitRecord.Remove();
+        dropPrevious();
+        Discard();
+        fail(target);
+    }
     size_t done = 0;
     for (; done < moves.size(); ++done) {
         const Move& m = moves[done];
@@ -382,7 +396,9 @@ void TOutputSet::Commit()
         }
     }
     if (done < moves.size()) {
+        // Undone: the record goes first, so that nobody finishes it meanwhile.
         QString target = outputs_[done].Target;
+        commitRecord.Remove();
         restore(done);
         dropPrevious();
         Discard();
@@ -390,8 +406,10 @@ void TOutputSet::Commit()
     }
     // The renames reach the disk with the file system's own writing back
     // (its next journal commit, where it keeps one), after the data they
-    // name: a power cut before leaves the targets as they were, after it the
-    // new set. Nothing more is synced: the compile pays for one wait.
+    // name and after the record: a power cut before leaves the targets as
+    // they were, or the record that finishes them; after it, the new set.
+    // Nothing more is synced: the compile pays for one wait.
+    commitRecord.Remove();
     dropPrevious();
     outputs_.clear();
     for (const QString& path : workingFiles_)

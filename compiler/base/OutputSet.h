@@ -11,10 +11,13 @@
 // that holds them, however many they are) and renames the staged
 // files over the targets; on a failure it puts every target back as it was.
 // The folder is not synced: the renames reach the disk with the file
-// system's next journal commit, each after the data it names. The outputs of
-// the previous compile are thus never left half replaced, and after a crash
-// every target holds its old or its new content, whole. On a file system in
-// memory (tmpfs) nothing is synced. A set
+// system's next journal commit, each after the data it names. Where more than
+// one target changes, the commit's record (platform/CommitRecord.h) is synced
+// with the staged files and placed before the first rename: a kill or a crash
+// between two renames leaves the record, and whoever finds it finishes the
+// renames. The outputs of the previous compile are thus never left half
+// replaced, and after a crash every target holds its old or its new content,
+// whole. On a file system in memory (tmpfs) nothing is synced. A set
 // destroyed without a commit removes what it staged. An output whose target
 // already holds the same bytes is not staged at all: the target is left as it
 // is, date included, and costs the commit nothing.
@@ -39,8 +42,10 @@ public:
     // A working file removed after a successful commit; its failure is ignored.
     void RemoveAfterCommit(const QString& path);
 
-    // Replaces every target; all or nothing.
-    void Commit();
+    // Replaces every target; all or nothing. `record`: where the commit's
+    // record is kept while the renames run (empty: none is kept, for a set
+    // no other program reads).
+    void Commit(const QString& record = QString());
     // Removes what was staged; the targets stay as they are.
     void Discard();
 

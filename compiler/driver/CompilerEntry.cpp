@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include <QCoreApplication>
 
@@ -66,6 +67,9 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     g.ErrorText.clear();
     g.TaskName.clear();   // an error that belongs to no task names none
     g.Token = TToken{};
+    // A compile cut short between two renames of its outputs is finished
+    // first: this one starts from the whole set it made.
+    FinishCommit(ProjectCommitRecord(projectFile));
     // The project folder is listed once for the whole compile, which looks up
     // hundreds of names in it.
     FolderListingScope listings;

@@ -17,6 +17,7 @@
 #include "compiler/driver/ProjectImage.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/TaskImage.h"
+#include "model/project/ProjectPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include <QFileInfo>
@@ -201,5 +202,5 @@ void WriteProjectOutputs(TCompileState& s)
         outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".OBJ"));
         outputs.RemoveAfterCommit(folderFile(folder, t.Name + ".BIN"));
     }
-    outputs.Commit();
+    outputs.Commit(ProjectCommitRecord(prj));
 }

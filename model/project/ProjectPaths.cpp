@@ -32,3 +32,8 @@ QString ProjectFolderFile(const QString& projectFile, const QString& name, const
 {
     return resolvePath(ProjectFolder(projectFile) + QLatin1Char('/') + name + extension);
 }
+
+QString ProjectCommitRecord(const QString& projectFile)
+{
+    return ProjectFolderFile(projectFile, QLatin1Char('.') + ProjectName(projectFile), QStringLiteral(".commit"));
+}

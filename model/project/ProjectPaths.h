@@ -13,3 +13,8 @@ QString ProjectName(const QString& projectFile);
 
 // <project folder>/<name><extension>, e.g. ProjectFolderFile(prj, "MAIN", ".TSK").
 QString ProjectFolderFile(const QString& projectFile, const QString& name, const QString& extension);
+
+// The record of a compile's commit in flight, in the project folder (see
+// platform/CommitRecord.h): a program that opens the project's outputs
+// finishes it first (FinishCommit).
+QString ProjectCommitRecord(const QString& projectFile);

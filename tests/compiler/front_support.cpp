@@ -55,11 +55,13 @@ TCompileResult FrontProjectTest::compile(const QString& taskName, const TCompile
     return RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), taskName, options);
 }
 
-ToolRun FrontProjectTest::qcompile(const QStringList& args) const
+ToolRun FrontProjectTest::qcompile(const QStringList& args, const QStringList& environment) const
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUILDER_HOME", home());
+    for (const QString& variable : environment)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     env.remove("QUILDER_COMPILE_NO_WINDOW");
     p.setProcessEnvironment(env);
     p.start(binaryPath("tools/qcompile"), args);

@@ -59,8 +59,9 @@ protected:
     void load();
     // Loads the project and compiles it (or checks one task) without a window.
     TCompileResult compile(const QString& taskName = QString(), const TCompilerOptions& options = {});
-    // Runs build/tools/qcompile with the test's QUILDER_HOME.
-    ToolRun qcompile(const QStringList& args) const;
+    // Runs build/tools/qcompile with the test's QUILDER_HOME (and the
+    // variables given, NAME=value).
+    ToolRun qcompile(const QStringList& args, const QStringList& environment = {}) const;
 
     std::unique_ptr<TCardList> cards;
     std::unique_ptr<TConstList> consts;

@@ -3,6 +3,7 @@
 // the block addressing, and the run, stop and flash commands.
 #include "link/Download.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/CommitRecord.h"
 #include "platform/IniFile.h"
 #include "tests/link/LinkTestSupport.h"
 
@@ -197,6 +198,31 @@ TEST_F(DownloadTest, FilesAreCheckedAndAMissingOneNamed)
     // The last case's flash: page 7 whole at 70000h, the image at FA000h.
     EXPECT_TRUE(flash(0x70000, 65536) == pattern(65536, 7));
     EXPECT_TRUE(flash(0xFA000, 24 * 1024) == pattern(24 * 1024, 3));
+}
+
+// A compile cut short between two renames of its outputs left its commit
+// record: the commit is finished before the image is read. A record that
+// cannot be finished (here: not one) may leave the outputs mixed: nothing is
+// erased or sent, and the box names it.
+TEST_F(DownloadTest, ACompileCutShortIsFinishedFirstAndOneThatCannotBeSendsNothing)
+{
+    QByteArray newer = readFile(file(".BIN"));
+    newer[100] = char(newer[100] ^ 0x55);
+    writeFile(StagedFileName(file(".BIN")), newer);
+    const QString record = ProjectCommitRecord(prj);
+    writeFile(record, "Quilder commit record 1\nR P.BIN\nend\n");
+    EXPECT_TRUE(DownloadUserProgram(1, prj, cards));
+    EXPECT_EQ(onlyBox(), QString());
+    EXPECT_TRUE(flash(0xFA000, 482) == newer);
+    EXPECT_FALSE(QFile::exists(record));
+
+    writeFile(record, "damaged");
+    sim->clearFrames();
+    boxes.clear();
+    EXPECT_FALSE(DownloadUserProgram(1, prj, cards));
+    EXPECT_EQ(onlyBox(), text(368) + QStringLiteral(" .P.commit\n\r") + text(369) + QStringLiteral(" | ") + text(370));
+    EXPECT_EQ(requestsOf(tMessagePC::msgGotoUserFlash), 0);
+    EXPECT_TRUE(QFile::exists(record));
 }
 
 TEST_F(DownloadTest, ARackOtherThanTheFixedOneStopsBeforeErasing)

@@ -1,0 +1,209 @@
+#include "platform/CommitRecord.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileResolver.h"
+#include <QFile>
+#include <QByteArrayView>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The record: this first line, a line a target ("R <name>" replaced, "D
+// <name>" removed, the name percent-encoded), and the last line.
+constexpr QByteArrayView kFirstLine = "Quilder commit record 1\n";
+constexpr QByteArrayView kLastLine = "end\n";
+constexpr qint64 kLongestRecord = 1 << 20;
+
+QString besideTarget(const QString& target, const char* suffix)
+{
+    QFileInfo info(target);
+    return info.absolutePath() + "/." + info.fileName() + QLatin1String(suffix);
+}
+
+QString folderOf(const QString& path) { return QDir::cleanPath(QFileInfo(path).absolutePath()); }
+
+// A file name alone: not empty, no folder, neither "." nor "..".
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+// The target's name from the record's folder: its own name, or "../" and its
+// own name; empty when it is in neither folder.
+QString nameFromRecord(const QString& recordFolder, const QString& target)
+{
+    const QString folder = folderOf(target), name = QFileInfo(target).fileName();
+    if (folder == recordFolder)
+        return name;
+    if (folder == folderOf(recordFolder))
+        return QStringLiteral("../") + name;
+    return QString();
+}
+
+// The target a record's name stands for; empty when the name is not one a
+// record may hold (a removal outside the record's folder, any other folder).
+QString targetOfName(const QString& recordFolder, const QString& name, bool removed)
+{
+    if (plainName(name))
+        return recordFolder + QLatin1Char('/') + name;
+    if (!removed && name.startsWith(QLatin1String("../")) && plainName(name.mid(3)))
+        return folderOf(recordFolder) + QLatin1Char('/') + name.mid(3);
+    return QString();
+}
+
+bool readRecord(int fd, QByteArray& text)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLongestRecord)
+        return false;
+    text.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + done, size_t(text.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The targets of a record's text; false when the text is not a whole record
+// or names a target it may not.
+bool parseRecord(const QString& recordFolder, const QByteArray& text, std::vector<TCommitTarget>& targets)
+{
+    if (text.size() < kFirstLine.size() + kLastLine.size() || !text.startsWith(kFirstLine) || !text.endsWith(kLastLine))
+        return false;
+    const QByteArray body = text.mid(kFirstLine.size(), text.size() - kFirstLine.size() - kLastLine.size());
+    for (const QByteArray& line : body.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.size() < 3 || (line[0] != 'R' && line[0] != 'D') || line[1] != ' ')
+            return false;
+        const bool removed = line[0] == 'D';
+        const QString target =
+            targetOfName(recordFolder, QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(2))), removed);
+        if (target.isEmpty())
+            return false;
+        targets.push_back({target, removed});
+    }
+    return true;
+}
+
+}   // namespace
+
+QString StagedFileName(const QString& target) { return besideTarget(target, ".staged"); }
+
+QString PreviousFileName(const QString& target) { return besideTarget(target, ".previous"); }
+
+TCommitRecord::~TCommitRecord() { Remove(); }
+
+bool TCommitRecord::Write(const QString& record, const std::vector<TCommitTarget>& targets)
+{
+    Remove();
+    const QString folder = folderOf(record);
+    QByteArray text = kFirstLine.toByteArray();
+    for (const TCommitTarget& t : targets) {
+        const QString name = nameFromRecord(folder, t.Path);
+        if (name.isEmpty() || (t.Removed && name.startsWith(QLatin1String("../"))))
+            return false;
+        text += (t.Removed ? "D " : "R ") + QFile::encodeName(name).toPercentEncoding() + '\n';
+    }
+    text += kLastLine.toByteArray();
+    record_ = record;
+    written_ = record + QStringLiteral(".new");
+    const QByteArray name = QFile::encodeName(written_);
+    ::unlink(name.constData());   // one left by a commit cut short, or a link in its place
+    fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return false;
+    noteFileCreated(written_);
+    // Held from now on: a program that finds the record placed leaves it to us.
+    if (::flock(fd_, LOCK_EX) != 0 || !writeAll(fd_, text.constData(), text.size())) {
+        Remove();
+        return false;
+    }
+    return true;
+}
+
+bool TCommitRecord::Place()
+{
+    if (fd_ < 0 || ::rename(QFile::encodeName(written_).constData(), QFile::encodeName(record_).constData()) != 0) {
+        Remove();
+        return false;
+    }
+    noteFileRemoved(written_);
+    noteFileCreated(record_);
+    placed_ = true;
+    return true;
+}
+
+void TCommitRecord::Remove()
+{
+    if (fd_ < 0)
+        return;
+    const QString& name = placed_ ? record_ : written_;
+    if (::unlink(QFile::encodeName(name).constData()) == 0)
+        noteFileRemoved(name);
+    ::close(fd_);   // the lock goes with it
+    fd_ = -1;
+    placed_ = false;
+}
+
+bool FinishCommit(const QString& record)
+{
+    const int fd = ::open(QFile::encodeName(record).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat st;
+    // Held by the program committing it (it finishes it), or removed by it
+    // meanwhile: nothing to finish.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        ::close(fd);
+        return true;
+    }
+    QByteArray text;
+    std::vector<TCommitTarget> targets;
+    const QString folder = folderOf(record);
+    if (!readRecord(fd, text) || !parseRecord(folder, text, targets)) {
+        ::close(fd);
+        return false;
+    }
+    bool finished = true;
+    for (const TCommitTarget& t : targets) {
+        const QByteArray target = QFile::encodeName(t.Path);
+        if (t.Removed) {
+            if (::unlink(target.constData()) == 0)
+                noteFileRemoved(t.Path);
+            else if (errno != ENOENT)
+                finished = false;
+            continue;
+        }
+        // A staged file no longer there was renamed before the commit stopped.
+        const QString staged = StagedFileName(t.Path);
+        if (::rename(QFile::encodeName(staged).constData(), target.constData()) == 0) {
+            noteFileRemoved(staged);
+            noteFileCreated(t.Path);
+        } else if (errno != ENOENT) {
+            finished = false;
+        }
+    }
+    if (finished) {
+        for (const TCommitTarget& t : targets) {
+            const QString previous = PreviousFileName(t.Path);
+            if (::unlink(QFile::encodeName(previous).constData()) == 0)
+                noteFileRemoved(previous);
+        }
+        if (::unlink(QFile::encodeName(record).constData()) == 0)
+            noteFileRemoved(record);
+    }
+    ::close(fd);
+    return finished;
+}
