@@ -10,6 +10,9 @@
 //   (b) qcompile on it as a whole process (with its peak memory);
 //   (c) tcc -c on one C file holding the same statements, as a whole process.
 //
+//   (b") qcompile again, each round after one task was edited (one number
+//        of its text changed, untimed), as after a change made in the editor:
+//        the outputs that tell of that task are replaced.
 //   (b') qcompile again, each round after every output was made to differ
 //        from what the compile makes (each cut by its last byte, untimed):
 //        no output is left as it was, every one is written, synced and
@@ -19,8 +22,8 @@
 //
 // Goals: (a) compiles at least as many source lines per second as (c); (b)
 // takes at most 1.5 times (c) on a disk and 1.2 times on a file system in
-// memory (/dev/shm); (b) peaks under 32 MB. (b') is shown beside them: a
-// compile that replaces every output.
+// memory (/dev/shm); (b) peaks under 32 MB. (b") and (b') are shown beside
+// them: a compile after an edit, and one that replaces every output.
 //
 //   bench-compile-tcc [rounds] [folder]
 //
@@ -39,6 +42,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <dlfcn.h>
 #include <memory>
@@ -392,6 +396,26 @@ void alterOutputs(const QString& folder)
     }
 }
 
+// Changes one number of a task's text (its first digit that starts a
+// number, to another digit), as an edit would.
+void editTask(const QString& folder, int task)
+{
+    const QString path = folder + "/TASK" + QString::number(task) + ".TSK";
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray text = f.readAll();
+    f.close();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char prev = text[i - 1];
+        if (text[i] >= '1' && text[i] <= '9' && !std::isalnum(static_cast<unsigned char>(prev))) {
+            text[i] = text[i] == '9' ? '1' : char(text[i] + 1);
+            break;
+        }
+    }
+    write(path, text);
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -440,7 +464,7 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
     std::printf("%s project: %d tasks, %d lines (%d statement groups per task), %lld bytes in the flash pages\n",
                 kindName, kTasks, project.lines, perTask, static_cast<long long>(flash));
 
-    std::vector<double> a, b, c, bCpu, cCpu, replaced;
+    std::vector<double> a, b, c, bCpu, cCpu, edited, replaced;
     long peak = 0;
     // Each kind of run in a batch of its own, tcc's first: a sync (which
     // qcompile makes on a disk) slows the process after it on some virtual
@@ -476,6 +500,15 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
         peak = std::max(peak, q.peakKb);
     }
     for (int r = 0; r < rounds; ++r) {
+        editTask(folder, r % kTasks);
+        const ProcessRun one = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
+        if (one.status != 0) {
+            std::fprintf(stderr, "qcompile failed\n");
+            return 1;
+        }
+        edited.push_back(one.ms);
+    }
+    for (int r = 0; r < rounds; ++r) {
         alterOutputs(folder);
         const ProcessRun all = runProcess({QUILDER_TOOLS "/qcompile", prj.toStdString()});
         if (all.status != 0) {
@@ -490,14 +523,16 @@ int benchProject(Kind kind, OpenFn open, const QString& root, int rounds)
     std::printf("(a) Open in-process, listings off: %8.1f ms  %9.0f lines/s\n", ma, lines / ma * 1000);
     std::printf("(b) qcompile, whole process:       %8.1f ms  %9.0f lines/s  peak %ld KB  cpu %.1f ms\n", mb,
                 lines / mb * 1000, peak, median(bCpu));
+    std::printf("(b\") qcompile, one task edited:      %6.1f ms  %9.0f lines/s\n", median(edited),
+                lines / median(edited) * 1000);
     std::printf("(b') qcompile, every output replaced: %6.1f ms  %9.0f lines/s\n", median(replaced),
                 lines / median(replaced) * 1000);
     std::printf("(c) tcc -c, whole process:          %8.1f ms  %9.0f lines/s  cpu %.1f ms\n", mc, lines / mc * 1000,
                 median(cCpu));
     std::printf("ratios: (a)/(c) lines per second %.2f (goal >= 1); (b)/(c) time %.2f (goal <= %.1f, %s); "
-                "(b')/(c) %.2f; (b) peak %.1f MB (goal < 32)\n",
+                "(b\")/(c) %.2f; (b')/(c) %.2f; (b) peak %.1f MB (goal < 32)\n",
                 (lines / ma) / (lines / mc), mb / mc, goal, goal < 1.5 ? "in memory" : "on a disk",
-                median(replaced) / mc, peak / 1024.0);
+                median(edited) / mc, median(replaced) / mc, peak / 1024.0);
     return 0;
 }
 
