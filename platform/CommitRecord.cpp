@@ -57,6 +57,11 @@ QString targetOfName(const QString& recordFolder, const QString& name, bool remo
     return QString();
 }
 
+// A file system that keeps no locks (some network and shared folders): the
+// record is written and finished all the same, without the guard against a
+// program finishing it while its writer is still renaming.
+bool locksUnsupported(int error) { return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS; }
+
 bool readRecord(int fd, QByteArray& text)
 {
     struct stat st;
@@ -126,7 +131,7 @@ bool TCommitRecord::Write(const QString& record, const std::vector<TCommitTarget
         return false;
     noteFileCreated(written_);
     // Held from now on: a program that finds the record placed leaves it to us.
-    if (::flock(fd_, LOCK_EX) != 0 || !writeAll(fd_, text.constData(), text.size())) {
+    if ((::flock(fd_, LOCK_EX) != 0 && !locksUnsupported(errno)) || !writeAll(fd_, text.constData(), text.size())) {
         Remove();
         return false;
     }
@@ -165,7 +170,7 @@ bool FinishCommit(const QString& record)
     struct stat st;
     // Held by the program committing it (it finishes it), or removed by it
     // meanwhile: nothing to finish.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    if ((::flock(fd, LOCK_EX | LOCK_NB) != 0 && !locksUnsupported(errno)) || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
         ::close(fd);
         return true;
     }

@@ -11,8 +11,8 @@ quilder_tests(compiler-images
 target_sources(test-compiler-images PRIVATE ${CMAKE_CURRENT_LIST_DIR}/images_killed_test.cpp)
 add_dependencies(test-compiler-images qcompile)
 
-# Kills the program it is loaded into at its Nth rename.
-add_library(kill-at-rename SHARED ${CMAKE_CURRENT_LIST_DIR}/kill_at_rename.c)
-target_link_libraries(kill-at-rename PRIVATE ${CMAKE_DL_LIBS})
-add_dependencies(test-compiler-images kill-at-rename)
-target_compile_definitions(test-compiler-images PRIVATE KILL_AT_RENAME_LIBRARY="$<TARGET_FILE:kill-at-rename>")
+# Loaded into qcompile: kills it at its Nth rename, or fails its file locks.
+add_library(file-faults SHARED ${CMAKE_CURRENT_LIST_DIR}/file_faults.c)
+target_link_libraries(file-faults PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test-compiler-images file-faults)
+target_compile_definitions(test-compiler-images PRIVATE FILE_FAULTS_LIBRARY="$<TARGET_FILE:file-faults>")

@@ -1,6 +1,6 @@
 // A compile killed between two renames of its commit: a library loaded into
-// qcompile kills it just before its Nth rename, for every N the compile
-// reaches. Each output must then be whole, of the set the folder held or of
+// qcompile (file_faults.c) kills it just before its Nth rename, for every N
+// the compile reaches. Each output must then be whole, of the set the folder held or of
 // the new one; a folder that holds files of both must hold the commit's
 // record, and finishing it (as the next compile and the project's opening do)
 // must leave the whole new set.
@@ -97,7 +97,7 @@ TEST_F(KilledCommit, AKillBetweenTwoRenamesLeavesTheRecordThatFinishesTheNewSet)
     for (int n = 1; n < 1000; ++n) {
         const char next = current == 'A' ? 'B' : 'A';
         writeVersion(next);
-        const ToolRun r = qcompile({prj()}, {QStringLiteral("LD_PRELOAD=" KILL_AT_RENAME_LIBRARY),
+        const ToolRun r = qcompile({prj()}, {QStringLiteral("LD_PRELOAD=" FILE_FAULTS_LIBRARY),
                                              "QUILDER_KILL_AT_RENAME=" + QString::number(n)});
         if (r.exitCode == 0)   // the compile made fewer renames
             break;
@@ -133,4 +133,24 @@ TEST_F(KilledCommit, AKillBetweenTwoRenamesLeavesTheRecordThatFinishesTheNewSet)
     // A kill before each output's rename and before the record's.
     EXPECT_EQ(kills, int(changing) + 1);
     EXPECT_GT(mixed, 5);
+}
+
+// On a file system that keeps no locks the record is written, placed and
+// removed all the same, and a record left there is finished.
+TEST_F(KilledCommit, WithoutFileLocksTheRecordStillServes)
+{
+    writeProject();
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    const QStringList noLocks = {QStringLiteral("LD_PRELOAD=" FILE_FAULTS_LIBRARY), "QUILDER_NO_FILE_LOCKS=1"};
+    writeVersion('B');
+    EXPECT_EQ(qcompile({prj()}, noLocks).exitCode, 0);
+    const OutputFiles b = outputs();
+    writeVersion('A');
+    ASSERT_EQ(qcompile({prj()}, noLocks + QStringList{"QUILDER_KILL_AT_RENAME=3"}).exitCode, -1);
+    const QString record = ProjectCommitRecord(prj());
+    ASSERT_TRUE(fileExists(record));
+    writeVersion('B');
+    EXPECT_EQ(qcompile({prj()}, noLocks).exitCode, 0);   // finishes A's commit, then compiles B
+    EXPECT_FALSE(fileExists(record));
+    EXPECT_TRUE(outputs() == b);
 }
