@@ -144,7 +144,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 5) {
         std::fprintf(stderr, "usage: shell-compile-screenshot PROGRAM_FOLDER PROJECT.PRJ OUTPUT_PREFIX "
-                             "[save | wizard | wait | compile | compile-escape | compile-abort:MS | verify:TASK]...\n");
+                             "COMMAND...\n  COMMAND: save | close | wizard | wait | no | yes | compile | compile-escape "
+                             "| compile-abort:MS | verify:TASK | edit:TASK:TEXT\n");
         return 2;
     }
     setProgramFolder(QString::fromLocal8Bit(argv[1]));
