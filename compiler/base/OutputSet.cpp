@@ -79,16 +79,21 @@ bool inMemoryOnly(const QString& folder)
 
 // Whether the target already holds exactly this content: a regular file
 // (not a link) of the same length and bytes. `scratch` is a buffer kept
-// from one output to the next.
-bool holds(const QString& target, const QByteArray& content, QByteArray& scratch)
+// from one output to the next. `mode` gets the permissions of a target that
+// is a regular file (0 for any other), for its new content to keep them.
+bool holds(const QString& target, const QByteArray& content, QByteArray& scratch, mode_t& mode)
 {
+    mode = 0;
     if (entryKind(target) != EntryKind::File)
         return false;
     const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == content.size();
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (same)
+        mode = st.st_mode & 07777;
+    same = same && st.st_size == content.size();
     if (same) {
         // One byte more than the content, to see a file that grew meanwhile.
         scratch.resize(content.size() + 1);
@@ -107,9 +112,10 @@ bool holds(const QString& target, const QByteArray& content, QByteArray& scratch
     return same;
 }
 
-// Writes the whole content to the staged file, created or emptied; its
+// Writes the whole content to the staged file, created or emptied, with the
+// permissions `mode` when not 0 (those of the target it replaces); its
 // descriptor, or -1 (the file removed) when it cannot be written.
-int writeStaged(const QString& staged, const QByteArray& content)
+int writeStaged(const QString& staged, const QByteArray& content, mode_t mode)
 {
     // A link under the staging name is replaced, never written through.
     const QByteArray name = QFile::encodeName(staged);
@@ -120,7 +126,7 @@ int writeStaged(const QString& staged, const QByteArray& content)
     if (fd < 0)
         return -1;
     noteFileCreated(staged);
-    if (!writeAll(fd, content.constData(), content.size())) {
+    if ((mode != 0 && ::fchmod(fd, mode) != 0) || !writeAll(fd, content.constData(), content.size())) {
         ::close(fd);
         removeFile(staged);
         return -1;
@@ -266,7 +272,8 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
     // A target that already holds these bytes is left as it is (a content
     // staged for it earlier in this set is forgotten): nothing to write, sync
     // or rename, and its date stays that of the compile that made it.
-    if (holds(target, content, scratch_)) {
+    mode_t mode = 0;
+    if (holds(target, content, scratch_, mode)) {
         forget(target);
         return;
     }
@@ -276,7 +283,7 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
     for (Output& o : outputs_)
         if (o.Target == target)
             closeStaged(o);
-    const int fd = writeStaged(staged, content);
+    const int fd = writeStaged(staged, content, mode);
     if (fd < 0)
         fail(target);
     for (Output& o : outputs_) {

@@ -20,7 +20,8 @@
 // whole. On a file system in memory (tmpfs) nothing is synced. A set
 // destroyed without a commit removes what it staged. An output whose target
 // already holds the same bytes is not staged at all: the target is left as it
-// is, date included, and costs the commit nothing.
+// is, date included, and costs the commit nothing. A replaced target keeps
+// its permissions (a project file shared with a group stays so).
 //
 // Every failure raises ESyntaxic "Can't open " + the file name of the output
 // concerned (without folder), as every other file error of the compiler does.

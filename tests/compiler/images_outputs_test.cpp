@@ -156,6 +156,44 @@ TEST_F(OutputSetTest, ATargetThatHoldsTheContentAlreadyIsLeftAsItIs)
     EXPECT_EQ(leftovers(work()), QStringList());
 }
 
+// A replaced target keeps its permissions: a project file shared with a
+// group stays writable by it, a private one stays private, a read-only
+// listing stays read-only. A new target gets a new file's.
+TEST_F(OutputSetTest, AReplacedTargetKeepsItsPermissions)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct Case {
+        const char* name;
+        mode_t before;   // 0: the target does not exist yet
+        mode_t after;
+    };
+    const Case cases[] = {{"SHARED.PRJ", 0660, 0660},
+                          {"PRIVATE.PRJ", 0600, 0600},
+                          {"READONLY.LST", 0444, 0444},
+                          {"OPEN.MAP", 0666, 0666},
+                          {"NEW.UTI", 0, 0666 & ~mask}};
+    for (const Case& c : cases) {
+        if (c.before != 0) {
+            writeFile(at(c.name), "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(at(c.name)).constData(), c.before), 0) << c.name;
+        }
+    }
+    {
+        TOutputSet set;
+        for (const Case& c : cases)
+            set.Stage(at(c.name), "new");
+        set.Commit();
+    }
+    for (const Case& c : cases) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(at(c.name)).constData(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.after) << c.name;
+        EXPECT_EQ(readFile(at(c.name)), "new") << c.name;
+    }
+    EXPECT_EQ(leftovers(work()), QStringList());
+}
+
 // With much else waiting to be written (here 32 MB of another file), the
 // commit syncs its own files only, and replaces them all as well.
 TEST_F(OutputSetTest, ACommitBesideMuchUnwrittenDataReplacesEveryTarget)
@@ -270,6 +308,21 @@ TEST_F(CompileOutputs, OutputsThatComeOutTheSameAreLeftAsTheyWere)
     EXPECT_NE(fileNumber(folder() + "/LINE.B00"), before["LINE.B00"]);
     EXPECT_EQ(fileNumber(folder() + "/EV.MAP"), before["EV.MAP"]);
     EXPECT_EQ(leftovers(folder()), QStringList());
+}
+
+// The project file, rewritten with its [Blocks] by a whole compile, stays
+// as shared as it was.
+TEST_F(CompileOutputs, TheProjectFileKeepsItsPermissions)
+{
+    writeLine();
+    const QByteArray name = QFile::encodeName(prj());
+    ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+    const ino_t before = fileNumber(prj());
+    ASSERT_EQ(compile().ErrorText, "");
+    ASSERT_NE(fileNumber(prj()), before);   // replaced, [Blocks] added
+    struct stat st;
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
 }
 
 TEST_F(CompileOutputs, AnUnreadableEntryFileNeitherLosesTheImageNorPassesForSuccess)
