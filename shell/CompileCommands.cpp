@@ -102,6 +102,9 @@ void TCompileCommands::Compile(TCompileScope scope)
 {
     THostContext& host = main_.HostContext();
     const bool mayGoOn = !host.CommInProgress;
+    // The task to check is the one selected now: a save lists the tasks
+    // afresh, and what is selected after it is not what the user chose.
+    QString taskName = scope == TCompileScope::SelectedTask ? SelectedTask() : QString();
     ReadEditors();
     if (AnyListModified() && !AskToSave())
         return;
@@ -110,7 +113,6 @@ void TCompileCommands::Compile(TCompileScope scope)
     const auto open = Libraries().Compiler.Open;
     if (!open)
         return;
-    QString taskName = scope == TCompileScope::SelectedTask ? SelectedTask() : QString();
     const bool wholeProject = taskName.isEmpty();
     uint16_t errPos = 0;
     QString errText;

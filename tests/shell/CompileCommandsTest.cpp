@@ -7,6 +7,7 @@
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
+#include "model/project/VarList.h"
 #include "platform/ProgramFolder.h"
 #include "shell/DebugLink.h"
 #include "shell/MainForm.h"
@@ -227,6 +228,37 @@ TEST_F(CompileTest, VerifySyntaxChecksTheSelectedTaskOrElseTheWholeProject)
     VerifySyntax(-1);
     Command("MainMenuItemCompile")->trigger();
     EXPECT_EQ(FakeCompiler::asked, (QStringList{"SECOND", "<project>", "<project>"}));
+}
+
+// The task checked is the one selected when Verify syntax was asked for,
+// whatever the save question's answer: a save lists the tasks afresh, and
+// the check must then neither take another task nor become a whole compile.
+TEST_F(CompileTest, VerifySyntaxAfterTheSaveQuestionChecksTheTaskThatWasSelected)
+{
+    const struct {
+        const char* modified;
+        int answer;
+    } cases[] = {{"tasks", MessageResult::Yes}, {"tasks", MessageResult::No}, {"cards", MessageResult::Yes},
+                 {"variables", MessageResult::Yes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.modified) + " " + std::to_string(c.answer));
+        OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}, {"THIRD", kGoodTask}});
+        InstallFakeCompiler();
+        SetAssistant(false);
+        if (QByteArray(c.modified) == "tasks")
+            Ctx().TaskList->Modify = true;
+        else if (QByteArray(c.modified) == "cards")
+            Ctx().CardList->Modified = true;
+        else
+            Ctx().VarList->Modified = true;
+        messages->clear();
+        messages->answer(c.answer);
+        VerifySyntax(1);
+        ASSERT_FALSE(Boxes().isEmpty());   // the save question
+        EXPECT_EQ(FakeCompiler::asked, QStringList{"SECOND"});
+        Ctx().CardList->Modified = Ctx().VarList->Modified = Ctx().TaskList->Modify = false;
+        Command("MainMenuItemClose")->trigger();
+    }
 }
 
 // A check of one task rebuilds neither the image nor the page files: only a
