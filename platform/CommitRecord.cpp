@@ -102,6 +102,9 @@ bool parseRecord(const QString& recordFolder, const QByteArray& text, std::vecto
     return true;
 }
 
+// Where a record is written before it is placed.
+QString unplacedName(const QString& record) { return record + QStringLiteral(".new"); }
+
 }   // namespace
 
 QString StagedFileName(const QString& target) { return besideTarget(target, ".staged"); }
@@ -123,7 +126,7 @@ bool TCommitRecord::Write(const QString& record, const std::vector<TCommitTarget
     }
     text += kLastLine.toByteArray();
     record_ = record;
-    written_ = record + QStringLiteral(".new");
+    written_ = unplacedName(record);
     const QByteArray name = QFile::encodeName(written_);
     ::unlink(name.constData());   // one left by a commit cut short, or a link in its place
     fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -211,4 +214,16 @@ bool FinishCommit(const QString& record)
     }
     ::close(fd);
     return finished;
+}
+
+void RemoveUnplacedRecord(const QString& record)
+{
+    const QString written = unplacedName(record);
+    const QByteArray name = QFile::encodeName(written);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || locksUnsupported(errno)) && ::unlink(name.constData()) == 0)
+        noteFileRemoved(written);
+    ::close(fd);
 }

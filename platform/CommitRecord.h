@@ -63,3 +63,8 @@ private:
 // was, or it is finished now); false when a rename or removal failed (the
 // record stays for the next try) or the record is not one (it is left alone).
 bool FinishCommit(const QString& record);
+
+// Removes the record a writer killed before its commit point left written
+// but never placed (that commit was never begun), unless a running writer
+// holds it.
+void RemoveUnplacedRecord(const QString& record);

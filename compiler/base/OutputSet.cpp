@@ -275,8 +275,11 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
     mode_t mode = 0;
     if (holds(target, content, scratch_, mode)) {
         forget(target);
+        if (std::find(held_.begin(), held_.end(), target) == held_.end())
+            held_.push_back(target);
         return;
     }
+    held_.erase(std::remove(held_.begin(), held_.end(), target), held_.end());
     // Whole under its staging name now; its data and folder entry go to the
     // disk with the whole set's in Commit.
     QString staged = StagedFileName(target);
@@ -419,10 +422,31 @@ void TOutputSet::Commit(const QString& record)
     commitRecord.Remove();
     dropPrevious();
     outputs_.clear();
+    removeLeftovers(record);
     for (const QString& path : workingFiles_)
         if (fileExists(path))   // most are not there: asked of the folder's kept list
             removeFile(path);
     workingFiles_.clear();
+}
+
+// What a set killed before its commit point left beside the targets this
+// one found holding their content already: the new content it had staged,
+// the second name of the old one, and its record never placed. Left as they
+// are while a commit's record waits to be finished (it may need them).
+void TOutputSet::removeLeftovers(const QString& record)
+{
+    if (!record.isEmpty()) {
+        if (exists(record)) {
+            held_.clear();
+            return;
+        }
+        RemoveUnplacedRecord(record);
+    }
+    for (const QString& target : held_)
+        for (const QString& left : {StagedFileName(target), PreviousFileName(target)})
+            if (exists(left))   // most are not there: asked of the folder's kept list
+                removeFile(left);
+    held_.clear();
 }
 
 // Puts back the targets of the first `replaced` outputs.
@@ -457,4 +481,5 @@ void TOutputSet::Discard()
     }
     outputs_.clear();
     workingFiles_.clear();
+    held_.clear();
 }

@@ -20,7 +20,8 @@
 // whole. On a file system in memory (tmpfs) nothing is synced. A set
 // destroyed without a commit removes what it staged. An output whose target
 // already holds the same bytes is not staged at all: the target is left as it
-// is, date included, and costs the commit nothing. A replaced target keeps
+// is, date included, and costs the commit nothing; what a set killed before
+// its commit point left beside it goes with the next commit. A replaced target keeps
 // its permissions (a project file shared with a group stays so).
 //
 // Every failure raises ESyntaxic "Can't open " + the file name of the output
@@ -63,9 +64,11 @@ private:
     void forget(const QString& target);
     void restore(size_t replaced);
     void dropPrevious();
+    void removeLeftovers(const QString& record);
     [[noreturn]] static void fail(const QString& target);
 
     std::vector<Output> outputs_;
     std::vector<QString> workingFiles_;
+    std::vector<QString> held_;   // targets that held their content already
     QByteArray scratch_;   // a target's present content, read to compare
 };

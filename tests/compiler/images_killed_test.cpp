@@ -10,6 +10,7 @@
 #include "platform/FileResolver.h"
 #include "tests/compiler/images_support.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <map>
 #include <set>
 
@@ -133,6 +134,33 @@ TEST_F(KilledCommit, AKillBetweenTwoRenamesLeavesTheRecordThatFinishesTheNewSet)
     // A kill before each output's rename and before the record's.
     EXPECT_EQ(kills, int(changing) + 1);
     EXPECT_GT(mixed, 5);
+}
+
+// A compile killed before its commit point leaves the new contents it
+// staged, the second names of the old ones and its unplaced record. The next
+// compile that succeeds leaves none of them behind, also where it makes the
+// outputs the folder already holds (the change undone) and so stages nothing
+// over them.
+TEST_F(KilledCommit, WhatACompileKilledBeforeItsCommitPointLeftGoesWithTheNextOne)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    writeProject();
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    const OutputFiles a = outputs();
+    auto hidden = [&] {
+        return QDir(folder()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\."));
+    };
+    ASSERT_EQ(hidden(), QStringList());
+    writeVersion('B');
+    ASSERT_EQ(qcompile({prj()}, {QStringLiteral("LD_PRELOAD=" FILE_FAULTS_LIBRARY), "QUILDER_KILL_AT_RENAME=1"}).exitCode,
+              -1);
+    ASSERT_FALSE(fileExists(ProjectCommitRecord(prj())));   // killed before its commit point
+    ASSERT_GT(hidden().size(), 3);
+    EXPECT_TRUE(outputs() == a);
+    writeVersion('A');
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    EXPECT_TRUE(outputs() == a);
+    EXPECT_EQ(hidden(), QStringList());
 }
 
 // On a file system that keeps no locks the record is written, placed and
