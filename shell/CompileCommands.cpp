@@ -58,11 +58,17 @@ void TCompileCommands::ProjectWindowChanged(QWidget* window)
         connect(form, &TProjectForm::verifySyntaxRequested, this, [this] { Compile(TCompileScope::SelectedTask); });
 }
 
-void TCompileCommands::ReadEditors()
+// False when an editor could not hand its text back (too long, or with
+// characters a task file cannot hold; the editor has said why): the text is
+// then neither in the list nor in the task's file, and a compile or a send
+// would take the file's old text for the user's.
+bool TCompileCommands::ReadEditors()
 {
     TTaskList* tasks = main_.HostContext().TaskList;
+    bool allTaken = true;
     for (int i = 0; i < tasks->Count(); ++i)
-        tasks->ReadFromEditor(i);
+        allTaken = tasks->ReadFromEditor(i) && allTaken;
+    return allTaken;
 }
 
 bool TCompileCommands::AnyListModified() const
@@ -105,7 +111,8 @@ void TCompileCommands::Compile(TCompileScope scope)
     // The task to check is the one selected now: a save lists the tasks
     // afresh, and what is selected after it is not what the user chose.
     QString taskName = scope == TCompileScope::SelectedTask ? SelectedTask() : QString();
-    ReadEditors();
+    if (!ReadEditors())
+        return;
     if (AnyListModified() && !AskToSave())
         return;
     if (!mayGoOn)
@@ -152,7 +159,8 @@ void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPo
 void TCompileCommands::Send()
 {
     THostContext& host = main_.HostContext();
-    ReadEditors();
+    if (!ReadEditors())
+        return;
     bool cancelled = false;
     if (AnyListModified()) {
         if (main_.Assistant())

@@ -31,7 +31,7 @@ public:
 
 private:
     void ProjectWindowChanged(QWidget* window);
-    void ReadEditors();
+    bool ReadEditors();
     bool AnyListModified() const;
     // The save question (Yes saves); false on Cancel.
     bool AskToSave();

@@ -305,6 +305,36 @@ TEST_F(CompileTest, TheSaveQuestionsThreeAnswers)
     }
 }
 
+// A text the task editor cannot hand back (characters a task file cannot
+// hold, or too long) stays in the editor only: compiling or sending would
+// take the old text of the task's file and report the old program as the
+// user's. Nothing is compiled nor sent; the editor has said why.
+TEST_F(CompileTest, ATextTheEditorCannotHandBackIsNeitherCompiledNorSent)
+{
+    static int32_t length;
+    for (const int32_t refused : {-1, TTask::kMaxText + 1}) {
+        SCOPED_TRACE(refused);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        SetAssistant(true);
+        Command("MainMenuItemCompile")->trigger();
+        ASSERT_FALSE(Ctx().MustCompile) << Shown();
+        length = refused;
+        Libraries().Task.GetTextLen = [](uint8_t) { return length; };
+        InstallFakeCompiler();
+        messages->clear();
+        Command("MainMenuItemCompile")->trigger();
+        VerifySyntax(0);
+        EXPECT_TRUE(FakeCompiler::asked.isEmpty()) << FakeCompiler::asked.join(", ").toStdString();
+        EXPECT_FALSE(Boxes().contains(Box(365, 347))) << Shown();
+        SetAssistant(false);
+        Command("MainMenuItemSendTasks")->trigger();
+        EXPECT_TRUE(FakeCompiler::asked.isEmpty()) << FakeCompiler::asked.join(", ").toStdString();
+        EXPECT_EQ(sim->requestCount(), 0);
+        Libraries().Task.GetTextLen = nullptr;
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
 TEST_F(CompileTest, CompileWithNothingModifiedAsksNothing)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}});
