@@ -87,7 +87,11 @@ bool TCompileCommands::AskToSave()
 {
     const QString question = ReadString(kTextSaveQuestion) + QStringLiteral("\n\r") + ReadString(kTextSaveQuestion2);
     switch (ShowMessageBox(question, ReadString(kTextSaveCaption), MessageStyle::YesNoCancel)) {
-    case MessageResult::Yes: SaveProject(); return true;
+    // A save that fails leaves the old texts in the task files, which the
+    // compiler would read and report compiled: nothing is compiled. A
+    // project never saved (its save dialog cancelled) goes on, and the
+    // compile's error asks to save it first.
+    case MessageResult::Yes: return SaveProject() || main_.HostContext().ProjectFile.isEmpty();
     case MessageResult::No: return true;
     default: return false;
     }

@@ -33,7 +33,7 @@ private:
     void ProjectWindowChanged(QWidget* window);
     bool ReadEditors();
     bool AnyListModified() const;
-    // The save question (Yes saves); false on Cancel.
+    // The save question (Yes saves); false on Cancel or a failed save.
     bool AskToSave();
     bool SaveProject();
     QString SelectedTask() const;

@@ -335,6 +335,42 @@ TEST_F(CompileTest, ATextTheEditorCannotHandBackIsNeitherCompiledNorSent)
     }
 }
 
+// A Yes to the save question whose save fails (here the task's backup name
+// is taken by a folder) compiles nothing: the compiler would read the old
+// text of the task's file and report it compiled.
+TEST_F(CompileTest, AYesWhoseSaveFailsCompilesNothing)
+{
+    static const QByteArray edited = kBadTask;
+    for (const bool verify : {false, true}) {
+        SCOPED_TRACE(verify);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        SetAssistant(true);
+        Ctx().MustCompile = true;
+        ASSERT_TRUE(QDir().mkpath(path("P.REP/MAIN.~TS")));
+        Libraries().Task.GetTextLen = [](uint8_t) { return int32_t(edited.size()); };
+        Libraries().Task.GetText = [](uint8_t, QByteArray* text) {
+            *text = edited;
+            return true;
+        };
+        messages->clear();
+        messages->answer(MessageResult::Yes);
+        if (verify)
+            VerifySyntax(0);
+        else
+            Command("MainMenuItemCompile")->trigger();
+        EXPECT_FALSE(Boxes().contains(Box(365, 347))) << Shown();
+        EXPECT_TRUE(Ctx().MustCompile);
+        EXPECT_FALSE(QFile::exists(path(verify ? "P.REP/MAIN.OBJ" : "P.REP/P.BIN")));
+        EXPECT_EQ(readFile(path("P.REP/MAIN.TSK")), kGoodTask);
+        EXPECT_TRUE(Ctx().TaskList->Modify);
+        Libraries().Task.GetTextLen = nullptr;
+        Libraries().Task.GetText = [](uint8_t, QByteArray*) { return false; };
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        QDir(path("P.REP/MAIN.~TS")).removeRecursively();
+    }
+}
+
 TEST_F(CompileTest, CompileWithNothingModifiedAsksNothing)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}});
