@@ -97,6 +97,22 @@ bool TCompileCommands::AskToSave()
     }
 }
 
+// A task text taken from its editor and not yet written (the save question
+// answered No): the compiler reads the task files, so what it compiles is
+// not that text.
+bool TCompileCommands::AnyTaskTextUnsaved()
+{
+    TTaskList* tasks = main_.HostContext().TaskList;
+    if (tasks->IsEmpty())
+        return false;
+    tasks->First();
+    do {
+        if (const TTask* task = tasks->GetTask(); task && task->Modified)
+            return true;
+    } while (tasks->Next());
+    return false;
+}
+
 // The selected row of the project window's task list, up to its first tab.
 QString TCompileCommands::SelectedTask() const
 {
@@ -125,15 +141,17 @@ void TCompileCommands::Compile(TCompileScope scope)
     if (!open)
         return;
     const bool wholeProject = taskName.isEmpty();
+    const bool textsUnsaved = AnyTaskTextUnsaved();
     uint16_t errPos = 0;
     QString errText;
     open(&host.ProjectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName,
          &errText, &host.CompilerOptions);
-    // Only a whole-project compile rebuilds the image and the page files.
+    // Only a whole-project compile rebuilds the image and the page files, and
+    // only one of the texts the project holds makes its program up to date.
     if (!errText.isEmpty())
         host.MustCompile = true;
     else if (wholeProject)
-        host.MustCompile = false;
+        host.MustCompile = textsUnsaved;
     ShowCompileResult(taskName, errPos, errText);
 }
 

@@ -9,7 +9,8 @@
 // MustCompile is set by every failed compile and cleared only by a
 // successful compile of the whole project: a successful check of one task
 // rebuilds neither the image nor the page files, so it must not let the next
-// Send download a stale program.
+// Send download a stale program. Nor does a compile of the task files while
+// edited texts are left unsaved (the save question answered No).
 #include <QObject>
 
 class TMainForm;
@@ -36,6 +37,7 @@ private:
     // The save question (Yes saves); false on Cancel or a failed save.
     bool AskToSave();
     bool SaveProject();
+    bool AnyTaskTextUnsaved();
     QString SelectedTask() const;
     void ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText);
 

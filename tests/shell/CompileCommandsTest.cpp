@@ -371,6 +371,43 @@ TEST_F(CompileTest, AYesWhoseSaveFailsCompilesNothing)
     }
 }
 
+// A No to the save question compiles the task files, not the texts taken
+// from the editors: the program compiled is not the project's, and must not
+// count as compiled. Else a later save and send would download the old
+// program for the new text (here one with an error) without a word.
+TEST_F(CompileTest, ACompileOfTheFilesWithEditedTextsUnsavedLeavesMustCompileSet)
+{
+    static bool handedBack;
+    for (const bool assistant : {false, true}) {
+        SCOPED_TRACE(assistant);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}});
+        SetAssistant(assistant);
+        // The editor hands its changed text back once, as the real one does.
+        handedBack = false;
+        Libraries().Task.GetTextLen = [](uint8_t) { return int32_t(kBadTask.size()); };
+        Libraries().Task.GetText = [](uint8_t, QByteArray* text) {
+            if (handedBack)
+                return false;
+            *text = kBadTask;
+            return handedBack = true;
+        };
+        messages->clear();
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemCompile")->trigger();
+        ASSERT_TRUE(QFile::exists(path("P.REP/P.BIN"))) << Shown();   // the files compiled
+        EXPECT_TRUE(Ctx().MustCompile);
+        if (assistant)
+            messages->answer(MessageResult::Yes);   // without it the send saves unasked
+        const auto requests = sim->requestCount();
+        Command("MainMenuItemSendTasks")->trigger();
+        EXPECT_EQ(readFile(path("P.REP/MAIN.TSK")), kBadTask);   // saved
+        EXPECT_EQ(sim->requestCount(), requests) << Shown();
+        EXPECT_TRUE(Ctx().MustCompile);
+        Libraries().Task.GetTextLen = nullptr;
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
 TEST_F(CompileTest, CompileWithNothingModifiedAsksNothing)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}});
