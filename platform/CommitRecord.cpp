@@ -62,21 +62,13 @@ QString targetOfName(const QString& recordFolder, const QString& name, bool remo
 // program finishing it while its writer is still renaming.
 bool locksUnsupported(int error) { return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS; }
 
-bool readRecord(int fd, QByteArray& text)
+// Removes the file and notes it gone; false (errno saying why) when it could
+// not be removed.
+bool removeNoted(const QString& path)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLongestRecord)
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
         return false;
-    text.resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pread(fd, text.data() + done, size_t(text.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
+    noteFileRemoved(path);
     return true;
 }
 
@@ -157,9 +149,7 @@ void TCommitRecord::Remove()
 {
     if (fd_ < 0)
         return;
-    const QString& name = placed_ ? record_ : written_;
-    if (::unlink(QFile::encodeName(name).constData()) == 0)
-        noteFileRemoved(name);
+    removeNoted(placed_ ? record_ : written_);
     ::close(fd_);   // the lock goes with it
     fd_ = -1;
     placed_ = false;
@@ -177,26 +167,25 @@ bool FinishCommit(const QString& record)
         ::close(fd);
         return true;
     }
+    // Read whole while the lock is held; a record is a few lines, anything
+    // far longer is not one.
     QByteArray text;
     std::vector<TCommitTarget> targets;
-    const QString folder = folderOf(record);
-    if (!readRecord(fd, text) || !parseRecord(folder, text, targets)) {
+    if (!S_ISREG(st.st_mode) || st.st_size > kLongestRecord || !readWholeFile(record, text) ||
+        !parseRecord(folderOf(record), text, targets)) {
         ::close(fd);
         return false;
     }
     bool finished = true;
     for (const TCommitTarget& t : targets) {
-        const QByteArray target = QFile::encodeName(t.Path);
         if (t.Removed) {
-            if (::unlink(target.constData()) == 0)
-                noteFileRemoved(t.Path);
-            else if (errno != ENOENT)
+            if (!removeNoted(t.Path) && errno != ENOENT)
                 finished = false;
             continue;
         }
         // A staged file no longer there was renamed before the commit stopped.
         const QString staged = StagedFileName(t.Path);
-        if (::rename(QFile::encodeName(staged).constData(), target.constData()) == 0) {
+        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(t.Path).constData()) == 0) {
             noteFileRemoved(staged);
             noteFileCreated(t.Path);
         } else if (errno != ENOENT) {
@@ -204,13 +193,9 @@ bool FinishCommit(const QString& record)
         }
     }
     if (finished) {
-        for (const TCommitTarget& t : targets) {
-            const QString previous = PreviousFileName(t.Path);
-            if (::unlink(QFile::encodeName(previous).constData()) == 0)
-                noteFileRemoved(previous);
-        }
-        if (::unlink(QFile::encodeName(record).constData()) == 0)
-            noteFileRemoved(record);
+        for (const TCommitTarget& t : targets)
+            removeNoted(PreviousFileName(t.Path));
+        removeNoted(record);
     }
     ::close(fd);
     return finished;
@@ -223,7 +208,7 @@ void RemoveUnplacedRecord(const QString& record)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
-    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || locksUnsupported(errno)) && ::unlink(name.constData()) == 0)
-        noteFileRemoved(written);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || locksUnsupported(errno))
+        removeNoted(written);
     ::close(fd);
 }

@@ -116,6 +116,12 @@ TEST_F(CommitRecordTest, ARecordThatIsNotOneOrNamesOtherFilesIsLeftAlone)
         EXPECT_FALSE(FinishCommit(record())) << c.what;
         EXPECT_EQ(filesUnder(work()), before) << c.what;
     }
+    // Nor is a folder under the record's name.
+    QDir(work()).removeRecursively();
+    writeFile(rep(".A.OUT.staged"), "new a");
+    ASSERT_TRUE(QDir().mkpath(record()));
+    EXPECT_FALSE(FinishCommit(record()));
+    EXPECT_TRUE(QFile::exists(rep(".A.OUT.staged")));
     TCommitRecord record;
     EXPECT_FALSE(record.Write(this->record(), {{rep("A.OUT")}, {path("../FAR.OUT")}}));
     EXPECT_FALSE(record.Write(this->record(), {{rep("A.OUT")}, {path("P.PRJ"), true}}));
