@@ -19,12 +19,54 @@
 #include "platform/ProgramFolder.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 using OpenFn = decltype(TCompilerLibrary::Open);
+
+// Blocks held for the whole run; volatile, since no one reads them and the
+// compiler would otherwise leave out allocations nothing uses.
+void* volatile heldBlock;
+
+// A whole compile touches about a megabyte of fresh heap (the task images it
+// keeps, the page files it builds), and each first touch of a 4 KB page is a
+// page fault: on a virtual machine some 10 us each, a tenth of the compile.
+// So the heap goes on from a 2 MB boundary, in a stretch the kernel may back
+// with transparent huge pages (offered "always" or on request): one fault
+// for all of it. The heap below the boundary is held by one block that is
+// never touched (address space, not memory), and memory freed stays in the
+// heap until the exit, this tool's run being short. Where huge pages are not
+// to be had, the heap only grows in larger steps.
+void continueHeapOnHugePages()
+{
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    constexpr size_t kProbe = 256 << 10, kChunkHeader = 2 * sizeof(size_t);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);   // blocks up to 4 MB from the heap itself
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 6 << 20);   // the growth below reaches well past a boundary
+    heldBlock = std::malloc(kProbe);   // more than the heap has free: it grows
+    void* probe = heldBlock;
+    if (!probe)
+        return;
+    const uintptr_t start = uintptr_t(probe) - kChunkHeader;
+    std::free(probe);   // the heap's free end begins where the probe did
+    mallopt(M_TOP_PAD, 128 << 10);
+    // Past the probe's end, whose header the heap wrote.
+    const uintptr_t boundary = (start + kProbe + 2 * kChunkHeader + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = uintptr_t(sbrk(0));
+    // Nothing for a heap that did not grow by the break as asked (one in mapped memory).
+    if (end < start || end - start > kProbe + (8 << 20) || boundary + kHugePage > end
+        || madvise(reinterpret_cast<void*>(boundary), end - boundary, MADV_HUGEPAGE) != 0)
+        return;
+    heldBlock = std::malloc(boundary - start - kChunkHeader);
+}
 
 // The options as the main window reads them from the project file, from one
 // read of it: each value as IniFile::readInteger gives it.
@@ -86,6 +128,7 @@ struct Project {
 
 int main(int argc, char** argv)
 {
+    continueHeapOnHugePages();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
     // No window is shown and no event is waited for, so no application
     // object is made at all: the compile needs none, and its start-up (the
