@@ -124,13 +124,24 @@ void TSyntaxicAnalyzer::projectProgress(int done, int count)
     s_.Monitor->ProcessMessages();
 }
 
+// A task or event named but defined by no task is known only once every task
+// is compiled; it is reported where its first use stands, in the task that
+// used it, not at the end of the last task.
 void TSyntaxicAnalyzer::checkPendingReferences()
 {
+    auto undefined = [this](const QString& what, const TWordEntry& ref) {
+        if (const TTask* task = s_.TaskList ? s_.TaskList->At(ref.Number - 1) : nullptr) {
+            CompilerGlobals().TaskName = task->Name;
+            CompilerGlobals().Token = TToken{};
+            CompilerGlobals().Token.Position = ref.Len;
+        }
+        return ESyntaxic(what + ref.Name);
+    };
     TWordEntry e;
     if (s_.PendingEvents.First(&e))
-        throw ESyntaxic("Undefined event " + e.Name);
+        throw undefined(QStringLiteral("Undefined event "), e);
     if (s_.PendingProgs.First(&e))
-        throw ESyntaxic("Undefined prog " + e.Name);
+        throw undefined(QStringLiteral("Undefined prog "), e);
 }
 
 void TSyntaxicAnalyzer::compileTask(const TTask& task)

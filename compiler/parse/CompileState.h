@@ -100,6 +100,10 @@ struct TCompileState {
     TWordList LocalVariables, Literals;
     TWordList Progs, PendingProgs, Subs, PendingSubs;
     TWordList Labels, PendingLabels, Events, PendingEvents;
+    // The pending references to a PROG or an event keep, besides the place of
+    // the word to correct (Address) and the referring task's number (Number),
+    // where the name stands in that task's text (Len): a name no task defines
+    // is reported there.
     // Every label and SUB name of the task being compiled (the SUB named
     // ERROR too), whatever its block: the labels list keeps those of one
     // block, the SUB list leaves ERROR out. A SUB's entry and a label share

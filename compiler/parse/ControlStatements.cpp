@@ -403,7 +403,7 @@ void CompileWait(TCompileState& s)
         } else {
             // SIGNAL or DIFFUSE corrects the word when it numbers the event.
             const uint16_t at = g.GeneAsmPushWord(0);
-            s.PendingEvents.Add(name, tkEvent, at, s.TaskNumber, 0, 0);
+            s.PendingEvents.Add(name, tkEvent, at, s.TaskNumber, s.Token().Position, 0);
         }
         g.GeneAsmCallSystemFunction(sysfn::WaitEvent, QStringLiteral("Wait Event"));
         s.NextToken();

@@ -64,7 +64,7 @@ void PushTaskRecord(TCompileState& s)
         s.Gen.GeneAsmPushWord(prog.Address);
     } else {
         const uint16_t at = s.Gen.GeneAsmPushWord(0);
-        s.PendingProgs.Add(name, tkProg, at, s.TaskNumber, 0, 0);
+        s.PendingProgs.Add(name, tkProg, at, s.TaskNumber, s.Token().Position, 0);
     }
 }
 
