@@ -101,6 +101,7 @@ uint8_t RecordNumber(const TCompileState& s, TActivation activation)
 }
 
 // prog block = PROG [name] end of line, statements, END PROG end of line
+// A name that the PROG block of a task compiled before already has is refused.
 void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation activation)
 {
     if (s.Lst)
@@ -117,6 +118,10 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
         name = named ? s.Token().Text : taskName.toUpper();
         if (s.TaskNumber > 32)
             throw ESyntaxic("Too many tasks");
+        // RUN, SUSPEND, CONTINUE and HALT find a task by its PROG name: a
+        // second PROG of a name would never be reached by it.
+        if (s.Progs.Find(name) != 0)
+            throw ESyntaxic("Prog " + name + " duplicated");
         s.Progs.Add(name, tkProg, record, 0, 0, 0);
         if (named) {
             s.NextToken();
