@@ -132,8 +132,7 @@ void TSyntaxicAnalyzer::checkPendingReferences()
     auto undefined = [this](const QString& what, const TWordEntry& ref) {
         if (const TTask* task = s_.TaskList ? s_.TaskList->At(ref.Number - 1) : nullptr) {
             CompilerGlobals().TaskName = task->Name;
-            CompilerGlobals().Token = TToken{};
-            CompilerGlobals().Token.Position = ref.Len;
+            s_.ErrorAt(ref.Len);
         }
         return ESyntaxic(what + ref.Name);
     };
@@ -189,8 +188,10 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
         throw ESyntaxic(e.message());
     }
     TWordEntry sub;
-    if (s_.PendingSubs.First(&sub))
+    if (s_.PendingSubs.First(&sub)) {
+        s_.ErrorAt(sub.Len);
         throw ESyntaxic("Undefined sub " + sub.Name);
+    }
     WriteTaskMap(s_);
     s_.Lexer.reset();
     s_.Outdent();

@@ -37,8 +37,10 @@ void checkLabels(TCompileState& s)
 {
     s.Labels.Clear();
     TWordEntry pending;
-    if (s.PendingLabels.First(&pending) != 0)
+    if (s.PendingLabels.First(&pending) != 0) {
+        s.ErrorAt(pending.Len);
         throw ESyntaxic("Undefined label " + pending.Name);
+    }
 }
 
 // Every earlier reference to this PROG gets its record number.

@@ -100,10 +100,10 @@ struct TCompileState {
     TWordList LocalVariables, Literals;
     TWordList Progs, PendingProgs, Subs, PendingSubs;
     TWordList Labels, PendingLabels, Events, PendingEvents;
-    // The pending references to a PROG or an event keep, besides the place of
-    // the word to correct (Address) and the referring task's number (Number),
-    // where the name stands in that task's text (Len): a name no task defines
-    // is reported there.
+    // The pending references keep, besides the place of the word to correct
+    // (Address) and, to a PROG or an event, the referring task's number
+    // (Number), where the name stands in that task's text (Len): a name that
+    // is never defined is reported there.
     // Every label and SUB name of the task being compiled (the SUB named
     // ERROR too), whatever its block: the labels list keeps those of one
     // block, the SUB list leaves ERROR out. A SUB's entry and a label share
@@ -136,6 +136,9 @@ struct TCompileState {
 
     // The current token (the library's one).
     TToken& Token() { return CompilerGlobals().Token; }
+    // Points the error about to be raised at a place of the task's text before
+    // the current token: where a name that is never defined was used.
+    void ErrorAt(uint16_t position) { Token().Position = position; }
     // Reads the next token of the task's text into the current token.
     void NextToken();
     // A trace line to the program listing (when the Lst switch is on).

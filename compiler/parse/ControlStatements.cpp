@@ -23,7 +23,7 @@ void jumpToLabel(TCompileState& s, const QString& name)
         s.Gen.GeneAsmJmp(TJumpTarget::At(label.Address), name);
     } else {
         const uint16_t at = s.Gen.GeneAsmJmp(kForward, name);
-        s.PendingLabels.Add(name, tkLabel, at, 0, 0, 0);
+        s.PendingLabels.Add(name, tkLabel, at, 0, s.Token().Position, 0);
     }
 }
 
@@ -38,7 +38,7 @@ void callSub(TCompileState& s, const QString& name)
             s.WriteTrace(s.TracePrefix + "Call to existing sub");
     } else {
         const uint16_t at = s.Gen.GeneAsmCall(kForward, name);
-        s.PendingSubs.Add(name, tkSub, at, 0, 0, 0);
+        s.PendingSubs.Add(name, tkSub, at, 0, s.Token().Position, 0);
         if (s.Lst)
             s.WriteTrace(s.TracePrefix + "Undefined call");
     }
