@@ -5,6 +5,12 @@
 #include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kMaxText = 255;
@@ -25,6 +31,33 @@ bool windowWanted()
     QByteArray noWindow = qgetenv("QUILDER_COMPILE_NO_WINDOW");
     return noWindow.isEmpty() || noWindow == "0";
 }
+// One compile of a project at a time, whatever the program: a compile holds
+// its project folder locked. Two at once would write the same staged outputs,
+// the second emptying what the first was about to put in place. A folder that
+// cannot be opened is left to the compile, which says what it misses; a file
+// system that keeps no locks compiles unguarded.
+class TProjectCompileLock {
+public:
+    explicit TProjectCompileLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            busy_ = errno == EWOULDBLOCK;
+    }
+    ~TProjectCompileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TProjectCompileLock(const TProjectCompileLock&) = delete;
+    TProjectCompileLock& operator=(const TProjectCompileLock&) = delete;
+    // Another program compiles the project.
+    bool Busy() const { return busy_; }
+
+private:
+    int fd_;
+    bool busy_ = false;
+};
 }   // namespace
 
 QString ReadableErrorText(const QString& text)
@@ -67,13 +100,17 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     g.ErrorText.clear();
     g.TaskName.clear();   // an error that belongs to no task names none
     g.Token = TToken{};
+    const QString folder = ProjectFolder(projectFile);
+    TProjectCompileLock lock(resolvePath(folder));
+    if (lock.Busy())
+        return TCompileResult{"Project " + QFileInfo(folder).completeBaseName() + " is being compiled by another program",
+                              QString(), 0};
     // A compile cut short between two renames of its outputs is finished
     // first: this one starts from the whole set it made.
     FinishCommit(ProjectCommitRecord(projectFile));
     // The project folder is listed once for the whole compile, which looks up
     // hundreds of names in it.
     FolderListingScope listings;
-    QString folder = ProjectFolder(projectFile);
     if (windowWanted()) {
         offeredWindow()(folder, cardList, constList, varList, taskList, options, taskName);
     } else {

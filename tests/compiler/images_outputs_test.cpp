@@ -17,7 +17,10 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -312,6 +315,32 @@ TEST_F(CompileOutputs, OutputsThatComeOutTheSameAreLeftAsTheyWere)
 
 // The project file, rewritten with its [Blocks] by a whole compile, stays
 // as shared as it was.
+// Two programs compiling one project at once wrote the same staged outputs:
+// the second emptied files the first was about to rename, and the first
+// reported success with empty listings. While another program compiles the
+// project (it holds the project folder locked), a compile is refused and
+// touches nothing; once that compile is over, it goes ahead.
+TEST_F(CompileOutputs, ACompileWhileAnotherProgramCompilesTheProjectIsRefusedAndTouchesNothing)
+{
+    writeLine();
+    ASSERT_EQ(compile().ErrorText, "");
+    const auto before = outputs();
+    writeFile(folder() + "/MAIN.TSK", "PROG\r\n  A% = 1\r\nEND PROG\r\n");
+    const int other = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const TCompileResult refused = compile();
+    EXPECT_EQ(refused.ErrorText, "Project LINE is being compiled by another program");
+    EXPECT_EQ(refused.TaskName, "");
+    for (const QString& task : {QString(), QStringLiteral("MAIN")})
+        EXPECT_EQ(compile(task).ErrorText, refused.ErrorText) << task.toStdString();
+    expectUnchanged(before);
+    EXPECT_EQ(leftovers(folder()), QStringList());
+    ::close(other);
+    ASSERT_EQ(compile().ErrorText, "");
+    EXPECT_NE(readFile(folder() + "/LINE.B00"), before.at("LINE.B00"));
+}
+
 TEST_F(CompileOutputs, TheProjectFileKeepsItsPermissions)
 {
     writeLine();
