@@ -103,8 +103,9 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     const QString folder = ProjectFolder(projectFile);
     TProjectCompileLock lock(resolvePath(folder));
     if (lock.Busy())
-        return TCompileResult{"Project " + QFileInfo(folder).completeBaseName() + " is being compiled by another program",
-                              QString(), 0};
+        return TCompileResult{
+            ("Project " + QFileInfo(folder).completeBaseName() + " is being compiled by another program").left(kMaxText),
+            QString(), 0};
     // A compile cut short between two renames of its outputs is finished
     // first: this one starts from the whole set it made.
     FinishCommit(ProjectCommitRecord(projectFile));
