@@ -1,11 +1,26 @@
 #pragma once
 // TPile: the byte stack of pending operation codes and sub-expression markers.
+// Every NOT, unary minus, bracket and function argument of an expression
+// leaves one byte on it while the expression compilers recurse into what it
+// encloses, so its height is the nesting depth of the expression: past
+// kMaxHeight bytes the nesting is refused ("Expression nested too deeply")
+// before the recursion exhausts the compiler's own stack. The operators of
+// one level keep at most four codes on it (one per precedence), so the limit
+// leaves far more nesting than any program needs.
+#include "compiler/base/CompileErrors.h"
 #include <cstdint>
 #include <vector>
 
 class TPile {
 public:
-    void Push(uint8_t b) { bytes_.push_back(b); }
+    static constexpr int kMaxHeight = 1024;
+
+    void Push(uint8_t b)
+    {
+        if (int(bytes_.size()) >= kMaxHeight)
+            throw ESyntaxic(QStringLiteral("Expression nested too deeply"));
+        bytes_.push_back(b);
+    }
     // The top byte, removed; 0 when the stack is empty.
     uint8_t Pop()
     {
@@ -18,6 +33,16 @@ public:
     // The top byte, kept; 0 when the stack is empty.
     uint8_t Top() const { return bytes_.empty() ? 0 : bytes_.back(); }
     bool IsEmpty() const { return bytes_.empty(); }
+    int Height() const { return int(bytes_.size()); }
+    // Where the topmost byte b stands, counted from the bottom (0); -1 when
+    // there is none.
+    int TopmostIndexOf(uint8_t b) const
+    {
+        for (int i = int(bytes_.size()) - 1; i >= 0; --i)
+            if (bytes_[size_t(i)] == b)
+                return i;
+        return -1;
+    }
     void Clear() { bytes_.clear(); }
 
 private:

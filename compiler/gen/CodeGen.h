@@ -170,6 +170,9 @@ public:
     uint16_t GeneAsmJmp(TJumpTarget target, const QString& name);
     uint16_t GeneAsmJc(TJumpTarget target, const QString& name);   // JE: after GeneAsmCompareALBL, AL = BL
     uint16_t GeneAsmIfJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when true
+    // JO: jumps when the signed arithmetic before it overflowed (a FOR loop's
+    // long step, right after the sum is stored: PUSH and POP keep the flags).
+    uint16_t GeneAsmJo(TJumpTarget target, const QString& name);
     uint16_t GeneAsmIfNotJmp(TJumpTarget target, const QString& name);   // pops a truth value, jumps when false
     // A SUB's call: relative to a known SUB, the word 0 for one not yet defined.
     uint16_t GeneAsmCall(TJumpTarget target, const QString& name);

@@ -137,6 +137,14 @@ uint16_t TCodeGenerator::GeneAsmJc(TJumpTarget target, const QString& name)
     return enc_.ObjJe(target);
 }
 
+uint16_t TCodeGenerator::GeneAsmJo(TJumpTarget target, const QString& name)
+{
+    banner("GeneAsmJo");
+    if (listing())
+        line("JO", name);
+    return enc_.ObjJo(target);
+}
+
 uint16_t TCodeGenerator::GeneAsmIfJmp(TJumpTarget target, const QString& name)
 {
     banner("GeneAsmIfJmp");

@@ -505,6 +505,12 @@ uint16_t TEncoder::ObjJe(TJumpTarget target)
     byte(0x84);
     return jump(target);
 }
+uint16_t TEncoder::ObjJo(TJumpTarget target)
+{
+    byte(0x0F);
+    byte(0x80);
+    return jump(target);
+}
 uint16_t TEncoder::ObjJmp(TJumpTarget target)
 {
     byte(0xE9);

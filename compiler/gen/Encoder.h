@@ -154,6 +154,7 @@ public:
     uint16_t ObjJc(TJumpTarget target);
     uint16_t ObjJa(TJumpTarget target);
     uint16_t ObjJe(TJumpTarget target);
+    uint16_t ObjJo(TJumpTarget target);
     uint16_t ObjJmp(TJumpTarget target);
     // A known target is called relative to the call; one not yet known gets
     // the word 0, corrected later with ObjPatchJump.

@@ -98,7 +98,8 @@ const TSystemMenu* findSystemMenu(const QString& name)
 }
 
 // What a FOR loop needs of its variable's type: the parser of its limit and
-// step, and the operations on it.
+// step, and the operations on it. Lower is the unsigned comparison of a byte
+// or integer step with the sum it gave; a long has none (its sum is signed).
 struct TForType {
     uint8_t Kind;
     void (*Limit)(TCompileState&, bool);
@@ -107,15 +108,18 @@ struct TForType {
     void (TCodeGenerator::*Pop)(uint16_t);
     void (TCodeGenerator::*Greater)();
     void (TCodeGenerator::*Plus)();
+    void (TCodeGenerator::*Lower)();
 };
 constexpr TForType kForTypes[] = {
     {tkLocalByteVariable, ByteExpression, ByteExpression, &TCodeGenerator::GeneAsmPushLocalByte,
-     &TCodeGenerator::GeneAsmPopLocalByte, &TCodeGenerator::GeneAsmByteGreater, &TCodeGenerator::GeneAsmBytePlus},
+     &TCodeGenerator::GeneAsmPopLocalByte, &TCodeGenerator::GeneAsmByteGreater, &TCodeGenerator::GeneAsmBytePlus,
+     &TCodeGenerator::GeneAsmByteLower},
     {tkLocalIntegerVariable, IntegerExpression, ByteExpression, &TCodeGenerator::GeneAsmPushLocalInteger,
      &TCodeGenerator::GeneAsmPopLocalInteger, &TCodeGenerator::GeneAsmIntegerGreater,
-     &TCodeGenerator::GeneAsmIntegerPlus},
+     &TCodeGenerator::GeneAsmIntegerPlus, &TCodeGenerator::GeneAsmIntegerLower},
     {tkLocalLongVariable, LongExpression, LongExpression, &TCodeGenerator::GeneAsmPushLocalLong,
-     &TCodeGenerator::GeneAsmPopLocalLong, &TCodeGenerator::GeneAsmLongGreater, &TCodeGenerator::GeneAsmLongPlus},
+     &TCodeGenerator::GeneAsmPopLocalLong, &TCodeGenerator::GeneAsmLongGreater, &TCodeGenerator::GeneAsmLongPlus,
+     nullptr},
 };
 
 const TForType* findForType(uint8_t kind)
@@ -170,9 +174,25 @@ void compileForLoop(TCompileState& s, const TForType& type, const QString& name)
     (g.*type.Push)(step);
     (g.*type.Plus)();
     (g.*type.Pop)(variable);
+    // A step that carries the variable past the largest value of its type
+    // ends the loop too: the sum, cut to the type, would start the loop
+    // again from the bottom of the range, so that a loop up to that value
+    // (FOR I# = 0 TO 255) never ended. A byte or integer sum has wrapped when
+    // it is below the step; a long one when the signed addition overflowed.
+    uint16_t wrapped;
+    if (type.Lower) {
+        (g.*type.Push)(variable);
+        (g.*type.Push)(step);
+        (g.*type.Lower)();
+        wrapped = g.GeneAsmIfJmp(kForward, out);
+    } else {
+        wrapped = g.GeneAsmJo(kForward, out);
+    }
     g.GeneAsmCallSuivant();
     g.GeneAsmJmp(h, head);
-    g.Encoder().ObjPatchJump(exit, g.GeneAsmLabel(out));
+    const TJumpTarget end = g.GeneAsmLabel(out);
+    g.Encoder().ObjPatchJump(exit, end);
+    g.Encoder().ObjPatchJump(wrapped, end);
     s.Heap.Release(step, type.Kind);
     s.Heap.Release(limit, type.Kind);
 }

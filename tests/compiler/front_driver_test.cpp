@@ -153,6 +153,53 @@ TEST_F(DriverErrors, ATaskTextLongerThan65535BytesIsRefused)
     EXPECT_EQ(RunCompiler(prj(), cards.get(), consts.get(), vars.get(), tasks.get(), QString(), {}).ErrorText, "");
 }
 
+// Every NOT, unary minus, bracket and function argument nests one level of
+// the expression compilers; a nesting that a 64 KB text can reach is refused
+// with a message (at the token where it goes past the limit), never by a
+// crash of the compiler, while the nestings of real programs compile.
+TEST_F(DriverErrors, AnExpressionNestedTooDeeplyIsRefused)
+{
+    struct Case {
+        const char* head;   // from the start of the statement
+        const char* level;   // repeated `count` times
+        int count;
+        QByteArray tail;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"A% = ", "NOT ", 16000, "1", true},
+        {"A# = ", "NOT ", 16000, "1", true},
+        {"A~ = ", "NOT ", 16000, "1", true},
+        {"A% = ", "(NOT ", 13000, "1", true},
+        {"A% = ", "(", 32000, "1", true},
+        {"A& = ", "-", 60000, "1", true},
+        {"A! = ", "-(", 20000, "1", true},
+        {"A% = ", "NOT ", 1000, "1", false},
+        {"A% = ", "(", 1000, "1" + QByteArray(1000, ')'), false},
+        {"A& = ", "-", 1000, "1", false},
+        {"A% = ", "1 + (", 500, "1" + QByteArray(500, ')'), false},
+        {"A! = ", "ABS(", 100, "1" + QByteArray(100, ')'), false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray head = QByteArray("PROG\r\n  ") + c.head;
+        QByteArray text = head;
+        for (int i = 0; i < c.count; ++i)
+            text += c.level;
+        text += c.tail + "\r\nEND PROG\r\n";
+        writeProject({{"MAIN", text}});
+        const TCompileResult r = compile();
+        const std::string what = std::string(c.head) + c.level + " x" + std::to_string(c.count);
+        if (!c.refused) {
+            EXPECT_EQ(r.ErrorText, "") << what;
+            continue;
+        }
+        EXPECT_EQ(r.ErrorText, "Expression nested too deeply") << what;
+        EXPECT_EQ(r.TaskName, "MAIN") << what;
+        EXPECT_GT(r.ErrorPosition, head.size()) << what;
+        EXPECT_LT(r.ErrorPosition, text.size() / 4) << what;   // well before the end: refused at the limit
+    }
+}
+
 TEST_F(DriverErrors, ALongMessageIsCutTo255Characters)
 {
     QByteArray word(250, 'W');

@@ -121,9 +121,10 @@ TEST_F(QCompile, CodeOptionComesFromTheProjectFile)
 // Every listing and output of a two-task project that uses every kind of
 // statement of the compile benchmark, with the debugger's line markers, is
 // byte for byte what the compiler wrote before its listing text was made lazy
-// (golden files in tests/compiler/listing_golden, written by that compiler):
-// the listings with both switches on, the include files, the maps, the page
-// file and the entry text.
+// (golden files in tests/compiler/listing_golden, written by that compiler,
+// and written again since only for the FOR loops' test of a step that carries
+// the variable past its type): the listings with both switches on, the
+// include files, the maps, the page file and the entry text.
 TEST_F(QCompile, ListingsAndOutputsMatchTheirGoldenFiles)
 {
     const QString golden = sourcePath("tests/compiler/listing_golden");

@@ -316,10 +316,11 @@ std::vector<Form> forms()
              e.ObjJc(TJumpTarget::At(0x100));
              e.ObjJa(TJumpTarget::At(0x100));
              e.ObjJe(TJumpTarget::At(0x100));
+             e.ObjJo(TJumpTarget::At(0x100));
              e.ObjJmp(TJumpTarget::At(0x100));
              e.ObjCall(TJumpTarget::At(0x100));
          },
-         "jnc near 0x100\njc near 0x100\nja near 0x100\nje near 0x100\njmp near 0x100\ncall 0x100"},
+         "jnc near 0x100\njc near 0x100\nja near 0x100\nje near 0x100\njo near 0x100\njmp near 0x100\ncall 0x100"},
         {"JumpsBackward",
          [](E& e) {
              for (int i = 0; i < 300; ++i)

@@ -23,8 +23,12 @@ const ShapeCase kShapeCases[] = {
     {"WHILE A~ DO\r\nEND WHILE",
      "marker _LAB0001 JNC:_LAB0000 sched marker next JMP:_LAB0001 _LAB0000 marker sched marker"},
     {"REPEAT\r\nUNTIL A~", "marker _LAB0000 next sched marker JNC:_LAB0000 marker sched marker"},
+    // FOR leaves at the head when the variable is past the limit, and after
+    // the step when the sum went past the largest value of the type.
     {"FOR I% = 1 TO 3\r\nNEXT I%",
-     "marker _LAB0000 JC:_LAB0001 sched marker next JMP:_LAB0000 _LAB0001 marker sched marker"},
+     "marker _LAB0000 JC:_LAB0001 sched marker JC:_LAB0001 next JMP:_LAB0000 _LAB0001 marker sched marker"},
+    {"FOR L& = 1 TO 3\r\nNEXT L&",
+     "marker _LAB0000 JC:_LAB0001 sched marker JO:_LAB0001 next JMP:_LAB0000 _LAB0001 marker sched marker"},
     {"WAIT A~", "marker _LAB0000 next JNC:_LAB0000 sched marker"},
     {"WAIT STATE A~", "marker _LAB0000 next JNC:_LAB0000 sched marker"},
     {"GOTO HERE\r\nHERE:", "marker next JMP:HERE sched marker HERE sched marker"},

@@ -363,6 +363,17 @@ _LAB000A:							;
 		ADD	AX,BX				;Adding bytes
 		PUSH	AX				;
 		POP	Word Ptr DS:[0FEC3h]		;
+		PUSH	Word Ptr DS:[0FEC3h]		;
+		PUSH	Word Ptr DS:[00006h]		;
+		POP	BX				;
+		POP	AX				;
+		CMP	AX,BX				;Test for equal
+		SETB	AX				;
+		AND	AX,0001h				;
+		PUSH	AX				;
+		POP	AX				;
+		BT	AX,0				;
+		JC	_LAB000B			;
 		JMP	_LAB000A			;
 _LAB000B:							;
 		PUSH	0001Dh				;
@@ -378,6 +389,17 @@ _LAB000B:							;
 		ADD	AX,BX				;Adding bytes
 		PUSH	AX				;
 		POP	Word Ptr DS:[0FEC5h]		;
+		PUSH	Word Ptr DS:[0FEC5h]		;
+		PUSH	Word Ptr DS:[00002h]		;
+		POP	BX				;
+		POP	AX				;
+		CMP	AX,BX				;Test for equal
+		SETB	AX				;
+		AND	AX,0001h				;
+		PUSH	AX				;
+		POP	AX				;
+		BT	AX,0				;
+		JC	_LAB0009			;
 		JMP	_LAB0008			;
 _LAB0009:							;
 		PUSH	0001Eh				;
