@@ -33,16 +33,6 @@ public:
     // The top byte, kept; 0 when the stack is empty.
     uint8_t Top() const { return bytes_.empty() ? 0 : bytes_.back(); }
     bool IsEmpty() const { return bytes_.empty(); }
-    int Height() const { return int(bytes_.size()); }
-    // Where the topmost byte b stands, counted from the bottom (0); -1 when
-    // there is none.
-    int TopmostIndexOf(uint8_t b) const
-    {
-        for (int i = int(bytes_.size()) - 1; i >= 0; --i)
-            if (bytes_[size_t(i)] == b)
-                return i;
-        return -1;
-    }
     void Clear() { bytes_.clear(); }
 
 private:

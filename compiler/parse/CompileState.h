@@ -111,10 +111,6 @@ struct TCompileState {
     QSet<QString> TaskLabelNames, TaskSubNames;
 
     TPile Pile;
-    // Where on the byte stack the marker of a bit number read in a bit
-    // expression stands (-1: none): at that marker's level AND, OR and XOR
-    // end the bit number, being the bit operators that follow the selection.
-    int BitNumberMarker = -1;
     THeap Heap{&VariableLimit};
 
     // The files this compile replaces all together when it succeeds: its

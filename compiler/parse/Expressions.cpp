@@ -326,13 +326,10 @@ void StringExpression(TCompileState& s, bool allowNumeric, bool single)
     chain(s, TChain::String, single);
 }
 
-void BitSelection(TCompileState& s, bool isLong, TBitNumber where)
+void BitSelection(TCompileState& s, bool isLong)
 {
     pushMarker(s);
-    const int outer = s.BitNumberMarker;
-    s.BitNumberMarker = where == TBitNumber::InBitExpression ? s.Pile.Height() - 1 : -1;
     ByteExpression(s);
-    s.BitNumberMarker = outer;
     popMarker(s);
     s.Gen.GeneAsmPushWord(1);
     s.Gen.GeneAsmByteMinus();

@@ -38,12 +38,8 @@ void Expression(TCompileState& s, TValueType type, bool single = false);
 // bit selection = "." bit number: bit n of the byte, integer or long value on
 // the stack, bit 1 the least significant, as 0 or 1. The current token is the
 // one after the point. The bit number is compiled between markers, so the
-// operations pending around the operand wait until it is done. It is a byte
-// expression (A#.N# + 1 is bit N# + 1); in a bit expression it ends before
-// AND, OR and XOR outside brackets, which are the bit operators that follow
-// the selection (A#.1 OR A#.2 is bit 1 OR bit 2, not bit 1 OR A#.2).
-enum class TBitNumber : uint8_t { InValue, InBitExpression };
-void BitSelection(TCompileState& s, bool isLong, TBitNumber where = TBitNumber::InValue);
+// operations pending around the operand wait until it is done.
+void BitSelection(TCompileState& s, bool isLong);
 // byte or bit selection = ( L | H | bit number ): the low or high byte, or one
 // bit, of the integer on the stack. The current token is the one after the point.
 void ByteOrBitSelection(TCompileState& s);

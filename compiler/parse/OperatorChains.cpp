@@ -200,16 +200,6 @@ TOperation codeOf(const TChainRow& row, TOperator op)
     return TOperation::None;
 }
 
-// Whether a byte operator ends the bit number of a selection in a bit
-// expression instead: AND, OR and XOR at the level of that number's marker
-// (not inside brackets or a function's arguments, which have markers of
-// their own) belong to the bit expression around it.
-bool endsBitNumber(const TCompileState& s, TOperator op)
-{
-    return (op == TOperator::And || op == TOperator::Or || op == TOperator::Xor) && s.BitNumberMarker >= 0 &&
-        s.Pile.TopmostIndexOf(OperationByte(opcode::Marker)) == s.BitNumberMarker;
-}
-
 // Emits the pending operations that bind at least as tightly as `code`.
 void reduce(TCompileState& s, uint8_t code)
 {
@@ -258,7 +248,7 @@ void OperatorChain(TCompileState& s, TChain chain)
     const TChainRow& row = kChains[int(chain)];
     TTraceScope trace(s, row.Entry, row.Exit);
     const TOperator op = operatorOf(s.Token());
-    const TOperation code = chain == TChain::Byte && endsBitNumber(s, op) ? TOperation::None : codeOf(row, op);
+    const TOperation code = codeOf(row, op);
     if (code != TOperation::None) {
         reduce(s, OperationByte(code));
         s.Pile.Push(OperationByte(code));
@@ -272,7 +262,7 @@ void OperatorChain(TCompileState& s, TChain chain)
     } else if (op == TOperator::Point && row.Comparison && row.Right <= TValueType::Long) {
         // bit selection: bit n of the value, n counted from 1.
         s.NextToken();
-        BitSelection(s, row.Right == TValueType::Long, TBitNumber::InBitExpression);
+        BitSelection(s, row.Right == TValueType::Long);
         if (!s.Options.Parenthese)
             OperatorChain(s, TChain::Bit);
     } else if (row.Comparison) {
