@@ -310,7 +310,8 @@ std::string linesNamedIn(const QString& messages, const QString& source)
     std::string out;
     for (auto it = at.globalMatch(messages); it.hasNext();) {
         const int n = it.next().captured(1).toInt();
-        out += "\n" + std::to_string(n) + ": " + lines.value(n - 1).toStdString();
+        // Appended piece by piece: GCC 12's -Wrestrict misreads "\n" + std::string at -O3.
+        out.append("\n").append(std::to_string(n)).append(": ").append(lines.value(n - 1).toStdString());
     }
     return out;
 }
