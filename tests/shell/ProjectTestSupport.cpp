@@ -101,7 +101,7 @@ std::string ProjectTest::Shown() const
 {
     std::string all;
     for (const ShownMessage& m : messages->shown())
-        all += "[" + m.caption.toStdString() + "] " + m.text.toStdString() + "\n";
+        all.append("[").append(m.caption.toStdString()).append("] ").append(m.text.toStdString()).append("\n");
     return all;
 }
 
