@@ -31,6 +31,7 @@ bool windowWanted()
     QByteArray noWindow = qgetenv("QUILDER_COMPILE_NO_WINDOW");
     return noWindow.isEmpty() || noWindow == "0";
 }
+
 // One compile of a project at a time, whatever the program: a compile holds
 // its project folder locked. Two at once would write the same staged outputs,
 // the second emptying what the first was about to put in place. A folder that
