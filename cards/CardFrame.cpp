@@ -2,12 +2,14 @@
 
 #include "cards/Commands.h"
 #include "model/project/CardList.h"
+#include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/services/Printing.h"
 #include "platform/Beep.h"
 #include "platform/HelpContexts.h"
 #include "platform/HelpService.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,6 +39,8 @@ namespace {
 
 constexpr int kHelpContext = helpctx::CardDialog;
 constexpr int kHelpFileText = 2000;
+// The hand-back's and the close's reports (KRDCFG.STR).
+constexpr uint16_t kTextLeftAsTheyAre = 251, kTextUnderEdit = 252, kTextRefused = 253;
 
 // Round half to even, as the page positions are computed.
 int roundEven(double v) { return int(std::nearbyint(v)); }
@@ -194,15 +201,166 @@ void TCardFrame::closeEvent(QCloseEvent* event)
 
 bool TCardFrame::CloseQuery()
 {
-    if (busy_) {
+    // A field the last refused close selected, left as it was shown, is no
+    // edit of the user's: the second close leaves it.
+    const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
+    if (busy_ && !(edited && warned_.contains(FieldCaption(edited)) && edited->text() == savedText_)) {
         if (spec_.busyCloseBeeps)
             RefuseWhileBusy();
         return false;
     }
-    if (!ValidateClose())
+    const std::optional<TCloseRefusal> refusal = CloseChecks();
+    if (!refusal) {
+        warned_.clear();
+        StoreOnClose();
+        return true;
+    }
+    // A value the user typed stays to be corrected or dropped (Escape).
+    if (!refusal->recordOwn) {
+        warned_.clear();
         return false;
+    }
+    // Values the record itself holds (a damaged or zeroed card) cannot keep
+    // the dialog open for ever: they are named once, and the next close
+    // leaves them as they are, storing none of them.
+    if (refusal->names == warned_) {
+        LeaveEdit();
+        warned_.clear();
+        StoreOnClose();
+        return true;
+    }
+    warned_ = refusal->names;
+    ShowMessageBox(ReadString(kTextLeftAsTheyAre).arg(refusal->names.join(QStringLiteral(", "))), windowTitle(),
+                   MessageStyle::IconInformation);
+    return false;
+}
+
+std::optional<TCardFrame::TCloseRefusal> TCardFrame::CloseChecks()
+{
+    failed_ = nullptr;
+    if (ValidateClose())
+        return std::nullopt;
+    TCloseRefusal r;
+    QWidget* field = failed_ ? failed_.data() : focusWidget();
+    const auto* failedEdit = qobject_cast<const QLineEdit*>(field);
+    r.recordOwn = failedEdit && IsBound(failedEdit) && !Edited(failedEdit);
+    if (field)
+        r.names << FieldCaption(field);
+    for (const auto& [edit, f] : fields_) {
+        if (FieldOk(edit, f))
+            continue;
+        if (Edited(edit))
+            r.recordOwn = false;
+        if (!r.names.contains(FieldCaption(edit)))
+            r.names << FieldCaption(edit);
+    }
+    return r;
+}
+
+bool TCardFrame::IsBound(const QLineEdit* edit) const
+{
+    for (const auto& f : fields_)
+        if (f.first == edit)
+            return true;
+    return false;
+}
+
+// The caption a field goes by: the label in front of it (in its grid row or
+// its row of boxes), after the title of its group, without the colon.
+QString TCardFrame::FieldCaption(const QWidget* field) const
+{
+    QString label;
+    QWidget* parent = field->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    const auto labelText = [](QLayoutItem* item) {
+        auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    const auto findIn = [&](QLayout* lay, auto&& self) -> bool {
+        if (!lay)
+            return false;
+        const int at = lay->indexOf(const_cast<QWidget*>(field));
+        if (at >= 0) {
+            if (auto* grid = qobject_cast<QGridLayout*>(lay)) {
+                int row, column, rows, columns;
+                grid->getItemPosition(at, &row, &column, &rows, &columns);
+                for (int c = 0; c < column && label.isEmpty(); ++c)
+                    label = labelText(grid->itemAtPosition(row, c));
+            } else {
+                for (int i = at - 1; i >= 0 && label.isEmpty(); --i)
+                    label = labelText(lay->itemAt(i));
+            }
+            return true;
+        }
+        for (int i = 0; i < lay->count(); ++i)
+            if (QLayout* inner = lay->itemAt(i)->layout(); inner && self(inner, self))
+                return true;
+        return false;
+    };
+    findIn(layout, findIn);
+    label = label.trimmed();
+    if (label.endsWith(QLatin1Char(':')))
+        label = label.chopped(1).trimmed();
+    if (label.isEmpty())
+        label = field->objectName();
+    if (auto* group = qobject_cast<QGroupBox*>(parent); group && !group->title().trimmed().isEmpty())
+        label = group->title().trimmed() + QStringLiteral(" - ") + label;
+    return label;
+}
+
+// Ends the edit of the field under edit without committing it: its text
+// stays as typed, unstored, and the status refresh and boxes come back.
+void TCardFrame::LeaveEdit()
+{
+    if (!busy_)
+        return;
+    if (timerWasRunning_ && statusTimer_ && !statusTimer_->isActive())
+        statusTimer_->start();
+    timerWasRunning_ = false;
+    EnableOptionBoxes(true);
+    busy_ = false;
+    editedControl_ = nullptr;
+}
+
+bool TCardFrame::HandBack()
+{
+    if (released_ || !shownOnce_)
+        return true;
+    // A field under edit with a changed text: the user has not said yet
+    // whether it is to be taken (Return) or dropped (Escape).
+    const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
+    if (busy_ && !(edited && edited->text() == savedText_)) {
+        ShowRefusal(editedControl_, ReadString(kTextUnderEdit));
+        return false;
+    }
+    if (const std::optional<TCloseRefusal> refusal = CloseChecks()) {
+        ShowRefusal(nullptr, ReadString(kTextRefused).arg(refusal->names.join(QStringLiteral(", "))));
+        return false;
+    }
     StoreOnClose();
+    // What is now in the record is what the fields show: a later store
+    // compares with it.
+    for (auto it = shown_.begin(); it != shown_.end(); ++it)
+        it.value() = it.key()->text();
     return true;
+}
+
+// A hand-back refused: the dialog comes up with the field (the one the
+// checks selected, or the one under edit) in view and selected, and a box
+// says why.
+void TCardFrame::ShowRefusal(QWidget* field, const QString& why)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (field) {
+        beep();
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    }
+    ShowMessageBox(why, windowTitle(), MessageStyle::IconError);
 }
 
 bool TCardFrame::event(QEvent* e)
@@ -394,7 +552,7 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         } catch (const EValid&) {
             return;   // the field stays under edit
         }
-    } else if (!FieldValid(field, edit->text())) {
+    } else if (!FieldOk(edit, field)) {
         if (field.refusal == TRefusal::BeepAndFocus) {
             beep();
             edit->setFocus();
@@ -475,20 +633,52 @@ bool TCardFrame::FieldValid(const TEditField& field, const QString& text)
 {
     std::optional<double> v;
     if (field.wholeOnly) {
-        if (const std::optional<long long> i = parseInteger(text))
+        // Blanks may lead, as in any typed number, not trail.
+        if (const std::optional<long long> i = parseInteger(text); i && parseReal(text))
             v = double(*i);
     } else {
         v = parseReal(text);
     }
-    if (!v || *v > field.high)
+    return v && InRange(field, *v);
+}
+
+bool TCardFrame::InRange(const TEditField& field, double v)
+{
+    if (!(v <= field.high))
         return false;
-    return field.lowOpen ? *v > field.low : *v >= field.low;
+    return field.lowOpen ? v > field.low : v >= field.low;
+}
+
+// A field the user has not changed is checked by the record's value: the
+// seven digits it shows may make two different values look alike, or a
+// valid one look out of range.
+bool TCardFrame::FieldOk(const QLineEdit* edit, const TEditField& field) const
+{
+    if (field.value.get && !Edited(edit))
+        return InRange(field, field.value.get(Card()));
+    return FieldValid(field, edit->text());
+}
+
+bool TCardFrame::FieldAccepted(const QLineEdit* edit) const
+{
+    for (const auto& [e, field] : fields_)
+        if (e == edit)
+            return FieldOk(edit, field);
+    return true;
+}
+
+std::optional<double> TCardFrame::CheckedValue(const QLineEdit* edit) const
+{
+    for (const auto& [e, field] : fields_)
+        if (e == edit && field.value.get && !Edited(edit))
+            return field.value.get(Card());
+    return parseReal(edit->text());
 }
 
 void TCardFrame::CheckPage(int page)
 {
     for (const auto& [edit, field] : fields_)
-        if (field.page == page && !FieldValid(field, edit->text()))
+        if (field.page == page && !FieldOk(edit, field))
             FailField(edit, page, field.message);
     CheckPageExtra(page);
 }
@@ -592,6 +782,13 @@ bool TCardFrame::WriteField(const TEditField& field, double value)
 
 void TCardFrame::FailField(QWidget* field, int page, const char* message)
 {
+    failed_ = field;
+    // A page check that fails on another field than the one under edit moves
+    // the edit there: the first keeps its text, unstored, and the keys go
+    // where the selection is.
+    if (const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
+        busy_ && edited && edited != field && IsBound(edited) && qobject_cast<QLineEdit*>(field))
+        LeaveEdit();
     if (QTabWidget* notebook = Notebook(); notebook && page >= 0)
         notebook->setCurrentIndex(page);
     beep();

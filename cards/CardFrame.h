@@ -21,9 +21,16 @@
 //   code goes through SetCheckedQuietly), disabled while a field is open;
 // - live (status timer running) and offline look, and the status tick, which
 //   reads a copy of the slot's status taken under the mailbox's lock;
+// - checks that judge a field the user has not changed by the record's value,
+//   not by the few digits it shows; a page check failing on another field
+//   than the one under edit moves the edit (and the keys) there;
 // - closing: refused while Busy or invalid, the record stored, NeededBySetup
 //   cleared, the main window told (code 1) and the dialog freed by the
-//   library's Delete with deleteLater, never by itself;
+//   library's Delete with deleteLater, never by itself; invalid values that
+//   the record itself holds are named by the first close and left as they
+//   are by the next, so that a damaged card never locks its dialog;
+// - the hand-back (HandBack): what the project takes before it saves,
+//   closes, compiles or goes live, through the checks of a close;
 // - notebook page changes refused while Busy; Print and Help refused while
 //   Busy; the printed page's frame (title, date, project) around the
 //   dialog's own lines.
@@ -38,7 +45,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -216,6 +225,13 @@ public:
     void Release();
     bool Released() const { return released_; }
 
+    // The project takes back what the dialog shows (before it saves, closes,
+    // compiles or goes live): the fields the user changed go into the record
+    // through the checks of a close. False when one is refused or still under
+    // edit with a changed text: the dialog then shows it, selected, and a box
+    // says why; the record and the dialog keep what they held.
+    bool HandBack();
+
 signals:
     void StatusShown();   // a status tick has been shown (tests wait for it)
 
@@ -280,6 +296,11 @@ protected:
     // dialog's own rows; the first failure goes through FailField.
     void CheckPage(int page);
     virtual void CheckPageExtra(int /*page*/) {}
+    // The value a check compares: the record's for a field the user has not
+    // changed (its shown digits may round it), else the number its text reads.
+    std::optional<double> CheckedValue(const QLineEdit* edit) const;
+    // Whether a bound field passes its own check (as its Return would take it).
+    bool FieldAccepted(const QLineEdit* edit) const;
     // Stores one page (TStore::Page); default: the whole record.
     virtual void StorePage(int /*page*/) { StoreToCard(); }
     // The bound fields of one page into the record (-1: all pages).
@@ -325,8 +346,19 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // What a close's checks refused: the fields by caption, and whether all
+    // of them show the record's own values (nothing the user typed).
+    struct TCloseRefusal {
+        QStringList names;
+        bool recordOwn = false;
+    };
     void FormShow();
     bool CloseQuery();
+    std::optional<TCloseRefusal> CloseChecks();
+    bool IsBound(const QLineEdit* edit) const;
+    QString FieldCaption(const QWidget* field) const;
+    void LeaveEdit();
+    void ShowRefusal(QWidget* field, const QString& why);
     void SetNeeded(bool needed);
     void Tick();
     void Enter(QLineEdit* edit, const TEditField& field);
@@ -335,6 +367,8 @@ private:
     void Store(TStore store, int page);
     void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
     static bool FieldValid(const TEditField& field, const QString& text);
+    static bool InRange(const TEditField& field, double value);
+    bool FieldOk(const QLineEdit* edit, const TEditField& field) const;
     static double TextValue(const TEditField& field, const QString& text);
     void ShowStored(QLineEdit* edit, const TEditField& field);
     void RestorePlace();
@@ -361,6 +395,8 @@ private:
     QList<QPair<QTabWidget*, bool>> notebooks_;
     QList<QWidget*> guarded_;
     QList<int> activationOrder_, closeOrder_;
+    QPointer<QWidget> failed_;   // the field the last failed check selected
+    QStringList warned_;         // the record's own invalid values the last close named
 };
 
 // A control named for findChild and, with a text number, translated on show.

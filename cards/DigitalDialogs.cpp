@@ -439,9 +439,12 @@ QList<TPrintLine> TDigitalDialog::PrintLines()
 
 TInputDialog::TInputDialog(const TDigitalFamily& family) : TDigitalDialog(family)
 {
-    const TEditField filter{"FilterEdit", 0, 255, true, TWrite::Byte, kParamFilter,
-                            family.blocs == 1 ? TStore::Record : TStore::CardPage, TRefusal::BeepAndFocus,
-                            family.afterCommit, family.afterEscape, false, family.filter};
+    // The filter is a byte: a plain integer 0 to 255, so that what is stored
+    // and sent is what was typed (2e2 is no filter of 2 ms).
+    TEditField filter{"FilterEdit", 0, 255, true, TWrite::Byte, kParamFilter,
+                      family.blocs == 1 ? TStore::Record : TStore::CardPage, TRefusal::BeepAndFocus,
+                      family.afterCommit, family.afterEscape, false, family.filter};
+    filter.wholeOnly = true;
     BindField(filterEdit_, filter);
     Colour(filterEdit_, kSilverColour);
 }
@@ -455,11 +458,7 @@ void TInputDialog::StoreCardPage()
     StoreFields();
 }
 
-bool TInputDialog::InvertAllowed() const
-{
-    const std::optional<double> v = parseReal(filterEdit_->text());
-    return v && *v >= 0 && *v <= 255;
-}
+bool TInputDialog::InvertAllowed() const { return FieldAccepted(filterEdit_); }
 
 bool TInputDialog::ValidateClose()
 {

@@ -1244,8 +1244,8 @@ void TServoDialog::CheckPageExtra(int page)
     if (page != series_.limitPage || !boxes_.value(QString::fromLatin1(series_.limitBox))->isChecked())
         return;
     auto* max = Child<QLineEdit>(series_.maxLimit);
-    const std::optional<double> lo = parseReal(Child<QLineEdit>(series_.minLimit)->text());
-    const std::optional<double> hi = parseReal(max->text());
+    const std::optional<double> lo = CheckedValue(Child<QLineEdit>(series_.minLimit));
+    const std::optional<double> hi = CheckedValue(max);
     if (lo && hi && *hi <= *lo)
         FailField(max, page, "Invalid max thrust");
 }

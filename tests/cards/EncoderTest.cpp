@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTabWidget>
 
 using namespace cards;
@@ -392,4 +393,65 @@ TEST_F(PrintTest, AnOpenEncoderDialogPrintsWhatItShows)
     ExpectFrame(page, ReadString(67) + QStringLiteral(" - FEED"), QStringLiteral("DEMO.PRJ"));
     EXPECT_TRUE(Find(page, QStringLiteral("2048"), 0.335)) << Around(page, 0.335).toStdString();
     EXPECT_TRUE(Find(page, QStringLiteral("Off"), 0.305)) << "the modulo box";
+}
+
+// A record whose modulo and unit per revolution are both 0 (zeroed or
+// damaged): the fields can be corrected in turn, a check failing on the
+// other field moving the edit and the keys there with the selection; or the
+// dialog can be left without correcting them, the two named once, the record
+// unchanged.
+TEST_F(EncoderTest, TwoInvalidFieldsCanBeCorrectedInTurnOrLeftAsTheyAre)
+{
+    for (const Series& s : kSeries) {
+        SCOPED_TRACE(s.name);
+        const auto place = [&] {
+            Place(1, s.model);
+            TKXA& r = Rec(list, 1, s.model);
+            r.EncoderResolution = 4000;
+            r.ModuloValue = 0;
+            r.UnitPerRevolution = 0;
+            list.Modified = false;
+        };
+        place();
+        TCardFrame* d = Open(1);
+        auto* modulo = Control<QLineEdit>(1, QStringLiteral("ModuloValueEdit"));
+        auto* perRev = Control<QLineEdit>(1, QStringLiteral("StepPerRotationEdit"));
+        ASSERT_EQ(QApplication::focusWidget(), modulo);
+        QTest::keyClicks(modulo, QStringLiteral("500"));
+        Key(modulo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), perRev) << "the edit follows the check to the other field";
+        EXPECT_EQ(perRev->selectedText(), perRev->text());
+        EXPECT_EQ(d->EditedControl(), perRev);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("360"));
+        EXPECT_EQ(perRev->text(), "360");
+        EXPECT_EQ(modulo->text(), "500") << "the first field keeps its text";
+        Key(perRev, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(Rec(list, 1, s.model).ModuloValue, 500);
+        EXPECT_EQ(Rec(list, 1, s.model).UnitPerRevolution, 360);
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(1), nullptr) << "corrected, it closes";
+
+        place();
+        const QByteArray before = cardBytes(list.List[1]);
+        d = Open(1);
+        Key(QApplication::focusWidget(), Qt::Key_Escape);
+        messages.clear();
+        d->close();
+        Settle();
+        ASSERT_EQ(library.Dialog(1), d) << "the first close names the fields";
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString named = messages.shown()[0].text;
+        for (const char* label : {"ModuloValueLabel", "StepPerRotationLabel"}) {
+            QString caption = Control<QLabel>(1, QLatin1String(label))->text().trimmed();
+            caption.chop(caption.endsWith(u':') ? 1 : 0);
+            EXPECT_TRUE(named.contains(caption.trimmed())) << named.toStdString();
+        }
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(1), nullptr) << "the second close leaves them as they are";
+        EXPECT_EQ(cardBytes(list.List[1]).toHex(), before.toHex());
+        EXPECT_FALSE(list.Modified);
+    }
 }

@@ -119,14 +119,14 @@ TEST_F(FrameTest, AValidReturnOfflineStoresColoursSilverAndMovesTheFocus)
         list.Modified = false;
         TCardFrame* d = Open(0);
         auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
-        Type(filter, QStringLiteral("7.9"));
+        Type(filter, QStringLiteral(" 7"));
         Key(filter, Qt::Key_Return);
         EXPECT_FALSE(d->Busy());
         EXPECT_EQ(ColourOf(filter), kSilverColour);
         EXPECT_TRUE(list.Modified);
         const uint8_t stored = c.model == TModel::KXCCard ? list.List[0].KXC.Filter
                                : c.model == TModel::KXDCard ? list.List[0].KXD.Filter : list.List[0].KXE.Filter;
-        EXPECT_EQ(stored, 7) << "the leading integer of 7.9";
+        EXPECT_EQ(stored, 7);
         EXPECT_EQ(FocusName(), QString::fromLatin1(c.focus));
         library.Delete(0);
         Settle();
@@ -140,8 +140,9 @@ TEST_F(FrameTest, FilterBoundsAreChecked)
         bool valid;
         uint8_t stored;
     } cases[] = {
-        {"256", false, 0}, {"-1", false, 0}, {"255", true, 255}, {"0", true, 0}, {"7.9", true, 7},
-        {"1e2", true, 1}, {" 12", true, 12}, {"12 ", false, 0}, {"3,5", false, 0}, {"", false, 0},
+        {"256", false, 0}, {"-1", false, 0}, {"255", true, 255}, {"0", true, 0}, {"7.9", false, 0},
+        {"1e2", false, 0}, {"2e2", false, 0}, {"1.5e2", false, 0}, {"12.0", false, 0}, {"+12", true, 12},
+        {" 12", true, 12}, {"12 ", false, 0}, {"3,5", false, 0}, {"", false, 0},
     };
     Place(0, TModel::KXCCard);
     TCardFrame* d = Open(0);
@@ -169,7 +170,7 @@ TEST_F(FrameTest, AValidCommitShowsWhatTheRecordHolds)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {TModel::KXCCard, "FilterEdit", "12.5", "12"},
+        {TModel::KXCCard, "FilterEdit", "012", "12"},
         {TModel::KXDCard, "FilterEdit", " 7", "7"},
         {TModel::KXACard, "ProgramZeroEdit", "3.14159265358", "3.141593"},
         {TModel::KXBCard, "DefaultSpeedEdit", "1e3", "1000"},

@@ -90,7 +90,7 @@ TEST_F(LiveTest, AFilterCommitIsWrittenLive)
     Place(0, TModel::KXDCard);
     TCardFrame* d = Open(0);
     auto* filter = Control<QLineEdit>(0, QStringLiteral("FilterEdit"));
-    Type(filter, QStringLiteral("12.5"));
+    Type(filter, QStringLiteral("12"));
     CountingBeeps beeps;
     Key(filter, Qt::Key_Return);
     EXPECT_EQ(LastRequest(tMessagePC::msgWriteByteParam), hex("27 06 00 00 02 0C"));
@@ -98,6 +98,15 @@ TEST_F(LiveTest, AFilterCommitIsWrittenLive)
     EXPECT_EQ(list.List[0].KXD.Filter, 12);
     EXPECT_EQ(ColourOf(filter), kLimeColour);
     EXPECT_FALSE(d->Busy());
+
+    // A filter that is no plain integer is refused, never sent as another.
+    Type(filter, QStringLiteral("2e2"));
+    Key(filter, Qt::Key_Return);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_TRUE(d->Busy());
+    EXPECT_EQ(LastRequest(tMessagePC::msgWriteByteParam), hex("27 06 00 00 02 0C"));
+    EXPECT_EQ(list.List[0].KXD.Filter, 12);
+    Key(filter, Qt::Key_Escape);
 }
 
 TEST_F(LiveTest, ARefusedOrSilentWriteTurnsTheControlAndTheRecordBackWithOneBeep)

@@ -164,3 +164,40 @@ TEST_F(RecordBytesTest, OneFieldEditedChangesThatFieldAlone)
         EXPECT_TRUE(list.Modified);
     }
 }
+
+// Soft limits whose minimum and maximum show alike at seven digits (the
+// maximum still above the minimum) are valid: every axis dialog opens with no
+// field under edit, closes, and leaves every byte as it was.
+TEST_F(RecordBytesTest, SoftLimitsThatShowAlikeStillOpenAndCloseEveryAxisDialogUnchanged)
+{
+    const struct {
+        double mini, maxi;
+    } limits[] = {{100.00001, 100.00002}, {12345678, 12345679}};
+    const TModel axes[] = {TModel::KXBCard, TModel::KXLCard, TModel::KXMCard, TModel::KXQCard};
+    for (const TModel model : axes) {
+        for (const auto& l : limits) {
+            SCOPED_TRACE(QStringLiteral("model %1, %2 .. %3").arg(int(model)).arg(l.mini, 0, 'g', 9).arg(l.maxi, 0, 'g', 9).toStdString());
+            Place(0, model);
+            TCard& c = list.List[0];
+            const auto set = [&](auto& v) {
+                v.ThrustsActivation = true;
+                v.MinimalThrust = l.mini;
+                v.MaximalThrust = l.maxi;
+            };
+            set(c.KXB), set(c.KXL), set(c.KXM), set(c.KXQ);
+            readCard(cardBytes(c).constData(), c);   // the reals as the card file holds them
+            list.Modified = false;
+            const QByteArray before = Bytes(0);
+            TCardFrame* d = Open(0);
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->Busy()) << "no field is refused on opening";
+            d->close();
+            Settle();
+            EXPECT_EQ(library.Dialog(0), nullptr) << "the dialog closed";
+            EXPECT_EQ(Bytes(0).toHex(), before.toHex());
+            EXPECT_FALSE(list.Modified);
+            library.Delete(0);
+            Settle();
+        }
+    }
+}
