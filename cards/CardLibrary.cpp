@@ -159,6 +159,12 @@ void TCardLibrary::Delete(uint8_t slot)
     slots_[slot] = nullptr;
 }
 
+bool TCardLibrary::HandBack(uint8_t slot)
+{
+    TCardFrame* dialog = Dialog(slot);
+    return !dialog || dialog->HandBack();
+}
+
 void TCardLibrary::Manual()
 {
     liveMode_ = true;

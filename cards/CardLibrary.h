@@ -35,6 +35,9 @@ public:
     void Hide(uint8_t slot);
     void Print(uint8_t slot);
     void Delete(uint8_t slot);
+    // The edits of the slot's open dialog into its record (TCardFrame::HandBack);
+    // true when it has none to refuse, or no dialog.
+    bool HandBack(uint8_t slot);
     void Manual();
     void Normal();
 

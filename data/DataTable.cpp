@@ -88,16 +88,28 @@ bool TDataTable::SetData(int32_t id, const TVar* v)
     return !replaced;
 }
 
+// A window with a cell the close test refuses hands nothing back: the cell
+// is shown and the user told, so that no other value is saved for it.
 bool TDataTable::GetData(int32_t id, TVar* v) const
 {
-    const TVarFormMain* form = Form(id);
-    return form && v && form->ReadGrid(*v);
+    TVarFormMain* form = Form(id);
+    if (!form || !v)
+        return false;
+    int column = 0, row = 0;
+    if (form->FirstInvalidCell(column, row)) {
+        form->RefuseTakeBack(column, row);
+        return false;
+    }
+    return form->ReadGrid(*v);
 }
 
 int32_t TDataTable::GetDataLen(int32_t id) const
 {
     const TVarFormMain* form = Form(id);
-    return form ? form->Count : 0;
+    if (!form)
+        return 0;
+    int column = 0, row = 0;
+    return form->FirstInvalidCell(column, row) ? -1 : form->Count;
 }
 
 void TDataTable::DeleteData(int32_t id)

@@ -30,7 +30,10 @@ public:
 
     void Open(THostRef mainForm, TCardList** cardList);
     bool SetData(int32_t id, const TVar* v);
+    // The window's values into v; false, with the refused cell shown and a
+    // box, when one is invalid.
     bool GetData(int32_t id, TVar* v) const;
+    // The element count; -1 when a cell is invalid (GetData says which).
     int32_t GetDataLen(int32_t id) const;
     void DeleteData(int32_t id);
     void Show(int32_t id);

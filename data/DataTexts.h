@@ -35,5 +35,8 @@ enum : uint16_t {
     MeterUnit = 37,
     UnitsUnit = 38,
     PrinterFailed = 39,
+    CellRefused = 40,       // the variable, the row and the text of a refused cell
+    CountLimit = 41,        // the status line of an insertion refused at the most elements
+    VariableCaption = 42,
 };
 } // namespace DataText

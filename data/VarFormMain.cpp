@@ -2,8 +2,10 @@
 #include "data/DataTable.h"
 #include "data/DataTexts.h"
 #include "model/project/VarList.h"
+#include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/MessageService.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,6 +84,7 @@ void TVarFormMain::Build()
     LoopCheckBox->setChecked(true);
     CalculBitBtn = named(new QPushButton(QStringLiteral("Calcul"), PointGroupBox), "CalculBitBtn", DataText::Calcul);
     MonoCheckBox = named(new QCheckBox(QStringLiteral("Came mono coup"), PointGroupBox), "MonoCheckBox", DataText::Mono);
+    StatusLabel = named(new QLabel(this), "StatusLabel");
     for (QGroupBox* box : {MasterGroupBox, SlaveGroupBox, PointGroupBox})
         box->hide();
 
@@ -113,6 +116,7 @@ void TVarFormMain::Build()
 void TVarFormMain::Initialise(int id, const TVar& v, const TCardList* cards)
 {
     Id = id;
+    Name = v.Name;
     Size = v.Size;
     Len = v.Len;
     Count = v.Count();
@@ -176,6 +180,7 @@ void TVarFormMain::SetupGrid()
     MasterGroupBox->move(gridWidth + 30, 140);
     SlaveGroupBox->move(gridWidth + 30, 250);
     PointGroupBox->move(gridWidth + 30, 310);
+    StatusLabel->setGeometry(20, height() - 24, width() - 40, 18);
     RowTitles();
 }
 
@@ -198,6 +203,12 @@ void TVarFormMain::AddMenuClick()
         beep();   // a string array's block goes back as it came
         return;
     }
+    if (Count >= kMaxCount) {
+        beep();
+        StatusLabel->setText(ReadString(DataText::CountLimit));
+        return;
+    }
+    StatusLabel->clear();
     VarStringGrid->Model()->InsertRow(r);
     ++Count;
     SetupGrid();
@@ -213,6 +224,7 @@ void TVarFormMain::DelMenuClick()
     }
     VarStringGrid->Model()->RemoveRow(r);
     --Count;
+    StatusLabel->clear();
     SetupGrid();
     VarStringGrid->Select(std::max(VarStringGrid->Col(), 1), std::min(r, Count));
 }
@@ -224,16 +236,42 @@ void TVarFormMain::Refuse(int column, int row)
     VarStringGrid->setFocus();
 }
 
-bool TVarFormMain::FormCloseQuery()
+bool TVarFormMain::FirstInvalidCell(int& column, int& row) const
 {
     const TElementKind* kind = ElementKind(Size);
-    if (kind)
-        for (int r = 1; r <= Count; ++r)
-            if (const int column = kind->CellInvalid(VarStringGrid->Model()->Values(), r)) {
-                Refuse(column, r);
-                return false;
-            }
+    if (!kind)
+        return false;
+    const TValueColumns& values = VarStringGrid->Model()->Values();
+    for (int r = 1; r <= Count; ++r)
+        if (const int c = kind->CellInvalid(values, r)) {
+            column = c;
+            row = r;
+            return true;
+        }
+    return false;
+}
+
+bool TVarFormMain::FormCloseQuery()
+{
+    int column = 0, row = 0;
+    if (FirstInvalidCell(column, row)) {
+        Refuse(column, row);
+        return false;
+    }
     return !GraphShown;
+}
+
+void TVarFormMain::RefuseTakeBack(int column, int row)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    Refuse(column, row);
+    const QString rowTitle = Cell(0, row);
+    ShowMessageBox(ReadString(DataText::CellRefused)
+                       .arg(Name, rowTitle.isEmpty() ? QString::number(row) : rowTitle, Cell(column, row)),
+                   ReadString(DataText::VariableCaption), MessageStyle::IconError);
 }
 
 void TVarFormMain::showEvent(QShowEvent* event)

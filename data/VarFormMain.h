@@ -45,6 +45,12 @@ public:
     void Initialise(int id, const TVar& v, const TCardList* cards);
     // Writes the Count values into v's block; false when it has no room for them.
     bool ReadGrid(TVar& v) const;
+    // The first cell the close test refuses (column and row), if any.
+    bool FirstInvalidCell(int& column, int& row) const;
+    // A refused cell when the project takes the values back: the window
+    // comes up with the cell selected, a beep, and a box saying which
+    // variable, row and text.
+    void RefuseTakeBack(int column, int row);
 
     // The grid's texts (row 0 the titles).
     QString Cell(int column, int row) const { return VarStringGrid->Model()->Cell(column, row); }
@@ -63,9 +69,13 @@ public:
     // The graph window was hidden: it is freed and the window may close again.
     void GraphClosed();
 
+    // The most elements an array may hold: its count is 16 bits.
+    static constexpr int kMaxCount = 65535;
+
     uint8_t Size = 0;
     uint8_t Len = 0;
     int Count = 0;
+    QString Name;   // the variable's, for the boxes
     int Id = 0;
     bool GraphShown = false;
 
@@ -117,4 +127,5 @@ public:
     QCheckBox* LoopCheckBox;
     QPushButton* CalculBitBtn;
     QCheckBox* MonoCheckBox;
+    QLabel* StatusLabel;   // why the last insertion was refused
 };

@@ -3,6 +3,7 @@
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -58,17 +59,13 @@ void TCompileCommands::ProjectWindowChanged(QWidget* window)
         connect(form, &TProjectForm::verifySyntaxRequested, this, [this] { Compile(TCompileScope::SelectedTask); });
 }
 
-// False when an editor could not hand its text back (too long, or with
-// characters a task file cannot hold; the editor has said why): the text is
-// then neither in the list nor in the task's file, and a compile or a send
-// would take the file's old text for the user's.
+// False when a window could not hand back what it shows (the window has
+// said why): it is then neither in the lists nor in the project's files, and
+// a compile or a send would take the files' old values for the user's.
 bool TCompileCommands::ReadEditors()
 {
-    TTaskList* tasks = main_.HostContext().TaskList;
-    bool allTaken = true;
-    for (int i = 0; i < tasks->Count(); ++i)
-        allTaken = tasks->ReadFromEditor(i) && allTaken;
-    return allTaken;
+    const TProjectForm* form = qobject_cast<TProjectForm*>(main_.ProjectWindow());
+    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
 }
 
 bool TCompileCommands::AnyListModified() const

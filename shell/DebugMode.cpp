@@ -5,6 +5,7 @@
 #include "model/host/PortFailure.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -206,7 +207,10 @@ void TDebugModeCommands::Toggle()
 {
     THostContext& host = main_.HostContext();
     const bool entering = !host.DebugMode;
-    if (!host.CommInProgress && (entering ? TestLink() : MayLeave())) {
+    // Live mode shows the records again in the open card dialogs: what they
+    // show that is not yet in the records is taken back first, or the mode
+    // stays as it is.
+    if (!host.CommInProgress && (entering ? TakeBack() && TestLink() : MayLeave())) {
         Hourglass busy;
         main_.SetNormalButtons();
         SetButtons(false);   // after SetNormalButtons, which enables the transfer buttons
@@ -218,6 +222,12 @@ void TDebugModeCommands::Toggle()
     }
     // The item shows the mode, whatever its click did to its check mark.
     main_.Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(host.DebugMode);
+}
+
+bool TDebugModeCommands::TakeBack()
+{
+    const auto* form = qobject_cast<TProjectForm*>(main_.ProjectWindow());
+    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
 }
 
 void TDebugModeCommands::Enter()

@@ -32,7 +32,8 @@ std::vector<Binding> BindingsOf(int index, THostContext& host, TLibraries& table
     case kSetupLibrary: {
         TSetupLibrary& t = tables.Setup;
         return {Bind("Open", t.Open), Bind("Affect", t.Affect), Bind("Show", t.Show), Bind("Hide", t.Hide),
-                Bind("Print", t.Print), Bind("Delete", t.Delete), Bind("Normal", t.Normal), Bind("Manual", t.Manual)};
+                Bind("Print", t.Print), Bind("Delete", t.Delete), Bind("Normal", t.Normal), Bind("Manual", t.Manual),
+                Bind("HandBack", t.HandBack)};
     }
     case kDataLibrary: {
         TDataLibrary& t = tables.Data;

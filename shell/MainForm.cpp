@@ -278,8 +278,9 @@ void TMainForm::WProc(int32_t code, int32_t argument)
     case kNotifyDataClosed: {
         QListWidget* rows = projectWindow_ ? projectWindow_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxVar"))
                                            : nullptr;
-        if (host_.VarList)
-            host_.VarList->ReadFromEditor(argument, rows);
+        // Values the list refuses stay in their window, which stays open.
+        if (host_.VarList && !host_.VarList->ReadFromEditor(argument, rows))
+            break;
         if (libraries.Data.DeleteData)
             libraries.Data.DeleteData(argument);
         break;

@@ -3,6 +3,7 @@
 #include "model/project/ConstList.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -476,8 +477,8 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
     return ok;
 }
 
-// The lists, each written when modified (or all of them): the values and
-// texts still open in data windows and editors are taken back first.
+// The lists, each written when modified (or all of them); what the open
+// windows show has been taken back by the save (TakeBack).
 bool TProjectCommands::WriteLists(bool all)
 {
     THostContext& host = main_.HostContext();
@@ -490,21 +491,25 @@ bool TProjectCommands::WriteLists(bool all)
         ok = host.CardList->WriteToFile(host.ProjectFile) && ok;
     if (all || host.ConstList->Modified)
         ok = host.ConstList->WriteToFile(host.ProjectFile, consts) && ok;
-    const int variables = host.VarList->Count();
-    for (int i = 0; i < variables; ++i)
-        host.VarList->ReadFromEditor(i, vars);
     if (all || host.VarList->Modified)
         ok = host.VarList->WriteToFile(host.ProjectFile, vars) && ok;
-    const int taskCount = host.TaskList->Count();
-    for (int i = 0; i < taskCount; ++i)
-        host.TaskList->ReadFromEditor(i);
     if (all || host.TaskList->Modify)
         ok = host.TaskList->WriteToFile(host.ProjectFile, tasks) && ok;
     return ok;
 }
 
+// What the open windows show, taken back before anything is written: a
+// window that refuses (and says why) keeps it, and nothing is saved.
+bool TProjectCommands::TakeBack()
+{
+    TProjectForm* form = Form();
+    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
+}
+
 bool TProjectCommands::Save()
 {
+    if (!TakeBack())
+        return false;
     if (main_.HostContext().ProjectFile.isEmpty())
         return SaveAs();
     const bool keys = WriteKeys(true);
@@ -513,6 +518,8 @@ bool TProjectCommands::Save()
 
 bool TProjectCommands::SaveAs()
 {
+    if (!TakeBack())
+        return false;
     QString chosen = ProjectFileDialogs().Save(&main_);
     if (chosen.isEmpty())
         return false;

@@ -73,6 +73,7 @@ private:
     void CheckPort();
     void ProjectReady();
     bool WriteLists(bool all);
+    bool TakeBack();
     void CopyFolderFiles(const QString& oldFile, const QString& newFile);
     void SetProjectFile(const QString& file);
 

@@ -1,6 +1,7 @@
 #include "shell/ProjectForm.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -808,14 +809,10 @@ bool TProjectForm::AnyListModified() const
 // changes would otherwise be lost.
 bool TProjectForm::ProjectFormCloseQuery()
 {
-    // A task text an editor cannot hand back (too long, or with characters a
-    // task file cannot hold) keeps the project open: closing would free the
-    // editor and lose the text. The user has been told why.
-    const int tasks = (*TaskList)->Count();
-    bool allTaken = true;
-    for (int i = 0; i < tasks; ++i)
-        allTaken = (*TaskList)->ReadFromEditor(i) && allTaken;
-    if (!allTaken)
+    // What an open window cannot hand back (a refused value, a task text too
+    // long) keeps the project open: closing would free the window and lose
+    // it. The user has been told why.
+    if (!TakeBackOpenWindows(main_.HostContext(), ListBoxVar()))
         return false;
     if (!AnyListModified())
         return true;

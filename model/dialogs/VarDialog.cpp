@@ -151,6 +151,13 @@ void TVarList::Edit(const QString& projectFile, TConstList* constList, bool assi
     const int row = box ? box->currentRow() : -1;
     if (row < 0 || !Find(RowName(box, row)))
         return;
+    // A data editor open on this variable holds its values at the old count:
+    // they are taken back before the dialog, and one that cannot hand them
+    // back keeps the variable as it is.
+    const int index = AllItems(*this).indexOf(GetVar());
+    if (!ReadFromEditor(index, box))
+        return;
+    Find(RowName(box, row));
     const TVar& found = *GetVar();
     const QString oldName = found.Name;
     TVarDialog dialog;
@@ -165,10 +172,7 @@ void TVarList::Edit(const QString& projectFile, TConstList* constList, bool assi
     Modified = true;
     Find(oldName);
     TVar* v = GetVar();
-    // A data editor open on this variable holds its values at the old count:
-    // take them back and close it before the count changes.
-    const int index = AllItems(*this).indexOf(v);
-    ReadFromEditor(index, box);
+    // Its data editor, whose values are taken, closes before the count changes.
     if (Libraries().Data.DeleteData)
         Libraries().Data.DeleteData(index);
     v->Name = dialog.NameEdit->text();
@@ -198,7 +202,8 @@ void TVarList::Delete(QListWidget* box, bool assistant)
         return;
     // Data editors are known by variable index, which changes for the
     // variables after this one.
-    TakeBackAndCloseEditors(box);
+    if (!TakeBackAndCloseEditors(box))
+        return;   // a window that cannot hand its values back stays, and so does its variable
     Modified = true;
     if (Find(name))
         Remove();

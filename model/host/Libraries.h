@@ -30,6 +30,9 @@ struct TSetupLibrary {
     void (*Delete)(uint8_t slot) = nullptr;
     void (*Normal)() = nullptr;
     void (*Manual)() = nullptr;
+    // The edits of the slot's open dialog into its record, through the checks
+    // of its close; false when one is refused (the dialog has said why).
+    bool (*HandBack)(uint8_t slot) = nullptr;
 };
 
 // Array and cam data library KRDDAT.
@@ -37,6 +40,8 @@ struct TDataLibrary {
     void (*Open)(THostRef mainForm, TCardList** cardList) = nullptr;
     bool (*SetData)(int32_t id, TVar* v) = nullptr;
     bool (*GetData)(int32_t id, TVar* v) = nullptr;
+    // The window's element count; -1 when a cell cannot be handed back
+    // (GetData then refuses and says why); 0 for no window.
     int32_t (*GetDataLen)(int32_t id) = nullptr;
     void (*DeleteData)(int32_t id) = nullptr;
     void (*Show)(int32_t id) = nullptr;

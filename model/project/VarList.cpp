@@ -6,6 +6,7 @@
 #include "model/codec/Real48.h"
 #include "platform/Beep.h"
 #include "platform/Cp1252.h"
+#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 #include "platform/WindowSide.h"
 #include <algorithm>
@@ -62,6 +63,8 @@ namespace {
 // The wait window's caption while the variables are sorted (425 names the
 // outputs card among the project window's card types).
 constexpr uint16_t kTextSorting = 3014;
+// A data window grown past what a variable may hold, and the caption of its box.
+constexpr uint16_t kTextTooManyElements = 3450, kTextVariableCaption = 3451;
 
 constexpr TEntryFile kVarFile{".VAR", ".~VA", 258, 262, 266};
 
@@ -112,7 +115,8 @@ QString TVarList::RowText(const TVar& v, const QString& typeText)
 
 bool TVarList::Sort(const QString& projectFile, QListWidget* box)
 {
-    TakeBackAndCloseEditors(box);
+    if (!TakeBackAndCloseEditors(box))
+        return false;
     QList<TVar*> vars = InRowOrder(*this, box);
     std::stable_sort(vars.begin(), vars.end(), sortsBefore);
     OpenWaitForm(ReadString(kTextSorting));
@@ -125,40 +129,59 @@ bool TVarList::Sort(const QString& projectFile, QListWidget* box)
     return ok;
 }
 
-void TVarList::ReadFromEditor(int32_t index, QListWidget* box) { TakeBack(At(index), index, box); }
+bool TVarList::ReadFromEditor(int32_t index, QListWidget* box) { return TakeBack(At(index), index, box); }
 
-void TVarList::TakeBack(TVar* v, int32_t index, QListWidget* box)
+// A window whose values cannot be handed back (a cell its checks refuse: the
+// library says why; more elements than a count may hold: said here) keeps
+// them, and the variable keeps its own.
+bool TVarList::TakeBack(TVar* v, int32_t index, QListWidget* box)
 {
     const TDataLibrary& editor = Libraries().Data;
     if (!v || !editor.GetDataLen || !editor.GetData)
-        return;
+        return true;
     const int count = editor.GetDataLen(index);
-    if (count < 1 || count > 65535)
-        return;
+    if (count < 0) {
+        TVar refused = *v;
+        editor.GetData(index, &refused);   // refused: the window says why
+        return false;
+    }
+    if (count == 0)
+        return true;   // no window
+    if (count > kMaxElements) {
+        ShowMessageBox(ReadString(kTextTooManyElements).arg(v->Name).arg(count), ReadString(kTextVariableCaption),
+                       MessageStyle::IconError);
+        return false;
+    }
     QByteArray old = v->Data;
+    const int oldCount = v->Count();
     v->Data = v->NewBlock(count);
     if (!editor.GetData(index, v)) {
         v->Data = old;
-        return;
+        return true;
     }
-    if (count != v->Count())
-        SetMustCompile();
     v->SetCount(count);
     if (box) {
         SetRowText(box, index, RowText(*v));
         SelectRow(box, index);
     }
-    Modified = true;
+    // A window only looked at changes nothing.
+    if (count != oldCount)
+        SetMustCompile();
+    if (count != oldCount || v->Data.left(v->ElementBytes()) != old.left(v->ElementBytes()))
+        Modified = true;
+    return true;
 }
 
-void TVarList::TakeBackAndCloseEditors(QListWidget* box)
+bool TVarList::TakeBackAndCloseEditors(QListWidget* box)
 {
     const QList<TVar*> all = AllItems(*this);
     for (int i = 0; i < all.size(); ++i)
-        TakeBack(all[i], i, box);
+        if (!TakeBack(all[i], i, box))
+            return false;
     if (Libraries().Data.DeleteData)
         for (int i = 0; i < all.size(); ++i)
             Libraries().Data.DeleteData(i);
+    return true;
 }
 
 void TVarList::Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const

@@ -87,11 +87,17 @@ public:
     // written.
     bool Sort(const QString& projectFile, QListWidget* box);
 
+    // The most elements a variable may hold (its count is 16 bits).
+    static constexpr int kMaxElements = 65535;
+
     // Takes edited values back from the data editor window of that index.
-    void ReadFromEditor(int32_t index, QListWidget* box);
+    // False when the window cannot hand them back (a refused cell, too many
+    // elements): it keeps them, a box has said why, the variable is unchanged.
+    bool ReadFromEditor(int32_t index, QListWidget* box);
     // Every data editor's values back, then every data editor closed: needed
     // before variables are renumbered, as the windows are known by index.
-    void TakeBackAndCloseEditors(QListWidget* box);
+    // False, with every window still open, when one refuses.
+    bool TakeBackAndCloseEditors(QListWidget* box);
 
     void Read(QString& name, uint8_t& type, uint16_t& count, uint8_t& len, bool& saved) const;
     TVar* GetVar() const { return Read(); }
@@ -112,5 +118,5 @@ public:
     bool ShowInProgress = false;
 
 private:
-    void TakeBack(TVar* v, int32_t index, QListWidget* box);
+    bool TakeBack(TVar* v, int32_t index, QListWidget* box);
 };

@@ -25,7 +25,7 @@ protected:
 TEST(LibraryTable, NamesOrderProgressAndEntryPoints)
 {
     const struct { const char* name; int progress; std::vector<std::string> entries; } expected[] = {
-        {"KRDCFG", 0, {"Open", "Affect", "Show", "Hide", "Print", "Delete", "Normal", "Manual"}},
+        {"KRDCFG", 0, {"Open", "Affect", "Show", "Hide", "Print", "Delete", "Normal", "Manual", "HandBack"}},
         {"KRDDAT", 12, {"Open", "SetData", "GetData", "GetDataLen", "DeleteData", "Show", "Hide"}},
         {"KRDTAS", 25, {"Open", "SetText", "GetText", "GetTextLen", "DeleteText", "Show", "ShowError", "Print",
                         "Hide", "Normal", "Manual", "Refresh"}},

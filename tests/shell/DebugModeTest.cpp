@@ -229,3 +229,30 @@ TEST_F(DebugModeTest, TheDebugMenusCardItemsOpenTheirSlotsDialogs)
 }
 
 }   // namespace
+
+// Live mode shows the records again in the open card dialogs: what they
+// show is taken back first, and a dialog that refuses (it has said why)
+// keeps the program offline, nothing asked of the controller.
+TEST_F(DebugModeTest, EnteringTakesTheCardDialogsEditsBackFirstAndARefusalStaysOffline)
+{
+    static bool refuse = false;
+    Libraries().Setup.HandBack = [](uint8_t slot) {
+        LibraryCalls() << QStringLiteral("HandBack %1").arg(slot);
+        return !(refuse && slot == 2);
+    };
+    refuse = true;
+    Toggle();
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_EQ(LibraryCalls(), (QStringList{"HandBack 0", "HandBack 1", "HandBack 2"}));
+    EXPECT_TRUE(RequestCodes().isEmpty());
+    EXPECT_FALSE(Command("MainMenuItemModeDebug")->isChecked());
+
+    refuse = false;
+    LibraryCalls().clear();
+    messages->answer(MessageResult::No);   // to the set-up question
+    Toggle();
+    EXPECT_TRUE(Ctx().DebugMode);
+    ASSERT_TRUE(LibraryCalls().contains("Manual cards"));
+    EXPECT_EQ(LibraryCalls().indexOf("HandBack 11"), 11);
+    EXPECT_GT(LibraryCalls().indexOf("Manual cards"), 11);
+}
