@@ -12,7 +12,10 @@
 // Guarantees:
 // - Closing is refused, with a beep and the faulty cell selected, while a
 //   value is invalid, and while the window's cam graph is shown.
-// - An array keeps at least one row, a cam table four.
+// - An array keeps at least one row, a cam table four, and holds at most
+//   65,535 elements: an insertion beyond beeps and says so on the status line.
+// - Values handed back are those the cells show, or none: a cell the close
+//   test refuses keeps the take-back out (DataTable's GetData).
 // - A string array's block is neither shown nor changed: its rows cannot be
 //   inserted or deleted, and the block it was opened with is handed back.
 // - The axis lists hold every qualifying card of the rack.
