@@ -80,8 +80,12 @@ void TCommCommands::Wire(const char* item, void (TCommCommands::*handler)())
     connect(main_.Command(QLatin1String(item)), &QAction::triggered, this, handler);
 }
 
+// What is sent is what the open windows show: they are taken back first, and
+// a window that refuses sends nothing.
 void TCommCommands::MainMenuItemSendSetupClick()
 {
+    if (!main_.TakeBackOpenWindows())
+        return;
     THostContext& h = main_.HostContext();
     RunTransferFrame(main_, [&h] { SendSetup(h.CommPC, *h.CardList); });
 }
@@ -94,6 +98,8 @@ void TCommCommands::MainMenuItemReceiveSetupClick()
 
 void TCommCommands::MainMenuItemSendVariablesClick()
 {
+    if (!main_.TakeBackOpenWindows())
+        return;
     THostContext& h = main_.HostContext();
     RunTransferFrame(main_, [&h] { SendVariables(h.CommPC, *h.VarList); });
 }

@@ -3,7 +3,6 @@
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
-#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -62,11 +61,7 @@ void TCompileCommands::ProjectWindowChanged(QWidget* window)
 // False when a window could not hand back what it shows (the window has
 // said why): it is then neither in the lists nor in the project's files, and
 // a compile or a send would take the files' old values for the user's.
-bool TCompileCommands::ReadEditors()
-{
-    const TProjectForm* form = qobject_cast<TProjectForm*>(main_.ProjectWindow());
-    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
-}
+bool TCompileCommands::ReadEditors() { return main_.TakeBackOpenWindows(); }
 
 bool TCompileCommands::AnyListModified() const
 {

@@ -5,7 +5,6 @@
 #include "model/host/PortFailure.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
-#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -210,7 +209,7 @@ void TDebugModeCommands::Toggle()
     // Live mode shows the records again in the open card dialogs: what they
     // show that is not yet in the records is taken back first, or the mode
     // stays as it is.
-    if (!host.CommInProgress && (entering ? TakeBack() && TestLink() : MayLeave())) {
+    if (!host.CommInProgress && (entering ? main_.TakeBackOpenWindows() && TestLink() : MayLeave())) {
         Hourglass busy;
         main_.SetNormalButtons();
         SetButtons(false);   // after SetNormalButtons, which enables the transfer buttons
@@ -222,12 +221,6 @@ void TDebugModeCommands::Toggle()
     }
     // The item shows the mode, whatever its click did to its check mark.
     main_.Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(host.DebugMode);
-}
-
-bool TDebugModeCommands::TakeBack()
-{
-    const auto* form = qobject_cast<TProjectForm*>(main_.ProjectWindow());
-    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
 }
 
 void TDebugModeCommands::Enter()

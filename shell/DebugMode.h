@@ -34,7 +34,6 @@ private:
     // The ending's refusal or the hiding of the terminal and oscilloscope;
     // false when refused.
     bool MayLeave();
-    bool TakeBack();
     void SetButtons(bool enabled);
     void Enter();
     void Leave();

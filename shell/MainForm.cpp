@@ -5,6 +5,7 @@
 #include "model/project/ConstList.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
@@ -266,6 +267,13 @@ void TMainForm::SetDebugButtons()
 void TMainForm::SetProjectOptionsEnabled(bool enabled) { SetCommands({Names::MainMenuItemProjet}, enabled); }
 
 // ---------------------------------------------------------------- notifications
+
+bool TMainForm::TakeBackOpenWindows()
+{
+    QListWidget* rows = projectWindow_ ? projectWindow_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxVar"))
+                                       : nullptr;
+    return ::TakeBackOpenWindows(host_, rows);
+}
 
 void TMainForm::WProc(int32_t code, int32_t argument)
 {

@@ -46,6 +46,11 @@ public:
 
     // The notification of a library window (code, argument), answered at once.
     void WProc(int32_t code, int32_t argument);
+    // What every open card dialog, data window and task editor shows, taken
+    // back into the project's lists before it is saved, compiled, sent,
+    // closed or goes live (model/project/TakeBack.h); false when a window
+    // refused (it has said why) and the command must not go on.
+    bool TakeBackOpenWindows();
 
     // Translates the seven menus and the two tool bars in the current language.
     void TranslateMenus();

@@ -3,7 +3,6 @@
 #include "model/project/ConstList.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
-#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -500,11 +499,7 @@ bool TProjectCommands::WriteLists(bool all)
 
 // What the open windows show, taken back before anything is written: a
 // window that refuses (and says why) keeps it, and nothing is saved.
-bool TProjectCommands::TakeBack()
-{
-    TProjectForm* form = Form();
-    return TakeBackOpenWindows(main_.HostContext(), form ? form->ListBoxVar() : nullptr);
-}
+bool TProjectCommands::TakeBack() { return main_.TakeBackOpenWindows(); }
 
 bool TProjectCommands::Save()
 {

@@ -1,7 +1,6 @@
 #include "shell/ProjectForm.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
-#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -812,7 +811,7 @@ bool TProjectForm::ProjectFormCloseQuery()
     // What an open window cannot hand back (a refused value, a task text too
     // long) keeps the project open: closing would free the window and lose
     // it. The user has been told why.
-    if (!TakeBackOpenWindows(main_.HostContext(), ListBoxVar()))
+    if (!main_.TakeBackOpenWindows())
         return false;
     if (!AnyListModified())
         return true;

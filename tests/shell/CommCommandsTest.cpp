@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -272,3 +273,37 @@ TEST_F(CommCommandsTest, TheTerminalOfAProjectWithoutAFileAsksToSaveFirst)
 }
 
 }   // namespace
+
+// The card configuration and the saved variables are sent as the open
+// windows show them: taken back first, and a window that refuses (it has
+// said why) sends nothing.
+TEST_F(CommCommandsTest, SendingTakesTheOpenWindowsBackFirstAndARefusalSendsNothing)
+{
+    static bool refuse = false;
+    Libraries().Setup.HandBack = [](uint8_t slot) {
+        LibraryCalls() << QStringLiteral("HandBack %1").arg(slot);
+        return !(refuse && slot == 0);
+    };
+    // A project without saved variables sends none: its case shows the
+    // take-back and the refusal alone.
+    const struct {
+        const char* item;
+        std::optional<M> code;
+    } cases[] = {{"MainMenuItemSendSetup", M::msgWriteParams}, {"MainMenuItemSendVariables", std::nullopt}};
+    for (const auto& c : cases) {
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(c.item) + (refused ? ", refused" : ""));
+            refuse = refused;
+            LibraryCalls().clear();
+            RunAnswering(c.item, {});
+            EXPECT_EQ(LibraryCalls().value(0), "HandBack 0");
+            EXPECT_EQ(LibraryCalls().contains("HandBack 11"), !refused);
+            if (refused) {
+                EXPECT_TRUE(RequestCodes().isEmpty());
+            } else if (c.code) {
+                EXPECT_TRUE(Sent(*c.code)) << int(*c.code);
+            }
+        }
+    }
+    Libraries().Setup.HandBack = nullptr;
+}
