@@ -41,6 +41,7 @@ inline constexpr uint16_t NameTooLong = 179;         // status panel 1: %1 the l
 // 180 to 191: why a working file is refused (ladderReason, LadderModel.h).
 inline constexpr uint16_t Unreadable = 192;          // a file that cannot be read
 inline constexpr uint16_t ZipReason = 193;           // + the transfer's code 2 to 6: why a stored file is refused
+inline constexpr uint16_t TextTooLong = 200;         // the text's size %1 and the limit %2
 // The editing, names, dialogs and printing.
 inline constexpr uint16_t CoilNotHere = 46;
 inline constexpr uint16_t ContactNotHere = 47;

@@ -6,6 +6,7 @@
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TaskTextSize.h"
 #include "platform/AtomicFile.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
@@ -29,6 +30,8 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kNbTask = QStringLiteral("NbTask");
+// "%1 bytes, more than a task text may hold (%2)"
+constexpr uint16_t kTextTooLong = 3500;
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
 
@@ -224,13 +227,9 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
-    if (content.size() > TTask::kMaxText) {
+    if (const auto tooLong = TaskTextSizeProblem(content.size(), ReadString(kTextTooLong))) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path,
-                                             QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                                 .arg(content.size()).arg(TTask::kMaxText)),
-                                  backup),
-                       ReadString(358), 0);
+        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path, *tooLong), backup), ReadString(358), 0);
         return false;
     }
     task.Text = content;
@@ -549,9 +548,13 @@ void TTaskList::ReadFromLadder()
         task->Text.clear();
         return;
     }
+    // A text the list refuses (the box says why) leaves the task with the text
+    // it had, marked changed: the next save writes it back over the refused
+    // file (kept as the backup), so the project still opens.
+    const QByteArray previous = task->Text;
     if (!LoadText(projectFile, *task)) {
-        RequestMainWindowClose();
-        return;
+        task->Text = previous;
+        task->TextUnreadable = false;
     }
     task->Modified = true;
     Modify = true;
