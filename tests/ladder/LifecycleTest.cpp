@@ -337,6 +337,30 @@ TEST_F(LadderLifecycleTest, ADiagramWhoseTextATaskCannotHoldIsRefusedWithItsSize
     }
 }
 
+// A stored diagram may hold a name the dialogs now refuse: the close refuses
+// it, naming the block and the reason, and keeps the task's text.
+TEST_F(LadderLifecycleTest, AStoredBlockNameThatWouldNotCompileIsRefusedAtTheCloseNamingTheBlock)
+{
+    const QByteArray previous = "Prog\r\n  'the last good text\r\nEnd Prog\r\n";
+    writeFile(file("LADDER.TSK"), previous);
+    taskTextToWatch() = file("LADDER.TSK");
+    Diagram d(2);
+    d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+    d.contact(7, 1, "B").timer(7, 2, "Timer 1", 3, "s").links(7, 5, 10).coil(7, "R");
+    storeDiagram(d);
+    TPLCMAIN* w = show();
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    const QString text = messages->shown()[0].text;
+    EXPECT_TRUE(text.startsWith(ReadString(ladtext::NameRefused) + "\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Timer 1\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadString(ladtext::NameCharacter).arg(" "))) << text.toStdString();
+    EXPECT_EQ(LadderState().ReseauCourant, 2);
+    EXPECT_EQ(readFile(file("LADDER.TSK")), previous);
+    EXPECT_TRUE(notifications().empty());
+}
+
 TEST_F(LadderLifecycleTest, TheTextGoesToTheTasksExistingTextFileWhateverItsCase)
 {
     writeFile(file("LADDER.TSK"), "OLD");
