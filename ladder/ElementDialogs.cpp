@@ -6,7 +6,7 @@
 #include "model/services/Language.h"
 #include "model/services/Printing.h"
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -1,15 +1,18 @@
 // The program's help: a page for every context the code asks for, and the
 // help window that shows them with Back, Forward and Contents.
 #include "platform/HelpContexts.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <set>
@@ -107,6 +110,39 @@ TEST_F(HelpPagesTest, TheHelpWindowShowsThePageWithBackForwardAndContents)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openHelpWindow(), nullptr);
+}
+
+// Every dialog is modal; its Help opens the window beside it, and the window
+// takes clicks (sent through the window system, which blocks what a modal
+// dialog blocks) while the dialog is still open.
+TEST_F(HelpPagesTest, HelpAskedFromAModalDialogOpensBesideItAndTakesClicksWhileItIsOpen)
+{
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.setGeometry(100, 100, 320, 200);
+    QString shown, afterClick;
+    QRect helpFrame;
+    QTimer::singleShot(0, &dialog, [&] {
+        showHelp("Quilder.hlp", helpctx::Ladder);
+        QWidget* window = openHelpWindow();
+        auto* browser = window ? window->findChild<QTextBrowser*>("HelpBrowser") : nullptr;
+        auto* contents = window ? window->findChild<QToolButton*>("HelpIndex") : nullptr;
+        if (browser && contents) {
+            QCoreApplication::processEvents();
+            shown = browser->source().toLocalFile();
+            QTest::mouseClick(contents, Qt::LeftButton);
+            afterClick = browser->source().toLocalFile();
+            helpFrame = window->frameGeometry();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, page(helpctx::Ladder));
+    EXPECT_EQ(afterClick, page(helpctx::Index)) << "the click reached the help window";
+    EXPECT_FALSE(helpFrame.intersects(dialog.frameGeometry())) << "beside the dialog, not over it";
+    ASSERT_NE(openHelpWindow(), nullptr) << "the help stays open after the dialog";
+    openHelpWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(HelpPagesTest, WithoutPagesTheWindowSaysWhereItLooked)

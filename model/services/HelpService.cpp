@@ -1,9 +1,12 @@
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "model/services/Language.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
+#include <QScreen>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -68,7 +71,8 @@ public:
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] { showTitle(); });
     }
 
-    void show(const QString& page, const QString& index, const QString& folder)
+    // modal: the modal dialog whose Help asked, or null.
+    void show(const QString& page, const QString& index, const QString& folder, QWidget* modal)
     {
         indexPage_ = index;
         index_->setEnabled(!index.isEmpty());
@@ -78,11 +82,32 @@ public:
             browser_->setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
         showTitle();
         QWidget::show();
+        if (modal)
+            stayUsableBeside(*modal);
         raise();
         activateWindow();
     }
 
 private:
+    // A modal dialog blocks every window but itself and the windows that
+    // belong to it: the help window becomes one of these (a transient child
+    // of the dialog's window, not a child widget, so it outlives the dialog),
+    // and stands beside the dialog rather than over it, on the side of the
+    // screen with room for it.
+    void stayUsableBeside(QWidget& modal)
+    {
+        windowHandle()->setTransientParent(modal.window()->windowHandle());
+        const QRect dialog = modal.window()->frameGeometry();
+        const QScreen* screen = modal.window()->screen();
+        const QRect room = screen ? screen->availableGeometry() : dialog;
+        const QRect frame = frameGeometry();
+        int x = dialog.right() + 1;
+        if (x + frame.width() - 1 > room.right() && dialog.left() - frame.width() >= room.left())
+            x = dialog.left() - frame.width();
+        const int y = std::clamp(dialog.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()));
+        move(x, y);
+    }
+
     QToolButton* button(const char* name, QStyle::StandardPixmap icon, uint16_t text)
     {
         auto* b = new QToolButton(this);
@@ -137,8 +162,8 @@ void showHelp(const QString& file, int context)
     const QString index = resolvePath(helpFolder(file) + QStringLiteral("index.html"));
     if (!helpWindow())
         helpWindow() = new THelpWindow;
-    helpWindow()->show(helpPage(file, context), fileExists(index) ? index : QString(),
-                       helpFolder(file));
+    helpWindow()->show(helpPage(file, context), fileExists(index) ? index : QString(), helpFolder(file),
+                       QApplication::activeModalWidget());
 }
 
 QWidget* openHelpWindow()
