@@ -130,7 +130,11 @@ TEST_F(HelpPagesTest, HelpAskedFromAModalDialogOpensBesideItAndTakesClicksWhileI
         if (browser && contents) {
             QCoreApplication::processEvents();
             shown = browser->source().toLocalFile();
-            QTest::mouseClick(contents, Qt::LeftButton);
+            // Through the window's handle: the window system's way in, which
+            // a modal dialog's blocking applies to (a widget's click would
+            // bypass it).
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              contents->mapTo(window, contents->rect().center()));
             afterClick = browser->source().toLocalFile();
             helpFrame = window->frameGeometry();
         }
