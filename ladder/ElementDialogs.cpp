@@ -94,6 +94,7 @@ void TLadderDialog::refuseOn(QWidget* field, const QString& reason, int start, i
     beep();
     reason_->setText(reason);
     reason_->setVisible(!reason.isEmpty());
+    adjustSize();   // room for the reason's lines
     field->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->setSelection(start, length);

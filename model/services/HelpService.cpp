@@ -90,23 +90,31 @@ public:
 
 private:
     // A modal dialog blocks every window but itself and the windows that
-    // belong to it: the help window becomes one of these (a transient child
+    // belong to it: the help window becomes one of these (a transient window
     // of the dialog's window, not a child widget, so it outlives the dialog),
-    // and stands beside the dialog rather than over it, on the side of the
-    // screen with room for it.
+    // and stands beside the dialog rather than over it: on the side of the
+    // screen with more room, narrowed to that room when it is wider (down to
+    // a readable width, from where it keeps to the screen).
     void stayUsableBeside(QWidget& modal)
     {
-        windowHandle()->setTransientParent(modal.window()->windowHandle());
-        const QRect dialog = modal.window()->frameGeometry();
-        const QScreen* screen = modal.window()->screen();
-        const QRect room = screen ? screen->availableGeometry() : dialog;
-        const QRect frame = frameGeometry();
-        int x = dialog.right() + 1;
-        if (x + frame.width() - 1 > room.right() && dialog.left() - frame.width() >= room.left())
-            x = dialog.left() - frame.width();
-        const int y = std::clamp(dialog.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()));
+        QWidget& dialog = *modal.window();
+        windowHandle()->setTransientParent(dialog.windowHandle());
+        const QRect beside = dialog.frameGeometry();
+        const QScreen* screen = dialog.screen();
+        const QRect room = screen ? screen->availableGeometry() : beside;
+        const int right = room.right() - beside.right(), left = beside.left() - room.left();
+        const int frameExtra = frameGeometry().width() - width();
+        const int wanted = frameGeometry().width();
+        const int framed = std::min(wanted, std::max(std::max(left, right), kNarrowest + frameExtra));
+        if (framed != wanted)
+            resize(framed - frameExtra, height());
+        int x = right >= left ? beside.right() + 1 : beside.left() - framed;
+        x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - framed));
+        const int y = std::clamp(beside.top(), room.top(),
+                                 std::max(room.top(), room.bottom() + 1 - frameGeometry().height()));
         move(x, y);
     }
+    static constexpr int kNarrowest = 360;
 
     QToolButton* button(const char* name, QStyle::StandardPixmap icon, uint16_t text)
     {
