@@ -30,8 +30,9 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kNbTask = QStringLiteral("NbTask");
-// "%1 bytes, more than a task text may hold (%2)"
-constexpr uint16_t kTextTooLong = 3500;
+// The detail under a refused task file, as the other details of the list's
+// boxes: the file's own words, not the user's language.
+const QString kTextTooLong = QStringLiteral("%1 bytes, more than a task text may hold (%2)");
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
 
@@ -227,7 +228,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
-    if (const auto tooLong = TaskTextSizeProblem(content.size(), ReadString(kTextTooLong))) {
+    if (const auto tooLong = TaskTextSizeProblem(content.size(), kTextTooLong)) {
         task.TextUnreadable = true;
         ShowMessageBox(WithBackup(WithDetail(ReadString(263), path, *tooLong), backup), ReadString(358), 0);
         return false;
