@@ -88,7 +88,24 @@ public:
         activateWindow();
     }
 
+protected:
+    // A modal dialog shown after the help window (or one closed over another)
+    // blocks it: the help window follows the topmost modal dialog at once.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            followModal();
+        return QWidget::event(e);
+    }
+
 private:
+    void followModal()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (windowHandle() && modal && modal->window() != this)
+            windowHandle()->setTransientParent(modal->window()->windowHandle());
+    }
+
     // A modal dialog blocks every window but itself and the windows that
     // belong to it: the help window becomes one of these (a transient window
     // of the dialog's window, not a child widget, so it outlives the dialog),

@@ -13,7 +13,8 @@
 // program: the page, Back, Forward and Contents), so help needs no browser of
 // the desktop. Asked while a modal dialog is up (a dialog's Help button), the
 // window opens beside the dialog and takes clicks and keys while the dialog
-// stays open. Without any page the window says where it looked. A program
+// stays open; an open help window stays usable through the dialogs opened
+// after it. Without any page the window says where it looked. A program
 // without windows shows nothing.
 void showHelp(const QString& file, int context);
 

@@ -149,6 +149,46 @@ TEST_F(HelpPagesTest, HelpAskedFromAModalDialogOpensBesideItAndTakesClicksWhileI
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A help window already open stays usable when a dialog opens after it, and
+// when a second dialog opens over the first and closes again.
+TEST_F(HelpPagesTest, AnOpenHelpWindowStaysUsableThroughTheDialogsOpenedAfterIt)
+{
+    showHelp("Quilder.hlp", helpctx::Ladder);
+    QWidget* window = openHelpWindow();
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->findChild<QTextBrowser*>("HelpBrowser");
+    auto* contents = window->findChild<QToolButton*>("HelpIndex");
+    auto* back = window->findChild<QToolButton*>("HelpBack");
+    ASSERT_TRUE(browser && contents && back);
+    auto click = [window](QToolButton* button) {
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    };
+    QDialog first;
+    first.setModal(true);
+    QStringList seen;
+    QTimer::singleShot(0, &first, [&] {
+        click(contents);
+        seen << browser->source().toLocalFile();
+        QDialog second(&first);
+        second.setModal(true);
+        QTimer::singleShot(0, &second, [&] {
+            click(back);
+            seen << browser->source().toLocalFile();
+            second.reject();
+        });
+        second.exec();
+        click(contents);
+        seen << browser->source().toLocalFile();
+        first.reject();
+    });
+    first.exec();
+    EXPECT_EQ(seen, QStringList({page(helpctx::Index), page(helpctx::Ladder), page(helpctx::Index)}))
+        << show(seen.join(" | "));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(HelpPagesTest, WithoutPagesTheWindowSaysWhereItLooked)
 {
     QDir(program() + "/Help").removeRecursively();
