@@ -86,15 +86,23 @@ Verdict badNumber(const QString& text, const NumberRead& r)
     return refuseOn(PresetField::Value, r.badPos, 1, reason);
 }
 
+// A character the task text cannot carry (the task editor's check), named.
+Verdict checkCharacters(const QString& text)
+{
+    qsizetype at = -1;
+    const QString character = characterOutside1252(text, &at);
+    if (at < 0)
+        return {};
+    return refuseOn(PresetField::Name, int(at), int(character.size()),
+                    ReadString(ladtext::CharacterNotInCodePage).arg(character));
+}
+
 // The characters a task text holds, then the room: reason is the text that
 // says how long the longest is.
 Verdict checkRoom(const QString& text, int room, uint16_t reason)
 {
-    qsizetype at = -1;
-    const QString character = characterOutside1252(text, &at);
-    if (at >= 0)
-        return refuseOn(PresetField::Name, int(at), int(character.size()),
-                        ReadString(ladtext::CharacterNotInCodePage).arg(character));
+    if (Verdict v = checkCharacters(text); !v.ok())
+        return v;
     if (text.size() > room)
         return refuseOn(PresetField::Name, room, int(text.size()) - room, ReadString(reason).arg(room));
     return {};
@@ -180,11 +188,8 @@ Verdict checkTextRoom(const QString& text, int room) { return checkRoom(text, ro
 
 Verdict checkIdentifierName(const QString& name)
 {
-    qsizetype at = -1;
-    const QString character = characterOutside1252(name, &at);
-    if (at >= 0)
-        return refuseOn(PresetField::Name, int(at), int(character.size()),
-                        ReadString(ladtext::CharacterNotInCodePage).arg(character));
+    if (Verdict v = checkCharacters(name); !v.ok())
+        return v;
     for (int i = 0; i < name.size(); ++i)
         if (!(nameLetter(name[i]) || (i > 0 && digit(name[i]))))
             return refuseOn(PresetField::Name, i, 1, ReadString(ladtext::NameCharacter).arg(name[i]));
