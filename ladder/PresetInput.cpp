@@ -71,19 +71,21 @@ NumberRead readReal(const QString& text)
     return ok && std::isfinite(v) ? NumberRead{true, v, 0} : bad(0);
 }
 
+QString numberRefusal(const QString& text, const NumberRead& r)
+{
+    return r.badPos < text.size() ? ReadString(ladtext::NotANumber).arg(text[r.badPos])
+                                  : ReadString(ladtext::NumberIncomplete);
+}
+
 namespace {
 Verdict refuseOn(PresetField field, int start = 0, int length = 0, const QString& reason = {})
 {
     return {field, start, length, reason};
 }
 
-// The value field's number that does not read: the character named, or the
-// number said to be incomplete when it ends too soon.
 Verdict badNumber(const QString& text, const NumberRead& r)
 {
-    const QString reason = r.badPos < text.size() ? ReadString(ladtext::NotANumber).arg(text[r.badPos])
-                                                  : ReadString(ladtext::NumberIncomplete);
-    return refuseOn(PresetField::Value, r.badPos, 1, reason);
+    return refuseOn(PresetField::Value, r.badPos, 1, numberRefusal(text, r));
 }
 
 // A character the task text cannot carry (the task editor's check), named.

@@ -23,6 +23,9 @@ struct NumberRead {
 };
 NumberRead readInteger32(const QString& text);   // optional sign, decimal digits, within 32 bits
 NumberRead readReal(const QString& text);        // decimal point, optional exponent
+// Why a number does not read, as a dialog shows it: the character named, or
+// the number said to be incomplete when it ends too soon.
+QString numberRefusal(const QString& text, const NumberRead& r);
 
 // Where a dialog refuses: the field to focus, the characters to select, and
 // the reason in the library's language, which the dialog shows.

@@ -258,6 +258,12 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
         {"a local name in Chinese", local, "PLCFicheEditVarLocale", han, han, ladtext::CharacterNotInCodePage, han},
         {"a local name taken", local, "PLCFicheEditVarLocale", "Bit10", "Bit10", ladtext::LocalNameTaken, "Bit10"},
         {"a long local name", local, "PLCFicheEditVarLocale", longName, "x", ladtext::NameTooLong, "76"},
+        {"a counter's preset with a point",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, "C1"); },
+         "PLCInfoEditValue", "12.5", ".", ladtext::NotANumber, "."},
+        {"a network number with a letter", [](const QString&) -> std::unique_ptr<QDialog> {
+             return std::make_unique<TPLCFicheChercherReseau>(1);
+         }, "PLCFicheEditNumRes", "1a", "a", ladtext::NotANumber, "a"},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
