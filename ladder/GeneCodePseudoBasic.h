@@ -23,8 +23,9 @@
 // - A system bit is known by its name in any language of the library's texts;
 //   another name, or a local index that names no local bit, is refused at its
 //   cell with code 2.
-// - A timer's or counter's name and a local name that a contact or coil uses
-//   become identifiers: one that is empty or breaks the name rule of
+// - Every name but a system bit's becomes identifiers (a timer's, a
+//   counter's, and the name of the input, output, global or local bit a
+//   contact or coil uses): one that is empty or breaks the name rule of
 //   identifiers (PresetInput.h) is refused at its cell with code 2 and the
 //   rule's reason, so a stored diagram never gives a text that cannot compile.
 #include "ladder/LadderModel.h"

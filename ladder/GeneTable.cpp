@@ -216,8 +216,9 @@ bool TGeneCode::RealisationTableau(int& Row, int& Col)
                 Col = col;
                 return true;
             }
+            // A system bit's identifiers are fixed; every other name makes its own.
             const Tsource source = c.CellType == TCellType::Contact ? c.sourceC : c.sourceB;
-            if (source == Tsource::VAR_LOC && badName(name.name, r, col))
+            if (source != Tsource::VAR_SYS && badName(name.name, r, col))
                 return true;
             const int at = PresenceElement(c, name.name);
             if (at >= 0)
