@@ -7,7 +7,7 @@
 #include "model/services/Printing.h"
 #include "platform/Beep.h"
 #include "platform/HelpContexts.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/NumberFormat.h"

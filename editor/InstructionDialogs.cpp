@@ -1,7 +1,7 @@
 #include "editor/InstructionDialogs.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -310,12 +310,12 @@ QString TTaskFormMain::HandBackProblem() const
     if (size > TTask::kMaxText)
         return ReadString(kTextTooLong).arg(size);
     const QString text = memo_->toPlainText();
-    const qsizetype at = firstOutside1252(text);
+    qsizetype at = -1;
+    const QString character = characterOutside1252(text, &at);
     if (at < 0)
         return QString();
-    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
     const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
-    return ReadString(kTextCannotBeSaved).arg(text.mid(at, pair ? 2 : 1), QString::number(line));
+    return ReadString(kTextCannotBeSaved).arg(character, QString::number(line));
 }
 
 bool TTaskFormMain::CheckHandBack() const

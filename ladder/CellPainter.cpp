@@ -149,7 +149,7 @@ void LadderPaint::upperLabel(const QRect& r, const TCellRecord& c, const QString
 {
     const Geo g(r);
     painter.setFont(labelFont(g.w));
-    const QFontMetrics fm(painter.font());
+    const QFontMetrics fm = painter.fontMetrics();
     const int cx = fm.horizontalAdvance(text), cy = fm.height();
     const int x = cx < g.w ? g.L + arrondi(g.w / 2.0 - cx / 2.0 - shift) : g.L;
     const int y = g.T + arrondi(g.h / 4.0 - cy / 2.0);
@@ -180,7 +180,7 @@ void LadderPaint::letterOnContact(const QRect& r, const TCellRecord& c, const QS
     const int size = std::max(1, arrondi(3 * g.h / 8.0) - 3);
     style.print ? f.setPixelSize(size) : f.setPointSize(size);
     painter.setFont(f);
-    const QFontMetrics fm(f);
+    const QFontMetrics fm = painter.fontMetrics();
     const int cx = fm.horizontalAdvance(letter), cy = fm.height();
     painter.setPen(ladderColor(pen(c)));
     painter.drawText(g.L + arrondi(g.w / 2.0 - cx / 2.0), g.y0 - d + arrondi((2 * d - cy) / 2.0) + fm.ascent(), letter);
@@ -237,7 +237,7 @@ void LadderPaint::letterOnCoil(const QRect& r, const TCellRecord& c, const QStri
     const int size = std::max(1, arrondi((g.B - g.m) / 2.0));
     style.print ? f.setPixelSize(size) : f.setPointSize(size);
     painter.setFont(f);
-    const QFontMetrics fm(f);
+    const QFontMetrics fm = painter.fontMetrics();
     const int cx = fm.horizontalAdvance(letter), cy = fm.height();
     painter.setPen(ladderColor(pen(c)));
     painter.drawText(g.L + arrondi(g.w / 2.0 - cx / 2.0 - g.q), g.T + arrondi(3 * g.h / 4.0) - arrondi(cy / 2.0)
@@ -306,7 +306,7 @@ void LadderPaint::DessinCommentaire(const QRect& r, int row, int col, const TCel
     painter.setBrush(ladderColor(brush(c)));
     painter.drawRect(outline.adjusted(0, 0, -1, -1));
     painter.setBrush(Qt::NoBrush);
-    const QFontMetrics fm(painter.font());
+    const QFontMetrics fm = painter.fontMetrics();
     painter.save();
     painter.setClipRect(outline);
     painter.drawText(textX, top + arrondi((bottom - top - fm.height()) / 2.0) + fm.ascent(), text);
@@ -318,7 +318,7 @@ void LadderPaint::DessinCommentaire(const QRect& r, int row, int col, const TCel
 void LadderPaint::blockText(const QRect& r, const TCellRecord& c, const QString& text, int x, int y,
                             const QRect& clip)
 {
-    const QFontMetrics fm(painter.font());
+    const QFontMetrics fm = painter.fontMetrics();
     painter.save();
     painter.setClipRect(clip.isNull() ? r : clip);
     painter.setPen(ladderColor(pen(c)));
@@ -335,7 +335,7 @@ void LadderPaint::block(const QRect& r, const TCellRecord& c, bool timer)
     const TBlocTypeRecord& b = c.BlocTypeRecord;
     fill(r, brush(c));
     painter.setFont(blockFont(g.w));
-    const QFontMetrics fm(painter.font());
+    const QFontMetrics fm = painter.fontMetrics();
     const int cy = fm.height();
     auto width = [&](const QString& s) { return fm.horizontalAdvance(s); };
     const uint32_t p = pen(c);

@@ -9,6 +9,8 @@
 // drawn with their metric-compatible Liberation faces (Liberation Mono and
 // Liberation Serif, package fonts-liberation), so that text widths, and so
 // the centring and the clipping of labels, are those the system computes.
+// Every text is measured with the painter's own metrics, those of the device
+// it draws on (the screen, or the printer's resolution on paper).
 #include "ladder/LadderModel.h"
 #include "ladder/PresetInput.h"
 

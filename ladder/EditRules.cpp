@@ -4,6 +4,7 @@
 // contact placed on a contact keeps its name and source.
 #include "ladder/EditRules.h"
 #include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/PresetInput.h"
 #include "platform/Beep.h"
 
 namespace {
@@ -573,6 +574,17 @@ bool TLadderEditor::assignName(int col, int row, NameRoot root, int index, const
                 statusChanged();
         }
         return false;
+    }
+    // A name the task text could not carry as an identifier (a card's "Start-1")
+    // is refused here too, with the name rule's reason; a system bit's
+    // identifiers are fixed, and a local name is checked in its editor.
+    if ((is(c, TCellType::Bobine) || is(c, TCellType::Contact)) && root != NameRoot::Local &&
+        root != NameRoot::System) {
+        if (const Verdict v = checkIdentifierName(label); !v.ok()) {
+            setPanel(1, v.reason);
+            beep();
+            return false;
+        }
     }
     if (is(c, TCellType::Bobine)) {
         c.BobineNom = name;

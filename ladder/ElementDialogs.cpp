@@ -6,7 +6,7 @@
 #include "model/services/Language.h"
 #include "model/services/Printing.h"
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -75,6 +75,11 @@ void TLadderDialog::addButtons(QBoxLayout* layout, const QString& okName, const 
     row->addWidget(okButton);
     row->addWidget(cancel);
     row->addWidget(aide);
+    reason_ = new QLabel(this);
+    reason_->setObjectName(QStringLiteral("PLCRefusalReason"));
+    reason_->setWordWrap(true);
+    reason_->hide();
+    layout->addWidget(reason_);
     layout->addLayout(row);
     connect(okButton, &QPushButton::clicked, this, [this, ok] {
         if (!ok || ok())
@@ -84,12 +89,18 @@ void TLadderDialog::addButtons(QBoxLayout* layout, const QString& okName, const 
     connect(aide, &QPushButton::clicked, this, &TLadderDialog::help);
 }
 
-void TLadderDialog::refuseOn(QLineEdit* field, int start, int length)
+void TLadderDialog::refuseOn(QWidget* field, const QString& reason, int start, int length)
 {
     beep();
+    reason_->setText(reason);
+    reason_->setVisible(!reason.isEmpty());
+    adjustSize();   // room for the reason's lines
     field->setFocus();
-    field->setSelection(start, length);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setSelection(start, length);
 }
+
+void TLadderDialog::refuseOn(QLineEdit* field, const Verdict& v) { refuseOn(field, v.reason, v.selStart, v.selLength); }
 
 void TLadderDialog::help()
 {
@@ -202,12 +213,9 @@ bool TPLCInfo::PLCInfoBitbtnOKClick()
     const Verdict v = kind_ == Kind::Timer ? checkTimerInput(input(), nameTaken_) : checkCounterInput(input(), nameTaken_);
     switch (v.field) {
     case PresetField::None: return true;
-    case PresetField::Name: refuseOn(PLCInfoEditName, v.selStart, v.selLength); break;
-    case PresetField::Value: refuseOn(PLCInfoEditValue, v.selStart, v.selLength); break;
-    case PresetField::Variable:
-        beep();
-        PLCInfoCboxVar->setFocus();
-        break;
+    case PresetField::Name: refuseOn(PLCInfoEditName, v); break;
+    case PresetField::Value: refuseOn(PLCInfoEditValue, v); break;
+    case PresetField::Variable: refuseOn(PLCInfoCboxVar, v.reason); break;
     }
     return false;
 }
@@ -239,7 +247,12 @@ TPLCFicheCommentaire::TPLCFicheCommentaire(const QString& networkText, const QSt
                       QStringLiteral("PLCFicheCommentaireEditCommentaire"), comment);
     PLCFicheCommentaireEditCommentaire->setMaxLength(255);
     addButtons(layout, QStringLiteral("PLCFicheCommentaireBitbtnOK"), QStringLiteral("PLCFicheCommentaireBitbtnAnnuler"),
-               QStringLiteral("PLCFicheCommentaireBitbtnAide"), {});
+               QStringLiteral("PLCFicheCommentaireBitbtnAide"), [this] {
+                   const Verdict v = checkTextRoom(PLCFicheCommentaireEditCommentaire->text(), 255);
+                   if (!v.ok())
+                       refuseOn(PLCFicheCommentaireEditCommentaire, v);
+                   return v.ok();
+               });
     PLCFicheCommentaireEditCommentaire->setFocus();
 }
 
@@ -258,7 +271,7 @@ TPLCFicheEditLibre::TPLCFicheEditLibre(const QString& prompt, const QString& tex
                QStringLiteral("PLCFicheEditLibreBitbtnAide"), [this, room] {
                    const Verdict v = checkTextRoom(PLCFicheEditLibreEdit->text(), room);
                    if (!v.ok())
-                       refuseOn(PLCFicheEditLibreEdit, v.selStart, v.selLength);
+                       refuseOn(PLCFicheEditLibreEdit, v);
                    return v.ok();
                });
     PLCFicheEditLibreEdit->setFocus();
@@ -279,9 +292,10 @@ TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* paren
                                        QString::number(current));
     addButtons(layout, QStringLiteral("PLCFicheRechResBitbtnOK"), QStringLiteral("PLCFicheRechResBitbtnAnnuler"),
                QStringLiteral("PLCFicheRechResBitbtnAide"), [this] {
-                   const NumberRead r = readInteger32(PLCFicheEditNumRes->text());
+                   const QString text = PLCFicheEditNumRes->text();
+                   const NumberRead r = readInteger32(text);
                    if (!r.ok)
-                       refuseOn(PLCFicheEditNumRes, r.badPos, 1);
+                       refuseOn(PLCFicheEditNumRes, numberRefusal(text, r), r.badPos, 1);
                    return r.ok;
                });
     PLCFicheEditNumRes->setFocus();
@@ -303,7 +317,7 @@ TPLCEditeurVarLocale::TPLCEditeurVarLocale(const QStringList& names, int index, 
                    const Verdict v = checkLocalName(PLCFicheEditVarLocale->text(), names, index,
                                                     TGeneCode::NameRoom(Tsource::VAR_LOC));
                    if (!v.ok())
-                       refuseOn(PLCFicheEditVarLocale, v.selStart, v.selLength);
+                       refuseOn(PLCFicheEditVarLocale, v);
                    return v.ok();
                });
     PLCFicheEditVarLocale->setFocus();
@@ -381,7 +395,7 @@ bool TPLCFicheImpression::PLCPrintBitbtnOKClick()
     if (v.ok())
         return true;
     QLineEdit* fields[] = {PLCPrintEditPartie1, PLCPrintEditPartie2, PLCPrintEditSelection};
-    refuseOn(fields[v.field], v.selStart, v.selLength);
+    refuseOn(fields[v.field], QString(), v.selStart, v.selLength);
     return false;
 }
 

@@ -5,9 +5,11 @@
 // TPLCEditeurVarLocale and the print range TPLCFicheImpression. Each is a tool
 // window that stays on top, its texts in the library's language; OK closes it
 // only when its checks pass, otherwise the offending field gets the focus
-// with the offending characters selected and the program beeps. A text that
-// its lines in the task text could not hold is refused here, where it is
-// typed, never later at the editor's close. Aide opens help context 1518 of the library's help
+// with the offending characters selected, the reason shows under the fields
+// in the library's language, and the program beeps. A text that its lines in
+// the task text could not hold, a character the task text cannot carry, and
+// a name that would not compile are refused here, where they are typed,
+// never later at the editor's close. Aide opens help context 1518 of the library's help
 // file. The checks themselves live in PresetInput and LadderPrinting.
 #include "ladder/PresetInput.h"
 
@@ -32,8 +34,13 @@ protected:
     // Adds the buttons under the content; ok runs the checks.
     void addButtons(class QBoxLayout* layout, const QString& okName, const QString& cancelName,
                     const QString& helpName, std::function<bool()> ok);
-    static void refuseOn(QLineEdit* field, int start, int length);
-    static void help();
+    // Refuses OK: beeps, shows the reason under the fields (hidden when
+    // there is none), focuses the field and selects the characters named.
+    void refuseOn(QWidget* field, const QString& reason, int start = 0, int length = 0);
+    void refuseOn(QLineEdit* field, const Verdict& verdict);
+    void help();
+private:
+    QLabel* reason_ = nullptr;
 };
 
 // TPLCInfo: a timer's or a counter's name and preset; a name too long for

@@ -23,6 +23,11 @@
 // - A system bit is known by its name in any language of the library's texts;
 //   another name, or a local index that names no local bit, is refused at its
 //   cell with code 2.
+// - Every name but a system bit's becomes identifiers (a timer's, a
+//   counter's, and the name of the input, output, global or local bit a
+//   contact or coil uses): one that is empty or breaks the name rule of
+//   identifiers (PresetInput.h) is refused at its cell with code 2 and the
+//   rule's reason, so a stored diagram never gives a text that cannot compile.
 #include "ladder/LadderModel.h"
 
 #include <QByteArray>
@@ -89,6 +94,8 @@ struct TGeneResult {
     int EltRow = -1;
     int EltCol = -1;
     QString Line;
+    // Ours: for a name the task text cannot carry (code 2 at Row, Col), why.
+    QString NameReason;
 };
 
 // What happens to a generated line longer than 255 characters.
@@ -99,8 +106,10 @@ public:
     TGeneCode(const TTable& table, const QStringList& locals, const TSystemBitNames& systemBits);
 
     // Builds the element table; true (with Row, Col of the cell) when a
-    // contact or coil has no usable name.
+    // contact or coil has no usable name, or a block or local name breaks the
+    // name rule of identifiers (nameReason() then says why).
     bool RealisationTableau(int& Row, int& Col);
+    const QString& nameReason() const { return nameReason_; }
     // Writes the whole program; the result tells a refused network.
     TGeneResult GenerationCode();
 
@@ -226,6 +235,7 @@ private:
     const TSystemBitNames& systemBits_;
     std::vector<const TLigne*> grid_;   // the rows by index
     std::vector<TEltType> tab_;
+    QString nameReason_;
     QByteArray text_;
     TGeneResult result_;
     bool stopped_ = false;              // nothing more is written

@@ -45,7 +45,8 @@ QString DescribeLadderCell(const TTable& table, const QStringList& locals, int r
 
 QString GenerationRefusalText(const TGeneResult& r, const TTable& table, const QStringList& locals)
 {
-    QString text = ReadString(uint16_t(ladtext::GenerationError + r.Code));
+    QString text = r.NameReason.isEmpty() ? ReadString(uint16_t(ladtext::GenerationError + r.Code))
+                                          : ReadString(ladtext::NameRefused);
     const bool atCell = r.Code == genecode::OpenWire || r.Code == genecode::NoName;
     const int row = atCell ? r.Row : r.EltRow;
     const int col = atCell ? r.Col : r.EltCol;
@@ -59,6 +60,8 @@ QString GenerationRefusalText(const TGeneResult& r, const TTable& table, const Q
                             .arg(col);
     else
         text += kCrLf + ReadString(ladtext::RefusedNetwork).arg(network);
+    if (!r.NameReason.isEmpty())
+        text += kCrLf + r.NameReason;
     if (!r.Line.isEmpty())
         text += kCrLf + ReadString(ladtext::LineTooLong).arg(r.Line.size()) + kCrLf + shortened(r.Line.trimmed(), kShownLine);
     return text;

@@ -2,7 +2,8 @@
 // The words of a refused generation, as the editor's close shows them: the
 // reason (text 134 + code), where it is (the network, and the element with
 // its row in the network and its column when one is to blame) and, for a
-// line too long, the line itself, cut to a readable length.
+// line too long, the line itself, cut to a readable length; for a name the
+// task text cannot carry, the name rule's reason.
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/LadderModel.h"
 

@@ -2,6 +2,9 @@
 // with what it is used for, then the sections that initialise, read and
 // write the images of those names around the networks' equations.
 #include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/LadderTexts.h"
+#include "ladder/PresetInput.h"
+#include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
 
@@ -85,7 +88,7 @@ TGeneCode::CellName TGeneCode::resolvedName(const TCellRecord& c) const
     if (source == Tsource::VAR_LOC) {
         bool ok = false;
         const int i = raw.toInt(&ok);
-        if (!ok || i < 0 || i >= locals_.size())
+        if (!ok || i < 0 || i >= locals_.size() || locals_[i].isEmpty())
             return {};
         return {true, locals_[i]};
     }
@@ -179,11 +182,25 @@ void TGeneCode::AjoutElement(const TCellRecord& c, const QString& name, int row,
 bool TGeneCode::RealisationTableau(int& Row, int& Col)
 {
     tab_.clear();
+    nameReason_.clear();
+    // A name the task text cannot carry: refused at its cell, with the reason.
+    auto badName = [&](const QString& name, int r, int col) {
+        const Verdict v = name.isEmpty() ? Verdict{PresetField::Name, 0, 0, ReadString(ladtext::NameNeeded)}
+                                         : checkIdentifierName(name);
+        if (v.ok())
+            return false;
+        nameReason_ = v.reason;
+        Row = r;
+        Col = col;
+        return true;
+    };
     for (int r = 0; r < int(grid_.size()); ++r) {
         for (int col = 0; col < kColumns; ++col) {
             const TCellRecord& c = grid_[size_t(r)]->Colonne[size_t(col)];
             if (c.CellType == TCellType::Bloc) {
                 const QString& name = c.BlocTypeRecord.name();
+                if (badName(name, r, col))
+                    return true;
                 const int at = PresenceElement(c, name);
                 if (at >= 0)
                     ModifElement(tab_[size_t(at)], c);
@@ -199,6 +216,10 @@ bool TGeneCode::RealisationTableau(int& Row, int& Col)
                 Col = col;
                 return true;
             }
+            // A system bit's identifiers are fixed; every other name makes its own.
+            const Tsource source = c.CellType == TCellType::Contact ? c.sourceC : c.sourceB;
+            if (source != Tsource::VAR_SYS && badName(name.name, r, col))
+                return true;
             const int at = PresenceElement(c, name.name);
             if (at >= 0)
                 ModifElement(tab_[size_t(at)], c);
@@ -631,6 +652,7 @@ TGeneResult TGeneCode::generate(const TTable& table, const QStringList& locals, 
         result.Refuse = true;
         result.Code = genecode::NoName;
         result.Net = networkOfRow(result.Row);
+        result.NameReason = gene.nameReason();
         *textStarted = false;
         return result;
     }

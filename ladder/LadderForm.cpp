@@ -6,6 +6,7 @@
 #include "ladder/LadderPaint.h"
 #include "ladder/LadderTexts.h"
 #include "model/host/HostContext.h"
+#include "model/project/TaskTextSize.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/AtomicFile.h"
@@ -484,9 +485,10 @@ bool TPLCMAIN::AskCloseAnyway(const QString& text)
            MessageResult::Yes;
 }
 
-// A refused generation writes nothing: the task's text file keeps what the
-// last good close wrote until the user agrees to close anyway, which empties
-// the task (the file goes, and the main window reads no text back).
+// A refused generation writes nothing, nor does a text longer than a task
+// holds: the task's text file keeps what the last good close wrote until the
+// user agrees to close anyway, which empties the task (the file goes, and the
+// main window reads no text back).
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
     TLadderState& s = LadderState();
@@ -503,6 +505,8 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     if (r.Refuse) {
         ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
         Refuse = !AskCloseAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+    } else if (const auto tooLong = TaskTextSizeProblem(text.size(), ReadString(ladtext::TextTooLong))) {
+        Refuse = !AskCloseAnyway(*tooLong);   // the task list would refuse it: never written
     } else if (!writeFileAtomic(tsk, text, &error)) {
         Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf +
                                  error);

@@ -196,18 +196,21 @@ std::vector<Item> layout(const LadderPrintJob& job, const QList<int>& selection,
 
 // ---------------------------------------------------------------- drawing
 
+// Everything on paper is measured with the painter's metrics, the printer's,
+// never the screen's. A title wider than the page loses its beginning, so the
+// task's name at its end stays.
 void PresentationPage(QPainter& p, const LadderPrintJob& job, const PageGeometry& g, int page, int pages)
 {
     QFont title = ladderFont(timesNewRoman(), 12, true);
     title.setUnderline(true);
     p.setFont(title);
     p.setPen(Qt::black);
-    const QString text = job.texts.title + QStringLiteral(": ") + normalizeSeparators(job.taskPath);
-    QFontMetrics fm(title);
+    QFontMetrics fm = p.fontMetrics();
+    const QString text = fm.elidedText(job.texts.title + QStringLiteral(": ") + normalizeSeparators(job.taskPath),
+                                       Qt::ElideLeft, g.W);
     p.drawText(arrondi(g.W / 2.0) - arrondi(fm.horizontalAdvance(text) / 2.0), arrondi(0.02 * g.H) + fm.ascent(), text);
-    const QFont footer = ladderFont(timesNewRoman(), 10);
-    p.setFont(footer);
-    fm = QFontMetrics(footer);
+    p.setFont(ladderFont(timesNewRoman(), 10));
+    fm = p.fontMetrics();
     const int y = arrondi(0.98 * g.H) + fm.ascent();
     p.drawText(arrondi(0.05 * g.W), y, QStringLiteral("Page %1/%2").arg(page).arg(pages));
     p.drawText(arrondi(0.9 * g.W), y, QLocale().toString(job.date, QLocale::ShortFormat));

@@ -40,7 +40,22 @@ inline constexpr uint16_t Rename = 178;              // the names tree's menu
 inline constexpr uint16_t NameTooLong = 179;         // status panel 1: %1 the longest name
 // 180 to 191: why a working file is refused (ladderReason, LadderModel.h).
 inline constexpr uint16_t Unreadable = 192;          // a file that cannot be read
-inline constexpr uint16_t ZipReason = 193;           // + the transfer's code 2 to 6: why a stored file is refused
+inline constexpr uint16_t ZipReason = 193;
+inline constexpr uint16_t TextTooLong = 200;         // the text's size %1 and the limit %2
+// Why a dialog refuses what was typed (shown in the dialog).
+inline constexpr uint16_t CharacterNotInCodePage = 201; // %1 the character
+inline constexpr uint16_t TextNoRoom = 202;          // %1 the longest text
+inline constexpr uint16_t NameCharacter = 203;       // %1 the character
+inline constexpr uint16_t NameReserved = 204;        // %1 the word of the language
+inline constexpr uint16_t NameNeeded = 205;
+inline constexpr uint16_t BlockNameTaken = 206;      // %1 the name
+inline constexpr uint16_t LocalNameTaken = 207;      // %1 the name
+inline constexpr uint16_t NotANumber = 208;          // %1 the character
+inline constexpr uint16_t NumberIncomplete = 209;
+inline constexpr uint16_t ValueTooLarge = 210;       // %1 the bound
+inline constexpr uint16_t ValueTooSmall = 211;
+inline constexpr uint16_t VariableNeeded = 212;
+inline constexpr uint16_t NameRefused = 213;         // a stored name refused at the close           // + the transfer's code 2 to 6: why a stored file is refused
 // The editing, names, dialogs and printing.
 inline constexpr uint16_t CoilNotHere = 46;
 inline constexpr uint16_t ContactNotHere = 47;

@@ -1,4 +1,8 @@
 #include "ladder/PresetInput.h"
+#include "compiler/front/Keywords.h"
+#include "ladder/LadderTexts.h"
+#include "model/services/Language.h"
+#include "platform/Cp1252.h"
 #include <cmath>
 #include <limits>
 
@@ -67,20 +71,81 @@ NumberRead readReal(const QString& text)
     return ok && std::isfinite(v) ? NumberRead{true, v, 0} : bad(0);
 }
 
+QString numberRefusal(const QString& text, const NumberRead& r)
+{
+    return r.badPos < text.size() ? ReadString(ladtext::NotANumber).arg(text[r.badPos])
+                                  : ReadString(ladtext::NumberIncomplete);
+}
+
 namespace {
-Verdict refuseOn(PresetField field, int start = 0, int length = 0) { return {field, start, length}; }
+Verdict refuseOn(PresetField field, int start = 0, int length = 0, const QString& reason = {})
+{
+    return {field, start, length, reason};
+}
+
+Verdict badNumber(const QString& text, const NumberRead& r)
+{
+    return refuseOn(PresetField::Value, r.badPos, 1, numberRefusal(text, r));
+}
+
+// A character the task text cannot carry (the task editor's check), named.
+Verdict checkCharacters(const QString& text)
+{
+    qsizetype at = -1;
+    const QString character = characterOutside1252(text, &at);
+    if (at < 0)
+        return {};
+    return refuseOn(PresetField::Name, int(at), int(character.size()),
+                    ReadString(ladtext::CharacterNotInCodePage).arg(character));
+}
+
+// The characters a task text holds, then the room: reason is the text that
+// says how long the longest is.
+Verdict checkRoom(const QString& text, int room, uint16_t reason)
+{
+    if (Verdict v = checkCharacters(text); !v.ok())
+        return v;
+    if (text.size() > room)
+        return refuseOn(PresetField::Name, room, int(text.size()) - room, ReadString(reason).arg(room));
+    return {};
+}
+
+bool nameLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+           || c == QLatin1Char('_');
+}
+
+// Every identifier made of a name carries a type suffix, and the task
+// language reads a word with its suffix: a name is followed by other letters
+// before its suffix, but for a counter's count, name + "&". "If&" is a
+// variable, but "CanLocal&" is the language's CANLOCAL& (words are read in
+// capitals). A bare word of the language never stands alone in the text, so
+// it is a good name. The word the text would read, or empty.
+QString reservedWord(const QString& name)
+{
+    const QString word = name.toUpper() + QLatin1Char('&');
+    return FindKeyword(word) ? word : QString();
+}
 
 Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
 {
     if (in.name.isEmpty())
-        return refuseOn(PresetField::Name);
-    if (Verdict v = checkTextRoom(in.name, in.nameRoom); !v.ok())
+        return refuseOn(PresetField::Name, 0, 0, ReadString(ladtext::NameNeeded));
+    if (Verdict v = checkIdentifierName(in.name); !v.ok())
+        return v;
+    if (Verdict v = checkRoom(in.name, in.nameRoom, ladtext::NameTooLong); !v.ok())
         return v;
     if (in.name != in.initialName && nameTaken && nameTaken(in.name))
-        return refuseOn(PresetField::Name, 0, in.name.size());
+        return refuseOn(PresetField::Name, 0, in.name.size(), ReadString(ladtext::BlockNameTaken).arg(in.name));
     if (in.kind == PresetKind::Variable && in.variable.isEmpty())
-        return refuseOn(PresetField::Variable);
+        return refuseOn(PresetField::Variable, 0, 0, ReadString(ladtext::VariableNeeded));
     return {};
+}
+
+Verdict tooLarge(const QString& value, const QString& bound)
+{
+    return refuseOn(PresetField::Value, 0, value.size(), ReadString(ladtext::ValueTooLarge).arg(bound));
 }
 } // namespace
 
@@ -90,13 +155,15 @@ Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QSt
         return v;
     const NumberRead r = readReal(in.value);
     if (!r.ok)
-        return refuseOn(PresetField::Value, r.badPos, 1);
+        return badNumber(in.value, r);
     static constexpr double kLimits[] = {2000000, 2000, 2000.0 / 60};
-    const double limit = kLimits[in.unit < 0 || in.unit > 2 ? 0 : in.unit];
+    const int unit = in.unit < 0 || in.unit > 2 ? 0 : in.unit;
     // The preset is a 32-bit integer: a value that does not fit is refused.
     const double rounded = std::trunc(r.value) + (r.value - std::trunc(r.value) >= 0.5 ? 1 : 0);
-    if (r.value >= limit || rounded < std::numeric_limits<int32_t>::min())
-        return refuseOn(PresetField::Value, 0, in.value.size());
+    if (r.value >= kLimits[unit])
+        return tooLarge(in.value, unit == 2 ? QStringLiteral("33.3333") : QString::number(kLimits[unit], 'f', 0));
+    if (rounded < std::numeric_limits<int32_t>::min())
+        return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(ladtext::ValueTooSmall));
     return {};
 }
 
@@ -106,9 +173,9 @@ Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const Q
         return v;
     const NumberRead r = readInteger32(in.value);
     if (!r.ok)
-        return refuseOn(PresetField::Value, r.badPos, 1);
+        return badNumber(in.value, r);
     if (r.value > 1999999)
-        return refuseOn(PresetField::Value, 0, in.value.size());
+        return tooLarge(in.value, QStringLiteral("2000000"));
     return {};
 }
 
@@ -119,21 +186,26 @@ QString timerUnitText(int unit)
     return unit == 0 ? QStringLiteral("ms") : unit == 1 ? QStringLiteral("s") : QStringLiteral("mn");
 }
 
-Verdict checkTextRoom(const QString& text, int room)
+Verdict checkTextRoom(const QString& text, int room) { return checkRoom(text, room, ladtext::TextNoRoom); }
+
+Verdict checkIdentifierName(const QString& name)
 {
-    return text.size() > room ? refuseOn(PresetField::Name, room, int(text.size()) - room) : Verdict{};
+    if (Verdict v = checkCharacters(name); !v.ok())
+        return v;
+    for (int i = 0; i < name.size(); ++i)
+        if (!(nameLetter(name[i]) || (i > 0 && digit(name[i]))))
+            return refuseOn(PresetField::Name, i, 1, ReadString(ladtext::NameCharacter).arg(name[i]));
+    if (const QString word = reservedWord(name); !word.isEmpty())
+        return refuseOn(PresetField::Name, 0, name.size(), ReadString(ladtext::NameReserved).arg(word));
+    return {};
 }
 
 Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room)
 {
-    for (int i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-        if (!(letter || c == QLatin1Char('_') || (i > 0 && digit(c))))
-            return refuseOn(PresetField::Name, i, 1);
-    }
+    if (Verdict v = checkIdentifierName(name); !v.ok())
+        return v;
     for (int i = 0; i < names.size(); ++i)
         if (i != index && names[i] == name)
-            return refuseOn(PresetField::Name, 0, name.size());
-    return checkTextRoom(name, room);
+            return refuseOn(PresetField::Name, 0, name.size(), ReadString(ladtext::LocalNameTaken).arg(name));
+    return checkRoom(name, room, ladtext::NameTooLong);
 }

@@ -23,13 +23,18 @@ struct NumberRead {
 };
 NumberRead readInteger32(const QString& text);   // optional sign, decimal digits, within 32 bits
 NumberRead readReal(const QString& text);        // decimal point, optional exponent
+// Why a number does not read, as a dialog shows it: the character named, or
+// the number said to be incomplete when it ends too soon.
+QString numberRefusal(const QString& text, const NumberRead& r);
 
-// Where a dialog refuses: the field to focus and the characters to select.
+// Where a dialog refuses: the field to focus, the characters to select, and
+// the reason in the library's language, which the dialog shows.
 enum class PresetField : uint8_t { None, Name, Value, Variable };
 struct Verdict {
     PresetField field = PresetField::None;
     int selStart = 0;
     int selLength = 0;
+    QString reason;
     bool ok() const { return field == PresetField::None; }
 };
 
@@ -54,11 +59,22 @@ Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const Q
 int32_t timerPreset(const QString& value);
 QString timerUnitText(int unit);
 
-// A local name: a letter or "_" first, then letters, digits or "_"; unique
-// among the 64 names except its own index (case counts); at most room
-// characters.
-Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room = 255);
-
-// A text longer than room characters (the room its generated lines leave
-// it): refused with the characters beyond selected.
+// Every text typed into the diagram that goes into the task text (comments,
+// free texts, block and local names): a character Windows-1252 lacks is
+// refused and named (the check the task editor makes before it hands a text
+// back), and a text longer than room characters (the room its generated
+// lines leave it) is refused with the characters beyond selected.
 Verdict checkTextRoom(const QString& text, int room);
+
+// The one rule of a name that becomes an identifier of the task text, a local
+// name or a timer's or counter's name: a letter a to z or A to Z, or "_",
+// first, then letters, digits or "_"; and the identifiers made of it are no
+// words of the task language (they all carry a type suffix, and the name is
+// followed by letters before it but for a counter's count, name + "&"). A
+// refusal selects the first character that breaks the rule, or the whole
+// name.
+Verdict checkIdentifierName(const QString& name);
+
+// A local name: the identifier rule (an empty name passes); unique among the
+// 64 names except its own index (case counts); at most room characters.
+Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room = 255);

@@ -67,3 +67,14 @@ qsizetype firstOutside1252(QStringView text)
             return i;
     return -1;
 }
+
+QString characterOutside1252(QStringView text, qsizetype* at)
+{
+    const qsizetype i = firstOutside1252(text);
+    if (at)
+        *at = i;
+    if (i < 0)
+        return {};
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1).toString();
+}

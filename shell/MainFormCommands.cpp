@@ -7,7 +7,7 @@
 #include "model/services/Printing.h"
 #include "model/project/VarList.h"
 #include "platform/FileResolver.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/MessageService.h"
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"

@@ -4,7 +4,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TaskTextSize.h"
 #include "platform/AtomicFile.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
@@ -29,6 +30,9 @@ namespace {
 
 const QString kConfig = QStringLiteral("Config");
 const QString kNbTask = QStringLiteral("NbTask");
+// The detail under a refused task file, as the other details of the list's
+// boxes: the file's own words, not the user's language.
+const QString kTextTooLong = QStringLiteral("%1 bytes, more than a task text may hold (%2)");
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
 
@@ -224,13 +228,9 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
-    if (content.size() > TTask::kMaxText) {
+    if (const auto tooLong = TaskTextSizeProblem(content.size(), kTextTooLong)) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path,
-                                             QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                                 .arg(content.size()).arg(TTask::kMaxText)),
-                                  backup),
-                       ReadString(358), 0);
+        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path, *tooLong), backup), ReadString(358), 0);
         return false;
     }
     task.Text = content;
@@ -549,9 +549,13 @@ void TTaskList::ReadFromLadder()
         task->Text.clear();
         return;
     }
+    // A text the list refuses (the box says why) leaves the task with the text
+    // it had, marked changed: the next save writes it back over the refused
+    // file (kept as the backup), so the project still opens.
+    const QByteArray previous = task->Text;
     if (!LoadText(projectFile, *task)) {
-        RequestMainWindowClose();
-        return;
+        task->Text = previous;
+        task->TextUnreadable = false;
     }
     task->Modified = true;
     Modify = true;

@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 
 using namespace cards;
 

@@ -8,7 +8,7 @@
 #include "editor/ScreenPainter.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QAction>
 #include <QLabel>

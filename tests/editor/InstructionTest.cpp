@@ -3,7 +3,7 @@
 // controls and through the editor window's buttons.
 #include "editor/InstructionDialogs.h"
 #include "tests/editor/EditorTestSupport.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -47,7 +47,8 @@ build_target() {
         lexer)   sources=("${lexer_sources[@]}") ;;
         entries|cards) sources=("${model_sources[@]}") ;;
         data)    sources=("${lexer_sources[@]}" "$src"/compiler/driver/{Outputs,TaskImage,FlashPlacement,ProjectImage,ProjectMap}.cpp) ;;
-        ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements}.cpp) ;;
+        ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements,PresetInput}.cpp
+                          "$src"/compiler/front/Keywords.cpp) ;;
         *) echo "run-fuzz.sh: no target $target" >&2; exit 2 ;;
     esac
     sources+=("$src/tests/fuzz/${target}_fuzz.cpp")

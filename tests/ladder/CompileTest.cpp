@@ -2,9 +2,11 @@
 // a fixture project whose rack and variables hold every name they use; the
 // worked seal-in runs in the emulator with scripted inputs, its output calls
 // following the truth table.
+#include "ladder/PresetInput.h"
 #include "model/codec/ByteIO.h"
 #include "model/project/CardList.h"
 #include "model/project/VarList.h"
+#include "model/services/Language.h"
 #include "platform/MessageService.h"
 #include "tests/compiler/front_support.h"
 #include "tests/ladder/LadderCases.h"
@@ -127,6 +129,70 @@ TEST_F(LadderCompileTest, EveryGeneratedTextCompiles)
                 which = texts[i].name;
         EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
     }
+}
+
+// ---------------------------------------------------------------- names
+// Every name the block dialogs and the local-name editor accept becomes
+// identifiers that compile: each accepted name serves as a timer's, a
+// counter's and a local bit's name in one diagram, and qcompile takes every
+// such text (a bare word of the language such as "If" or "Delay" among them:
+// the identifiers made of a name always carry a suffix). The names the rule
+// refuses are refused by the checks the dialogs run, each with its reason.
+TEST_F(LadderCompileTest, EveryNameTheDialogsAcceptCompilesAndEveryOtherIsRefusedWithItsReason)
+{
+    SetLanguageRessource(QStringLiteral("KRDLAD.STR"));
+    const int room = std::min({TGeneCode::BlockNameRoom(TBlocType::TIMER), TGeneCode::BlockNameRoom(TBlocType::COUNTER),
+                               TGeneCode::NameRoom(Tsource::VAR_LOC)});
+    struct NameCase {
+        QString name;
+        bool accepted;
+    };
+    const NameCase cases[] = {
+        {"T1", true},       {"_x", true},      {"a_1", true},         {"Timer_1", true},   {"On", true},
+        {"True", true},     {"Label1", true},  {"Prog1", true},       {"Condition1", true}, {"If", true},
+        {"Delay", true},    {"Time", true},    {"end", true},         {"Not", true},       {"BitInit", true},
+        {QString(room, QLatin1Char('x')), true},
+        {"Timer 1", false}, {"T1'x", false},   {"1T", false},         {"\u2192", false},   {"Pump\u2192Tank", false},
+        {"\u4E2D\u6587", false}, {"\u00C4rger", false}, {"T-1", false}, {"CanLocal", false}, {"CANREMOTE", false},
+    };
+    std::vector<NamedText> texts;
+    for (const NameCase& c : cases) {
+        const QString name = c.name;
+        SCOPED_TRACE(name.toStdString());
+        BlockInput in;
+        in.name = name;
+        in.value = QStringLiteral("5");
+        in.nameRoom = TGeneCode::BlockNameRoom(TBlocType::TIMER);
+        const Verdict timer = checkTimerInput(in, {});
+        in.nameRoom = TGeneCode::BlockNameRoom(TBlocType::COUNTER);
+        const Verdict counter = checkCounterInput(in, {});
+        const Verdict local = checkLocalName(name, defaultLocalNames("Bit"), 0, TGeneCode::NameRoom(Tsource::VAR_LOC));
+        for (const Verdict& v : {timer, counter, local}) {
+            EXPECT_EQ(v.ok(), c.accepted);
+            if (!c.accepted) {
+                EXPECT_EQ(v.field, PresetField::Name);
+                EXPECT_FALSE(v.reason.isEmpty()) << "the dialog says why";
+                EXPECT_GT(v.selLength, 0) << "the dialog selects what is wrong";
+            }
+        }
+        if (!c.accepted)
+            continue;
+        Diagram d(3);
+        d.locals[0] = name;
+        d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, name, 1, "s").links(1, 5, 10).coil(1, "Q1");
+        d.contact(7, 1, "I1").counter(7, 2, name, 5, TCount::Compteur).links(7, 5, 10).coil(7, "Q2");
+        d.contact(13, 1, "I2", TContactType::FP).links(13, 2, 10).coil(13, "0", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);
+        texts.push_back({name, generated(d)});
+    }
+    ASSERT_EQ(texts.size(), 16u);
+    std::vector<TaskFixture> tasks;
+    for (size_t i = 0; i < texts.size(); ++i)
+        tasks.push_back({QStringLiteral("N%1").arg(i), texts[i].text});
+    writeProject(tasks);
+    writeCaseRack();
+    writeCaseVariables();
+    const ToolRun run = qcompile({prj()});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
 }
 
 // ---------------------------------------------------------------- emulator

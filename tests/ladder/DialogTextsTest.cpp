@@ -202,3 +202,92 @@ TEST_F(LadderDialogTest, TextsThatCannotFitTheirLinesAreRefusedByTheirDialogs)
         }
     }
 }
+
+// A refusal says why, under the fields, in the language of the moment: a
+// character a task text cannot carry (named), a name that would not compile
+// (the character or the word), a name taken, a text too long, a number that
+// does not read. The offending characters are selected and the dialog stays.
+TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
+{
+    auto none = [](const QString&) { return false; };
+    auto block = [none](TBlocType type, const QString& name) {
+        TBlocTypeRecord b;
+        b.BlocType = type;
+        (type == TBlocType::TIMER ? b.TimerName : b.CounterName) = name;
+        b.TimerUnit = QStringLiteral("s");
+        return std::make_unique<TPLCInfo>(type == TBlocType::TIMER ? TPLCInfo::Kind::Timer : TPLCInfo::Kind::Counter,
+                                          b, QStringList{}, none);
+    };
+    auto timer = [block](const QString& t) -> std::unique_ptr<QDialog> { return block(TBlocType::TIMER, t); };
+    auto counter = [block](const QString& t) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, t); };
+    auto local = [](const QString& t) -> std::unique_ptr<QDialog> {
+        QStringList locals = defaultLocalNames(QStringLiteral("Bit"));
+        locals[3] = t;
+        return std::make_unique<TPLCEditeurVarLocale>(locals, 3);
+    };
+    auto action = [](const QString& t) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TPLCFicheEditLibre>("", t, TGeneCode::ActionTextRoom());
+    };
+    auto comment = [](const QString& t) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TPLCFicheCommentaire>("", t);
+    };
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(const QString&)> make;
+        const char* field;
+        QString typed;
+        QString selected;
+        uint16_t reason;
+        QString argument;
+    };
+    const QString arrow = QString::fromUtf8("\u2192"), han = QString::fromUtf8("\u4E2D");
+    const QString longName(77, QLatin1Char('x'));
+    const Case cases[] = {
+        {"a comment", comment, "PLCFicheCommentaireEditCommentaire", "Pump" + arrow + "Tank " + han, arrow,
+         ladtext::CharacterNotInCodePage, arrow},
+        {"an action", action, "PLCFicheEditLibreEdit", "Q=" + han, han, ladtext::CharacterNotInCodePage, han},
+        {"a long action", action, "PLCFicheEditLibreEdit", QString(252, QLatin1Char('x')), "x", ladtext::TextNoRoom,
+         "251"},
+        {"a timer with a space", timer, "PLCInfoEditName", "Timer 1", " ", ladtext::NameCharacter, " "},
+        {"a timer with a quote", timer, "PLCInfoEditName", "T1'x", "'", ladtext::NameCharacter, "'"},
+        {"a counter from a digit", counter, "PLCInfoEditName", "1T", "1", ladtext::NameCharacter, "1"},
+        {"a counter named by a word", counter, "PLCInfoEditName", "CanLocal", "CanLocal", ladtext::NameReserved,
+         "CANLOCAL&"},
+        {"a timer named by an arrow", timer, "PLCInfoEditName", arrow, arrow, ladtext::CharacterNotInCodePage, arrow},
+        {"a timer without a name", timer, "PLCInfoEditName", "", "", ladtext::NameNeeded, ""},
+        {"a local name in Chinese", local, "PLCFicheEditVarLocale", han, han, ladtext::CharacterNotInCodePage, han},
+        {"a local name taken", local, "PLCFicheEditVarLocale", "Bit10", "Bit10", ladtext::LocalNameTaken, "Bit10"},
+        {"a long local name", local, "PLCFicheEditVarLocale", longName, "x", ladtext::NameTooLong, "76"},
+        {"a counter's preset with a point",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, "C1"); },
+         "PLCInfoEditValue", "12.5", ".", ladtext::NotANumber, "."},
+        {"a network number with a letter", [](const QString&) -> std::unique_ptr<QDialog> {
+             return std::make_unique<TPLCFicheChercherReseau>(1);
+         }, "PLCFicheEditNumRes", "1a", "a", ladtext::NotANumber, "a"},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language ? " in English" : " in French"));
+            CountingBeeps beeps;
+            std::unique_ptr<QDialog> d = c.make(c.typed);
+            d->show();
+            auto* field = d->findChild<QLineEdit*>(c.field);
+            auto* reason = d->findChild<QLabel*>("PLCRefusalReason");
+            ASSERT_TRUE(field && reason);
+            EXPECT_FALSE(reason->isVisible());
+            field->setText(c.typed);
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->objectName().endsWith("OK"))
+                    b->click();
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(beeps.count(), 1);
+            EXPECT_EQ(field->selectedText(), c.selected);
+            const QString expected = c.argument.isEmpty() ? ReadString(c.reason) : ReadString(c.reason).arg(c.argument);
+            EXPECT_FALSE(ReadString(c.reason).isEmpty());
+            EXPECT_EQ(reason->text(), expected);
+            EXPECT_TRUE(reason->isVisible());
+        }
+    }
+}

@@ -8,7 +8,9 @@
 #include "ladder/PresetInput.h"
 #include "model/project/CardList.h"
 #include "model/project/VarList.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -465,6 +467,37 @@ TEST(LadderNames, ANameTooLongForItsLinesIsRefusedInTheTree)
     }
     EXPECT_EQ(beeps.count(), 6);
     EXPECT_EQ(f.at(2, 3).ContactNom, QString(room, QLatin1Char('N')));
+}
+
+// A name from the rack or the project's variables that the task text could
+// not carry as an identifier is refused where it is chosen, with the reason
+// in the status bar and the cell unchanged.
+class LadderTreeNames : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        SetLanguageRessource(QStringLiteral("KRDLAD.STR"));   // the reasons' texts
+    }
+};
+
+TEST_F(LadderTreeNames, ANameThatBreaksTheNameRuleIsRefusedInTheTreeWithTheReason)
+{
+    Fixture f;
+    f.put(2, 3, TCellType::Contact);
+    f.put(2, 11, TCellType::Bobine);
+    CountingBeeps beeps;
+    for (const auto& [root, col] : {std::pair{NameRoot::Inputs, 3}, std::pair{NameRoot::Outputs, 11},
+                                    std::pair{NameRoot::Global, 3}}) {
+        const TCellRecord before = f.at(2, col);
+        EXPECT_FALSE(f.ed.assignName(col, 2, root, 0, QStringLiteral("Start-1")));
+        EXPECT_EQ(f.ed.panelText(1), checkIdentifierName(QStringLiteral("Start-1")).reason);
+        EXPECT_FALSE(f.ed.panelText(1).isEmpty());
+        EXPECT_EQ(f.at(2, col).ContactNom, before.ContactNom);
+        EXPECT_EQ(f.at(2, col).BobineNom, before.BobineNom);
+        EXPECT_TRUE(f.ed.assignName(col, 2, root, 0, QStringLiteral("Start_1")));
+    }
+    EXPECT_EQ(beeps.count(), 3);
 }
 
 struct LocalNameCase {

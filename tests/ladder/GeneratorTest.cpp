@@ -2,7 +2,9 @@
 // hand: equations of series and parallel contacts, the statements of every
 // coil kind, contact source, timer and counter case, the skeleton's sections,
 // and each refusal with its code and place.
+#include "model/services/Language.h"
 #include "tests/ladder/LadderCases.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -501,6 +503,65 @@ TEST(LadderSkeleton, OneInputAndOneOutputGiveTheAlwaysWrittenHeaders)
         EXPECT_GE(all.indexOf(QStringLiteral("    ") + title), 0) << title;
     const int global = all.indexOf("    'Write Global var");
     EXPECT_EQ(all.mid(global + 1), (QStringList{"    '", "Goto Acq_Input", "", "End Prog"}));
+}
+
+// Every name that becomes an identifier of the text follows the one name rule
+// at the close too (a stored diagram may hold a name no dialog gives today):
+// an input's, an output's, a global bit's, a local bit's, a timer's or a
+// counter's name that breaks it refuses the generation at its cell, with the
+// rule's reason; the same element with a good name generates.
+class LadderNameRefusals : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        SetLanguageRessource(QStringLiteral("KRDLAD.STR"));   // the reasons' texts
+    }
+};
+
+TEST_F(LadderNameRefusals, ANameThatBreaksTheNameRuleIsRefusedAtItsCellWithTheReason)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Diagram&, const QString&)> draw;
+        int col;   // the cell blamed, in row 7
+    };
+    const Case cases[] = {
+        {"an input", [](Diagram& d, const QString& n) { d.contact(7, 1, n).links(7, 2, 10).coil(7, "R"); }, 1},
+        {"an output", [](Diagram& d, const QString& n) { d.contact(7, 1, "X").links(7, 2, 10).coil(7, n); }, 11},
+        {"a global bit",
+         [](Diagram& d, const QString& n) { d.contact(7, 1, n, TContactType::NO, Tsource::VAR_GLOB).links(7, 2, 10).coil(7, "R"); },
+         1},
+        {"a local bit",
+         [](Diagram& d, const QString& n) {
+             d.locals[5] = n;
+             d.contact(7, 1, "X").links(7, 2, 10).coil(7, "5", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);
+         },
+         11},
+        {"a timer", [](Diagram& d, const QString& n) { d.contact(7, 1, "X").timer(7, 2, n, 3, "s").links(7, 5, 10).coil(7, "R"); }, 2},
+        {"a counter",
+         [](Diagram& d, const QString& n) { d.contact(7, 1, "X").counter(7, 2, n, 3, TCount::Compteur).links(7, 5, 10).coil(7, "R"); },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Start-1", "Timer 1", "1T", "CanLocal", "Start_1"}) {
+            SCOPED_TRACE(name);
+            Diagram d(2);
+            d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+            c.draw(d, QString::fromLatin1(name));
+            const Generated g = generate(d);
+            if (QLatin1String(name) == QLatin1String("Start_1")) {
+                EXPECT_FALSE(g.result.Refuse);
+                continue;
+            }
+            EXPECT_TRUE(g.result.Refuse);
+            EXPECT_EQ(g.result.Code, genecode::NoName);
+            EXPECT_EQ(g.result.Row, 7);
+            EXPECT_EQ(g.result.Col, c.col);
+            EXPECT_FALSE(g.result.NameReason.isEmpty());
+        }
+    }
 }
 
 } // namespace

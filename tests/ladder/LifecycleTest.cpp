@@ -263,6 +263,104 @@ TEST_F(LadderLifecycleTest, ALineTooLongIsNamedAndTheTaskTextKeptUntilTheUserEmp
     EXPECT_FALSE(notifications()[0].textThere);
 }
 
+// A diagram of 50 networks whose text is exactly `bytes` long, or as close
+// as it comes: the first networks hold three timers each (a contact, three
+// timers in a row, a coil), the others a contact and a coil, and the comments
+// make up the rest (each character of a comment is one byte of the text).
+Diagram diagramOfTextSize(qsizetype bytes)
+{
+    auto build = [](int timerNetworks) {
+        Diagram d(kMaxNetworks);
+        for (int n = 1; n <= kMaxNetworks; ++n) {
+            const int r = 6 * (n - 1) + 1;
+            const QString k = QString::number(n);
+            if (n <= timerNetworks)
+                d.contact(r, 1, "X").timer(r, 2, "Timer" + k + "_a", 1, "s").timer(r, 5, "Timer" + k + "_b", 2, "s")
+                    .timer(r, 8, "Timer" + k + "_c", 3, "s").coil(r, "Q");
+            else
+                d.contact(r, 1, "X").links(r, 2, 10).coil(r, "Q");
+        }
+        return d;
+    };
+    int timerNetworks = 0;
+    for (; timerNetworks < kMaxNetworks; ++timerNetworks) {
+        Diagram more = build(timerNetworks + 1);
+        if (generate(more).bytes.size() > bytes)
+            break;
+    }
+    Diagram d = build(timerNetworks);
+    qsizetype missing = bytes - generate(d).bytes.size();
+    for (int n = 1; n <= kMaxNetworks && missing > 0; ++n) {
+        const qsizetype length = std::min<qsizetype>(missing, 250);
+        d.comment(n, QString(length, QLatin1Char('c')));
+        missing -= length;
+    }
+    return d;
+}
+
+// The text's size is checked before it is written: a text the task list
+// would refuse is refused at the close, with its size and the limit, and the
+// task's text file stays as it was.
+TEST_F(LadderLifecycleTest, ADiagramWhoseTextATaskCannotHoldIsRefusedWithItsSizeAndTheTextFileKept)
+{
+    const QByteArray previous = "Prog\r\n  'the last good text\r\nEnd Prog\r\n";
+    struct Case { qsizetype bytes; bool closes; };
+    for (const Case c : {Case{65535, true}, Case{65536, false}}) {
+        SCOPED_TRACE(c.bytes);
+        Diagram d = diagramOfTextSize(c.bytes);
+        ASSERT_EQ(generate(d).bytes.size(), c.bytes);
+        writeFile(file("LADDER.TSK"), previous);
+        taskTextToWatch() = file("LADDER.TSK");
+        QFile::remove(file("LADDER.La_"));
+        storeDiagram(d);
+        messages->clear();
+        notifications().clear();
+        TPLCMAIN* w = show();
+        if (!c.closes)
+            messages->answer(MessageResult::No);
+        EXPECT_EQ(w->FormCloseQuery(), c.closes)
+            << (messages->shown().empty() ? std::string() : messages->shown()[0].text.toStdString());
+        if (c.closes) {
+            EXPECT_TRUE(messages->shown().empty());
+            EXPECT_EQ(readFile(file("LADDER.TSK")).size(), c.bytes);
+            ASSERT_EQ(notifications().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(messages->shown().size(), 1u);
+        const QString text = messages->shown()[0].text;
+        EXPECT_TRUE(text.contains("65536") && text.contains("65535")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(ReadString(148)));
+        EXPECT_EQ(readFile(file("LADDER.TSK")), previous);
+        EXPECT_TRUE(notifications().empty());
+        messages->answer(MessageResult::Yes);
+        EXPECT_TRUE(w->FormCloseQuery());
+    }
+}
+
+// A stored diagram may hold a name the dialogs now refuse: the close refuses
+// it, naming the block and the reason, and keeps the task's text.
+TEST_F(LadderLifecycleTest, AStoredBlockNameThatWouldNotCompileIsRefusedAtTheCloseNamingTheBlock)
+{
+    const QByteArray previous = "Prog\r\n  'the last good text\r\nEnd Prog\r\n";
+    writeFile(file("LADDER.TSK"), previous);
+    taskTextToWatch() = file("LADDER.TSK");
+    Diagram d(2);
+    d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+    d.contact(7, 1, "B").timer(7, 2, "Timer 1", 3, "s").links(7, 5, 10).coil(7, "R");
+    storeDiagram(d);
+    TPLCMAIN* w = show();
+    messages->answer(MessageResult::No);
+    EXPECT_FALSE(w->FormCloseQuery());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    const QString text = messages->shown()[0].text;
+    EXPECT_TRUE(text.startsWith(ReadString(ladtext::NameRefused) + "\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Timer 1\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadString(ladtext::NameCharacter).arg(" "))) << text.toStdString();
+    EXPECT_EQ(LadderState().ReseauCourant, 2);
+    EXPECT_EQ(readFile(file("LADDER.TSK")), previous);
+    EXPECT_TRUE(notifications().empty());
+}
+
 TEST_F(LadderLifecycleTest, TheTextGoesToTheTasksExistingTextFileWhateverItsCase)
 {
     writeFile(file("LADDER.TSK"), "OLD");

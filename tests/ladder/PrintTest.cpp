@@ -4,7 +4,9 @@
 #include "ladder/LadderPrinting.h"
 #include "model/services/Printing.h"
 #include "tests/ladder/LadderTestSupport.h"
+#include "platform/IniFile.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -39,10 +41,10 @@ struct PrintRun {
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
     }
-    int print(Diagram& d, const QList<int>& selection)
+    int print(Diagram& d, const QList<int>& selection, const QString& title = QStringLiteral("Ladder task"),
+              const QString& taskPath = QStringLiteral("C:\\PROJ.REP\\Seal"))
     {
-        LadderPrintJob job{d.table(), d.locals, QStringLiteral("C:\\PROJ.REP\\Seal"),
-                           {QStringLiteral("Ladder"), QStringLiteral("Ladder task"), QStringLiteral("Network")}};
+        LadderPrintJob job{d.table(), d.locals, taskPath, {QStringLiteral("Ladder"), title, QStringLiteral("Network")}};
         return ImpressionSelection(job, selection);
     }
 };
@@ -146,6 +148,60 @@ TEST(LadderPrint, ThePrintedNetworksAreThoseSelected)
         EXPECT_EQ(text.contains(QStringLiteral("Network %1: C%1").arg(n)), n == 2 || n == 5 || n == 9) << n;
     PrintRun none;
     EXPECT_EQ(none.print(d, {}), 0);
+}
+
+// The title is measured with the printer's metrics: read back from the PDF,
+// it is whole, holds the task's name and stands centred on the page within
+// 1 mm, in both languages; a title wider than the page loses its beginning,
+// never the task's name.
+TEST(LadderPrint, TheTitleIsWholeAndCentredOnThePaperAndAWideOneLosesItsBeginning)
+{
+    const IniFile texts(sourcePath("assets/Str/KRDLAD.STR"));
+    const QString longPath = QStringLiteral("/home/operator/projects/") + QString(30, QLatin1Char('x')) +
+                             QStringLiteral("/a/very/deep/folder/of/the/plant/LINE.REP/PRESS");
+    struct Case {
+        QString title;
+        QString path;
+        bool whole;
+    };
+    const Case cases[] = {{texts.readString("58", "0"), QStringLiteral("C:\\WORK\\LINE.REP\\PRESS"), true},
+                          {texts.readString("58", "1"), QStringLiteral("C:\\WORK\\LINE.REP\\PRESS"), true},
+                          {texts.readString("58", "1"), longPath + longPath, false}};
+    constexpr double kMillimetre = 72 / 25.4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_FALSE(c.title.isEmpty());
+        Diagram d(1);
+        d.comment(1, QStringLiteral("Pump"));
+        PrintRun p;
+        ASSERT_EQ(p.print(d, printAll(1), c.title, c.path), 1);
+        const QList<PdfPage> pages = ReadPdfPages(p.pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const PdfPage& page = pages[0];
+        QStringList words;
+        double left = page.width, right = 0;
+        for (const PdfWord& w : page.words) {
+            if (w.y0 > 0.05 * page.height)
+                continue;   // below the title's band, where the grid starts
+            words << w.text;
+            left = std::min(left, w.x0);
+            right = std::max(right, w.x1);
+        }
+        const QString shown = words.join(QLatin1Char(' '));
+        const QString expected = c.title + QStringLiteral(": ") + QString(c.path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (c.whole) {
+            EXPECT_EQ(shown, expected);
+        } else {
+            // The ellipsis reads back as one character or as three points.
+            const qsizetype mark = shown.startsWith(QChar(0x2026)) ? 1 : shown.startsWith("...") ? 3 : 0;
+            EXPECT_GT(mark, 0) << shown.toStdString();
+            EXPECT_TRUE(shown.size() < expected.size() && expected.endsWith(shown.mid(mark))) << shown.toStdString();
+        }
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/PRESS"))) << shown.toStdString();
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, page.width);
+        EXPECT_NEAR((left + right) / 2, page.width / 2, kMillimetre) << shown.toStdString();
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/MessageService.h"
 #include "tests/ladder/LadderWindowTest.h"
 #include "tests/support/TestSupport.h"

@@ -44,12 +44,19 @@ TEST(Cp1252, CharacterOutsideTheCodePageBecomesQuestionMark)
     EXPECT_TRUE(fitsIn1252(QString()));
 }
 
-TEST(Cp1252, FirstOutsideTheCodePageIsTheIndexOfTheFirstCharacterWithoutACode)
+TEST(Cp1252, FirstOutsideTheCodePageIsTheIndexAndTheWholeFirstCharacterWithoutACode)
 {
     const struct {
         const char* utf8;
         qsizetype index;
-    } cases[] = {{"", -1}, {"Opération € ÿ", -1}, {"a → b 中", 2}, {"中文", 0}, {"ab\U0001F600", 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(firstOutside1252(QString::fromUtf8(c.utf8)), c.index) << c.utf8;
+        const char* character;   // as a refusal names it
+    } cases[] = {{"", -1, ""},           {"Opération € ÿ", -1, ""}, {"a → b 中", 2, "→"},
+                 {"中文", 0, "中"},      {"ab\U0001F600", 2, "\U0001F600"}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.utf8);
+        EXPECT_EQ(firstOutside1252(text), c.index) << c.utf8;
+        qsizetype at = 99;
+        EXPECT_EQ(characterOutside1252(text, &at), QString::fromUtf8(c.character)) << c.utf8;
+        EXPECT_EQ(at, c.index) << c.utf8;
+    }
 }

@@ -1,5 +1,5 @@
 #include "platform/Beep.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
 #include "model/host/Libraries.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "shell/ColourWindow.h"

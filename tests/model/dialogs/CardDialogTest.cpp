@@ -4,7 +4,7 @@
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "platform/Cp1252.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

@@ -416,6 +416,34 @@ TEST_F(TaskListTest, ReadFromLadderReloadsTheGeneratedText)
     EXPECT_EQ(task(1)->Size(), 0);
 }
 
+// A text the list cannot hold, come back from the ladder editor, is refused
+// with a box naming its size and the limit; the program goes on, the task
+// keeps the text it had, and the next save writes that text back (the long
+// one kept as the backup), so the project opens again.
+TEST_F(TaskListTest, ALadderTextTooLongIsRefusedWithABoxAndTheMainWindowStays)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    host.MainWindow = &mainWindow;
+    load();
+    const QByteArray before = task(1)->Text;
+    list.Show(1, 0);
+    writeFile(inFolder("AXES.TSK"), QByteArray(TTask::kMaxText + 1, 'x'));
+    list.ReadFromLadder();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains("65536")) << messages.shown()[0].text.toStdString();
+    EXPECT_TRUE(messages.shown()[0].text.contains("65535")) << messages.shown()[0].text.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(task(1)->Text, before);
+    EXPECT_TRUE(list.WriteToFile(projectFile(), &box));
+    EXPECT_EQ(readFile(inFolder("AXES.TSK")), before);
+    EXPECT_EQ(readFile(inFolder("AXES.~TS")).size(), TTask::kMaxText + 1);
+    TTaskList again;
+    EXPECT_TRUE(again.ReadFromFile(projectFile(), nullptr, nullptr));
+    host.MainWindow = nullptr;
+}
+
 // The ladder editor stays on its own task when another is asked for, and
 // outlives a project close: its close reloads the task it edits, in the
 // project it belongs to.

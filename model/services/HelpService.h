@@ -1,6 +1,7 @@
 #pragma once
 // Help is ours: Help/ beside the program holds HTML pages. Opening help at a
-// context number goes through here; tests record the requests.
+// context number goes through here; tests record the requests. The help
+// window is a window-side service: it shows the program's language texts.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -10,7 +11,10 @@
 // Help/<base name>/<context>.html when it exists, else
 // Help/<base name>/index.html, in the program's own help window (one per
 // program: the page, Back, Forward and Contents), so help needs no browser of
-// the desktop. Without any page the window says where it looked. A program
+// the desktop. Asked while a modal dialog is up (a dialog's Help button), the
+// window opens beside the dialog and takes clicks and keys while the dialog
+// stays open; an open help window stays usable through the dialogs opened
+// after it. Without any page the window says where it looked. A program
 // without windows shows nothing.
 void showHelp(const QString& file, int context);
 

@@ -1,9 +1,12 @@
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "model/services/Language.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
+#include <QScreen>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -68,7 +71,8 @@ public:
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] { showTitle(); });
     }
 
-    void show(const QString& page, const QString& index, const QString& folder)
+    // modal: the modal dialog whose Help asked, or null.
+    void show(const QString& page, const QString& index, const QString& folder, QWidget* modal)
     {
         indexPage_ = index;
         index_->setEnabled(!index.isEmpty());
@@ -78,11 +82,57 @@ public:
             browser_->setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
         showTitle();
         QWidget::show();
+        if (modal)
+            stayUsableBeside(*modal);
         raise();
         activateWindow();
     }
 
+protected:
+    // A modal dialog shown after the help window (or one closed over another)
+    // blocks it: the help window follows the topmost modal dialog at once.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            followModal();
+        return QWidget::event(e);
+    }
+
 private:
+    void followModal()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (windowHandle() && modal && modal->window() != this)
+            windowHandle()->setTransientParent(modal->window()->windowHandle());
+    }
+
+    // A modal dialog blocks every window but itself and the windows that
+    // belong to it: the help window becomes one of these (a transient window
+    // of the dialog's window, not a child widget, so it outlives the dialog),
+    // and stands beside the dialog rather than over it: on the side of the
+    // screen with more room, narrowed to that room when it is wider (down to
+    // a readable width, from where it keeps to the screen).
+    void stayUsableBeside(QWidget& modal)
+    {
+        QWidget& dialog = *modal.window();
+        windowHandle()->setTransientParent(dialog.windowHandle());
+        const QRect beside = dialog.frameGeometry();
+        const QScreen* screen = dialog.screen();
+        const QRect room = screen ? screen->availableGeometry() : beside;
+        const int right = room.right() - beside.right(), left = beside.left() - room.left();
+        const int frameExtra = frameGeometry().width() - width();
+        const int wanted = frameGeometry().width();
+        const int framed = std::min(wanted, std::max(std::max(left, right), kNarrowest + frameExtra));
+        if (framed != wanted)
+            resize(framed - frameExtra, height());
+        int x = right >= left ? beside.right() + 1 : beside.left() - framed;
+        x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - framed));
+        const int y = std::clamp(beside.top(), room.top(),
+                                 std::max(room.top(), room.bottom() + 1 - frameGeometry().height()));
+        move(x, y);
+    }
+    static constexpr int kNarrowest = 360;
+
     QToolButton* button(const char* name, QStyle::StandardPixmap icon, uint16_t text)
     {
         auto* b = new QToolButton(this);
@@ -137,8 +187,8 @@ void showHelp(const QString& file, int context)
     const QString index = resolvePath(helpFolder(file) + QStringLiteral("index.html"));
     if (!helpWindow())
         helpWindow() = new THelpWindow;
-    helpWindow()->show(helpPage(file, context), fileExists(index) ? index : QString(),
-                       helpFolder(file));
+    helpWindow()->show(helpPage(file, context), fileExists(index) ? index : QString(), helpFolder(file),
+                       QApplication::activeModalWidget());
 }
 
 QWidget* openHelpWindow()

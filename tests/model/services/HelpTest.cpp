@@ -1,15 +1,18 @@
 // The program's help: a page for every context the code asks for, and the
 // help window that shows them with Back, Forward and Contents.
 #include "platform/HelpContexts.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <set>
@@ -107,6 +110,83 @@ TEST_F(HelpPagesTest, TheHelpWindowShowsThePageWithBackForwardAndContents)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openHelpWindow(), nullptr);
+}
+
+// Every dialog is modal; its Help opens the window beside it, and the window
+// takes clicks (sent through the window system, which blocks what a modal
+// dialog blocks) while the dialog is still open.
+TEST_F(HelpPagesTest, HelpAskedFromAModalDialogOpensBesideItAndTakesClicksWhileItIsOpen)
+{
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.setGeometry(100, 100, 320, 200);
+    QString shown, afterClick;
+    QRect helpFrame;
+    QTimer::singleShot(0, &dialog, [&] {
+        showHelp("Quilder.hlp", helpctx::Ladder);
+        QWidget* window = openHelpWindow();
+        auto* browser = window ? window->findChild<QTextBrowser*>("HelpBrowser") : nullptr;
+        auto* contents = window ? window->findChild<QToolButton*>("HelpIndex") : nullptr;
+        if (browser && contents) {
+            QCoreApplication::processEvents();
+            shown = browser->source().toLocalFile();
+            // Through the window's handle: the window system's way in, which
+            // a modal dialog's blocking applies to (a widget's click would
+            // bypass it).
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              contents->mapTo(window, contents->rect().center()));
+            afterClick = browser->source().toLocalFile();
+            helpFrame = window->frameGeometry();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, page(helpctx::Ladder));
+    EXPECT_EQ(afterClick, page(helpctx::Index)) << "the click reached the help window";
+    EXPECT_FALSE(helpFrame.intersects(dialog.frameGeometry())) << "beside the dialog, not over it";
+    ASSERT_NE(openHelpWindow(), nullptr) << "the help stays open after the dialog";
+    openHelpWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A help window already open stays usable when a dialog opens after it, and
+// when a second dialog opens over the first and closes again.
+TEST_F(HelpPagesTest, AnOpenHelpWindowStaysUsableThroughTheDialogsOpenedAfterIt)
+{
+    showHelp("Quilder.hlp", helpctx::Ladder);
+    QWidget* window = openHelpWindow();
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->findChild<QTextBrowser*>("HelpBrowser");
+    auto* contents = window->findChild<QToolButton*>("HelpIndex");
+    auto* back = window->findChild<QToolButton*>("HelpBack");
+    ASSERT_TRUE(browser && contents && back);
+    auto click = [window](QToolButton* button) {
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    };
+    QDialog first;
+    first.setModal(true);
+    QStringList seen;
+    QTimer::singleShot(0, &first, [&] {
+        click(contents);
+        seen << browser->source().toLocalFile();
+        QDialog second(&first);
+        second.setModal(true);
+        QTimer::singleShot(0, &second, [&] {
+            click(back);
+            seen << browser->source().toLocalFile();
+            second.reject();
+        });
+        second.exec();
+        click(contents);
+        seen << browser->source().toLocalFile();
+        first.reject();
+    });
+    first.exec();
+    EXPECT_EQ(seen, QStringList({page(helpctx::Index), page(helpctx::Ladder), page(helpctx::Index)}))
+        << show(seen.join(" | "));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(HelpPagesTest, WithoutPagesTheWindowSaysWhereItLooked)

@@ -3,7 +3,7 @@
 // Usage: help-screenshot PROGRAM_FOLDER OUTPUT.png CONTEXT [CONTEXT...]
 // (each further context is opened after the first, so Back is enabled).
 #include "model/services/Language.h"
-#include "platform/HelpService.h"
+#include "model/services/HelpService.h"
 #include "platform/ProgramFolder.h"
 #include "tests/shell/ScreenGrab.h"
 
