@@ -4,7 +4,8 @@
 // points and the period; the controller records them; the window reads them
 // back every 100 ms tick that finds the record full, draws them on the screen
 // picture, measures them with two pairs of cursor lines, keeps its settings
-// in the project file and prints them on the default printer.
+// in the file of the project it was opened for and prints them on the
+// default printer.
 //
 // The window's topics live in files of their own: the controls
 // (ScopeLayout.cpp), the settings and the configuration build
@@ -206,6 +207,7 @@ private:
 
     THostRef host_;
     TCardList** cardList_;
+    const QString projectFile_;   // the project the window was opened for
     // Counts the window's handlers on the stack; the last one to end frees a
     // window that Hide asked to free meanwhile.
     class TBusy {

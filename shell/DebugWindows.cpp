@@ -1,0 +1,19 @@
+#include "shell/DebugWindows.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+// The windows' own names, which their libraries give them.
+constexpr const char* kDebugWindows[] = {"TermMainForm", "ScopeDialog"};
+} // namespace
+
+bool CloseDebugWindows()
+{
+    bool closed = true;
+    for (const char* name : kDebugWindows)
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String(name) && window->isVisible())
+                closed = window->close() && closed;
+    return closed;
+}
