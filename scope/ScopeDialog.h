@@ -224,6 +224,10 @@ private:
     bool stopBound_ = false;
     // A readout failed since the last start: no tick reads again.
     bool readoutFailed_ = false;
+    // The variables of the samples held (the last good readout's), which a
+    // failed readout leaves shown.
+    uint8_t drawnVariables_ = 0;
+    TVariableDecode drawnDecode_;
     bool repaintPending_ = false;
     bool shownOnce_ = false;
     int storedTriggerCard_ = -1;
