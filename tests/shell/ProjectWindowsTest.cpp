@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -114,6 +118,56 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
         EXPECT_EQ(Bytes(b), bBefore);
         messages->clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Leaving debug mode while the oscilloscope reads its record out is refused
+// with a beep: the readout ends as it began, the controller's record is
+// cleared, and no failure is shown; once it is over, debug mode ends.
+TEST_F(ProjectWindowsTest, LeavingDebugModeWaitsForTheScopesReadoutToEnd)
+{
+    OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, "A");
+    StartDebugLink();
+    Command("MainMenuItemScope")->trigger();
+    QWidget* scope = TopLevel("ScopeDialog");
+    ASSERT_TRUE(scope);
+    scope->findChild<QRadioButton*>("Ch1TorRadioButton")->click();
+    // The user's choices of a card and of its value.
+    auto* card = scope->findChild<QComboBox*>("Ch1CardComboBox");
+    card->setCurrentIndex(0);
+    emit card->activated(0);
+    scope->findChild<QComboBox*>("Ch1ValueComboBox")->setCurrentIndex(0);
+    scope->findChild<QSpinBox*>("PointsSpinEdit")->setValue(1000);
+    scope->findChild<QSpinBox*>("PeriodeSpinEdit")->setValue(1);
+    auto* start = scope->findChild<QToolButton*>("StartSpeedButton");
+    bool leaveAsked = false;
+    int beepsBefore = 0;
+    QTimer leaver;
+    QObject::connect(&leaver, &QTimer::timeout, [&] {
+        if (!leaveAsked && start->text() == "Stop" && Ctx().RessourcePrise) {
+            leaveAsked = true;
+            beepsBefore = beeps->count();
+            Command("MainToolButtonLink")->trigger();
+            EXPECT_TRUE(Ctx().DebugMode);
+            EXPECT_EQ(beeps->count(), beepsBefore + 1);
+        }
+    });
+    leaver.start(0);
+    start->click();
+    const auto cleared = [&] { return RequestCodes().contains(int(tMessagePC::msgClearScope)); };
+    for (int i = 0; i < 2000 && !(cleared() && !Ctx().RessourcePrise); ++i)
+        QTest::qWait(10);
+    leaver.stop();
+    EXPECT_TRUE(leaveAsked);
+    EXPECT_TRUE(cleared());
+    EXPECT_TRUE(Ctx().DebugMode);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    Command("MainToolButtonLink")->trigger();
+    EXPECT_FALSE(Ctx().DebugMode);
+    EXPECT_FALSE(TopLevel("ScopeDialog"));
 }
 
 } // namespace
