@@ -8,9 +8,9 @@
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
-#include "platform/Beep.h"
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
+#include "shell/DebugWindows.h"
 #include "shell/ImageHeader.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
@@ -187,12 +187,8 @@ bool TDebugModeCommands::TestLink()
 bool TDebugModeCommands::MayLeave()
 {
     THostContext& host = main_.HostContext();
-    // A window's request runs (the oscilloscope reading its record out, with
-    // the clear that ends it): debug mode ends once it is over, not under it.
-    if (host.RessourcePrise) {
-        beep();
+    if (RefusedWhileAWindowRequestRuns(host))
         return false;
-    }
     if (main_.Assistant())
         return !RefusedByOpenWindows(main_);
     const TLibraries& l = Libraries();

@@ -1,4 +1,6 @@
 #include "shell/DebugWindows.h"
+#include "model/host/HostContext.h"
+#include "platform/Beep.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,4 +18,12 @@ bool CloseDebugWindows()
             if (window->objectName() == QLatin1String(name) && window->isVisible())
                 closed = window->close() && closed;
     return closed;
+}
+
+bool RefusedWhileAWindowRequestRuns(const THostContext& host)
+{
+    if (!host.RessourcePrise)
+        return false;
+    beep();
+    return true;
 }

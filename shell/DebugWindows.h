@@ -12,3 +12,10 @@
 // Closes the terminal and oscilloscope windows that are open; false when one
 // of them refused.
 bool CloseDebugWindows();
+
+struct THostContext;
+// A window's request runs (the oscilloscope reading its record out, which
+// the clear of the record ends): the poll thread it waits on does not stop
+// under it, for the end of debug mode or for a transfer. Beeps and returns
+// true then.
+bool RefusedWhileAWindowRequestRuns(const THostContext& host);

@@ -124,50 +124,61 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
 
 namespace {
 
-// Leaving debug mode while the oscilloscope reads its record out is refused
-// with a beep: the readout ends as it began, the controller's record is
-// cleared, and no failure is shown; once it is over, debug mode ends.
-TEST_F(ProjectWindowsTest, LeavingDebugModeWaitsForTheScopesReadoutToEnd)
+// Leaving debug mode, or a transfer in debug mode, while the oscilloscope
+// reads its record out is refused with a beep: the poll thread that the
+// readout waits on is not stopped under it, the readout ends as it began, the
+// controller's record is cleared, and no failure is shown. Once the readout
+// is over, debug mode can be left.
+TEST_F(ProjectWindowsTest, NeitherDebugModesEndNorATransferComesInTheMiddleOfAReadout)
 {
+    const struct {
+        const char* what;
+        const char* command;
+    } ways[] = {{"leaving debug mode", "MainToolButtonLink"}, {"running the controller", "MainMenuItemRunTvk"}};
     OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, "A");
-    StartDebugLink();
-    Command("MainMenuItemScope")->trigger();
-    QWidget* scope = TopLevel("ScopeDialog");
-    ASSERT_TRUE(scope);
-    scope->findChild<QRadioButton*>("Ch1TorRadioButton")->click();
-    // The user's choices of a card and of its value.
-    auto* card = scope->findChild<QComboBox*>("Ch1CardComboBox");
-    card->setCurrentIndex(0);
-    emit card->activated(0);
-    scope->findChild<QComboBox*>("Ch1ValueComboBox")->setCurrentIndex(0);
-    scope->findChild<QSpinBox*>("PointsSpinEdit")->setValue(1000);
-    scope->findChild<QSpinBox*>("PeriodeSpinEdit")->setValue(1);
-    auto* start = scope->findChild<QToolButton*>("StartSpeedButton");
-    bool leaveAsked = false;
-    int beepsBefore = 0;
-    QTimer leaver;
-    QObject::connect(&leaver, &QTimer::timeout, [&] {
-        if (!leaveAsked && start->text() == "Stop" && Ctx().RessourcePrise) {
-            leaveAsked = true;
-            beepsBefore = beeps->count();
-            Command("MainToolButtonLink")->trigger();
-            EXPECT_TRUE(Ctx().DebugMode);
-            EXPECT_EQ(beeps->count(), beepsBefore + 1);
-        }
-    });
-    leaver.start(0);
-    start->click();
-    const auto cleared = [&] { return RequestCodes().contains(int(tMessagePC::msgClearScope)); };
-    for (int i = 0; i < 2000 && !(cleared() && !Ctx().RessourcePrise); ++i)
-        QTest::qWait(10);
-    leaver.stop();
-    EXPECT_TRUE(leaveAsked);
-    EXPECT_TRUE(cleared());
-    EXPECT_TRUE(Ctx().DebugMode);
-    EXPECT_TRUE(messages->shown().empty()) << Shown();
-    Command("MainToolButtonLink")->trigger();
-    EXPECT_FALSE(Ctx().DebugMode);
-    EXPECT_FALSE(TopLevel("ScopeDialog"));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        StartDebugLink();
+        Command("MainMenuItemScope")->trigger();
+        QWidget* scope = TopLevel("ScopeDialog");
+        ASSERT_TRUE(scope);
+        scope->findChild<QRadioButton*>("Ch1TorRadioButton")->click();
+        // The user's choices of a card and of its value.
+        auto* card = scope->findChild<QComboBox*>("Ch1CardComboBox");
+        card->setCurrentIndex(0);
+        emit card->activated(0);
+        scope->findChild<QComboBox*>("Ch1ValueComboBox")->setCurrentIndex(0);
+        scope->findChild<QSpinBox*>("PointsSpinEdit")->setValue(1000);
+        scope->findChild<QSpinBox*>("PeriodeSpinEdit")->setValue(1);
+        auto* start = scope->findChild<QToolButton*>("StartSpeedButton");
+        sim->clearFrames();
+        messages->clear();
+        bool asked = false;
+        QTimer asker;
+        QObject::connect(&asker, &QTimer::timeout, [&] {
+            if (!asked && start->text() == "Stop" && Ctx().RessourcePrise) {
+                asked = true;
+                const int beepsBefore = beeps->count();
+                Command(way.command)->trigger();
+                EXPECT_TRUE(Ctx().DebugMode);
+                EXPECT_TRUE(form->DebugLink().IsRunning());
+                EXPECT_EQ(beeps->count(), beepsBefore + 1);
+            }
+        });
+        asker.start(0);
+        start->click();
+        const auto cleared = [&] { return RequestCodes().contains(int(tMessagePC::msgClearScope)); };
+        for (int i = 0; i < 2000 && !(cleared() && !Ctx().RessourcePrise); ++i)
+            QTest::qWait(10);
+        asker.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(cleared());
+        EXPECT_TRUE(Ctx().DebugMode);
+        EXPECT_TRUE(messages->shown().empty()) << Shown();
+        Command("MainToolButtonLink")->trigger();
+        EXPECT_FALSE(Ctx().DebugMode);
+        EXPECT_FALSE(TopLevel("ScopeDialog"));
+    }
 }
 
 } // namespace
