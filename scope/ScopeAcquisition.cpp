@@ -5,13 +5,16 @@
 // A start whose configuration the controller did not take is a failed start:
 // a beep and no start request, so the controller never records with an old
 // configuration. A readout reads the points and variables of the
-// configuration the controller took. A failed readout request is told once:
-// the record is cleared as after a readout, the state text says the readout
-// failed, Start is offered again, and no tick reads again until the next
-// start (a record the controller can neither give nor clear is not read over
-// and over, a message box each time). The flags taken (ReadingOut,
+// configuration the controller took. A failed readout request is told once,
+// with its reason: nothing new is drawn (the picture, the samples, the points
+// and the variables stay those of the last good readout, never a mix), the
+// record is released if the controller still answers, the state text says
+// the readout failed until the next start, Start is offered again, and no
+// tick reads again until then (a record the controller can neither give nor
+// clear is not read over and over, a message box each time). The flags taken (ReadingOut,
 // the host's RessourcePrise, the disabled Start button, the stopped timer) are
 // given back on every way out.
+#include "comm/CommLink.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -24,9 +27,22 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 constexpr int kDefaultTimeOut = 10;
 constexpr int kClearRetry = 5;
+
+// Why a request failed, from the request routine's result.
+uint16_t failureReason(uint8_t result)
+{
+    switch (result) {
+    case kCommNoReply: return ScopeText::ReasonTimeOut;
+    case kCommBadFrame:
+    case kCommWrongReply: return ScopeText::ReasonBadReply;
+    default: return ScopeText::ReasonLinkLost;   // the port, the line or debug mode is gone
+    }
+}
 } // namespace
 
 uint8_t TScopeDialog::send(tMessagePC code, const char* key, int defTimeOut, int defRetry, tInfoVersPC& reply)
@@ -164,14 +180,14 @@ void TScopeDialog::ManualTimerTimer()
             if (AutoBitCheckBox->isChecked() && StartSpeedButton->isEnabled())
                 StartSpeedButtonClick();
         }
-        switch (scopeStatus()) {
-        case tEtatScope::vide: StateText = ReadString(ScopeText::StateEmpty); break;
-        case tEtatScope::attenteDeclenchement: StateText = ReadString(ScopeText::StateWaitTrigger); break;
-        case tEtatScope::attentePlein: StateText = ReadString(ScopeText::StateWaitFull); break;
-        case tEtatScope::plein:
-            if (!readoutFailed_)
-                readout();
-            break;
+        // A failed readout is shown until the next start.
+        if (!readoutFailed_) {
+            switch (scopeStatus()) {
+            case tEtatScope::vide: StateText = ReadString(ScopeText::StateEmpty); break;
+            case tEtatScope::attenteDeclenchement: StateText = ReadString(ScopeText::StateWaitTrigger); break;
+            case tEtatScope::attentePlein: StateText = ReadString(ScopeText::StateWaitFull); break;
+            case tEtatScope::plein: readout(); break;
+            }
         }
     } catch (const std::exception& error) {
         // The flags are given back by the guards; the user learns what failed.
@@ -197,41 +213,54 @@ void TScopeDialog::readout()
         setScopeStatus(tEtatScope::vide);
         return;
     }
-    ShownPoints = SentConfig.nbPoints;
-    const int requests = readoutRequests(ShownPoints, n);
-    bool failed = false;
+    // The samples are read beside the ones shown, which they replace only
+    // when the readout ends without a failure.
+    const uint16_t points = SentConfig.nbPoints;
+    auto fresh = std::make_unique<TScopeSamples>(Samples);
+    const int requests = readoutRequests(points, n);
+    uint8_t failure = 0;
     for (int q = 1; q <= requests; ++q) {
         const bool first = q == 1;
-        if (send(first ? tMessagePC::msgFirstScopeAcq : tMessagePC::msgNextScopeAcq,
-                 first ? "msgFirstScopeAcq" : "msgNextScopeAcq", kDefaultTimeOut, 5, reply) != 0) {
-            const QString text = ReadString(ScopeText::ReadoutFailed);
-            showMessage(text, text, MessageStyle::Ok);
-            AutoBitCheckBox->setChecked(false);
-            setControlsForAuto();
-            failed = true;
+        failure = send(first ? tMessagePC::msgFirstScopeAcq : tMessagePC::msgNextScopeAcq,
+                       first ? "msgFirstScopeAcq" : "msgNextScopeAcq", kDefaultTimeOut, 5, reply);
+        if (failure != 0)
             break;
-        }
         if (q % 2 == 0) {
             StateLabel->setText(ReadString(ScopeText::StateReading) +
-                                QString::number(q * 500 * n / ShownPoints) + QStringLiteral(" %"));
+                                QString::number(q * 500 * n / points) + QStringLiteral(" %"));
             QCoreApplication::processEvents();
         }
-        storeReply(Samples, n, q, reply);
+        storeReply(*fresh, n, q, reply);
         if (StopRequested)
             break;
     }
-    if (failed) {
+    if (failure != 0) {
         readoutFailed_ = true;
         StateText = ReadString(ScopeText::ReadoutFailed);
         StateLabel->setText(StateText);
         bindStart();
+        AutoBitCheckBox->setChecked(false);
+        setControlsForAuto();
     } else {
         StateLabel->setText(ReadString(ScopeText::StateReading) + QStringLiteral("100 %"));
     }
-    send(tMessagePC::msgClearScope, nullptr, kDefaultTimeOut, kClearRetry, reply);
-    setScopeStatus(tEtatScope::vide);
-    ShownVariables = uint8_t(n);
-    Decode = SentDecode;
+    // The record is released; the state is empty only when the controller
+    // said so.
+    if (send(tMessagePC::msgClearScope, nullptr, kDefaultTimeOut, kClearRetry, reply) == 0)
+        setScopeStatus(tEtatScope::vide);
     release.run();
+    if (failure != 0) {
+        // The samples shown are read with the variables they were read with.
+        ShownVariables = drawnVariables_;
+        Decode = drawnDecode_;
+        const QString text = ReadString(ScopeText::ReadoutFailed);
+        showMessage(text + QLatin1Char('\n') + ReadString(failureReason(failure)), text,
+                    MessageStyle::Ok | MessageStyle::IconError);
+        return;
+    }
+    Samples = *fresh;
+    ShownPoints = points;
+    ShownVariables = drawnVariables_ = uint8_t(n);
+    Decode = drawnDecode_ = SentDecode;
     PaintOnScreen();
 }

@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 TScopeDialog::TScopeDialog(THostRef host, TCardList** cardList, QWidget* parent)
-    : QDialog(parent), host_(host), cardList_(cardList)
+    : QDialog(parent), host_(host), cardList_(cardList), projectFile_((*host)->ProjectFile)
 {
     setObjectName("ScopeDialog");
     setWindowTitle(QStringLiteral("Scope"));
@@ -140,7 +140,9 @@ void TScopeDialog::setControlsForAuto()
         w->setEnabled(free);
 }
 
+// The window reads, saves and prints the project it was opened for, never a
+// project opened after it.
 QString TScopeDialog::projectFile() const
 {
-    return host().ProjectFile;
+    return projectFile_;
 }

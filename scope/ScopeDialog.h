@@ -4,7 +4,8 @@
 // points and the period; the controller records them; the window reads them
 // back every 100 ms tick that finds the record full, draws them on the screen
 // picture, measures them with two pairs of cursor lines, keeps its settings
-// in the project file and prints them on the default printer.
+// in the file of the project it was opened for and prints them on the
+// default printer.
 //
 // The window's topics live in files of their own: the controls
 // (ScopeLayout.cpp), the settings and the configuration build
@@ -206,6 +207,7 @@ private:
 
     THostRef host_;
     TCardList** cardList_;
+    const QString projectFile_;   // the project the window was opened for
     // Counts the window's handlers on the stack; the last one to end frees a
     // window that Hide asked to free meanwhile.
     class TBusy {
@@ -222,6 +224,10 @@ private:
     bool stopBound_ = false;
     // A readout failed since the last start: no tick reads again.
     bool readoutFailed_ = false;
+    // The variables of the samples held (the last good readout's), which a
+    // failed readout leaves shown.
+    uint8_t drawnVariables_ = 0;
+    TVariableDecode drawnDecode_;
     bool repaintPending_ = false;
     bool shownOnce_ = false;
     int storedTriggerCard_ = -1;

@@ -123,31 +123,33 @@ void TScopeDialog::PaintOnPrinter()
         p.drawLine(corner(x, page.top()), corner(x, page.bottom()));
     }
 
-    // Curves.
+    // Curves: the stretch of time the screen shows, laid out as on the
+    // screen with the frame in place of the picture (the screen's scroll
+    // origin scaled as its width is to the frame's), and clipped to the
+    // frame, so that nothing of a scrolled curve runs into the margin.
+    const int frameLeft = int(std::trunc(0.1 * page.pw));
+    const int frameWidth = int(std::trunc(0.8 * page.pw));
+    p.setClipRect(QRect(frame[0], frame[2]));
+    const double origin = Origin[0] * 0.8 * page.pw / ScreenImage->width();
     const int n = ShownVariables;
+    int segments = 0;
     for (int v = 1; v <= n; ++v) {
         const int c = Decode.channel[size_t(v - 1)];
         if (c < 1 || c > kScopeChannels)
             continue;
         p.setPen(QPen(v <= 3 ? QColor(Qt::black) : QColor(128, 128, 128), v % 2 ? 2 : 4));
         const double step = asReal48(PeriodeSpinEdit->value() * 0.8 * page.pw / (TimeBase * 10.0));
-        const int points = ShownPoints / n;
-        auto row = [&](int k) {
+        const QVector<QPoint> line = curvePolyline(origin, step, ShownPoints / n, frameWidth, [&](int k) {
             const double y = std::trunc(0.36 * page.ph - q * (Scale[size_t(c)] * ReadSample(v, k)));
             return int(std::clamp(y, std::trunc(page.top()), std::trunc(page.bottom())));
-        };
-        if (points < 2)
-            continue;
-        QPoint last(int(std::trunc(0.1 * page.pw)), row(2));
-        for (int m = 2; m <= points; ++m) {
-            const double x = Origin[0] + step * (m - 1);
-            if (m > 2 && x >= 0.8 * page.pw)
-                continue;
-            const QPoint next(int(std::trunc(0.1 * page.pw + x)), row(m));
-            p.drawLine(last, next);
-            last = next;
-            if (m % 100 == 0)
+        });
+        for (int i = 1; i < line.size(); ++i) {
+            if (line[i].x() < 0)
+                continue;   // left of the frame: the screen does not show it either
+            p.drawLine(line[i - 1] + QPoint(frameLeft, 0), line[i] + QPoint(frameLeft, 0));
+            if (++segments % 100 == 0)
                 QCoreApplication::processEvents();
         }
     }
+    p.setClipping(false);
 }

@@ -45,5 +45,7 @@ enum : uint16_t {
     Condition = 32, Level = 33, AxisValue = 35, EncoderSignals = 44, In = 49, Out = 50, Trigger = 51,
     Caption = 52, ReadoutFailed = 55, StateEmpty = 57, StateWaitTrigger = 58, StateWaitFull = 59,
     StateReading = 60, PictureUnreadable = 61, PrinterFailed = 62,
+    // Why a readout failed: no reply in time, the link lost, a damaged reply.
+    ReasonTimeOut = 63, ReasonLinkLost = 64, ReasonBadReply = 65,
 };
 }

@@ -10,6 +10,7 @@
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
+#include "shell/DebugWindows.h"
 #include "shell/ImageHeader.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
@@ -186,6 +187,8 @@ bool TDebugModeCommands::TestLink()
 bool TDebugModeCommands::MayLeave()
 {
     THostContext& host = main_.HostContext();
+    if (RefusedWhileAWindowRequestRuns(host))
+        return false;
     if (main_.Assistant())
         return !RefusedByOpenWindows(main_);
     const TLibraries& l = Libraries();

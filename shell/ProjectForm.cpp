@@ -8,6 +8,7 @@
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
+#include "shell/DebugWindows.h"
 #include "shell/MainForm.h"
 #include "shell/Pictures.h"
 #include "shell/ShellNames.h"
@@ -877,6 +878,11 @@ void TProjectForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (!ProjectFormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // The terminal and the oscilloscope go with their project.
+    if (!CloseDebugWindows()) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
+#include "shell/DebugWindows.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -51,6 +52,8 @@ bool RunTransferFrame(TMainForm& main, const std::function<void()>& transfer, co
     THostContext& host = main.HostContext();
     const bool debug = host.DebugMode;
     if (debug) {
+        if (RefusedWhileAWindowRequestRuns(host))
+            return false;
         if (main.Assistant()) {
             if (RefusedByOpenWindows(main))
                 return false;

@@ -33,7 +33,7 @@ const bool kLanguageNamed = [] {
 QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TVarList** varList, TTaskList** taskList)
 {
     TTermLibrary& l = Library();
-    l.Context = {host, cardList, varList, taskList};
+    l.Context = {host, cardList, varList, taskList, std::nullopt};
     l.TermWindow.clear();
 }
 

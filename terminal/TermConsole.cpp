@@ -1,5 +1,7 @@
 #include "terminal/TermConsole.h"
 #include "terminal/TermCommands.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -51,6 +53,10 @@ void TTermConsole::CommandCls()
 
 void TTermConsole::InsertAtCaret(const QString& text)
 {
+    if (running_) {
+        held_.append({nullptr, text});
+        return;
+    }
     CaretToCommand();
     QTextCursor c = textCursor();
     c.insertText(text);
@@ -98,9 +104,13 @@ void TTermConsole::Enter()
     cleared_ = false;
     const int lineNumber = line.blockNumber();
     commands_->AddToHistory(command);
+    running_ = true;
     commands_->ExecuteCommand(command);
-    if (cleared_)
+    running_ = false;
+    if (cleared_) {
+        ReplayHeld();
         return;
+    }
     if (written_ == 0) {
         // The typed command disappears: its line becomes the prompt again.
         QTextCursor c(document()->findBlockByNumber(lineNumber));
@@ -111,6 +121,48 @@ void TTermConsole::Enter()
         appendPlainText(kPrompt);
     }
     moveCursor(QTextCursor::End);
+    ReplayHeld();
+}
+
+void TTermConsole::ReplayHeld()
+{
+    // A replayed Enter runs its command, whose own held input goes to the
+    // end of the queue; this loop replays it in turn.
+    if (replaying_)
+        return;
+    replaying_ = true;
+    while (!held_.isEmpty() && !running_) {
+        const THeldInput input = held_.takeFirst();
+        if (input.key)
+            keyPressEvent(input.key.get());
+        else
+            TypeAtCommand(input.text);
+    }
+    replaying_ = false;
+}
+
+void TTermConsole::TypeAtCommand(const QString& text)
+{
+    CaretToCommand();
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void TTermConsole::HoldPaste(const QString& pasted)
+{
+    QString text = pasted;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Each line but the last is ended by a line break: it runs as if typed
+    // and entered; the last stays typed after the prompt.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            held_.append({std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier), QString()});
+        if (!lines[i].isEmpty())
+            held_.append({nullptr, lines[i]});
+    }
 }
 
 void TTermConsole::GuardedKey(QKeyEvent* event)
@@ -127,6 +179,17 @@ void TTermConsole::GuardedKey(QKeyEvent* event)
 
 void TTermConsole::keyPressEvent(QKeyEvent* event)
 {
+    if (running_) {
+        // A paste is held as the clipboard holds it now.
+        if (event->matches(QKeySequence::Paste)) {
+            if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasText())
+                HoldPaste(data->text());
+        } else {
+            held_.append({std::shared_ptr<QKeyEvent>(event->clone()), QString()});
+        }
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: Enter(); return;
@@ -176,33 +239,23 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
     GuardedKey(event);
 }
 
+// A paste goes through the held input, so that the commands of its lines
+// and anything typed while they run keep their order.
 void TTermConsole::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText())
         return;
-    CaretToCommand();
-    QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    // Each line but the last is ended by a line break: it runs as if typed
-    // and entered; the last stays typed after the prompt.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            Enter();
-            moveCursor(QTextCursor::End);
-        }
-        QTextCursor c = textCursor();
-        c.insertText(lines[i]);
-        setTextCursor(c);
-    }
-    ensureCursorVisible();
+    HoldPaste(source->text());
+    if (!running_)
+        ReplayHeld();
 }
 
 void TTermConsole::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu(event->pos());
-    // Cut and Delete take away only what lies after the prompt.
-    const bool inCommand = CaretInCommand();
+    // Cut and Delete take away only what lies after the prompt, and nothing
+    // while a command writes its lines.
+    const bool inCommand = CaretInCommand() && !running_;
     for (QAction* action : menu->actions())
         if (action->objectName() == QLatin1String("edit-cut") || action->objectName() == QLatin1String("edit-delete"))
             action->setEnabled(action->isEnabled() && inCommand);

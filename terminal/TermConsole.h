@@ -11,7 +11,14 @@
 // command line. A paste of several lines runs each complete line in order as
 // if it had been typed and Enter pressed, and leaves the rest typed after the
 // prompt; a command that did not run is never left on screen.
+//
+// While a command runs (its exchanges let window messages through), keys,
+// pastes and picked names are held in the order they come and replayed at
+// the next prompt: nothing is typed into the command's output, and an Enter
+// never runs a line inside a running command.
+#include <QList>
 #include <QPlainTextEdit>
+#include <memory>
 
 class TTermCommands;
 
@@ -47,8 +54,22 @@ private:
     // Passes a key to the text control, and takes its edit back when it
     // reached the prompt or an earlier line.
     void GuardedKey(QKeyEvent* event);
+    // Input that came while a command ran: a key, or text typed at the
+    // command line (a line of a paste, a picked name).
+    struct THeldInput {
+        std::shared_ptr<QKeyEvent> key;
+        QString text;
+    };
+    // Holds a paste as its lines typed, each but the last followed by Enter.
+    void HoldPaste(const QString& text);
+    // Replays the held input in order, at the prompt the last command left.
+    void ReplayHeld();
+    void TypeAtCommand(const QString& text);
 
     TTermCommands* commands_;
+    QList<THeldInput> held_;
+    bool running_ = false;    // a command runs
+    bool replaying_ = false;  // the held input is being replayed
     int written_ = 0;      // lines written by the command being run
     bool cleared_ = false; // the command emptied the console
 };

@@ -12,7 +12,7 @@ const TCard* TTermContext::card(int slot) const
     return &list->List[size_t(slot)];
 }
 
-QString TTermContext::projectFile() const { return host().ProjectFile; }
+QString TTermContext::projectFile() const { return Project ? *Project : host().ProjectFile; }
 
 QString TTermContext::projectFolder() const { return ProjectFolderOf(projectFile()); }
 

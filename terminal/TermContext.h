@@ -9,6 +9,7 @@
 // in a rack slot.
 #include "model/host/Libraries.h"
 #include <QString>
+#include <optional>
 
 class TCardList;
 class TVarList;
@@ -20,6 +21,9 @@ struct TTermContext {
     TCardList** CardList = nullptr;
     TVarList** VarList = nullptr;
     TTaskList** TaskList = nullptr;
+    // The project file a window was shown for: the window reads and writes
+    // that project alone. Unset: the host's present project.
+    std::optional<QString> Project;
 
     THostContext& host() const { return **MainForm; }
     TCardList* cards() const { return CardList ? *CardList : nullptr; }

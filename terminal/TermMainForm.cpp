@@ -83,6 +83,8 @@ QToolBar* VerticalBar(const char* name, QWidget* parent)
 
 TTermMainForm::TTermMainForm(const TTermContext& context) : QWidget(nullptr), context_(context), requester_(context_)
 {
+    // The window belongs to the project it is shown for.
+    context_.Project = context_.host().ProjectFile;
     setObjectName(QStringLiteral("TermMainForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setTag(this, termtext::Caption);

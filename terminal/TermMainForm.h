@@ -9,7 +9,8 @@
 // request routine (one user request at a time); the window refuses to close
 // while one of its exchanges runs; closing it stops the poll thread fetching
 // for the terminal (TerminalOpened and the watch count cleared); Hide frees it
-// without those steps, so that it can be shown again as it was. A window whose
+// without those steps, so that it can be shown again as it was. The window
+// reads and writes the file of the project it was shown for alone. A window whose
 // project has closed, or whose debug mode has ended, closes itself at its next
 // refresh instead of showing stale task states.
 #include "terminal/TaskTable.h"

@@ -6,12 +6,48 @@
 #include "platform/IniFile.h"
 #include "terminal/TermValues.h"
 #include <QListWidget>
+#include <QRegularExpression>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
 const QString kTerminal = QStringLiteral("Terminal");
 
 QString RequestSection(int n) { return QStringLiteral("Request%1").arg(n); }
+
+// The entry number a key or section name "Request<n>" gives (any case), or 0.
+int RequestNumber(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Request([0-9]{1,9})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The numbers of the entries the file holds (a [Terminal] Request<n> key or a
+// [Request<n>] section), in order, from 1 to [Terminal] Number. The count
+// bounds the entries but never makes the loading walk numbers the file does
+// not hold; a count that is no whole number, or below 0, is damaged and
+// bounds nothing, so the entries that are there still load. Without a count
+// there is no list.
+QList<int> StoredEntries(const IniFile& ini)
+{
+    if (!ini.keyExists(kTerminal, QStringLiteral("Number")))
+        return {};
+    bool isCount = false;
+    const int count = ini.readString(kTerminal, QStringLiteral("Number")).toInt(&isCount);
+    const int last = isCount && count >= 0 ? count : INT_MAX;
+    QList<int> numbers;
+    QStringList names = ini.readSection(kTerminal);
+    names += ini.readSections();
+    for (const QString& name : names)
+        if (const int n = RequestNumber(name); n >= 1 && n <= last)
+            numbers.append(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
 
 bool IsAxisModel(uint8_t m)
 {
@@ -181,10 +217,11 @@ void TTermWatchList::SaveWatchList()
 void TTermWatchList::LoadWatchList()
 {
     IniFile ini(context_.projectFile());
-    const int number = ini.readInteger(kTerminal, QStringLiteral("Number"), 0);
     context_.host().withTvkData([](TTvkData& d) { d.Request.NumberOfRequest = 0; });
     box_->clear();
-    for (int n = 1; n <= number && !Full(); ++n) {
+    for (const int n : StoredEntries(ini)) {
+        if (Full())
+            break;
         const QString name = ini.readString(kTerminal, QStringLiteral("Request%1").arg(n));
         const QString section = RequestSection(n);
         LoadEntry(name, ini.readInteger(section, QStringLiteral("DataType"), 0), section, ini);

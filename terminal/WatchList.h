@@ -9,6 +9,8 @@
 //   poll thread never sends a table half changed.
 // - At most 40 entries: an add beyond them is refused with a beep, and a
 //   project file that lists more loads the first 40 that still match.
+// - Loading walks the entries the file holds, never the numbers its count
+//   names: a damaged count can neither hang it nor lose the entries.
 // - A delete moves the answers with their entries, so no entry ever shows
 //   the value of another.
 // - Every add and delete saves the whole list to the project file's

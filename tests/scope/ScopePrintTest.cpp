@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -54,6 +55,26 @@ int DarkPixels(const QImage& image, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             dark += qGray(image.pixel(x, y)) < 250;   // any ink: the pens are a few printer pixels wide
     return dark;
+}
+
+// The printed frame found on a rendered page: its outer line's first and last
+// dark pixels across a row through its upper part; it is 0.8 of the printable
+// width wide and 0.64 high, so its height follows from its width.
+QRect PrintedFrame(const QImage& page)
+{
+    const int y = int(0.2 * page.height());
+    int left = -1, right = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 128) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    if (left < 0)
+        return {};
+    int top = y;
+    while (top > 0 && qGray(page.pixel(left, top - 1)) < 128)
+        --top;
+    return QRect(QPoint(left, top), QPoint(right, top + int(std::lround((right - left) * 0.8))));
 }
 
 class ScopePrint : public ScopeTest {
@@ -160,4 +181,50 @@ TEST_F(ScopePrint, APrinterThatFailsLeavesTheWindowUsable)
     EXPECT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(w->StartSpeedButton->isEnabled());
     EXPECT_TRUE(w->AutoBitCheckBox->isEnabled());
+}
+
+// With the screen scrolled to its end, the printout shows the stretch of time
+// the screen shows, inside the frame: 4000 points of one variable, 4 pixels
+// apart on the screen (period 1 ms, 10 ms per division), the bar at its
+// maximum (15600: points 3901 to 4000 visible). The value is 0 but for points
+// 3901 (the first visible one) and 4000 (the last), which lie far above the
+// amplitude and so are held on the frame's top: the only ink in the frame's
+// upper half beside the grid stands at its left and right edges, and none
+// lies outside the frame.
+TEST_F(ScopePrint, AScrolledScreenPrintsTheStretchItShowsInsideTheFrame)
+{
+    TScopeDialog* w = ShowWindow();
+    const QImage empty = Render(PrintTo(w, "empty.pdf"), path("empty"));
+    w->TimeBaseLabelClick(4);   // 10 ms per division
+    w->PeriodeSpinEdit->setValue(1);
+    w->LevelLabelClick(1, 1);   // 0.1 per division
+    w->ShownVariables = 1;
+    w->ShownPoints = 4000;
+    w->Decode.channel[0] = 1;
+    w->Decode.mask[0] = 0x1;
+    w->Decode.shift[0] = 0;
+    for (int i = 0; i < 4000; ++i)
+        w->Samples.values[size_t(i)].setLI(i + 1 == 3901 || i + 1 == 4000);
+    w->PaintOnScreen();
+    ASSERT_EQ(w->ScreenScrollBar->maximum(), 15600);
+    w->ScreenScrollBar->setValue(w->ScreenScrollBar->maximum());
+    ASSERT_EQ(w->Origin[0], -15600);
+    const QImage curves = Render(PrintTo(w, "scrolled.pdf"), path("scrolled"));
+    ASSERT_FALSE(empty.isNull());
+    ASSERT_EQ(curves.size(), empty.size());
+    const QRect frame = PrintedFrame(empty);
+    ASSERT_TRUE(frame.isValid());
+    const int W = curves.width();
+    const int left = frame.left(), right = frame.right(), top = frame.top(), bottom = frame.bottom();
+    const auto ink = [&](const QRect& area) { return DarkPixels(curves, area) - DarkPixels(empty, area); };
+    // Outside the frame: the margins beside it, above and below it.
+    EXPECT_EQ(ink(QRect(0, top - 10, left - 3, bottom - top + 20)), 0);
+    EXPECT_EQ(ink(QRect(right + 4, top - 10, W - right - 4, bottom - top + 20)), 0);
+    EXPECT_EQ(ink(QRect(left - 10, top - 30, right - left + 20, 27)), 0);
+    EXPECT_EQ(ink(QRect(left - 10, bottom + 4, right - left + 20, 16)), 0);
+    // The frame's upper half: the two spikes at its edges, nothing between.
+    const int upper = top + 4, upperHeight = frame.center().y() - 10 - upper;
+    EXPECT_GT(ink(QRect(left + 2, upper, int(0.012 * W), upperHeight)), 20);
+    EXPECT_EQ(ink(QRect(left + int(0.03 * W), upper, right - left - int(0.06 * W), upperHeight)), 0);
+    EXPECT_GT(ink(QRect(right - int(0.02 * W), upper, int(0.02 * W) - 2, upperHeight)), 20);
 }

@@ -307,7 +307,9 @@ TEST_F(ScopeSim, AFailedReadoutIsToldOnceAndNotReadAgain)
         sim.withModel([&](TControllerModel& m) { m.faults.failing = c.failing; });
         w->AutoBitCheckBox->click();
         ASSERT_TRUE(WaitUntil([&] { return !messages->shown().empty() && !w->ReadingOut && !w->Painting; }));
-        EXPECT_EQ(messages->shown()[0].text, ReadString(ScopeText::ReadoutFailed));
+        // The controller's refusal comes back as a reply of another code.
+        EXPECT_EQ(messages->shown()[0].text,
+                  ReadString(ScopeText::ReadoutFailed) + "\n" + ReadString(ScopeText::ReasonBadReply));
         EXPECT_FALSE(w->AutoBitCheckBox->isChecked());
         EXPECT_EQ(Count(M::msgClearScope), c.afterwards == tEtatScope::vide ? 1 : 5);
         EXPECT_GT(FrameIndex(M::msgClearScope, 1), FrameIndex(c.nexts ? M::msgNextScopeAcq : M::msgFirstScopeAcq,
@@ -326,10 +328,8 @@ TEST_F(ScopeSim, AFailedReadoutIsToldOnceAndNotReadAgain)
         EXPECT_FALSE(w->StartBoundToStop());
         EXPECT_FALSE(w->StateText.contains(QStringLiteral("100 %")));
         EXPECT_FALSE(host.RessourcePrise);
-        if (c.afterwards == tEtatScope::vide)
-            EXPECT_EQ(w->StateText, ReadString(ScopeText::StateEmpty));
-        else
-            EXPECT_EQ(w->StateText, ReadString(ScopeText::ReadoutFailed));
+        // Cleared or not, the state says the readout failed until the next start.
+        EXPECT_EQ(w->StateText, ReadString(ScopeText::ReadoutFailed));
         sim.withModel([](TControllerModel& m) {
             m.faults.failing.clear();
             m.scopeState = tEtatScope::vide;
@@ -440,4 +440,79 @@ TEST_F(ScopeSim, HideDuringAReadoutFreesTheWindowWhenTheReadoutIsOver)
     EXPECT_FALSE(host.RessourcePrise);
     EXPECT_TRUE(host.ScopeOpened);   // Hide keeps it: the program shows the window again
     EXPECT_NE(ShowWindow(), nullptr);
+}
+
+// A readout that loses the link, before its first reply or half way through,
+// draws nothing new: the screen, the samples, the points and the variables
+// stay as the last good readout (of one variable) left them, never a mix of
+// them with the new readout's two variables; the box says the link timed
+// out, and the state keeps "Reading failed" at every tick until the next
+// Start, although the clear request went unanswered.
+TEST_F(ScopeSim, AReadoutThatLosesTheLinkKeepsThePictureItHadAndSaysWhy)
+{
+    IniFile ini(home() + "/QLN.INI");
+    for (const char* key : {"msgFirstScopeAcq", "msgNextScopeAcq"}) {
+        ini.writeInteger("Communication", QString::fromLatin1(key) + "TimeOut", 2);
+        ini.writeInteger("Communication", QString::fromLatin1(key) + "Retry", 1);
+    }
+    const struct {
+        const char* name;
+        int readsBeforeDrop;   // 0: the link drops when the record is full
+    } cases[] = {{"at 0 %", 0}, {"at 50 %", 5}};   // two variables: ten reads
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScopeDialog* w = OpenWithOneChannel();
+        w->StartSpeedButtonClick();
+        ASSERT_TRUE(WaitForClears(1));
+        ASSERT_TRUE(WaitUntil([&] { return !w->ReadingOut && !w->Painting && w->StateText == ReadString(ScopeText::StateEmpty); }));
+        // A second channel: the new readout's samples would lie otherwise.
+        ChooseChannel(w, 2, 1, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !w->Painting; }));
+        const auto samples = std::make_unique<TScopeSamples>(w->Samples);
+        const QImage picture = w->ScreenImage->picture();
+        const int variables = w->ShownVariables;
+        ASSERT_EQ(variables, 1);
+        sim.clearFrames();
+        messages->clear();
+        TSimFaults slow;
+        slow.delayMs = 20;
+        sim.setFaults(slow);
+        bool dropped = false;
+        QTimer dropper;
+        QObject::connect(&dropper, &QTimer::timeout, [&] {
+            const bool now = c.readsBeforeDrop == 0
+                ? sim.withModel([](TControllerModel& m) { return m.scopeState == tEtatScope::plein; })
+                : Readouts() >= c.readsBeforeDrop;
+            if (!dropped && now) {
+                dropped = true;
+                TSimFaults drop;
+                drop.dropAfter = 0;
+                sim.setFaults(drop);
+            }
+        });
+        dropper.start(0);
+        w->StartSpeedButtonClick();
+        ASSERT_TRUE(WaitUntil([&] { return !messages->shown().empty() && !w->ReadingOut && !w->Painting; }));
+        dropper.stop();
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text,
+                  ReadString(ScopeText::ReadoutFailed) + "\n" + ReadString(ScopeText::ReasonTimeOut));
+        EXPECT_EQ(messages->shown()[0].style & 0xF0, MessageStyle::IconError);
+        EXPECT_EQ(w->ShownVariables, variables);
+        EXPECT_EQ(w->ShownPoints, 100);
+        EXPECT_TRUE(w->Samples.values == samples->values);
+        EXPECT_TRUE(w->ScreenImage->picture() == picture);
+        // Ticks follow: the state still says the readout failed.
+        RunEventsFor(std::chrono::milliseconds(400));
+        EXPECT_EQ(w->StateText, ReadString(ScopeText::ReadoutFailed));
+        EXPECT_FALSE(host.RessourcePrise);
+        EXPECT_EQ(w->StartSpeedButton->text(), QStringLiteral("Start"));
+
+        sim.setFaults({});
+        sim.withModel([](TControllerModel& m) { m.scopeState = tEtatScope::vide; });
+        ASSERT_TRUE(WaitUntil([&] { return link.Thread() && link.Thread()->Connected(); }));
+        ScopeHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -342,4 +343,59 @@ TEST_F(SimCommandsTest, TheConsoleEditsOnlyTheTextAfterThePrompt)
         EXPECT_EQ(sent, c.frames) << c.name;
         QTest::keyClick(console, Qt::Key_Escape);
     }
+}
+
+// Keys and pastes that come while a PRINT of sixty values waits for the
+// controller (its replies slowed) go through the console's own key path and
+// are held: the value lines stay intact, no Enter runs inside the command, and
+// the typed command runs at the next prompt, after the sixty reads.
+TEST_F(SimCommandsTest, KeysTypedWhileACommandRunsWaitForItsPrompt)
+{
+    const QString runMain = QStringLiteral("1F 04 00 02");
+    link.Sim().withModel([](TControllerModel& m) {
+        for (int i = 0; i < 60; ++i)
+            m.memory[0x20100 + i] = uint8_t(100 + i);
+    });
+    QStringList values;
+    for (int i = 0; i < 60; ++i)
+        values << QStringLiteral(" %1").arg(100 + i);
+    const struct {
+        const char* name;
+        std::function<void()> typeAhead;
+    } cases[] = {
+        {"typed", [this] { QTest::keyClicks(console, "RUN MAIN"); QTest::keyClick(console, Qt::Key_Return); }},
+        {"typed in two goes", [this] { QTest::keyClicks(console, "RUN "); QTest::keyClick(console, Qt::Key_Backspace);
+                                        QTest::keyClicks(console, " MAIN"); QTest::keyClick(console, Qt::Key_Enter); }},
+        {"pasted", [this] { QGuiApplication::clipboard()->setText("RUN MAIN\n");
+                            QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier); }},
+    };
+    TSimFaults slow;
+    slow.delayMs = 25;
+    link.Sim().setFaults(slow);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console->CommandCls();
+        link.Sim().clearFrames();
+        // Once ten values are on screen, the keys come while the command waits.
+        bool typed = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!typed && console->Lines().size() > 11) {
+                typed = true;
+                c.typeAhead();
+            }
+        });
+        watcher.start(0);
+        QTest::keyClicks(console, "PRINT 2000:0100#60");
+        QTest::keyClick(console, Qt::Key_Return);
+        watcher.stop();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(console->Lines().join('|'), (QStringList{">PRINT 2000:0100#60"} + values + QStringList{">"}).join('|'));
+        QStringList sent;
+        for (const QByteArray& r : link.SentRecords())
+            sent.append(Hex(r));
+        ASSERT_EQ(sent.size(), 61);
+        EXPECT_EQ(sent.last(), runMain);
+    }
+    link.Sim().setFaults({});
 }

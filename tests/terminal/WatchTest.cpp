@@ -202,3 +202,32 @@ TEST_F(WatchTest, LoadingStopsAtFortyEntries)
     EXPECT_EQ(Table().NumberOfRequest, 40);
     EXPECT_EQ(box.count(), 40);
 }
+
+// A damaged count in [Terminal] neither hangs the loading nor loses the
+// entries the file holds: the list loads the entries that are there (here the
+// second of three, the others naming what the project no longer has), within
+// the count when it is one.
+TEST_F(WatchTest, ADamagedEntryCountLoadsTheEntriesTheFileHolds)
+{
+    const QByteArray entries = "Request1=GONE\r\nRequest2=ARR[2]\r\nRequest3=POS_S(AXE9)\r\n"
+                               "[Request1]\r\nDataType=2\r\n[Request2]\r\nDataType=2\r\n"
+                               "[Request3]\r\nDataType=1\r\nCardInfoType=18\r\nCardNumber=2\r\nCardName=AXE9\r\n";
+    const struct {
+        const char* number;
+        QStringList items;
+    } cases[] = {
+        {"2147483647", {"ARR[2]\t0"}},
+        {"3000000", {"ARR[2]\t0"}},
+        {"-5", {"ARR[2]\t0"}},
+        {"abc", {"ARR[2]\t0"}},
+        {"3", {"ARR[2]\t0"}},
+        {"1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        writeFile(Prj(), "[Terminal]\r\nNumber=" + QByteArray(c.number) + "\r\n" + entries);
+        watch->LoadWatchList();
+        EXPECT_EQ(Items(), c.items);
+        EXPECT_EQ(Table().NumberOfRequest, c.items.size());
+    }
+}
