@@ -97,7 +97,7 @@ TInstructionDialog::TInstructionDialog(QWidget* parent, const char* name, int ca
 bool TInstructionDialog::ReadFromLine(const QString& line)
 {
     TCmdLine parts;
-    if (!StrToCmd(line, parts))
+    if (!StrToCmd(line, parts, words_))
         return false;
     const bool blank = LTrim(line).isEmpty();
     const QString before = TextBeforeWord(parts.Cmd, words_);
@@ -221,6 +221,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     };
     label("VariableLabel", 52, 0);
     variable_ = named(new QLineEdit(Group()), "VariableEdit");
+    RefuseOutsideLiteral(variable_);
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10);
