@@ -81,11 +81,13 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
     if (!form || !dest)
         return false;
     dest->clear();
-    if (!form->Modified() || form->TaskTextLength() == 0)
+    if (!form->Modified())
         return false;
-    if (!form->CheckHandBack())
+    // The mark is cleared only with the very bytes that were checked.
+    TTaskFormMain::THandBack back = form->HandBack();
+    if (back.bytes.isEmpty() || !form->TellHandBackProblem(back.problem))
         return false;   // the user is told; the text and its mark stay in the window
-    *dest = form->TaskText();
+    *dest = std::move(back.bytes);
     form->SetModified(false);
     return true;
 }

@@ -291,36 +291,59 @@ void TTaskFormMain::SetTaskText(const QByteArray& bytes)
     }
 }
 
-QByteArray TTaskFormMain::TaskText() const
+namespace {
+
+// A character as a message names it: itself, or its code when it shows
+// nothing (a separator, a format or control character).
+QString CharacterName(QStringView text, qsizetype at)
 {
-    QString text = memo_->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return encode1252(text);
+    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+    switch (QChar::category(code)) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+        return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    default:
+        return text.mid(at, pair ? 2 : 1).toString();
+    }
 }
 
-int TTaskFormMain::TaskTextLength() const
+} // namespace
+
+// Each block's own characters (a no-break space or a line separator stays
+// what it is), joined by CR LF: the text exactly as it will be written.
+TTaskFormMain::THandBack TTaskFormMain::HandBack() const
 {
     const QTextDocument* doc = memo_->document();
-    return doc->characterCount() - 1 + (doc->blockCount() - 1);
+    QString text;
+    text.reserve(doc->characterCount() + doc->blockCount());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            text += QLatin1String("\r\n");
+        text += block.text();
+    }
+    THandBack back;
+    bool fits = true;
+    back.bytes = encode1252(text, &fits);
+    if (back.bytes.size() > TTask::kMaxText) {
+        back.problem = ReadString(kTextTooLong).arg(back.bytes.size());
+    } else if (!fits) {
+        const qsizetype at = firstOutside1252(text);
+        const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
+        back.problem = ReadString(kTextCannotBeSaved).arg(CharacterName(text, at), QString::number(line));
+    }
+    return back;
 }
 
-QString TTaskFormMain::HandBackProblem() const
-{
-    const int size = TaskTextLength();
-    if (size > TTask::kMaxText)
-        return ReadString(kTextTooLong).arg(size);
-    const QString text = memo_->toPlainText();
-    const qsizetype at = firstOutside1252(text);
-    if (at < 0)
-        return QString();
-    const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-    const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
-    return ReadString(kTextCannotBeSaved).arg(text.mid(at, pair ? 2 : 1), QString::number(line));
-}
+int TTaskFormMain::TaskTextLength() const { return int(HandBack().bytes.size()); }
 
-bool TTaskFormMain::CheckHandBack() const
+bool TTaskFormMain::CheckHandBack() const { return TellHandBackProblem(HandBackProblem()); }
+
+bool TTaskFormMain::TellHandBackProblem(const QString& problem) const
 {
-    const QString problem = HandBackProblem();
     if (problem.isEmpty())
         return true;
     showMessage(ReadString(kTextNotTakenBack).arg(windowTitle(), problem), ReadString(kTextEditorCaption),

@@ -56,17 +56,26 @@ public:
 
     // The text as the host keeps it: Windows-1252 bytes, lines ended by CR LF.
     void SetTaskText(const QByteArray& bytes);
-    QByteArray TaskText() const;
-    int TaskTextLength() const;   // characters, a line break counting two
+    // The text handed back, and why it cannot be (an empty problem when it
+    // can). It is built in this one place from the document's own
+    // characters, only each line's end becoming CR LF, and the checks are
+    // made on those bytes: more than a task text holds, or a character
+    // Windows-1252 has no code for (the first one and its line).
+    struct THandBack {
+        QByteArray bytes;
+        QString problem;
+    };
+    THandBack HandBack() const;
+    QByteArray TaskText() const { return HandBack().bytes; }
+    int TaskTextLength() const;   // the bytes handed back: a line break counts two
     bool Modified() const;
     void SetModified(bool modified);
-    // Why the host could not store the text as it stands (more than a task
-    // text holds, or a character Windows-1252 has no code for: the first
-    // one and its line), or an empty text.
-    QString HandBackProblem() const;
+    QString HandBackProblem() const { return HandBack().problem; }
     // True when the text can be handed back; otherwise the user is told why
-    // in a box, and the text stays as it is.
+    // in a box, and the text and its modified mark stay as they are.
     bool CheckHandBack() const;
+    // The same for a problem HandBack gave: true when it is empty.
+    bool TellHandBackProblem(const QString& problem) const;
 
     // The 0-based line that holds the caret.
     int GetY() const;
