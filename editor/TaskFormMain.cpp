@@ -414,6 +414,32 @@ void TTaskFormMain::resizeEvent(QResizeEvent* event)
     PlaceSplitterImage(memo_);
 }
 
+// The question comes once the activation is over, not inside its event.
+void TTaskFormMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &TTaskFormMain::CheckTaskFile);
+}
+
+void TTaskFormMain::CheckTaskFile()
+{
+    TTaskList* tasks = table_.TaskList();
+    if (!tasks || checkingFile_ || table_.Form(TaskNumber) != this)
+        return;
+    checkingFile_ = true;
+    const TTaskList::TOutsideChange answer = tasks->CheckOutsideChange(TaskNumber, TTaskList::TOutsideCheck::Activation);
+    checkingFile_ = false;
+    const TTask* task = tasks->At(TaskNumber);
+    if (answer != TTaskList::TOutsideChange::Reload || !task)
+        return;
+    const int line = GetY();
+    SetTaskText(task->Text);
+    GoToLine(std::min(line, memo_->document()->blockCount() - 1));
+    RefreshPosition();
+    RefreshModified();
+}
+
 void TTaskFormMain::GoToLine(int line)
 {
     const QTextBlock block = memo_->document()->findBlockByNumber(line);

@@ -107,6 +107,11 @@ public:
     void DialogClicked();
     bool EverShown() const { return everShown_; }
 
+    // When the window is activated: the task's file, if another program
+    // changed it, is asked about (TTaskList::CheckOutsideChange); a reload
+    // puts the file's text in the window, the caret kept on its line.
+    void CheckTaskFile();
+
     // The window's request routine: refused with a beep (result 1, nothing
     // sent) while another request holds the host's RessourcePrise; otherwise
     // sent through the host's SendMessageToThread with the flag held.
@@ -127,6 +132,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
@@ -189,5 +195,6 @@ private:
     QPointer<TTaskFindDialog> findDialog_;
     QPointer<TTaskReplaceDialog> replaceDialog_;
     bool everShown_ = false;
+    bool checkingFile_ = false;   // the question of CheckTaskFile is open
     QString note_;   // what panel 5 says of a text that cannot be handed back
 };

@@ -5,7 +5,11 @@
 #include "editor/TaskHighlighter.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/MessageService.h"
 #include "tests/editor/EditorTestSupport.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -415,4 +419,74 @@ TEST_F(WindowTest, TheStatusBarNamesTheFirstCharacterATaskTextCannotHold)
     PutCaret(form, 2, 0);
     form->Memo()->insertPlainText(QString::fromUtf8("\U0001F600\n"));
     EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\U0001F600"), QStringLiteral("3")));
+}
+
+namespace {
+
+class OutsideChangeTest : public EditorTest {};
+
+} // namespace
+
+// The window of a task whose file another program changed asks when it is
+// activated: No shows the other program's text (the task holds it,
+// unchanged), Yes keeps the window's text to be written over the file,
+// Cancel leaves both as they are; whatever the answer, the same version is
+// not asked about again at the next activation.
+TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherProgram)
+{
+    const QByteArray mine = "PROG\r\n  A = 1\r\nEND PROG\r\n";
+    const QByteArray theirs = "PROG\r\n  A = 2 ' another program\r\nEND PROG\r\n";
+    const struct {
+        const char* what;
+        int answer;
+        QByteArray shown, task;
+        bool taskModified;
+    } cases[] = {
+        {"No reloads", MessageResult::No, theirs, theirs, false},
+        {"Yes keeps the window's text", MessageResult::Yes, mine, mine, true},
+        {"Cancel leaves both", MessageResult::Cancel, mine, mine, false},
+    };
+    const QString prj = path("P.PRJ"), file = path("P.REP/MAIN.TSK");
+    // The question is the program's: its text is in the program's file.
+    SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(prj, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n");
+        writeFile(file, mine);
+        host.ProjectFile = prj;
+        SetHost(&host);
+        ASSERT_TRUE(tasks.ReadFromFile(prj, nullptr, nullptr));
+        TTaskFormMain* form = Open(0, tasks.At(0)->Text);
+        EditorTable().Show(0, 1);
+        RecordingMessages boxes;
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.shown().empty()) << "an unchanged file asks nothing";
+
+        writeFile(file, theirs);
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        touched.close();
+        boxes.answer(c.answer);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains("MAIN (" + file + ")")) << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(form->TaskText(), c.shown);
+        EXPECT_FALSE(form->Modified());
+        EXPECT_EQ(tasks.At(0)->Text, c.task);
+        EXPECT_EQ(tasks.At(0)->Modified, c.taskModified);
+        EXPECT_EQ(readFile(file), theirs) << "nothing is written by the question";
+
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+        SetHost(nullptr);
+    }
+    SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
 }
