@@ -144,6 +144,11 @@ void TTaskFormMain::BuildControls()
     connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
     connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
     connect(memo_->document(), &QTextDocument::contentsChanged, this, &TTaskFormMain::RefreshTextNote);
+    // The modified mark and the caret change in many ways besides typing
+    // (Replace All, a dialog, the host taking the text back): the panels
+    // follow the document and the caret themselves.
+    connect(memo_->document(), &QTextDocument::modificationChanged, this, &TTaskFormMain::RefreshModified);
+    connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, &TTaskFormMain::RefreshPosition);
 }
 
 // The text, the debug tool bars at its right and the hint strip under it.

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <X11/XKBlib.h>
 
@@ -489,4 +490,44 @@ TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherP
         SetHost(nullptr);
     }
     SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
+}
+
+// Panel 4 follows the modified mark however it changes (a Replace All, a
+// dialog's OK, the host taking the text back, a refused take-back), and
+// panel 0 follows the caret however it moves, not only on key releases.
+TEST_F(WindowTest, TheModifiedAndCaretPanelsFollowTheMarkAndTheCaretWhateverMovesThem)
+{
+    const QString modified = ReadString(kTextModified);
+    ASSERT_FALSE(modified.isEmpty());
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\n  X = Edit(1,1,1,0,0,0)\r\nEND PROG");
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->PanelText(4), QString());
+    form->Replace(QStringLiteral("= 1"), QStringLiteral("= 2"), false, true);
+    EXPECT_EQ(form->PanelText(4), modified) << "after Replace All";
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("8 : 2")) << "the caret after the last replacement";
+    QByteArray back;
+    ASSERT_TRUE(EditorTable().GetText(0, &back));
+    EXPECT_EQ(form->PanelText(4), QString()) << "after the host took the text back";
+    PutCaret(form, 3, 0);
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("1 : 4"));
+    form->Memo()->textCursor().insertText(QString(QChar(0x2192)));
+    {
+        RecordingMessages boxes;
+        EXPECT_FALSE(EditorTable().GetText(0, &back));
+    }
+    EXPECT_EQ(form->PanelText(4), modified) << "a refused take-back keeps the mark";
+    form->Memo()->undo();
+    form->SetModified(false);
+    EXPECT_EQ(form->PanelText(4), QString());
+    PutCaret(form, 2, 3);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == "TaskEditForm") {
+                d->findChild<QCheckBox*>(QStringLiteral("TaskEditCheckBoxSign"))->setChecked(true);
+                d->accept();
+            }
+    });
+    form->EditClicked();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  X = Edit(1,1,1,1,0,0)"));
+    EXPECT_EQ(form->PanelText(4), modified) << "after a dialog's OK";
 }
