@@ -1,4 +1,5 @@
 #include "editor/InstructionDialogs.h"
+#include "editor/WindowPlace.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "platform/HelpService.h"
@@ -40,11 +41,8 @@ bool OpenDialog(QWidget* form, QString& line)
     D dialog(form);
     if (!dialog.ReadFromLine(line))
         return false;
-    if (form) {
-        const QRect frame = form->frameGeometry();
-        dialog.adjustSize();
-        dialog.move(frame.right() + 1 - dialog.frameGeometry().width(), frame.top());
-    }
+    if (form)
+        PlaceBesideEditor(&dialog, form, form->frameGeometry().topRight(), Qt::TopRightCorner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString rebuilt = dialog.WriteToLine();
