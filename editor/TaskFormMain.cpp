@@ -470,6 +470,14 @@ void TTaskFormMain::GoToErrorPosition()
     SetPanel(5, ErrorText);
 }
 
+void TTaskFormMain::Refresh()
+{
+    if (!ErrorText.isEmpty() && PanelText(5) == ErrorText)
+        SetPanel(5, QString());
+    ErrorText.clear();
+    ErrorPosition = 0;
+}
+
 // ---------------------------------------------------------------- status panels and hints
 
 void TTaskFormMain::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }

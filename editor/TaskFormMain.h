@@ -81,7 +81,9 @@ public:
     int GetY() const;
     void Normal();
     void Manual();
-    void Refresh() {}
+    // A compile found no error in the task: the error an earlier compile
+    // gave is no longer shown, and showing the window no longer goes to it.
+    void Refresh();
     // Prints the whole text on the program's printer, without a dialog.
     void Print();
     // Prints the text, or the lines of the selection, on the program's printer.

@@ -609,6 +609,17 @@ void TTaskList::ShowError(const QString& name, int32_t position, const QString& 
         CommThreadControl().Start(host->CommPC);
 }
 
+void TTaskList::ShowNoError(const QString& name)
+{
+    const auto refresh = Libraries().Task.Refresh;
+    if (!refresh)
+        return;
+    const int only = name.isEmpty() ? -1 : IndexOf(name);
+    for (int i = 0; i < Count(); ++i)
+        if (only < 0 || i == only)
+            refresh(uint8_t(i));
+}
+
 // The task the ladder editor edited: the one named by its path when the
 // editor said which (none when it belongs to another project), else the one
 // opened last.

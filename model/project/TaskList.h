@@ -148,6 +148,9 @@ public:
     void Show(int32_t index, int32_t line);
     void ShowDebug(int32_t index, int32_t line);
     void ShowError(const QString& name, int32_t position, const QString& message);
+    // A compile found no error in the named task (every task when the name
+    // is empty): their editors stop showing an earlier compile's error.
+    void ShowNoError(const QString& name);
     void ReadFromLadder();
     int LadderTaskIndex();
     void Print(int32_t index);

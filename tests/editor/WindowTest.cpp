@@ -531,3 +531,26 @@ TEST_F(WindowTest, TheModifiedAndCaretPanelsFollowTheMarkAndTheCaretWhateverMove
     EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  X = Edit(1,1,1,1,0,0)"));
     EXPECT_EQ(form->PanelText(4), modified) << "after a dialog's OK";
 }
+
+// A compile that finds no error says so to every editor (Refresh): the
+// error it showed goes from the status bar, and showing the window again no
+// longer takes the caret to the old error's place.
+TEST_F(WindowTest, ACompileWithoutErrorClearsTheErrorTheWindowShows)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = \r\nEND PROG");
+    EditorTable().ShowError(0, 12, QStringLiteral("Expression expected"));
+    EXPECT_EQ(form->PanelText(5), QStringLiteral("Expression expected"));
+    PutCaret(form, 2, 0);
+    EditorTable().Refresh(0);
+    EXPECT_EQ(form->PanelText(5), QString());
+    EXPECT_EQ(form->ErrorText, QString());
+    EditorTable().Hide(0);
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->GetY(), 2) << "the caret stays where the user put it";
+    // Another note in the panel (a text that cannot be handed back) stays.
+    form->Memo()->textCursor().insertText(QString(QChar(0x2192)));
+    const QString note = form->PanelText(5);
+    EXPECT_FALSE(note.isEmpty());
+    EditorTable().Refresh(0);
+    EXPECT_EQ(form->PanelText(5), note);
+}
