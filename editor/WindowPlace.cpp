@@ -1,4 +1,5 @@
 #include "editor/WindowPlace.h"
+#include "model/services/Language.h"
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
@@ -23,8 +24,12 @@ int Inside(int start, int length, int low, int high) { return std::max(low, std:
 
 void PlaceBesideEditor(QWidget* window, const QWidget* editor, QPoint at, Qt::Corner corner)
 {
-    if (!window->isVisible())
+    // The editor's windows take their texts when shown; they are given them
+    // now, so that the size placed is the size shown.
+    if (!window->isVisible()) {
+        SetLanguageTree(window);
         window->adjustSize();
+    }
     const QMargins margins = window->isVisible() || !editor ? FrameMargins(window) : FrameMargins(editor);
     const QSize frame = window->size().grownBy(margins);
     QPoint topLeft = at;

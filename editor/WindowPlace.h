@@ -12,7 +12,8 @@
 
 class QWidget;
 
-// Moves window (its size made to fit its contents first, when not shown) so
+// Moves window (given its texts and its size made to fit them first, when
+// not shown) so
 // that the corner of its frame is at the screen point at, then into the
 // available screen of editor.
 void PlaceBesideEditor(QWidget* window, const QWidget* editor, QPoint at, Qt::Corner corner);
