@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <X11/XKBlib.h>
+#include <memory>
 
 namespace {
 
@@ -448,8 +449,14 @@ TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherP
         {"Cancel leaves both", MessageResult::Cancel, mine, mine, false},
     };
     const QString prj = path("P.PRJ"), file = path("P.REP/MAIN.TSK");
-    // The question is the program's: its text is in the program's file.
+    // The question is the program's: its text is in the program's file. The
+    // task list reads the project through the host, given back at the end
+    // whatever happens.
     SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) {
+        SetHost(nullptr);
+        SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(prj, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n");
@@ -487,9 +494,7 @@ TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherP
         EXPECT_EQ(boxes.shown().size(), 1u);
         EditorTable().DeleteText(0);
         FlushDeletes();
-        SetHost(nullptr);
     }
-    SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
 }
 
 // Panel 4 follows the modified mark however it changes (a Replace All, a
