@@ -359,7 +359,9 @@ TTaskList::TOutsideChange TTaskList::OutsideChange(const QString& projectFile, T
         return TOutsideChange::Overwrite;
     }
     if (answer == MessageResult::No && ReloadText(projectFile, task)) {
-        ReopenEditor(task);
+        // An activated window puts the text in itself.
+        if (when == TOutsideCheck::Save)
+            ReopenEditor(task);
         return TOutsideChange::Reload;
     }
     task.Declined = now;
@@ -616,7 +618,7 @@ void TTaskList::ShowNoError(const QString& name)
         return;
     const int only = name.isEmpty() ? -1 : IndexOf(name);
     for (int i = 0; i < Count(); ++i)
-        if (only < 0 || i == only)
+        if (name.isEmpty() || i == only)
             refresh(uint8_t(i));
 }
 

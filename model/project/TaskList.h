@@ -124,7 +124,8 @@ public:
     // version the user chose to leave is then not asked of again). Yes
     // overwrites it with the project's text (the task is marked changed, so
     // the next save writes it), No reloads it (the task holds the file's
-    // text, unchanged, and an open editor shows it), Cancel leaves both as
+    // text, unchanged; at a save an open editor is made again from it, an
+    // activated window takes it itself), Cancel leaves both as
     // they are (a save then writes nothing of that task and fails).
     enum class TOutsideChange { None, Overwrite, Reload, Cancel };
     enum class TOutsideCheck { Save, Activation };

@@ -3,6 +3,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/EditorWords.h"
 #include "editor/TaskHighlighter.h"
+#include "model/host/Libraries.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "platform/MessageService.h"
@@ -453,7 +454,19 @@ TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherP
     // task list reads the project through the host, given back at the end
     // whatever happens.
     SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    // The task list reaches the windows through the library's entry points,
+    // bound as the program binds them.
+    static TTaskLibrary saved;
+    saved = Libraries().Task;
+    TTaskLibrary& bound = Libraries().Task;
+    bound.SetText = [](uint8_t t, const QString* n, const QByteArray* x) { EditorTable().SetText(t, *n, x); };
+    bound.GetText = [](uint8_t t, QByteArray* x) { return EditorTable().GetText(t, x); };
+    bound.GetTextLen = [](uint8_t t) { return EditorTable().GetTextLen(t); };
+    bound.DeleteText = [](uint8_t t) { EditorTable().DeleteText(t); };
+    bound.Show = [](uint8_t t, int32_t line) { EditorTable().Show(t, line); };
+    bound.Normal = [](uint8_t t) { EditorTable().Normal(t); };
     const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) {
+        Libraries().Task = saved;
         SetHost(nullptr);
         SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
     });
@@ -482,6 +495,7 @@ TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherP
         QCoreApplication::processEvents();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(boxes.shown()[0].text.contains("MAIN (" + file + ")")) << boxes.shown()[0].text.toStdString();
+        ASSERT_EQ(EditorTable().Form(0), form) << "the window itself shows the answer";
         EXPECT_EQ(form->TaskText(), c.shown);
         EXPECT_FALSE(form->Modified());
         EXPECT_EQ(tasks.At(0)->Text, c.task);
