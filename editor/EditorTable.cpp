@@ -1,6 +1,7 @@
 #include "editor/EditorTable.h"
 #include "editor/TaskFormMain.h"
 #include "model/project/TaskList.h"
+#include "model/project/TaskTextSize.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -81,11 +82,13 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
     if (!form || !dest)
         return false;
     dest->clear();
-    if (!form->Modified() || form->TaskTextLength() == 0)
+    if (!form->Modified())
         return false;
-    if (!form->CheckHandBack())
+    // The mark is cleared only with the very bytes that were checked.
+    TTaskFormMain::THandBack back = form->HandBack();
+    if (back.bytes.isEmpty() || !form->TellHandBackProblem(back.problem))
         return false;   // the user is told; the text and its mark stay in the window
-    *dest = form->TaskText();
+    *dest = std::move(back.bytes);
     form->SetModified(false);
     return true;
 }
@@ -99,7 +102,7 @@ int32_t TEditorTable::GetTextLen(int task) const
     if (!form)
         return 0;
     const int32_t length = form->TaskTextLength();
-    if (form->Modified() && length <= TTask::kMaxText && !form->HandBackProblem().isEmpty())
+    if (form->Modified() && TaskTextFits(length) && !form->HandBackProblem().isEmpty())
         return -1;
     return length;
 }

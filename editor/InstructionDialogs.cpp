@@ -1,4 +1,5 @@
 #include "editor/InstructionDialogs.h"
+#include "editor/WindowPlace.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "model/services/HelpService.h"
@@ -40,11 +41,8 @@ bool OpenDialog(QWidget* form, QString& line)
     D dialog(form);
     if (!dialog.ReadFromLine(line))
         return false;
-    if (form) {
-        const QRect frame = form->frameGeometry();
-        dialog.adjustSize();
-        dialog.move(frame.right() + 1 - dialog.frameGeometry().width(), frame.top());
-    }
+    if (form)
+        PlaceBesideEditor(&dialog, form, form->frameGeometry().topRight(), Qt::TopRightCorner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString rebuilt = dialog.WriteToLine();
@@ -97,7 +95,7 @@ TInstructionDialog::TInstructionDialog(QWidget* parent, const char* name, int ca
 bool TInstructionDialog::ReadFromLine(const QString& line)
 {
     TCmdLine parts;
-    if (!StrToCmd(line, parts))
+    if (!StrToCmd(line, parts, words_))
         return false;
     const bool blank = LTrim(line).isEmpty();
     const QString before = TextBeforeWord(parts.Cmd, words_);
@@ -221,6 +219,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     };
     label("VariableLabel", 52, 0);
     variable_ = named(new QLineEdit(Group()), "VariableEdit");
+    RefuseOutsideLiteral(variable_);
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10);

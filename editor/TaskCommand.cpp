@@ -1,8 +1,6 @@
 #include "editor/TaskCommand.h"
 
 namespace {
-constexpr int kLineCapacity = 255;
-
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 } // namespace
 
@@ -22,48 +20,122 @@ QString RTrim(const QString& s)
     return s.left(n);
 }
 
-bool StrToCmd(QString& prefix, const QString& line, QString& cmd, TParamTab& paramTab, QString& postfix)
+namespace {
+
+// Where the code of a line ends: at its first comment (a "'" or a "{{"
+// outside a string), else at its end.
+int CodeEnd(QStringView text)
 {
-    paramTab.Tab.clear();
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\'')
+                             || (c == QLatin1Char('{') && i + 1 < text.size() && text[i + 1] == QLatin1Char('{'))))
+            return i;
+    }
+    return int(text.size());
+}
+
+// The "(" that opens the instruction's parameter list, outside strings and
+// before end: the first one, or with words the first that follows one of
+// them standing as a whole word; -1 when there is none.
+int CallOpening(const QString& text, int end, const QStringList& words)
+{
+    bool quoted = false;
+    for (int i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('(') && (words.isEmpty() || !TextBeforeWord(text.left(i), words).isNull()))
+            return i;
+    }
+    return -1;
+}
+
+// The parameters of the list opened at open: split at each "," that stands
+// outside strings and nested parentheses, up to the matching ")" (or to end
+// when the list is not closed before it). Returns where the list ends: the
+// ")" or end.
+int SplitParameters(const QString& text, int open, int end, QStringList& params)
+{
+    bool quoted = false;
+    int depth = 0;
+    int from = open + 1;
+    int i = from;
+    for (; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth-- == 0)
+            break;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            params << text.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    // A list that runs to the code's end leaves its trailing blanks to what
+    // follows; the text after the last "," is a parameter when not empty.
+    const QString last = i < end ? text.mid(from, i - from) : RTrim(text.mid(from, i - from));
+    if (!last.isEmpty())
+        params << last;
+    return i < end ? i : from + int(last.size());
+}
+
+} // namespace
+
+bool StrToCmd(const QString& line, TCmdLine& parts, const QStringList& words)
+{
     int blanks = 0;
     while (blanks < line.size() && line[blanks] == QLatin1Char(' '))
         ++blanks;
     const QString rest = line.mid(blanks);
-    const int open = rest.indexOf(QLatin1Char('('));
-    int close = rest.lastIndexOf(QLatin1Char(')'));
-    if (close < 0)
-        close = rest.size();
-    if (open < 0 || open >= close) {
-        prefix = line.left(blanks);
-        cmd = rest;
+    const int end = CodeEnd(rest);
+    const int open = CallOpening(rest, end, words);
+    if (open < 0) {
+        // No parameter list: the code is Cmd, the blanks and comment after it
+        // are Postfix.
+        parts.Prefix = line.left(blanks);
+        parts.Cmd = RTrim(rest.left(end));
+        parts.ParamTab.Tab.clear();
+        parts.Postfix = rest.mid(parts.Cmd.size());
         return true;
     }
-    // Parameters: each "," ends one; the text after the last "," is one more
-    // when it is not empty.
-    const QString list = rest.mid(open + 1, close - open - 1);
-    QStringList params = list.split(QLatin1Char(','));
-    if (params.last().isEmpty())
-        params.removeLast();
-    if (params.size() > TParamTab::kMaxParams)
+    QStringList params;
+    const int close = SplitParameters(rest, open, end, params);
+    if (params.size() > TParamTab::kMaxParams) {
+        parts.ParamTab.Tab.clear();
         return false;
-    prefix = line.left(blanks);
-    cmd = rest.left(open);
-    postfix = rest.mid(close + 1);
-    paramTab.Tab = params;
+    }
+    parts.Prefix = line.left(blanks);
+    parts.Cmd = rest.left(open);
+    parts.ParamTab.Tab = params;
+    parts.Postfix = rest.mid(close < end && rest[close] == QLatin1Char(')') ? close + 1 : close);
     return true;
 }
 
-bool StrToCmd(const QString& line, TCmdLine& parts)
+bool StrToCmd(QString& prefix, const QString& line, QString& cmd, TParamTab& paramTab, QString& postfix)
 {
-    return StrToCmd(parts.Prefix, line, parts.Cmd, parts.ParamTab, parts.Postfix);
+    TCmdLine parts{prefix, cmd, {}, postfix};
+    const bool ok = StrToCmd(line, parts);
+    prefix = parts.Prefix;
+    cmd = parts.Cmd;
+    paramTab = parts.ParamTab;
+    postfix = parts.Postfix;
+    return ok;
 }
 
 QString CmdToStr(const QString& prefix, const QString& cmd, const TParamTab& paramTab, const QString& postfix)
 {
-    QString s = (prefix + cmd).left(kLineCapacity);
+    QString s = prefix + cmd;
     if (paramTab.Number() > 0)
-        s = (s + QLatin1Char('(') + paramTab.Tab.join(QLatin1Char(',')) + QLatin1Char(')')).left(kLineCapacity);
-    return (s + postfix).left(kLineCapacity);
+        s += QLatin1Char('(') + paramTab.Tab.join(QLatin1Char(',')) + QLatin1Char(')');
+    return s + postfix;
 }
 
 QString CmdToStr(const TCmdLine& parts) { return CmdToStr(parts.Prefix, parts.Cmd, parts.ParamTab, parts.Postfix); }

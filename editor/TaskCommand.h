@@ -1,13 +1,17 @@
 #pragma once
 // The instruction line codec: a line such as ` X = Edit(1,2,3,0,0,0) ' note`
-// is split into its leading blanks (Prefix), the text before the first "("
-// (Cmd), the parameters between that "(" and the last ")" of the line, and
-// what follows (Postfix), and rebuilt from those parts. The EDIT and FORMAT$
-// dialogs and the screen designers share it.
+// is split into its leading blanks (Prefix), the text before the
+// instruction's "(" (Cmd), the parameters of that call, and everything after
+// the call's own ")" (Postfix), and rebuilt from those parts. The EDIT and
+// FORMAT$ dialogs share it.
 //
-// The split knows nothing of quotes or nested parentheses: every "," between
-// the first "(" and the last ")" separates two parameters, each kept with its
-// blanks. At most kMaxParams parameters are taken: a longer list is refused
+// The split reads the line as the compiler does: a string runs from a double
+// quote to the next, a "'" or a "{{" outside a string starts a comment that
+// ends the code, and parentheses nest. The parameters are the texts between
+// the commas that stand outside strings and nested parentheses, each kept
+// with its blanks; what follows the call is kept as it stands, whatever it
+// holds, and no line is ever cut, so a split and a rebuild give the line
+// back. At most kMaxParams parameters are taken: a longer list is refused
 // and nothing is split, so no caller ever works on a line cut short.
 #include <QString>
 #include <QStringList>
@@ -25,15 +29,19 @@ struct TCmdLine {
     QString Postfix;
 };
 
-// Splits Line into Prefix, Cmd, parameters and Postfix. False (with parts
-// left as they were given, the table emptied) when the list holds more than
-// kMaxParams parameters. A line without "(" before its last ")" is all Cmd;
-// Postfix is then left as it was.
+// Splits Line into Prefix, Cmd, parameters and Postfix. The call is the
+// first "(" outside strings and before any comment; with words, the first
+// that follows one of them standing as a whole word (so that another call in
+// front of the instruction is left in Cmd). A list not closed before the
+// comment or the line's end runs to there. A line without such a call is
+// all Cmd, but for the blanks and comment at its end, which are Postfix.
+// False (the table emptied, the other parts as they were given) when the
+// list holds more than kMaxParams parameters.
+bool StrToCmd(const QString& line, TCmdLine& parts, const QStringList& words = {});
 bool StrToCmd(QString& prefix, const QString& line, QString& cmd, TParamTab& paramTab, QString& postfix);
-bool StrToCmd(const QString& line, TCmdLine& parts);
 
 // Prefix + Cmd, then "(" + the parameters joined by "," + ")" when there are
-// any, then Postfix; at most 255 characters, like every line of a task.
+// any, then Postfix, whatever its length.
 QString CmdToStr(const QString& prefix, const QString& cmd, const TParamTab& paramTab, const QString& postfix);
 QString CmdToStr(const TCmdLine& parts);
 

@@ -5,6 +5,7 @@
 #include "editor/MenuVesk640.h"
 #include "editor/MenuVesk80.h"
 #include "editor/TaskFormMain.h"
+#include "editor/WindowPlace.h"
 #include "model/host/HostContext.h"
 #include <QTextBlock>
 
@@ -38,13 +39,11 @@ void TTaskFormMain::DialogClicked()
         return;
     MenuInProgress = true;
     designer_ = designer;
-    designer->adjustSize();
     // The graphic designer sits at the window's bottom-right corner, the text
     // designer at the memo's.
     const QRect area = vesk == TVesk::Vesk640 ? frameGeometry()
                                               : QRect(memo_->mapToGlobal(QPoint(0, 0)), memo_->size());
-    designer->move(area.right() + 1 - designer->frameGeometry().width(),
-                   area.bottom() + 1 - designer->frameGeometry().height());
+    PlaceBesideEditor(designer, this, area.bottomRight(), Qt::BottomRightCorner);
     // The window goes on with its work while the designer is open; it frees
     // the designer once the designer is hidden.
     connect(designer, &TScreenDesigner::hidden, this, [this, designer] {

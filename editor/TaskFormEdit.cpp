@@ -3,6 +3,7 @@
 #include "editor/SearchDialogs.h"
 #include "editor/TaskFormMain.h"
 #include "editor/TaskPrinter.h"
+#include "editor/WindowPlace.h"
 #include "editor/TaskSearch.h"
 #include "model/services/Printing.h"
 #include "platform/Beep.h"
@@ -47,7 +48,8 @@ void TTaskFormMain::OpenSearch(QWidget* replace)
         }
         dialog = findDialog_;
     }
-    dialog->move(frameGeometry().left() + frameGeometry().width() / 2, frameGeometry().top());
+    PlaceBesideEditor(dialog, this, QPoint(frameGeometry().left() + frameGeometry().width() / 2, frameGeometry().top()),
+                      Qt::TopLeftCorner);
     dialog->show();
     dialog->raise();
 }

@@ -10,6 +10,7 @@
 #include "editor/LockKeys.h"
 #include "editor/TaskHighlighter.h"
 #include "model/project/TaskList.h"
+#include "model/project/TaskTextSize.h"
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
 #include "platform/Cp1252.h"
@@ -144,6 +145,11 @@ void TTaskFormMain::BuildControls()
     connect(memo_, &TTaskColorMemo::pressed, this, &TTaskFormMain::MemoPressed);
     connect(memo_, &TTaskColorMemo::keyReleased, this, &TTaskFormMain::MemoKeyReleased);
     connect(memo_->document(), &QTextDocument::contentsChanged, this, &TTaskFormMain::RefreshTextNote);
+    // The modified mark and the caret change in many ways besides typing
+    // (Replace All, a dialog, the host taking the text back): the panels
+    // follow the document and the caret themselves.
+    connect(memo_->document(), &QTextDocument::modificationChanged, this, &TTaskFormMain::RefreshModified);
+    connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, &TTaskFormMain::RefreshPosition);
 }
 
 // The text, the debug tool bars at its right and the hint strip under it.
@@ -291,36 +297,38 @@ void TTaskFormMain::SetTaskText(const QByteArray& bytes)
     }
 }
 
-QByteArray TTaskFormMain::TaskText() const
-{
-    QString text = memo_->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return encode1252(text);
-}
-
-int TTaskFormMain::TaskTextLength() const
+// Each block's own characters (a no-break space or a line separator stays
+// what it is), joined by CR LF: the text exactly as it will be written.
+TTaskFormMain::THandBack TTaskFormMain::HandBack() const
 {
     const QTextDocument* doc = memo_->document();
-    return doc->characterCount() - 1 + (doc->blockCount() - 1);
+    QString text;
+    text.reserve(doc->characterCount() + doc->blockCount());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            text += QLatin1String("\r\n");
+        text += block.text();
+    }
+    THandBack back;
+    bool fits = true;
+    back.bytes = encode1252(text, &fits);
+    if (!TaskTextFits(back.bytes.size())) {
+        back.problem = ReadString(kTextTooLong).arg(back.bytes.size());
+    } else if (!fits) {
+        qsizetype at = -1;
+        const QString character = characterOutside1252(text, &at);
+        const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
+        back.problem = ReadString(kTextCannotBeSaved).arg(character, QString::number(line));
+    }
+    return back;
 }
 
-QString TTaskFormMain::HandBackProblem() const
-{
-    const int size = TaskTextLength();
-    if (size > TTask::kMaxText)
-        return ReadString(kTextTooLong).arg(size);
-    const QString text = memo_->toPlainText();
-    qsizetype at = -1;
-    const QString character = characterOutside1252(text, &at);
-    if (at < 0)
-        return QString();
-    const qsizetype line = QStringView(text).left(at).count(QLatin1Char('\n')) + 1;
-    return ReadString(kTextCannotBeSaved).arg(character, QString::number(line));
-}
+int TTaskFormMain::TaskTextLength() const { return int(HandBack().bytes.size()); }
 
-bool TTaskFormMain::CheckHandBack() const
+bool TTaskFormMain::CheckHandBack() const { return TellHandBackProblem(HandBackProblem()); }
+
+bool TTaskFormMain::TellHandBackProblem(const QString& problem) const
 {
-    const QString problem = HandBackProblem();
     if (problem.isEmpty())
         return true;
     showMessage(ReadString(kTextNotTakenBack).arg(windowTitle(), problem), ReadString(kTextEditorCaption),
@@ -391,6 +399,32 @@ void TTaskFormMain::resizeEvent(QResizeEvent* event)
     PlaceSplitterImage(memo_);
 }
 
+// The question comes once the activation is over, not inside its event.
+void TTaskFormMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &TTaskFormMain::CheckTaskFile);
+}
+
+void TTaskFormMain::CheckTaskFile()
+{
+    TTaskList* tasks = table_.TaskList();
+    if (!tasks || checkingFile_ || table_.Form(TaskNumber) != this)
+        return;
+    checkingFile_ = true;
+    const TTaskList::TOutsideChange answer = tasks->CheckOutsideChange(TaskNumber, TTaskList::TOutsideCheck::Activation);
+    checkingFile_ = false;
+    const TTask* task = tasks->At(TaskNumber);
+    if (answer != TTaskList::TOutsideChange::Reload || !task)
+        return;
+    const int line = GetY();
+    SetTaskText(task->Text);
+    GoToLine(std::min(line, memo_->document()->blockCount() - 1));
+    RefreshPosition();
+    RefreshModified();
+}
+
 void TTaskFormMain::GoToLine(int line)
 {
     const QTextBlock block = memo_->document()->findBlockByNumber(line);
@@ -414,6 +448,14 @@ void TTaskFormMain::GoToErrorPosition()
     memo_->setTextCursor(c);
     memo_->verticalScrollBar()->setValue(std::max(0, block.blockNumber() - 1));
     SetPanel(5, ErrorText);
+}
+
+void TTaskFormMain::Refresh()
+{
+    if (!ErrorText.isEmpty() && PanelText(5) == ErrorText)
+        SetPanel(5, QString());
+    ErrorText.clear();
+    ErrorPosition = 0;
 }
 
 // ---------------------------------------------------------------- status panels and hints

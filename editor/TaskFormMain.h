@@ -56,23 +56,34 @@ public:
 
     // The text as the host keeps it: Windows-1252 bytes, lines ended by CR LF.
     void SetTaskText(const QByteArray& bytes);
-    QByteArray TaskText() const;
-    int TaskTextLength() const;   // characters, a line break counting two
+    // The text handed back, and why it cannot be (an empty problem when it
+    // can). It is built in this one place from the document's own
+    // characters, only each line's end becoming CR LF, and the checks are
+    // made on those bytes: more than a task text holds, or a character
+    // Windows-1252 has no code for (the first one and its line).
+    struct THandBack {
+        QByteArray bytes;
+        QString problem;
+    };
+    THandBack HandBack() const;
+    QByteArray TaskText() const { return HandBack().bytes; }
+    int TaskTextLength() const;   // the bytes handed back: a line break counts two
     bool Modified() const;
     void SetModified(bool modified);
-    // Why the host could not store the text as it stands (more than a task
-    // text holds, or a character Windows-1252 has no code for: the first
-    // one and its line), or an empty text.
-    QString HandBackProblem() const;
+    QString HandBackProblem() const { return HandBack().problem; }
     // True when the text can be handed back; otherwise the user is told why
-    // in a box, and the text stays as it is.
+    // in a box, and the text and its modified mark stay as they are.
     bool CheckHandBack() const;
+    // The same for a problem HandBack gave: true when it is empty.
+    bool TellHandBackProblem(const QString& problem) const;
 
     // The 0-based line that holds the caret.
     int GetY() const;
     void Normal();
     void Manual();
-    void Refresh() {}
+    // A compile found no error in the task: the error an earlier compile
+    // gave is no longer shown, and showing the window no longer goes to it.
+    void Refresh();
     // Prints the whole text on the program's printer, without a dialog.
     void Print();
     // Prints the text, or the lines of the selection, on the program's printer.
@@ -98,6 +109,11 @@ public:
     void DialogClicked();
     bool EverShown() const { return everShown_; }
 
+    // When the window is activated: the task's file, if another program
+    // changed it, is asked about (TTaskList::CheckOutsideChange); a reload
+    // puts the file's text in the window, the caret kept on its line.
+    void CheckTaskFile();
+
     // The window's request routine: refused with a beep (result 1, nothing
     // sent) while another request holds the host's RessourcePrise; otherwise
     // sent through the host's SendMessageToThread with the flag held.
@@ -118,6 +134,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
@@ -180,5 +197,6 @@ private:
     QPointer<TTaskFindDialog> findDialog_;
     QPointer<TTaskReplaceDialog> replaceDialog_;
     bool everShown_ = false;
+    bool checkingFile_ = false;   // the question of CheckTaskFile is open
     QString note_;   // what panel 5 says of a text that cannot be handed back
 };

@@ -22,7 +22,9 @@ bool fitsIn1252(const QString& text);
 qsizetype firstOutside1252(QStringView text);
 
 // The first character without a Windows-1252 code, whole (a character beyond
-// the 16-bit range is a pair of units), as a refusal names it to the user;
+// the 16-bit range is a pair of units), as a refusal names it to the user
+// (one that shows nothing, a separator, format or control character, by its
+// code: "U+2028");
 // empty when every character has a code. at, when given, receives its index
 // (-1 when there is none). Every text typed into the system that becomes part
 // of a task text is checked with it.

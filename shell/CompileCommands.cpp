@@ -151,6 +151,7 @@ void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPo
 {
     const THostContext& host = main_.HostContext();
     if (errText.isEmpty()) {
+        host.TaskList->ShowNoError(taskName);
         if (main_.Assistant())
             Inform(kTextCompiled, kTextCompilerCaption);
         return;

@@ -11,6 +11,7 @@
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "platform/WindowSide.h"
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,6 +45,19 @@ QString taskFile(const QString& projectFile, const QString& name)
 
 // Answered from the folder's list inside a listing scope (a compile's load).
 bool isFile(const QString& resolved) { return fileExists(resolved); }
+
+// The task file as it stands on disk: no path when there is none.
+TTaskFileStamp stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {path, info.size(), info.lastModified()};
+}
+
+// The texts of the question asked of a task file changed outside.
+constexpr uint16_t kTextChangedOutside = 3550;   // %1: the task, %2: its file
+constexpr uint16_t kTextChangedOutsideCaption = 3551;
 
 // The hourglass and the guard against re-entering Show, ShowDebug, ShowError.
 class ShowGuard {
@@ -216,6 +230,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
 {
     task.Text.clear();
     task.TextUnreadable = false;
+    task.Stamp = {};
     const QString path = taskFile(projectFile, task.Name);
     if (!isFile(path))
         return true;
@@ -234,6 +249,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
         return false;
     }
     task.Text = content;
+    task.Stamp = stampOf(path);
     return true;
 }
 
@@ -309,12 +325,86 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
                        ReadString(375), 0);
         return false;
     }
+    switch (OutsideChange(projectFile, task, TOutsideCheck::Save)) {
+    case TOutsideChange::Reload: return true;
+    case TOutsideChange::Cancel: return false;
+    default: break;
+    }
     if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
         return false;
     if (!WriteProjectFile(path, task.Text, ReadString(259) + QLatin1Char(' ') + task.Name, ReadString(267)))
         return false;
     task.Modified = false;
+    task.Stamp = stampOf(path);
     return true;
+}
+
+// Only a file the list has read or written, at the path the project now
+// gives, is compared: a project saved elsewhere writes its own files.
+TTaskList::TOutsideChange TTaskList::OutsideChange(const QString& projectFile, TTask& task, TOutsideCheck when)
+{
+    const QString path = taskFile(projectFile, task.Name);
+    if (task.Stamp.Path.isEmpty() || task.Stamp.Path != path)
+        return TOutsideChange::None;
+    const TTaskFileStamp now = stampOf(path);
+    if (now.Path.isEmpty() || now == task.Stamp || (when == TOutsideCheck::Activation && now == task.Declined))
+        return TOutsideChange::None;
+    const int answer = ShowMessageBox(ReadString(kTextChangedOutside).arg(task.Name, path),
+                                      ReadString(kTextChangedOutsideCaption),
+                                      MessageStyle::YesNoCancel | MessageStyle::IconWarning);
+    if (answer == MessageResult::Yes) {
+        task.Stamp = now;
+        task.Modified = true;
+        Modify = true;
+        return TOutsideChange::Overwrite;
+    }
+    if (answer == MessageResult::No && ReloadText(projectFile, task)) {
+        // An activated window puts the text in itself.
+        if (when == TOutsideCheck::Save)
+            ReopenEditor(task);
+        return TOutsideChange::Reload;
+    }
+    task.Declined = now;
+    return TOutsideChange::Cancel;
+}
+
+// The file read into a task of its own first: a file that cannot be loaded
+// (the box says why) leaves the task as it was.
+bool TTaskList::ReloadText(const QString& projectFile, TTask& task)
+{
+    TTask fresh;
+    fresh.Name = task.Name;
+    if (!LoadText(projectFile, fresh) || fresh.Stamp.Path.isEmpty())
+        return false;
+    task.Text = fresh.Text;
+    task.Stamp = fresh.Stamp;
+    task.Modified = false;
+    SetMustCompile();
+    return true;
+}
+
+// An editor window open on the task is made again from the reloaded text.
+void TTaskList::ReopenEditor(const TTask& task)
+{
+    int index = -1;
+    for (int i = 0; i < Count() && index < 0; ++i)
+        if (TaskAt(i) == &task)
+            index = i;
+    const TTaskLibrary& editor = Libraries().Task;
+    if (index < 0 || !editor.GetTextLen || editor.GetTextLen(uint8_t(index)) == 0 || !editor.DeleteText)
+        return;
+    editor.DeleteText(uint8_t(index));
+    const THostContext* host = Host();
+    OpenInEditor(index, 0, host && host->DebugMode);
+}
+
+TTaskList::TOutsideChange TTaskList::CheckOutsideChange(int32_t index, TOutsideCheck when)
+{
+    TTask* task = TaskAt(index);
+    const THostContext* host = Host();
+    if (!task || !host || task->TextUnreadable)
+        return TOutsideChange::None;
+    return OutsideChange(host->ProjectFile, *task, when);
 }
 
 bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
@@ -367,9 +457,9 @@ bool TTaskList::ReadFromEditor(int32_t index)
         editor.GetText(uint8_t(index), &text);   // refused: the editor says why
         return false;
     }
-    if (length <= TTask::kMaxText && !editor.GetText(uint8_t(index), &text))
+    if (TaskTextFits(length) && !editor.GetText(uint8_t(index), &text))
         return true;
-    if (length > TTask::kMaxText || text.size() > TTask::kMaxText) {
+    if (!TaskTextFits(length) || !TaskTextFits(text.size())) {
         ShowMessageBox(WithDetail(ReadString(267), task->Name,
                                   QStringLiteral("%1 bytes, more than a task text may hold (%2)")
                                       .arg(std::max<qsizetype>(length, text.size())).arg(TTask::kMaxText)),
@@ -519,6 +609,17 @@ void TTaskList::ShowError(const QString& name, int32_t position, const QString& 
         editor.ShowError(uint8_t(index), position, &message);
     if (debugMode && CommThreadControl().Start)
         CommThreadControl().Start(host->CommPC);
+}
+
+void TTaskList::ShowNoError(const QString& name)
+{
+    const auto refresh = Libraries().Task.Refresh;
+    if (!refresh)
+        return;
+    const int only = name.isEmpty() ? -1 : IndexOf(name);
+    for (int i = 0; i < Count(); ++i)
+        if (name.isEmpty() || i == only)
+            refresh(uint8_t(i));
 }
 
 // The task the ladder editor edited: the one named by its path when the

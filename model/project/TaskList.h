@@ -8,6 +8,7 @@
 #include "model/codec/RecordFields.h"
 #include "model/project/OwningList.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
@@ -17,6 +18,16 @@ class QMenu;
 enum class TPriority : uint8_t { Normal = 0, Haute = 1 };
 enum class TKind : uint8_t { Basic = 0, Ladder = 1 };
 enum class TActivation : uint8_t { Automatic = 0, Manual = 1, Event = 2 };
+
+// A task file as the list last read or wrote it (or as the user last chose
+// to leave it): when the file on disk is no longer that, another program
+// changed it.
+struct TTaskFileStamp {
+    QString Path;          // empty: no file
+    qint64 Size = -1;
+    QDateTime Time;
+    bool operator==(const TTaskFileStamp&) const = default;
+};
 
 // One task. Its record image is 522 bytes; the text lives in a buffer of its
 // own, Windows-1252 bytes exactly as in the task file.
@@ -31,6 +42,8 @@ struct TTask {
     // The task file could not be loaded (unreadable, or longer than kMaxText):
     // the list never writes over it.
     bool TextUnreadable = false;
+    TTaskFileStamp Stamp;      // the file as the list last read or wrote it
+    TTaskFileStamp Declined;   // a version changed outside that the user chose to leave as it is
 
     // Length of the text in bytes, without a terminator.
     uint16_t Size() const { return uint16_t(Text.size()); }
@@ -105,6 +118,19 @@ public:
     // window must not be freed. True otherwise (also when there is nothing
     // to take back).
     bool ReadFromEditor(int32_t index);
+    // A task file another program changed since the list read or wrote it
+    // (its size or time differs) is never written over silently: a save
+    // asks, and so does the task's editor window when it is activated (a
+    // version the user chose to leave is then not asked of again). Yes
+    // overwrites it with the project's text (the task is marked changed, so
+    // the next save writes it), No reloads it (the task holds the file's
+    // text, unchanged; at a save an open editor is made again from it, an
+    // activated window takes it itself), Cancel leaves both as
+    // they are (a save then writes nothing of that task and fails).
+    enum class TOutsideChange { None, Overwrite, Reload, Cancel };
+    enum class TOutsideCheck { Save, Activation };
+    TOutsideChange CheckOutsideChange(int32_t index, TOutsideCheck when);
+
     // Every open editor's text back, then every editor window closed: needed
     // before tasks are renumbered, as editors are known by task index.
     void TakeBackAndCloseEditors();
@@ -123,6 +149,9 @@ public:
     void Show(int32_t index, int32_t line);
     void ShowDebug(int32_t index, int32_t line);
     void ShowError(const QString& name, int32_t position, const QString& message);
+    // A compile found no error in the named task (every task when the name
+    // is empty): their editors stop showing an earlier compile's error.
+    void ShowNoError(const QString& name);
     void ReadFromLadder();
     int LadderTaskIndex();
     void Print(int32_t index);
@@ -147,6 +176,9 @@ public:
 private:
     bool LoadText(const QString& projectFile, TTask& task);
     bool WriteText(const QString& projectFile, TTask& task);
+    TOutsideChange OutsideChange(const QString& projectFile, TTask& task, TOutsideCheck when);
+    bool ReloadText(const QString& projectFile, TTask& task);
+    void ReopenEditor(const TTask& task);
     bool OpenInEditor(int32_t index, int32_t line, bool debug);
     TTask* TaskAt(int32_t index);
     uint8_t LastLadderTask = 0;    // index of the ladder task last opened

@@ -2,6 +2,7 @@
 // objects and of the text terminal's lines as tables of cases, the move and
 // size steps at the screen's edges, the 50-object limit, and the designers
 // driven offscreen through their controls from the editor's Dialog button.
+#include "editor/InstructionDialogs.h"
 #include "editor/MenuVesk640.h"
 #include "editor/MenuVesk80.h"
 #include "editor/ScreenDesign.h"
@@ -11,6 +12,8 @@
 #include "model/services/HelpService.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,6 +341,50 @@ TEST_F(DesignerTest, DialogButtonOpensTheProjectsDesignerWithoutBlocking)
         FlushDeletes();
         EXPECT_FALSE(form->MenuInProgress);
         EXPECT_EQ(form->Designer(), nullptr);
+    }
+}
+
+// The designers and the instruction dialogs open beside the editor, but
+// always inside the available screen: a small editor in a corner of the
+// screen neither pushes the graphic designer above the screen's top nor an
+// instruction dialog past its left edge, and a dialog never overhangs the
+// editor's right edge when there is room.
+TEST_F(DesignerTest, DesignersAndDialogsOpenInsideTheAvailableScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TTaskFormMain* form = Open(0, "PROG\r\n  X = Edit(1,1,1,0,0,0)\r\nEND PROG");
+    EditorTable().Show(0, 1);
+    const QPoint corners[] = {area.topLeft(), area.bottomRight() - QPoint(299, 199),
+                              QPoint(area.center().x(), area.top())};
+    for (const QPoint corner : corners) {
+        SCOPED_TRACE(corner.x());
+        form->setGeometry(QRect(corner, QSize(300, 200)));
+        for (TVesk vesk : {TVesk::Vesk640, TVesk::Vesk80}) {
+            host.CompilerOptions.Vesk = vesk;
+            Click(form, "TaskToolButtonDialog");
+            QWidget* designer = form->Designer();
+            ASSERT_NE(designer, nullptr);
+            EXPECT_TRUE(area.contains(designer->frameGeometry())) << designer->objectName().toStdString();
+            designer->close();
+            QTest::qWait(1);
+            FlushDeletes();
+        }
+        QRect placed;
+        QTimer::singleShot(0, [&placed] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                    placed = d->frameGeometry();
+                    d->reject();
+                }
+        });
+        form->EditClicked();
+        ASSERT_FALSE(placed.isNull());
+        EXPECT_TRUE(area.contains(placed));
+        EXPECT_EQ(placed.top(), std::max(form->frameGeometry().top(), area.top()));
+        if (form->frameGeometry().right() - placed.width() >= area.left()) {
+            EXPECT_EQ(placed.right(), std::min(form->frameGeometry().right(), area.right()))
+                << "at the editor's top right";
+        }
     }
 }
 

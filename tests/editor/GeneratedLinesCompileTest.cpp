@@ -22,6 +22,7 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/KeptLineCases.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -258,6 +259,23 @@ protected:
             TFormatDialog d;
             run(d, " s = format$(R,10,0,\" \",0,1)", [] {});
         }
+        // The lines whose rest the dialogs keep, given back unchanged and
+        // with the sign toggled.
+        for (const TKeptLine& kept : KeptLines())
+            for (bool toggle : {false, true}) {
+                auto flip = [toggle](QWidget& d, const char* name) {
+                    if (toggle)
+                        d.findChild<QCheckBox*>(name)->toggle();
+                };
+                if (kept.format) {
+                    TFormatDialog d;
+                    run(d, kept.line, [&] { flip(d, "SignCheckBox"); });
+                } else {
+                    TTaskEditForm d;
+                    run(d, kept.line, [&] { flip(d, "TaskEditCheckBoxSign"); });
+                }
+                EXPECT_EQ(out.last().text, toggle ? kept.signToggled : kept.line) << kept.what;
+            }
         // Every EDIT option through the dialog's controls: each field at its
         // limits, sign, point and code each on and off, and the
         // alphanumeric kind.

@@ -3,6 +3,7 @@
 // controls and through the editor window's buttons.
 #include "editor/InstructionDialogs.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/KeptLineCases.h"
 #include "model/services/HelpService.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -30,17 +31,23 @@ struct SplitCase {
 
 const SplitCase kSplits[] = {
     {"  X = Edit(1,2,3,0,0,0) ' note", "  ", "X = Edit", {"1", "2", "3", "0", "0", "0"}, " ' note"},
-    // Quotes and nested parentheses are not understood: every "," between
-    // the first "(" and the last ")" separates.
-    {" Print Format$(\"a,b\",1)", " ", "Print Format$", {"\"a", "b\"", "1"}, ""},
-    {" A(B(1,2),3)", " ", "A", {"B(1", "2)", "3"}, ""},
+    // Strings and nested parentheses hold their commas; the call ends at its
+    // own ")", a comment (' or {{) ends the code.
+    {" Print Format$(\"a,b\",1)", " ", "Print Format$", {"\"a,b\"", "1"}, ""},
+    {" A(B(1,2),3)", " ", "A", {"B(1,2)", "3"}, ""},
+    {" X = Edit(1,2) ' a (b), c)", " ", "X = Edit", {"1", "2"}, " ' a (b), c)"},
+    {" F(\")\",\"'\") {{ ) }}", " ", "F", {"\")\"", "\"'\""}, " {{ ) }}"},
+    {" S = \"(\" + F(1) + G(2)", " ", "S = \"(\" + F", {"1"}, " + G(2)"},
+    // A list not closed runs to the comment or the line's end.
+    {" F(1, 2  ' open", " ", "F", {"1", " 2"}, "  ' open"},
     // Blanks kept; empty parameters between commas; a trailing "," adds none.
     {"F( 1 ,,3,)x", "", "F", {" 1 ", "", "3"}, "x"},
     {"F()", "", "F", {}, ""},
-    // No parenthesis, or ")" before "(": the whole rest is Cmd.
-    {"   Cls", "   ", "Cls", {}, "<kept>"},
-    {"A)B(C", "", "A)B(C", {}, "<kept>"},
-    {"", "", "", {}, "<kept>"},
+    // No list: the code is Cmd, the blanks and comment after it Postfix.
+    {"   Cls", "   ", "Cls", {}, ""},
+    {" Edit  ' (here)", " ", "Edit", {}, "  ' (here)"},
+    {"A)B(C", "", "A)B", {"C"}, ""},
+    {"", "", "", {}, ""},
 };
 
 } // namespace
@@ -65,9 +72,9 @@ TEST(TaskCommand, RebuildsLinesWithoutBlanksAfterTheCommas)
     EXPECT_EQ(CmdToStr(" ", "Cls", tab, " ' x"), " Cls ' x");
     tab.Tab = {"1", " 2", ""};
     EXPECT_EQ(CmdToStr("  ", "F", tab, ""), "  F(1, 2,)");
-    // Every line is at most 255 characters.
+    // A line is never cut, however long.
     tab.Tab = {QString(300, 'a')};
-    EXPECT_EQ(CmdToStr(" ", "F", tab, ")").size(), 255);
+    EXPECT_EQ(CmdToStr(" ", "F", tab, ")"), " F(" + QString(300, 'a') + "))");
     // A split and a rebuild give the line back.
     TCmdLine parts;
     ASSERT_TRUE(StrToCmd("  X = Edit(1,2,3,0,0,0) ' note", parts));
@@ -285,6 +292,53 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
         EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "");
     });
     EXPECT_EQ(out, " S$ = Format$(A,5,2,\" \",1,0)");
+}
+
+// OK without a change gives every line of the table back byte for byte;
+// with the sign toggled only the call's sign changes: the rest of the line
+// (a comment, a second call, a string after the call) stays as it stands,
+// and no line is cut at 255 characters.
+TEST_F(InstructionDialogTest, OkWithoutAChangeGivesTheLineBackAndTheSignChangesOnlyTheCall)
+{
+    for (const TKeptLine& c : KeptLines()) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        auto toggleFormat = [](TFormatDialog& d) {
+            auto* sign = Child<QCheckBox>(d, "SignCheckBox");
+            sign->setChecked(!sign->isChecked());
+        };
+        auto toggleEdit = [](TTaskEditForm& d) {
+            auto* sign = Child<QCheckBox>(d, "TaskEditCheckBoxSign");
+            sign->setChecked(!sign->isChecked());
+        };
+        if (c.format) {
+            EXPECT_EQ(RunDialog<TFormatDialog>(c.line, &shown), c.line);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(RunDialog<TFormatDialog>(c.line, &shown, toggleFormat), c.signToggled);
+        } else {
+            EXPECT_EQ(RunDialog<TTaskEditForm>(c.line, &shown), c.line);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(RunDialog<TTaskEditForm>(c.line, &shown, toggleEdit), c.signToggled);
+        }
+    }
+}
+
+// The variable is written between the parentheses as it stands: a double
+// quote would open a string that swallows the rest of the call, so it is
+// refused there as in the fill character.
+TEST_F(InstructionDialogTest, TheVariableRefusesADoubleQuoteAsTheFillCharacterDoes)
+{
+    bool shown = false;
+    const QString out = RunDialog<TFormatDialog>(" S = Format$(A,1,0,\" \",0,0)", &shown, [](TFormatDialog& d) {
+        auto* variable = Child<QLineEdit>(d, "VariableEdit");
+        variable->clear();
+        QTest::keyClicks(variable, "N\"");
+        EXPECT_EQ(variable->text(), "N");
+        QGuiApplication::clipboard()->setText("\"");
+        variable->paste();
+        EXPECT_EQ(variable->text(), "N");
+    });
+    EXPECT_EQ(out, " S = Format$(N,1,0,\" \",0,0)");
 }
 
 TEST(FormatSample, TableOfLayouts)

@@ -57,11 +57,11 @@ protected:
         tasks.TTypedLinkList<TTask>::Add(task);
         host.TaskList = &tasks;
         SetHost(&host);
-        // The main window's answer to a closing editor.
+        // The main window's answer to a closing editor: a text the task list
+        // refuses keeps its window.
         host.Notify = [](THostContext* h, int32_t code, int32_t argument) {
-            if (code != kNotifyTaskClosed)
+            if (code != kNotifyTaskClosed || !h->TaskList->ReadFromEditor(argument))
                 return;
-            h->TaskList->ReadFromEditor(argument);
             Libraries().Task.DeleteText(uint8_t(argument));
         };
         Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
@@ -150,6 +150,67 @@ TEST_F(LibraryTest, ATextWithCharactersATaskCannotHoldIsNotTakenBackAndTheUserIs
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(tasks.At(0)->Text, QByteArray("PROG\r\n  S$ = \"->\" ' zhongwen\r\n  A = 1\r\nEND PROG"));
     EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+// What the editor hands back is the text it shows, byte for byte: built from
+// the document's own characters, only a line's end becoming CR LF, and the
+// size and Windows-1252 checks made on those bytes. A text that cannot be
+// handed back is refused with the reason (the character named, the size),
+// before its modified mark is touched: two closes leave the window open with
+// its text and its mark, and the task as it was.
+TEST_F(LibraryTest, TheTextHandedBackIsTheTextShownOrItIsRefusedWithItsWindowAndMark)
+{
+    const QByteArray head = "PROG\r\n", tail = "  A = 1\r\nEND PROG";
+    auto sized = [&](int bytes) { return head + QByteArray(bytes - head.size() - tail.size(), 'X') + tail; };
+    struct Case {
+        const char* what;
+        QByteArray text;      // the task's text when opened
+        QString typed;        // put at the start of line 2
+        QByteArray back;      // the task's text after the close; empty: refused
+        QString named;        // what the refusal says
+    };
+    const QString nbsp = QString(QChar(0xA0)), lineSep = QString(QChar(0x2028)), paraSep = QString(QChar(0x2029));
+    const Case cases[] = {
+        {"a no-break space is kept", tasks.At(0)->Text, nbsp, "PROG\r\n\xA0  A = 1\r\nEND PROG", {}},
+        {"a paragraph separator is a line end", tasks.At(0)->Text, "B" + paraSep, "PROG\r\nB\r\n  A = 1\r\nEND PROG", {}},
+        {"a line separator is named", tasks.At(0)->Text, "B" + lineSep, {}, "\u00ab U+2028 \u00bb ligne 2"},
+        {"65,535 bytes are taken back", sized(65534), "B", "PROG\r\nB" + sized(65534).mid(6), {}},
+        {"65,536 bytes are too long", sized(65535), "B", {}, "65536"},
+        {"a line separator in 65,535 characters", sized(65534), lineSep, {}, "\u00ab U+2028 \u00bb ligne 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages boxes;
+        tasks.At(0)->Text = c.text;
+        tasks.At(0)->Modified = false;
+        tasks.Show(0, 1);
+        QWidget* window = EditorWindow();
+        ASSERT_NE(window, nullptr);
+        auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+        memo->insertPlainText(c.typed);
+        if (!c.back.isEmpty()) {
+            EXPECT_EQ(Libraries().Task.GetTextLen(0), c.back.size()) << "counted as written";
+            window->close();
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(tasks.At(0)->Text, c.back);
+            EXPECT_TRUE(tasks.At(0)->Modified);
+            EXPECT_EQ(EditorWindow(), nullptr);
+            continue;
+        }
+        const QString shown = memo->toPlainText();
+        for (int close = 1; close <= 2; ++close) {
+            window->close();
+            ASSERT_EQ(boxes.shown().size(), size_t(close));
+            EXPECT_TRUE(boxes.shown().back().text.contains(c.named)) << boxes.shown().back().text.toStdString();
+            EXPECT_EQ(EditorWindow(), window);
+            EXPECT_TRUE(memo->document()->isModified());
+            EXPECT_EQ(memo->toPlainText(), shown);
+            EXPECT_EQ(tasks.At(0)->Text, c.text);
+            EXPECT_FALSE(tasks.At(0)->Modified);
+        }
+        Libraries().Task.DeleteText(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

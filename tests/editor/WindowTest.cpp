@@ -3,9 +3,14 @@
 #include "editor/EditorTexts.h"
 #include "editor/EditorWords.h"
 #include "editor/TaskHighlighter.h"
+#include "model/host/Libraries.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/MessageService.h"
 #include "tests/editor/EditorTestSupport.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -16,8 +21,10 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <X11/XKBlib.h>
+#include <memory>
 
 namespace {
 
@@ -415,4 +422,154 @@ TEST_F(WindowTest, TheStatusBarNamesTheFirstCharacterATaskTextCannotHold)
     PutCaret(form, 2, 0);
     form->Memo()->insertPlainText(QString::fromUtf8("\U0001F600\n"));
     EXPECT_EQ(form->PanelText(5), ReadString(kTextCannotBeSaved).arg(QString::fromUtf8("\U0001F600"), QStringLiteral("3")));
+}
+
+namespace {
+
+class OutsideChangeTest : public EditorTest {};
+
+} // namespace
+
+// The window of a task whose file another program changed asks when it is
+// activated: No shows the other program's text (the task holds it,
+// unchanged), Yes keeps the window's text to be written over the file,
+// Cancel leaves both as they are; whatever the answer, the same version is
+// not asked about again at the next activation.
+TEST_F(OutsideChangeTest, AnActivatedWindowAsksAboutItsTaskFileChangedByAnotherProgram)
+{
+    const QByteArray mine = "PROG\r\n  A = 1\r\nEND PROG\r\n";
+    const QByteArray theirs = "PROG\r\n  A = 2 ' another program\r\nEND PROG\r\n";
+    const struct {
+        const char* what;
+        int answer;
+        QByteArray shown, task;
+        bool taskModified;
+    } cases[] = {
+        {"No reloads", MessageResult::No, theirs, theirs, false},
+        {"Yes keeps the window's text", MessageResult::Yes, mine, mine, true},
+        {"Cancel leaves both", MessageResult::Cancel, mine, mine, false},
+    };
+    const QString prj = path("P.PRJ"), file = path("P.REP/MAIN.TSK");
+    // The question is the program's: its text is in the program's file. The
+    // task list reads the project through the host, given back at the end
+    // whatever happens.
+    SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    // The task list reaches the windows through the library's entry points,
+    // bound as the program binds them.
+    static TTaskLibrary saved;
+    saved = Libraries().Task;
+    TTaskLibrary& bound = Libraries().Task;
+    bound.SetText = [](uint8_t t, const QString* n, const QByteArray* x) { EditorTable().SetText(t, *n, x); };
+    bound.GetText = [](uint8_t t, QByteArray* x) { return EditorTable().GetText(t, x); };
+    bound.GetTextLen = [](uint8_t t) { return EditorTable().GetTextLen(t); };
+    bound.DeleteText = [](uint8_t t) { EditorTable().DeleteText(t); };
+    bound.Show = [](uint8_t t, int32_t line) { EditorTable().Show(t, line); };
+    bound.Normal = [](uint8_t t) { EditorTable().Normal(t); };
+    const std::unique_ptr<void, void (*)(void*)> restore(this, [](void*) {
+        Libraries().Task = saved;
+        SetHost(nullptr);
+        SetLanguageRessource(QStringLiteral("KRDTAS.STR"));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(prj, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n");
+        writeFile(file, mine);
+        host.ProjectFile = prj;
+        SetHost(&host);
+        ASSERT_TRUE(tasks.ReadFromFile(prj, nullptr, nullptr));
+        TTaskFormMain* form = Open(0, tasks.At(0)->Text);
+        EditorTable().Show(0, 1);
+        RecordingMessages boxes;
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.shown().empty()) << "an unchanged file asks nothing";
+
+        writeFile(file, theirs);
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        touched.close();
+        boxes.answer(c.answer);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains("MAIN (" + file + ")")) << boxes.shown()[0].text.toStdString();
+        ASSERT_EQ(EditorTable().Form(0), form) << "the window itself shows the answer";
+        EXPECT_EQ(form->TaskText(), c.shown);
+        EXPECT_FALSE(form->Modified());
+        EXPECT_EQ(tasks.At(0)->Text, c.task);
+        EXPECT_EQ(tasks.At(0)->Modified, c.taskModified);
+        EXPECT_EQ(readFile(file), theirs) << "nothing is written by the question";
+
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+}
+
+// Panel 4 follows the modified mark however it changes (a Replace All, a
+// dialog's OK, the host taking the text back, a refused take-back), and
+// panel 0 follows the caret however it moves, not only on key releases.
+TEST_F(WindowTest, TheModifiedAndCaretPanelsFollowTheMarkAndTheCaretWhateverMovesThem)
+{
+    const QString modified = ReadString(kTextModified);
+    ASSERT_FALSE(modified.isEmpty());
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\n  X = Edit(1,1,1,0,0,0)\r\nEND PROG");
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->PanelText(4), QString());
+    form->Replace(QStringLiteral("= 1"), QStringLiteral("= 2"), false, true);
+    EXPECT_EQ(form->PanelText(4), modified) << "after Replace All";
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("8 : 2")) << "the caret after the last replacement";
+    QByteArray back;
+    ASSERT_TRUE(EditorTable().GetText(0, &back));
+    EXPECT_EQ(form->PanelText(4), QString()) << "after the host took the text back";
+    PutCaret(form, 3, 0);
+    EXPECT_EQ(form->PanelText(0), QStringLiteral("1 : 4"));
+    form->Memo()->textCursor().insertText(QString(QChar(0x2192)));
+    {
+        RecordingMessages boxes;
+        EXPECT_FALSE(EditorTable().GetText(0, &back));
+    }
+    EXPECT_EQ(form->PanelText(4), modified) << "a refused take-back keeps the mark";
+    form->Memo()->undo();
+    form->SetModified(false);
+    EXPECT_EQ(form->PanelText(4), QString());
+    PutCaret(form, 2, 3);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == "TaskEditForm") {
+                d->findChild<QCheckBox*>(QStringLiteral("TaskEditCheckBoxSign"))->setChecked(true);
+                d->accept();
+            }
+    });
+    form->EditClicked();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  X = Edit(1,1,1,1,0,0)"));
+    EXPECT_EQ(form->PanelText(4), modified) << "after a dialog's OK";
+}
+
+// A compile that finds no error says so to every editor (Refresh): the
+// error it showed goes from the status bar, and showing the window again no
+// longer takes the caret to the old error's place.
+TEST_F(WindowTest, ACompileWithoutErrorClearsTheErrorTheWindowShows)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = \r\nEND PROG");
+    EditorTable().ShowError(0, 12, QStringLiteral("Expression expected"));
+    EXPECT_EQ(form->PanelText(5), QStringLiteral("Expression expected"));
+    PutCaret(form, 2, 0);
+    EditorTable().Refresh(0);
+    EXPECT_EQ(form->PanelText(5), QString());
+    EXPECT_EQ(form->ErrorText, QString());
+    EditorTable().Hide(0);
+    EditorTable().Show(0, 0);
+    EXPECT_EQ(form->GetY(), 2) << "the caret stays where the user put it";
+    // Another note in the panel (a text that cannot be handed back) stays.
+    form->Memo()->textCursor().insertText(QString(QChar(0x2192)));
+    const QString note = form->PanelText(5);
+    EXPECT_FALSE(note.isEmpty());
+    EditorTable().Refresh(0);
+    EXPECT_EQ(form->PanelText(5), note);
 }

@@ -51,7 +51,8 @@ TEST(Cp1252, FirstOutsideTheCodePageIsTheIndexAndTheWholeFirstCharacterWithoutAC
         qsizetype index;
         const char* character;   // as a refusal names it
     } cases[] = {{"", -1, ""},           {"Opération € ÿ", -1, ""}, {"a → b 中", 2, "→"},
-                 {"中文", 0, "中"},      {"ab\U0001F600", 2, "\U0001F600"}};
+                 {"中文", 0, "中"},      {"ab\U0001F600", 2, "\U0001F600"}, {"a\u2028b", 1, "U+2028"},
+                 {"\u200Bx", 0, "U+200B"}};
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.utf8);
         EXPECT_EQ(firstOutside1252(text), c.index) << c.utf8;

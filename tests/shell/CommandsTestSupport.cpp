@@ -37,6 +37,7 @@ void InstallFakeLibraries()
     l.Task.Print = [](uint8_t t) { Call(QStringLiteral("Print(%1)").arg(t)); };
     l.Task.Normal = [](uint8_t t) { Call(QStringLiteral("Normal(%1)").arg(t)); };
     l.Task.Manual = [](uint8_t t) { Call(QStringLiteral("Manual(%1)").arg(t)); };
+    l.Task.Refresh = [](uint8_t t) { Call(QStringLiteral("Refresh(%1)").arg(t)); };
     l.Terminal = TTerminalLibrary{};
     l.Terminal.Show = [] { Call(QStringLiteral("Show terminal")); };
     l.Terminal.Hide = [] { Call(QStringLiteral("Hide terminal")); };

@@ -139,6 +139,28 @@ TEST_F(CompileTest, SuccessShowsText365AndClearsMustCompile)
     EXPECT_TRUE(QFile::exists(path("P.REP/P.BIN")));
 }
 
+// A compile without error tells the editors of the tasks it compiled, so
+// that none keeps showing an error of an earlier compile; a failed one does
+// not.
+TEST_F(CompileTest, ACompileWithoutErrorTellsTheEditorsOfTheTasksItCompiled)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}});
+    InstallFakeCompiler();
+    SetAssistant(false);
+    LibraryCalls().clear();
+    VerifySyntax(-1);
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
+    LibraryCalls().clear();
+    VerifySyntax(1);
+    EXPECT_FALSE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
+    InstallFakeCompiler("Bad");
+    LibraryCalls().clear();
+    VerifySyntax(-1);
+    EXPECT_FALSE(LibraryCalls().join(",").contains("Refresh")) << LibraryCalls().join(", ").toStdString();
+}
+
 TEST_F(CompileTest, WithoutTheAssistantAnErrorGoesStraightToTheEditor)
 {
     OpenProjectWithTasks({{"MAIN", kBadTask}});

@@ -222,7 +222,8 @@ void ListTest::SetUp()
         {261, "Constants damaged"}, {262, "Variables damaged"}, {263, "Read error"},
         {264, "Cards not written"}, {265, "Constants not written"}, {266, "Variables not written"},
         {267, "Write error"}, {322, "File error"}, {358, "Read"}, {375, "Write"}, {376, "Cannot open cards"},
-        {323, "Automatic"}, {324, "Manual"}, {325, "Event"}};
+        {323, "Automatic"}, {324, "Manual"}, {325, "Event"},
+        {3550, "Task %1 (%2) changed outside"}, {3551, "File changed"}};
     for (const auto& [number, text] : texts)
         str += "[" + QByteArray::number(number) + "]\r\n0=" + text + "\r\n";
     writeFile(program() + "/Str/LISTS.STR", str);

@@ -8,6 +8,7 @@
 #include "tests/model/project/ListFixtures.h"
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -298,6 +299,74 @@ TEST_F(TaskListTest, AFailedSaveKeepsTheChangeMarks)
         EXPECT_TRUE(task(0)->Modified);
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_TRUE(messages.shown().back().text.contains("MAIN.TSK"));
+        QDir(folder()).removeRecursively();
+    }
+}
+
+// A task file another program changed since the list read it is not
+// written over without a question: Yes writes the project's text over it,
+// No takes the other program's text (into the open editor too), Cancel
+// leaves both as they are and the save unfinished. A file nobody else
+// touched is saved without a question.
+TEST_F(TaskListTest, ATaskFileChangedOutsideIsNotWrittenOverWithoutAQuestion)
+{
+    const QByteArray mine = "PROG\r\n  B = 2\r\nEND PROG\r\n";
+    const QByteArray theirs = "PROG\r\n  C = 3 ' another program\r\nEND PROG\r\n";
+    const struct {
+        const char* what;
+        bool outside;        // the file changed by another program
+        int answer;
+        QByteArray file, text;
+        bool saved, modified;
+    } cases[] = {
+        {"an unchanged file", false, 0, mine, mine, true, false},
+        {"Yes overwrites", true, MessageResult::Yes, mine, mine, true, false},
+        {"No reloads", true, MessageResult::No, theirs, theirs, true, false},
+        {"Cancel leaves both", true, MessageResult::Cancel, theirs, mine, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTaskEditor editor;
+        load();
+        const QByteArray before = readFile(inFolder("MAIN.TSK"));
+        editor.edit(0, mine);
+        list.ReadFromEditor(0);
+        if (c.outside) {
+            writeFile(inFolder("MAIN.TSK"), theirs);
+            QFile file(inFolder("MAIN.TSK"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
+        messages.clear();
+        if (c.answer)
+            messages.answer(c.answer);
+        EXPECT_EQ(list.WriteToFile(projectFile(), &box), c.saved);
+        ASSERT_EQ(messages.shown().size(), c.outside ? 1u : 0u);
+        if (c.outside) {
+            EXPECT_TRUE(messages.shown()[0].text.contains("MAIN")) << messages.shown()[0].text.toStdString();
+            EXPECT_EQ(messages.shown()[0].style & 0xF, MessageStyle::YesNoCancel);
+        }
+        EXPECT_EQ(readFile(inFolder("MAIN.TSK")), c.file);
+        EXPECT_EQ(task(0)->Text, c.text);
+        EXPECT_EQ(task(0)->Modified, c.modified);
+        EXPECT_EQ(list.Modify, !c.saved);
+        if (c.answer == MessageResult::No) {
+            EXPECT_EQ(editor.windows[0].text, theirs) << "the open editor shows the other program's text";
+            EXPECT_FALSE(QFile::exists(inFolder("MAIN.~TS"))) << "nothing was written";
+        }
+        if (!c.outside) {
+            EXPECT_EQ(readFile(inFolder("MAIN.~TS")), before);
+        }
+        // Asked once: the next save writes without a question (after Cancel
+        // the question comes again).
+        messages.clear();
+        if (c.answer == MessageResult::Cancel)
+            messages.answer(MessageResult::Yes);
+        editor.edit(0, mine + "' again\r\n");
+        list.ReadFromEditor(0);
+        EXPECT_TRUE(list.WriteToFile(projectFile(), &box));
+        EXPECT_EQ(messages.shown().size(), c.answer == MessageResult::Cancel ? 1u : 0u);
+        EXPECT_EQ(readFile(inFolder("MAIN.TSK")), mine + "' again\r\n");
         QDir(folder()).removeRecursively();
     }
 }
