@@ -55,6 +55,7 @@ AtomicWriter::~AtomicWriter() { discard(); }
 bool AtomicWriter::fail(const QString& what, int err)
 {
     error_ = QStringLiteral("%1 %2: %3").arg(what, path_, QString::fromLocal8Bit(std::strerror(err)));
+    errorNumber_ = err;
     discard();
     return false;
 }
@@ -64,6 +65,7 @@ bool AtomicWriter::open(const QString& path)
     discard();
     path_ = path;
     error_.clear();
+    errorNumber_ = 0;
     struct stat st;
     const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))

@@ -74,6 +74,8 @@ public:
     bool commit();
     void discard();
     const QString& error() const { return error_; }
+    // The system's error number of the failure error() describes (0: none).
+    int errorNumber() const { return errorNumber_; }
 
 private:
     bool fail(const QString& what, int err);
@@ -83,4 +85,5 @@ private:
     QDateTime time_;
     FileSync sync_ = FileSync::Synced;
     QString error_;
+    int errorNumber_ = 0;
 };

@@ -230,6 +230,11 @@ bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArra
     return false;
 }
 
+QString SameNameAsEntry(const QString& name, qsizetype first, const QString& firstName)
+{
+    return QStringLiteral("%1: entry %2 has this name already (%3)").arg(name).arg(first).arg(firstName);
+}
+
 void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
                       const QString& error)
 {

@@ -291,7 +291,7 @@ int threadStops = 0;
 // Closing the project in debug mode ends debug mode without any question.
 TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
 {
-    const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
+    const QString file = WriteProject("LIVE.PRJ", {"[Config]", "NbTask=0"});
     WriteCardFile(file);
     OpenProject(file);
     messages->clear();
@@ -426,7 +426,7 @@ TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
         if (!form)
             form = NewMainForm();
         form->show();
-        const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
+        const QString file = WriteProject("LIVE.PRJ", {"[Config]", "NbTask=0"});
         QDir(path("LIVE.REP")).removeRecursively();
         WriteCardFile(file);
         OpenProject(file);

@@ -139,7 +139,7 @@ protected:
         for (const char* name : {"MAIN.TSK", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "OLD.MAP", "OLD.B00", "old.b01",
                                  "OLD.WSH", "MAIN.~TS", "LOOP.~TS", "OLD.~CF", "old.~va", "OLD.BIN", "NOTES.TXT"})
             writeFile(path(QStringLiteral("OLD.REP/%1").arg(name)), QByteArray("bytes of ") + name);
-        writeFile(path("OLD.PRJ"), "[Config]\r\n[Compile]\r\nMustCompile=0\r\n");
+        writeFile(path("OLD.PRJ"), "[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n");
         WriteCardFile(path("OLD.PRJ"));
         OpenProject(path("OLD.PRJ"));
     }
@@ -179,7 +179,7 @@ TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
     // Not changed since the last compile: the copied value stays.
     EXPECT_FALSE(ini.readBool("Compile", "MustCompile", true));
     // The old project is untouched.
-    EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\n[Compile]\r\nMustCompile=0\r\n"));
+    EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n"));
 }
 
 // A project changed since its last compile must not reopen compiled.
@@ -212,7 +212,7 @@ TEST_F(SaveAsTest, RefusesNamesOfThirteenCharactersAndTheProjectsOwnName)
         EXPECT_EQ(messages->shown()[0].caption, Text(269));
         EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
         EXPECT_EQ(readFile(path("OLD.REP/MAIN.TSK")), before);
-        EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\n[Compile]\r\nMustCompile=0\r\n"));
+        EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n"));
         // No second folder in other letters beside the project's own.
         EXPECT_EQ(QDir(work()).entryList({"*.REP"}, QDir::Dirs), QStringList({"OLD.REP"}));
     }
