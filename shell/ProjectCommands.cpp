@@ -211,8 +211,13 @@ TProjectCommands::TProjectCommands(TMainForm& main) : QObject(&main), main_(main
     WireProjectWindowItems();
     lock_ = std::make_unique<TProjectLock>();
     connect(&main_, &TMainForm::projectWindowChanged, this, [this](QWidget* window) {
-        if (!window)
-            lock_->Release();
+        if (window)
+            return;
+        // A project closed without saving leaves no file of a task it discarded.
+        const THostContext& host = main_.HostContext();
+        if (host.TaskList && !host.ProjectFile.isEmpty())
+            host.TaskList->RemoveUnsavedTextFiles(host.ProjectFile);
+        lock_->Release();
     });
     recent_ = new TRecentFiles(main_.Menu(QLatin1String(Names::MainMenuItemFichier)), this);
     connect(recent_, &TRecentFiles::clicked, this, &TProjectCommands::OpenRecent);

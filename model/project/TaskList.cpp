@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/WindowSide.h"
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -239,6 +240,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
 
 bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu, Texts texts)
 {
+    unsavedTextFiles_.clear();
     ClearRows(box);
     Clear();
     ClearMenu(debugMenu);
@@ -348,9 +350,25 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     if (!iniOk)
         ShowMessageBox(WithDetail(ReadString(267), projectFile, error), ReadString(375), 0);
     const bool ok = iniOk && textsOk;
-    if (ok)
+    if (ok) {
         Modify = false;
+        // The files of tasks deleted before this save go; the others are
+        // the project's now.
+        QStringList deleted;
+        for (const QString& name : std::as_const(unsavedTextFiles_))
+            if (IndexOf(name) < 0)
+                deleted << name;
+        unsavedTextFiles_ = deleted;
+        RemoveUnsavedTextFiles(projectFile);
+    }
     return ok;
+}
+
+void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
+{
+    for (const QString& name : std::as_const(unsavedTextFiles_))
+        QFile::remove(taskFile(projectFile, name));
+    unsavedTextFiles_.clear();
 }
 
 bool TTaskList::ReadFromEditor(int32_t index)

@@ -300,3 +300,45 @@ TEST(ProjectPatterns, MatchInAnyCaseWithOneCharacterForEachQuestionMark)
     for (const auto& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
+
+// A task gets its text file when it is added, so that the project compiles
+// before the task is opened; a task the user then discards (the project closed
+// without saving, or the task deleted before a save) leaves no file behind,
+// and so none that Save As or Copy would carry into another project.
+TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
+{
+    enum class Then { CloseWithoutSaving, DeleteAndSave };
+    for (const Then then : {Then::CloseWithoutSaving, Then::DeleteAndSave}) {
+        SCOPED_TRACE(int(then));
+        const QString file = path("KEEP.PRJ");
+        writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+        writeFile(path("KEEP.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+        WriteCardFile(file);
+        OpenProject(file);
+        ASSERT_TRUE(Form());
+        Form()->ShowPage(3);
+        dialogs->then([](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText("DRAFT");
+            Press(d, "OkButton");
+        });
+        Command("MainMenuItemAdd")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(path("KEEP.REP/DRAFT.TSK"))) << Shown();
+        if (then == Then::CloseWithoutSaving) {
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+        } else {
+            QListWidget* rows = Form()->ListBoxTask();
+            rows->setCurrentRow(rows->count() - 1);
+            messages->answer(MessageResult::Ok);
+            Command("MainMenuItemDelete")->trigger();
+            ASSERT_EQ(form->HostContext().TaskList->Count(), 1) << Shown();
+            Command("MainMenuItemSave")->trigger();
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+        }
+        EXPECT_EQ(Tree(path("KEEP.REP")), QStringList({"KEEP.CFG", "MAIN.TSK"}));
+        QDir(path("KEEP.REP")).removeRecursively();
+    }
+}
