@@ -213,8 +213,10 @@ TProjectCommands::TProjectCommands(TMainForm& main) : QObject(&main), main_(main
     connect(&main_, &TMainForm::projectWindowChanged, this, [this](QWidget* window) {
         if (window)
             return;
-        // A project closed without saving leaves no file of a task it discarded.
+        // Its closing ended debug mode: the item shows the mode.
         const THostContext& host = main_.HostContext();
+        main_.Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(host.DebugMode);
+        // A project closed without saving leaves no file of a task it discarded.
         if (host.TaskList && !host.ProjectFile.isEmpty())
             host.TaskList->RemoveUnsavedTextFiles(host.ProjectFile);
         lock_->Release();
