@@ -253,9 +253,13 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed)
 // One open, one fstat for the size, reads to the end and a close: the
 // project and task files of a compile are read this way, so each costs a
 // handful of system calls.
-bool readWholeFile(const QString& path, QByteArray& content, QString* error)
+bool readWholeFile(const QString& path, QByteArray& content, QString* error, int* errorNumber)
 {
+    if (errorNumber)
+        *errorNumber = 0;
     const auto failed = [&](const char* what, int err) {
+        if (errorNumber)
+            *errorNumber = err;
         if (error)
             *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(err)));
         return false;

@@ -3,6 +3,7 @@
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectChecks.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
@@ -528,29 +529,30 @@ void TProjectCommands::ProjectReady()
 
 // ---------------------------------------------------------------- save, save as, copy
 
+// The keys are written together, in one replacement of the project file: a
+// failure leaves it as it was and names the system's reason.
 bool TProjectCommands::WriteKeys(bool withMustCompile)
 {
     THostContext& host = main_.HostContext();
     const TCompilerOptions& options = host.CompilerOptions;
-    IniFile ini(resolvePath(host.ProjectFile));
-    const auto integer = [&ini](const TKey& k, int value) {
-        return ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), value);
+    TProjectFileEdit edit(resolvePath(host.ProjectFile));
+    const auto put = [&edit](const TKey& k, int value) {
+        edit.write(QLatin1String(k.section), QLatin1String(k.key), QString::number(value));
     };
-    const auto boolean = [&ini](const TKey& k, bool value) {
-        return ini.writeBool(QLatin1String(k.section), QLatin1String(k.key), value);
-    };
-    bool ok = integer(kModele, int(options.Vesk));
-    ok = integer(kPort, host.CommPC) && ok;
-    ok = integer(kDebug, int(options.Debug)) && ok;
-    ok = boolean(kParenthese, options.Parenthese) && ok;
+    put(kModele, int(options.Vesk));
+    put(kPort, host.CommPC);
+    put(kDebug, int(options.Debug));
+    put(kParenthese, options.Parenthese ? 1 : 0);
     if (withMustCompile)
-        ok = boolean(kMustCompile, host.MustCompile) && ok;
-    ok = integer(kMaxTime, options.TempsMaxTache) && ok;
-    ok = integer(kNormalPriority, options.TempsMaxModeNormal) && ok;
-    if (!ok)
-        ShowMessageBox(ReadString(kTextCannotWrite) + QLatin1Char('\n') + ini.path(), QLatin1String(kProgramTitle),
-                       MessageStyle::IconError);
-    return ok;
+        put(kMustCompile, host.MustCompile ? 1 : 0);
+    put(kMaxTime, options.TempsMaxTache);
+    put(kNormalPriority, options.TempsMaxModeNormal);
+    QString error;
+    if (edit.commit(&error))
+        return true;
+    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), QLatin1String(kProgramTitle),
+                   MessageStyle::IconError);
+    return false;
 }
 
 // The lists, each written when modified (or all of them): the values and

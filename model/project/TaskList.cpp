@@ -6,6 +6,7 @@
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
@@ -29,6 +30,10 @@ TCommThreadControl& CommThreadControl()
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
+constexpr uint16_t kTextTaskTextTooLong = 3407;   // %1 its size, %2 the most a task text holds
+constexpr uint16_t kTextTaskCount = 3408;         // %1 NbTask's value, %2 the most tasks
+constexpr uint16_t kTextNameTwice = 3409;         // %1 the task's section, %2 its name
+constexpr uint16_t kTextTwoEventTasks = 3410;     // sections and names of both
 const QString kNbTask = QStringLiteral("NbTask");
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
@@ -218,18 +223,24 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
         return true;
     QByteArray content;
     QString error;
+    int errorNumber = 0;
     const QString backup = ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"));
-    if (!readWholeFile(path, content, &error)) {
+    if (!readWholeFile(path, content, &error, &errorNumber)) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error), backup),
+        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path,
+                                             FileFailure(errorNumber, error)),
+                                  backup),
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
     if (content.size() > TTask::kMaxText) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path,
-                                             QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                                 .arg(content.size()).arg(TTask::kMaxText)),
+        ShowMessageBox(WithBackup(path + QLatin1Char('\n') +
+                                      ProgramText(kTextTaskTextTooLong,
+                                                  "This task text is too long: %1 bytes, more than the %2 a task "
+                                                  "text may hold.")
+                                          .arg(content.size())
+                                          .arg(TTask::kMaxText),
                                   backup),
                        ReadString(358), 0);
         return false;
@@ -252,7 +263,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
     const int count = nbTask ? nbTask->toInt(&isNumber, 10) : 0;
     LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
     if (LoadRefused) {
-        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask \"%1\" is not 0 to %2")
+        showDamagedProject(projectFile, ProgramText(kTextTaskCount, "[Config] NbTask \"%1\" is not 0 to %2")
                                             .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
         return false;
     }
@@ -264,12 +275,12 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         tasks << task;
         QString error = readTaskKeys(sections[1 + i], i, *task);
         if (error.isEmpty() && names.contains(task->Name.toUpper()))
-            error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+            error = ProgramText(kTextNameTwice, "[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
         // The controller runs one event task: a second would never run.
         if (error.isEmpty() && task->Activation == TActivation::Event) {
             if (eventTask >= 0)
-                error = QStringLiteral("[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
-                                       "a project has at most one")
+                error = ProgramText(kTextTwoEventTasks, "[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
+                                                        "a project has at most one")
                             .arg(taskSection(eventTask), tasks[eventTask]->Name, taskSection(i), task->Name);
             eventTask = i;
         }

@@ -22,6 +22,11 @@ QString SystemReason(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+QString FileFailure(int errorNumber, const QString& platformText)
+{
+    return errorNumber ? SystemReason(errorNumber) : platformText;
+}
+
 QString ProgramText(uint16_t number, const char* withoutLanguageFile)
 {
     const QString text = ReadString(number);

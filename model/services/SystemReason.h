@@ -7,6 +7,10 @@
 
 QString SystemReason(int errorNumber);
 
+// The reason of a failed file call of platform/: the system's reason of its
+// error number, or the platform's own words where there is none.
+QString FileFailure(int errorNumber, const QString& platformText);
+
 // A text of the language file, or the given words where there is no language
 // file (a tool such as qcompile): its boxes still say something.
 QString ProgramText(uint16_t number, const char* withoutLanguageFile);

@@ -342,3 +342,25 @@ TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
         QDir(path("KEEP.REP")).removeRecursively();
     }
 }
+
+// A project file that cannot be written is named with the system's reason,
+// in the program's language, as the list files' boxes do.
+TEST_F(ProjectTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const QString file = path("SEALED/P.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=0\r\n");
+    WriteCardFile(file);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    const QByteArray before = readFile(file);
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", path("SEALED")}), 0);
+    messages->clear();
+    Command("MainMenuItemSave")->trigger();
+    QProcess::execute("chattr", {"-i", path("SEALED")});
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    const QString text = messages->shown()[0].text;
+    EXPECT_TRUE(text.startsWith(Text(441))) << text.toStdString();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(Text(3420))) << text.toStdString();
+    EXPECT_EQ(readFile(file), before);
+}
