@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -469,4 +470,12 @@ void TMainForm::Tell(const QString& event)
 {
     if (observer_)
         observer_(event);
+}
+
+void TMainForm::AddSubWindow(QMdiSubWindow* window)
+{
+    clientArea_->addSubWindow(window);
+    if (QMenu* menu = window->systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
 }

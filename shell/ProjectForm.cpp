@@ -247,7 +247,7 @@ TProjectForm::TProjectForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main
     setWidget(content_);
     BuildPages();
     BuildPopupMenu();
-    main_.ClientArea()->addSubWindow(this);
+    main_.AddSubWindow(this);
     // The default size shows the whole picture: the inside, plus the title
     // bar and frame around it.
     content_->setMinimumSize(kContentWidth, kContentHeight);

@@ -11,6 +11,7 @@
 #include "shell/ProjectForm.h"
 #include "tests/shell/ProjectTestSupport.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -469,4 +470,32 @@ TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
         Command("MainMenuItemClose")->trigger();
         ASSERT_FALSE(Form());
     }
+}
+
+// Every shortcut the menus show does its item's work wherever the focus is in
+// the main window, the project window and the colour window included: no two
+// actions share one (a window's own system menu closed it on Ctrl+W, the
+// oscilloscope's shortcut, and so neither worked).
+TEST_F(ProjectTest, EveryShortcutBelongsToOneActionAndWorksFromEveryWindow)
+{
+    NewProject();
+    form->show();
+    Command("MainMenuItemHighlight")->trigger();
+    QMap<QString, QStringList> owners;
+    for (QAction* action : form->findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts())
+            owners[key.toString()] << action->objectName() + " " + action->text();
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join(", ").toStdString();
+
+    QAction* scope = Command("MainMenuItemScope");
+    scope->setEnabled(true);   // as in debug mode
+    int shown = 0;
+    QObject::connect(scope, &QAction::triggered, form.get(), [&shown] { ++shown; });
+    for (QWidget* where : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(Form()->ListBoxTask())}) {
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(where, Qt::Key_W, Qt::ControlModifier);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(Form());
 }
