@@ -13,6 +13,7 @@
 #include "shell/CompileCommands.h"
 #include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
 #include "shell/WindowCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
@@ -361,6 +362,8 @@ void TMainForm::MainTimerTimer()
     if (host_.ChangeLanguage) {
         host_.ChangeLanguage = false;
         TranslateMenus();
+        if (auto* project = qobject_cast<TProjectForm*>(projectWindow_))
+            project->LanguageChanged();
     }
 }
 

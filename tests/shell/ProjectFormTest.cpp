@@ -6,6 +6,7 @@
 #include "model/project/TaskList.h"
 #include "model/host/Libraries.h"
 #include "model/services/Language.h"
+#include "platform/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
@@ -498,4 +499,34 @@ TEST_F(ProjectTest, EveryShortcutBelongsToOneActionAndWorksFromEveryWindow)
     }
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(Form());
+}
+
+// A change of language reaches the open project window at once: its tabs,
+// column headings and rows (the activation of each task) follow the menus.
+TEST_F(ProjectTest, TheProjectWindowFollowsAChangeOfLanguageAtOnce)
+{
+    const QString file = WriteProject("LANG.PRJ", TaskLines(2));
+    WriteCardFile(file);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    const auto english = [this](int number) {
+        return IniFile(program() + "/Str/Quilder.STR").readString(QString::number(number), "1");
+    };
+    auto* tabs = Form()->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    const QString frenchTab = tabs->tabText(3);
+    QAction* item = form->findChild<QAction*>("MainMenuItemLangue1002");
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_NE(tabs->tabText(3), frenchTab);
+    const QString row = Form()->ListBoxTask()->item(1)->text();
+    EXPECT_TRUE(row.contains("\t" + english(324) + "\t")) << row.toStdString();
+    bool headingFound = false;
+    for (QLabel* label : Form()->findChildren<QLabel*>())
+        if (tagOf(label) > 0 && !english(tagOf(label)).isEmpty()) {
+            EXPECT_EQ(label->text(), english(tagOf(label))) << label->objectName().toStdString();
+            headingFound = true;
+        }
+    EXPECT_TRUE(headingFound);
+    WriteLanguage(0);
 }
