@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
 #include "model/project/CardList.h"
+#include "model/services/Printing.h"
 #include "model/services/CommonServices.h"
 #include "model/project/ConstList.h"
 #include "model/services/Language.h"
@@ -31,6 +32,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+
+namespace {
+constexpr uint16_t kTextPrintedToFile = 3416;   // %1 the file, %2 its pages
+// The status panels come back after the notice (it covers them).
+constexpr int kPrintedNoticeMs = 20000;
+}
 
 namespace {
 
@@ -83,6 +90,10 @@ TMainForm::TMainForm(QWidget* parent)
     host_.MainWindow = this;
     host_.Notify = &NotifyMainWindow;
     SetHost(&host_);
+    // Every printout to a file, of the program or a library, is named here.
+    SetPrintedToFileNotice([this](const QString& file, int pages) {
+        statusBar()->showMessage(ReadString(kTextPrintedToFile).arg(file).arg(pages), kPrintedNoticeMs);
+    });
 
     host_.CompilerOptions = TCompilerOptions{};
     host_.CommInProgress = host_.ProjectOpened = host_.ColorOpened = host_.OptionOpened = host_.ScopeOpened = false;
@@ -128,6 +139,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     debugLink_.StopCommThread();
+    SetPrintedToFileNotice(nullptr);
     qApp->removeEventFilter(this);
     FreeLists();
     host_.MainWindow = nullptr;

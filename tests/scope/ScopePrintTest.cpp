@@ -12,6 +12,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QFile>
+#include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -160,4 +164,24 @@ TEST_F(ScopePrint, APrinterThatFailsLeavesTheWindowUsable)
     EXPECT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(w->StartSpeedButton->isEnabled());
     EXPECT_TRUE(w->AutoBitCheckBox->isEnabled());
+}
+
+// Return and Enter in the oscilloscope window start no printout: only the
+// print button does.
+TEST_F(ScopePrint, ReturnInTheWindowStartsNoPrintoutButTheButtonDoes)
+{
+    WriteProject("[Project]\nName=DEMO\n");
+    TScopeDialog* w = ShowWindow();
+    const QString pdf = path("keys.pdf");
+    printer.setOutputFileName(pdf);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (QWidget* where : {static_cast<QWidget*>(w), static_cast<QWidget*>(w->BitBtn1)}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier), release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(where, &press);
+            QApplication::sendEvent(where, &release);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    w->BitBtn1->click();
+    EXPECT_TRUE(QFile::exists(pdf));
 }
