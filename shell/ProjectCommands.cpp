@@ -631,7 +631,7 @@ bool TProjectCommands::SaveAs()
 // that is there is replaced only when the user says so.
 bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption)
 {
-    if (!CheckProjectTarget(file) || !lock.Take(file))
+    if (!CheckProjectTarget(file) || !lock.Take(file, TProjectLock::Purpose::Replace))
         return false;
     if (!fileExists(file))
         return true;

@@ -16,6 +16,7 @@
 namespace {
 constexpr uint16_t kTextProjectInUse = 3013;   // the project is open in another program
 constexpr uint16_t kTextLockCaption = 3400;
+constexpr uint16_t kTextNotReplaced = 3417;    // Save As or Copy onto a project open elsewhere
 constexpr uint16_t kTextHolder = 3406;         // %1 the lock file names the holder: %2 process, %3 program, %4 host
 // The holder named by the lock file was a process of this machine that
 // no longer runs.
@@ -39,7 +40,7 @@ QString TProjectLock::LockFile(const QString& projectFile)
     return QFileInfo(projectFile).absoluteDir().filePath(ProjectName(projectFile) + QStringLiteral(".LCK"));
 }
 
-bool TProjectLock::Take(const QString& projectFile)
+bool TProjectLock::Take(const QString& projectFile, Purpose purpose)
 {
     if (lock_ && QDir::cleanPath(LockFile(projectFile)) == QDir::cleanPath(LockFile(held_)))
         return true;
@@ -63,7 +64,11 @@ bool TProjectLock::Take(const QString& projectFile)
         qint64 pid = 0;
         QString host, program;
         lock->getLockInfo(&pid, &host, &program);
-        ShowMessageBox(ReadString(kTextProjectInUse) + QLatin1Char('\n') + projectFile + QLatin1Char('\n') +
+        const QString refused = purpose == Purpose::Open
+                                    ? ReadString(kTextProjectInUse)
+                                    : ProgramText(kTextNotReplaced, "This project is open in another program: it "
+                                                                    "was not replaced.");
+        ShowMessageBox(refused + QLatin1Char('\n') + projectFile + QLatin1Char('\n') +
                            ProgramText(kTextHolder, "%1 names the program that holds it: process %2 (%3) on %4.")
                                .arg(QFileInfo(LockFile(projectFile)).fileName())
                                .arg(pid)

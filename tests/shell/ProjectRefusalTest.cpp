@@ -288,7 +288,7 @@ TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)
     AnswerSave(other);
     EXPECT_FALSE(Commands().SaveAs());
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3013)));
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3417)));
     EXPECT_EQ(form->HostContext().ProjectFile, file);
     EXPECT_EQ(readFile(other), "[Config]\r\nNbTask=0\r\n");
     third.kill();
@@ -399,7 +399,7 @@ TEST_F(ProjectRefusalTest, CopyHonoursTheLockOfTheProjectItWouldReplace)
         bool copied;
     } cases[] = {
         {"a free folder", There::Nothing, 0, 0, true},
-        {"a project another program has open", There::ProjectHeld, 0, 3013, false},
+        {"a project another program has open", There::ProjectHeld, 0, 3417, false},
         {"a project whose program was killed", There::ProjectOfAKilledProgram, MessageResult::Yes, 0, true},
         {"a project there, not to be replaced", There::Project, MessageResult::No, 0, false},
         {"a project there, to be replaced", There::Project, MessageResult::Yes, 0, true},
