@@ -55,6 +55,7 @@ AtomicWriter::~AtomicWriter() { discard(); }
 bool AtomicWriter::fail(const QString& what, int err)
 {
     error_ = QStringLiteral("%1 %2: %3").arg(what, path_, QString::fromLocal8Bit(std::strerror(err)));
+    errorNumber_ = err;
     discard();
     return false;
 }
@@ -64,6 +65,7 @@ bool AtomicWriter::open(const QString& path)
     discard();
     path_ = path;
     error_.clear();
+    errorNumber_ = 0;
     struct stat st;
     const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
@@ -251,9 +253,13 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed)
 // One open, one fstat for the size, reads to the end and a close: the
 // project and task files of a compile are read this way, so each costs a
 // handful of system calls.
-bool readWholeFile(const QString& path, QByteArray& content, QString* error)
+bool readWholeFile(const QString& path, QByteArray& content, QString* error, int* errorNumber)
 {
+    if (errorNumber)
+        *errorNumber = 0;
     const auto failed = [&](const char* what, int err) {
+        if (errorNumber)
+            *errorNumber = err;
         if (error)
             *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(err)));
         return false;

@@ -51,8 +51,10 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed = nullptr)
 // when it cannot, errno then saying why (EIO for a write of nothing).
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr);
+// Reads a whole file; false when it cannot be opened or read. errorNumber
+// (when given) is then the system's error number (0 for a file that is no
+// regular file).
+bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr, int* errorNumber = nullptr);
 
 // The same in pieces, for copies written block by block: open() creates the
 // temporary file beside the target, write() appends, commit() syncs and renames
@@ -74,6 +76,8 @@ public:
     bool commit();
     void discard();
     const QString& error() const { return error_; }
+    // The system's error number of the failure error() describes (0: none).
+    int errorNumber() const { return errorNumber_; }
 
 private:
     bool fail(const QString& what, int err);
@@ -83,4 +87,5 @@ private:
     QDateTime time_;
     FileSync sync_ = FileSync::Synced;
     QString error_;
+    int errorNumber_ = 0;
 };

@@ -159,6 +159,9 @@ void TScopeDialog::createControls()
     PeriodeUnitLabel = label(ControlGroupBox, "PeriodeUnitLabel", QStringLiteral("ms"), 332, 22);
     BitBtn1 = make<QPushButton>(ControlGroupBox, "BitBtn1", 360, 17, 55, 27);
     BitBtn1->setText(QStringLiteral("Print"));
+    // Only a click prints: Return in the window (in a field, on a channel)
+    // must not start a printout, as the dialog's default button would.
+    BitBtn1->setAutoDefault(false);
 
     ManualTimer = new QTimer(this);
     ManualTimer->setObjectName("ManualTimer");

@@ -126,7 +126,7 @@ TColorForm::TColorForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main)
     layout->addLayout(top);
     layout->addWidget(sample_);
     setWidget(content);
-    main_.ClientArea()->addSubWindow(this);
+    main_.AddSubWindow(this);
     connect(list_, &QListWidget::currentRowChanged, this, &TColorForm::ColorListBoxClick);
     connect(grid_, &TColorGrid::picked, this, &TColorForm::ColorGridChange);
     list_->setCurrentRow(0);

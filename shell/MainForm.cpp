@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
 #include "model/project/CardList.h"
+#include "model/services/Printing.h"
 #include "model/services/CommonServices.h"
 #include "model/project/ConstList.h"
 #include "model/services/Language.h"
@@ -14,6 +15,7 @@
 #include "shell/CompileCommands.h"
 #include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
+#include "shell/ProjectForm.h"
 #include "shell/WindowCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -30,6 +33,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+
+namespace {
+constexpr uint16_t kTextPrintedToFile = 3416;   // %1 the file, %2 its pages
+// The status panels come back after the notice (it covers them).
+constexpr int kPrintedNoticeMs = 20000;
+}
 
 namespace {
 
@@ -82,6 +91,10 @@ TMainForm::TMainForm(QWidget* parent)
     host_.MainWindow = this;
     host_.Notify = &NotifyMainWindow;
     SetHost(&host_);
+    // Every printout to a file, of the program or a library, is named here.
+    SetPrintedToFileNotice([this](const QString& file, int pages) {
+        statusBar()->showMessage(ReadString(kTextPrintedToFile).arg(file).arg(pages), kPrintedNoticeMs);
+    });
 
     host_.CompilerOptions = TCompilerOptions{};
     host_.CommInProgress = host_.ProjectOpened = host_.ColorOpened = host_.OptionOpened = host_.ScopeOpened = false;
@@ -127,6 +140,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     debugLink_.StopCommThread();
+    SetPrintedToFileNotice(nullptr);
     qApp->removeEventFilter(this);
     FreeLists();
     host_.MainWindow = nullptr;
@@ -369,6 +383,8 @@ void TMainForm::MainTimerTimer()
     if (host_.ChangeLanguage) {
         host_.ChangeLanguage = false;
         TranslateMenus();
+        if (auto* project = qobject_cast<TProjectForm*>(projectWindow_))
+            project->LanguageChanged();
     }
 }
 
@@ -478,4 +494,12 @@ void TMainForm::Tell(const QString& event)
 {
     if (observer_)
         observer_(event);
+}
+
+void TMainForm::AddSubWindow(QMdiSubWindow* window)
+{
+    clientArea_->addSubWindow(window);
+    if (QMenu* menu = window->systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
 }

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTimer;
@@ -41,6 +42,10 @@ public:
     QToolBar* ButtonToolBar() const { return buttonBar_; }
     QLabel* StatusPanel(int index) const;
     QMdiArea* ClientArea() const { return clientArea_; }
+    // Puts a window of the program into the client area. Its system menu
+    // keeps no shortcut: the menus' own (Ctrl+W the oscilloscope) work from
+    // inside it too, and no key does two things.
+    void AddSubWindow(QMdiSubWindow* window);
 
     bool Assistant() const;
 

@@ -1,6 +1,9 @@
 #include "shell/ProjectCommands.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ListSupport.h"
+#include "model/project/ProjectChecks.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
@@ -8,6 +11,8 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/services/ModalDialog.h"
+#include "model/services/SystemReason.h"
+#include "platform/AtomicFile.h"
 #include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -27,6 +32,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +48,9 @@ constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextFileMissing = 440;
 constexpr int kTextCannotWrite = 441;
-constexpr int kTextNotAProject = 3012;
+constexpr int kTextCopyCaption = 298;
+constexpr int kTextReplaceProject = 3401;   // %1: the project file
+constexpr int kTextCopyStopped = 3402;
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -67,6 +79,8 @@ QString DefaultDialog(QWidget* parent, bool save)
     QFileDialog dialog(parent, QString(), start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("prj"));
+    // A project that is there is asked about by Save As itself, as Copy asks.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -83,12 +97,68 @@ QString WithExtension(const QString& path, const QString& extension)
     return stem + extension;
 }
 
-// Copies one file unless source and destination are one file.
-void CopyUnlessSame(const QString& source, const QString& destination)
+// Copies one file, with its date, as a whole or not at all (the destination
+// is replaced only once every byte is written). 0, or the error number of the
+// failure, and in `failed` the file it concerns.
+int CopyWhole(const QString& source, const QString& destination, QString& failed)
 {
-    if (!SameProjectFile(source, destination))
-        CopyProjectFile(source, destination);
+    failed = source;
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    struct stat st;
+    if (::fstat(in, &st) != 0)
+        return errno;
+    AtomicWriter out;
+    const auto outError = [&out, &failed, &destination] {
+        failed = destination;
+        return out.errorNumber() ? out.errorNumber() : EIO;
+    };
+    if (!out.open(destination))
+        return outError();
+    out.setModificationTime(QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                           st.st_mtim.tv_nsec / 1000000));
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        if (!out.write(block.data(), n))
+            return outError();
+    }
+    return out.commit() ? 0 : outError();
 }
+
+// Save As and Copy write a whole project: its folder is made, then the files
+// are copied one by one, the project file last (a folder is no project before
+// it has one). The first that cannot be made or written stops the copy: one
+// box names it and gives the system's reason, and the rest is left alone.
+// Files that are one file already are not copied.
+bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files)
+{
+    const auto stop = [](const QString& where, int error) {
+        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), where, SystemReason(error)),
+                       ReadString(kTextCopyCaption), MessageStyle::IconError);
+        return false;
+    };
+    const QString folder = resolvePath(ProjectFolder(projectFile));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+        return stop(folder, errno);
+    for (const auto& [source, destination] : files) {
+        if (SameProjectFile(source, destination) || !fileExists(source))
+            continue;
+        QString failed;
+        if (const int error = CopyWhole(resolvePath(source), resolvePath(destination), failed))
+            return stop(failed, error);
+    }
+    return true;
+}
+
 
 } // namespace
 
@@ -142,8 +212,15 @@ TProjectCommands::TProjectCommands(TMainForm& main) : QObject(&main), main_(main
     WireProjectWindowItems();
     lock_ = std::make_unique<TProjectLock>();
     connect(&main_, &TMainForm::projectWindowChanged, this, [this](QWidget* window) {
-        if (!window)
-            lock_->Release();
+        if (window)
+            return;
+        // Its closing ended debug mode: the item shows the mode.
+        const THostContext& host = main_.HostContext();
+        main_.Command(QLatin1String(Names::MainMenuItemModeDebug))->setChecked(host.DebugMode);
+        // A project closed without saving leaves no file of a task it discarded.
+        if (host.TaskList && !host.ProjectFile.isEmpty())
+            host.TaskList->RemoveUnsavedTextFiles(host.ProjectFile);
+        lock_->Release();
     });
     recent_ = new TRecentFiles(main_.Menu(QLatin1String(Names::MainMenuItemFichier)), this);
     connect(recent_, &TRecentFiles::clicked, this, &TProjectCommands::OpenRecent);
@@ -309,9 +386,11 @@ void TProjectCommands::Open()
     if (!MayOpen(path))
         return;
     main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
-    main_.HostContext().ProjectFile = path.left(255);
-    recent_->Add(main_.HostContext().ProjectFile);
-    LoadProject();
+    main_.HostContext().ProjectFile = path;
+    // Only a project that opened joins the recent projects: a refused one
+    // leaves nothing written anywhere.
+    if (LoadProject())
+        recent_->Add(path);
 }
 
 // A recent project whose file is gone is not opened: it would open empty and
@@ -329,20 +408,18 @@ void TProjectCommands::OpenRecent(const QString& path)
     if (!MayOpen(path))
         return;
     main_.StatusPanel(0)->setText(ReadString(kTextNormalMode));
-    main_.HostContext().ProjectFile = path.left(255);
+    main_.HostContext().ProjectFile = path;
     LoadProject();
 }
 
-// A file is opened as a project only when it is one (it has the project's
-// [Config] section; any other file is left untouched, and nothing is made
-// beside it) and no other running program has it open (its lock is taken).
+// A file is opened as a project only when it is one with a path and folder a
+// project may have (ProjectChecks.h; any other file is left untouched, and
+// nothing is made beside it) and no other running program has it open (its
+// lock is taken).
 bool TProjectCommands::MayOpen(const QString& path)
 {
-    if (!IniFile(resolvePath(path)).sectionExists(QStringLiteral("Config"))) {
-        ShowMessageBox(ReadString(kTextNotAProject) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
-                       MessageStyle::IconWarning);
+    if (!CheckProjectToOpen(path))
         return false;
-    }
     if (!lock_->Take(path))
         return false;
     // A compile cut short between two renames of its outputs (the program
@@ -351,7 +428,7 @@ bool TProjectCommands::MayOpen(const QString& path)
     return true;
 }
 
-void TProjectCommands::LoadProject()
+bool TProjectCommands::LoadProject()
 {
     THostContext& host = main_.HostContext();
     const QString name = QFileInfo(host.ProjectFile).fileName();
@@ -362,7 +439,7 @@ void TProjectCommands::LoadProject()
     if (!ReadLists(*form)) {
         AbandonLoad(*form);
         main_.setWindowTitle(title);
-        return;
+        return false;
     }
     ReadKeys();
     QDir().mkdir(ProjectFolder(host.ProjectFile));
@@ -375,6 +452,7 @@ void TProjectCommands::LoadProject()
     host.ProjectOpened = true;
     form->ProjectFormKeyPress(QLatin1Char('A'));
     ProjectReady();
+    return true;
 }
 
 // The four lists in order; the first that refuses its file (its box has said
@@ -451,29 +529,30 @@ void TProjectCommands::ProjectReady()
 
 // ---------------------------------------------------------------- save, save as, copy
 
+// The keys are written together, in one replacement of the project file: a
+// failure leaves it as it was and names the system's reason.
 bool TProjectCommands::WriteKeys(bool withMustCompile)
 {
     THostContext& host = main_.HostContext();
     const TCompilerOptions& options = host.CompilerOptions;
-    IniFile ini(resolvePath(host.ProjectFile));
-    const auto integer = [&ini](const TKey& k, int value) {
-        return ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), value);
+    TProjectFileEdit edit(resolvePath(host.ProjectFile));
+    const auto put = [&edit](const TKey& k, int value) {
+        edit.write(QLatin1String(k.section), QLatin1String(k.key), QString::number(value));
     };
-    const auto boolean = [&ini](const TKey& k, bool value) {
-        return ini.writeBool(QLatin1String(k.section), QLatin1String(k.key), value);
-    };
-    bool ok = integer(kModele, int(options.Vesk));
-    ok = integer(kPort, host.CommPC) && ok;
-    ok = integer(kDebug, int(options.Debug)) && ok;
-    ok = boolean(kParenthese, options.Parenthese) && ok;
+    put(kModele, int(options.Vesk));
+    put(kPort, host.CommPC);
+    put(kDebug, int(options.Debug));
+    put(kParenthese, options.Parenthese ? 1 : 0);
     if (withMustCompile)
-        ok = boolean(kMustCompile, host.MustCompile) && ok;
-    ok = integer(kMaxTime, options.TempsMaxTache) && ok;
-    ok = integer(kNormalPriority, options.TempsMaxModeNormal) && ok;
-    if (!ok)
-        ShowMessageBox(ReadString(kTextCannotWrite) + QLatin1Char('\n') + ini.path(), QLatin1String(kProgramTitle),
-                       MessageStyle::IconError);
-    return ok;
+        put(kMustCompile, host.MustCompile ? 1 : 0);
+    put(kMaxTime, options.TempsMaxTache);
+    put(kNormalPriority, options.TempsMaxModeNormal);
+    QString error;
+    if (edit.commit(&error))
+        return true;
+    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), QLatin1String(kProgramTitle),
+                   MessageStyle::IconError);
+    return false;
 }
 
 // The lists, each written when modified (or all of them); what the open
@@ -533,33 +612,51 @@ bool TProjectCommands::SaveAs()
         return false;
     }
     const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
-    // Another program may have the project of that name open.
-    if (!lock_->Take(newFile))
+    auto lock = std::make_unique<TProjectLock>();
+    if (!MayWriteProjectAt(newFile, *lock, kTextSaveAsCaption))
         return false;
-    QDir().mkdir(ProjectFolder(newFile));
-    if (!oldFile.isEmpty()) {
-        CopyFolderFiles(oldFile, newFile);
-        CopyUnlessSame(oldFile, newFile);
-    }
+    QList<QPair<QString, QString>> files;
+    if (!oldFile.isEmpty())
+        files = FolderFilesToCarry(oldFile, newFile) << qMakePair(oldFile, newFile);
+    if (!CopyProjectFiles(newFile, files))
+        return false;
+    lock_ = std::move(lock);   // the project's lock is the new name's now
     SetProjectFile(newFile);
     // A project changed since its last compile must not reopen as compiled.
     const bool keys = WriteKeys(host.MustCompile);
     return WriteLists(true) && keys;
 }
 
+// Save As and Copy write a whole project at `file`: its path and folder must
+// serve (ProjectChecks.h), no other program may have it open (its lock is
+// taken into `lock`, so that none opens it while it is written), and a project
+// that is there is replaced only when the user says so.
+bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption)
+{
+    if (!CheckProjectTarget(file) || !lock.Take(file, TProjectLock::Purpose::Replace))
+        return false;
+    if (!fileExists(file))
+        return true;
+    return ShowMessageBox(ReadString(kTextReplaceProject).arg(file), ReadString(uint16_t(caption)),
+                          MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
+           MessageResult::Yes;
+}
+
 void TProjectCommands::SetProjectFile(const QString& file)
 {
-    main_.HostContext().ProjectFile = file.left(255);
+    main_.HostContext().ProjectFile = file;
     const QString name = QFileInfo(file).fileName();
     main_.setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" - ") + name);
     if (TProjectForm* form = Form())
         form->setWindowTitle(name);
 }
 
-// The files of the old folder carried over, pattern by pattern. Files named
-// after the project take the new name; a backup of a task keeps its own.
-void TProjectCommands::CopyFolderFiles(const QString& oldFile, const QString& newFile)
+// The files of the old folder carried over, pattern by pattern: each with the
+// name it gets in the new folder. Files named after the project take the new
+// name; a backup of a task keeps its own.
+QList<QPair<QString, QString>> TProjectCommands::FolderFilesToCarry(const QString& oldFile, const QString& newFile)
 {
+    QList<QPair<QString, QString>> carried;
     const QString oldFolder = resolvePath(ProjectFolder(oldFile));
     const QString newFolder = resolvePath(ProjectFolder(newFile));
     const QString oldName = ProjectName(oldFile);
@@ -581,14 +678,15 @@ void TProjectCommands::CopyFolderFiles(const QString& oldFile, const QString& ne
                                 (row.target == Target::NewNameWhenOld &&
                                  file.completeBaseName().compare(oldName, Qt::CaseInsensitive) == 0);
             const QString target = rename ? newName + QLatin1Char('.') + file.suffix() : name;
-            CopyUnlessSame(file.filePath(), newFolder + QLatin1Char('/') + target);
+            carried << qMakePair(file.filePath(), newFolder + QLatin1Char('/') + target);
         }
     }
     for (const char* extension : {".BIN", ".MAP"}) {
         const QString source = resolvePath(oldFolder + QLatin1Char('/') + oldName + QLatin1String(extension));
         if (fileExists(source))
-            CopyUnlessSame(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));
+            carried << qMakePair(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));
     }
+    return carried;
 }
 
 void TProjectCommands::Copy()
@@ -604,12 +702,17 @@ void TProjectCommands::Copy()
     const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
     if (destination == projectFile || SameProjectFile(destination, projectFile))
         return;
-    QDir().mkdir(ProjectFolder(destination));
-    CopyUnlessSame(projectFile, destination);
+    // Held while the copy writes, so that no program opens the project half made.
+    TProjectLock lock;
+    if (!MayWriteProjectAt(destination, lock, kTextCopyCaption))
+        return;
     const QString from = resolvePath(ProjectFolder(projectFile));
-    const QString to = resolvePath(ProjectFolder(destination));
+    const QString to = ProjectFolder(destination);
+    QList<QPair<QString, QString>> files;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        CopyUnlessSame(file.filePath(), to + QLatin1Char('/') + file.fileName());
+        files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
+    files << qMakePair(projectFile, destination);
+    CopyProjectFiles(destination, files);
 }
 
 // ---------------------------------------------------------------- options

@@ -6,7 +6,9 @@
 // options that edit the project's multitasking times and the editor colours.
 // At most one project is open: New and Open with a project open only close it.
 // The commands live beside the main window and act on its host context.
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -64,7 +66,7 @@ private:
     void EmptyLists();
     void PresetCards();
     bool MayOpen(const QString& path);
-    void LoadProject();
+    bool LoadProject();   // false when a list refused its file
     bool ReadLists(TProjectForm& form);
     void AbandonLoad(TProjectForm& form);
     void ReadKeys();
@@ -74,7 +76,8 @@ private:
     void ProjectReady();
     bool WriteLists(bool all);
     bool TakeBack();
-    void CopyFolderFiles(const QString& oldFile, const QString& newFile);
+    QList<QPair<QString, QString>> FolderFilesToCarry(const QString& oldFile, const QString& newFile);
+    bool MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption);
     void SetProjectFile(const QString& file);
 
     TMainForm& main_;

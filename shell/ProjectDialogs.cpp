@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,15 @@ void TTvkSelectForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     SetLanguage(this);
+}
+
+void TTvkSelectForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ok_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TCopyDialog::TCopyDialog(QWidget* parent) : QDialog(parent)

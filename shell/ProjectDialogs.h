@@ -24,6 +24,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Return and Enter press OK: its picture button is no default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowPictureOf(bool vesk640);

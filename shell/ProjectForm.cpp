@@ -248,7 +248,7 @@ TProjectForm::TProjectForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main
     setWidget(content_);
     BuildPages();
     BuildPopupMenu();
-    main_.ClientArea()->addSubWindow(this);
+    main_.AddSubWindow(this);
     // The default size shows the whole picture: the inside, plus the title
     // bar and frame around it.
     content_->setMinimumSize(kContentWidth, kContentHeight);
@@ -788,6 +788,29 @@ void TProjectForm::ProjectMenuItemViewClick()
 }
 
 void TProjectForm::ProjectMenuItemVerifySyntaxClick() { emit verifySyntaxRequested(); }
+
+void TProjectForm::LanguageChanged()
+{
+    FormShow();
+    for (QLabel* label : findChildren<QLabel*>())
+        if (tagOf(label) > 0)
+            SetLanguage(label);
+    const QString& file = main_.HostContext().ProjectFile;
+    // Each row keeps its item and its form (one empty field before the
+    // comment of a task or not); only the texts of the language change.
+    for (int row = 0; row < listTask_->count(); ++row) {
+        const QString text = listTask_->item(row)->text();
+        if ((*TaskList)->Find(text.section(QLatin1Char('\t'), 0, 0)))
+            listTask_->item(row)->setText(
+                TTaskList::RowText(file, *(*TaskList)->GetTask(), text.count(QLatin1Char('\t')) > 3));
+    }
+    for (int row = 0; row < listVar_->count(); ++row)
+        if ((*VarList)->Find(listVar_->item(row)->text().section(QLatin1Char('\t'), 0, 0)))
+            listVar_->item(row)->setText(TVarList::RowText(*(*VarList)->TTypedLinkList<TVar>::Read()));
+    for (int row = 0; row < listConst_->count(); ++row)
+        if ((*ConstList)->Find(listConst_->item(row)->text().section(QLatin1Char('\t'), 0, 0)))
+            listConst_->item(row)->setText(TConstList::RowText(*(*ConstList)->TTypedLinkList<TConst>::Read()));
+}
 
 void TProjectForm::RefreshTaskList()
 {

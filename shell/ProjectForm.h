@@ -158,6 +158,9 @@ public:
 
     // The main window's Debug > Tasks submenu from the task rows.
     void RefreshTaskList();
+    // The language changed: tabs, headings, menus and the rows' texts (types,
+    // activations) follow at once.
+    void LanguageChanged();
 
     // The enabled states of the commands for a list (as when it gets the focus).
     void ListStates(QListWidget* list);

@@ -2,6 +2,7 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
 #include "model/project/ProjectPaths.h"
+#include "model/services/SystemReason.h"
 #include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr int kMaxText = 255;
+constexpr uint16_t kTextCompiledElsewhere = 3413;   // %1 the project's name
 
 TCompileWindow& offeredWindow()
 {
@@ -105,7 +107,9 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     TProjectCompileLock lock(resolvePath(folder));
     if (lock.Busy())
         return TCompileResult{
-            ("Project " + QFileInfo(folder).completeBaseName() + " is being compiled by another program").left(kMaxText),
+            ProgramText(kTextCompiledElsewhere, "Project %1 is being compiled by another program")
+                .arg(QFileInfo(folder).completeBaseName())
+                .left(kMaxText),
             QString(), 0};
     // A compile cut short between two renames of its outputs is finished
     // first: this one starts from the whole set it made.

@@ -6,9 +6,14 @@
 // tool loads Qt Core only. Prints nothing and exits 0 on
 // success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2,
 // writing nothing, when the project cannot be loaded, the task named is not
-// one of its tasks or the compiler cannot be bound.
+// one of its tasks or the compiler cannot be bound. It refuses what the
+// program's Open refuses (ProjectChecks.h, the lists' checks) and a project
+// another program has open, whose lock it holds while it compiles. Memory that
+// runs out ends it with a message and exit 1.
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectChecks.h"
+#include "model/project/ProjectLock.h"
 #include "model/host/HostContext.h"
 #include "model/host/Libraries.h"
 #include "model/project/TaskList.h"
@@ -22,7 +27,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <exception>
+#include <new>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -53,8 +61,14 @@ void continueHeapOnHugePages()
     mallopt(M_TOP_PAD, 6 << 20);   // the growth below reaches well past a boundary
     heldBlock = std::malloc(kProbe);   // more than the heap has free: it grows
     void* probe = heldBlock;
-    if (!probe)
+    if (!probe) {
+        // No room for the step asked (a small data limit): the heap goes back
+        // to its own settings, or every later allocation would ask as much.
+        mallopt(M_TOP_PAD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
         return;
+    }
     const uintptr_t start = uintptr_t(probe) - kChunkHeader;
     std::free(probe);   // the heap's free end begins where the probe did
     mallopt(M_TOP_PAD, 128 << 10);
@@ -113,8 +127,6 @@ struct Project {
 
     bool load(const QString& projectFile)
     {
-        if (!fileExists(projectFile))
-            return false;
         // A missing card file is an empty rack; one that is there must load.
         // The task texts stay on the disk: the compiler reads each task file
         // itself, and says so when one cannot be read or is too long.
@@ -124,11 +136,45 @@ struct Project {
     }
 };
 
+[[noreturn]] void outOfMemory()
+{
+    static const char message[] = "qcompile: out of memory\n";
+    (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(1);
+}
+
+int run(int argc, char** argv);
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
     continueHeapOnHugePages();
+    // Memory that runs out anywhere, even where no handler is on the stack,
+    // ends the run with a message and exit 1, not a signal.
+    std::set_terminate([] {
+        try {
+            if (std::exception_ptr failure = std::current_exception())
+                std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            outOfMemory();
+        } catch (...) {
+        }
+        static const char message[] = "qcompile: internal error\n";
+        (void)!::write(STDERR_FILENO, message, sizeof message - 1);
+        std::_Exit(1);
+    });
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv)
+{
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});   // it prints nothing
     // No window is shown and no event is waited for, so no application
     // object is made at all: the compile needs none, and its start-up (the
@@ -161,7 +207,11 @@ int main(int argc, char** argv)
     THostContext host;
     SetHost(&host);
     auto project = std::make_unique<Project>();
-    if (!project->load(projectFile))
+    // A project another program has open is not written to: its lock is held
+    // for the whole compile.
+    TProjectLock lock;
+    if (!fileExists(projectFile) || !CheckProjectToOpen(projectFile) || !lock.Take(projectFile) ||
+        !project->load(projectFile))
         return cannotLoad("the project " + args[1] + " cannot be loaded");
     // The compiler checks the last task when it is given a name that no task
     // has; from the command line that is a mistyped name, refused before any
@@ -171,9 +221,15 @@ int main(int argc, char** argv)
                      args[2].toLocal8Bit().constData());
         return 2;
     }
+    boxes.clear();   // what the load said of files it did without (no card file) explains nothing now
     OpenFn open = bindCompiler();
-    if (!open)
+    if (!open) {
+        // The loader's words say whether memory ran out.
+        const char* why = dlerror();
+        if (why && (std::strstr(why, "memory") || std::strstr(why, "map")))
+            outOfMemory();
         return cannotLoad("the compiler library KRDCOP cannot be bound");
+    }
 
     host.CardList = &project->cards;
     host.ConstList = &project->consts;
@@ -191,3 +247,5 @@ int main(int argc, char** argv)
     std::printf("%s:%u: %s\n", taskName.toLocal8Bit().constData(), unsigned(errPos), errText.toLocal8Bit().constData());
     return 1;
 }
+
+}   // namespace

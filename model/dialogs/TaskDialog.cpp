@@ -144,8 +144,8 @@ void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant
         // project not saved yet gets it with its first save.
         task->Text = TTask::kEmptyText;
         task->Modified = true;
-        if (!projectFile.isEmpty() && fileExists(projectFile))
-            WriteText(projectFile, *task);
+        if (!projectFile.isEmpty() && fileExists(projectFile) && WriteText(projectFile, *task))
+            unsavedTextFiles_ << task->Name;
     }
     TTypedLinkList<TTask>::Add(task);
     if (box) {
@@ -185,8 +185,8 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     } else {
         const QString oldFile = ProjectFolderFile(projectFile, oldName, QStringLiteral(".TSK"));
         const QString newFile = ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK"));
-        if (fileExists(oldFile) && !fileExists(newFile))
-            CopyProjectFile(oldFile, newFile);
+        if (fileExists(oldFile) && !fileExists(newFile) && CopyProjectFile(oldFile, newFile))
+            unsavedTextFiles_ << task->Name;
     }
     SetRowText(box, row, RowText(projectFile, *task, true));
     box->setCurrentRow(row);

@@ -1,4 +1,5 @@
 #include "model/project/CardList.h"
+#include "model/services/SystemReason.h"
 
 #include "model/project/CardDefaults.h"
 #include "model/services/CommonServices.h"
@@ -146,11 +147,12 @@ bool TCardList::ReadFromFile(const QString& projectFile)
     const QString path = CardFile(projectFile);
     QByteArray content;
     QString error;
-    if (!readWholeFile(path, content, &error)) {
+    int errorNumber = 0;
+    if (!readWholeFile(path, content, &error, &errorNumber)) {
         // A missing file holds nothing to lose; one that is there but cannot
         // be read is kept.
         LoadRefused = fileExists(path);
-        const QString text = WithDetail(ReadString(kTextCardFile), path, error);
+        const QString text = WithDetail(ReadString(kTextCardFile), path, FileFailure(errorNumber, error));
         ShowMessageBox(LoadRefused ? WithBackup(text, BackupFile(projectFile)) : withEmptyRack(text), openCaption(),
                        kStyleOk);
         return false;

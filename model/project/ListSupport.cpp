@@ -3,6 +3,7 @@
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
 #include "model/project/ProjectPaths.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
@@ -222,19 +223,25 @@ bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArra
     if (!fileExists(path))
         return true;
     QString error;
-    if (readWholeFile(path, content, &error))
+    int errorNumber = 0;
+    if (readWholeFile(path, content, &error, &errorNumber))
         return true;
-    ShowMessageBox(WithBackup(WithDetail(ReadString(file.CannotAccessText), path, error),
+    ShowMessageBox(WithBackup(WithDetail(ReadString(file.CannotAccessText), path, FileFailure(errorNumber, error)),
                               EntryFilePath(projectFile, file.BackupExtension)),
                    ReadString(322) + QStringLiteral(" - -1"), 0);
     return false;
+}
+
+QString SameNameAsEntry(const QString& name, qsizetype first, const QString& firstName)
+{
+    return ProgramText(3411, "%1: entry %2 has this name already (%3)").arg(name).arg(first).arg(firstName);
 }
 
 void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
                       const QString& error)
 {
     ShowMessageBox(WithBackup(WithDetail(ReadString(file.DamagedText), EntryFilePath(projectFile, file.Extension),
-                                         QStringLiteral("entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
+                                         ProgramText(3412, "entry %1 at byte %2: %3").arg(entry).arg(at).arg(error)),
                               EntryFilePath(projectFile, file.BackupExtension)),
                    ReadString(358), 0);
 }
@@ -259,11 +266,12 @@ bool WriteProjectFile(const QString& path, const QByteArray& content, const QStr
 {
     AtomicWriter writer;
     if (!writer.open(path)) {
-        ShowMessageBox(WithDetail(createText, path, writer.error()), ReadString(322) + QStringLiteral(" - -1"), 0);
+        ShowMessageBox(WithDetail(createText, path, FileFailure(writer.errorNumber(), writer.error())),
+                       ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
     if (!writer.write(content.constData(), content.size()) || !writer.commit()) {
-        ShowMessageBox(WithDetail(writeText, path, writer.error()), ReadString(375), 0);
+        ShowMessageBox(WithDetail(writeText, path, FileFailure(writer.errorNumber(), writer.error())), ReadString(375), 0);
         return false;
     }
     return true;

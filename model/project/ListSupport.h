@@ -138,6 +138,9 @@ QString EntryFilePath(const QString& projectFile, const char* extension);
 // Reads the whole file; a missing file is read as empty. False when it cannot
 // be read: a box has said why.
 bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArray& content);
+// Why an entry is refused whose name an earlier entry (number `first`, from 1)
+// has already, in the same or other letters.
+QString SameNameAsEntry(const QString& name, qsizetype first, const QString& firstName);
 // The box for the damaged entry number `entry` (from 1) at byte `at`.
 void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,
                       const QString& error);
@@ -226,21 +229,28 @@ protected:
 
 private:
     // Every entry of the content; false, with nothing kept, at the first
-    // damaged one (a box has said why).
+    // damaged one (a box has said why). Names are found without regard to the
+    // case of a to z, so a second entry of a name already read could never be
+    // reached: that is damage too.
     bool readEntries(const QString& projectFile, const QByteArray& content, QList<T*>& items)
     {
         ByteReader in(content);
+        QHash<QString, qsizetype> entryOfName;
         while (in.remaining() > 0) {
             const int at = in.position();
             auto* item = new T;
             items << item;
-            const QString error = item->readEntry(in);
+            QString error = item->readEntry(in);
+            const auto first = entryOfName.constFind(NameKey(item->Name));
+            if (error.isEmpty() && first != entryOfName.cend())
+                error = SameNameAsEntry(item->Name, *first, items[*first - 1]->Name);
             if (!error.isEmpty()) {
                 ShowDamagedEntry(file_, projectFile, items.size(), at, error);
                 qDeleteAll(items);
                 items.clear();
                 return false;
             }
+            entryOfName.insert(NameKey(item->Name), items.size());
         }
         return true;
     }

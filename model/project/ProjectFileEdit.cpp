@@ -1,4 +1,5 @@
 #include "model/project/ProjectFileEdit.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -10,6 +11,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+constexpr uint16_t kTextCannotWriteCopy = 3414;   // %1 the project file, %2 why
+constexpr uint16_t kTextCannotReplace = 3415;     // %1 the project file, %2 why
+} // namespace
 
 void TProjectFileEdit::write(const QString& section, const QString& key, const QString& value)
 {
@@ -34,12 +40,13 @@ bool TProjectFileEdit::commit(QString* error)
         copy.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
     const bool written = copy.isOpen() && copy.write(content) == content.size() && copy.flush();
+    const int writeError = errno;
     copy.close();
     // Removes the copy unless it has replaced the file.
     auto removeCopy = qScopeGuard([&] { QFile::remove(copy.fileName()); });
     if (!written) {
         if (error)
-            *error = QStringLiteral("Cannot write a copy of %1: %2").arg(path, copy.errorString());
+            *error = ProgramText(kTextCannotWriteCopy, "Cannot write a copy of %1: %2").arg(path, SystemReason(writeError));
         return false;
     }
     if (info.exists())
@@ -55,7 +62,7 @@ bool TProjectFileEdit::commit(QString* error)
         }
     if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         if (error)
-            *error = QStringLiteral("Cannot replace %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = ProgramText(kTextCannotReplace, "Cannot replace %1: %2").arg(path, SystemReason(errno));
         return false;
     }
     removeCopy.dismiss();

@@ -26,7 +26,10 @@ public:
     // when another running program holds it: a box has said which (the lock
     // held before is kept then). A lock held before on another project is
     // released once the new one is taken.
-    bool Take(const QString& projectFile);
+    // The box's first line says what was refused: by default that the
+    // project was not opened (Save As and Copy: not replaced).
+    enum class Purpose { Open, Replace };
+    bool Take(const QString& projectFile, Purpose purpose = Purpose::Open);
     void Release();
     // The project file whose lock is held (empty: none).
     const QString& Held() const { return held_; }

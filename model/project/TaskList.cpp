@@ -7,6 +7,7 @@
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskTextSize.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
@@ -14,6 +15,7 @@
 #include "platform/MessageService.h"
 #include "platform/WindowSide.h"
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -30,10 +32,17 @@ TCommThreadControl& CommThreadControl()
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
+constexpr uint16_t kTextTaskTextTooLong = 3407;   // %1 its size, %2 the most a task text holds
+constexpr uint16_t kTextTaskCount = 3408;         // %1 NbTask's value, %2 the most tasks
+constexpr uint16_t kTextNameTwice = 3409;         // %1 the task's section, %2 its name
+constexpr uint16_t kTextTwoEventTasks = 3410;     // sections and names of both
 const QString kNbTask = QStringLiteral("NbTask");
-// The detail under a refused task file, as the other details of the list's
-// boxes: the file's own words, not the user's language.
-const QString kTextTooLong = QStringLiteral("%1 bytes, more than a task text may hold (%2)");
+
+// The reason a task text is refused for its size, in the user's language.
+QString TaskTextTooLong()
+{
+    return ProgramText(kTextTaskTextTooLong, "This task text is too long: %1 bytes, more than the %2 a task text may hold.");
+}
 
 QString taskSection(int i) { return QStringLiteral("Task%1").arg(i); }
 
@@ -236,16 +245,19 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
         return true;
     QByteArray content;
     QString error;
+    int errorNumber = 0;
     const QString backup = ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"));
-    if (!readWholeFile(path, content, &error)) {
+    if (!readWholeFile(path, content, &error, &errorNumber)) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path, error), backup),
+        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path,
+                                             FileFailure(errorNumber, error)),
+                                  backup),
                        ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
     }
-    if (const auto tooLong = TaskTextSizeProblem(content.size(), kTextTooLong)) {
+    if (const auto tooLong = TaskTextSizeProblem(content.size(), TaskTextTooLong())) {
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(263), path, *tooLong), backup), ReadString(358), 0);
+        ShowMessageBox(WithBackup(path + QLatin1Char('\n') + *tooLong, backup), ReadString(358), 0);
         return false;
     }
     task.Text = content;
@@ -255,6 +267,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
 
 bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu, Texts texts)
 {
+    unsavedTextFiles_.clear();
     ClearRows(box);
     Clear();
     ClearMenu(debugMenu);
@@ -266,7 +279,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
     const int count = nbTask ? nbTask->toInt(&isNumber, 10) : 0;
     LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
     if (LoadRefused) {
-        showDamagedProject(projectFile, QStringLiteral("[Config] NbTask \"%1\" is not 0 to %2")
+        showDamagedProject(projectFile, ProgramText(kTextTaskCount, "[Config] NbTask \"%1\" is not 0 to %2")
                                             .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
         return false;
     }
@@ -278,12 +291,12 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         tasks << task;
         QString error = readTaskKeys(sections[1 + i], i, *task);
         if (error.isEmpty() && names.contains(task->Name.toUpper()))
-            error = QStringLiteral("[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+            error = ProgramText(kTextNameTwice, "[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
         // The controller runs one event task: a second would never run.
         if (error.isEmpty() && task->Activation == TActivation::Event) {
             if (eventTask >= 0)
-                error = QStringLiteral("[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
-                                       "a project has at most one")
+                error = ProgramText(kTextTwoEventTasks, "[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
+                                                        "a project has at most one")
                             .arg(taskSection(eventTask), tasks[eventTask]->Name, taskSection(i), task->Name);
             eventTask = i;
         }
@@ -438,9 +451,25 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     if (!iniOk)
         ShowMessageBox(WithDetail(ReadString(267), projectFile, error), ReadString(375), 0);
     const bool ok = iniOk && textsOk;
-    if (ok)
+    if (ok) {
         Modify = false;
+        // The files of tasks deleted before this save go; the others are
+        // the project's now.
+        QStringList deleted;
+        for (const QString& name : std::as_const(unsavedTextFiles_))
+            if (IndexOf(name) < 0)
+                deleted << name;
+        unsavedTextFiles_ = deleted;
+        RemoveUnsavedTextFiles(projectFile);
+    }
     return ok;
+}
+
+void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
+{
+    for (const QString& name : std::as_const(unsavedTextFiles_))
+        QFile::remove(taskFile(projectFile, name));
+    unsavedTextFiles_.clear();
 }
 
 bool TTaskList::ReadFromEditor(int32_t index)
@@ -461,8 +490,7 @@ bool TTaskList::ReadFromEditor(int32_t index)
         return true;
     if (!TaskTextFits(length) || !TaskTextFits(text.size())) {
         ShowMessageBox(WithDetail(ReadString(267), task->Name,
-                                  QStringLiteral("%1 bytes, more than a task text may hold (%2)")
-                                      .arg(std::max<qsizetype>(length, text.size())).arg(TTask::kMaxText)),
+                                  *TaskTextSizeProblem(std::max<qsizetype>(length, text.size()), TaskTextTooLong())),
                        ReadString(375), 0);
         return false;
     }

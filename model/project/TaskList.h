@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QListWidget;
@@ -156,6 +157,10 @@ public:
     int LadderTaskIndex();
     void Print(int32_t index);
     void CloseAll();
+    // Removes the text files that adding or renaming a task made since the
+    // last save or load, of tasks no save has kept (the project closed
+    // without saving): a discarded task leaves no file in the project folder.
+    void RemoveUnsavedTextFiles(const QString& projectFile);
 
     // The dialog operations (task dialog): the row box, the assistant flag.
     void Add(const QString& projectFile, QListWidget* box, bool assistant);
@@ -182,4 +187,7 @@ private:
     bool OpenInEditor(int32_t index, int32_t line, bool debug);
     TTask* TaskAt(int32_t index);
     uint8_t LastLadderTask = 0;    // index of the ladder task last opened
+    // Names of the tasks whose text files Add and Edit made since the last
+    // save or load.
+    QStringList unsavedTextFiles_;
 };

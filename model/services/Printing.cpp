@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -162,6 +163,29 @@ bool PrintJob::begin(const QString& caption)
     return false;
 }
 
+namespace {
+std::function<void(const QString&, int)>& printedToFileNotice()
+{
+    static std::function<void(const QString&, int)> notice;
+    return notice;
+}
+
+// The pages of a PDF file the printer wrote: its page objects.
+int PdfPages(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return int(QString::fromLatin1(pdf.readAll()).count(page));
+}
+} // namespace
+
+void SetPrintedToFileNotice(std::function<void(const QString& file, int pages)> notice)
+{
+    printedToFileNotice() = std::move(notice);
+}
+
 PrintJob::~PrintJob()
 {
     currentJob() = outer_;
@@ -173,5 +197,8 @@ PrintJob::~PrintJob()
     if (own_) {
         own_->end();
         printer_->setPageOrientation(kept_);
+        const QString file = printer_->outputFileName();
+        if (!file.isEmpty() && printedToFileNotice())
+            printedToFileNotice()(file, PdfPages(file));
     }
 }

@@ -17,6 +17,7 @@
 // one that cannot start says so once.
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -40,6 +41,12 @@ bool RunPrinterSetup(QWidget* parent);
 
 // Why a job on this printer cannot start; empty when it can be tried.
 QString PrinterProblem(const QPrinter& printer);
+
+// Told of every job that printed to a file, with the file and its pages once
+// the file is whole: the main window names them in its status bar, so that a
+// printout to a file is never silent (and the next one, which replaces the
+// file, no surprise).
+void SetPrintedToFileNotice(std::function<void(const QString& file, int pages)> notice);
 
 // When a job starts the printer: at once, or with its first part.
 enum class JobStart { Now, AtFirstPart };

@@ -250,3 +250,43 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         EXPECT_EQ(readFile(home() + "/DEBUG.INI"), debugBefore) << name;
     }
 }
+
+// Under a small data limit (ulimit -d) qcompile never ends by a signal: it
+// compiles (the heap's settings are put back when its first large step does
+// not fit, so 6000 KB is plenty), or an allocation that fails ends it with a
+// message and exit 1, whether the project is there or not. Limits from one
+// too small for the dynamic loader itself (its own exit 127) up to 6000 KB;
+// some of them run out inside the compile.
+TEST_F(QCompile, TooLittleMemoryEndsWithAMessageNeverASignal)
+{
+    writeProject({{"MAIN", "PROG\r\n  A% = 1\r\nEND PROG\r\n"}});
+    int outOfMemory = 0;
+    for (const QString& project : {prj(), path("NONE.PRJ")}) {
+        for (int limit = 400; limit <= 6000; limit += limit < 1200 ? 50 : 800) {
+            SCOPED_TRACE(project.toStdString() + " " + std::to_string(limit));
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUILDER_HOME", home());
+            p.setProcessEnvironment(env);
+            p.start("sh", {"-c", "ulimit -d $2 && exec \"$0\" \"$1\"", binaryPath("tools/qcompile"), project,
+                           QString::number(limit)});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+            ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << said.toStdString();
+            const int code = p.exitCode();
+            if (code == 127)
+                continue;   // the dynamic loader could not even start it
+            const bool missing = project != prj();
+            EXPECT_EQ(code, code == 0 && !missing ? 0 : code == 2 && missing ? 2 : 1) << said.toStdString();
+            if (code == 1) {
+                ++outOfMemory;
+                EXPECT_TRUE(said.contains("qcompile: out of memory") || said.contains("std::bad_alloc"))
+                    << said.toStdString();
+            }
+            if (limit == 6000) {
+                EXPECT_EQ(code, missing ? 2 : 0) << said.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(outOfMemory, 0);
+}

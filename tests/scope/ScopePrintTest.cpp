@@ -13,6 +13,10 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QFile>
+#include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -227,4 +231,24 @@ TEST_F(ScopePrint, AScrolledScreenPrintsTheStretchItShowsInsideTheFrame)
     EXPECT_GT(ink(QRect(left + 2, upper, int(0.012 * W), upperHeight)), 20);
     EXPECT_EQ(ink(QRect(left + int(0.03 * W), upper, right - left - int(0.06 * W), upperHeight)), 0);
     EXPECT_GT(ink(QRect(right - int(0.02 * W), upper, int(0.02 * W) - 2, upperHeight)), 20);
+}
+
+// Return and Enter in the oscilloscope window start no printout: only the
+// print button does.
+TEST_F(ScopePrint, ReturnInTheWindowStartsNoPrintoutButTheButtonDoes)
+{
+    WriteProject("[Project]\nName=DEMO\n");
+    TScopeDialog* w = ShowWindow();
+    const QString pdf = path("keys.pdf");
+    printer.setOutputFileName(pdf);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (QWidget* where : {static_cast<QWidget*>(w), static_cast<QWidget*>(w->BitBtn1)}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier), release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(where, &press);
+            QApplication::sendEvent(where, &release);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    w->BitBtn1->click();
+    EXPECT_TRUE(QFile::exists(pdf));
 }

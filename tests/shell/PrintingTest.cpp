@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -222,3 +224,25 @@ TEST_F(PrintingTest, TheCheckBoxesAreUsableOnlyForACustomChoice)
 }
 
 }   // namespace
+
+// Every printout that goes to a file says so: the status bar names the file
+// and its pages (pdfinfo counts them), so that the next printout replacing
+// the file is no surprise.
+TEST_F(PrintingTest, EveryPrintoutToAFileNamesTheFileAndItsPagesInTheStatusBar)
+{
+    OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}, {"LAST", "PROG\r\nEND PROG\r\n"}});
+    const struct { const char* what; std::function<void()> print; } cases[] = {
+        {"the whole project", [this] { PrintThroughTheDialog("ProjectButton"); }},
+        {"the list of tasks", [this] { PrintPageOf(3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->statusBar()->clearMessage();
+        c.print();
+        const int pages = Pages(pdf);
+        ASSERT_GT(pages, 0);
+        const QString said = form->statusBar()->currentMessage();
+        EXPECT_TRUE(said.contains(pdf)) << said.toStdString();
+        EXPECT_TRUE(said.contains(Text(3416).arg(pdf).arg(pages))) << said.toStdString();
+    }
+}

@@ -6,11 +6,13 @@
 #include "model/project/TaskList.h"
 #include "model/host/Libraries.h"
 #include "model/services/Language.h"
+#include "platform/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
 #include "tests/shell/ProjectTestSupport.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -291,7 +293,7 @@ int threadStops = 0;
 // Closing the project in debug mode ends debug mode without any question.
 TEST_F(ProjectTest, ClosingInDebugModeEndsDebugMode)
 {
-    const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
+    const QString file = WriteProject("LIVE.PRJ", {"[Config]", "NbTask=0"});
     WriteCardFile(file);
     OpenProject(file);
     messages->clear();
@@ -426,7 +428,7 @@ TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
         if (!form)
             form = NewMainForm();
         form->show();
-        const QString file = WriteProject("LIVE.PRJ", {"[Config]"});
+        const QString file = WriteProject("LIVE.PRJ", {"[Config]", "NbTask=0"});
         QDir(path("LIVE.REP")).removeRecursively();
         WriteCardFile(file);
         OpenProject(file);
@@ -469,4 +471,62 @@ TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
         Command("MainMenuItemClose")->trigger();
         ASSERT_FALSE(Form());
     }
+}
+
+// Every shortcut the menus show does its item's work wherever the focus is in
+// the main window, the project window and the colour window included: no two
+// actions share one (a window's own system menu closed it on Ctrl+W, the
+// oscilloscope's shortcut, and so neither worked).
+TEST_F(ProjectTest, EveryShortcutBelongsToOneActionAndWorksFromEveryWindow)
+{
+    NewProject();
+    form->show();
+    Command("MainMenuItemHighlight")->trigger();
+    QMap<QString, QStringList> owners;
+    for (QAction* action : form->findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts())
+            owners[key.toString()] << action->objectName() + " " + action->text();
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join(", ").toStdString();
+
+    QAction* scope = Command("MainMenuItemScope");
+    scope->setEnabled(true);   // as in debug mode
+    int shown = 0;
+    QObject::connect(scope, &QAction::triggered, form.get(), [&shown] { ++shown; });
+    for (QWidget* where : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(Form()->ListBoxTask())}) {
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(where, Qt::Key_W, Qt::ControlModifier);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(Form());
+}
+
+// A change of language reaches the open project window at once: its tabs,
+// column headings and rows (the activation of each task) follow the menus.
+TEST_F(ProjectTest, TheProjectWindowFollowsAChangeOfLanguageAtOnce)
+{
+    const QString file = WriteProject("LANG.PRJ", TaskLines(2));
+    WriteCardFile(file);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    const auto english = [this](int number) {
+        return IniFile(program() + "/Str/Quilder.STR").readString(QString::number(number), "1");
+    };
+    auto* tabs = Form()->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    const QString frenchTab = tabs->tabText(3);
+    QAction* item = form->findChild<QAction*>("MainMenuItemLangue1002");
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_NE(tabs->tabText(3), frenchTab);
+    const QString row = Form()->ListBoxTask()->item(1)->text();
+    EXPECT_TRUE(row.contains("\t" + english(324) + "\t")) << row.toStdString();
+    bool headingFound = false;
+    for (QLabel* label : Form()->findChildren<QLabel*>())
+        if (tagOf(label) > 0 && !english(tagOf(label)).isEmpty()) {
+            EXPECT_EQ(label->text(), english(tagOf(label))) << label->objectName().toStdString();
+            headingFound = true;
+        }
+    EXPECT_TRUE(headingFound);
+    WriteLanguage(0);
 }

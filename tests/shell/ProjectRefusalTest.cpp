@@ -3,6 +3,7 @@
 // real open path; one box says why, nothing is opened, nothing is written, and
 // the program goes on in its state without a project.
 #include "model/project/CardList.h"
+#include "model/project/ConstList.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -76,6 +79,47 @@ QByteArray Checksum(const QString& file)
     return QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256);
 }
 
+// Every entry below a folder as find(1) lists it, with the sha256sum(1) of
+// each file: equal before and after, nothing was made, changed or removed.
+QString Snapshot(const QString& root)
+{
+    QProcess find;
+    find.start("sh", {"-c", "cd \"$1\" && find . -printf '%y %p\\n' | sort && find . -type f -print0 | sort -z | "
+                            "xargs -0 -r sha256sum",
+                      "snapshot", root});
+    find.waitForFinished(60000);
+    return QString::fromLocal8Bit(find.readAllStandardOutput() + find.readAllStandardError());
+}
+
+// The lines of one snapshot missing from the other ("-" before, "+" after).
+std::string Changes(const QString& before, const QString& after)
+{
+    const QStringList old = before.split('\n'), now = after.split('\n');
+    std::string out;
+    for (const QString& line : old)
+        if (!now.contains(line))
+            out += "- " + line.toStdString() + "\n";
+    for (const QString& line : now)
+        if (!old.contains(line))
+            out += "+ " + line.toStdString() + "\n";
+    return out;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString err;
+};
+
+// build/tools/qcompile on a project.
+ToolRun QCompile(const QString& projectFile)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {projectFile});
+    tool.waitForFinished(120000);
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -tool.exitCode(),
+            QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
 } // namespace
 
 TEST_F(ProjectRefusalTest, ADamagedProjectIsNotOpenedAndTheProgramGoesOn)
@@ -91,15 +135,15 @@ TEST_F(ProjectRefusalTest, ADamagedProjectIsNotOpenedAndTheProgramGoesOn)
     } cases[] = {
         {"task count 200", {"[Config]", "NbTask=200"}, Extra::None, nullptr, "LINE.PRJ", "NbTask \"200\""},
         {"a name twice", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "MAIN")}), Extra::None, nullptr, "LINE.PRJ",
-         "used twice"},
+         "utilisé deux fois"},
         {"a bad kind", Tasks({TaskSection(0, "MAIN", 4)}), Extra::None, nullptr, "LINE.PRJ", "Kind 4"},
         {"a bad activation", Tasks({TaskSection(0, "MAIN", 0, 9)}), Extra::None, nullptr, "LINE.PRJ",
          "Activation 9"},
         {"two event tasks", Tasks({TaskSection(0, "EV1", 0, 2), TaskSection(1, "EV2", 0, 2)}), Extra::None, nullptr,
-         "LINE.PRJ", "EV1 and [Task1] EV2 are both event tasks"},
-        {"a truncated variable file", Tasks({}), Extra::TruncatedVar, "LINE.~VA", "LINE.VAR", "entry 1"},
+         "LINE.PRJ", "EV1 et [Task1] EV2 sont toutes deux des tâches d'événement"},
+        {"a truncated variable file", Tasks({}), Extra::TruncatedVar, "LINE.~VA", "LINE.VAR", "entrée 1"},
         {"an over-long task file", Tasks({TaskSection(0, "MAIN")}), Extra::LongTask, "MAIN.~TS", "MAIN.TSK",
-         "70000 bytes"},
+         "70000 octets"},
         {"a damaged card file", Tasks({}), Extra::DamagedCards, "LINE.~CF", "LINE.CFG", "100 bytes"},
     };
     for (const auto& c : cases) {
@@ -214,7 +258,10 @@ TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
     const QString text = messages->shown()[0].text;
     EXPECT_TRUE(text.startsWith(Text(3013))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("process %1").arg(first.processId()))) << text.toStdString();
+    // The lock file names the holder, and the box says so in the program's language.
+    EXPECT_TRUE(text.contains(Text(3406).arg("SHARED.LCK").arg(first.processId()).left(40))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" %1 (").arg(first.processId()))) << text.toStdString();
+    EXPECT_EQ(messages->shown()[0].caption, Text(3400));
     EXPECT_EQ(messages->shown()[0].style, MessageStyle::IconWarning);
     ExpectNothingOpen();
 
@@ -241,7 +288,7 @@ TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)
     AnswerSave(other);
     EXPECT_FALSE(Commands().SaveAs());
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3013)));
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3417)));
     EXPECT_EQ(form->HostContext().ProjectFile, file);
     EXPECT_EQ(readFile(other), "[Config]\r\nNbTask=0\r\n");
     third.kill();
@@ -255,4 +302,211 @@ TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)
     Command("MainMenuItemClose")->trigger();
     ASSERT_FALSE(Form());
     EXPECT_FALSE(QFile::exists(TProjectLock::LockFile(path("MOVED.PRJ"))));
+}
+
+// What is no sound project is refused the same way by every path that opens
+// one, the open dialog, the recent projects and qcompile: one box (qcompile:
+// exit 2 and the reason) and not a byte changed, made or removed anywhere.
+TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
+{
+    const QString longFolder = QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N');
+    enum class Beside { Nothing, AFileForTheFolder, TwinVariables };
+    const struct {
+        const char* what;
+        QString file;
+        QByteArray prj;
+        Beside extra;
+        int text;         // the box starts with this text
+        QString detail;   // and holds this
+    } cases[] = {
+        {"a path of over 255 characters", path(longFolder + "/LONG.PRJ"), "[Config]\r\nNbTask=0\r\n",
+         Beside::Nothing, 3403, "255"},
+        {"a settings file with a [Config] section", path("FOREIGN.PRJ"), "[Config]\r\nColor=blue\r\n",
+         Beside::Nothing, 3404, "NbTask"},
+        {"a project file whose task count is no number", path("WORDS.PRJ"), "[Config]\r\nNbTask=two\r\n",
+         Beside::Nothing, 3404, "NbTask"},
+        {"a project folder that is a file", path("FLAT.PRJ"), "[Config]\r\nNbTask=0\r\n",
+         Beside::AFileForTheFolder, 3405, path("FLAT.REP")},
+        {"two variables whose names differ only in case", path("TWINS.PRJ"), "[Config]\r\nNbTask=0\r\n",
+         Beside::TwinVariables, 262, "flag"},
+    };
+    const QString root = QFileInfo(work()).path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(c.file, c.prj);
+        if (c.extra == Beside::AFileForTheFolder) {
+            writeFile(ProjectFolder(c.file), "a file, not a folder");
+        } else if (c.extra == Beside::TwinVariables) {
+            WriteCardFile(c.file);
+            TVarList vars;
+            for (const char* name : {"FLAG", "flag"}) {
+                auto* v = new TVar;
+                v->Name = name;
+                v->Len = 1;
+                v->Size = VarByte;
+                v->SetCount(1);
+                v->Data = v->NewBlock(1);
+                vars.TTypedLinkList<TVar>::Add(v);
+            }
+            ASSERT_TRUE(vars.WriteToFile(c.file, nullptr));
+        }
+        const QString before = Snapshot(root);
+        ASSERT_TRUE(before.contains(" ./work/")) << before.toStdString();
+
+        TryOpen(c.file);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        QString text = messages->shown()[0].text;
+        EXPECT_TRUE(text.startsWith(Text(c.text))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.detail)) << text.toStdString();
+        ExpectNothingOpen();
+        EXPECT_EQ(Changes(before, Snapshot(root)), "");
+
+        messages->clear();
+        Commands().OpenRecent(c.file);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        text = messages->shown()[0].text;
+        EXPECT_TRUE(text.startsWith(Text(c.text))) << text.toStdString();
+        ExpectNothingOpen();
+        EXPECT_EQ(Changes(before, Snapshot(root)), "");
+
+        const ToolRun run = QCompile(c.file);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.detail)) << run.err.toStdString();
+        EXPECT_EQ(Changes(before, Snapshot(root)), "");
+    }
+}
+
+// Copy writes a whole project into another folder, so it honours that
+// project's lock as Open does: a project there that another program has open
+// is refused with the lock box and left as it was; one whose program is gone
+// (killed, its lock file left behind) is free; a project there is replaced
+// only when the user says so; a free folder gets the project byte for byte.
+TEST_F(ProjectRefusalTest, CopyHonoursTheLockOfTheProjectItWouldReplace)
+{
+    const QString source = WriteProject("SRC/DEMO.PRJ", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "SLOW")}));
+    WriteCardFile(source);
+    writeFile(path("SRC/DEMO.REP/MAIN.TSK"), "PROG\r\n  A% = 1\r\nEND PROG\r\n");
+    writeFile(path("SRC/DEMO.REP/SLOW.TSK"), "PROG\r\nEND PROG\r\n");
+    TryOpen(source);
+    ASSERT_TRUE(Form()) << Shown();
+
+    enum class There { Nothing, ProjectHeld, ProjectOfAKilledProgram, Project };
+    const struct {
+        const char* what;
+        There there;
+        int answer;          // to the question whether to replace (0: none asked)
+        int refusal;         // the one box instead of a question (0: none)
+        bool copied;
+    } cases[] = {
+        {"a free folder", There::Nothing, 0, 0, true},
+        {"a project another program has open", There::ProjectHeld, 0, 3417, false},
+        {"a project whose program was killed", There::ProjectOfAKilledProgram, MessageResult::Yes, 0, true},
+        {"a project there, not to be replaced", There::Project, MessageResult::No, 0, false},
+        {"a project there, to be replaced", There::Project, MessageResult::Yes, 0, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = path(QStringLiteral("W%1").arg(++row));
+        const QString destination = folder + "/DEMO.PRJ";
+        QProcess holder;
+        if (c.there != There::Nothing) {
+            WriteProject(QStringLiteral("W%1/DEMO.PRJ").arg(row), Tasks({TaskSection(0, "OTHER")}));
+            WriteCardFile(destination);
+            writeFile(folder + "/DEMO.REP/OTHER.TSK", "PROG\r\n  B% = 2\r\nEND PROG\r\n");
+            writeFile(folder + "/DEMO.REP/DEMO.CST", QByteArray(40, '\x11'));
+        } else {
+            QDir().mkpath(folder);
+        }
+        if (c.there == There::ProjectHeld || c.there == There::ProjectOfAKilledProgram) {
+            holder.start(QStringLiteral(LOCK_HOLDER), {destination});
+            ASSERT_TRUE(holder.waitForReadyRead(30000));
+            if (c.there == There::ProjectOfAKilledProgram) {
+                holder.kill();
+                ASSERT_TRUE(holder.waitForFinished(30000));
+                ASSERT_TRUE(QFile::exists(TProjectLock::LockFile(destination)));
+            }
+        }
+        const QString before = Snapshot(folder);
+        messages->clear();
+        if (c.answer)
+            messages->answer(c.answer);
+        dialogs->then([folder](QDialog& d) {
+            d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+            Press(d, "OKBtn");
+        });
+        Command("MainMenuItemCopy")->trigger();
+
+        if (c.refusal) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(c.refusal))) << Shown();
+        } else if (c.answer) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3401).arg(destination))) << Shown();
+            EXPECT_EQ(messages->shown()[0].style & 0xF, MessageStyle::YesNo);
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+        }
+        if (c.copied) {
+            EXPECT_EQ(readFile(destination), readFile(source));
+            for (const QString& file : QDir(path("SRC/DEMO.REP")).entryList(QDir::Files))
+                EXPECT_EQ(readFile(folder + "/DEMO.REP/" + file), readFile(path("SRC/DEMO.REP/") + file)) << file.toStdString();
+            if (c.there == There::Nothing) {
+                QProcess diff;
+                diff.start("diff", {"-r", path("SRC/DEMO.REP"), folder + "/DEMO.REP"});
+                diff.waitForFinished();
+                EXPECT_EQ(diff.exitCode(), 0) << diff.readAllStandardOutput().toStdString();
+            }
+        } else {
+            EXPECT_EQ(Changes(before, Snapshot(folder)), "");
+        }
+        // The open project stays the open one, and no lock is left at the copy.
+        EXPECT_EQ(form->HostContext().ProjectFile, source);
+        if (c.there != There::ProjectHeld) {
+            EXPECT_FALSE(QFile::exists(TProjectLock::LockFile(destination)));
+        }
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished(30000);
+        }
+    }
+}
+
+// A folder the copy cannot write stops it at once with one box that names the
+// folder and the system's reason.
+TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteStopsWithOneBox)
+{
+    const QString source = WriteProject("SRC/DEMO.PRJ", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "SLOW")}));
+    WriteCardFile(source);
+    writeFile(path("SRC/DEMO.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+    writeFile(path("SRC/DEMO.REP/SLOW.TSK"), "PROG\r\nEND PROG\r\n");
+    TryOpen(source);
+    ASSERT_TRUE(Form()) << Shown();
+    const QString folder = path("SEALED");
+    QDir().mkpath(folder);
+    // Not even root writes into an immutable folder; without chattr, a
+    // read-only one serves for anyone else.
+    const bool immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+    if (!immutable)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto unseal = qScopeGuard([&] {
+        if (immutable)
+            QProcess::execute("chattr", {"-i", folder});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    dialogs->then([folder](QDialog& d) {
+        d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+        Press(d, "OKBtn");
+    });
+    messages->clear();
+    Command("MainMenuItemCopy")->trigger();
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    const QString text = messages->shown()[0].text;
+    EXPECT_TRUE(text.startsWith(Text(3402))) << text.toStdString();
+    EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+    EXPECT_TRUE(text.contains(Text(immutable ? 3420 : 3421))) << text.toStdString();
+    unseal.dismiss();
+    if (immutable)
+        QProcess::execute("chattr", {"-i", folder});
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }

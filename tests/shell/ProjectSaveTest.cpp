@@ -139,7 +139,7 @@ protected:
         for (const char* name : {"MAIN.TSK", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "OLD.MAP", "OLD.B00", "old.b01",
                                  "OLD.WSH", "MAIN.~TS", "LOOP.~TS", "OLD.~CF", "old.~va", "OLD.BIN", "NOTES.TXT"})
             writeFile(path(QStringLiteral("OLD.REP/%1").arg(name)), QByteArray("bytes of ") + name);
-        writeFile(path("OLD.PRJ"), "[Config]\r\n[Compile]\r\nMustCompile=0\r\n");
+        writeFile(path("OLD.PRJ"), "[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n");
         WriteCardFile(path("OLD.PRJ"));
         OpenProject(path("OLD.PRJ"));
     }
@@ -179,7 +179,7 @@ TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
     // Not changed since the last compile: the copied value stays.
     EXPECT_FALSE(ini.readBool("Compile", "MustCompile", true));
     // The old project is untouched.
-    EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\n[Compile]\r\nMustCompile=0\r\n"));
+    EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n"));
 }
 
 // A project changed since its last compile must not reopen compiled.
@@ -212,7 +212,7 @@ TEST_F(SaveAsTest, RefusesNamesOfThirteenCharactersAndTheProjectsOwnName)
         EXPECT_EQ(messages->shown()[0].caption, Text(269));
         EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
         EXPECT_EQ(readFile(path("OLD.REP/MAIN.TSK")), before);
-        EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\n[Compile]\r\nMustCompile=0\r\n"));
+        EXPECT_EQ(readFile(path("OLD.PRJ")), QByteArray("[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n"));
         // No second folder in other letters beside the project's own.
         EXPECT_EQ(QDir(work()).entryList({"*.REP"}, QDir::Dirs), QStringList({"OLD.REP"}));
     }
@@ -299,4 +299,68 @@ TEST(ProjectPatterns, MatchInAnyCaseWithOneCharacterForEachQuestionMark)
         {"A.MAP.BAK", "*.map", false}, {"X+Y.TSK", "*.tsk", true}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+// A task gets its text file when it is added, so that the project compiles
+// before the task is opened; a task the user then discards (the project closed
+// without saving, or the task deleted before a save) leaves no file behind,
+// and so none that Save As or Copy would carry into another project.
+TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
+{
+    enum class Then { CloseWithoutSaving, DeleteAndSave };
+    for (const Then then : {Then::CloseWithoutSaving, Then::DeleteAndSave}) {
+        SCOPED_TRACE(int(then));
+        const QString file = path("KEEP.PRJ");
+        writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+        writeFile(path("KEEP.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+        WriteCardFile(file);
+        OpenProject(file);
+        ASSERT_TRUE(Form());
+        Form()->ShowPage(3);
+        dialogs->then([](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText("DRAFT");
+            Press(d, "OkButton");
+        });
+        Command("MainMenuItemAdd")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(path("KEEP.REP/DRAFT.TSK"))) << Shown();
+        if (then == Then::CloseWithoutSaving) {
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+        } else {
+            QListWidget* rows = Form()->ListBoxTask();
+            rows->setCurrentRow(rows->count() - 1);
+            messages->answer(MessageResult::Ok);
+            Command("MainMenuItemDelete")->trigger();
+            ASSERT_EQ(form->HostContext().TaskList->Count(), 1) << Shown();
+            Command("MainMenuItemSave")->trigger();
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+        }
+        EXPECT_EQ(Tree(path("KEEP.REP")), QStringList({"KEEP.CFG", "MAIN.TSK"}));
+        QDir(path("KEEP.REP")).removeRecursively();
+    }
+}
+
+// A project file that cannot be written is named with the system's reason,
+// in the program's language, as the list files' boxes do.
+TEST_F(ProjectTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    const QString file = path("SEALED/P.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=0\r\n");
+    WriteCardFile(file);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    const QByteArray before = readFile(file);
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", path("SEALED")}), 0);
+    messages->clear();
+    Command("MainMenuItemSave")->trigger();
+    QProcess::execute("chattr", {"-i", path("SEALED")});
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    const QString text = messages->shown()[0].text;
+    EXPECT_TRUE(text.startsWith(Text(441))) << text.toStdString();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(Text(3420))) << text.toStdString();
+    EXPECT_EQ(readFile(file), before);
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The system's reason for a failed file operation, in the program's language:
+// the common error numbers have texts of the language file, any other keeps
+// the system's own words. A program without a language file (qcompile) gets
+// the system's words for all of them.
+#include <QString>
+
+QString SystemReason(int errorNumber);
+
+// The reason of a failed file call of platform/: the system's reason of its
+// error number, or the platform's own words where there is none.
+QString FileFailure(int errorNumber, const QString& platformText);
+
+// A text of the language file, or the given words where there is no language
+// file (a tool such as qcompile): its boxes still say something.
+QString ProgramText(uint16_t number, const char* withoutLanguageFile);
