@@ -35,23 +35,29 @@ public:
     void setRts(bool on);
 
 private:
-    // A request on the line whose reply has not come yet.
+    // A try on the line whose reply has not come yet.
     struct TPending {
         tInfoDuPC request;
         QByteArray image;       // its bytes, to know a retry of the same request
-        qint64 deadlineMs;      // on clock_: a reply later than this counts as lost
+        qint64 sentMs;          // on clock_
+        int timeoutMs;          // its exchange's time-out
         quint64 exchange;       // the exchange it belongs to
+        int attempt;            // 1 for the exchange's first try
     };
     // What the frames at the front of the input amounted to.
     enum class TTaken { Nothing, Answered, Refused, Damaged };
 
     bool writeAll(const QByteArray& bytes);
     void discardInput();
-    void drainUntilQuiet(int deadlineMs, const QElapsedTimer& clock);
+    void drainUntilQuiet(qint64 untilMs);
     bool settle(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int patienceMs);
     uint8_t awaitReply(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int timeoutMs);
     TTaken takeFrames(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, bool* stale);
     void pull(int waitMs);
+    qint64 patienceMs(int timeoutMs) const;
+    qint64 awaitedUntil(const TPending& p) const;
+    bool earlierAlike(const TPending& p, const tInfoDuPC& request, const QByteArray& image) const;
+    bool alikeAwaited(const tInfoDuPC& request, const QByteArray& image) const;
 
     QSerialPort* port_ = nullptr;
     QString openError_;
@@ -59,6 +65,9 @@ private:
     QElapsedTimer clock_;              // since the port opened
     std::deque<TPending> pending_;     // oldest first
     quint64 exchange_ = 0;             // the exchange in progress
+    int triesSent_ = 0;                // by the exchange in progress
+    qint64 lastReplyMs_ = -1;          // on clock_: when the last reply came
+    qint64 slowestMs_ = 0;             // the longest a reply has taken on this link
     QByteArray input_;        // bytes read from the port, not yet taken
     qsizetype lastCount_ = 0;   // input_ size at the last carIn
 };
