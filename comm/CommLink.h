@@ -68,10 +68,10 @@ public:
     TCommLink& operator=(const TCommLink&) = delete;
 
     // Opens COM<port> as QLN.INI maps it (closing what was open); false when
-    // the port cannot be opened, and the device and the system's reason are
-    // noted for the message that reports it (PortFailure.h).
+    // the port cannot be opened, and the device and the cause are noted for
+    // the message that reports it (PortFailure.h).
     bool open(uint8_t port);
-    // The same for these settings; *failure gets the reason when it fails.
+    // The same for these settings; *failure gets the cause when it fails.
     bool open(const TPortSettings& settings, TPortFailure* failure = nullptr);
     void close();
     bool isOpen() const;

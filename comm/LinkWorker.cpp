@@ -62,18 +62,16 @@ bool TLinkWorker::open(const TPortSettings& s)
     close();
     port_ = new QSerialPort;
     port_->setPortName(s.device);
-    const bool ok = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(s.baud)
-        && port_->setDataBits(QSerialPort::DataBits(s.dataBits)) && port_->setParity(parityOf(s.parity))
+    const bool opened = port_->open(QIODevice::ReadWrite);
+    const bool ok = opened && port_->setBaudRate(s.baud) && port_->setDataBits(QSerialPort::DataBits(s.dataBits))
+        && port_->setParity(parityOf(s.parity))
         && port_->setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
         && port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
-        openDenied_ = port_->error() == QSerialPort::PermissionError;
-        openError_ = port_->errorString();
         close();
+        openCause_ = opened ? TPortCause::Settings : portOpenCause(s.device);
         return false;
     }
-    openError_.clear();
-    openDenied_ = false;
     discardInput();
     pending_.clear();
     lastReplyMs_ = -1;

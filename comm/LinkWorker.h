@@ -3,6 +3,7 @@
 // owns the QSerialPort and does the exchanges with blocking waits, so the port
 // is only ever driven from the thread it lives in.
 #include "comm/PortSettings.h"
+#include "platform/PortCause.h"
 #include "model/protocol/Messages.h"
 
 #include <QElapsedTimer>
@@ -17,11 +18,10 @@ public:
     TLinkWorker(const TLinkWorker&) = delete;
     TLinkWorker& operator=(const TLinkWorker&) = delete;
 
-    // False when the port cannot be opened or set up; openError() then says
-    // why, as the system words it.
+    // False when the port cannot be opened or set up; openCause() then says
+    // why (PortCause.h).
     bool open(const TPortSettings& settings);
-    QString openError() const { return openError_; }
-    bool openDenied() const { return openDenied_; }
+    TPortCause openCause() const { return openCause_; }
     void close();
     bool isOpen() const;
 
@@ -60,8 +60,7 @@ private:
     bool alikeAwaited(const tInfoDuPC& request, const QByteArray& image) const;
 
     QSerialPort* port_ = nullptr;
-    QString openError_;
-    bool openDenied_ = false;
+    TPortCause openCause_ = TPortCause::Other;
     QElapsedTimer clock_;              // since the port opened
     std::deque<TPending> pending_;     // oldest first
     quint64 exchange_ = 0;             // the exchange in progress

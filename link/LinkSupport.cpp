@@ -147,16 +147,28 @@ void ShowLinkFailure(const QString& text, const QString& caption)
     ShowLinkInformation(text, caption);
 }
 
+// The cause of a port's failure, as the language file says it.
+QString PortCauseText(TPortCause cause)
+{
+    switch (cause) {
+    case TPortCause::InUse: return LinkText(3650);
+    case TPortCause::Denied: return LinkText(3651);
+    case TPortCause::Missing: return LinkText(3652);
+    case TPortCause::NotSerial: return LinkText(3653);
+    case TPortCause::Settings: return LinkText(3654);
+    case TPortCause::Other: break;
+    }
+    return LinkText(3655);
+}
+
 QString PortFailureText()
 {
     const std::optional<TPortFailure> f = LastPortFailure();
     if (!f)
         return LinkText(273);
-    QString reason = f->reason;
-    while (reason.endsWith(u'.'))
-        reason.chop(1);
-    QString text = LinkText(3332).arg(f->port).arg(f->device.isEmpty() ? QStringLiteral("-") : f->device, reason);
-    if (f->permission)
+    QString text =
+        LinkText(3332).arg(f->port).arg(f->device.isEmpty() ? QStringLiteral("-") : f->device, PortCauseText(f->cause));
+    if (f->cause == TPortCause::Denied)
         text += QStringLiteral("\r") + LinkText(3333);
     return text;
 }

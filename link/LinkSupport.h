@@ -12,6 +12,7 @@
 //   not read;
 // - a failure box is shown only after the communication window is hidden.
 #include "model/host/HostContext.h"
+#include "platform/PortCause.h"
 
 #include <QString>
 #include <stdexcept>
@@ -103,9 +104,11 @@ void ShowLinkInformation(const QString& text, const QString& caption);
 QString LinkText(uint16_t number);
 
 // The message of a port that did not open: its number, its device and the
-// system's reason (text 3332), with what a refused permission asks for (text
-// 3333); text 273 when the communication library noted nothing.
+// cause (text 3332 around PortCauseText), with what a refused permission asks
+// for (text 3333); text 273 when the communication library noted nothing.
 QString PortFailureText();
+// The cause of a port's failure in the program's language (texts 3650-3655).
+QString PortCauseText(TPortCause cause);
 // Opens the link on the port; when it does not open, one information box
 // (caption 274) says which device failed and why, and the result is false.
 bool OpenOrTell(uint8_t port);

@@ -161,7 +161,7 @@ TEST_F(CommCommandsTest, AnEraseWhosePortDoesNotOpenReportsTheFailure)
     messages->answer(MessageResult::Yes);
     Command("MainMenuItemClearTasks")->trigger();
     EXPECT_EQ(Boxes().value(2),
-              Text(3332).arg(1).arg(path("no-such-device"), "No such file or directory") + " | " + Text(274));
+              Text(3332).arg(1).arg(path("no-such-device"), Text(3652)) + " | " + Text(274));
     EXPECT_EQ(Boxes().size(), 3);
 }
 
@@ -190,7 +190,7 @@ TEST_F(CommCommandsTest, APortThatCannotOpenIsNamedWithItsReasonInOneBox)
 {
     IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
     const QString failure =
-        Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") + " | " + Text(274);
+        Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), Text(3652)) + " | " + Text(274);
     const struct {
         const char* item;
         QList<int> answers;

@@ -153,7 +153,7 @@ TEST_F(DebugModeTest, APortThatCannotOpenIsNamedInTheQuestion)
     IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
     messages->answer(MessageResult::Yes);
     Toggle();
-    EXPECT_EQ(Boxes(), QStringList{Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") +
+    EXPECT_EQ(Boxes(), QStringList{Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), Text(3652)) +
                                    "\r" + Text(295) + " | Confirmation"});
     EXPECT_TRUE(Ctx().DebugMode);
     EXPECT_EQ(RequestCodes(), QList<int>{});
