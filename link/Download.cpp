@@ -50,11 +50,11 @@ int requiredVersion(QFile& image)
 void checkSizes(const QString& projectFile, const QFile& image)
 {
     if (image.size() > kMaxImageFileSize)
-        throw EFile(image.fileName());
+        throw ETooLarge(image.fileName(), image.size(), kMaxImageFileSize);
     for (int page = 0; page < kPages; ++page) {
         const QString path = pageFile(projectFile, page);
-        if (QFile::exists(path) && QFile(path).size() > kMaxPageFileSize)
-            throw EFile(path);
+        if (const qint64 size = QFile(path).size(); QFile::exists(path) && size > kMaxPageFileSize)
+            throw ETooLarge(path, size, kMaxPageFileSize);
     }
 }
 

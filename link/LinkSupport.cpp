@@ -195,6 +195,8 @@ void ShowFailureOf(const ELinkError& error)
         ShowLinkFailure(LinkText(290), LinkText(291));
     else if (dynamic_cast<const EVersion*>(&error))
         ShowLinkFailure(LinkText(292), LinkText(293));
+    else if (auto* t = dynamic_cast<const ETooLarge*>(&error))
+        ShowLinkFailure(LinkText(3656).arg(QFileInfo(t->file).fileName()).arg(t->size).arg(t->limit), LinkText(370));
     else if (auto* f = dynamic_cast<const EFile*>(&error))
         ShowLinkFailure(LinkText(368) + u' ' + QFileInfo(f->file).fileName() + lineEnd + LinkText(369), LinkText(370));
     else

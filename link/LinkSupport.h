@@ -47,6 +47,15 @@ struct EFile : ELinkError {
     QString file;
 };
 
+// A file too large for its place in the controller: refused before
+// anything is sent.
+struct ETooLarge : ELinkError {
+    ETooLarge(QString f, qint64 s, qint64 l) : ELinkError("File Error"), file(std::move(f)), size(s), limit(l) {}
+    QString file;
+    qint64 size;
+    qint64 limit;
+};
+
 // The user declined to go on after the saved-data check: the transfer ends
 // without a message.
 struct EDeclined {};
@@ -117,5 +126,5 @@ bool OpenOrTell(uint8_t port);
 // hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
 // letter (287), EParam texts 371 and 372 around the slot's letter (373),
 // EErase 288 (289), ECheck 290 (291), EVersion 292 (293), EFile 368, the file's
-// name and 369 (370).
+// name and 369 (370), ETooLarge 3656 with the file's name, size and limit (370).
 void ShowFailureOf(const ELinkError& error);
