@@ -4,6 +4,7 @@
 // the task editors and the main window, and the refusals of the way out.
 #include "model/codec/ByteIO.h"
 #include "model/project/ProjectPaths.h"
+#include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "shell/DebugMode.h"
 #include "shell/MainForm.h"
@@ -118,6 +119,23 @@ TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
                               "?:?"
                               "?  \t\t  "))
         << text.toStdString();
+}
+
+// A controller whose program was erased reads its fields as erased flash
+// (bytes FFh): the box says it holds no program, in the program's language.
+TEST_F(DebugModeTest, AnErasedControllerIsShownAsHoldingNoProgram)
+{
+    for (uint8_t language : {0, 1}) {
+        WriteLanguage(language);
+        TTvkInfo info;
+        info.ProgramName.raw.fill(0xFF);
+        info.ProgramDate.raw.fill(0xFF);
+        info.ProgramTime.raw.fill(0xFF);
+        const QString text = CompareProgramText(prj, info);
+        EXPECT_TRUE(text.contains("P           \t\t" + Text(3657).leftJustified(12) + kLf)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0xFF))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\t\t")) << "no date or time is shown for it: " << text.toStdString();
+    }
 }
 
 TEST_F(DebugModeTest, AProjectNameLongerThanTwelveCharactersIsComparedWhole)
