@@ -6,6 +6,10 @@
 
 #include <QSerialPort>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -37,6 +41,15 @@ QSerialPort::Parity parityOf(char p)
     default: return QSerialPort::NoParity;
     }
 }
+
+// Milliseconds on the steady clock, the same for every opening.
+qint64 nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<quint64> gExchanges{0};
 
 const char* failureNote(TFrameStatus s)
 {
@@ -73,10 +86,11 @@ bool TLinkWorker::open(const TPortSettings& s)
         return false;
     }
     discardInput();
-    pending_.clear();
-    lastReplyMs_ = -1;
-    slowestMs_ = 0;
-    clock_.start();
+    device_ = s.device;
+    awaited_ = takeAwaited(device_);
+    // The tries of an earlier opening whose patience ran out meanwhile were lost.
+    const qint64 now = nowMs();
+    std::erase_if(pending_, [&](const TPending& p) { return now >= awaitedUntil(p); });
     return true;
 }
 
@@ -89,7 +103,39 @@ void TLinkWorker::close()
     port_ = nullptr;
     input_.clear();
     lastCount_ = 0;
-    pending_.clear();
+    keepAwaited(device_, std::exchange(awaited_, TAwaited{}));
+    device_.clear();
+}
+
+std::map<QString, TLinkWorker::TAwaited>& TLinkWorker::kept()
+{
+    static auto* kept = new std::map<QString, TAwaited>;   // never freed: used until the program ends
+    return *kept;
+}
+
+namespace {
+
+std::mutex gKeptLock;
+
+} // namespace
+
+TLinkWorker::TAwaited TLinkWorker::takeAwaited(const QString& device)
+{
+    std::lock_guard<std::mutex> g(gKeptLock);
+    const auto it = kept().find(device);
+    if (it == kept().end())
+        return {};
+    TAwaited awaited = std::move(it->second);
+    kept().erase(it);
+    return awaited;
+}
+
+void TLinkWorker::keepAwaited(const QString& device, TAwaited awaited)
+{
+    if (device.isEmpty() || awaited.pending.empty())
+        return;
+    std::lock_guard<std::mutex> g(gKeptLock);
+    kept()[device] = std::move(awaited);
 }
 
 bool TLinkWorker::isOpen() const
@@ -128,7 +174,7 @@ bool TLinkWorker::writeAll(const QByteArray& bytes)
 
 void TLinkWorker::drainUntilQuiet(qint64 untilMs)
 {
-    while (clock_.elapsed() < untilMs) {
+    while (nowMs() < untilMs) {
         const qsizetype before = input_.size();
         pull(kQuietMs);
         if (input_.size() == before)
@@ -165,7 +211,7 @@ bool TLinkWorker::earlierAlike(const TPending& p, const tInfoDuPC& request, cons
 
 bool TLinkWorker::alikeAwaited(const tInfoDuPC& request, const QByteArray& image) const
 {
-    const qint64 now = clock_.elapsed();
+    const qint64 now = nowMs();
     return std::any_of(pending_.begin(), pending_.end(),
                        [&](const TPending& p) { return earlierAlike(p, request, image) && now < awaitedUntil(p); });
 }
@@ -191,7 +237,7 @@ uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int 
         return kCommBadRequest;
     const QByteArray image = full.left(request.longueur);
     const QByteArray frame = frameRecord(image);
-    ++exchange_;
+    exchange_ = ++gExchanges;
     triesSent_ = 0;
     uint8_t result = kCommNoReply;
     for (int t = 0; t < tries; ++t) {
@@ -208,7 +254,7 @@ uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int 
             result = kCommWriteFailed;
             continue;
         }
-        pending_.push_back({request, image, clock_.elapsed(), timeoutMs, exchange_, ++triesSent_});
+        pending_.push_back({request, image, nowMs(), timeoutMs, exchange_, ++triesSent_});
         while (pending_.size() > kMaxPending)
             pending_.pop_front();
         result = awaitReply(request, image, reply, timeoutMs);
@@ -272,7 +318,7 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
             input_.remove(0, consumed);   // noise before a frame's start
             return TTaken::Nothing;
         }
-        const qint64 now = clock_.elapsed();
+        const qint64 now = nowMs();
         const qint64 previousReplyMs = lastReplyMs_;
         lastReplyMs_ = now;
         if (status != TFrameStatus::Ok) {
@@ -328,7 +374,7 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
 // the last of them (up to the try's whole patience).
 uint8_t TLinkWorker::awaitReply(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int timeoutMs)
 {
-    const qint64 sentMs = clock_.elapsed();
+    const qint64 sentMs = nowMs();
     auto deadline = [&] {
         return std::min(std::max(sentMs, lastReplyMs_) + timeoutMs, sentMs + patienceMs(timeoutMs));
     };
@@ -340,7 +386,7 @@ uint8_t TLinkWorker::awaitReply(const tInfoDuPC& request, const QByteArray& imag
         case TTaken::Damaged: drainUntilQuiet(deadline()); return kCommBadFrame;
         case TTaken::Nothing: break;
         }
-        const qint64 left = deadline() - clock_.elapsed();
+        const qint64 left = deadline() - nowMs();
         if (left <= 0)
             return stale ? kCommWrongReply : kCommNoReply;
         pull(int(left));

@@ -7,7 +7,9 @@
 #include "model/protocol/Messages.h"
 
 #include <QElapsedTimer>
+#include <QString>
 #include <deque>
+#include <map>
 
 class QSerialPort;
 
@@ -39,7 +41,7 @@ private:
     struct TPending {
         tInfoDuPC request;
         QByteArray image;       // its bytes, to know a retry of the same request
-        qint64 sentMs;          // on clock_
+        qint64 sentMs;          // on the steady clock (nowMs)
         int timeoutMs;          // its exchange's time-out
         quint64 exchange;       // the exchange it belongs to
         int attempt;            // 1 for the exchange's first try
@@ -61,12 +63,25 @@ private:
 
     QSerialPort* port_ = nullptr;
     TPortCause openCause_ = TPortCause::Other;
-    QElapsedTimer clock_;              // since the port opened
-    std::deque<TPending> pending_;     // oldest first
-    quint64 exchange_ = 0;             // the exchange in progress
+    // What is known of the tries on a device: it outlives an opening, since
+    // a controller still answering the tries of an earlier opening answers
+    // them before anything sent after it (kept per device between openings).
+    struct TAwaited {
+        std::deque<TPending> pending;   // oldest first
+        qint64 lastReplyMs = -1;        // when the last reply came
+        qint64 slowestMs = 0;           // the longest a reply has taken
+    };
+    static std::map<QString, TAwaited>& kept();
+    static TAwaited takeAwaited(const QString& device);
+    static void keepAwaited(const QString& device, TAwaited awaited);
+
+    QString device_;                   // while open
+    TAwaited awaited_;
+    std::deque<TPending>& pending_ = awaited_.pending;
+    qint64& lastReplyMs_ = awaited_.lastReplyMs;
+    qint64& slowestMs_ = awaited_.slowestMs;
+    quint64 exchange_ = 0;             // the exchange in progress (unique in the program)
     int triesSent_ = 0;                // by the exchange in progress
-    qint64 lastReplyMs_ = -1;          // on clock_: when the last reply came
-    qint64 slowestMs_ = 0;             // the longest a reply has taken on this link
     QByteArray input_;        // bytes read from the port, not yet taken
     qsizetype lastCount_ = 0;   // input_ size at the last carIn
 };
