@@ -17,9 +17,11 @@
 //   before that one count as lost. A reply of a code nobody asked for, or a
 //   late reply to an earlier request, is dropped (and logged) and the wait
 //   goes on; a late reply to an earlier try of the same request answers it.
-//   When nothing in a reply could tell it from the reply to a try of an
-//   earlier request still awaited (the same code and sum), the request waits
-//   for that try to be answered or given up before it goes out;
+//   A request waits, before it goes out, for the tries of an earlier request
+//   of its code still awaited to be answered or given up: where nothing in a
+//   reply could tell the two apart (the same code and sum) that is the one
+//   way to keep them apart, and where it could, a slow controller would
+//   answer the new request only after them anyway;
 // - a try that times out is followed by a wait of up to half its time-out
 //   for a late reply, which then answers it without a resend; while replies
 //   to earlier tries keep coming, a try's time-out counts from the last of

@@ -201,12 +201,14 @@ qint64 TLinkWorker::awaitedUntil(const TPending& p) const
     return std::max(p.sentMs, lastReplyMs_) + patienceMs(p.timeoutMs);
 }
 
-// A try of an earlier request whose reply could not be told from a reply to
-// this one (the same code, echoed number and block sum); a try of the very
-// same request does not count, its answer is as good.
+// A try of an earlier request of the same code: its reply could not be told
+// from a reply to this one (the same echoed number and block sum), or it
+// could, but a controller still answering it would answer this request only
+// after it, and a try sent meanwhile would only lengthen its queue. A try of
+// the very same request does not count, its answer is as good.
 bool TLinkWorker::earlierAlike(const TPending& p, const tInfoDuPC& request, const QByteArray& image) const
 {
-    return p.exchange != exchange_ && p.image != image && repliesAlike(p.request, request);
+    return p.exchange != exchange_ && p.image != image && p.request.typeMessage == request.typeMessage;
 }
 
 bool TLinkWorker::alikeAwaited(const tInfoDuPC& request, const QByteArray& image) const
@@ -220,11 +222,12 @@ bool TLinkWorker::alikeAwaited(const tInfoDuPC& request, const QByteArray& image
 // lost on the line is never answered. So a reply is known by what it
 // carries: it answers the oldest pending try whose reply it fits (its code,
 // the number it echoes, the sum of the block written), and the tries before
-// that one were lost. A reply to a try of an earlier request is dropped. When
-// nothing in the reply could tell it from the reply to an earlier request's
-// try still awaited, the request is not sent before that try is answered or
-// its patience has run out: the one kind of late reply that could otherwise
-// pass for the answer.
+// that one were lost. A reply to a try of an earlier request is dropped. A
+// request is not sent while a try of an earlier request of its code is still
+// awaited (until it is answered or its patience has run out): where nothing
+// in the reply tells them apart, the one kind of late reply that could
+// otherwise pass for the answer, and where something does, so that a slow
+// controller's queue does not grow with every block.
 uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int timeoutMs, int tries, int* triesMade)
 {
     *triesMade = 0;
