@@ -287,19 +287,6 @@ bool replyFits(const tInfoDuPC& request, const tInfoVersPC& reply)
     return request.typeMessage != M::msgUserRomProg || reply.userCrc == blockSum(request);
 }
 
-bool repliesAlike(const tInfoDuPC& a, const tInfoDuPC& b)
-{
-    // The reply that fits a, as far as a reply tells requests apart.
-    tInfoVersPC r;
-    r.typeMessage = a.typeMessage;
-    r.numOrdreCarteET = a.numOrdreCarteE;
-    r.numOrdreCarte = a.numOrdreCarteE;
-    r.numVarGet = a.numVarGet;
-    if (a.typeMessage == M::msgUserRomProg)
-        r.userCrc = blockSum(a);
-    return replyFits(b, r);
-}
-
 int replyLength(const tInfoDuPC& request)
 {
     if (request.typeMessage == M::msgGetProgramStatus)

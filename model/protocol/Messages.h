@@ -206,10 +206,6 @@ uint16_t blockSum(const tInfoDuPC& request);
 // without fitting it carries wrong data, or belongs to another request.
 bool replyFits(const tInfoDuPC& request, const tInfoVersPC& reply);
 
-// True when nothing in a reply tells a reply to one of the two requests from
-// a reply to the other: the same code, the same echoed number, the same sum.
-bool repliesAlike(const tInfoDuPC& a, const tInfoDuPC& b);
-
 // The number of task entries in the reply to msgGetProgramStatus: the states
 // of tasks FirstTask..LastTask, then their loads, at most 80.
 int programStatusEntries(uint8_t firstTask, uint8_t lastTask);
