@@ -1,6 +1,9 @@
 #include "comm/CommForm.h"
 
+#include "comm/CommLink.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -68,6 +71,17 @@ void TCommForm::showEvent(QShowEvent* event)
         move(area.center() - rect().center());
     }
     QWidget::showEvent(event);
+}
+
+// A transfer cut by its window would leave the controller with half a
+// program or half a system: the window goes when the transfer ends.
+void TCommForm::closeEvent(QCloseEvent* event)
+{
+    if (commLink().isOpen()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 namespace {

@@ -2,7 +2,10 @@
 // The communication window shown during a transfer: the step text, a progress
 // bar and one button. The button is disabled while a program download runs
 // and enabled when it has succeeded; it hides the window. The window is
-// application-modal: while it is shown the other windows take no input. It
+// application-modal: while it is shown the other windows take no input, and
+// a close (the window system's, Alt+F4) is ignored while a transfer has the
+// link open, so no other window can take input and raise a box that would
+// hold the transfer up until it is answered. It
 // is painted by its events, which the link serves while a transfer waits for
 // each reply. The window never touches the link.
 #include <QWidget>
@@ -22,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* status_;

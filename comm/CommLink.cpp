@@ -52,10 +52,10 @@ bool TCommLink::open(uint8_t port)
     const std::optional<TPortSettings> settings = portSettings(port);
     if (!settings) {
         close();
-        NotePortFailure({port, portDevice(port), QStringLiteral("the port's settings in QLN.INI [Ports] are not valid"), false});
+        NotePortFailure({port, portDevice(port), TPortCause::Settings});
         return false;
     }
-    TPortFailure failure{port, settings->device, {}, false};
+    TPortFailure failure{port, settings->device, TPortCause::Other};
     const bool ok = open(*settings, &failure);
     if (ok)
         ClearPortFailure();
@@ -73,10 +73,8 @@ bool TCommLink::open(const TPortSettings& settings, TPortFailure* failure)
     thread_ = std::make_unique<TLinkThread>();
     const bool ok = call([&](TLinkWorker& w) {
         const bool opened = w.open(settings);
-        if (!opened && failure) {
-            failure->reason = w.openError();
-            failure->permission = w.openDenied();
-        }
+        if (!opened && failure)
+            failure->cause = w.openCause();
         return opened;
     });
     if (!ok)

@@ -10,13 +10,22 @@
 //   right, 0Dh), it answers the request (its code, and the card or saved
 //   value it echoes), its length is that of its frame and it holds every
 //   field the caller reads; a damaged frame or a short reply is a failed try;
-// - replies are matched to their requests in order: a reply of a code that
-//   was not asked for, or a late reply to an earlier request, is dropped and
-//   the wait goes on; a late reply to an earlier try of the same request
-//   answers it. A try that times out is followed by a wait of up to half its
-//   time-out for a late reply, which then answers it without a resend;
-//   whatever is left from earlier exchanges is dropped before each try, so a
-//   late reply costs at most one try;
+// - a reply only ever answers the request it belongs to, however late it
+//   comes: the controller answers the tries it receives in order, so a reply
+//   is paired with the oldest try still awaited whose reply it fits (its
+//   code, the number it echoes, the sum of the block written), and the tries
+//   before that one count as lost. A reply of a code nobody asked for, or a
+//   late reply to an earlier request, is dropped (and logged) and the wait
+//   goes on; a late reply to an earlier try of the same request answers it.
+//   A request waits, before it goes out, for the tries of an earlier request
+//   of its code still awaited to be answered or given up: where nothing in a
+//   reply could tell the two apart (the same code and sum) that is the one
+//   way to keep them apart, and where it could, a slow controller would
+//   answer the new request only after them anyway;
+// - a try that times out is followed by a wait of up to half its time-out
+//   for a late reply, which then answers it without a resend; while replies
+//   to earlier tries keep coming, a try's time-out counts from the last of
+//   them, so a late reply costs at most the wait for it;
 // - the reply record is written only on success (result 0);
 // - with the link closed nothing touches any port: requests fail with
 //   kCommNotOpen, raw writes and reads fail;
@@ -61,10 +70,10 @@ public:
     TCommLink& operator=(const TCommLink&) = delete;
 
     // Opens COM<port> as QLN.INI maps it (closing what was open); false when
-    // the port cannot be opened, and the device and the system's reason are
-    // noted for the message that reports it (PortFailure.h).
+    // the port cannot be opened, and the device and the cause are noted for
+    // the message that reports it (PortFailure.h).
     bool open(uint8_t port);
-    // The same for these settings; *failure gets the reason when it fails.
+    // The same for these settings; *failure gets the cause when it fails.
     bool open(const TPortSettings& settings, TPortFailure* failure = nullptr);
     void close();
     bool isOpen() const;

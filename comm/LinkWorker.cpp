@@ -6,6 +6,10 @@
 
 #include <QSerialPort>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -38,6 +42,15 @@ QSerialPort::Parity parityOf(char p)
     }
 }
 
+// Milliseconds on the steady clock, the same for every opening.
+qint64 nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::atomic<quint64> gExchanges{0};
+
 const char* failureNote(TFrameStatus s)
 {
     switch (s) {
@@ -62,21 +75,22 @@ bool TLinkWorker::open(const TPortSettings& s)
     close();
     port_ = new QSerialPort;
     port_->setPortName(s.device);
-    const bool ok = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(s.baud)
-        && port_->setDataBits(QSerialPort::DataBits(s.dataBits)) && port_->setParity(parityOf(s.parity))
+    const bool opened = port_->open(QIODevice::ReadWrite);
+    const bool ok = opened && port_->setBaudRate(s.baud) && port_->setDataBits(QSerialPort::DataBits(s.dataBits))
+        && port_->setParity(parityOf(s.parity))
         && port_->setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop)
         && port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
-        openDenied_ = port_->error() == QSerialPort::PermissionError;
-        openError_ = port_->errorString();
         close();
+        openCause_ = opened ? TPortCause::Settings : portOpenCause(s.device);
         return false;
     }
-    openError_.clear();
-    openDenied_ = false;
     discardInput();
-    pending_.clear();
-    clock_.start();
+    device_ = s.device;
+    awaited_ = takeAwaited(device_);
+    // The tries of an earlier opening whose patience ran out meanwhile were lost.
+    const qint64 now = nowMs();
+    std::erase_if(pending_, [&](const TPending& p) { return now >= awaitedUntil(p); });
     return true;
 }
 
@@ -89,7 +103,39 @@ void TLinkWorker::close()
     port_ = nullptr;
     input_.clear();
     lastCount_ = 0;
-    pending_.clear();
+    keepAwaited(device_, std::exchange(awaited_, TAwaited{}));
+    device_.clear();
+}
+
+std::map<QString, TLinkWorker::TAwaited>& TLinkWorker::kept()
+{
+    static auto* kept = new std::map<QString, TAwaited>;   // never freed: used until the program ends
+    return *kept;
+}
+
+namespace {
+
+std::mutex gKeptLock;
+
+} // namespace
+
+TLinkWorker::TAwaited TLinkWorker::takeAwaited(const QString& device)
+{
+    std::lock_guard<std::mutex> g(gKeptLock);
+    const auto it = kept().find(device);
+    if (it == kept().end())
+        return {};
+    TAwaited awaited = std::move(it->second);
+    kept().erase(it);
+    return awaited;
+}
+
+void TLinkWorker::keepAwaited(const QString& device, TAwaited awaited)
+{
+    if (device.isEmpty() || awaited.pending.empty())
+        return;
+    std::lock_guard<std::mutex> g(gKeptLock);
+    kept()[device] = std::move(awaited);
 }
 
 bool TLinkWorker::isOpen() const
@@ -126,9 +172,9 @@ bool TLinkWorker::writeAll(const QByteArray& bytes)
     return true;
 }
 
-void TLinkWorker::drainUntilQuiet(int deadlineMs, const QElapsedTimer& clock)
+void TLinkWorker::drainUntilQuiet(qint64 untilMs)
 {
-    while (clock.elapsed() < deadlineMs) {
+    while (nowMs() < untilMs) {
         const qsizetype before = input_.size();
         pull(kQuietMs);
         if (input_.size() == before)
@@ -139,11 +185,49 @@ void TLinkWorker::drainUntilQuiet(int deadlineMs, const QElapsedTimer& clock)
     input_.clear();
 }
 
-// Replies come in the order of their requests. A try that times out stays
-// pending: its reply may still come, and is then known for what it is. A
-// late reply to an earlier try of the request being sent answers it (the
-// controller did what was asked); a late reply to an earlier request, or a
-// reply of a code nobody asked for, is dropped and the wait goes on.
+// How long after a try its reply is still looked for: one time-out, or the
+// longest a reply has taken on this link when that is more, and then one more
+// time-out (at least a second).
+qint64 TLinkWorker::patienceMs(int timeoutMs) const
+{
+    return std::max<qint64>(timeoutMs, slowestMs_) + std::max(timeoutMs, kLateMinimumMs);
+}
+
+// The controller answers the tries it receives in order, one after another:
+// a try's reply is looked for until its patience has run out, counted from
+// its sending or from the last reply that came, whichever is later.
+qint64 TLinkWorker::awaitedUntil(const TPending& p) const
+{
+    return std::max(p.sentMs, lastReplyMs_) + patienceMs(p.timeoutMs);
+}
+
+// A try of an earlier request of the same code: its reply could not be told
+// from a reply to this one (the same echoed number and block sum), or it
+// could, but a controller still answering it would answer this request only
+// after it, and a try sent meanwhile would only lengthen its queue. A try of
+// the very same request does not count, its answer is as good.
+bool TLinkWorker::earlierAlike(const TPending& p, const tInfoDuPC& request, const QByteArray& image) const
+{
+    return p.exchange != exchange_ && p.image != image && p.request.typeMessage == request.typeMessage;
+}
+
+bool TLinkWorker::alikeAwaited(const tInfoDuPC& request, const QByteArray& image) const
+{
+    const qint64 now = nowMs();
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const TPending& p) { return earlierAlike(p, request, image) && now < awaitedUntil(p); });
+}
+
+// Replies come in the order of the tries that reached the controller; a try
+// lost on the line is never answered. So a reply is known by what it
+// carries: it answers the oldest pending try whose reply it fits (its code,
+// the number it echoes, the sum of the block written), and the tries before
+// that one were lost. A reply to a try of an earlier request is dropped. A
+// request is not sent while a try of an earlier request of its code is still
+// awaited (until it is answered or its patience has run out): where nothing
+// in the reply tells them apart, the one kind of late reply that could
+// otherwise pass for the answer, and where something does, so that a slow
+// controller's queue does not grow with every block.
 uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int timeoutMs, int tries, int* triesMade)
 {
     *triesMade = 0;
@@ -156,10 +240,8 @@ uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int 
         return kCommBadRequest;
     const QByteArray image = full.left(request.longueur);
     const QByteArray frame = frameRecord(image);
-    ++exchange_;
-    // A reply is awaited for up to its time-out and taken for what it is up
-    // to one more time-out (at least a second) later.
-    const qint64 lateMs = timeoutMs + std::max(timeoutMs, kLateMinimumMs);
+    exchange_ = ++gExchanges;
+    triesSent_ = 0;
     uint8_t result = kCommNoReply;
     for (int t = 0; t < tries; ++t) {
         // Before the (re)send: what came meanwhile is taken first; after a
@@ -175,7 +257,7 @@ uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int 
             result = kCommWriteFailed;
             continue;
         }
-        pending_.push_back({request, image, clock_.elapsed() + lateMs, exchange_});
+        pending_.push_back({request, image, nowMs(), timeoutMs, exchange_, ++triesSent_});
         while (pending_.size() > kMaxPending)
             pending_.pop_front();
         result = awaitReply(request, image, reply, timeoutMs);
@@ -185,10 +267,12 @@ uint8_t TLinkWorker::exchange(const tInfoDuPC& request, tInfoVersPC& reply, int 
     return result;
 }
 
-// Takes what came before a request goes out: waits up to patienceMs for a
-// late reply (taking each whole frame as it comes), then until the line has
-// been quiet for kQuietMs when a frame is under way, and drops what is left.
-// True when a frame answers this exchange.
+// Takes what came before a try goes out: waits up to patienceMs for a late
+// reply (taking each whole frame as it comes), and for as long as a try of an
+// earlier request that a reply could not be told from is still awaited; then
+// until the line has been quiet for kQuietMs when a frame is under way, and
+// drops what is left. The earlier tries waited out count as lost. True when a
+// frame answers this exchange.
 bool TLinkWorker::settle(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int patienceMs)
 {
     QElapsedTimer clock;
@@ -208,22 +292,24 @@ bool TLinkWorker::settle(const tInfoDuPC& request, const QByteArray& image, tInf
         }
         const qsizetype before = input_.size();
         const qint64 elapsed = clock.elapsed();
-        const bool patient = elapsed < patienceMs;
-        if ((!patient && before == 0) || elapsed >= patienceMs + kSettleMs)
+        const bool waitingOut = alikeAwaited(request, image);
+        const bool patient = elapsed < patienceMs || waitingOut;
+        if ((!patient && before == 0) || (!waitingOut && elapsed >= patienceMs + kSettleMs))
             break;
-        pull(patient ? int(std::min<qint64>(kQuietMs, patienceMs - elapsed)) : kQuietMs);
+        pull(patient && !waitingOut ? int(std::min<qint64>(kQuietMs, patienceMs - elapsed)) : kQuietMs);
         if (!patient && input_.size() == before)
             break;   // the line is quiet
     }
+    std::erase_if(pending_, [&](const TPending& p) { return earlierAlike(p, request, image); });
     discardInput();
     return answered;
 }
 
 // Takes the whole frames at the front of the input, each as the reply to the
-// oldest pending request it can answer (the requests before that one got no
-// reply). Stops at the first frame that answers this exchange, at a damaged
+// oldest pending try it fits (or, carrying wrong data, the oldest it
+// answers). Stops at the first frame that answers this exchange, at a damaged
 // frame and when no whole frame is left; *stale is set when a frame answered
-// nothing pending.
+// no try of this exchange.
 TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply,
                                             bool* stale)
 {
@@ -235,40 +321,50 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
             input_.remove(0, consumed);   // noise before a frame's start
             return TTaken::Nothing;
         }
+        const qint64 now = nowMs();
+        const qint64 previousReplyMs = lastReplyMs_;
+        lastReplyMs_ = now;
         if (status != TFrameStatus::Ok) {
             commLog(TLogDirection::FromController, input_.left(std::max(consumed, 1)), failureNote(status));
             input_.remove(0, consumed);
             if (!pending_.empty())
-                pending_.pop_front();   // the damaged frame was the oldest request's reply
+                pending_.pop_front();   // the damaged frame was the oldest try's reply
             return TTaken::Damaged;
         }
         const QByteArray bytes = input_.left(consumed);
         input_.remove(0, consumed);
-        const qint64 now = clock_.elapsed();
-        std::erase_if(pending_, [&](const TPending& p) { return p.deadlineMs < now && p.exchange != exchange_; });
         tInfoVersPC received;
         if (!readReply(record, received)) {
             commLog(TLogDirection::FromController, bytes, "not asked for: dropped");
             *stale = true;
             continue;
         }
-        const auto answered = std::find_if(pending_.begin(), pending_.end(),
-                                           [&](const TPending& p) { return replyAnswers(p.request, received); });
-        // The reply answers this exchange when the oldest request it can
-        // answer is this one, or the same request sent earlier (its answer
-        // is as good); a reply to another request is a late one.
+        auto answered = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const TPending& p) { return replyFits(p.request, received); });
+        if (answered == pending_.end())
+            answered = std::find_if(pending_.begin(), pending_.end(),
+                                    [&](const TPending& p) { return replyAnswers(p.request, received); });
         const bool found = answered != pending_.end();
+        // The reply answers this exchange when the try it answers is one of
+        // this exchange's, or of the same request sent earlier (its answer is
+        // as good); with no try left to pair it with, when it answers this
+        // request and a try of it went out.
         const bool ours = found ? answered->exchange == exchange_ || answered->image == image
-                                : replyAnswers(request, received);
-        if (found)
+                                : triesSent_ > 0 && replyAnswers(request, received);
+        int attempt = 0;
+        if (found) {
+            slowestMs_ = std::max(slowestMs_, now - std::max(answered->sentMs, previousReplyMs));
+            attempt = answered->exchange == exchange_ ? answered->attempt : 0;
             pending_.erase(pending_.begin(), answered + 1);
+        }
         if (!ours) {
             commLog(TLogDirection::FromController, bytes,
                     found ? "late reply to an earlier request: dropped" : "not asked for: dropped");
-            *stale = *stale || !replyAnswers(request, received);
+            *stale = true;
             continue;
         }
-        commLog(TLogDirection::FromController, bytes);
+        const QByteArray note = attempt > 0 && triesSent_ > 1 ? "answers try " + QByteArray::number(attempt) : QByteArray();
+        commLog(TLogDirection::FromController, bytes, note.isEmpty() ? nullptr : note.constData());
         if (received.longueur != record.size() || record.size() < replyLength(request))
             return TTaken::Refused;
         reply = received;
@@ -276,22 +372,27 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
     }
 }
 
+// Waits for the reply to the try just sent. The controller answers in order:
+// while replies to earlier tries keep coming, this try's time-out counts from
+// the last of them (up to the try's whole patience).
 uint8_t TLinkWorker::awaitReply(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 sentMs = nowMs();
+    auto deadline = [&] {
+        return std::min(std::max(sentMs, lastReplyMs_) + timeoutMs, sentMs + patienceMs(timeoutMs));
+    };
     bool stale = false;
     for (;;) {
         switch (takeFrames(request, image, reply, &stale)) {
         case TTaken::Answered: return kCommOk;
         case TTaken::Refused: return kCommWrongReply;
-        case TTaken::Damaged: drainUntilQuiet(timeoutMs, clock); return kCommBadFrame;
+        case TTaken::Damaged: drainUntilQuiet(deadline()); return kCommBadFrame;
         case TTaken::Nothing: break;
         }
-        const int left = timeoutMs - int(clock.elapsed());
+        const qint64 left = deadline() - nowMs();
         if (left <= 0)
             return stale ? kCommWrongReply : kCommNoReply;
-        pull(left);
+        pull(int(left));
     }
 }
 

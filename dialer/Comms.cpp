@@ -4,6 +4,9 @@
 #include "comm/PortSettings.h"
 #include "dialer/ComThread.h"
 #include "dialer/ComOperation.h"
+#include "dialer/DialTexts.h"
+#include "model/services/Language.h"
+#include "platform/PortCause.h"
 
 #include <QSerialPort>
 #include <sys/ioctl.h>
@@ -75,6 +78,28 @@ QString TComPort::SystemErrorText() const
     return Handle ? Handle->errorString().left(kMaxText) : QStringLiteral("the port is not open");
 }
 
+// A port that does not open says why in the program's language: the cause
+// found by looking at the device (PortCause.h), never the serial port
+// class's English words. The library's texts are read from its own file, so
+// the component says it wherever it is used.
+QString TComPort::OpenFailureText(TPortCause cause) const
+{
+    const QString file = QStringLiteral("KRDDIA.STR");
+    uint16_t number = dialtext::PortRefused;
+    switch (cause) {
+    case TPortCause::InUse: number = dialtext::PortInUse; break;
+    case TPortCause::Denied: number = dialtext::PortDenied; break;
+    case TPortCause::Missing: number = dialtext::PortMissing; break;
+    case TPortCause::NotSerial: number = dialtext::PortNotSerial; break;
+    case TPortCause::Settings: number = dialtext::PortSettings; break;
+    case TPortCause::Other: break;
+    }
+    const QString text = ReadStringFrom(file, dialtext::PortOpen);
+    if (text.isEmpty())
+        return QString::fromUtf8(comtext::Open) + PortName();
+    return text.arg(PortName(), ReadStringFrom(file, number));
+}
+
 void TComPort::OpenPort()
 {
     ClosePort();
@@ -116,13 +141,12 @@ void TComPort::CreatePortHandle()
     ClosePortHandle();
     const QString device = portDevice(uint8_t(int(Port) + 1));
     if (device.isEmpty())
-        Raise<EComHandle>(comtext::Open, QStringLiteral("no device in QLN.INI [Ports]"));
+        throw EComHandle(OpenFailureText(TPortCause::Missing));
     Handle = new QSerialPort;
     Handle->setPortName(device);
     if (!Handle->open(QIODevice::ReadWrite)) {
-        const QString why = SystemErrorText();
         ClosePortHandle();
-        Raise<EComHandle>(comtext::Open, why);
+        throw EComHandle(OpenFailureText(portOpenCause(device)));
     }
     queued_ = 0;
 }

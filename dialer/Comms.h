@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "dialer/GenAlg.h"
+#include "platform/PortCause.h"
 
 class QSerialPort;
 class TComThread;
@@ -186,6 +187,7 @@ private:
     TOperation* NewOperation(int kind, int count);
     void FreeOperation(TOperation* op);
     QString SystemErrorText() const;
+    QString OpenFailureText(TPortCause cause) const;
     template <class E>
     [[noreturn]] void Raise(const char* text, const QString& systemText) const;
 

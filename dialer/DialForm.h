@@ -62,6 +62,7 @@ private:
 
     // Sequences (DialSequence.cpp).
     void RefuseNumber(const TDialNumber& number);
+    void RefuseCommand(const TOverlongCommand& command);
     bool Begin();
     void Run(std::vector<TStepFn> steps);
     void Advance();

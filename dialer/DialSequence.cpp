@@ -39,8 +39,12 @@ void TDialForm::DialButtonDialClick()
         beep();
         return;
     }
-    SetRunningButtons(true);
     dial_ = ReadDialSettings(DialEdit->text(), number.Dial);
+    if (!dial_.Overlong.Key.isEmpty()) {
+        RefuseCommand(dial_.Overlong);
+        return;
+    }
+    SetRunningButtons(true);
     continueOnError_ = dial_.ContinueOnError;
     if (!Begin())
         return;
@@ -57,8 +61,12 @@ void TDialForm::DialButtonHangupClick()
 {
     if (running_)
         return;
-    SetRunningButtons(true);
     hangup_ = ReadHangupSettings();
+    if (!hangup_.Overlong.Key.isEmpty()) {
+        RefuseCommand(hangup_.Overlong);
+        return;
+    }
+    SetRunningButtons(true);
     continueOnError_ = hangup_.ContinueOnError;
     if (!Begin())
         return;
@@ -72,10 +80,22 @@ void TDialForm::DialButtonHangupClick()
 // is written or sent: the character is selected and named.
 void TDialForm::RefuseNumber(const TDialNumber& number)
 {
+    DialLabelStatus->clear();
     DialEdit->setFocus();
     DialEdit->setSelection(number.BadAt, number.BadLength);
     ShowMessageBox(ReadString(dialtext::BadNumber).arg(number.BadCharacter(DialEdit->text())), Caption(),
                    MessageStyle::Ok | MessageStyle::IconWarning);
+}
+
+// A command that one send cannot carry whole (a number too long for the
+// dial command, or a setting) is refused like a bad character: before
+// anything is written or sent, with its key and length.
+void TDialForm::RefuseCommand(const TOverlongCommand& command)
+{
+    DialLabelStatus->clear();
+    DialEdit->setFocus();
+    ShowMessageBox(ReadString(dialtext::CommandTooLong).arg(QString::fromLatin1(command.Key)).arg(command.Size).arg(kMaxCommand),
+                   Caption(), MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
 // Opens the transcript; a transcript that cannot be opened is reported, and
@@ -85,7 +105,8 @@ bool TDialForm::Begin()
     if (transcript_.Open(Host().ProjectFile))
         return true;
     SetRunningButtons(false);
-    ShowMessageBox(ReadString(dialtext::TranscriptFailed) + transcript_.Path(), Caption(),
+    DialLabelStatus->clear();
+    ShowMessageBox(ReadString(dialtext::TranscriptFailed).arg(transcript_.Path()), Caption(),
                    MessageStyle::Ok | MessageStyle::IconError);
     return false;
 }
@@ -117,6 +138,7 @@ void TDialForm::Advance()
                 break;
         }
     } catch (const EComPort& e) {
+        DialLabelStatus->clear();   // the box says what happened; no step's status stays
         ShowMessageBox(e.Message(), Caption(), MessageStyle::Ok | MessageStyle::IconError);
     }
     Finish();
@@ -133,7 +155,7 @@ void TDialForm::Finish()
     running_ = false;
     SetRunningButtons(false);
     if (!written)
-        ShowMessageBox(ReadString(dialtext::TranscriptFailed) + transcript_.Path(), Caption(),
+        ShowMessageBox(ReadString(dialtext::TranscriptFailed).arg(transcript_.Path()), Caption(),
                        MessageStyle::Ok | MessageStyle::IconError);
 }
 
@@ -223,8 +245,8 @@ TDialForm::TStepFn TDialForm::ReplyStep(const QByteArray& ok, int passStatus)
     };
 }
 
-// The connection wait: what the modem says is gathered (up to 255 bytes)
-// until it holds the connect reply, the busy reply or another final answer
+// The connection wait: what the modem says is gathered (its last 255 bytes,
+// so that a final answer after long other output is still seen) until it holds the connect reply, the busy reply or another final answer
 // of the modem, or the dial time runs out. A final answer other than the busy
 // line goes to the transcript and the status as the modem said it.
 TDialForm::TStepFn TDialForm::ConnectionStep()
@@ -235,7 +257,7 @@ TDialForm::TStepFn TDialForm::ConnectionStep()
         if (goesOn()) {
             Status(dialtext::Dialling, QString::number(Ticks / 10));
             if (DialComPort->InQueue() > 0)
-                reply_ = (reply_ + ReadWaiting()).left(kMaxReply);
+                reply_ = (reply_ + ReadWaiting()).right(kMaxReply);
             if (reply_.contains(dial_.Connect)) {
                 Log(transcript::Connected);
                 Status(dialtext::Connected);

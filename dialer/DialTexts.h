@@ -23,9 +23,17 @@ enum : uint16_t {
     EscapeSent = 16,
     HangupSent = 17,
     HungUp = 18,
-    TranscriptFailed = 19,   // followed by the transcript's path
+    TranscriptFailed = 19,   // %1: the transcript's path
     BadNumber = 20,          // %1: the first character of the number no dial string holds
     ModemAnswer = 21,        // followed by a blank and the modem's final answer to the dial
+    PortOpen = 22,           // %1: the port's name, %2: the cause, one of the six below
+    PortInUse = 23,
+    PortDenied = 24,
+    PortMissing = 25,
+    PortNotSerial = 26,
+    PortSettings = 27,
+    PortRefused = 28,
+    CommandTooLong = 29,     // %1: the command's key, %2: its length, %3: the most one send carries
 };
 }
 

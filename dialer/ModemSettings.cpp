@@ -40,6 +40,13 @@ private:
     IniFile ini_;
 };
 
+// Notes the command when it is the first one too long for one send.
+void measure(TOverlongCommand& overlong, const char* key, const QByteArray& command)
+{
+    if (overlong.Key.isEmpty() && command.size() > kMaxCommand)
+        overlong = {QByteArray(key), int(command.size())};
+}
+
 } // namespace
 
 TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters)
@@ -52,12 +59,16 @@ TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialChar
     s.Init2TimeOut = m.integer("Init2TimeOut", 5);
     s.Dial = m.bytes("Dial", "ATDT");
     s.DialTimeOut = m.integer("DialTimeOut", 600);
-    m.write("Number", number);
     s.Ok = m.bytes("Ok", "OK");
     s.Connect = m.bytes("Connect", "CONNECT");
     s.Busy = m.bytes("Busy", "BUSY");
     s.ContinueOnError = m.boolean("ContinueOnError", false);
     s.Dial += dialCharacters + kCr;
+    measure(s.Overlong, "Init1", s.Init1);
+    measure(s.Overlong, "Init2", s.Init2);
+    measure(s.Overlong, "Dial", s.Dial);
+    if (s.Overlong.Key.isEmpty())
+        m.write("Number", number);
     return s;
 }
 
@@ -72,6 +83,8 @@ THangupSettings ReadHangupSettings()
     s.CommandTimeOut = m.integer("CommandTimeOut", 20);
     s.HangupTimeOut = m.integer("HangupTimeOut", 20);
     s.ContinueOnError = m.boolean("ContinueOnError", false);
+    measure(s.Overlong, "Command", s.Command);
+    measure(s.Overlong, "Hangup", s.Hangup);
     return s;
 }
 

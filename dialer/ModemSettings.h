@@ -4,23 +4,39 @@
 // a changed value is used by the next sequence. Commands come back as the
 // bytes sent (Windows-1252), Init1, Init2 and Hangup with their carriage
 // return, Dial as the whole dial command.
+//
+// A command goes to the modem in one send of at most kMaxCommand bytes, its
+// carriage return included: a modem that got the first 255 bytes of a longer
+// one would wait for the rest, and the next command would complete it. Each
+// command is measured as it is built here, and the first one too long is
+// named (Overlong), so that the sequence is refused before anything is sent.
 #include <QByteArray>
 #include <QString>
+
+inline constexpr int kMaxCommand = 255;
+
+// The first command built longer than kMaxCommand: its key and its length.
+struct TOverlongCommand {
+    QByteArray Key;   // empty: every command fits
+    int Size = 0;
+};
 
 struct TDialSettings {
     QByteArray Init1, Init2, Dial, Ok, Connect, Busy;
     int Init1TimeOut = 5, Init2TimeOut = 5, DialTimeOut = 600;
     bool ContinueOnError = false;
+    TOverlongCommand Overlong;
 };
 
 struct THangupSettings {
     QByteArray Command, Hangup, Ok, HangupOk;
     int CommandTimeOut = 20, HangupTimeOut = 20;
     bool ContinueOnError = false;
+    TOverlongCommand Overlong;
 };
 
-// The dial keys; the number as typed is written to "Number", and its dial
-// characters end the dial command.
+// The dial keys; the number as typed is written to "Number" (only when every
+// command fits), and its dial characters end the dial command.
 TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters);
 THangupSettings ReadHangupSettings();
 // "Number" (empty by default), for the window's edit.

@@ -50,11 +50,11 @@ int requiredVersion(QFile& image)
 void checkSizes(const QString& projectFile, const QFile& image)
 {
     if (image.size() > kMaxImageFileSize)
-        throw EFile(image.fileName());
+        throw ETooLarge(image.fileName(), image.size(), kMaxImageFileSize);
     for (int page = 0; page < kPages; ++page) {
         const QString path = pageFile(projectFile, page);
-        if (QFile::exists(path) && QFile(path).size() > kMaxPageFileSize)
-            throw EFile(path);
+        if (const qint64 size = QFile(path).size(); QFile::exists(path) && size > kMaxPageFileSize)
+            throw ETooLarge(path, size, kMaxPageFileSize);
     }
 }
 
@@ -93,13 +93,11 @@ void sendFile(QFile& file, uint16_t segment, const QString& status, const TReque
             return;
         if (n % 2 != 0)
             q.codeRom[size_t(n++)] = 0xFF;
-        uint16_t sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum = uint16_t(sum + q.codeRom[size_t(i)]);
         q.longueur = tInfoDuPC::kSize;
         q.segRom = uint16_t(segment + b * 0x10);
         q.offsetRom = 0;
         q.nbByteCodeRom = uint16_t(n);
+        const uint16_t sum = blockSum(q);
         line::Status(status);
         tInfoVersPC a;
         Request(q, a, settings);

@@ -147,16 +147,28 @@ void ShowLinkFailure(const QString& text, const QString& caption)
     ShowLinkInformation(text, caption);
 }
 
+// The cause of a port's failure, as the language file says it.
+QString PortCauseText(TPortCause cause)
+{
+    switch (cause) {
+    case TPortCause::InUse: return LinkText(3650);
+    case TPortCause::Denied: return LinkText(3651);
+    case TPortCause::Missing: return LinkText(3652);
+    case TPortCause::NotSerial: return LinkText(3653);
+    case TPortCause::Settings: return LinkText(3654);
+    case TPortCause::Other: break;
+    }
+    return LinkText(3655);
+}
+
 QString PortFailureText()
 {
     const std::optional<TPortFailure> f = LastPortFailure();
     if (!f)
         return LinkText(273);
-    QString reason = f->reason;
-    while (reason.endsWith(u'.'))
-        reason.chop(1);
-    QString text = LinkText(3332).arg(f->port).arg(f->device.isEmpty() ? QStringLiteral("-") : f->device, reason);
-    if (f->permission)
+    QString text =
+        LinkText(3332).arg(f->port).arg(f->device.isEmpty() ? QStringLiteral("-") : f->device, PortCauseText(f->cause));
+    if (f->cause == TPortCause::Denied)
         text += QStringLiteral("\r") + LinkText(3333);
     return text;
 }
@@ -183,6 +195,8 @@ void ShowFailureOf(const ELinkError& error)
         ShowLinkFailure(LinkText(290), LinkText(291));
     else if (dynamic_cast<const EVersion*>(&error))
         ShowLinkFailure(LinkText(292), LinkText(293));
+    else if (auto* t = dynamic_cast<const ETooLarge*>(&error))
+        ShowLinkFailure(LinkText(3656).arg(QFileInfo(t->file).fileName()).arg(t->size).arg(t->limit), LinkText(370));
     else if (auto* f = dynamic_cast<const EFile*>(&error))
         ShowLinkFailure(LinkText(368) + u' ' + QFileInfo(f->file).fileName() + lineEnd + LinkText(369), LinkText(370));
     else

@@ -12,6 +12,7 @@
 //   not read;
 // - a failure box is shown only after the communication window is hidden.
 #include "model/host/HostContext.h"
+#include "platform/PortCause.h"
 
 #include <QString>
 #include <stdexcept>
@@ -44,6 +45,15 @@ struct EVersion : ELinkError {
 struct EFile : ELinkError {
     explicit EFile(QString f) : ELinkError("File Error"), file(std::move(f)) {}
     QString file;
+};
+
+// A file too large for its place in the controller: refused before
+// anything is sent.
+struct ETooLarge : ELinkError {
+    ETooLarge(QString f, qint64 s, qint64 l) : ELinkError("File Error"), file(std::move(f)), size(s), limit(l) {}
+    QString file;
+    qint64 size;
+    qint64 limit;
 };
 
 // The user declined to go on after the saved-data check: the transfer ends
@@ -103,9 +113,11 @@ void ShowLinkInformation(const QString& text, const QString& caption);
 QString LinkText(uint16_t number);
 
 // The message of a port that did not open: its number, its device and the
-// system's reason (text 3332), with what a refused permission asks for (text
-// 3333); text 273 when the communication library noted nothing.
+// cause (text 3332 around PortCauseText), with what a refused permission asks
+// for (text 3333); text 273 when the communication library noted nothing.
 QString PortFailureText();
+// The cause of a port's failure in the program's language (texts 3650-3655).
+QString PortCauseText(TPortCause cause);
 // Opens the link on the port; when it does not open, one information box
 // (caption 274) says which device failed and why, and the result is false.
 bool OpenOrTell(uint8_t port);
@@ -114,5 +126,5 @@ bool OpenOrTell(uint8_t port);
 // hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
 // letter (287), EParam texts 371 and 372 around the slot's letter (373),
 // EErase 288 (289), ECheck 290 (291), EVersion 292 (293), EFile 368, the file's
-// name and 369 (370).
+// name and 369 (370), ETooLarge 3656 with the file's name, size and limit (370).
 void ShowFailureOf(const ELinkError& error);

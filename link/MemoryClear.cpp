@@ -81,10 +81,12 @@ namespace {
 
 // Opens the link and shows the window until OK; false, with no window, when
 // the port did not open (told in a box with tell). The link stays open.
-bool runClearWindow(uint8_t port, bool user, bool tell)
+bool runClearWindow(uint8_t port, bool user, bool tell, const std::function<void()>& notice = {})
 {
     if (!(tell ? OpenOrTell(port) : line::Open(port)))
         return false;
+    if (notice)
+        notice();
     TClearForm form;
     form.User = user;
     form.BytesPerSecond = baudOf(port) / 10;
@@ -94,12 +96,17 @@ bool runClearWindow(uint8_t port, bool user, bool tell)
     return true;
 }
 
-// The controller's program name reads erased.
+// The controller's program name reads erased. The communication window
+// shows the wait, which lasts all the tries when the controller is silent.
 bool programErased()
 {
+    line::Show();
+    line::Status(QStringLiteral("Check"));
     tInfoDuPC q = MakeRequest(tMessagePC::msgGetTvkInfo);
     tInfoVersPC a;
-    return RequestIgnoringResult(q, a, "msgGetTvkInfo", 10, 5) && a.TvkInfo.ProgramName.blank();
+    const bool erased = RequestIgnoringResult(q, a, "msgGetTvkInfo", 10, 5) && a.TvkInfo.ProgramName.blank();
+    line::Hide();
+    return erased;
 }
 
 } // namespace
@@ -111,10 +118,10 @@ bool EraseController(uint8_t port, bool user)
     return shown;
 }
 
-TEraseOutcome EraseAndConfirm(uint8_t port, bool user)
+TEraseOutcome EraseAndConfirm(uint8_t port, bool user, const std::function<void()>& notice)
 {
     TEraseOutcome outcome = TEraseOutcome::NoPort;
-    if (runClearWindow(port, user, true))
+    if (runClearWindow(port, user, true, notice))
         outcome = user && programErased() ? TEraseOutcome::Confirmed : TEraseOutcome::Sent;
     line::Close();
     return outcome;

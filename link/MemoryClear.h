@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -58,6 +59,9 @@ bool EraseController(uint8_t port, bool user);
 // window, the controller answered with its program name erased (byte 255),
 // as it reads once it has taken the codes at its power-up; a controller that
 // was not powered up again still has its program and gives Sent. The
-// operating system's erase cannot be read back and gives Sent.
+// operating system's erase cannot be read back and gives Sent. The port is
+// opened first: notice (the command's request to power the controller again)
+// runs only once it is open, before the window; while the controller is
+// asked, the communication window shows the step "Check".
 enum class TEraseOutcome { NoPort, Sent, Confirmed };
-TEraseOutcome EraseAndConfirm(uint8_t port, bool user);
+TEraseOutcome EraseAndConfirm(uint8_t port, bool user, const std::function<void()>& notice = {});

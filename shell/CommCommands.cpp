@@ -143,11 +143,14 @@ void TCommCommands::Erase(bool user, int question, int success)
     RunTransferFrame(
         main_,
         [&h, user, success] {
-            ShowMessageBox(Text(kTextPowerCycle) + QStringLiteral("\r") + Text(kTextPowerCycle2),
-                           Text(kTextEraseCaption), MessageStyle::Ok);
-            // The program's erase is reported done only when the controller
-            // confirms it; a port that did not open has been reported already.
-            const TEraseOutcome outcome = EraseAndConfirm(h.CommPC, user);
+            // The user is asked to power the controller again once its port
+            // is open; the program's erase is reported done only when the
+            // controller confirms it; a port that did not open has been
+            // reported already.
+            const TEraseOutcome outcome = EraseAndConfirm(h.CommPC, user, [] {
+                ShowMessageBox(Text(kTextPowerCycle) + QStringLiteral("\r") + Text(kTextPowerCycle2),
+                               Text(kTextEraseCaption), MessageStyle::Ok);
+            });
             if (outcome == TEraseOutcome::Confirmed || (outcome == TEraseOutcome::Sent && !user))
                 ShowMessageBox(Text(uint16_t(success)), Text(kTextEraseCaption), MessageStyle::Ok);
             else if (outcome == TEraseOutcome::Sent)

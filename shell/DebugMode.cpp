@@ -29,6 +29,7 @@ enum : uint16_t {
     kTextSetupQuestion2 = 355,
     kTextSetupQuestion3 = 356,
     kTextDifferent = 374,
+    kTextNoProgram = 3657,   // the controller's program name when it was erased
     kTextSilent = 419,
     kTextGoOn = 295,
 };
@@ -76,11 +77,15 @@ TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow)
 QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller)
 {
     const QString projectName = Padded(ProjectName(projectFile));
-    const QString controllerName = Padded(controller.ProgramName.text());
+    // A field left as erased flash (first character FFh) holds nothing: a
+    // controller whose program was erased holds no program.
+    const QString controllerName =
+        Padded(controller.ProgramName.blank() ? ReadString(kTextNoProgram) : controller.ProgramName.text());
     QString fileDate, fileTime;
     ReadImageDate(projectFile, fileDate, fileTime);
-    const QString controllerDate = controller.ProgramDate.text();
-    const QString controllerTime = ShownTime(controller.ProgramTime.text());
+    const QString controllerDate = controller.ProgramDate.blank() ? QString() : controller.ProgramDate.text();
+    const QString controllerTime =
+        controller.ProgramTime.blank() ? QString() : ShownTime(controller.ProgramTime.text());
     if (controllerName.toUpper() == projectName.toUpper() && fileDate == controllerDate && fileTime == controllerTime)
         return QString();
     const QString lf = QStringLiteral("\n\r");

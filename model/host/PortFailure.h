@@ -2,7 +2,9 @@
 // The last serial port that could not be opened, and why: the communication
 // library notes it when an open fails (and clears it when one succeeds); the
 // transfers and debug mode read it to tell the user which device failed and
-// the system's reason, in one message. Safe to use from any thread.
+// the cause, in one message. Safe to use from any thread.
+#include "platform/PortCause.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -10,8 +12,7 @@
 struct TPortFailure {
     uint8_t port = 0;          // COM<port>
     QString device;            // the device QLN.INI maps it to; empty when none
-    QString reason;            // the system's reason, as it words it
-    bool permission = false;   // the user may not open the device
+    TPortCause cause = TPortCause::Other;   // why, as the device itself shows (PortCause.h)
 };
 
 void NotePortFailure(const TPortFailure& failure);

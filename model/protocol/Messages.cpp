@@ -271,6 +271,22 @@ bool replyAnswers(const tInfoDuPC& request, const tInfoVersPC& reply)
     }
 }
 
+uint16_t blockSum(const tInfoDuPC& request)
+{
+    const int n = std::min<int>(request.nbByteCodeRom, tInfoDuPC::kCodeRomSize);
+    uint16_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum = uint16_t(sum + request.codeRom[size_t(i)]);
+    return sum;
+}
+
+bool replyFits(const tInfoDuPC& request, const tInfoVersPC& reply)
+{
+    if (!replyAnswers(request, reply))
+        return false;
+    return request.typeMessage != M::msgUserRomProg || reply.userCrc == blockSum(request);
+}
+
 int replyLength(const tInfoDuPC& request)
 {
     if (request.typeMessage == M::msgGetProgramStatus)

@@ -195,6 +195,17 @@ int replyLength(const tInfoDuPC& request);
 // msgGetSavedVar), that same number. Its length is not looked at.
 bool replyAnswers(const tInfoDuPC& request, const tInfoVersPC& reply);
 
+// The 16-bit sum of the bytes a msgUserRomProg request writes (its first
+// nbByteCodeRom bytes, at most 256): the controller's reply carries it back
+// in userCrc.
+uint16_t blockSum(const tInfoDuPC& request);
+
+// True when the reply is the one this request expects: it answers it
+// (replyAnswers) and, where it carries back a sum of what the request wrote
+// (msgUserRomProg), that sum is the request's. A reply that answers a request
+// without fitting it carries wrong data, or belongs to another request.
+bool replyFits(const tInfoDuPC& request, const tInfoVersPC& reply);
+
 // The number of task entries in the reply to msgGetProgramStatus: the states
 // of tasks FirstTask..LastTask, then their loads, at most 80.
 int programStatusEntries(uint8_t firstTask, uint8_t lastTask);

@@ -3,6 +3,7 @@
 // again, and no fault ever yields a success with wrong data. A failed request
 // leaves the reply record as it was; with the link closed nothing is sent.
 #include "comm/CommLink.h"
+#include "model/protocol/Frame.h"
 #include "platform/IniFile.h"
 #include "tests/comm/CommTestSupport.h"
 
@@ -267,4 +268,26 @@ TEST_F(FaultTest, ALateBlockReplyIsNotTakenForTheNextBlock)
     tInfoVersPC a = sentinel();
     EXPECT_EQ(send(q, a, 10, 1), kCommOk);
     EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+}
+
+// Two variables read one after the other (the same code and size: nothing
+// in a reply tells which address it read), with replies later than the time
+// of 1 s, by delays under and over twice it: each request gets the value at
+// its own address, never the late reply to the request before.
+TEST_F(FaultTest, ALateReplyIsNeverTakenForALaterRequestItCannotBeToldFrom)
+{
+    sim->withModel([](TControllerModel& m) { std::copy_n("\x55\x66\x77\x88", 4, m.memory.begin() + 0x20020); });
+    for (int delayMs : {1300, 1900, 2300}) {
+        SCOPED_TRACE(delayMs);
+        krdcom().CloseCommDialog();
+        openLink();
+        faults([&](TSimFaults& f) { f.delayMs = delayMs; });
+        tInfoDuPC first = getVar(), second = getVar();
+        second.adrVarGet = {0x0020, 0x2000};
+        tInfoVersPC a = sentinel(), b = sentinel();
+        ASSERT_EQ(send(first, a, 10, 5), kCommOk);
+        EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
+        ASSERT_EQ(send(second, b, 10, 5), kCommOk);
+        EXPECT_EQ(b.valeurGetVar.LI(), int32_t(0x88776655)) << "the reply read the first address";
+    }
 }

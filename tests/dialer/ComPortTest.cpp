@@ -3,6 +3,7 @@
 // thread, and the port's exclusive use against the communication library.
 #include "comm/LinkWorker.h"
 #include "dialer/Comms.h"
+#include "model/services/Language.h"
 #include "dialer/GenAlg.h"
 #include "tests/dialer/DialerTestSupport.h"
 
@@ -277,13 +278,20 @@ TEST_F(ComPortTest, APortTheCommunicationLibraryHoldsFailsToOpen)
     TPortSettings settings;
     settings.device = peer->ptyPath();
     ASSERT_TRUE(krdcom.open(settings));
-    try {
-        port.OpenPort();
-        FAIL() << "the port opened twice";
-    } catch (const EComHandle& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Impossible d'ouvrir le port COM2 : "))) << e.what();
-        EXPECT_GT(e.Message().size(), QStringLiteral("Impossible d'ouvrir le port COM2 : ").size());
+    // The cause, in the program's language: the port is in use.
+    const QString inUse[] = {QStringLiteral("Impossible d'ouvrir le port COM2 : il est déjà utilisé : un autre "
+                                            "programme le tient ouvert"),
+                             QStringLiteral("Cannot open port COM2: it is in use: another program holds it open")};
+    for (uint8_t language : {0, 1}) {
+        WriteLanguage(language);
+        try {
+            port.OpenPort();
+            FAIL() << "the port opened twice";
+        } catch (const EComHandle& e) {
+            EXPECT_EQ(e.Message().toStdString(), inUse[language].toStdString());
+        }
     }
+    WriteLanguage(0);
     EXPECT_FALSE(port.IsConnected());
     krdcom.close();
     port.OpenPort();

@@ -11,6 +11,8 @@
 #include "tests/dialer/DialerTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -96,9 +98,14 @@ TEST_F(DialerTest, EachFinalAnswerOfTheModemEndsTheDialWaitAndIsReported)
         {"NO DIALTONE", ">\r\nNO DIALTONE\r\n\r\nError : NO DIALTONE\r\n", text(dialtext::ModemAnswer) + " NO DIALTONE"},
         {"NO ANSWER", ">\r\nNO ANSWER\r\n\r\nError : NO ANSWER\r\n", text(dialtext::ModemAnswer) + " NO ANSWER"},
         {"ERROR", ">\r\nERROR\r\n\r\nError : ERROR\r\n", text(dialtext::ModemAnswer) + " ERROR"},
+        // Over 300 bytes of other output (RINGING 34 times) before the final
+        // answer: the end of what the modem said is kept, so the answer is
+        // still found.
+        {QByteArray("RINGING\r\n").repeated(34) + "NO CARRIER",
+         "RINGING\r\nNO CARRIER\r\n\r\nError : NO CARRIER\r\n", text(dialtext::ModemAnswer) + " NO CARRIER"},
     };
     for (const TFinalAnswerCase& c : cases) {
-        SCOPED_TRACE(c.answer.toStdString());
+        SCOPED_TRACE(c.answer.right(20).toStdString());
         QFile::remove(transcriptPath());
         startPeer(scripted([&](THayesScript& s) { s.dialResult = c.answer; }));
         openWindow();
@@ -158,6 +165,90 @@ TEST_F(DialerTest, ANumberIsDialledWithItsDialCharactersOnlyOrRefusedBeforeAnyth
             EXPECT_EQ(peer->received(), "ATZ\rAT&D0&S0\rATDT" + c.dialled + "\r");
             EXPECT_EQ(status(), text(dialtext::Connected));
         }
+        delete window;
+        window = nullptr;
+    }
+}
+
+// Every command goes out whole, its carriage return included, in one send
+// of at most 255 bytes: a command that would be longer (a number of 251
+// digits behind ATDT, or a setting of 255 characters) is refused before
+// anything is sent or written, and the transcript shows exactly what was sent.
+TEST_F(DialerTest, ACommandLongerThanOneSendIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        const char* name;
+        QString number;
+        QByteArray init1;     // empty: the default
+        bool sent;
+    } cases[] = {
+        {"250 digits", QString(250, u'7'), {}, true},
+        {"251 digits", QString(251, u'7'), {}, false},
+        {"Init1 of 254 characters", QStringLiteral("0123"), "AT" + QByteArray(252, 'Z'), true},
+        {"Init1 of 255 characters", QStringLiteral("0123"), "AT" + QByteArray(253, 'Z'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(transcriptPath());
+        IniFile(home() + "/QLN.INI").writeString("Modem", "Init1", c.init1.isEmpty() ? QStringLiteral("ATZ") : QString::fromLatin1(c.init1));
+        startPeer();
+        openWindow();
+        window->findChild<QLabel*>("DialLabelStatus")->setText("Dialling 8");
+        RecordingMessages messages;
+        dial(c.number);
+        const QByteArray init1 = (c.init1.isEmpty() ? QByteArray("ATZ") : c.init1) + "\r";
+        const QByteArray dialCommand = "ATDT" + c.number.toLatin1() + "\r";
+        if (c.sent) {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(peer->received(), init1 + "AT&D0&S0\r" + dialCommand);
+            EXPECT_TRUE(transcript().contains("\r\n<" + dialCommand + "\r\n"));
+            EXPECT_TRUE(transcript().contains("\r\n<" + init1 + "\r\n"));
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_TRUE(messages.shown()[0].text.contains("256")) << messages.shown()[0].text.toStdString();
+            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_FALSE(QFile::exists(transcriptPath()));
+            EXPECT_EQ(status(), QString()) << "the status of an earlier sequence is not left standing";
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
+// A sequence that does not start (a refused number, a transcript that
+// cannot be opened) or that ends on a port error leaves no status of an
+// earlier sequence standing.
+TEST_F(DialerTest, ASequenceThatDoesNotRunClearsTheStatusLine)
+{
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QString number;
+    } cases[] = {
+        {"refused number", [] {}, QStringLiteral("01;ATH")},
+        {"transcript that cannot be opened", [this] { QDir(path("DEMO.REP")).removeRecursively(); },
+         QStringLiteral("0123")},
+        {"port held by the communication library", [] {}, QStringLiteral("0123")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(path("DEMO.REP"));
+        startPeer();
+        c.prepare();
+        TLinkWorker krdcom;
+        TPortSettings settings;
+        settings.device = peer->ptyPath();
+        const bool holdPort = QByteArray(c.name).startsWith("port");
+        openWindow();
+        if (holdPort) {
+            ASSERT_TRUE(krdcom.open(settings));
+        }
+        window->findChild<QLabel*>("DialLabelStatus")->setText(text(dialtext::Dialling) + " 8");
+        RecordingMessages messages;
+        dial(c.number);
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(status(), QString());
+        krdcom.close();
         delete window;
         window = nullptr;
     }
@@ -303,7 +394,8 @@ TEST_F(DialerTest, ATranscriptThatCannotBeOpenedIsReportedAndTheButtonsComeBack)
     window->findChild<QPushButton*>("DialButtonDial")->click();
     EXPECT_FALSE(window->SequenceRunning());
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, text(dialtext::TranscriptFailed) + transcriptPath());
+    EXPECT_EQ(messages.shown()[0].text, text(dialtext::TranscriptFailed).arg(transcriptPath()));
+    EXPECT_TRUE(messages.shown()[0].text.endsWith(QLatin1Char(' ') + transcriptPath())) << "a blank before the path";
     EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonDial")->isEnabled());
     EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonHangup")->isEnabled());
     EXPECT_EQ(window->findChild<QPushButton*>("DialButtonClose")->text(), text(dialtext::Close));

@@ -150,13 +150,18 @@ TEST_F(DownloadTest, VersionsAreCheckedBeforeAnythingIsErased)
 }
 
 // Files: a missing image stops before the line is used; a page over 64 KiB or
-// an image over 24 KiB is refused before anything is erased; a missing page
+// an image over 24 KiB is refused as too large before anything is erased; a missing page
 // matters only when [Blocks] says it must exist.
 TEST_F(DownloadTest, FilesAreCheckedAndAMissingOneNamed)
 {
     const QByteArray image = readFile(file(".BIN"));
     auto fileBox = [](const QString& name) {
         return text(368) + u' ' + name + QStringLiteral("\n\r") + text(369) + QStringLiteral(" | ") + text(370);
+    };
+    // A file that does not fit its place says so, with its size and the most
+    // the place holds.
+    auto tooLargeBox = [](const QString& name, qint64 size, qint64 limit) {
+        return text(3656).arg(name).arg(size).arg(limit) + QStringLiteral(" | ") + text(370);
     };
     struct Case {
         const char* name;
@@ -167,8 +172,9 @@ TEST_F(DownloadTest, FilesAreCheckedAndAMissingOneNamed)
     const Case cases[] = {
         {"missing image", [&] { QFile::remove(file(".BIN")); }, fileBox("P.BIN"), false},
         {"empty image", [&] { writeFile(file(".BIN"), {}); }, fileBox("P.BIN"), false},
-        {"page of 64 KiB + 1", [&] { writeFile(file(".B01"), pattern(65537, 1)); }, fileBox("P.B01"), false},
-        {"image of 24 KiB + 2", [&] { writeFile(file(".BIN"), pattern(24 * 1024 + 2, 1)); }, fileBox("P.BIN"), false},
+        {"page of 64 KiB + 1", [&] { writeFile(file(".B01"), pattern(65537, 1)); }, tooLargeBox("P.B01", 65537, 65536), false},
+        {"image of 24 KiB + 2", [&] { writeFile(file(".BIN"), pattern(24 * 1024 + 2, 1)); },
+         tooLargeBox("P.BIN", 24 * 1024 + 2, 24 * 1024), false},
         {"page 3 missing and required",
          [&] { IniFile(prj).writeBool(QStringLiteral("Blocks"), QStringLiteral("Block3"), true); }, fileBox("P.B03"),
          true},

@@ -6,6 +6,7 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QThread>
@@ -117,6 +118,38 @@ TEST_F(MemoryClearTest, TicksThatFindTheLineFullAreSkippedWhole)
     EXPECT_LE(sent * 2 * kClearPairsPerTick, 960 * ms / 1000 + kClearQueueBytes + 2 * kClearPairsPerTick);
     const QByteArray raw = drainedRawBytes();
     EXPECT_EQ(raw, QByteArray("EU").repeated(raw.size() / 2));
+}
+
+// After OK the erase of the program is confirmed by asking the controller
+// which program it holds: while it waits (a silent controller takes all the
+// tries) the communication window shows the step, and the notice of the
+// power cycle came only once the port was open.
+TEST_F(MemoryClearTest, TheConfirmationShowsTheCommunicationWindowWhileItWaits)
+{
+    int notices = 0;
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (TClearForm* form = openClearForm()) {
+            TSimFaults silent;
+            silent.silence = -1;
+            sim->setFaults(silent);
+            form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CommForm") && w->isVisible()) {
+                const QString step = w->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text();
+                if (!seen.contains(step))
+                    seen << step;
+            }
+    });
+    watch.start(20);
+    const TEraseOutcome outcome = EraseAndConfirm(1, true, [&] { notices += openClearForm() == nullptr; });
+    watch.stop();
+    EXPECT_EQ(outcome, TEraseOutcome::Sent);
+    EXPECT_EQ(notices, 1) << "the notice, once, before the window";
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Check")});
 }
 
 TEST_F(MemoryClearTest, APortThatDoesNotOpenShowsNoWindow)

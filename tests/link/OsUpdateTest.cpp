@@ -174,7 +174,7 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     EXPECT_EQ(sim->requestCount(), 0);
     boxes.clear();
     ShowUpdateResult(kOsNoPort);
-    EXPECT_EQ(onlyBox(), text(3332).arg(2).arg(QStringLiteral("/nonexistent/tty"), QStringLiteral("No such file or directory"))
+    EXPECT_EQ(onlyBox(), text(3332).arg(2).arg(QStringLiteral("/nonexistent/tty"), text(3652))
                              + QStringLiteral(" | ") + text(274));
 }
 

@@ -156,14 +156,15 @@ TEST_F(CommCommandsTest, ErasingTheSystemSendsItsOwnCode)
     EXPECT_TRUE(sim->withModel([](TControllerModel& m) { return m.rawBytes; }).startsWith("ESES"));
 }
 
+// The port is opened before the user is asked to power the controller
+// again: a port that does not open is reported right after the question.
 TEST_F(CommCommandsTest, AnEraseWhosePortDoesNotOpenReportsTheFailure)
 {
     IniFile(Ini()).writeString("Ports", "COM1", path("no-such-device"));
     messages->answer(MessageResult::Yes);
     Command("MainMenuItemClearTasks")->trigger();
-    EXPECT_EQ(Boxes().value(2),
-              Text(3332).arg(1).arg(path("no-such-device"), "No such file or directory") + " | " + Text(274));
-    EXPECT_EQ(Boxes().size(), 3);
+    EXPECT_EQ(Boxes(), (QStringList{Text(231) + " | " + Text(230),
+                                    Text(3332).arg(1).arg(path("no-such-device"), Text(3652)) + " | " + Text(274)}));
 }
 
 // A controller that was not powered up again ignores the erase codes and
@@ -191,7 +192,7 @@ TEST_F(CommCommandsTest, APortThatCannotOpenIsNamedWithItsReasonInOneBox)
 {
     IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
     const QString failure =
-        Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") + " | " + Text(274);
+        Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), Text(3652)) + " | " + Text(274);
     const struct {
         const char* item;
         QList<int> answers;
@@ -203,8 +204,8 @@ TEST_F(CommCommandsTest, APortThatCannotOpenIsNamedWithItsReasonInOneBox)
         {"MainMenuItemCheckFlash", {}, 0},
         {"MainMenuItemRunTvk", {}, 0},
         {"MainMenuItemStopTvk", {}, 0},
-        {"MainMenuItemClearTasks", {MessageResult::Yes}, 2},
-        {"MainMenuItemOSClear", {MessageResult::Yes}, 2},
+        {"MainMenuItemClearTasks", {MessageResult::Yes}, 1},
+        {"MainMenuItemOSClear", {MessageResult::Yes}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

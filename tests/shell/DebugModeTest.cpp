@@ -4,6 +4,7 @@
 // the task editors and the main window, and the refusals of the way out.
 #include "model/codec/ByteIO.h"
 #include "model/project/ProjectPaths.h"
+#include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "shell/DebugMode.h"
 #include "shell/MainForm.h"
@@ -120,6 +121,23 @@ TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
         << text.toStdString();
 }
 
+// A controller whose program was erased reads its fields as erased flash
+// (bytes FFh): the box says it holds no program, in the program's language.
+TEST_F(DebugModeTest, AnErasedControllerIsShownAsHoldingNoProgram)
+{
+    for (uint8_t language : {0, 1}) {
+        WriteLanguage(language);
+        TTvkInfo info;
+        info.ProgramName.raw.fill(0xFF);
+        info.ProgramDate.raw.fill(0xFF);
+        info.ProgramTime.raw.fill(0xFF);
+        const QString text = CompareProgramText(prj, info);
+        EXPECT_TRUE(text.contains("P           \t\t" + Text(3657).leftJustified(12) + kLf)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0xFF))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\t\t")) << "no date or time is shown for it: " << text.toStdString();
+    }
+}
+
 TEST_F(DebugModeTest, AProjectNameLongerThanTwelveCharactersIsComparedWhole)
 {
     TTvkInfo info;
@@ -153,7 +171,7 @@ TEST_F(DebugModeTest, APortThatCannotOpenIsNamedInTheQuestion)
     IniFile(Ini()).writeString("Ports", "COM1", "/dev/ttyNOPE");
     messages->answer(MessageResult::Yes);
     Toggle();
-    EXPECT_EQ(Boxes(), QStringList{Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), "No such file or directory") +
+    EXPECT_EQ(Boxes(), QStringList{Text(3332).arg(1).arg(QStringLiteral("/dev/ttyNOPE"), Text(3652)) +
                                    "\r" + Text(295) + " | Confirmation"});
     EXPECT_TRUE(Ctx().DebugMode);
     EXPECT_EQ(RequestCodes(), QList<int>{});
