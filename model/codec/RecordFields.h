@@ -24,6 +24,7 @@
 //   pointer    4 bytes: an address in memory, 0 in files, skipped on reading
 //   length16   the byte length of a member, 16 bits (a text's Size)
 #include "model/codec/ByteIO.h"
+#include "model/services/SystemReason.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -100,10 +101,11 @@ constexpr int FieldOffset(std::string_view name)
     return layout.offset();
 }
 
-// What is wrong with a value above the largest its field allows.
+// What is wrong with a value above the largest its field allows, in the
+// program's language (the field keeps its record name).
 inline QString OutOfRange(const char* field, int value, int max)
 {
-    return QStringLiteral("%1 %2 is not 0 to %3").arg(QLatin1String(field)).arg(value).arg(max);
+    return ProgramText(3432, "%1 %2 is not 0 to %3").arg(QLatin1String(field)).arg(value).arg(max);
 }
 
 // Writes the fields of a record in order.

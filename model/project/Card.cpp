@@ -1,4 +1,5 @@
 #include "model/project/Card.h"
+#include "model/services/SystemReason.h"
 
 #include "model/codec/ByteIO.h"
 #include "model/codec/PString.h"
@@ -389,7 +390,7 @@ public:
     {
         const int length = uint8_t(data_[pos_]);
         if (length > capacity && problem.isEmpty())
-            problem = QStringLiteral("%1 holds %2 characters, at most %3 fit")
+            problem = ProgramText(3445, "%1 holds %2 characters, at most %3 fit")
                           .arg(fieldLabel(f)).arg(length).arg(capacity);
         pos_ += capacity + 1;
     }
@@ -447,10 +448,10 @@ QString checkCardBytes(const char* record, int slot)
 {
     const uint8_t model = uint8_t(record[kModelOffset]);
     if (!isKnownModel(model))
-        return QStringLiteral("unknown card model %1").arg(model);
+        return ProgramText(3443, "unknown card model %1").arg(model);
     const bool serialModel = model == uint8_t(TModel::Comm1Card) || model == uint8_t(TModel::Comm2Card);
     if (serialModel && slot < kRackSlotCount)
-        return QStringLiteral("a serial port model (%1) in a rack slot").arg(model);
+        return ProgramText(3444, "a serial port model (%1) in a rack slot").arg(model);
     TextLengthChecker checker(record + kCardVariantOffset);
     visitVariant(checker, emptyCard(), TModel(model));
     return checker.problem;

@@ -59,8 +59,8 @@ void setSerialDefaults(Comm& port)
 QString slotLabel(int slot)
 {
     if (slot < kRackSlotCount)
-        return QStringLiteral("slot %1").arg(QChar(u'A' + slot));
-    return QStringLiteral("serial port %1").arg(slot - kSerial1Slot + 1);
+        return ProgramText(3441, "slot %1").arg(QChar(u'A' + slot));
+    return ProgramText(3442, "serial port %1").arg(slot - kSerial1Slot + 1);
 }
 
 QString openCaption()
@@ -166,7 +166,7 @@ bool TCardList::Load(const QByteArray& content, const QString& path, const QStri
 {
     QString problem;
     if (content.size() != kCardFileSize)
-        problem = QStringLiteral("%1 bytes instead of %2").arg(content.size()).arg(kCardFileSize);
+        problem = ProgramText(3440, "%1 bytes instead of %2").arg(content.size()).arg(kCardFileSize);
     for (int s = 0; s < kCardSlotCount && problem.isEmpty(); ++s) {
         const QString why = checkCardBytes(content.constData() + s * kCardSize, s);
         if (!why.isEmpty())

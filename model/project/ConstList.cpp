@@ -1,4 +1,5 @@
 #include "model/project/ConstList.h"
+#include "model/services/SystemReason.h"
 #include "model/codec/ByteIO.h"
 #include "model/services/Language.h"
 #include "model/project/VarList.h"
@@ -18,16 +19,16 @@ void TConst::writeEntry(ByteWriter& out) const
 QString TConst::readEntry(ByteReader& in)
 {
     if (in.remaining() < kRecordSize)
-        return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+        return ProgramText(3433, "%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
         return Name + QStringLiteral(": ") + problem;
     if (Size != VarString && Len != ElementLength(Size))
-        return QStringLiteral("%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+        return ProgramText(3437, "%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
     if (Number != 1)
-        return QStringLiteral("%1: %2 values, a constant has one").arg(Name).arg(Number);
+        return ProgramText(3438, "%1: %2 values, a constant has one").arg(Name).arg(Number);
     if (ValueBytes() > in.remaining())
-        return QStringLiteral("%1: %2 bytes of value, %3 left").arg(Name).arg(ValueBytes()).arg(in.remaining());
+        return ProgramText(3439, "%1: %2 bytes of value, %3 left").arg(Name).arg(ValueBytes()).arg(in.remaining());
     Data = QByteArray((Len + 1) * Number, '\0');
     const QByteArray value = in.bytes(ValueBytes());
     std::copy(value.begin(), value.end(), Data.begin());

@@ -1,4 +1,5 @@
 #include "model/project/VarList.h"
+#include "model/services/SystemReason.h"
 #include "model/codec/ByteIO.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -39,17 +40,17 @@ void TVar::writeEntry(ByteWriter& out) const
 QString TVar::readEntry(ByteReader& in)
 {
     if (in.remaining() < kRecordSize)
-        return QStringLiteral("%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+        return ProgramText(3433, "%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
         return Name + QStringLiteral(": ") + problem;
     const bool lenOk = Size == VarString ? Len >= 1 : Len == ElementLength(Size);
     if (!lenOk)
-        return QStringLiteral("%1: element length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+        return ProgramText(3434, "%1: element length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
     if (Count() < 1)
-        return QStringLiteral("%1: no element count").arg(Name);
+        return ProgramText(3435, "%1: no element count").arg(Name);
     if (ElementBytes() > in.remaining())
-        return QStringLiteral("%1: %2 bytes of values, %3 left").arg(Name).arg(ElementBytes()).arg(in.remaining());
+        return ProgramText(3436, "%1: %2 bytes of values, %3 left").arg(Name).arg(ElementBytes()).arg(in.remaining());
     Data = NewBlock(Count());
     const QByteArray elements = in.bytes(ElementBytes());
     std::copy(elements.begin(), elements.end(), Data.begin());

@@ -136,15 +136,15 @@ TEST_F(ProjectRefusalTest, ADamagedProjectIsNotOpenedAndTheProgramGoesOn)
         {"task count 200", {"[Config]", "NbTask=200"}, Extra::None, nullptr, "LINE.PRJ", "NbTask \"200\""},
         {"a name twice", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "MAIN")}), Extra::None, nullptr, "LINE.PRJ",
          "utilisé deux fois"},
-        {"a bad kind", Tasks({TaskSection(0, "MAIN", 4)}), Extra::None, nullptr, "LINE.PRJ", "Kind 4"},
+        {"a bad kind", Tasks({TaskSection(0, "MAIN", 4)}), Extra::None, nullptr, "LINE.PRJ", "Kind 4 n'est pas entre 0 et 1"},
         {"a bad activation", Tasks({TaskSection(0, "MAIN", 0, 9)}), Extra::None, nullptr, "LINE.PRJ",
-         "Activation 9"},
+         "Activation 9 n'est pas entre 0 et 2"},
         {"two event tasks", Tasks({TaskSection(0, "EV1", 0, 2), TaskSection(1, "EV2", 0, 2)}), Extra::None, nullptr,
          "LINE.PRJ", "EV1 et [Task1] EV2 sont toutes deux des tâches d'événement"},
-        {"a truncated variable file", Tasks({}), Extra::TruncatedVar, "LINE.~VA", "LINE.VAR", "entrée 1"},
+        {"a truncated variable file", Tasks({}), Extra::TruncatedVar, "LINE.~VA", "LINE.VAR", "la longueur d'élément 2 ne convient pas au type 1"},
         {"an over-long task file", Tasks({TaskSection(0, "MAIN")}), Extra::LongTask, "MAIN.~TS", "MAIN.TSK",
          "70000 octets"},
-        {"a damaged card file", Tasks({}), Extra::DamagedCards, "LINE.~CF", "LINE.CFG", "100 bytes"},
+        {"a damaged card file", Tasks({}), Extra::DamagedCards, "LINE.~CF", "LINE.CFG", "100 octets au lieu de"},
     };
     for (const auto& c : cases) {
         for (const bool withBackup : {false, true}) {

@@ -161,10 +161,10 @@ TEST_F(CardListTest, AMissingShortOrDamagedFileGivesAnEmptyRackAndSaysSo)
     };
     const std::vector<Case> cases = {
         {"MISSING", std::nullopt, ""},
-        {"SHORT", QByteArray(100, '\1'), "100 bytes instead of 62856"},
-        {"LONG", QByteArray(kCardFileSize + 1, '\0'), "62857 bytes instead of 62856"},
-        {"MODEL", damagedModel.bytes(), "slot E: unknown card model 42"},
-        {"TEXT", damagedText.bytes(), "slot C: Bloc1InputName[1] holds 180 characters"},
+        {"SHORT", QByteArray(100, '\1'), "100 octets au lieu de 62856"},
+        {"LONG", QByteArray(kCardFileSize + 1, '\0'), "62857 octets au lieu de 62856"},
+        {"MODEL", damagedModel.bytes(), "emplacement E: modèle de carte inconnu 42"},
+        {"TEXT", damagedText.bytes(), "emplacement C: Bloc1InputName[1] contient 180 caractères"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST_F(CardListTest, AMissingShortOrDamagedFileGivesAnEmptyRackAndSaysSo)
         ASSERT_EQ(messages.shown().size(), 1u);
         const ShownMessage& box = messages.shown()[0];
         EXPECT_TRUE(box.text.contains(TCardList::CardFile(prj))) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(QLatin1String(c.detail))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.detail))) << box.text.toStdString();
         // A missing file: the project goes on from an empty rack. A file that is
         // there but damaged refuses the project (its opener stops).
         EXPECT_EQ(box.text.endsWith(ReadString(3010)), !c.file) << box.text.toStdString();
@@ -284,7 +284,7 @@ TEST_F(CardListTest, AFailedSaveIsNotASave)
              list.List[1].KXB.ModuloValue = INFINITY;
              return project("RANGE");
          },
-         "slot B"},
+         "emplacement B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
