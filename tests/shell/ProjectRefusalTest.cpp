@@ -12,6 +12,7 @@
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
 #include "tests/shell/ProjectTestSupport.h"
+#include "tests/shell/VariableFiles.h"
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -46,6 +47,18 @@ protected:
     {
         ProjectTest::SetUp();
         form->show();
+    }
+
+    // Writes and opens SRC/DEMO.PRJ, the project the copy tests copy: tasks
+    // MAIN (of the given text) and SLOW, and a card file.
+    QString OpenSourceProject(const char* mainText)
+    {
+        const QString source = WriteProject("SRC/DEMO.PRJ", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "SLOW")}));
+        WriteCardFile(source);
+        writeFile(path("SRC/DEMO.REP/MAIN.TSK"), mainText);
+        writeFile(path("SRC/DEMO.REP/SLOW.TSK"), "PROG\r\nEND PROG\r\n");
+        TryOpen(source);
+        return source;
     }
 
     // Opens through the open dialog and lets the queued work of the open run.
@@ -338,17 +351,7 @@ TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
             writeFile(ProjectFolder(c.file), "a file, not a folder");
         } else if (c.extra == Beside::TwinVariables) {
             WriteCardFile(c.file);
-            TVarList vars;
-            for (const char* name : {"FLAG", "flag"}) {
-                auto* v = new TVar;
-                v->Name = name;
-                v->Len = 1;
-                v->Size = VarByte;
-                v->SetCount(1);
-                v->Data = v->NewBlock(1);
-                vars.TTypedLinkList<TVar>::Add(v);
-            }
-            ASSERT_TRUE(vars.WriteToFile(c.file, nullptr));
+            ASSERT_TRUE(WriteByteVariables(c.file, {"FLAG", "flag"}));
         }
         const QString before = Snapshot(root);
         ASSERT_TRUE(before.contains(" ./work/")) << before.toStdString();
@@ -383,11 +386,7 @@ TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
 // only when the user says so; a free folder gets the project byte for byte.
 TEST_F(ProjectRefusalTest, CopyHonoursTheLockOfTheProjectItWouldReplace)
 {
-    const QString source = WriteProject("SRC/DEMO.PRJ", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "SLOW")}));
-    WriteCardFile(source);
-    writeFile(path("SRC/DEMO.REP/MAIN.TSK"), "PROG\r\n  A% = 1\r\nEND PROG\r\n");
-    writeFile(path("SRC/DEMO.REP/SLOW.TSK"), "PROG\r\nEND PROG\r\n");
-    TryOpen(source);
+    const QString source = OpenSourceProject("PROG\r\n  A% = 1\r\nEND PROG\r\n");
     ASSERT_TRUE(Form()) << Shown();
 
     enum class There { Nothing, ProjectHeld, ProjectOfAKilledProgram, Project };
@@ -476,11 +475,7 @@ TEST_F(ProjectRefusalTest, CopyHonoursTheLockOfTheProjectItWouldReplace)
 // folder and the system's reason.
 TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteStopsWithOneBox)
 {
-    const QString source = WriteProject("SRC/DEMO.PRJ", Tasks({TaskSection(0, "MAIN"), TaskSection(1, "SLOW")}));
-    WriteCardFile(source);
-    writeFile(path("SRC/DEMO.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
-    writeFile(path("SRC/DEMO.REP/SLOW.TSK"), "PROG\r\nEND PROG\r\n");
-    TryOpen(source);
+    const QString source = OpenSourceProject("PROG\r\nEND PROG\r\n");
     ASSERT_TRUE(Form()) << Shown();
     const QString folder = path("SEALED");
     QDir().mkpath(folder);

@@ -14,6 +14,7 @@
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
+#include "tests/shell/VariableFiles.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -68,20 +69,8 @@ int main(int argc, char** argv)
                              "Info=le cycle principal\r\n[Task1]\r\nName=ALARM\r\nPriority=0\r\nKind=0\r\n"
                              "Activation=2\r\nInfo=alarmes\r\n";
     write(work + "/TWINS.PRJ", "[Config]\r\nNbTask=0\r\n");
-    {
-        TVarList vars;
-        for (const char* name : {"FLAG", "flag"}) {
-            auto* v = new TVar;
-            v->Name = name;
-            v->Len = 1;
-            v->Size = VarByte;
-            v->SetCount(1);
-            v->Data = v->NewBlock(1);
-            vars.TTypedLinkList<TVar>::Add(v);
-        }
-        QDir().mkpath(work + "/TWINS.REP");
-        vars.WriteToFile(work + "/TWINS.PRJ", nullptr);
-    }
+    QDir().mkpath(work + "/TWINS.REP");
+    WriteByteVariables(work + "/TWINS.PRJ", {"FLAG", "flag"});
     for (const char* project : {"/TWINS.PRJ", "/HELD.PRJ", "/DEMO.PRJ"}) {
         QDir().mkpath(ProjectFolder(work + project));
         TCardList().WriteToFile(work + project);
