@@ -19,11 +19,19 @@
 
 namespace {
 
+// A number switch and the range it takes: a value outside it is refused, as
+// a mistyped switch would leave a simulator that looks dead (a line at 0
+// baud) or misbehaves (a negative delay).
 struct IntOption {
     const char* name;
     const char* help;
     int* target;
+    int lowest;
+    int highest;
 };
+
+constexpr int kEvery = -1;   // a fault count of -1: every request
+constexpr int kMost = 1000000000;
 
 } // namespace
 
@@ -38,15 +46,17 @@ int main(int argc, char** argv)
     TSimOptions options;
     TSimFaults& f = options.faults;
     const IntOption ints[] = {
-        {"baud", "Line rate for --paced (default 38400).", &options.baud},
-        {"silence", "Leave the next N requests unanswered.", &f.silence},
-        {"bad-crc", "Send the next N replies with a wrong CRC.", &f.badCrc},
-        {"wrong-code", "Send the next N replies under another message's code.", &f.wrongCode},
-        {"refuse", "Cut the next N replies to their header.", &f.refuse},
-        {"stale", "Send a reply of another code before each of the next N replies.", &f.stale},
-        {"delay", "Wait this many milliseconds before every reply.", &f.delayMs},
-        {"drop-after", "Drop the link after N frames.", &f.dropAfter},
-        {"drop-for", "Bring the link back after N dropped frames.", &f.dropFor},
+        {"baud", "Line rate for --paced, 50 to 4000000 (default 38400).", &options.baud, 50, 4000000},
+        {"silence", "Leave the next N requests unanswered (-1: every one).", &f.silence, kEvery, kMost},
+        {"bad-crc", "Send the next N replies with a wrong CRC (-1: every one).", &f.badCrc, kEvery, kMost},
+        {"wrong-code", "Send the next N replies under another message's code (-1: every one).", &f.wrongCode,
+         kEvery, kMost},
+        {"refuse", "Cut the next N replies to their header (-1: every one).", &f.refuse, kEvery, kMost},
+        {"stale", "Send a reply of another code before each of the next N replies (-1: every one).", &f.stale,
+         kEvery, kMost},
+        {"delay", "Wait this many milliseconds before every reply, 0 to 600000.", &f.delayMs, 0, 600000},
+        {"drop-after", "Drop the link after N frames (-1: never).", &f.dropAfter, kEvery, kMost},
+        {"drop-for", "Bring the link back after N dropped frames (-1: never).", &f.dropFor, kEvery, kMost},
     };
     for (const IntOption& o : ints)
         parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("N")});
@@ -64,11 +74,16 @@ int main(int argc, char** argv)
         if (!parser.isSet(name))
             continue;
         bool ok = false;
-        *o.target = parser.value(name).toInt(&ok);
+        const int value = parser.value(name).toInt(&ok);
         if (!ok) {
             std::fprintf(stderr, "quilder-sim: --%s wants a number\n", o.name);
             return 2;
         }
+        if (value < o.lowest || value > o.highest) {
+            std::fprintf(stderr, "quilder-sim: --%s takes %d to %d, not %d\n", o.name, o.lowest, o.highest, value);
+            return 2;
+        }
+        *o.target = value;
     }
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));
