@@ -52,7 +52,7 @@ void ReadImageDate(const QString& projectFile, QString& date, QString& time)
                                    "?/?"
                                    "?/?"
                                    "???");
-    time = header ? ShownTime(header->Time)
+    time = header ? header->ShownTime()
                   : QStringLiteral("?"
                                    "?:?"
                                    "?:?"

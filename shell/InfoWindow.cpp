@@ -114,7 +114,7 @@ TImageIdentity ReadImageIdentity(const QString& projectFile)
     if (const auto header = ReadImageHeader(projectFile)) {
         id.Name = header->Name;
         id.Date = header->Date;
-        id.Time = ShownTime(header->Time);
+        id.Time = header->ShownTime();
         id.Version = header->Version.value_or(id.Version);
     }
     return id;
