@@ -159,8 +159,10 @@ TEST_F(DebugModeTest, AnImageHeaderWithoutADateShowsItsDateAndTimeAsAbsent)
         {"letters where digits belong", QByteArray("\x0A" "ab/cd/efgh" "\x0A" " ab:cd:ef "), false},
         {"a file cut short", QByteArray(), true},
     };
-    TTvkInfo info;
+    TTvkInfo info;   // another program, whose date and time were erased: both sides show none
     info.ProgramName.setText("OTHER");
+    info.ProgramDate.raw.fill(0xFF);
+    info.ProgramTime.raw.fill(0xFF);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray image = c.cut ? compiled.left(454) : compiled;
