@@ -232,8 +232,8 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
 INSTANTIATE_TEST_SUITE_P(Transfers, CommWindowTest,
                          testing::Values(WindowCase{Transfer::Download, "Download", "Bloc 2", 20},
                                          WindowCase{Transfer::OsUpdate, "OsUpdate", "Programming ...", 0},
-                                         WindowCase{Transfer::ReceiveSetup, "ReceiveSetup", "Slot : ", 60},
-                                         WindowCase{Transfer::SendSetup, "SendSetup", "Inputs", 60},
-                                         WindowCase{Transfer::SendVariables, "SendVariables", "Data :", 20},
-                                         WindowCase{Transfer::EraseCheck, "EraseCheck", "Check", 400}),
+                                         WindowCase{Transfer::ReceiveSetup, "ReceiveSetup", "Slot : ", 250},
+                                         WindowCase{Transfer::SendSetup, "SendSetup", "Inputs", 250},
+                                         WindowCase{Transfer::SendVariables, "SendVariables", "Data :", 40},
+                                         WindowCase{Transfer::EraseCheck, "EraseCheck", "Check", 700}),
                          caseName);
