@@ -11,6 +11,9 @@
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -205,6 +208,38 @@ TEST_F(DebugModeTest, ASilentControllerAsksWhetherToGoOn)
     Toggle();
     EXPECT_EQ(Boxes(), QStringList{question});
     EXPECT_TRUE(Ctx().DebugMode);
+}
+
+// The link test is the first exchange of debug mode: a shortcut typed while
+// its tries wait for a silent controller is dropped, never run after it.
+TEST_F(DebugModeTest, AShortcutTypedDuringTheLinkTestNeverRunsAfterIt)
+{
+    TSimFaults faults;
+    faults.silence = -1;
+    sim->setFaults(faults);
+    QWidget other;
+    other.show();
+    int runs = 0;
+    QAction send(&other);
+    send.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    send.setShortcutContext(Qt::ApplicationShortcut);
+    other.addAction(&send);
+    QObject::connect(&send, &QAction::triggered, [&runs] { ++runs; });
+    int typed = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        QTest::keyClick(other.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        ++typed;
+    });
+    typing.start(100);
+    messages->answer(MessageResult::No);
+    Toggle();
+    typing.stop();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(typed, 0) << "the user typed while the link test waited";
+    EXPECT_EQ(runs, 0) << "the shortcut typed during the link test never runs";
+    EXPECT_FALSE(Ctx().DebugMode);
 }
 
 // A port that cannot be opened is named, with the system's reason, in the
