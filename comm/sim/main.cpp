@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 
@@ -67,23 +68,40 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("false-ok"), QStringLiteral("Answer False to every ok flag.")});
     parser.addOption({QStringLiteral("wrong-sum"), QStringLiteral("Acknowledge program blocks with a wrong sum.")});
     parser.addOption({QStringLiteral("bad-signature"), QStringLiteral("Report cards of another kind.")});
-    parser.process(app);
+    // A switch that is unknown or lacks its value is a mistyped command line,
+    // refused with exit code 2 as every other one.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "quilder-sim: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
 
     for (const IntOption& o : ints) {
         const QString name = QString::fromLatin1(o.name);
         if (!parser.isSet(name))
             continue;
         bool ok = false;
-        const int value = parser.value(name).toInt(&ok);
+        const qlonglong value = parser.value(name).toLongLong(&ok);
         if (!ok) {
             std::fprintf(stderr, "quilder-sim: --%s wants a number\n", o.name);
             return 2;
         }
         if (value < o.lowest || value > o.highest) {
-            std::fprintf(stderr, "quilder-sim: --%s takes %d to %d, not %d\n", o.name, o.lowest, o.highest, value);
+            std::fprintf(stderr, "quilder-sim: --%s takes %d to %d, not %s\n", o.name, o.lowest, o.highest,
+                         qPrintable(parser.value(name)));
             return 2;
         }
-        *o.target = value;
+        *o.target = int(value);
+    }
+    // The version is what the controller reports, X.Y in digits.
+    if (parser.isSet(QStringLiteral("version"))
+        && !QRegularExpression(QStringLiteral("^\\d{1,3}\\.\\d{1,3}$"))
+                .match(parser.value(QStringLiteral("version")))
+                .hasMatch()) {
+        std::fprintf(stderr, "quilder-sim: --version wants X.Y in digits, not %s\n",
+                     qPrintable(parser.value(QStringLiteral("version"))));
+        return 2;
     }
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));

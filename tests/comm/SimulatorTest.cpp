@@ -67,15 +67,16 @@ TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
     EXPECT_TRUE(lines[1].contains(" out 0A 1C 09 00 03 32 2E 31 ")) << lines[1].toStdString();
 }
 
-// A switch that is no number, or a number out of its range, is refused with
-// a message naming the switch and exit code 2, before any pty is opened.
+// A switch that is no number, a number out of its range, a switch without its
+// value or a version not in the form X.Y is refused with a message naming the
+// switch and exit code 2, before any pty is opened.
 TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
 {
     const QStringList cases[] = {
         {"--silence", "lots"}, {"--baud", "0"},        {"--baud", "-9600"},      {"--baud", "99999999"},
         {"--delay", "-5"},     {"--delay", "9999999"}, {"--silence", "-2"},      {"--bad-crc", "-7"},
         {"--wrong-code", "-2"}, {"--refuse", "-3"},    {"--stale", "-2"},        {"--drop-after", "-2"},
-        {"--drop-for", "-2"},
+        {"--drop-for", "-2"},  {"--stale", "99999999999"}, {"--delay"}, {"--version", "abc"}, {"--version", "2."},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
