@@ -1,6 +1,7 @@
 #include "comm/CommForm.h"
 
 #include "comm/CommLink.h"
+#include "link/TransferHold.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,11 @@ TCommForm::TCommForm(QWidget* parent)
     progress_->setRange(0, 100);
     progress_->setValue(0);
     button_->setObjectName(QStringLiteral("OkButton"));
+    // The window is shown by transfers only, and each holds it until it ends:
+    // the button is off until a transfer turns it on, and the window takes no
+    // input while the transfer holds the user's (TransferHold.h).
+    button_->setEnabled(false);
+    setProperty(kTransferWindowProperty, true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(progress_);

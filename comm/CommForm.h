@@ -1,7 +1,9 @@
 #pragma once
 // The communication window shown during a transfer: the step text, a progress
-// bar and one button. The button is disabled while a program download runs
-// and enabled when it has succeeded; it hides the window. The window is
+// bar and one button. The button is off from the window's making (each
+// transfer's window is made anew) until a transfer turns it on, as the
+// download does when it has succeeded; it hides the window. While a transfer
+// holds the user's input the window takes none (TransferHold.h). The window is
 // application-modal: while it is shown the other windows take no input, and
 // a close (the window system's, Alt+F4) is ignored while a transfer has the
 // link open, so no other window can take input and raise a box that would

@@ -3,6 +3,7 @@
 #include "comm/LinkWorker.h"
 
 #include "comm/LinkThread.h"
+#include "link/TransferHold.h"
 #include <QApplication>
 #include <QThread>
 #include <algorithm>
@@ -18,10 +19,13 @@ bool onWindowThread()
     return qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread();
 }
 
+// User input is served when a modal window takes it, and during a transfer,
+// whose hold drops it (TransferHold.h); otherwise it waits for the end of the
+// exchange, kept in the order it was made.
 void serveWindows()
 {
-    QCoreApplication::processEvents(QApplication::activeModalWidget() ? QEventLoop::AllEvents
-                                                                      : QEventLoop::ExcludeUserInputEvents);
+    const bool input = QApplication::activeModalWidget() || TransferHeld();
+    QCoreApplication::processEvents(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace

@@ -33,8 +33,8 @@
 //   link's own thread, which alone drives the port;
 // - while the window thread waits for a reply its events are served (paint,
 //   timers, the desktop's pings): user input reaches a modal window when one
-//   is shown (the communication window during a transfer) and otherwise waits
-//   for the end of the exchange. A call made from such an event is refused at
+//   is shown, is served and dropped while a transfer holds it (TransferHold.h)
+//   and otherwise waits for the end of the exchange. A call made from such an event is refused at
 //   once (kCommBusy, or the closed link's answer), never waits on itself.
 #include "comm/PortSettings.h"
 #include "model/host/PortFailure.h"

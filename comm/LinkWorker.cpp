@@ -351,10 +351,11 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
         // request and a try of it went out.
         const bool ours = found ? answered->exchange == exchange_ || answered->image == image
                                 : triesSent_ > 0 && replyAnswers(request, received);
-        int attempt = 0;
+        QByteArray note;
         if (found) {
             slowestMs_ = std::max(slowestMs_, now - std::max(answered->sentMs, previousReplyMs));
-            attempt = answered->exchange == exchange_ ? answered->attempt : 0;
+            if (answered->exchange == exchange_ && triesSent_ > 1)
+                note = triesNote(*answered, received);
             pending_.erase(pending_.begin(), answered + 1);
         }
         if (!ours) {
@@ -363,13 +364,27 @@ TLinkWorker::TTaken TLinkWorker::takeFrames(const tInfoDuPC& request, const QByt
             *stale = true;
             continue;
         }
-        const QByteArray note = attempt > 0 && triesSent_ > 1 ? "answers try " + QByteArray::number(attempt) : QByteArray();
         commLog(TLogDirection::FromController, bytes, note.isEmpty() ? nullptr : note.constData());
         if (received.longueur != record.size() || record.size() < replyLength(request))
             return TTaken::Refused;
         reply = received;
         return TTaken::Answered;
     }
+}
+
+// Which try of the exchange in progress a reply answers, as far as the link
+// can know it: the tries of one request are alike, so a reply that several
+// tries still awaited could have drawn answers one of them, and which one the
+// line alone knows (a try lost in a link drop is never answered).
+QByteArray TLinkWorker::triesNote(const TPending& first, const tInfoVersPC& received) const
+{
+    int last = first.attempt;
+    for (const TPending& p : pending_)
+        if (p.exchange == exchange_ && p.attempt > last && replyAnswers(p.request, received))
+            last = p.attempt;
+    if (last == first.attempt)
+        return "answers try " + QByteArray::number(first.attempt);
+    return "answers one of tries " + QByteArray::number(first.attempt) + " to " + QByteArray::number(last);
 }
 
 // Waits for the reply to the try just sent. The controller answers in order:

@@ -55,6 +55,7 @@ private:
     bool settle(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int patienceMs);
     uint8_t awaitReply(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, int timeoutMs);
     TTaken takeFrames(const tInfoDuPC& request, const QByteArray& image, tInfoVersPC& reply, bool* stale);
+    QByteArray triesNote(const TPending& first, const tInfoVersPC& received) const;
     void pull(int waitMs);
     qint64 patienceMs(int timeoutMs) const;
     qint64 awaitedUntil(const TPending& p) const;

@@ -1,6 +1,7 @@
 #include "link/LinkSupport.h"
 
 #include "link/CardSetup.h"
+#include "link/TransferHold.h"
 #include "model/host/PortFailure.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -18,8 +19,11 @@ THostContext* host() { return Host(); }
 
 namespace line {
 
+// Every transfer opens the line here and closes it below: the user's input is
+// dropped from the one to the other (TransferHold.h).
 bool Open(uint8_t port)
 {
+    BeginTransferHold();
     THostContext* h = host();
     return h && h->OpenCommDialog && h->OpenCommDialog(port);
 }
@@ -40,6 +44,7 @@ void Close()
 {
     if (THostContext* h = host(); h && h->CloseCommDialog)
         h->CloseCommDialog();
+    EndTransferHold();
 }
 
 void Status(const QString& text)

@@ -52,7 +52,7 @@ void ReadImageDate(const QString& projectFile, QString& date, QString& time)
                                    "?/?"
                                    "?/?"
                                    "???");
-    time = header ? ShownTime(header->Time)
+    time = header ? header->ShownTime()
                   : QStringLiteral("?"
                                    "?:?"
                                    "?:?"
@@ -157,12 +157,13 @@ bool TDebugModeCommands::TestLink()
         main_.HideLinkButton();
         Hourglass busy;
         ClearPortFailure();
-        opened = host.OpenCommDialog && host.OpenCommDialog(host.CommPC);
+        // The line opens and closes as for every transfer, so that what the
+        // user types during the test's tries is dropped, not run after it.
+        opened = line::Open(host.CommPC);
         if (opened && host.SendMessageToTvk)
             result = host.SendMessageToTvk(&request, &reply, uint16_t(GetTimeOut(QStringLiteral("msgGetTvkInfo"), 10)),
                                            uint8_t(GetRetry(QStringLiteral("msgGetTvkInfo"), 5)));
-        if (host.CloseCommDialog)
-            host.CloseCommDialog();
+        line::Close();
         main_.ShowLinkButton();
     }
     const QString cr = QStringLiteral("\r");

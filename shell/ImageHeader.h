@@ -3,13 +3,18 @@
 // the program's name at byte 445 (8 characters), the compile date and time
 // (10 characters each) and, in an image of exactly the header's 482 bytes,
 // the oldest operating-system version that runs it (5 characters), each a
-// length byte and its characters.
+// length byte and its characters. A date or time field that does not hold
+// one in the form the compiler writes it (dd/mm/yyyy, " hh:nn:ss ") is read
+// as absent: empty.
 #include <QString>
 #include <optional>
 
 struct TImageHeader {
     QString Name, Date, Time;
     std::optional<QString> Version;   // only in an image of the header alone
+
+    // The compile time as shown (ShownTime); nothing when it is absent.
+    QString ShownTime() const;
 };
 
 // None when the image cannot be opened.

@@ -113,8 +113,12 @@ TImageIdentity ReadImageIdentity(const QString& projectFile)
     TImageIdentity id{QFileInfo(projectFile).fileName(), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
     if (const auto header = ReadImageHeader(projectFile)) {
         id.Name = header->Name;
-        id.Date = header->Date;
-        id.Time = ShownTime(header->Time);
+        // A field the header does not hold stays unknown, as for a project
+        // never compiled.
+        if (!header->Date.isEmpty())
+            id.Date = header->Date;
+        if (const QString time = header->ShownTime(); !time.isEmpty())
+            id.Time = time;
         id.Version = header->Version.value_or(id.Version);
     }
     return id;

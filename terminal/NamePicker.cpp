@@ -437,9 +437,13 @@ void TTermPropertyForm::AddTaskSymbols(const QString& taskName, QTreeWidgetItem*
             continue;
         TPickNodeData d;
         d.Text = Cut(taskName + QLatin1Char('.') + s.Name);
-        d.Request.DataType = TDataType::AdressStatusType;
+        // A local of no type the watch can poll (a string, whose text is
+        // longer than a watched value) picks its text for the command line
+        // and no watch request: the watch list refuses it rather than polling
+        // the bit at 0000:0000.
         const int size = WatchSizeOfChar(s.Name.back());
         if (size >= 0) {
+            d.Request.DataType = TDataType::AdressStatusType;
             d.Request.Adress = HexToAddress(s.Address);
             d.Request.AdressSize = uint8_t(size);
         }

@@ -5,6 +5,7 @@
 #include "terminal/TermTexts.h"
 #include "platform/NumberFormat.h"
 #include <QHeaderView>
+#include <algorithm>
 #include <QMenu>
 
 namespace {
@@ -24,9 +25,11 @@ TTermTaskGrid::TTermTaskGrid(TTermTaskTable& table, TTermRequester& requester, b
     setHorizontalHeaderLabels({ReadString(termtext::GridName), ReadString(termtext::GridState),
                                ReadString(termtext::GridLine), ReadString(termtext::GridLoad)});
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The fixed columns keep their narrow widths unless a heading needs more:
+    // a heading is read whole in every language.
     for (int c = 1; c < columnCount(); ++c) {
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-        setColumnWidth(c, c == 1 ? 30 : 40);
+        setColumnWidth(c, std::max(c == 1 ? 30 : 40, horizontalHeader()->sectionSizeHint(c)));
     }
     setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
     for (int s = 0; s < 3; ++s)

@@ -51,8 +51,18 @@ void TTermConsole::CommandCls()
     moveCursor(QTextCursor::End);
 }
 
+void TTermConsole::EndInput()
+{
+    ended_ = true;
+    held_.clear();
+}
+
+void TTermConsole::ResumeInput() { ended_ = false; }
+
 void TTermConsole::InsertAtCaret(const QString& text)
 {
+    if (ended_)
+        return;
     if (running_) {
         held_.append({nullptr, text});
         return;
@@ -131,7 +141,7 @@ void TTermConsole::ReplayHeld()
     if (replaying_)
         return;
     replaying_ = true;
-    while (!held_.isEmpty() && !running_) {
+    while (!held_.isEmpty() && !running_ && !ended_) {
         const THeldInput input = held_.takeFirst();
         if (input.key)
             keyPressEvent(input.key.get());
@@ -179,6 +189,10 @@ void TTermConsole::GuardedKey(QKeyEvent* event)
 
 void TTermConsole::keyPressEvent(QKeyEvent* event)
 {
+    if (ended_) {
+        event->accept();
+        return;
+    }
     if (running_) {
         // A paste is held as the clipboard holds it now.
         if (event->matches(QKeySequence::Paste)) {
@@ -243,7 +257,7 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
 // and anything typed while they run keep their order.
 void TTermConsole::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || !source->hasText())
+    if (!source || !source->hasText() || ended_)
         return;
     HoldPaste(source->text());
     if (!running_)

@@ -15,7 +15,9 @@
 // While a command runs (its exchanges let window messages through), keys,
 // pastes and picked names are held in the order they come and replayed at
 // the next prompt: nothing is typed into the command's output, and an Enter
-// never runs a line inside a running command.
+// never runs a line inside a running command. An EXIT ends the input: what
+// was typed, pasted or picked after it is dropped, never sent, as the window
+// closes.
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>
@@ -34,6 +36,10 @@ public:
     void InsertAtCaret(const QString& text);
     // The console's lines, for those who read it back.
     QStringList Lines() const;
+    // The window closes (EXIT): the held input is dropped and nothing more is
+    // taken. ResumeInput takes input again (the close was refused).
+    void EndInput();
+    void ResumeInput();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +76,7 @@ private:
     QList<THeldInput> held_;
     bool running_ = false;    // a command runs
     bool replaying_ = false;  // the held input is being replayed
+    bool ended_ = false;      // an EXIT ran: no input is taken
     int written_ = 0;      // lines written by the command being run
     bool cleared_ = false; // the command emptied the console
 };

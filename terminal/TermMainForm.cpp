@@ -95,7 +95,11 @@ TTermMainForm::TTermMainForm(const TTermContext& context) : QWidget(nullptr), co
     TTermCommands::TOutput output;
     output.WriteLine = [this](const QString& line) { console_->WriteLine(line); };
     output.Clear = [this] { console_->CommandCls(); };
-    output.Close = [this] { QTimer::singleShot(0, this, &QWidget::close); };
+    // Nothing typed after an EXIT is sent: the console takes no more input.
+    output.Close = [this] {
+        console_->EndInput();
+        QTimer::singleShot(0, this, &QWidget::close);
+    };
     commands_ = std::make_unique<TTermCommands>(context_, requester_, table_, output);
     BuildPanels();
     watch_ = std::make_unique<TTermWatchList>(context_, watchBox_);
@@ -302,6 +306,7 @@ void TTermMainForm::closeEvent(QCloseEvent* event)
 {
     if (requester_.RequestInProgress()) {
         beep();
+        console_->ResumeInput();
         event->ignore();
         return;
     }

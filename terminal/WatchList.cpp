@@ -139,7 +139,8 @@ bool TTermWatchList::Append(const QString& name, const TDataRequest& request)
 bool TTermWatchList::Add(const QString& pickText, const TDataRequest& request)
 {
     THostContext& host = context_.host();
-    if (Full() || host.RessourcePrise) {
+    // A pick without a watch request (a string local) names nothing to poll.
+    if (Full() || host.RessourcePrise || request.DataType == TDataType::NoneType) {
         beep();
         return false;
     }

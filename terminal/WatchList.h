@@ -34,7 +34,9 @@ public:
     int Count() const;
     bool Full() const { return Count() >= kDataNumbers; }
     // Appends an entry (the picked text and request) and saves the list;
-    // refused with a beep when the list is full or another user request runs.
+    // refused with a beep when the list is full, another user request runs,
+    // or the pick names nothing the controller can be polled for (a string
+    // local: no watch request).
     bool Add(const QString& pickText, const TDataRequest& request);
     // Removes the selected entry and saves the list; nothing without a
     // selection, a beep while another user request runs.

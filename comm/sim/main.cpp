@@ -14,16 +14,25 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
+// A number switch and the range it takes: a value outside it is refused, as
+// a mistyped switch would leave a simulator that looks dead (a line at 0
+// baud) or misbehaves (a negative delay).
 struct IntOption {
     const char* name;
     const char* help;
     int* target;
+    int lowest;
+    int highest;
 };
+
+constexpr int kEvery = -1;   // a fault count of -1: every request
+constexpr int kMost = 1000000000;
 
 } // namespace
 
@@ -38,15 +47,17 @@ int main(int argc, char** argv)
     TSimOptions options;
     TSimFaults& f = options.faults;
     const IntOption ints[] = {
-        {"baud", "Line rate for --paced (default 38400).", &options.baud},
-        {"silence", "Leave the next N requests unanswered.", &f.silence},
-        {"bad-crc", "Send the next N replies with a wrong CRC.", &f.badCrc},
-        {"wrong-code", "Send the next N replies under another message's code.", &f.wrongCode},
-        {"refuse", "Cut the next N replies to their header.", &f.refuse},
-        {"stale", "Send a reply of another code before each of the next N replies.", &f.stale},
-        {"delay", "Wait this many milliseconds before every reply.", &f.delayMs},
-        {"drop-after", "Drop the link after N frames.", &f.dropAfter},
-        {"drop-for", "Bring the link back after N dropped frames.", &f.dropFor},
+        {"baud", "Line rate for --paced, 50 to 4000000 (default 38400).", &options.baud, 50, 4000000},
+        {"silence", "Leave the next N requests unanswered (-1: every one).", &f.silence, kEvery, kMost},
+        {"bad-crc", "Send the next N replies with a wrong CRC (-1: every one).", &f.badCrc, kEvery, kMost},
+        {"wrong-code", "Send the next N replies under another message's code (-1: every one).", &f.wrongCode,
+         kEvery, kMost},
+        {"refuse", "Cut the next N replies to their header (-1: every one).", &f.refuse, kEvery, kMost},
+        {"stale", "Send a reply of another code before each of the next N replies (-1: every one).", &f.stale,
+         kEvery, kMost},
+        {"delay", "Wait this many milliseconds before every reply, 0 to 600000.", &f.delayMs, 0, 600000},
+        {"drop-after", "Drop the link after N frames (-1: never).", &f.dropAfter, kEvery, kMost},
+        {"drop-for", "Bring the link back after N dropped frames (-1: never).", &f.dropFor, kEvery, kMost},
     };
     for (const IntOption& o : ints)
         parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("N")});
@@ -57,18 +68,40 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("false-ok"), QStringLiteral("Answer False to every ok flag.")});
     parser.addOption({QStringLiteral("wrong-sum"), QStringLiteral("Acknowledge program blocks with a wrong sum.")});
     parser.addOption({QStringLiteral("bad-signature"), QStringLiteral("Report cards of another kind.")});
-    parser.process(app);
+    // A switch that is unknown or lacks its value is a mistyped command line,
+    // refused with exit code 2 as every other one.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "quilder-sim: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
 
     for (const IntOption& o : ints) {
         const QString name = QString::fromLatin1(o.name);
         if (!parser.isSet(name))
             continue;
         bool ok = false;
-        *o.target = parser.value(name).toInt(&ok);
+        const qlonglong value = parser.value(name).toLongLong(&ok);
         if (!ok) {
             std::fprintf(stderr, "quilder-sim: --%s wants a number\n", o.name);
             return 2;
         }
+        if (value < o.lowest || value > o.highest) {
+            std::fprintf(stderr, "quilder-sim: --%s takes %d to %d, not %s\n", o.name, o.lowest, o.highest,
+                         qPrintable(parser.value(name)));
+            return 2;
+        }
+        *o.target = int(value);
+    }
+    // The version is what the controller reports, X.Y in digits.
+    if (parser.isSet(QStringLiteral("version"))
+        && !QRegularExpression(QStringLiteral("^\\d{1,3}\\.\\d{1,3}$"))
+                .match(parser.value(QStringLiteral("version")))
+                .hasMatch()) {
+        std::fprintf(stderr, "quilder-sim: --version wants X.Y in digits, not %s\n",
+                     qPrintable(parser.value(QStringLiteral("version"))));
+        return 2;
     }
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));

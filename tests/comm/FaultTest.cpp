@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "tests/comm/CommTestSupport.h"
 
+#include <QFile>
 #include <functional>
 
 namespace {
@@ -289,5 +290,51 @@ TEST_F(FaultTest, ALateReplyIsNeverTakenForALaterRequestItCannotBeToldFrom)
         EXPECT_EQ(a.valeurGetVar.LI(), kRamValue);
         ASSERT_EQ(send(second, b, 10, 5), kCommOk);
         EXPECT_EQ(b.valeurGetVar.LI(), int32_t(0x88776655)) << "the reply read the first address";
+    }
+}
+
+// The byte log says which try a reply answers only when it can know: the
+// tries of one request are alike, so a reply that any of several tries still
+// awaited could have drawn names them all; one after a damaged reply, which
+// was the first try's, answers the second.
+TEST_F(FaultTest, TheFrameLogNamesTheTryAReplyAnswersOnlyWhenItKnowsIt)
+{
+    const QString log = work() + QStringLiteral("/comm.log");
+    const struct {
+        const char* name;
+        std::function<void(TSimFaults&)> set;
+        uint8_t retry;
+        const char* note;   // on the reply's line; "" for none
+    } cases[] = {
+        {"the first two tries lost in a link drop", [](TSimFaults& f) { f.dropAfter = 0; f.dropFor = 2; }, 3,
+         "(answers one of tries 1 to 3)"},
+        {"the first reply damaged", [](TSimFaults& f) { f.badCrc = 1; }, 3, "(answers try 2)"},
+        {"no fault", [](TSimFaults&) {}, 3, ""},
+    };
+    uint16_t offset = 0x10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        krdcom().CloseCommDialog();
+        openLink();
+        faults(c.set);
+        QFile::remove(log);
+        qputenv("QUILDER_COMMLOG", log.toLocal8Bit());
+        // Each case reads its own address: the tries an earlier case left
+        // unanswered are waited out, never taken for this one's.
+        tInfoDuPC q = getVar();
+        q.adrVarGet.offset = offset += 4;
+        tInfoVersPC a = sentinel();
+        const uint8_t result = send(q, a, 1, c.retry);
+        qunsetenv("QUILDER_COMMLOG");
+        ASSERT_EQ(result, kCommOk);
+        const QByteArray whole = readFile(log);
+        SCOPED_TRACE(whole.toStdString());
+        const QByteArray reply = whole.trimmed().split('\n').last();
+        EXPECT_TRUE(reply.contains(" < 0A ")) << reply.toStdString();
+        if (*c.note)
+            EXPECT_TRUE(reply.endsWith(c.note)) << reply.toStdString();
+        else
+            EXPECT_FALSE(reply.contains("answers")) << reply.toStdString();
+        EXPECT_FALSE(reply.contains("answers try 1")) << reply.toStdString();
     }
 }

@@ -67,11 +67,43 @@ TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
     EXPECT_TRUE(lines[1].contains(" out 0A 1C 09 00 03 32 2E 31 ")) << lines[1].toStdString();
 }
 
-TEST_F(SimulatorProcessTest, RefusesBadSwitches)
+// A switch that is no number, a number out of its range, a switch without its
+// value or a version not in the form X.Y is refused with a message naming the
+// switch and exit code 2, before any pty is opened.
+TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
 {
-    process.start(binaryPath(QStringLiteral("tools/quilder-sim")), {QStringLiteral("--silence"), QStringLiteral("lots")});
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitCode(), 2);
+    const QStringList cases[] = {
+        {"--silence", "lots"}, {"--baud", "0"},        {"--baud", "-9600"},      {"--baud", "99999999"},
+        {"--delay", "-5"},     {"--delay", "9999999"}, {"--silence", "-2"},      {"--bad-crc", "-7"},
+        {"--wrong-code", "-2"}, {"--refuse", "-3"},    {"--stale", "-2"},        {"--drop-after", "-2"},
+        {"--drop-for", "-2"},  {"--stale", "99999999999"}, {"--delay"}, {"--version", "abc"}, {"--version", "2."},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        process.start(binaryPath(QStringLiteral("tools/quilder-sim")), arguments);
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "no pty path is printed";
+        const QByteArray message = process.readAllStandardError();
+        EXPECT_TRUE(message.contains(arguments[0].toLatin1())) << message.toStdString();
+    }
+}
+
+// The edges of each range are taken.
+TEST_F(SimulatorProcessTest, TakesSwitchesAtTheEdgesOfTheirRanges)
+{
+    const QStringList cases[] = {
+        {"--baud", "50"}, {"--baud", "4000000"}, {"--delay", "0"}, {"--delay", "600000"}, {"--silence", "-1"},
+        {"--drop-after", "0"}, {"--drop-for", "-1"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_FALSE(start(arguments).isEmpty());
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(process.exitCode(), 0);
+    }
 }
 
 TEST_F(SimulatorProcessTest, SignalsDropAndRestoreTheLink)

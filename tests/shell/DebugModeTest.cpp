@@ -11,6 +11,9 @@
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -138,6 +141,49 @@ TEST_F(DebugModeTest, AnErasedControllerIsShownAsHoldingNoProgram)
     }
 }
 
+// An image whose header holds no date or time where they belong (bytes of
+// another kind, erased flash, a file cut short) shows them as absent, as the
+// controller's side shows its erased fields, never as raw bytes.
+TEST_F(DebugModeTest, AnImageHeaderWithoutADateShowsItsDateAndTimeAsAbsent)
+{
+    Compile();
+    const QString bin = ProjectFolderFile(prj, "P", ".BIN");
+    const QByteArray compiled = readFile(bin);
+    ASSERT_GE(compiled.size(), 476);
+    const QByteArray garbage = QByteArray::fromHex("0AF73B7F6442 5CD158D0E2 0A0708FF01 3A303A3A3A30");
+    const struct {
+        const char* name;
+        QByteArray fields;   // bytes 454 to 475 (date and time), or the file cut before them
+        bool cut;
+    } cases[] = {
+        {"bytes of another kind", garbage, false},
+        {"erased flash", QByteArray(22, '\xFF'), false},
+        {"zeros", QByteArray(22, '\0'), false},
+        {"letters where digits belong", QByteArray("\x0A" "ab/cd/efgh" "\x0A" " ab:cd:ef "), false},
+        {"a file cut short", QByteArray(), true},
+    };
+    TTvkInfo info;   // another program, whose date and time were erased: both sides show none
+    info.ProgramName.setText("OTHER");
+    info.ProgramDate.raw.fill(0xFF);
+    info.ProgramTime.raw.fill(0xFF);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray image = c.cut ? compiled.left(454) : compiled;
+        if (!c.cut)
+            image.replace(454, 22, c.fields);
+        writeFile(bin, image);
+        const QString text = CompareProgramText(prj, info);
+        EXPECT_TRUE(text.endsWith(kLf + "\t\t" + kLf + "\t\t")) << text.toStdString();
+        for (const QChar ch : text)
+            EXPECT_TRUE(ch.isPrint() || ch == u'\t' || ch == u'\n' || ch == u'\r') << text.toStdString();
+    }
+    writeFile(bin, compiled);
+    const QString date = QString::fromLatin1(compiled.mid(455, 10));
+    const QString time = QString::fromLatin1(compiled.mid(467, 8));
+    EXPECT_TRUE(CompareProgramText(prj, info).endsWith(kLf + date + "\t\t" + kLf + time + "  \t\t"))
+        << "a compiled image's own date and time are shown";
+}
+
 TEST_F(DebugModeTest, AProjectNameLongerThanTwelveCharactersIsComparedWhole)
 {
     TTvkInfo info;
@@ -162,6 +208,38 @@ TEST_F(DebugModeTest, ASilentControllerAsksWhetherToGoOn)
     Toggle();
     EXPECT_EQ(Boxes(), QStringList{question});
     EXPECT_TRUE(Ctx().DebugMode);
+}
+
+// The link test is the first exchange of debug mode: a shortcut typed while
+// its tries wait for a silent controller is dropped, never run after it.
+TEST_F(DebugModeTest, AShortcutTypedDuringTheLinkTestNeverRunsAfterIt)
+{
+    TSimFaults faults;
+    faults.silence = -1;
+    sim->setFaults(faults);
+    QWidget other;
+    other.show();
+    int runs = 0;
+    QAction send(&other);
+    send.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    send.setShortcutContext(Qt::ApplicationShortcut);
+    other.addAction(&send);
+    QObject::connect(&send, &QAction::triggered, [&runs] { ++runs; });
+    int typed = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        QTest::keyClick(other.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        ++typed;
+    });
+    typing.start(100);
+    messages->answer(MessageResult::No);
+    Toggle();
+    typing.stop();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(typed, 0) << "the user typed while the link test waited";
+    EXPECT_EQ(runs, 0) << "the shortcut typed during the link test never runs";
+    EXPECT_FALSE(Ctx().DebugMode);
 }
 
 // A port that cannot be opened is named, with the system's reason, in the

@@ -94,6 +94,25 @@ TEST_F(InfoTest, TheImageGivesNameDateTimeAndVersionWhenItIsTheHeaderAlone)
     }
 }
 
+// A date or time field that holds no date or time is shown as unknown, as
+// for a project never compiled, never as its bytes nor as nothing.
+TEST_F(InfoTest, AnImageWithoutADateOrTimeShowsThemAsUnknown)
+{
+    OpenProjectWithTasks({});
+    const struct {
+        const char* date;
+        const char* time;
+        const char* shown;
+    } cases[] = {{"\xf7;\x7f" "dB\\", "\xd1X\xd0\xe2", " ? %1 ?"},
+                 {"01/02/2026", "", " 01/02/2026 %1 ?"},
+                 {"", " 10:11:12 ", " ? %1 10:11:12  "}};
+    for (const auto& c : cases) {
+        WriteImage("DEMO", QString::fromLatin1(c.date), QString::fromLatin1(c.time), "2.11 ", 482);
+        auto w = Show();
+        EXPECT_EQ(Label(*w, "InfoLabelDate"), Text(381) + QString::fromLatin1(c.shown).arg(Text(382))) << c.date;
+    }
+}
+
 TEST_F(InfoTest, TheFlashSizeSumsThePageFilesInThousands)
 {
     OpenProjectWithTasks({});

@@ -176,3 +176,35 @@ TEST_F(PickerTest, ClosingAfterOpeningGroupsOnlyGivesAnEmptyPick)
     Opened(nullptr, ReadString(termtext::TasksGroup));
     EXPECT_TRUE(picker->PickText.isEmpty());
 }
+
+// A task's locals as the map lists them: each typed local picks its address
+// and the size its last character gives; a string local (or a name of no
+// type) picks its text for the command line with no watch request, so the
+// watch list never polls it as the bit at 0000:0000.
+TEST_F(PickerTest, ATaskLocalOfNoWatchableTypePicksItsTextWithoutAWatchRequest)
+{
+    WriteMap(QStringLiteral("MAIN.MAP"), "Variable Mapping for MAIN\n\nCOUNT%\t2000:0004\nS$\t2000:0008\n"
+                                         "FLAG~\t2000:0108\nPOS!\t2000:010A\n\n");
+    const struct {
+        const char* local;
+        TDataType type;
+        TFarAddress address;
+        uint8_t size;
+    } cases[] = {
+        {"COUNT%", TDataType::AdressStatusType, {0x0004, 0x2000}, 2},
+        {"S$", TDataType::NoneType, {}, 0},
+        {"FLAG~", TDataType::AdressStatusType, {0x0108, 0x2000}, 0},
+        {"POS!", TDataType::AdressStatusType, {0x010A, 0x2000}, 4},
+    };
+    QTreeWidgetItem* main = Node(Opened(nullptr, ReadString(termtext::TasksGroup)), "MAIN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.local);
+        DoubleClick(Node(main, c.local));
+        EXPECT_EQ(picker->PickText, QStringLiteral("MAIN.") + c.local);
+        EXPECT_EQ(picker->PickRequest.DataType, c.type);
+        if (c.type == TDataType::AdressStatusType) {
+            EXPECT_EQ(picker->PickRequest.Adress, c.address);
+            EXPECT_EQ(picker->PickRequest.AdressSize, c.size);
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "tests/terminal/TermTestSupport.h"
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -396,6 +397,77 @@ TEST_F(SimCommandsTest, KeysTypedWhileACommandRunsWaitForItsPrompt)
             sent.append(Hex(r));
         ASSERT_EQ(sent.size(), 61);
         EXPECT_EQ(sent.last(), runMain);
+    }
+    link.Sim().setFaults({});
+}
+
+// What is typed ahead runs in the order it was typed, and nothing after an
+// EXIT is sent: the window closes, and the lines after the EXIT are dropped,
+// whether typed or pasted while a command runs, or pasted at the prompt.
+TEST_F(SimCommandsTest, TypedAheadLinesRunInOrderAndNothingAfterAnExitIsSent)
+{
+    const QString runMain = QStringLiteral("1F 04 00 02");
+    const auto typeLines = [](TTermConsole* console, const QStringList& lines) {
+        for (const QString& line : lines) {
+            QTest::keyClicks(console, line);
+            QTest::keyClick(console, Qt::Key_Return);
+        }
+    };
+    const auto pasteLines = [](TTermConsole* console, const QStringList& lines) {
+        QGuiApplication::clipboard()->setText(lines.join('\n') + '\n');
+        QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool duringPrint;   // typed while a PRINT waits for the controller, else at the prompt
+        bool paste;
+        int runsSent;       // RUN MAIN requests sent
+    } cases[] = {
+        {"EXIT then RUN typed during a command", {"EXIT", "RUN MAIN"}, true, false, 0},
+        {"EXIT then RUN pasted during a command", {"EXIT", "RUN MAIN"}, true, true, 0},
+        {"EXIT then RUN pasted at the prompt", {"EXIT", "RUN MAIN"}, false, true, 0},
+        {"RUN then EXIT typed during a command", {"RUN MAIN", "EXIT"}, true, false, 1},
+    };
+    delete window;
+    window = nullptr;
+    TSimFaults slow;
+    slow.delayMs = 25;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TTermMainForm> term(new TTermMainForm(context));
+        term->ShowWithPlacement(Prj());
+        auto* console = term->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
+        ASSERT_NE(console, nullptr);
+        link.Sim().setFaults(slow);
+        link.Sim().clearFrames();
+        const auto typeAhead = [&] { c.paste ? pasteLines(console, c.lines) : typeLines(console, c.lines); };
+        if (c.duringPrint) {
+            bool typed = false;
+            QTimer watcher;
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
+                if (!typed && console->Lines().size() > 4) {
+                    typed = true;
+                    typeAhead();
+                }
+            });
+            watcher.start(0);
+            QTest::keyClicks(console, "PRINT 2000:0100#20");
+            QTest::keyClick(console, Qt::Key_Return);
+            watcher.stop();
+            EXPECT_TRUE(typed);
+        } else {
+            typeAhead();
+        }
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(term.isNull()) << "the EXIT closed the window";
+        EXPECT_FALSE(host.TerminalOpened);
+        int runs = 0;
+        for (const QByteArray& r : link.SentRecords())
+            runs += Hex(r) == runMain ? 1 : 0;
+        EXPECT_EQ(runs, c.runsSent);
+        delete term.data();
     }
     link.Sim().setFaults({});
 }

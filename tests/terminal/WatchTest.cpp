@@ -84,6 +84,18 @@ TEST_F(WatchTest, AFortiethEntryIsAddedAndAFortyFirstRefusedWithABeep)
     EXPECT_EQ(box.count(), 40);
 }
 
+// A pick that names no value the controller can be polled for (a string
+// local) is refused with a beep: nothing is added, polled or written.
+TEST_F(WatchTest, APickWithoutAWatchRequestIsRefusedWithABeep)
+{
+    CountingBeeps beeps;
+    EXPECT_FALSE(watch->Add(QStringLiteral("MAIN.S$"), TDataRequest{}));
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(Table().NumberOfRequest, 0);
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_FALSE(IniFile(Prj()).keyExists(QStringLiteral("Terminal"), QStringLiteral("Request1")));
+}
+
 TEST_F(WatchTest, AddAndDeleteWhileAnotherRequestRunsBeepAndChangeNothing)
 {
     ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));

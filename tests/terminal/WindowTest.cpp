@@ -15,6 +15,7 @@
 #include "tests/terminal/TermTestSupport.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTest>
@@ -92,6 +93,22 @@ TEST_F(WindowTest, WithoutAnEventTaskNumberZeroStaysEmptyAndWithoutTraceTheGridH
     EXPECT_EQ(w->Grid()->columnCount(), 2);
     EXPECT_EQ(w->Grid()->item(1, 0)->text(), "ONLY");
     tasks = &taskList;
+}
+
+// Every heading of the task grid is read whole, in either language: a fixed
+// column is at least as wide as its heading.
+TEST_F(WindowTest, EveryHeadingOfTheTaskGridIsShownWholeInEitherLanguage)
+{
+    const uint8_t before = ReadLanguage();
+    for (uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        WriteLanguage(language);
+        std::unique_ptr<TTermMainForm> w(NewWindow());
+        QHeaderView* header = w->Grid()->horizontalHeader();
+        for (int c = 1; c < w->Grid()->columnCount(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << int(language) << " " << w->Grid()->horizontalHeaderItem(c)->text().toStdString();
+    }
+    WriteLanguage(before);
 }
 
 TEST_F(WindowTest, TheHandlesCloseAndReopenTheirPanels)

@@ -1,0 +1,111 @@
+#include "link/TransferHold.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return qobject_cast<const QApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+bool isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        return event->spontaneous();   // the window system's close, not the program's
+    default:
+        return false;
+    }
+}
+
+// The box the transfer raised, when one is on top: the modal window that
+// is not the communication window.
+QWidget* transferBox()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && !modal->property(kTransferWindowProperty).toBool() ? modal : nullptr;
+}
+
+bool belongsTo(QObject* receiver, QWidget* box)
+{
+    if (auto* w = qobject_cast<QWidget*>(receiver))
+        return w->window() == box;
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        return window == box->windowHandle();
+    return false;
+}
+
+class TInputDrop : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!isUserInput(event))
+            return false;
+        QWidget* box = transferBox();
+        if (box && belongsTo(receiver, box))
+            return false;
+        // A close comes accepted: dropped, it must read as refused, or the
+        // window system's close would still close the window.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
+    }
+};
+
+QPointer<TInputDrop>& dropper()
+{
+    static QPointer<TInputDrop> filter;
+    return filter;
+}
+
+} // namespace
+
+void BeginTransferHold()
+{
+    if (!onWindowThread() || dropper())
+        return;
+    dropper() = new TInputDrop;
+    qApp->installEventFilter(dropper());
+}
+
+void EndTransferHold()
+{
+    if (!onWindowThread() || !dropper())
+        return;
+    // Input the window system still holds was made during the transfer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    delete dropper().data();
+    dropper() = nullptr;
+}
+
+bool TransferHeld()
+{
+    return onWindowThread() && dropper();
+}
