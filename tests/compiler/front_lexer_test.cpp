@@ -2,7 +2,7 @@
 // positions and values of tokens, and the scanner's errors.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "compiler/front/Lexer.h"
 #include "tests/compiler/front_support.h"
 #include <gtest/gtest.h>
