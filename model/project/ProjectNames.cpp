@@ -29,12 +29,13 @@ public:
     void card(const QString& name)
     {
         to_ << TProjectName{TProjectName::Card, name,
-                            ProgramText(kCardText, "card %1 (slot %2)").arg(name).arg(slotLetter(slot_))};
+                            ProgramText(kCardText, "card %1 (slot %2)").arg(name).arg(slotLetter(slot_)), slot_};
     }
     void name(const QString& name)
     {
         to_ << TProjectName{TProjectName::Card, name,
-                            ProgramText(kCardNameText, "%1 of the card in slot %2").arg(name).arg(slotLetter(slot_))};
+                            ProgramText(kCardNameText, "%1 of the card in slot %2").arg(name).arg(slotLetter(slot_)),
+                            slot_};
     }
     template <class Names>
     void names(const Names& names)
@@ -155,7 +156,16 @@ QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* var
     return QString();
 }
 
-QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
+namespace {
+
+// The first fault of the lists' names, and the two names that meet (none for
+// a variable's or constant's name that breaks the rule).
+struct TNamesFault {
+    QString text;
+    TProjectName first, second;
+};
+
+TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
     QList<TProjectName> names = CardSymbolNames(cards);
     auto entries = [&names](auto* list, TProjectName::Source source, QString (*what)(const QString&)) -> QString {
@@ -169,19 +179,38 @@ QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* 
         return QString();
     };
     if (QString fault = entries(consts, TProjectName::Constant, constantWhat); !fault.isEmpty())
-        return fault;
+        return {fault, {}, {}};
     if (QString fault = entries(vars, TProjectName::Variable, variableWhat); !fault.isEmpty())
-        return fault;
+        return {fault, {}, {}};
     names += taskNames(tasks);
     QHash<QString, QList<int>> byKey;
     for (int i = 0; i < names.size(); ++i) {
         QList<int>& same = byKey[NameKey(names[i].name)];
         for (int earlier : same)
             if (clash(names[earlier], names[i]))
-                return oneName(names[earlier], names[i]);
+                return {oneName(names[earlier], names[i]), names[earlier], names[i]};
         same << i;
     }
-    return QString();
+    return {};
+}
+
+} // namespace
+
+QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
+{
+    return namesFault(cards, consts, vars, tasks).text;
+}
+
+QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
+                       QString* name)
+{
+    const TNamesFault fault = namesFault(cards, consts, vars, tasks);
+    const auto ofSlot = [slot](const TProjectName& n) { return n.source == TProjectName::Card && n.slot == slot; };
+    if (fault.text.isEmpty() || !(ofSlot(fault.first) || ofSlot(fault.second)))
+        return QString();
+    if (name)
+        *name = ofSlot(fault.second) ? fault.second.name : fault.first.name;
+    return fault.text;
 }
 
 bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TConstList* consts, TVarList* vars,

@@ -25,6 +25,7 @@ struct TProjectName {
     Source source = Card;
     QString name;
     QString what;   // where it comes from, in the program's language, naming it
+    int slot = -1;  // Card: the slot of the card that gives it
 };
 
 // Every name of the cards of slots 0 to 9 that the compiler makes a symbol
@@ -46,3 +47,9 @@ bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TCons
 
 // What the check of the loaded lists refuses, without a box: empty when sound.
 QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks);
+
+// The same check, as the card of one slot's dialog asks it before it stores
+// its names: what the load would refuse of a name of that card (empty when
+// nothing), with that name in `name`.
+QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
+                       QString* name);

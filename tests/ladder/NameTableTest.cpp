@@ -1,6 +1,7 @@
 // The one name rule, asked wherever a name is given: typed in the variable
 // dialog, loaded from the project's files (the program's load and qcompile),
-// pasted in the ladder, generated at the ladder's close. Each row is a kind
+// typed as a channel's name in a card's dialog, pasted in the ladder,
+// generated at the ladder's close. Each row is a kind
 // of name that the compiler cannot read as the name meant (a keyword, a
 // blank, a twin that differs only in case, a name equal to a constant, a card
 // symbol, a task or a word the ladder generates, a name of 256 characters);
@@ -8,6 +9,8 @@
 // name is typed keeps the dialog open; at the load it is one box naming both
 // names, and qcompile's exit 2; at the close it is the cell of the name, with
 // both names in the reason.
+#include "cards/CardFrame.h"
+#include "cards/CardLibrary.h"
 #include "ladder/EditRules.h"
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/PresetInput.h"
@@ -27,6 +30,8 @@
 #include "tests/ladder/LadderTestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <optional>
@@ -128,6 +133,51 @@ protected:
         return open ? At::Refused : At::Accepted;
     }
 
+    // Typed as the name of the second input of the card INS in its dialog,
+    // in the loaded project, and handed back (as a save or a compile asks
+    // it): a refusal shows the field selected, with a beep, and one box
+    // naming the clash; the record keeps its name.
+    At typedInCard(const QString& channel, const QStringList& named)
+    {
+        writeWith({}, {}, {});
+        load();
+        THostContext host;
+        host.CardList = cards.get();
+        host.ConstList = consts.get();
+        host.VarList = vars.get();
+        host.TaskList = tasks.get();
+        THostContext* hostRef = &host;
+        TCardList* cardsRef = cards.get();
+        const QString before = cards->List[0].KXC.InputName[1];
+        cards::TCardLibrary library;
+        library.Open(&hostRef, &cardsRef);
+        library.Affect(0);
+        library.Show(0);
+        cards::TCardFrame* d = library.Dialog(0);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return At::None;
+        auto* edit = d->findChild<QLineEdit*>("Input2Edit");
+        edit->setText(channel);
+        RecordingMessages boxes;
+        CountingBeeps beeps;
+        const bool taken = library.HandBack(0);
+        if (taken) {
+            EXPECT_EQ(cards->List[0].KXC.InputName[1], channel);
+        } else {
+            EXPECT_EQ(cards->List[0].KXC.InputName[1], before);
+            EXPECT_EQ(beeps.count(), 1);
+            EXPECT_EQ(edit->selectedText(), channel);
+            EXPECT_EQ(boxes.shown().size(), 1u);
+            for (const QString& n : named)
+                EXPECT_TRUE(!boxes.shown().empty() && boxes.shown().front().text.contains(n))
+                    << n.toStdString();
+        }
+        library.Delete(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return taken ? At::Accepted : At::Refused;
+    }
+
     // Loaded from the files: the model's load says it in one box that names
     // both names, qcompile with its exit code.
     At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named)
@@ -219,6 +269,9 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
         std::function<void(Diagram&)> diagram;          // closed in the ladder
         At closedAt;
         QStringList reasonNames;                        // what the close's reason names
+        QString channel = {};                           // typed as a channel's name in a card dialog
+        At channelAt = At::None;
+        QStringList channelNamed = {};                  // what the card dialog's box names
     };
     const Row rows[] = {
         {"a keyword", "PRINT", At::Refused, "Print", {}, {}, {"Print"}, At::Refused,
@@ -233,7 +286,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "X1").timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
              d.contact(7, 1, "X1").timer(7, 2, "t1", 5, "s").links(7, 5, 10).coil(7, "Q2");
          },
-         At::Refused, {"T1", "t1", "t1TI~"}},
+         At::Refused, {"T1", "t1", "t1TI~"}, "x1", At::Refused, {"x1", "X1"}},
         {"locals twins in case", {}, At::None, {}, {}, {}, {}, At::None,
          [](Diagram& d) {
              d.locals[0] = "Run";
@@ -241,11 +294,16 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).links(1, 2, 10).coil(1, "1", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);
          },
          At::Refused, {"Run", "RUN"}},
-        {"a constant's name", "Limit", At::Refused, "limit", {}, {}, {"limit", "LIMIT"}, At::Refused, {}, At::None, {}},
-        {"a variable named by a constant", {}, At::None, {}, "Speed", {}, {"Speed", "SPEED"}, At::Refused, {}, At::None, {}},
-        {"a card symbol", "x1", At::Refused, "x1", {}, {}, {"x1", "X1"}, At::Refused, {}, At::None, {}},
-        {"a card's name", "Ins", At::Refused, "ins", {}, {}, {"ins", "INS"}, At::Refused, {}, At::None, {}},
-        {"a task's name", "Main", At::Refused, "main", {}, {}, {"main", "MAIN"}, At::Refused, {}, At::None, {}},
+        {"a constant's name", "Limit", At::Refused, "limit", {}, {}, {"limit", "LIMIT"}, At::Refused, {}, At::None, {},
+         "Limit", At::Refused, {"Limit", "LIMIT"}},
+        {"a variable named by a constant", {}, At::None, {}, "Speed", {}, {"Speed", "SPEED"}, At::Refused, {}, At::None, {},
+         "speed", At::Refused, {"speed", "SPEED"}},
+        {"a card symbol", "x1", At::Refused, "x1", {}, {}, {"x1", "X1"}, At::Refused, {}, At::None, {},
+         "q1", At::Refused, {"q1", "Q1"}},
+        {"a card's name", "Ins", At::Refused, "ins", {}, {}, {"ins", "INS"}, At::Refused, {}, At::None, {},
+         "Outs", At::Refused, {"Outs", "OUTS"}},
+        {"a task's name", "Main", At::Refused, "main", {}, {}, {"main", "MAIN"}, At::Refused, {}, At::None, {},
+         "Main", At::Refused, {"Main", "MAIN"}},
         {"a task named as a constant", {}, At::None, {}, {}, "LIMIT", {"LIMIT"}, At::Refused, {}, At::None, {}},
         {"a word the ladder generates", {}, At::None, {}, {}, {}, {}, At::None,
          [](Diagram& d) {
@@ -266,7 +324,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
              d.contact(7, 1, "X1").timer(7, 2, "T2", 5, "s").links(7, 5, 10).coil(7, "Q2");
          },
-         At::Accepted, {}},
+         At::Accepted, {}, "Level_2", At::Accepted, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -277,6 +335,9 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
             } else {
                 EXPECT_EQ(typed(r.typed), r.typedAt);
             }
+        }
+        if (r.channelAt != At::None) {
+            EXPECT_EQ(typedInCard(r.channel, r.channelNamed), r.channelAt);
         }
         if (r.loadedAt != At::None) {
             EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named), r.loadedAt);
