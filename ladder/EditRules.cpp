@@ -341,12 +341,17 @@ bool TLadderEditor::AjoutBloc(int col, int row) const
 
 bool TLadderEditor::RechercheNomBloc(TBlocType kind, const QString& name) const
 {
+    return !blockNamed(kind, name).isEmpty();
+}
+
+QString TLadderEditor::blockNamed(TBlocType kind, const QString& name) const
+{
     for (TLigne* row = Table.FirstRow; row; row = row->LigneSuivante)
         for (const TCellRecord& c : row->Colonne)
             if (is(c, TCellType::Bloc) && c.BlocTypeRecord.BlocType == kind && c.BlocTypeRecord.elt() == TElt::HL
                 && SameNameIgnoringCase(c.BlocTypeRecord.name(), name))
-                return true;
-    return false;
+                return c.BlocTypeRecord.name();
+    return QString();
 }
 
 QString TLadderEditor::freeBlockName(TBlocType kind) const

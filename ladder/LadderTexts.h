@@ -49,6 +49,7 @@ inline constexpr uint16_t NameCharacter = 203;       // %1 the character
 inline constexpr uint16_t NameReserved = 204;        // %1 the word of the language
 inline constexpr uint16_t NameNeeded = 205;
 inline constexpr uint16_t BlockNameTaken = 206;      // %1 the name
+inline constexpr uint16_t BlockNameTwin = 3753;      // %1 the name typed, %2 the other block's
 inline constexpr uint16_t LocalNameTaken = 207;      // %1 the name
 inline constexpr uint16_t NotANumber = 208;          // %1 the character
 inline constexpr uint16_t NumberIncomplete = 209;

@@ -124,7 +124,7 @@ QString reservedWord(const QString& name)
     return FindKeyword(word) ? word : QString();
 }
 
-Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkName(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (in.name.isEmpty())
         return refuseOn(PresetField::Name, 0, 0, ReadString(ladtext::NameNeeded));
@@ -132,8 +132,11 @@ Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)
         return v;
     if (Verdict v = checkRoom(in.name, in.nameRoom, ladtext::NameTooLong); !v.ok())
         return v;
-    if (!SameNameIgnoringCase(in.name, in.initialName) && nameTaken && nameTaken(in.name))
-        return refuseOn(PresetField::Name, 0, in.name.size(), ReadString(ladtext::BlockNameTaken).arg(in.name));
+    if (const QString other = SameNameIgnoringCase(in.name, in.initialName) || !nameTaken ? QString() : nameTaken(in.name);
+        !other.isEmpty())
+        return refuseOn(PresetField::Name, 0, in.name.size(),
+                        other == in.name ? ReadString(ladtext::BlockNameTaken).arg(in.name)
+                                         : ReadString(ladtext::BlockNameTwin).arg(in.name, other));
     if (in.kind == PresetKind::Variable && in.variable.isEmpty())
         return refuseOn(PresetField::Variable, 0, 0, ReadString(ladtext::VariableNeeded));
     return {};
@@ -145,7 +148,7 @@ Verdict tooLarge(const QString& value, const QString& bound)
 }
 } // namespace
 
-Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;
@@ -163,7 +166,7 @@ Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QSt
     return {};
 }
 
-Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;

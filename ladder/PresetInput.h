@@ -50,10 +50,14 @@ struct BlockInput {
     int nameRoom = 255;            // the longest name whose lines fit the task text
 };
 
-// The checks of the block dialog's OK, in order; nameTaken tells whether
-// another block of the kind has a name.
-Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
-Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
+// The name of another block of the kind that the compiler reads as a name
+// (the case of a to z not counting); empty when there is none.
+using BlockNameOwner = std::function<QString(const QString&)>;
+
+// The checks of the block dialog's OK, in order; nameTaken finds another
+// block of the kind that has the name.
+Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken);
+Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken);
 
 // The stored preset of an accepted timer: the value rounded, the unit's text.
 int32_t timerPreset(const QString& value);
