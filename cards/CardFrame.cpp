@@ -1,4 +1,5 @@
 #include "cards/CardFrame.h"
+#include "model/project/ProjectNames.h"
 
 #include "cards/Commands.h"
 #include "model/project/CardList.h"
@@ -212,6 +213,8 @@ bool TCardFrame::CloseQuery()
     const std::optional<TCloseRefusal> refusal = CloseChecks();
     if (!refusal) {
         warned_.clear();
+        if (!NamesAccepted())
+            return false;
         StoreOnClose();
         return true;
     }
@@ -255,6 +258,37 @@ std::optional<TCardFrame::TCloseRefusal> TCardFrame::CloseChecks()
             r.names << FieldCaption(edit);
     }
     return r;
+}
+
+bool TCardFrame::NamesAccepted()
+{
+    THostContext* host = Host();
+    if (!host || !cards_ || !*cards_)
+        return true;
+    // The names are stored as the close would store them, asked, and the
+    // record put back as it was.
+    TCard& card = Card();
+    const TCard before = card;
+    const bool modified = (*cards_)->Modified;
+    StoreOnClose();
+    QString name;
+    const QString fault = CardNamesFault(*cards_, slot_, host->ConstList, host->VarList, host->TaskList, &name);
+    card = before;
+    (*cards_)->Modified = modified;
+    if (fault.isEmpty())
+        return true;
+    // The field that holds the name: one the user changed first.
+    QLineEdit* field = nullptr;
+    for (const auto& [edit, focus] : freeTexts_)
+        if (edit->text() == name && (!field || (Edited(edit) && !Edited(field))))
+            field = edit;
+    if (field)
+        if (QTabWidget* notebook = Notebook())
+            for (int page = 0; page < notebook->count(); ++page)
+                if (notebook->widget(page)->isAncestorOf(field))
+                    notebook->setCurrentIndex(page);
+    ShowRefusal(field, fault);
+    return false;
 }
 
 bool TCardFrame::IsBound(const QLineEdit* edit) const
@@ -337,6 +371,8 @@ bool TCardFrame::HandBack()
         ShowRefusal(nullptr, ReadString(kTextRefused).arg(refusal->names.join(QStringLiteral(", "))));
         return false;
     }
+    if (!NamesAccepted())
+        return false;
     StoreOnClose();
     // What is now in the record is what the fields show: a later store
     // compares with it.

@@ -355,6 +355,11 @@ private:
     void FormShow();
     bool CloseQuery();
     std::optional<TCloseRefusal> CloseChecks();
+    // The names the dialog would store, checked with the rest of the project
+    // as its load checks them: false after showing the field of a name the
+    // load would refuse (its page, a beep, its text selected) and a box
+    // naming both names.
+    bool NamesAccepted();
     bool IsBound(const QLineEdit* edit) const;
     QString FieldCaption(const QWidget* field) const;
     void LeaveEdit();

@@ -1,9 +1,11 @@
 // The editor's two private clipboards: one element (a cell, or a whole block
 // through its upper-left cell) and one network. A paste writes the copied
 // cells byte for byte, except that a link of the target goes whole, and a
-// pasted block whose name another block of its kind already has takes the
-// next free name, so two blocks never share one set of variables.
+// pasted block whose name another block of its kind already has (as the
+// compiler reads names, the case of a to z not counting) takes the next free
+// name, so two blocks never share one set of variables.
 #include "ladder/EditRules.h"
+#include "model/project/NameRule.h"
 
 namespace {
 bool isEmpty(const TCellRecord& c) { return c.CellType == TCellType::Aucun; }
@@ -16,7 +18,7 @@ int blocksNamed(const TTable& table, TBlocType kind, const QString& name)
     for (TLigne* row = table.FirstRow; row; row = row->LigneSuivante)
         for (const TCellRecord& c : row->Colonne)
             count += is(c, TCellType::Bloc) && c.BlocTypeRecord.BlocType == kind
-                  && c.BlocTypeRecord.elt() == TElt::HL && c.BlocTypeRecord.name() == name;
+                  && c.BlocTypeRecord.elt() == TElt::HL && SameNameIgnoringCase(c.BlocTypeRecord.name(), name);
     return count;
 }
 } // namespace

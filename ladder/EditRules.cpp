@@ -3,6 +3,7 @@
 // only its kind, the fields named by the rule and the ordinary colours, so a
 // contact placed on a contact keeps its name and source.
 #include "ladder/EditRules.h"
+#include "model/project/NameRule.h"
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/PresetInput.h"
 #include "platform/Beep.h"
@@ -340,12 +341,17 @@ bool TLadderEditor::AjoutBloc(int col, int row) const
 
 bool TLadderEditor::RechercheNomBloc(TBlocType kind, const QString& name) const
 {
+    return !blockNamed(kind, name).isEmpty();
+}
+
+QString TLadderEditor::blockNamed(TBlocType kind, const QString& name) const
+{
     for (TLigne* row = Table.FirstRow; row; row = row->LigneSuivante)
         for (const TCellRecord& c : row->Colonne)
             if (is(c, TCellType::Bloc) && c.BlocTypeRecord.BlocType == kind && c.BlocTypeRecord.elt() == TElt::HL
-                && c.BlocTypeRecord.name() == name)
-                return true;
-    return false;
+                && SameNameIgnoringCase(c.BlocTypeRecord.name(), name))
+                return c.BlocTypeRecord.name();
+    return QString();
 }
 
 QString TLadderEditor::freeBlockName(TBlocType kind) const

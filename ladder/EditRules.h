@@ -105,6 +105,9 @@ public:
     bool AjoutBloc(int col, int row) const;
     void InsertionBloc(int col, int row, TBlocType kind);
     bool RechercheNomBloc(TBlocType kind, const QString& name) const;   // RechercheNomTimer/Counter
+    // The name of the block of the kind that the compiler reads as this one
+    // (the case of a to z not counting); empty when none.
+    QString blockNamed(TBlocType kind, const QString& name) const;
     QString freeBlockName(TBlocType kind) const;
 
     // ---- networks

@@ -110,7 +110,7 @@ void TLadderDialog::help()
 // ---------------------------------------------------------------- TPLCInfo
 
 TPLCInfo::TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& presetVariables,
-                   std::function<bool(const QString&)> nameTaken, QWidget* parent)
+                   BlockNameOwner nameTaken, QWidget* parent)
     : TLadderDialog(QStringLiteral("PLCInfo"), parent), kind_(kind), nameTaken_(std::move(nameTaken))
 {
     const bool timer = kind == Kind::Timer;

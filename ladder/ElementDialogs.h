@@ -50,7 +50,7 @@ class TPLCInfo : public TLadderDialog {
 public:
     enum class Kind { Timer, Counter };
     TPLCInfo(Kind kind, const TBlocTypeRecord& block, const QStringList& presetVariables,
-             std::function<bool(const QString&)> nameTaken, QWidget* parent = nullptr);
+             BlockNameOwner nameTaken, QWidget* parent = nullptr);
 
     // The values to store after OK.
     QString name() const;
@@ -76,7 +76,7 @@ private:
     void PLCInfoRgroupValueTypeClick();
     Kind kind_;
     QString initialName_;
-    std::function<bool(const QString&)> nameTaken_;
+    BlockNameOwner nameTaken_;
 };
 
 // TPLCFicheCommentaire: a network's comment.

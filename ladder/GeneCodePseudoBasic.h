@@ -106,8 +106,9 @@ public:
     TGeneCode(const TTable& table, const QStringList& locals, const TSystemBitNames& systemBits);
 
     // Builds the element table; true (with Row, Col of the cell) when a
-    // contact or coil has no usable name, or a block or local name breaks the
-    // name rule of identifiers (nameReason() then says why).
+    // contact or coil has no usable name, a block or local name breaks the
+    // name rule of identifiers, or two names make one word of the text as the
+    // compiler reads it (nameReason() then says why).
     bool RealisationTableau(int& Row, int& Col);
     const QString& nameReason() const { return nameReason_; }
     // Writes the whole program; the result tells a refused network.
@@ -143,6 +144,7 @@ private:
     void ModifElement(TEltType& e, const TCellRecord& c) const;
     const TEltType* coilEntry(const TCellRecord& c) const;
     bool hasSystemBit(int bit) const;
+    bool wordsMeet(int& Row, int& Col);
 
     // ------------------------------------------------ output
     void line(const QString& text, Overflow overflow = Overflow::Refuse);

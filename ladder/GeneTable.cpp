@@ -4,10 +4,12 @@
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/LadderTexts.h"
 #include "ladder/PresetInput.h"
+#include "model/project/NameRule.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstdint>
 
@@ -225,6 +227,51 @@ bool TGeneCode::RealisationTableau(int& Row, int& Col)
                 ModifElement(tab_[size_t(at)], c);
             else
                 AjoutElement(c, name.name, r, col);
+        }
+    }
+    return wordsMeet(Row, Col);
+}
+
+namespace {
+TNameUse useOf(const TEltType& e)
+{
+    if (e.Bloc)
+        return e.TYPEBloc == TBlocType::TIMER ? TNameUse::Timer : TNameUse::Counter;
+    switch (e.Typevar) {
+    case Tsource::ENTREE: return TNameUse::Input;
+    case Tsource::SORTIE: return TNameUse::Output;
+    case Tsource::VAR_GLOB: return TNameUse::Global;
+    default: return TNameUse::Local;
+    }
+}
+} // namespace
+
+// The compiler reads the words of the text in capitals: two entries whose
+// generated words are one word ("T1" and "t1", a local "ATI" beside a timer
+// "A") would share a variable, and an entry whose word is one of the
+// program's own ("BitInit~", "Condition1~") would drive it. Refused at the
+// cell of the later entry, naming both.
+bool TGeneCode::wordsMeet(int& Row, int& Col)
+{
+    QHash<QString, size_t> owner;
+    for (size_t i = 0; i < tab_.size(); ++i) {
+        const TEltType& e = tab_[i];
+        if (!e.Bloc && e.Typevar == Tsource::VAR_SYS)
+            continue;   // a system bit's words are the program's own
+        for (const QString& word : generatedWords(useOf(e), e.Name)) {
+            const QString key = NameKey(word);
+            QString reason;
+            if (isProgramWord(key))
+                reason = ReadString(ladtext::NameMakesProgramWord).arg(e.Name, word);
+            else if (const auto it = owner.constFind(key); it != owner.cend() && *it != i)
+                reason = ReadString(ladtext::NamesMakeOneWord).arg(tab_[*it].Name, e.Name, word);
+            if (!reason.isEmpty()) {
+                nameReason_ = reason;
+                Row = e.EltRow;
+                Col = e.EltCol;
+                return true;
+            }
+            owner.insert(key, i);
         }
     }
     return false;

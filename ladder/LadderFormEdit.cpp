@@ -312,7 +312,7 @@ void TPLCMAIN::LadderPLCDgridplantravailDblClick(int col, int row)
         const TBlocType kind = c.BlocTypeRecord.BlocType;
         TPLCInfo dialog(timer ? TPLCInfo::Kind::Timer : TPLCInfo::Kind::Counter, c.BlocTypeRecord,
                         timer ? s.ListeVarTempo : s.ListeVarCompteur,
-                        [this, kind](const QString& name) { return Editor->RechercheNomBloc(kind, name); }, this);
+                        [this, kind](const QString& name) { return Editor->blockNamed(kind, name); }, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         if (timer)

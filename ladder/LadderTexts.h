@@ -49,12 +49,15 @@ inline constexpr uint16_t NameCharacter = 203;       // %1 the character
 inline constexpr uint16_t NameReserved = 204;        // %1 the word of the language
 inline constexpr uint16_t NameNeeded = 205;
 inline constexpr uint16_t BlockNameTaken = 206;      // %1 the name
+inline constexpr uint16_t BlockNameTwin = 3753;      // %1 the name typed, %2 the other block's
 inline constexpr uint16_t LocalNameTaken = 207;      // %1 the name
 inline constexpr uint16_t NotANumber = 208;          // %1 the character
 inline constexpr uint16_t NumberIncomplete = 209;
 inline constexpr uint16_t ValueTooLarge = 210;       // %1 the bound
 inline constexpr uint16_t ValueTooSmall = 211;
 inline constexpr uint16_t VariableNeeded = 212;
+inline constexpr uint16_t NameMakesProgramWord = 3751;  // %1 the name, %2 the word the program uses itself
+inline constexpr uint16_t NamesMakeOneWord = 3752;      // %1 and %2 the names, %3 the word they both make
 inline constexpr uint16_t NameRefused = 213;         // a stored name refused at the close           // + the transfer's code 2 to 6: why a stored file is refused
 // The editing, names, dialogs and printing.
 inline constexpr uint16_t CoilNotHere = 46;

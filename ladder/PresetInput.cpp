@@ -1,6 +1,7 @@
 #include "ladder/PresetInput.h"
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "ladder/LadderTexts.h"
+#include "model/project/NameRule.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include <cmath>
@@ -110,11 +111,6 @@ Verdict checkRoom(const QString& text, int room, uint16_t reason)
     return {};
 }
 
-bool nameLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-           || c == QLatin1Char('_');
-}
 
 // Every identifier made of a name carries a type suffix, and the task
 // language reads a word with its suffix: a name is followed by other letters
@@ -128,7 +124,7 @@ QString reservedWord(const QString& name)
     return FindKeyword(word) ? word : QString();
 }
 
-Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkName(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (in.name.isEmpty())
         return refuseOn(PresetField::Name, 0, 0, ReadString(ladtext::NameNeeded));
@@ -136,8 +132,11 @@ Verdict checkName(const BlockInput& in, const std::function<bool(const QString&)
         return v;
     if (Verdict v = checkRoom(in.name, in.nameRoom, ladtext::NameTooLong); !v.ok())
         return v;
-    if (in.name != in.initialName && nameTaken && nameTaken(in.name))
-        return refuseOn(PresetField::Name, 0, in.name.size(), ReadString(ladtext::BlockNameTaken).arg(in.name));
+    if (const QString other = SameNameIgnoringCase(in.name, in.initialName) || !nameTaken ? QString() : nameTaken(in.name);
+        !other.isEmpty())
+        return refuseOn(PresetField::Name, 0, in.name.size(),
+                        other == in.name ? ReadString(ladtext::BlockNameTaken).arg(in.name)
+                                         : ReadString(ladtext::BlockNameTwin).arg(in.name, other));
     if (in.kind == PresetKind::Variable && in.variable.isEmpty())
         return refuseOn(PresetField::Variable, 0, 0, ReadString(ladtext::VariableNeeded));
     return {};
@@ -149,7 +148,7 @@ Verdict tooLarge(const QString& value, const QString& bound)
 }
 } // namespace
 
-Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;
@@ -167,7 +166,7 @@ Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QSt
     return {};
 }
 
-Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken)
+Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken)
 {
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;
@@ -193,7 +192,7 @@ Verdict checkIdentifierName(const QString& name)
     if (Verdict v = checkCharacters(name); !v.ok())
         return v;
     for (int i = 0; i < name.size(); ++i)
-        if (!(nameLetter(name[i]) || (i > 0 && digit(name[i]))))
+        if (i == 0 ? !IsNameStart(name[i].unicode()) : !IsNameChar(name[i].unicode()))
             return refuseOn(PresetField::Name, i, 1, ReadString(ladtext::NameCharacter).arg(name[i]));
     if (const QString word = reservedWord(name); !word.isEmpty())
         return refuseOn(PresetField::Name, 0, name.size(), ReadString(ladtext::NameReserved).arg(word));
@@ -205,7 +204,57 @@ Verdict checkLocalName(const QString& name, const QStringList& names, int index,
     if (Verdict v = checkIdentifierName(name); !v.ok())
         return v;
     for (int i = 0; i < names.size(); ++i)
-        if (i != index && names[i] == name)
-            return refuseOn(PresetField::Name, 0, name.size(), ReadString(ladtext::LocalNameTaken).arg(name));
+        if (i != index && !name.isEmpty() && SameNameIgnoringCase(names[i], name))
+            return refuseOn(PresetField::Name, 0, name.size(), ReadString(ladtext::LocalNameTaken).arg(names[i]));
+    for (const QString& word : generatedWords(TNameUse::Local, name))
+        if (isProgramWord(NameKey(word)))
+            return refuseOn(PresetField::Name, 0, name.size(),
+                            ReadString(ladtext::NameMakesProgramWord).arg(name, word));
     return checkRoom(name, room, ladtext::NameTooLong);
+}
+
+QStringList generatedWords(TNameUse use, const QString& name)
+{
+    static const QStringList kTimer = {QStringLiteral("TI~"), QStringLiteral("TO~"), QStringLiteral("TPST!"),
+                                       QStringLiteral("TVal!")};
+    static const QStringList kCounter = {QStringLiteral("CCrt~"), QStringLiteral("CLst~"), QStringLiteral("CO~"),
+                                         QStringLiteral("CRST~"), QStringLiteral("&")};
+    static const QStringList kImages = {QStringLiteral("Crt~"), QStringLiteral("Lst~"), QStringLiteral("PE~"),
+                                        QStringLiteral("NE~")};
+    QStringList words;
+    auto images = [&](const QString& stem) {
+        for (const QString& suffix : kImages)
+            words << stem + suffix;
+    };
+    switch (use) {
+    case TNameUse::Timer:
+        for (const QString& suffix : kTimer)
+            words << name + suffix;
+        break;
+    case TNameUse::Counter:
+        for (const QString& suffix : kCounter)
+            words << name + suffix;
+        break;
+    case TNameUse::Input: images(name + QLatin1Char('I')); break;
+    case TNameUse::Output: images(name + QLatin1Char('O')); break;
+    case TNameUse::Global: images(name + QLatin1Char('G')); break;
+    case TNameUse::Local:
+        words << name + QLatin1Char('~');
+        images(name + QLatin1Char('L'));
+        break;
+    }
+    return words;
+}
+
+bool isProgramWord(const QString& key)
+{
+    if (key == QLatin1String("BITINIT~") || key == QLatin1String("BK500~") || key == QLatin1String("BK1000~"))
+        return true;
+    static const QLatin1String kCondition("CONDITION");
+    if (!key.startsWith(kCondition) || !key.endsWith(QLatin1Char('~')) || key.size() < kCondition.size() + 2)
+        return false;
+    for (qsizetype i = kCondition.size(); i < key.size() - 1; ++i)
+        if (!IsNameDigit(key[i].unicode()))
+            return false;
+    return true;
 }

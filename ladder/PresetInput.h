@@ -50,10 +50,14 @@ struct BlockInput {
     int nameRoom = 255;            // the longest name whose lines fit the task text
 };
 
-// The checks of the block dialog's OK, in order; nameTaken tells whether
-// another block of the kind has a name.
-Verdict checkTimerInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
-Verdict checkCounterInput(const BlockInput& in, const std::function<bool(const QString&)>& nameTaken);
+// The name of another block of the kind that the compiler reads as a name
+// (the case of a to z not counting); empty when there is none.
+using BlockNameOwner = std::function<QString(const QString&)>;
+
+// The checks of the block dialog's OK, in order; nameTaken finds another
+// block of the kind that has the name.
+Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken);
+Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken);
 
 // The stored preset of an accepted timer: the value rounded, the unit's text.
 int32_t timerPreset(const QString& value);
@@ -76,5 +80,22 @@ Verdict checkTextRoom(const QString& text, int room);
 Verdict checkIdentifierName(const QString& name);
 
 // A local name: the identifier rule (an empty name passes); unique among the
-// 64 names except its own index (case counts); at most room characters.
+// 64 names except its own index, as the compiler reads names (the case of a
+// to z not counting: "Run" and "RUN" would be one bit); making none of the
+// program's own words (isProgramWord); at most room characters.
 Verdict checkLocalName(const QString& name, const QStringList& names, int index, int room = 255);
+
+// What a name stands for in the diagram, for the words the task text makes of it.
+enum class TNameUse : uint8_t { Timer, Counter, Input, Output, Global, Local };
+
+// The words of the generated task text made of a name, as written (the
+// compiler reads them in capitals): a timer's "TI~", "TO~", "TPST!" and
+// "TVal!", a counter's "CCrt~", "CLst~", "CO~", "CRST~" and its count "&",
+// a bit's images by its source ("ICrt~", "OLst~", "GPE~", ...), a local bit
+// itself ("~"). Two names of a diagram whose words meet would share a
+// variable of the program: the close refuses them.
+QStringList generatedWords(TNameUse use, const QString& name);
+
+// A word (in capitals) that the generated program uses for itself: the system
+// bits "BITINIT~", "BK500~" and "BK1000~" and the conditions' "CONDITION<n>~".
+bool isProgramWord(const QString& key);

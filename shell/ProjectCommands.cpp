@@ -3,6 +3,7 @@
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectChecks.h"
+#include "model/project/ProjectNames.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
@@ -456,7 +457,7 @@ bool TProjectCommands::LoadProject()
 }
 
 // The four lists in order; the first that refuses its file (its box has said
-// why) stops the load.
+// why) stops the load, and so do names the tasks could not all use.
 bool TProjectCommands::ReadLists(TProjectForm& form)
 {
     THostContext& host = main_.HostContext();
@@ -466,7 +467,8 @@ bool TProjectCommands::ReadLists(TProjectForm& form)
     return host.ConstList->ReadFromFile(host.ProjectFile, form.ListBoxConst()) &&
            host.VarList->ReadFromFile(host.ProjectFile, form.ListBoxVar()) &&
            host.TaskList->ReadFromFile(host.ProjectFile, form.ListBoxTask(),
-                                       main_.Menu(QLatin1String(Names::MainMenuItemDebugTask)));
+                                       main_.Menu(QLatin1String(Names::MainMenuItemDebugTask))) &&
+           CheckProjectNames(host.ProjectFile, host.CardList, host.ConstList, host.VarList, host.TaskList);
 }
 
 // A project refused while loading is not opened: its window goes without a

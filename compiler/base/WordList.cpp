@@ -1,5 +1,5 @@
 #include "compiler/base/WordList.h"
-#include "compiler/base/NameHash.h"
+#include "model/codec/NameHash.h"
 #include <algorithm>
 
 TWordList::~TWordList()

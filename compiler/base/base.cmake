@@ -5,7 +5,6 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 quilder_compiler_stage(base SOURCES
   ${dir}/CompileErrors.h
   ${dir}/CompileMonitor.h
-  ${dir}/NameHash.h
   ${dir}/WordList.cpp
   ${dir}/Heap.cpp
   ${dir}/Pile.h

@@ -13,6 +13,7 @@
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/ProjectChecks.h"
+#include "model/project/ProjectNames.h"
 #include "model/project/ProjectLock.h"
 #include "model/host/HostContext.h"
 #include "model/host/Libraries.h"
@@ -132,7 +133,8 @@ struct Project {
         // itself, and says so when one cannot be read or is too long.
         bool cardsOk = cards.ReadFromFile(projectFile) || !fileExists(TCardList::CardFile(projectFile));
         return cardsOk && consts.ReadFromFile(projectFile, nullptr) && vars.ReadFromFile(projectFile, nullptr) &&
-            tasks.ReadFromFile(projectFile, nullptr, nullptr, TTaskList::Texts::LeftOnDisk);
+            tasks.ReadFromFile(projectFile, nullptr, nullptr, TTaskList::Texts::LeftOnDisk) &&
+            CheckProjectNames(projectFile, &cards, &consts, &vars, &tasks);
     }
 };
 

@@ -2,8 +2,9 @@
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
 #include "compiler/base/DebugIni.h"
-#include "compiler/base/NameHash.h"
-#include "compiler/front/Keywords.h"
+#include "model/codec/NameHash.h"
+#include "model/project/Keywords.h"
+#include "model/project/NameRule.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
@@ -79,6 +80,16 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
     t['_'] = ccUnderscore;
     return t;
 }();
+// A word starts and goes on as the name rule says.
+constexpr bool classesFollowNameRule()
+{
+    for (int c = 0; c < 256; ++c)
+        if (IsNameStart(char16_t(c)) != bool(kClasses[size_t(c)] & (ccUpper | ccLower | ccUnderscore))
+            || IsNameChar(char16_t(c)) != bool(kClasses[size_t(c)] & (ccDigit | ccUpper | ccLower | ccUnderscore)))
+            return false;
+    return true;
+}
+static_assert(classesFollowNameRule());
 
 bool isDigit(uint8_t c) { return kClasses[c] & ccDigit; }
 bool isUpper(uint8_t c) { return kClasses[c] & ccUpper; }
@@ -87,11 +98,12 @@ bool isWordChar(uint8_t c) { return kClasses[c] & (ccDigit | ccUpper | ccLower |
 bool isHexDigit(uint8_t c) { return kClasses[c] & (ccDigit | ccHexLetter); }
 
 // The unit each byte of a name stands for: names are read upper-cased (and
-// are ASCII throughout, letters, digits, '_' and their suffix).
+// are ASCII throughout, letters, digits, '_' and their suffix), as the name
+// rule says.
 constexpr std::array<char16_t, 256> kNameUnits = [] {
     std::array<char16_t, 256> u{};
     for (int c = 0; c < 256; ++c)
-        u[size_t(c)] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+        u[size_t(c)] = NameUnit(char16_t(c));
     return u;
 }();
 
@@ -273,7 +285,14 @@ void TLexicalAnalyzer::NextToken(TToken& token)
     // Stored task files rely on it.
     if (atEnd())
         throw EEndOfFile("Unexpected end of file");
-    scan(c);
+    try {
+        scan(c);
+    } catch (const ELexical&) {
+        // A word too long to be a name is blamed on itself, not on the token before.
+        if (std::exchange(errorAtWord_, false))
+            token = TToken(token_);
+        throw;
+    }
     progress();
     token = TToken(token_);   // copied and moved in line (see shareText)
 }
@@ -395,8 +414,9 @@ void TLexicalAnalyzer::scanLower()
 }
 
 // A word is read straight from the text: its bytes run up to the first that
-// is no word character, and its text is at most their first 255 (with the
-// suffix when they are fewer). Its hash is built as its bytes are tested.
+// is no word character. A word is a name of at most 255 characters
+// (NameRule.h): a longer one is an error at the word, since two words cut to
+// their first 255 would read as one. Its hash is built as its bytes are tested.
 void TLexicalAnalyzer::scanWord()
 {
     const int start = lastOffset();
@@ -409,6 +429,12 @@ void TLexicalAnalyzer::scanWord()
     while (end < size && isWordChar(text[end]))
         hash.Add(kNameUnits[text[end++]]);
     pos_ = end;
+    if (end - start > kMaxIdentifierLength) {
+        token_.Kind = tkUndefinedIdentifier;
+        token_.Text = QString::fromLatin1(reinterpret_cast<const char*>(text + start), 20) + QStringLiteral("...");
+        errorAtWord_ = true;
+        throw ELexical("Identifier longer than " + QString::number(kMaxIdentifierLength) + " characters");
+    }
     const auto word = [&](int stop, TNameHash h) -> TWordCache::TWord& {
         const int count = std::min(stop - start, kMaxText);
         const uint32_t value =

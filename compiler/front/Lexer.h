@@ -93,4 +93,5 @@ private:
     bool fileOpen_ = false;
     TCompileMonitor* monitor_ = nullptr;
     TCompileMonitor* tokenMonitor_ = nullptr;   // monitor_, or null when it is the silent one
+    bool errorAtWord_ = false;   // the error being raised is at the word just read
 };

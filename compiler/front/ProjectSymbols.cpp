@@ -4,20 +4,14 @@
 #include "model/project/Card.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/NameRule.h"
 #include "model/project/VarList.h"
 
 namespace {
 
-// Names become symbols in upper case (the letters a to z only, as words of a
-// task text are read).
-QString upperName(const QString& name)
-{
-    QString s = name;
-    for (QChar& c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return s;
-}
+// Names become symbols as the lexer reads them: in upper case, the letters a
+// to z only (NameRule.h).
+QString upperName(const QString& name) { return NameKey(name); }
 
 // Adds the entries of one card; every entry carries the card's number among
 // its kind and the slot.

@@ -1,6 +1,6 @@
 #include "compiler/front/WordCache.h"
-#include "compiler/base/NameHash.h"
-#include "compiler/front/Keywords.h"
+#include "model/codec/NameHash.h"
+#include "model/project/Keywords.h"
 #include <cstring>
 #include <memory>
 #include <utility>

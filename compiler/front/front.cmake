@@ -2,7 +2,6 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 quilder_compiler_stage(front BELOW base SOURCES
   ${dir}/Token.cpp
-  ${dir}/Keywords.cpp
   ${dir}/WordCache.cpp
   ${dir}/ProjectSymbols.cpp
   ${dir}/Lexer.cpp

@@ -10,7 +10,7 @@
 #include "compiler/parse/TaskStatements.h"
 #include "compiler/parse/VariableAccess.h"
 #include <span>
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include <array>
 
 namespace {

@@ -6,7 +6,7 @@
 #include "compiler/parse/CardStatements.h"
 #include "compiler/parse/ExpressionFunctions.h"
 #include "compiler/parse/StringFunctions.h"
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include <array>
 
 namespace {

@@ -1,4 +1,7 @@
 #include "model/dialogs/CardDialog.h"
+#include "model/host/HostContext.h"
+#include "model/project/NameRule.h"
+#include "model/project/ProjectNames.h"
 #include "platform/HelpContexts.h"
 
 #include "model/services/CommonServices.h"
@@ -150,19 +153,41 @@ void TCardDialog::FormShow()
     oldName_ = nameEdit_->text().left(kNameLength);
 }
 
+// Card names are compared as the compiler reads them: "CARDA" and "carda"
+// would name one card.
 bool TCardDialog::NameExist(const QString& name) const
 {
     for (const QString& used : names_)
-        if (used == name)
+        if (SameNameIgnoringCase(used, name))
             return true;
     return false;
 }
 
+// Another item of the project (a variable, a constant, a task, or a name of
+// another card that differs from this one only in case) that the compiler
+// would read as this name: the project could not be loaded again.
+bool TCardDialog::NameUsedElsewhere(const QString& name) const
+{
+    const THostContext* host = Host();
+    if (!host)
+        return false;
+    if (!NamedInProject(nullptr, host->ConstList, host->VarList, host->TaskList, name).isEmpty())
+        return true;
+    for (const TProjectName& n : CardSymbolNames(host->CardList))
+        if (n.name != name && n.name != oldName_ && SameNameIgnoringCase(n.name, name))
+            return true;
+    return false;
+}
+
+// The card may keep its name, or take it in other letters: it is the one
+// card that has it.
 bool TCardDialog::NameValid(const QString& name) const
 {
     if (!IsInCharSet(name))
         return false;
-    return !NameExist(name) || name == oldName_;
+    if (name == oldName_)
+        return true;
+    return (SameNameIgnoringCase(name, oldName_) || !NameExist(name)) && !NameUsedElsewhere(name);
 }
 
 // A model is chosen when the selector is on an entry other than the first

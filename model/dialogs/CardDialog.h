@@ -1,7 +1,8 @@
 #pragma once
 // The card dialog: asks for the name and the information text of a card when
 // one is added to a slot or edited. The name must be a valid name and must not
-// be used by another slot of the rack (A to J). The model selector is part of
+// be used by another slot of the rack (A to J), nor by a variable, a constant
+// or a task, as the compiler reads names (the case of a to z not counting). The model selector is part of
 // the dialog but hidden: it keeps the entry the caller sets.
 #include "model/project/Card.h"
 
@@ -29,6 +30,7 @@ public:
     bool NameValid(const QString& name) const;
     bool ModelValid() const;
     bool NameExist(const QString& name) const;
+    bool NameUsedElsewhere(const QString& name) const;
     QString OldName() const { return oldName_; }
 
     // Selector entries and models: entries 0 to 9 are models 0 to 9, entries 10

@@ -1,7 +1,9 @@
 #include "model/dialogs/ListDialog.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
-#include "platform/Cp1252.h"
+#include "model/host/HostContext.h"
+#include "model/project/NameRule.h"
+#include "model/project/ProjectNames.h"
 #include "model/services/HelpService.h"
 #include <QComboBox>
 #include <QLabel>
@@ -92,9 +94,14 @@ void TListDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral
 
 bool TValueDialog::NameValid(const QString& name)
 {
-    if (name.isEmpty() || !fitsIn1252(name))
+    if (!CheckName(name).ok())
         return false;
-    return name == OldName || !NameExist(name);
+    if (name == OldName)
+        return true;
+    if (NameExist(name))
+        return false;
+    const THostContext* host = Host();
+    return !host || NamedInProject(host->CardList, nullptr, nullptr, host->TaskList, name).isEmpty();
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }

@@ -80,8 +80,10 @@ public:
     TVarList* PVarList = nullptr;
     TConstList* PConstList = nullptr;
 
-    // A name the list file can hold (not empty, in Windows-1252) and used by
-    // no variable and no constant, unless it is the name the dialog opened with.
+    // A name the tasks can read as this item (NameRule.h: an identifier of at
+    // most 255 characters that is no word of the language) and that no
+    // variable, constant, card symbol or task has as the compiler reads it,
+    // unless it is the name the dialog opened with.
     bool NameValid(const QString& name);
     bool SizeValid() const;
     // Shows an existing item: its name, and its type, which cannot change.

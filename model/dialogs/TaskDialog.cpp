@@ -7,6 +7,8 @@
 #include "model/services/ModalDialog.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
+#include "model/host/HostContext.h"
+#include "model/project/ProjectNames.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
 #include <QComboBox>
@@ -50,13 +52,21 @@ TTaskDialog::TTaskDialog(QWidget* parent)
 
 bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(name); }
 
+// A card symbol, a constant or a variable the compiler reads as this name: a
+// task of that name could never be started, and the project not loaded again.
+bool TTaskDialog::NameUsedElsewhere(const QString& name) const
+{
+    const THostContext* host = Host();
+    return host && !NamedInProject(host->CardList, host->ConstList, host->VarList, nullptr, name).isEmpty();
+}
+
 bool TTaskDialog::NameValid(const QString& name)
 {
     takesOver_ = false;
     if (!IsInCharSet(name))
         return false;
     if (name != OldName) {
-        if (NameExist(name))
+        if (NameExist(name) || NameUsedElsewhere(name))
             return false;
         if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
             const QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);

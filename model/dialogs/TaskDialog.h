@@ -27,6 +27,7 @@ public:
     // its task file already exists, the user must agree to take that file over;
     // no task is named like the project.
     bool NameValid(const QString& name);
+    bool NameUsedElsewhere(const QString& name) const;
     // At most one task of the project has Event activation.
     bool ActivationValid(const QString& name, int index);
     bool NameExist(const QString& name) override;

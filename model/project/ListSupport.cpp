@@ -94,31 +94,6 @@ int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name)
     return row;
 }
 
-namespace {
-QChar upperAscii(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 32) : c;
-}
-} // namespace
-
-bool SameNameIgnoringCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    return true;
-}
-
-QString NameKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key)
-        c = upperAscii(c);
-    return key;
-}
-
 std::optional<int32_t> ParseWholeNumber(const QString& text)
 {
     qsizetype i = 0;

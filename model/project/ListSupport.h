@@ -1,10 +1,11 @@
 #pragma once
 // Small pieces shared by the task, variable and constant lists and their
 // dialogs: list-box rows and menu entries (through the window side,
-// platform/WindowSide.h), name comparison, whole numbers as typed, the
+// platform/WindowSide.h), whole numbers as typed, the
 // assistant's box and the signals to the main window; the file of entries that
 // the variable and constant lists share (TEntryList).
 #include "model/codec/ByteIO.h"
+#include "model/project/NameRule.h"   // names compared as the compiler reads them
 #include "model/project/OwningList.h"
 #include <QHash>
 #include <QList>
@@ -41,11 +42,6 @@ void AddMenuItem(QMenu* menu, const QString& text, int tag);
 // to delete it (the question is text `question` followed by the name); -1 when
 // no row is selected or the user declined.
 int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name);
-
-// Names compared without regard to the case of the letters a to z (and only
-// those: other letters must match exactly).
-bool SameNameIgnoringCase(const QString& a, const QString& b);
-QString NameKey(const QString& name);   // a to z in capitals: equal keys, same name
 
 // Every item of a list, in list order.
 template <class T>

@@ -1,5 +1,5 @@
 // The keyword table against the list of reserved words kept as test data.
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "tests/support/TestSupport.h"
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // positions and values of tokens, and the scanner's errors.
 #include "compiler/base/CompileErrors.h"
 #include "compiler/base/CompileMonitor.h"
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "compiler/front/Lexer.h"
 #include "tests/compiler/front_support.h"
 #include <gtest/gtest.h>
@@ -269,13 +269,23 @@ TEST(Lexer, TokenTextsOutliveTheirAnalyser)
     EXPECT_EQ(t.Text.constData(), texts[4].constData());
 }
 
-TEST(Lexer, WordsAndStringsAreCutAt255Characters)
+// A word is a name of at most 255 characters: a longer one is an error at
+// the word itself (cut, two such words would be one variable). A string is
+// cut to its first 255 characters.
+TEST(Lexer, AWordOver255CharactersIsAnErrorAtTheWordAndAStringIsCut)
 {
-    QByteArray word(300, 'a');
-    Scan s = scan(word + "%");
+    Scan s = scan(QByteArray(255, 'a') + "%");
     ASSERT_EQ(s.tokens.size(), 1u);
     EXPECT_EQ(s.tokens[0].text, QString(255, 'A'));
     EXPECT_EQ(s.tokens[0].kind, 42);   // the suffix still decides, though cut from the text
+    for (const QByteArray& word : {QByteArray(256, 'a'), QByteArray(300, 'a') + "%"}) {
+        TLexicalAnalyzer words("X=1 " + word + " x");
+        TToken t;
+        for (int i = 0; i < 3; ++i)
+            words.NextToken(t);
+        EXPECT_THROW(words.NextToken(t), ELexical);
+        EXPECT_EQ(t.Position, 4) << "the error is at the word";
+    }
     TLexicalAnalyzer lex("\"" + QByteArray(300, 'x') + "\"");
     TToken t;
     lex.NextToken(t);
@@ -283,12 +293,12 @@ TEST(Lexer, WordsAndStringsAreCutAt255Characters)
     EXPECT_EQ(t.Len, 255);
 }
 
-// A word or number cut at 255 characters is the very word of those 255: its
-// tokens share the one kept text, which a word hashed over more would not.
+// A word whose suffix falls beyond 255 characters, or a number cut at 255
+// characters, is the very word of those 255: its tokens share the one kept
+// text, which a word hashed over more would not.
 TEST(Lexer, ACutWordOrNumberIsTheWordOfItsFirst255Characters)
 {
     const QByteArray pairs[][2] = {
-        {QByteArray(300, 'b'), QByteArray(255, 'B')},
         {QByteArray(255, 'c') + "%", QByteArray(255, 'C')},
         {QByteArray(254, 'd') + "%", QByteArray(254, 'D') + "%"},
         {QByteArray(300, '0'), QByteArray(255, '0')},

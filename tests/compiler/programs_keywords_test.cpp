@@ -4,7 +4,7 @@
 // read from a task holds "@"), or one listed below with its reason. A word is
 // found in a task text as a whole word, whatever its case, outside comments
 // and string constants.
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "tests/support/TestSupport.h"
 #include <array>
 #include <QDir>

@@ -13,7 +13,7 @@
 //   (kNotYet below, with the reason): each is compiled alone and may fail;
 //   one that compiles is named in the test's output so that its entry can go;
 // - all others, which must compile.
-#include "compiler/front/Keywords.h"
+#include "model/project/Keywords.h"
 #include "editor/AssistantTree.h"
 #include "editor/InstructionDialogs.h"
 #include "editor/ScreenDesign.h"

@@ -31,7 +31,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 targets=("${@:3}")
 [ ${#targets[@]} -gt 0 ] || targets=(lexer)
 
-lexer_sources=("$src"/compiler/front/{Token,Keywords,WordCache,ProjectSymbols,Lexer}.cpp
+lexer_sources=("$src"/compiler/front/{Token,WordCache,ProjectSymbols,Lexer}.cpp
                "$src"/compiler/base/{WordList,Heap,DebugIni,OutputSet}.cpp
                "$src"/compiler/parse/*.cpp
                "$src"/compiler/driver/TaskBlocks.cpp
@@ -47,8 +47,7 @@ build_target() {
         lexer)   sources=("${lexer_sources[@]}") ;;
         entries|cards) sources=("${model_sources[@]}") ;;
         data)    sources=("${lexer_sources[@]}" "$src"/compiler/driver/{Outputs,TaskImage,FlashPlacement,ProjectImage,ProjectMap}.cpp) ;;
-        ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements,PresetInput}.cpp
-                          "$src"/compiler/front/Keywords.cpp) ;;
+        ladder)  sources=("$src"/ladder/{LadderModel,LadderFile,GeneTable,GeneEquation,GeneStatements,PresetInput}.cpp) ;;
         *) echo "run-fuzz.sh: no target $target" >&2; exit 2 ;;
     esac
     sources+=("$src/tests/fuzz/${target}_fuzz.cpp")

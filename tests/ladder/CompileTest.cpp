@@ -167,7 +167,17 @@ TEST_F(LadderCompileTest, EveryNameTheDialogsAcceptCompilesAndEveryOtherIsRefuse
         in.nameRoom = TGeneCode::BlockNameRoom(TBlocType::COUNTER);
         const Verdict counter = checkCounterInput(in, {});
         const Verdict local = checkLocalName(name, defaultLocalNames("Bit"), 0, TGeneCode::NameRoom(Tsource::VAR_LOC));
-        for (const Verdict& v : {timer, counter, local}) {
+        // A local bit is the word name + "~": "BitInit~" and "Condition1~" are
+        // the program's own bits, refused as local names only.
+        const bool programBit = name == "BitInit" || name == "Condition1";
+        EXPECT_EQ(local.ok(), c.accepted && !programBit);
+        if (programBit) {
+            EXPECT_TRUE(local.reason.contains(name + "~")) << local.reason.toStdString();
+        }
+        std::vector<Verdict> verdicts{timer, counter};
+        if (!programBit)
+            verdicts.push_back(local);
+        for (const Verdict& v : verdicts) {
             EXPECT_EQ(v.ok(), c.accepted);
             if (!c.accepted) {
                 EXPECT_EQ(v.field, PresetField::Name);
@@ -178,7 +188,7 @@ TEST_F(LadderCompileTest, EveryNameTheDialogsAcceptCompilesAndEveryOtherIsRefuse
         if (!c.accepted)
             continue;
         Diagram d(3);
-        d.locals[0] = name;
+        d.locals[0] = programBit ? QStringLiteral("Bit_") + name : name;
         d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, name, 1, "s").links(1, 5, 10).coil(1, "Q1");
         d.contact(7, 1, "I1").counter(7, 2, name, 5, TCount::Compteur).links(7, 5, 10).coil(7, "Q2");
         d.contact(13, 1, "I2", TContactType::FP).links(13, 2, 10).coil(13, "0", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);

@@ -42,7 +42,7 @@ std::vector<std::pair<const char*, DialogMaker>> everyDialog()
     TBlocTypeRecord counter;
     counter.BlocType = TBlocType::COUNTER;
     counter.CounterName = QStringLiteral("C1");
-    auto none = [](const QString&) { return false; };
+    auto none = [](const QString&) { return QString(); };
     return {
         {"timer", [=] { return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Timer, timer, QStringList{"V"}, none); }},
         {"counter", [=] { return std::make_unique<TPLCInfo>(TPLCInfo::Kind::Counter, counter, QStringList{"V"}, none); }},
@@ -140,7 +140,7 @@ TEST_F(LadderDialogTest, TextsThatCannotFitTheirLinesAreRefusedByTheirDialogs)
         const char* field;
         int room;
     };
-    auto none = [](const QString&) { return false; };
+    auto none = [](const QString&) { return QString(); };
     const Case cases[] = {
         {"an action", [](const QString& t) { return std::make_unique<TPLCFicheEditLibre>("", t, TGeneCode::ActionTextRoom()); },
          "PLCFicheEditLibreEdit", 251},
@@ -209,7 +209,7 @@ TEST_F(LadderDialogTest, TextsThatCannotFitTheirLinesAreRefusedByTheirDialogs)
 // does not read. The offending characters are selected and the dialog stays.
 TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
 {
-    auto none = [](const QString&) { return false; };
+    auto none = [](const QString&) { return QString(); };
     auto block = [none](TBlocType type, const QString& name) {
         TBlocTypeRecord b;
         b.BlocType = type;

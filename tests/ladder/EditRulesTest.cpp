@@ -7,6 +7,7 @@
 #include "ladder/NamesTree.h"
 #include "ladder/PresetInput.h"
 #include "model/project/CardList.h"
+#include "model/project/NameRule.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -569,7 +570,7 @@ TEST(LadderDialogs, PresetsAreReadCheckedAndRoundedAsTheDialogDoes)
 
 TEST(LadderDialogs, NamesMustBeGivenAndFreeAndAVariablePresetMustBeChosen)
 {
-    auto taken = [](const QString& n) { return n == "Other"; };
+    auto taken = [](const QString& n) { return SameNameIgnoringCase(n, "Other") ? QStringLiteral("Other") : QString(); };
     BlockInput in;
     in.initialName = QStringLiteral("Mine");
     in.value = QStringLiteral("10");
@@ -580,6 +581,22 @@ TEST(LadderDialogs, NamesMustBeGivenAndFreeAndAVariablePresetMustBeChosen)
     EXPECT_TRUE(checkTimerInput(in, taken).ok());
     in.kind = PresetKind::Variable;
     EXPECT_EQ(checkCounterInput(in, taken).field, PresetField::Variable);
+}
+
+// A block name that another block has in other letters is refused naming
+// both, as the close does: the user sees which block to rename.
+TEST_F(LadderTreeNames, ABlockNameThatAnotherHasInOtherLettersIsRefusedNamingBoth)
+{
+    auto taken = [](const QString& n) { return SameNameIgnoringCase(n, "Other") ? QStringLiteral("Other") : QString(); };
+    BlockInput in;
+    in.initialName = QStringLiteral("Mine");
+    in.value = QStringLiteral("10");
+    in.name = QStringLiteral("OTHER");
+    const Verdict twin = checkTimerInput(in, taken);
+    EXPECT_EQ(twin.field, PresetField::Name);
+    EXPECT_TRUE(twin.reason.contains("OTHER") && twin.reason.contains("Other")) << twin.reason.toStdString();
+    in.name = QStringLiteral("Other");
+    EXPECT_TRUE(checkCounterInput(in, taken).reason.contains("Other"));
 }
 
 TEST(LadderDialogs, ABlocksPropertiesGoIntoAllSixCellsFromAnyOfThem)

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     }
     if (argc > 5 && QByteArray(argv[5]) == "timer") {
         TPLCInfo timer(TPLCInfo::Kind::Timer, w->Table.row(7)->Colonne[2].BlocTypeRecord, {}, [](const QString&) {
-            return false;
+            return QString();
         });
         timer.show();
         return GrabWhenDrawn(app, timer, QString::fromLocal8Bit(argv[2]));

@@ -118,7 +118,8 @@ TEST_F(CardDialogTest, NameChecks)
     const std::vector<std::pair<const char*, bool>> cases = {
         {"AXE1", true},     // the card keeps its own name
         {"AXE2", false},    // the name of slot C
-        {"axe1", true},     // case matters
+        {"axe1", true},     // the card's own name in other letters
+        {"axe2", false},    // slot C's name in other letters: one name to the compiler
         {"SERIAL1", true},  // the serial slots are not part of the check
         {"", false},
         {"A B", false},

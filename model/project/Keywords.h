@@ -1,7 +1,10 @@
 #pragma once
-// The keyword table: 349 reserved words with their codes 1..349. Every stage
-// after the lexer selects statements and functions by code.
-#include "compiler/front/FrontStage.h"
+// The keyword table of the task language: 349 reserved words with their codes
+// 1..349. The compiler's lexer reads a word as a keyword by it, and every stage
+// after the lexer selects statements and functions by code; the name rule
+// (NameRule.h) refuses a name the lexer would read as one. It lives with the
+// project model so that the lists, their dialogs and the ladder ask the same
+// table as the compiler.
 #include <QString>
 #include <QStringView>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "compiler/front/Keywords.h"
-#include "compiler/base/NameHash.h"
+#include "model/project/Keywords.h"
+#include "model/codec/NameHash.h"
 #include <array>
 #include <span>
 #include <string_view>

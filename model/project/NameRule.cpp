@@ -1,0 +1,70 @@
+#include "model/project/NameRule.h"
+#include "model/project/Keywords.h"
+#include "model/services/SystemReason.h"
+
+namespace {
+// Texts of the name rule's refusals (followed by their English words, for a
+// tool without a language file).
+constexpr uint16_t kNameEmptyText = 3740;
+constexpr uint16_t kNameCharacterText = 3741;
+constexpr uint16_t kNameTooLongText = 3742;
+constexpr uint16_t kNameReservedText = 3743;
+} // namespace
+
+bool SameNameIgnoringCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (NameUnit(a[i].unicode()) != NameUnit(b[i].unicode()))
+            return false;
+    return true;
+}
+
+QString NameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        c = QChar(NameUnit(c.unicode()));
+    return key;
+}
+
+bool IsReservedWord(QStringView word)
+{
+    return FindKeyword(word) != 0 || word == u"TRUE" || word == u"FALSE" || word == u"ON" || word == u"OFF";
+}
+
+TNameFault CheckName(const QString& name)
+{
+    if (name.isEmpty())
+        return {TNameFault::Empty, 0};
+    for (int i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (i == 0 ? !IsNameStart(c) : !IsNameChar(c))
+            return {TNameFault::Character, i};
+    }
+    if (name.size() > kMaxIdentifierLength)
+        return {TNameFault::TooLong, kMaxIdentifierLength};
+    if (IsReservedWord(NameKey(name)))
+        return {TNameFault::Reserved, 0};
+    return {};
+}
+
+QString NameFaultText(const QString& name, const TNameFault& fault)
+{
+    switch (fault.kind) {
+    case TNameFault::None: break;
+    case TNameFault::Empty: return ProgramText(kNameEmptyText, "a name is needed");
+    case TNameFault::Character:
+        return ProgramText(kNameCharacterText,
+                           "%1: a name is a letter or \"_\", then letters, digits or \"_\" (not \"%2\")")
+            .arg(name, name.mid(fault.at, 1));
+    case TNameFault::TooLong:
+        return ProgramText(kNameTooLongText, "%1...: a name has at most %2 characters")
+            .arg(name.left(20))
+            .arg(kMaxIdentifierLength);
+    case TNameFault::Reserved:
+        return ProgramText(kNameReservedText, "%1: the task language reads this word as its own").arg(name);
+    }
+    return QString();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The names a project gives outside its task texts, as its tasks read them:
+// the cards of the rack with their blocks and channels, the constants, the
+// global variables and the tasks. The compiler looks a word up in the card
+// symbols, then the constants, then the variables, and reads a task's name
+// only where no other symbol has it: a name that two of them share (the case
+// of a to z not counting, NameRule.h) always reads as the first, so the other
+// can never be used. Such names are refused where they are typed (the
+// variable and constant dialogs) and where the project is loaded (the program
+// and qcompile), never merged.
+//
+// Two names of the rack that are the very same text are left to the card
+// dialogs (a new card's default channel names repeat those of another card of
+// its model); two that differ only in case are refused.
+#include <QList>
+#include <QString>
+
+class TCardList;
+class TConstList;
+class TTaskList;
+class TVarList;
+
+struct TProjectName {
+    enum Source : uint8_t { Card, Constant, Variable, Task };
+    Source source = Card;
+    QString name;
+    QString what;   // where it comes from, in the program's language, naming it
+    int slot = -1;  // Card: the slot of the card that gives it
+};
+
+// Every name of the cards of slots 0 to 9 that the compiler makes a symbol
+// (the card, its blocks and its channels, by model), in slot order.
+QList<TProjectName> CardSymbolNames(const TCardList* cards);
+
+// What of these lists (any may be null: not asked) has this name as the
+// compiler reads it (the case of a to z not counting), said as the load's box
+// says it; empty when none. A dialog asks the lists other than its own.
+QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks,
+                       const QString& name);
+
+// The loaded lists' names checked together: every variable's and constant's
+// name follows the name rule, and no two names of different lists (or two
+// names of the rack that differ only in case) are one to the compiler. False
+// after one box naming the first name refused (and the one it meets).
+bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TConstList* consts, TVarList* vars,
+                       TTaskList* tasks);
+
+// What the check of the loaded lists refuses, without a box: empty when sound.
+QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks);
+
+// The same check, as the card of one slot's dialog asks it before it stores
+// its names: what the load would refuse of a name of that card (empty when
+// nothing), with that name in `name`.
+QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
+                       QString* name);

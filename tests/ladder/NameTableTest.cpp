@@ -1,0 +1,379 @@
+// The one name rule, asked wherever a name is given: typed in the variable
+// dialog, loaded from the project's files (the program's load and qcompile),
+// typed as a channel's name in a card's dialog, pasted in the ladder,
+// generated at the ladder's close. Each row is a kind
+// of name that the compiler cannot read as the name meant (a keyword, a
+// blank, a twin that differs only in case, a name equal to a constant, a card
+// symbol, a task or a word the ladder generates, a name of 256 characters);
+// each column says what happens to it where it is given. A refusal where a
+// name is typed keeps the dialog open; at the load it is one box naming both
+// names, and qcompile's exit 2; at the close it is the cell of the name, with
+// both names in the reason.
+#include "cards/CardFrame.h"
+#include "cards/CardLibrary.h"
+#include "ladder/EditRules.h"
+#include "ladder/GeneCodePseudoBasic.h"
+#include "ladder/PresetInput.h"
+#include "model/codec/ByteIO.h"
+#include "model/dialogs/VarDialog.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/NameRule.h"
+#include "model/project/ProjectNames.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
+#include "model/services/Language.h"
+#include "model/services/ModalDialog.h"
+#include "platform/Beep.h"
+#include "platform/MessageService.h"
+#include "tests/compiler/front_support.h"
+#include "tests/ladder/LadderTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+
+// What happens to a name where it is given: refused, accepted, or the name
+// cannot be given there at all.
+enum class At : uint8_t { Refused, Accepted, None };
+
+// The project every row starts from: an input card INS with the input X1, an
+// output card OUTS with the output Q1, the constant LIMIT, the variable SPEED
+// and the task MAIN.
+class NameTableTest : public FrontProjectTest {
+protected:
+    void SetUp() override
+    {
+        FrontProjectTest::SetUp();
+        SetLanguageRessource(QStringLiteral("KRDLAD.STR"));
+        TCard& in = rack.List[0];
+        in.Model = TModel::KXCCard;
+        in.Name = "INS";
+        in.KXC.InputName[0] = "X1";
+        TCard& out = rack.List[1];
+        out.Model = TModel::KXFCard;
+        out.Name = "OUTS";
+        out.KXF.OutputName[0] = "Q1";
+    }
+
+    static QByteArray entries(const QStringList& names, bool constants)
+    {
+        QByteArray bytes;
+        ByteWriter out(bytes);
+        for (const QString& name : names) {
+            if (constants) {
+                TConst c;
+                c.Name = name;
+                c.Size = 1;
+                c.Len = 1;
+                c.Data = QByteArray(2, '\0');
+                c.writeEntry(out);
+            } else {
+                TVar v;
+                v.Name = name;
+                v.Size = VarInteger;
+                v.Len = uint8_t(ElementLength(VarInteger));
+                v.SetCount(1);
+                v.Data = v.NewBlock(1);
+                v.writeEntry(out);
+            }
+        }
+        return bytes;
+    }
+
+    // The project on disk with one more variable, constant or task (those
+    // not empty), as another program or an older version may have left it.
+    void writeWith(const QString& variable, const QString& constant, const QString& task)
+    {
+        std::vector<TaskFixture> list{{"MAIN", "PROG\r\nEND PROG\r\n"}};
+        if (!task.isEmpty())
+            list.push_back({task, "PROG\r\nEND PROG\r\n"});
+        writeProject(list);
+        RecordingMessages boxes;
+        ASSERT_TRUE(rack.WriteToFile(prj()));
+        QStringList vars{"SPEED"}, consts{"LIMIT"};
+        if (!variable.isEmpty())
+            vars << variable;
+        if (!constant.isEmpty())
+            consts << constant;
+        writeFile(folder() + "/LINE.VAR", entries(vars, false));
+        writeFile(folder() + "/LINE.CST", entries(consts, true));
+    }
+
+    // Typed as a new variable in the Variables dialog, in the loaded project.
+    At typed(const QString& name)
+    {
+        writeWith({}, {}, {});
+        load();
+        THostContext host;
+        host.CardList = cards.get();
+        host.ConstList = consts.get();
+        host.VarList = vars.get();
+        host.TaskList = tasks.get();
+        SetHost(&host);
+        ScriptedDialogs dialogs;
+        bool open = false;
+        dialogs.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText(name);
+            d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(VarInteger);
+            d.findChild<QLineEdit*>("NumberEdit")->setText("1");
+            CountingBeeps beeps;
+            d.findChild<QPushButton*>("OkButton")->click();
+            open = d.isVisible();
+        });
+        const int before = vars->Count();
+        vars->Add(prj(), consts.get(), false, nullptr);
+        SetHost(nullptr);
+        EXPECT_EQ(vars->Count(), before + (open ? 0 : 1));
+        return open ? At::Refused : At::Accepted;
+    }
+
+    // Typed as the name of the second input of the card INS in its dialog,
+    // in the loaded project, and handed back (as a save or a compile asks
+    // it): a refusal shows the field selected, with a beep, and one box
+    // naming the clash; the record keeps its name.
+    At typedInCard(const QString& channel, const QStringList& named)
+    {
+        writeWith({}, {}, {});
+        load();
+        THostContext host;
+        host.CardList = cards.get();
+        host.ConstList = consts.get();
+        host.VarList = vars.get();
+        host.TaskList = tasks.get();
+        THostContext* hostRef = &host;
+        TCardList* cardsRef = cards.get();
+        const QString before = cards->List[0].KXC.InputName[1];
+        cards::TCardLibrary library;
+        library.Open(&hostRef, &cardsRef);
+        library.Affect(0);
+        library.Show(0);
+        cards::TCardFrame* d = library.Dialog(0);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return At::None;
+        auto* edit = d->findChild<QLineEdit*>("Input2Edit");
+        edit->setText(channel);
+        RecordingMessages boxes;
+        CountingBeeps beeps;
+        const bool taken = library.HandBack(0);
+        if (taken) {
+            EXPECT_EQ(cards->List[0].KXC.InputName[1], channel);
+        } else {
+            EXPECT_EQ(cards->List[0].KXC.InputName[1], before);
+            EXPECT_EQ(beeps.count(), 1);
+            EXPECT_EQ(edit->selectedText(), channel);
+            EXPECT_EQ(boxes.shown().size(), 1u);
+            for (const QString& n : named)
+                EXPECT_TRUE(!boxes.shown().empty() && boxes.shown().front().text.contains(n))
+                    << n.toStdString();
+        }
+        library.Delete(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return taken ? At::Accepted : At::Refused;
+    }
+
+    // Loaded from the files: the model's load says it in one box that names
+    // both names, qcompile with its exit code.
+    At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named)
+    {
+        writeWith(variable, constant, task);
+        const ToolRun run = qcompile({prj()});
+        if (run.exitCode == 0)
+            return At::Accepted;
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        for (const QString& n : named)
+            EXPECT_TRUE(run.err.contains(n)) << n.toStdString() << " in " << run.err.toStdString();
+        // The program's load asks the same check: one box.
+        TCardList c;
+        TConstList k;
+        TVarList v;
+        TTaskList t;
+        RecordingMessages boxes;
+        EXPECT_TRUE(c.ReadFromFile(prj()) && k.ReadFromFile(prj(), nullptr) && v.ReadFromFile(prj(), nullptr)
+                    && t.ReadFromFile(prj(), nullptr, nullptr, TTaskList::Texts::LeftOnDisk));
+        EXPECT_FALSE(CheckProjectNames(prj(), &c, &k, &v, &t));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        return At::Refused;
+    }
+
+    TCardList rack;
+};
+
+// A diagram whose first network holds a timer or counter under each name (or
+// a local bit of that name); refused at the close with the cell and reason.
+struct Closed {
+    At at = At::None;
+    int row = -1, col = -1;
+    QString reason;
+};
+Closed closeWith(const std::function<void(Diagram&)>& draw)
+{
+    Diagram d(2);
+    draw(d);
+    const Generated g = generate(d);
+    Closed c;
+    c.at = g.result.Refuse ? At::Refused : At::Accepted;
+    if (g.result.Refuse) {
+        EXPECT_EQ(g.result.Code, genecode::NoName);
+        c.row = g.result.Row;
+        c.col = g.result.Col;
+        c.reason = g.result.NameReason;
+    }
+    return c;
+}
+
+// A block "pasted" beside another: the name it keeps.
+QString pastedBeside(const QString& existing, const QString& pasted)
+{
+    TTable table;
+    appendNetwork(table, 1, true, false);
+    TLadderState state;
+    state.ReseauCourant = state.ReseauPrecedent = 1;
+    state.ListeVarLocale = defaultLocalNames(QStringLiteral("Bit"));
+    TINTERFACE tool;
+    int32_t row = 0, col = 0;
+    TCellRecord clip;
+    TNetworkClipboard net;
+    TLadderEditor ed{table, state, {tool, row, col, clip, net}, [](int n) {
+                         return n == ladtext::TimerPrefix ? QStringLiteral("Tempo") : QStringLiteral("T%1").arg(n);
+                     }};
+    ed.drawCell = [](int, int) {};
+    ed.InsertionBloc(1, 1, TBlocType::TIMER);
+    ed.SaisieTimer(1, 1, existing, 5, QStringLiteral("s"), {});
+    ed.InsertionBloc(5, 1, TBlocType::TIMER);
+    ed.SaisieTimer(5, 1, pasted, 5, QStringLiteral("s"), {});
+    ed.ConstructFocalisation(5, 1);
+    ed.copyElement();
+    ed.destructionelement();
+    ed.ConstructFocalisation(5, 3);
+    ed.pasteElement();
+    return table.row(3)->Colonne[5].BlocTypeRecord.TimerName;
+}
+
+TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIsGiven)
+{
+    const QString long256(256, QLatin1Char('V'));
+    struct Row {
+        const char* what;
+        QString typed;                                  // typed as a new variable
+        At typedAt;
+        QString variable, constant, task;               // loaded beside the project's own names
+        QStringList named;                              // what the load's refusal names
+        At loadedAt;
+        std::function<void(Diagram&)> diagram;          // closed in the ladder
+        At closedAt;
+        QStringList reasonNames;                        // what the close's reason names
+        QString channel = {};                           // typed as a channel's name in a card dialog
+        At channelAt = At::None;
+        QStringList channelNamed = {};                  // what the card dialog's box names
+    };
+    const Row rows[] = {
+        {"a keyword", "PRINT", At::Refused, "Print", {}, {}, {"Print"}, At::Refused,
+         [](Diagram& d) { d.contact(1, 1, "X1").counter(1, 2, "CanLocal", 5, TCount::Compteur).links(1, 5, 10).coil(1, "Q1"); },
+         At::Refused, {"CANLOCAL&"}},
+        {"a truth word", "On", At::Refused, "OFF", {}, {}, {"OFF"}, At::Refused, {}, At::None, {}},
+        {"a blank", "A B", At::Refused, "A B", {}, {}, {"A B"}, At::Refused,
+         [](Diagram& d) { d.contact(1, 1, "X1").timer(1, 2, "A B", 5, "s").links(1, 5, 10).coil(1, "Q1"); },
+         At::Refused, {" "}},
+        {"a twin in case only", "speed", At::Refused, {}, {}, {}, {}, At::None,
+         [](Diagram& d) {
+             d.contact(1, 1, "X1").timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
+             d.contact(7, 1, "X1").timer(7, 2, "t1", 5, "s").links(7, 5, 10).coil(7, "Q2");
+         },
+         At::Refused, {"T1", "t1", "t1TI~"}, "x1", At::Refused, {"x1", "X1"}},
+        {"locals twins in case", {}, At::None, {}, {}, {}, {}, At::None,
+         [](Diagram& d) {
+             d.locals[0] = "Run";
+             d.locals[1] = "RUN";
+             d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).links(1, 2, 10).coil(1, "1", TBobineType::SORTIE_NORM, Tsource::VAR_LOC);
+         },
+         At::Refused, {"Run", "RUN"}},
+        {"a constant's name", "Limit", At::Refused, "limit", {}, {}, {"limit", "LIMIT"}, At::Refused, {}, At::None, {},
+         "Limit", At::Refused, {"Limit", "LIMIT"}},
+        {"a variable named by a constant", {}, At::None, {}, "Speed", {}, {"Speed", "SPEED"}, At::Refused, {}, At::None, {},
+         "speed", At::Refused, {"speed", "SPEED"}},
+        {"a card symbol", "x1", At::Refused, "x1", {}, {}, {"x1", "X1"}, At::Refused, {}, At::None, {},
+         "q1", At::Refused, {"q1", "Q1"}},
+        {"a card's name", "Ins", At::Refused, "ins", {}, {}, {"ins", "INS"}, At::Refused, {}, At::None, {},
+         "Outs", At::Refused, {"Outs", "OUTS"}},
+        {"a task's name", "Main", At::Refused, "main", {}, {}, {"main", "MAIN"}, At::Refused, {}, At::None, {},
+         "Main", At::Refused, {"Main", "MAIN"}},
+        {"a task named as a constant", {}, At::None, {}, {}, "LIMIT", {"LIMIT"}, At::Refused, {}, At::None, {}},
+        {"a word the ladder generates", {}, At::None, {}, {}, {}, {}, At::None,
+         [](Diagram& d) {
+             d.locals[0] = "ATI";
+             d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "A", 5, "s").links(1, 5, 10).coil(1, "Q1");
+         },
+         At::Refused, {"A", "ATI", "ATI~"}},
+        {"a word the ladder's program uses", {}, At::None, {}, {}, {}, {}, At::None,
+         [](Diagram& d) {
+             d.locals[0] = "Condition1";
+             d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).links(1, 2, 10).coil(1, "Q1");
+         },
+         At::Refused, {"Condition1"}},
+        {"256 characters", long256, At::Refused, {}, {}, {}, {}, At::None, {}, At::None, {}},
+        {"a sound name", "Level_2", At::Accepted, "Level_2", {}, "PUMP", {}, At::Accepted,
+         [](Diagram& d) {
+             d.locals[0] = "Run";
+             d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
+             d.contact(7, 1, "X1").timer(7, 2, "T2", 5, "s").links(7, 5, 10).coil(7, "Q2");
+         },
+         At::Accepted, {}, "Level_2", At::Accepted, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.typedAt != At::None) {
+            // The dialog's field holds 255 characters: the rule is asked too.
+            if (r.typed.size() > 255) {
+                EXPECT_EQ(CheckName(r.typed).kind, TNameFault::TooLong);
+            } else {
+                EXPECT_EQ(typed(r.typed), r.typedAt);
+            }
+        }
+        if (r.channelAt != At::None) {
+            EXPECT_EQ(typedInCard(r.channel, r.channelNamed), r.channelAt);
+        }
+        if (r.loadedAt != At::None) {
+            EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named), r.loadedAt);
+        }
+        if (r.closedAt != At::None) {
+            const Closed c = closeWith(r.diagram);
+            EXPECT_EQ(c.at, r.closedAt);
+            if (c.at == At::Refused) {
+                EXPECT_GE(c.row, 1) << "the cell of the name";
+                EXPECT_GE(c.col, 1);
+                for (const QString& n : r.reasonNames)
+                    EXPECT_TRUE(c.reason.contains(n)) << n.toStdString() << " in " << c.reason.toStdString();
+            }
+        }
+    }
+    // Pasted beside a block whose name differs only in case, a block takes
+    // the next free name.
+    EXPECT_EQ(pastedBeside("t1", "T1"), "Tempo");
+    EXPECT_EQ(pastedBeside("t1", "T2"), "T2");
+}
+
+// A word longer than a name may be is an error at the word itself: cut to its
+// first 255 characters two such words would be one variable.
+TEST_F(NameTableTest, AWordOverTwoHundredAndFiftyFiveCharactersIsAnErrorAtItsPosition)
+{
+    const QByteArray a = QByteArray(260, 'V') + "A";
+    const QByteArray text = "PROG\r\n  " + a + "%=1\r\nEND PROG\r\n";
+    writeProject({{"MAIN", text}});
+    RecordingMessages boxes;
+    ASSERT_TRUE(rack.WriteToFile(prj()));
+    const TCompileResult r = compile();
+    EXPECT_TRUE(r.ErrorText.contains("255")) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.ErrorPosition, text.indexOf(a));
+    // 255 characters are a name.
+    writeProject({{"MAIN", "PROG\r\n  " + QByteArray(255, 'V') + "%=1\r\nEND PROG\r\n"}});
+    EXPECT_TRUE(compile().ErrorText.isEmpty());
+}
+
+} // namespace
