@@ -35,4 +35,6 @@ enum TEditorText : int {
     kTextListeInserer = 39,
     kTextListeRemplacer = 40,
     kTextListeSupprimer = 41,
+    kTextFormatCaption = 46,
+    kTextNotOneArgument = 3780,     // the FORMAT$ variable field is not one argument
 };

@@ -1,7 +1,11 @@
 #include "editor/InstructionDialogs.h"
+#include "compiler/base/CompileErrors.h"
+#include "compiler/front/Lexer.h"
+#include "editor/EditorTexts.h"
 #include "editor/WindowPlace.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
+#include "platform/MessageService.h"
 #include "model/services/HelpService.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,6 +18,7 @@
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -61,7 +66,90 @@ public:
     }
 };
 
+// Refuses only what a task text cannot hold; the rest is checked at OK.
+class TTaskTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return firstOutside1252(input) < 0 ? Acceptable : Invalid; }
+};
+
+// Where a comment starts in text at or after `from`, skipping a string.
+int commentStart(const QString& text, int from)
+{
+    bool inString = false;
+    for (int i = std::max(0, from); i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('"'))
+            inString = !inString;
+        else if (!inString && (text[i] == QLatin1Char('\'') || text[i] == QLatin1Char('{')))
+            return i;
+    }
+    return -1;
+}
+
+// The double quote that opens a string never closed, or -1.
+int unpairedQuote(const QString& text)
+{
+    int open = -1;
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('"'))
+            open = open < 0 ? i : -1;
+    return open;
+}
+
 } // namespace
+
+// The text is followed by the "," that ends the argument in the rebuilt line
+// and the line's end; the lexer must reach that very comma outside any
+// parentheses, having read at least one token before it.
+int ArgumentFault(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    if (const int outside = firstOutside1252(text); outside >= 0)
+        return outside;
+    // A comment is never part of an argument, even one closed before the
+    // line's end: the line's split takes it for the end of the code.
+    if (const int comment = commentStart(text, 0); comment >= 0)
+        return comment;
+    const int end = int(text.size());   // one byte per character in Windows-1252
+    TLexicalAnalyzer lexer(encode1252(text) + QByteArrayLiteral(",\r\n"));
+    TToken token;
+    std::vector<int> open;
+    int lastPosition = 0;
+    try {
+        for (;;) {
+            lexer.NextToken(token);
+            const int at = token.Position;
+            switch (token.Kind) {
+            case tkLeftBracket: open.push_back(at); break;
+            case tkRightBracket:
+                if (open.empty())
+                    return at;
+                open.pop_back();
+                break;
+            case tkCommat:
+                if (open.empty())
+                    return at == end ? -1 : at;
+                break;
+            case tkEndOfLine: {
+                // A comment swallowed the closing comma, or a "(" stayed open.
+                const int comment = commentStart(text, lastPosition);
+                if (comment >= 0)
+                    return comment;
+                return open.empty() ? lastPosition : open.back();
+            }
+            default: break;
+            }
+            lastPosition = at;
+        }
+    } catch (const ECompilerError&) {
+        if (const int quote = unpairedQuote(text); quote >= 0)
+            return quote;
+        if (const int comment = commentStart(text, lastPosition); comment >= 0)
+            return comment;
+        return std::min(lastPosition + 1, end - 1);
+    }
+}
 
 void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
 
@@ -103,6 +191,7 @@ bool TInstructionDialog::ReadFromLine(const QString& line)
         return false;
     parts.Prefix += UpperOutsideQuotes(before);
     parts_ = parts;
+    read_ = parts.ParamTab;
     return true;
 }
 
@@ -117,6 +206,32 @@ void TInstructionDialog::showEvent(QShowEvent* event)
     ShowParameters();
     CurrentIndex = 0;
     QDialog::showEvent(event);
+}
+
+void TInstructionDialog::accept()
+{
+    if (CheckParameters())
+        QDialog::accept();
+}
+
+void TInstructionDialog::Showing(int index, const QString& text)
+{
+    while (shown_.size() <= index)
+        shown_ << QString();
+    shown_[index] = text;
+}
+
+bool TInstructionDialog::Unchanged(int index, const QString& now) const
+{
+    return index < read_.Number() && index < shown_.size() && !shown_[index].isNull() && shown_[index] == now;
+}
+
+QString TInstructionDialog::Argument(int index, const QString& now) const
+{
+    if (!Unchanged(index, now))
+        return now;
+    const QString& was = read_.Tab[index];
+    return was.trimmed() == now ? now : was;
 }
 
 void TInstructionDialog::hideEvent(QHideEvent* event)
@@ -174,21 +289,27 @@ void TTaskEditForm::ShowParameters()
     const bool alpha = parts_.Cmd.endsWith(QLatin1Char('$'));
     (alpha ? alpha_ : numeric_)->setChecked(true);
     KindChanged();
+    QCheckBox* boxes[] = {sign_, point_, code_};
     if (!alpha) {
-        QCheckBox* boxes[] = {sign_, point_, code_};
         for (int i = 0; i < 3; ++i)
             if (3 + i < tab.Number())
                 boxes[i]->setChecked(tab.Tab[3 + i] == QLatin1String("1"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        Showing(i, QString::number(spins[i]->value()));
+        Showing(3 + i, Flag(boxes[i]->isChecked()));
     }
 }
 
 void TTaskEditForm::TakeParameters()
 {
     QStringList& tab = parts_.ParamTab.Tab;
-    tab << QString::number(y_->value()) << QString::number(x_->value()) << QString::number(number_->value());
+    tab << Argument(0, QString::number(y_->value())) << Argument(1, QString::number(x_->value()))
+        << Argument(2, QString::number(number_->value()));
     if (numeric_->isChecked()) {
         parts_.Cmd = QStringLiteral("Edit");
-        tab << Flag(sign_->isChecked()) << Flag(point_->isChecked()) << Flag(code_->isChecked());
+        tab << Argument(3, Flag(sign_->isChecked())) << Argument(4, Flag(point_->isChecked()))
+            << Argument(5, Flag(code_->isChecked()));
     } else {
         parts_.Cmd = QStringLiteral("Edit$");
     }
@@ -219,7 +340,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     };
     label("VariableLabel", 52, 0);
     variable_ = named(new QLineEdit(Group()), "VariableEdit");
-    RefuseOutsideLiteral(variable_);
+    variable_->setValidator(new TTaskTextValidator(variable_));
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10);
@@ -276,17 +397,38 @@ void TFormatDialog::ShowParameters()
         sign_->setChecked(tab.Tab[4] == QLatin1String("1"));
     if (tab.Number() >= 6)
         left_->setChecked(tab.Tab[5] == QLatin1String("1"));
+    Showing(0, variable_->text());
+    Showing(1, QString::number(number_->value()));
+    Showing(2, QString::number(prec_->value()));
+    Showing(3, Quoted(char_->text()));
+    Showing(4, Flag(sign_->isChecked()));
+    Showing(5, Flag(left_->isChecked()));
     RefreshSample();
 }
 
 void TFormatDialog::TakeParameters()
 {
-    if (char_->text().isEmpty())
+    // A fill the user left stands as it stood (a string variable, an empty
+    // string); one emptied becomes a blank.
+    const bool fillKept = Unchanged(3, Quoted(char_->text()));
+    if (!fillKept && char_->text().isEmpty())
         char_->setText(QStringLiteral(" "));
     parts_.Cmd = QStringLiteral("Format$");
-    parts_.ParamTab.Tab << variable_->text() << QString::number(number_->value())
-                        << QString::number(prec_->value()) << Quoted(char_->text())
-                        << Flag(sign_->isChecked()) << Flag(left_->isChecked());
+    parts_.ParamTab.Tab << Argument(0, variable_->text()) << Argument(1, QString::number(number_->value()))
+                        << Argument(2, QString::number(prec_->value())) << Argument(3, Quoted(char_->text()))
+                        << Argument(4, Flag(sign_->isChecked())) << Argument(5, Flag(left_->isChecked()));
+}
+
+bool TFormatDialog::CheckParameters()
+{
+    const int fault = ArgumentFault(variable_->text());
+    if (fault < 0)
+        return true;
+    showMessage(ReadString(kTextNotOneArgument), ReadString(kTextFormatCaption),
+                MessageStyle::Ok | MessageStyle::IconWarning);
+    variable_->setFocus();
+    variable_->setSelection(fault, 1);
+    return false;
 }
 
 bool OpenEdit(QWidget* form, QString& line) { return OpenDialog<TTaskEditForm>(form, line); }

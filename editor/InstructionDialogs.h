@@ -5,6 +5,14 @@
 // assignment in front of it) is not shown and stays unchanged; so is a line
 // with more parameters than the codec holds. The text in front of the
 // instruction comes back upper-cased, except inside double quotes.
+//
+// An argument whose control the user left as it showed it is written back as
+// it stood (an expression such as 2*3 or 1=1, a fill given by a string
+// variable, a value out of the control's range); only the arguments of the
+// controls the user changed are rewritten. OK in the FORMAT$ dialog is taken
+// only when its variable field reads, to the compiler's lexer, as one
+// argument: no comment, no "," or ")" outside its own parentheses, its double
+// quotes in pairs; otherwise a box says so and the field's fault is selected.
 #include "editor/TaskCommand.h"
 #include "platform/HelpContexts.h"
 #include <QDialog>
@@ -24,15 +32,28 @@ public:
     // The line rebuilt from the controls (as they stood when last hidden).
     QString WriteToLine() const;
     const TCmdLine& Parts() const { return parts_; }
+    // OK: taken when the controls make a line (CheckParameters).
+    void accept() override;
 
 protected:
     TInstructionDialog(QWidget* parent, const char* name, int caption, const QStringList& words);
     // The controls from the parameters, and the parameters from the controls.
     virtual void ShowParameters() = 0;
     virtual void TakeParameters() = 0;
+    // False (the dialog stays open) when the controls cannot make a line.
+    virtual bool CheckParameters() { return true; }
     QWidget* Group() const { return group_; }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+    // The text parameter `index` shows as in its control, noted when shown.
+    void Showing(int index, const QString& text);
+    // Whether the control of parameter `index` still shows what it showed.
+    bool Unchanged(int index, const QString& now) const;
+    // The parameter to write for the control's text `now`: the line's own
+    // parameter as it stood when the control is unchanged (now without its
+    // blanks when it read as exactly what the control shows), else `now`.
+    QString Argument(int index, const QString& now) const;
 
     TCmdLine parts_;
     int CurrentIndex = 0;
@@ -40,6 +61,8 @@ protected:
 private:
     QStringList words_;
     QWidget* group_ = nullptr;
+    TParamTab read_;        // the parameters as the line held them
+    QStringList shown_;     // what each parameter's control showed
 };
 
 class TTaskEditForm : public TInstructionDialog {
@@ -71,6 +94,7 @@ public:
 private:
     void ShowParameters() override;
     void TakeParameters() override;
+    bool CheckParameters() override;
     void RefreshSample();
 
     QLineEdit* variable_;
@@ -90,6 +114,15 @@ QString FormatSample(int number, int prec, QChar fill, bool sign, bool left);
 // changes only on OK. True when it changed.
 bool OpenEdit(QWidget* form, QString& line);
 bool OpenFormat(QWidget* form, QString& line);
+
+// Where the text, written as one argument of a call, would not stay that
+// argument, read with the compiler's lexer as a task line reads it: the
+// offset of the first character at fault (a comment's "'" or "{", a "," or
+// ")" outside the text's own parentheses, a double quote without its pair,
+// an unclosed "(", a character the lexer refuses), or -1 when it is one
+// argument. An empty or blank text is not one (-1 is never given for it:
+// its offset is 0).
+int ArgumentFault(const QString& text);
 
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any

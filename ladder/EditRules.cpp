@@ -523,6 +523,7 @@ void TLadderEditor::SaisieTimer(int col, int row, const QString& name, int32_t v
         b.TimerUnit = unit;
         b.TimerVar = var;
     });
+    LadderPLCDgridplantravailselectCell(col, row);   // the status shows the new name
 }
 
 void TLadderEditor::SaisieCounter(int col, int row, const QString& name, int32_t value, TCount kind,
@@ -534,6 +535,7 @@ void TLadderEditor::SaisieCounter(int col, int row, const QString& name, int32_t
         b.TypeCount = kind;
         b.CounterVar = var;
     });
+    LadderPLCDgridplantravailselectCell(col, row);   // the status shows the new name
 }
 
 void TLadderEditor::setComment(int row, const QString& text)
@@ -554,6 +556,7 @@ void TLadderEditor::setExtraText(int col, int row, const QString& text)
         return;
     c.TextExtra = text.left(255);
     write(col, row, c);
+    LadderPLCDgridplantravailselectCell(col, row);
 }
 
 // ---------------------------------------------------------------- names

@@ -95,11 +95,18 @@ struct Item {
     int y = 0;
     int row = -1;          // grid row, or -1 for a legend line
     QString legend;
+    int indent = 0;        // a legend's continued line starts under its text
 };
 
 struct NetworkRows {
     std::vector<int> rows;       // the rows that print, header included
     QStringList conditions, actions;
+};
+
+// A legend line: its text and how far in it starts.
+struct LegendLine {
+    QString text;
+    int indent = 0;
 };
 
 bool rowPrints(const TLigne& row)
@@ -131,10 +138,62 @@ NetworkRows networkRows(const TTable& table, int header, int cw, const QFontMetr
     return n;
 }
 
-int linesNeeded(const NetworkRows& n)
+// The legend's box: from column 2 to the grid's last column but one.
+int legendWidth(const PageGeometry& g) { return g.right - g.cw - (g.left + g.cw); }
+
+// One legend, "Condition<k>:  text", broken into lines that fit the width:
+// at blanks where it can, inside a word that alone is too wide. The lines
+// after the first start under the text, so the name stands out.
+std::vector<LegendLine> wrapLegend(const QString& label, const QString& text, int width, const QFontMetrics& fm)
 {
-    const int legends = int(n.conditions.size() + n.actions.size());
-    return int(n.rows.size()) + (legends + 2) / 3;
+    std::vector<LegendLine> lines;
+    const QString head = label + QStringLiteral(":  ");
+    const int indent = std::min(fm.horizontalAdvance(head), width / 2);
+    QString rest = text;
+    QString current = head;
+    int room = width;
+    auto fits = [&](const QString& t) { return fm.horizontalAdvance(t) <= room; };
+    while (!rest.isEmpty()) {
+        // The longest start of rest that fits, ended at a blank when one is in it.
+        int take = 0;
+        while (take < rest.size() && fits(current + rest.left(take + 1)))
+            ++take;
+        if (take < rest.size()) {
+            const int blank = rest.left(take + 1).lastIndexOf(QLatin1Char(' '));
+            if (blank > 0)
+                take = blank + 1;
+            else if (take == 0 && current.isEmpty())
+                take = 1;   // not one character fits: it goes alone
+        }
+        current += rest.left(take);
+        rest.remove(0, take);
+        if (!rest.isEmpty() || !current.isEmpty()) {
+            lines.push_back({current, lines.empty() ? 0 : indent});
+            current.clear();
+            room = width - indent;
+        }
+    }
+    if (lines.empty())
+        lines.push_back({head, 0});
+    return lines;
+}
+
+std::vector<LegendLine> legendLines(const NetworkRows& n, int width, const QFontMetrics& fm)
+{
+    std::vector<LegendLine> lines;
+    auto add = [&](const QStringList& texts, const char* name) {
+        for (int k = 0; k < texts.size(); ++k)
+            for (LegendLine& l : wrapLegend(QLatin1String(name) + QString::number(k + 1), texts[k], width, fm))
+                lines.push_back(std::move(l));
+    };
+    add(n.conditions, "Condition");
+    add(n.actions, "Action");
+    return lines;
+}
+
+int linesNeeded(const NetworkRows& n, int legendLineCount)
+{
+    return int(n.rows.size()) + (legendLineCount + 2) / 3;
 }
 
 int headerIndexOf(const TTable& table, int network)
@@ -172,23 +231,21 @@ std::vector<Item> layout(const LadderPrintJob& job, const QList<int>& selection,
         if (header < 0)
             continue;
         const NetworkRows n = networkRows(job.table, header, g.cw, legendFont);
+        const std::vector<LegendLine> legends = legendLines(n, legendWidth(g), legendFont);
         const int lines = (units + 2) / 3;
         units = 3 * lines;
-        if (lines > 0 && lines + linesNeeded(n) > kRowsPerPage) {
+        if (lines > 0 && lines + linesNeeded(n, int(legends.size())) > kRowsPerPage) {
             ++page;
             units = 0;
         }
         for (int r : n.rows)
-            items.push_back({page, place(3), r, {}});
-        QStringList legends;
-        for (int k = 0; k < n.conditions.size(); ++k)
-            legends << QStringLiteral("Condition%1:  %2").arg(k + 1).arg(n.conditions[k]);
-        for (int k = 0; k < n.actions.size(); ++k)
-            legends << QStringLiteral("Action%1:  %2").arg(k + 1).arg(n.actions[k]);
-        if (!legends.isEmpty())
+            items.push_back({page, place(3), r, {}, 0});
+        if (!legends.empty())
             place(1);
-        for (const QString& text : legends)
-            items.push_back({page, place(1), -1, text});
+        for (const LegendLine& l : legends) {
+            const int y = place(1);
+            items.push_back({page, y, -1, l.text, l.indent});
+        }
     }
     *pages = items.empty() ? 0 : page + 1;
     return items;
@@ -197,8 +254,9 @@ std::vector<Item> layout(const LadderPrintJob& job, const QList<int>& selection,
 // ---------------------------------------------------------------- drawing
 
 // Everything on paper is measured with the painter's metrics, the printer's,
-// never the screen's. A title wider than the page loses its beginning, so the
-// task's name at its end stays.
+// never the screen's. The title stands centred on the page and within the
+// grid's width: a wider one loses its beginning, so the task's name at its
+// end stays.
 void PresentationPage(QPainter& p, const LadderPrintJob& job, const PageGeometry& g, int page, int pages)
 {
     QFont title = ladderFont(timesNewRoman(), 12, true);
@@ -206,8 +264,9 @@ void PresentationPage(QPainter& p, const LadderPrintJob& job, const PageGeometry
     p.setFont(title);
     p.setPen(Qt::black);
     QFontMetrics fm = p.fontMetrics();
+    const int halfWidth = std::min(arrondi(g.W / 2.0) - g.left, g.right - arrondi(g.W / 2.0));
     const QString text = fm.elidedText(job.texts.title + QStringLiteral(": ") + normalizeSeparators(job.taskPath),
-                                       Qt::ElideLeft, g.W);
+                                       Qt::ElideLeft, 2 * halfWidth);
     p.drawText(arrondi(g.W / 2.0) - arrondi(fm.horizontalAdvance(text) / 2.0), arrondi(0.02 * g.H) + fm.ascent(), text);
     p.setFont(ladderFont(timesNewRoman(), 10));
     fm = p.fontMetrics();
@@ -284,7 +343,7 @@ int ImpressionSelection(const LadderPrintJob& job, const QList<int>& selection)
         } else {
             p.setFont(legend);
             p.setPen(Qt::black);
-            const QRect box(g.left + g.cw, item.y, g.right - g.cw - (g.left + g.cw), arrondi(g.rh / 3.0));
+            const QRect box(g.left + g.cw + item.indent, item.y, legendWidth(g) - item.indent, arrondi(g.rh / 3.0));
             p.drawText(box, Qt::AlignLeft | Qt::AlignTop, item.legend);
         }
     }

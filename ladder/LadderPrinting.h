@@ -6,7 +6,8 @@
 // (never leaving an empty page) and its rows and legend lines that do not fit
 // go on to the next page, so nothing is printed past the bottom margin. Free
 // texts too wide for their cell print as "Condition<k>" or "Action<k>" and are
-// listed under their network. The printout goes to the program's printer
+// listed in full under their network, each broken onto as many lines (and
+// pages) as it takes. The title stays within the grid's width. The printout goes to the program's printer
 // (model/services/Printing.h), whose orientation is given back.
 //
 // The choices of the print-range dialog are checked here, without widgets:

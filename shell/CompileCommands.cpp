@@ -144,7 +144,10 @@ void TCompileCommands::Compile(TCompileScope scope)
         host.MustCompile = true;
     else if (wholeProject)
         host.MustCompile = textsUnsaved;
-    ShowCompileResult(taskName, errPos, errText);
+    // The compiler hands back the task it compiled last, also when the whole
+    // project compiled: without an error, that whole-project compile cleared
+    // every task, not only that one.
+    ShowCompileResult(wholeProject && errText.isEmpty() ? QString() : taskName, errPos, errText);
 }
 
 void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText)

@@ -5,6 +5,8 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/KeptLineCases.h"
 #include "model/services/HelpService.h"
+#include "model/services/Language.h"
+#include "platform/MessageService.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -160,9 +162,10 @@ TEST_F(InstructionDialogTest, EditDialogRebuildsTheLine)
         // the list without blanks.
         {"    x$ = edit$( 2, 3, 4)", "    X$ = Edit$(2,3,4)"},
         {"  n = Edit(4,5,6,1,0,1) ' note", "  N = Edit(4,5,6,1,0,1) ' note"},
-        // 300 for the line is 44 (modulo 256), held at 16.
-        {" Edit(300,2,3,0,0,0)", " Edit(16,2,3,0,0,0)"},
-        {" Edit(3,99,0,0,0,0)", " Edit(3,40,1,0,0,0)"},
+        // 300 for the line shows 16 (44 modulo 256, held at 16), 99 and 0
+        // show 40 and 1; left alone, each stands as written.
+        {" Edit(300,2,3,0,0,0)", " Edit(300,2,3,0,0,0)"},
+        {" Edit(3,99,0,0,0,0)", " Edit(3,99,0,0,0,0)"},
     };
     for (const auto& c : cases) {
         bool shown = false;
@@ -186,6 +189,15 @@ TEST_F(InstructionDialogTest, EditDialogControlsFollowTheLine)
         EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
     });
     EXPECT_EQ(out, " Edit$(5,6,7)");
+    // Values beyond a control's range show held within it, and are
+    // rewritten only when their control is changed.
+    EXPECT_EQ(RunDialog<TTaskEditForm>(" Edit(300,99,0,0,0,0)", &shown, [](TTaskEditForm& d) {
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->value(), 16);
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->value(), 40);
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), 1);
+                  Child<QSpinBox>(d, "TaskEditSpinEditY")->setValue(15);
+              }),
+              " Edit(15,99,0,0,0,0)");
     RunDialog<TTaskEditForm>(" A$=Edit$(1,2,3)", &shown, [](TTaskEditForm& d) {
         EXPECT_TRUE(Child<QRadioButton>(d, "TaskEditRadioButtonAlpha")->isChecked());
         EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
@@ -288,8 +300,14 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
         EXPECT_EQ(fill->text(), "#");
     });
     EXPECT_EQ(out, " S$ = Format$(A,5,2,\"#\",1,0)");
+    // An empty fill string stands as written while the fill is left alone;
+    // emptied by the user, the fill becomes a blank.
     out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"\",1,0)", &shown, [](TFormatDialog& d) {
         EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "");
+    });
+    EXPECT_EQ(out, " S$ = Format$(A,5,2,\"\",1,0)");
+    out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"*\",1,0)", &shown, [](TFormatDialog& d) {
+        Child<QLineEdit>(d, "CharEdit")->clear();
     });
     EXPECT_EQ(out, " S$ = Format$(A,5,2,\" \",1,0)");
 }
@@ -323,22 +341,109 @@ TEST_F(InstructionDialogTest, OkWithoutAChangeGivesTheLineBackAndTheSignChangesO
     }
 }
 
-// The variable is written between the parentheses as it stands: a double
-// quote would open a string that swallows the rest of the call, so it is
-// refused there as in the fill character.
-TEST_F(InstructionDialogTest, TheVariableRefusesADoubleQuoteAsTheFillCharacterDoes)
+// Each control changed alone rewrites its own argument and no other: the
+// arguments of the controls left alone stand as written, expressions
+// included.
+TEST_F(InstructionDialogTest, EachControlChangedRewritesOnlyItsOwnArgument)
 {
-    bool shown = false;
-    const QString out = RunDialog<TFormatDialog>(" S = Format$(A,1,0,\" \",0,0)", &shown, [](TFormatDialog& d) {
-        auto* variable = Child<QLineEdit>(d, "VariableEdit");
-        variable->clear();
-        QTest::keyClicks(variable, "N\"");
-        EXPECT_EQ(variable->text(), "N");
-        QGuiApplication::clipboard()->setText("\"");
-        variable->paste();
-        EXPECT_EQ(variable->text(), "N");
-    });
-    EXPECT_EQ(out, " S = Format$(N,1,0,\" \",0,0)");
+    struct Control {
+        const char* name;
+        int param;
+    };
+    const Control editControls[] = {{"TaskEditSpinEditY", 0}, {"TaskEditSpinEditX", 1}, {"TaskEditSpinEditNumber", 2},
+                                    {"TaskEditCheckBoxSign", 3}, {"TaskEditCheckBoxPoint", 4},
+                                    {"TaskEditCheckBoxCode", 5}};
+    const Control formatControls[] = {{"VariableEdit", 0}, {"NumberSpinEdit", 1}, {"PrecSpinEdit", 2},
+                                      {"CharEdit", 3},     {"SignCheckBox", 4},   {"LeftCheckBox", 5}};
+    // Changes the control to another value and gives the parameter it then writes.
+    auto change = [](QWidget& d, const char* name) {
+        if (auto* spin = d.findChild<QSpinBox*>(QLatin1String(name))) {
+            spin->setValue(spin->value() == spin->minimum() ? spin->minimum() + 1 : spin->minimum());
+            return QString::number(spin->value());
+        }
+        if (auto* box = d.findChild<QCheckBox*>(QLatin1String(name))) {
+            box->toggle();
+            return QString(box->isChecked() ? "1" : "0");
+        }
+        auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
+        const bool fill = QLatin1String(name) == QLatin1String("CharEdit");
+        edit->setText(fill ? (edit->text() == "#" ? "%" : "#") : "R*2");
+        return fill ? Quoted(edit->text()) : edit->text();
+    };
+    for (const TKeptLine& c : KeptLines()) {
+        TCmdLine before;
+        ASSERT_TRUE(StrToCmd(c.line, before, {"EDIT$", "EDIT", "FORMAT$"}));
+        const bool alpha = before.Cmd.endsWith('$') && !c.format;
+        for (const Control& k : c.format ? formatControls : editControls) {
+            if (alpha && k.param >= 3)
+                continue;   // Edit$ has no flags
+            SCOPED_TRACE(std::string(c.what) + ", " + k.name);
+            bool shown = false;
+            QString written;
+            const QString out = c.format ? RunDialog<TFormatDialog>(c.line, &shown, [&](TFormatDialog& d) { written = change(d, k.name); })
+                                         : RunDialog<TTaskEditForm>(c.line, &shown, [&](TTaskEditForm& d) { written = change(d, k.name); });
+            ASSERT_TRUE(shown);
+            TCmdLine after;
+            ASSERT_TRUE(StrToCmd(out, after, {"EDIT$", "EDIT", "FORMAT$"}));
+            QStringList expected = before.ParamTab.Tab;
+            expected[k.param] = written;
+            EXPECT_EQ(after.ParamTab.Tab, expected) << out.toStdString();
+            EXPECT_EQ(after.Postfix, before.Postfix);
+        }
+    }
+}
+
+// The variable may hold what an expression holds (a string in double
+// quotes, a call with its commas), but OK is taken only when it stays one
+// argument of the call: otherwise a box says so, the dialog stays open with
+// the fault selected, and the line is not written.
+TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
+{
+    struct Case {
+        const char* variable;
+        int fault;   // -1: taken
+    } cases[] = {
+        {"V", -1},           {"VAL(\"1\")+1", -1}, {"F(A,B)", -1},    {"S$+\"'x,)\"", -1}, {"(R*2)", -1},
+        {"V'x", 1},          {"V,1", 1},           {"V)", 1},        {"F(A", 1},          {"VAL(\"1\")+1\"", 10},
+        {"\"", 0},           {"", 0},              {"   ", 0},        {"V {{ x }}", 2},     {"A\u2192", 1},
+    };
+    for (const Case& c : cases) {
+        const QString variable = QString::fromUtf8(c.variable);
+        SCOPED_TRACE(variable.toStdString());
+        EXPECT_EQ(ArgumentFault(variable), c.fault);
+        TFormatDialog d;
+        ASSERT_TRUE(d.ReadFromLine(" S = Format$(A,5,2,\" \",0,0)"));
+        d.show();
+        auto* edit = Child<QLineEdit>(d, "VariableEdit");
+        edit->setText(variable);
+        RecordingMessages boxes;
+        d.accept();
+        if (c.fault < 0) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.WriteToLine(), " S = Format$(" + variable + ",5,2,\" \",0,0)");
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, ReadString(3780));
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        if (!variable.trimmed().isEmpty()) {
+            EXPECT_EQ(edit->selectionStart(), c.fault);
+            EXPECT_EQ(edit->selectedText().size(), 1);
+        }
+        d.reject();
+    }
+    // A double quote is typed like any character; a character no task text
+    // can hold is not taken.
+    TFormatDialog d;
+    ASSERT_TRUE(d.ReadFromLine(" S = Format$(A,1,0,\" \",0,0)"));
+    d.show();
+    auto* variable = Child<QLineEdit>(d, "VariableEdit");
+    variable->clear();
+    QTest::keyClicks(variable, "VAL(\"1\")");
+    TypeText(variable, QString::fromUtf8("\u2192"));
+    EXPECT_EQ(variable->text(), "VAL(\"1\")");
+    d.reject();
 }
 
 TEST(FormatSample, TableOfLayouts)

@@ -7,7 +7,8 @@
 // upper case), so OK without a change gives it back byte for byte; with the
 // sign toggled only the call's sign parameter changes. The names are those
 // of the compile fixture (GeneratedLinesCompileTest.cpp): X integer, R and V
-// reals, S a string.
+// reals, S a string. The parameters stand without blanks around them, so
+// that a control changed rewrites its own parameter alone.
 #include <QString>
 #include <QList>
 
@@ -39,5 +40,19 @@ inline QList<TKeptLine> KeptLines()
          R"L( S = Format$(V,5,2,"0",0,0) {{ (mm) }})L"},
         {"another call before the instruction", true, R"L( S = STR$(X) + Format$(V,5,2,"*",1,0))L",
          R"L( S = STR$(X) + Format$(V,5,2,"*",0,0))L"},
+        // Arguments that are expressions, or values the controls cannot
+        // show, stand as written while their control is left alone.
+        {"EDIT arguments that are expressions", false, R"L( R = Edit(1+1,2*3,5-1,1=1,0=1,0))L",
+         R"L( R = Edit(1+1,2*3,5-1,1,0=1,0))L"},
+        {"EDIT values beyond the controls' ranges", false, R"L( R = Edit(200,99,0,1,0,0))L",
+         R"L( R = Edit(200,99,0,0,0,0))L"},
+        {"EDIT$ arguments that are expressions", false, R"L( S = Edit$(1+1,(2*2),5-1))L",
+         R"L( S = Edit$(1+1,(2*2),5-1))L"},
+        {"a FORMAT$ fill given by a string variable", true, R"L( S = Format$(V,5,2,S,1,0))L",
+         R"L( S = Format$(V,5,2,S,0,0))L"},
+        {"FORMAT$ arguments that are expressions", true, R"L( S = Format$(V*2,2+3,1*2,"**",1=1,1=0))L",
+         R"L( S = Format$(V*2,2+3,1*2,"**",1,1=0))L"},
+        {"a FORMAT$ variable holding a string and a comma", true, R"L( S = Format$(VAL("1,5")+R,5,2,"",0,0))L",
+         R"L( S = Format$(VAL("1,5")+R,5,2,"",1,0))L"},
     };
 }

@@ -270,6 +270,27 @@ TEST(LadderEditRules, TheStatusShowsNamesPresetsAndLocalNamesByIndex)
     EXPECT_EQ(f.ed.panelText(2), "999ms");
 }
 
+// A block renamed through its dialog shows its new name and preset at once,
+// a timer's and a counter's alike, and so does a free text given anew.
+TEST(LadderEditRules, TheStatusFollowsABlocksNewNameAndAFreeTextsNewText)
+{
+    Fixture f;
+    f.ed.InsertionBloc(5, 3, TBlocType::TIMER);
+    f.ed.LadderPLCDgridplantravailselectCell(6, 4);
+    f.ed.SaisieTimer(6, 4, QStringLiteral("Delay"), 3, QStringLiteral("s"), {});
+    EXPECT_EQ(f.ed.panelText(1), "Delay");
+    EXPECT_EQ(f.ed.panelText(2), "3s");
+    f.ed.InsertionBloc(1, 1, TBlocType::COUNTER);
+    f.ed.LadderPLCDgridplantravailselectCell(1, 1);
+    f.ed.SaisieCounter(1, 1, QStringLiteral("Parts"), 12, TCount::Compteur, {});
+    EXPECT_EQ(f.ed.panelText(1), "Parts");
+    EXPECT_EQ(f.ed.panelText(2), "12");
+    f.ed.InsertionExtra(8, 1, TExtraType::Condition);
+    f.ed.LadderPLCDgridplantravailselectCell(8, 1);
+    f.ed.setExtraText(8, 1, QStringLiteral("A%>2"));
+    EXPECT_EQ(f.ed.panelText(1), "A%>2");
+}
+
 // ---------------------------------------------------------------- networks
 
 std::vector<int> headerNumbers(const TTable& t)

@@ -85,6 +85,54 @@ TEST(LadderPrint, EmptyRowsTakeNoSpaceAndWideFreeTextsGoToTheLegend)
     EXPECT_FALSE(text.contains("Condition2"));   // a narrow text stays in its cell
 }
 
+// The grid's left and right edges on the PDF page, in points.
+struct GridEdges {
+    double left, right;
+};
+GridEdges gridEdges(QPrinter& printer)
+{
+    const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Point);
+    return {paint.left() + paint.width() * 2 / 21, paint.left() + paint.width() * 19.5 / 21};
+}
+
+// A condition or action of 230 characters is printed whole: its legend wraps
+// onto further lines, none of them past the grid's right edge, and a
+// network of such legends goes on to the next page rather than being cut.
+TEST(LadderPrint, LongConditionsAndActionsArePrintedWholeOnWrappedLegendLines)
+{
+    QString condition;
+    for (int k = 1; condition.size() < 230; ++k)
+        condition += QStringLiteral("Bit%1~=0 And ").arg(k);
+    condition = condition.left(230);
+    const QString action = QStringLiteral("Speed=") + QString(224, QLatin1Char('9'));   // one word, wider than the box
+    Diagram d(2);
+    d.condition(1, 2, condition);
+    d.action(1, action);
+    for (int r = 1; r <= 5; ++r)
+        for (int col = 3; col <= 10; ++col)
+            d.condition(r, col, condition);
+    PrintRun p;
+    const int pages = p.print(d, printAll(2));
+    EXPECT_EQ(PdfPageCount(p.pdf), pages);
+    EXPECT_GE(pages, 2) << "41 legends of two lines or more do not fit on one page";
+    const QString text = RunTool("pdftotext", {p.pdf, "-"}).simplified();
+    const QString wanted = QStringLiteral("Condition1: ") + condition.simplified();
+    EXPECT_TRUE(text.contains(wanted)) << text.left(600).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Condition41: ") + condition.simplified()));
+    // The one word too wide for a line is broken inside it; put back
+    // together, it is whole.
+    QString joined = text;
+    joined.remove(QLatin1Char(' '));
+    EXPECT_TRUE(joined.contains(QStringLiteral("Action1:") + action)) << joined.left(600).toStdString();
+    const GridEdges grid = gridEdges(p.printer);
+    for (const PdfPage& page : ReadPdfPages(p.pdf))
+        for (const PdfWord& w : page.words) {
+            if (w.y1 < 0.95 * page.height) {   // above the footer, whose date stands further right
+                EXPECT_LE(w.x1, grid.right + 1) << w.text.toStdString();
+            }
+        }
+}
+
 TEST(LadderPrint, ANetworkLongerThanAPageStartsOnPageOneAndGoesOnToTheNext)
 {
     Diagram d(2);
@@ -152,8 +200,8 @@ TEST(LadderPrint, ThePrintedNetworksAreThoseSelected)
 
 // The title is measured with the printer's metrics: read back from the PDF,
 // it is whole, holds the task's name and stands centred on the page within
-// 1 mm, in both languages; a title wider than the page loses its beginning,
-// never the task's name.
+// 1 mm, in both languages; a title wider than the grid loses its beginning,
+// never the task's name, and stays within the grid's width.
 TEST(LadderPrint, TheTitleIsWholeAndCentredOnThePaperAndAWideOneLosesItsBeginning)
 {
     const IniFile texts(sourcePath("assets/Str/KRDLAD.STR"));
@@ -201,6 +249,10 @@ TEST(LadderPrint, TheTitleIsWholeAndCentredOnThePaperAndAWideOneLosesItsBeginnin
         EXPECT_GE(left, 0);
         EXPECT_LE(right, page.width);
         EXPECT_NEAR((left + right) / 2, page.width / 2, kMillimetre) << shown.toStdString();
+        // Within the grid's width, however long the path.
+        const GridEdges grid = gridEdges(p.printer);
+        EXPECT_GE(left, grid.left - 1) << shown.toStdString();
+        EXPECT_LE(right, grid.right + 1) << shown.toStdString();
     }
 }
 

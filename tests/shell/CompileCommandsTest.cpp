@@ -161,6 +161,19 @@ TEST_F(CompileTest, ACompileWithoutErrorTellsTheEditorsOfTheTasksItCompiled)
     EXPECT_FALSE(LibraryCalls().join(",").contains("Refresh")) << LibraryCalls().join(", ").toStdString();
 }
 
+// The real compiler hands back the name of the last task it compiled, also
+// when the whole project compiled without error: every task's editor is
+// told, not only that one's.
+TEST_F(CompileTest, AWholeProjectCompiledWithoutErrorClearsTheErrorOfEveryTasksEditor)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}, {"THIRD", kGoodTask}});
+    SetAssistant(false);
+    LibraryCalls().clear();
+    Command("MainMenuItemCompile")->trigger();
+    for (const char* call : {"Refresh(0)", "Refresh(1)", "Refresh(2)"})
+        EXPECT_TRUE(LibraryCalls().contains(call)) << call << " in " << LibraryCalls().join(", ").toStdString();
+}
+
 TEST_F(CompileTest, WithoutTheAssistantAnErrorGoesStraightToTheEditor)
 {
     OpenProjectWithTasks({{"MAIN", kBadTask}});
