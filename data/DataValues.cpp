@@ -264,7 +264,7 @@ std::optional<double> ReadGridReal(const QString& text)
     const std::from_chars_result r = std::from_chars(buffer, buffer + length, value);
     if (r.ec != std::errc() || !std::isfinite(value))
         return r.ec == std::errc::result_out_of_range ? parseReal(text) : std::nullopt;
-    return roundToReal48(value);
+    return typedReal48(value);
 }
 
 // The windows' general format, its exponent always signed.

@@ -6,8 +6,9 @@
 // test (CamRowInvalid), which also checks that masters increase.
 //
 // Guarantees: nothing is read or written past the block's bytes; a text that
-// CellInvalid passes is stored exactly as read; a real beyond the 6-byte
-// real's range is an invalid text, never an error.
+// CellInvalid passes is stored exactly as read; a real the 6-byte real
+// cannot hold (beyond its largest, or not 0 but below its smallest, which it
+// would hold as 0) is an invalid text, never an error.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,7 +26,8 @@ using TValueColumns = std::vector<QStringList>;
 std::optional<int64_t> ReadGridInteger(const QString& text);
 
 // A real as the grid reads it (leading blanks, sign, digits, fraction,
-// exponent); empty for any other text and beyond the 6-byte real's range.
+// exponent); empty for any other text and for a value the 6-byte real cannot
+// hold (typedReal48).
 std::optional<double> ReadGridReal(const QString& text);
 
 // The general real format of the grid: at most 8 significant digits,
