@@ -3,11 +3,14 @@
 // deletion, the close test and the values handed back to the host.
 #include "tests/data/DataTestSupport.h"
 #include "data/DataTexts.h"
+#include "model/codec/Real48.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -53,6 +56,87 @@ TEST_F(WindowTest, ValidCellsCloseTheWindowAndHandBackExactlyCountElements)
     EXPECT_FALSE(DataTable().Form(4)) << "the slot is free";
     Settle();
     EXPECT_FALSE(alive) << "freed once its close handler returned";
+}
+
+// Real cells at the edges of the 6-byte real: a value it cannot hold (not 0
+// but below its smallest) keeps the window open on the cell, as one beyond
+// its largest does; a value it holds is handed back exactly as the cell reads.
+TEST_F(WindowTest, ARealCellIsHandedBackExactlyOrRefusedAtTheEdgesOfTheType)
+{
+    const struct {
+        const char* text;
+        bool refused;
+    } cells[] = {
+        {"1e-45", true}, {"2.9e-39", true}, {"-1e-40", true}, {"1e-400", true}, {"1e39", true},
+        {"2.9387358770557188e-39", false},   // the smallest real, 2^-128
+        {"-2.9387358770557188E-0039", false}, {"2.9387359E-0039", false}, {"0", false}, {"0.000e-50", false},
+        {"1.5", false},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        TVar v = MakeVar(VarReal, 2);
+        answered = &v;
+        handedBack.clear();
+        TVarFormMain* form = Open(5, v);
+        form->SetCell(1, 2, QLatin1String(c.text));
+        TVar scratch = v;
+        const CountingBeeps beeps;
+        if (c.refused) {
+            EXPECT_FALSE(DataTable().GetData(5, &scratch)) << "the take-back refuses it";
+            form->close();
+            Settle();
+            EXPECT_TRUE(handedBack.isEmpty());
+            EXPECT_EQ(DataTable().Form(5), form) << "the window stays";
+            EXPECT_EQ(Selected(form), std::make_pair(1, 2));
+            EXPECT_EQ(form->Cell(1, 2), QLatin1String(c.text)) << "the text as typed";
+            DataTable().DeleteData(5);
+        } else {
+            form->close();
+            ASSERT_EQ(handedBack.size(), 1);
+            const double stored = decodeReal48(reinterpret_cast<const uint8_t*>(handedBack[0].constData() + 6));
+            EXPECT_EQ(stored, *ReadGridReal(QLatin1String(c.text))) << "what the cell reads";
+        }
+        Settle();
+    }
+    EXPECT_EQ(*ReadGridReal(QStringLiteral("2.9387358770557188e-39")), real48MinNormal()) << "the smallest real";
+}
+
+// A window of the most elements fits the screen's available area, frame
+// included, on screens of every usual height, and the status line that
+// refuses one more element is read whole.
+TEST_F(WindowTest, AWindowOfTheMostElementsFitsTheScreenAndItsStatusLineIsWhole)
+{
+    const int rowHeight = 24, frame = TVarFormMain::kFrameAllowance;
+    for (const int screenHeight : {480, 600, 768, 1024, 1080, 1200}) {
+        const int rows = TVarFormMain::FittingRows(TVarFormMain::kMaxCount + 1, screenHeight - frame, rowHeight);
+        EXPECT_LE(std::max(rows * (rowHeight + 2) + TVarFormMain::kAroundGrid, 180) + frame, screenHeight) << screenHeight;
+        EXPECT_GT((rows + 1) * (rowHeight + 2) + TVarFormMain::kAroundGrid + frame, screenHeight)
+            << screenHeight << ": no row more would fit";
+    }
+    EXPECT_EQ(TVarFormMain::FittingRows(4, 1000, rowHeight), 4);
+
+    TVar v = MakeVar(VarByte, TVarFormMain::kMaxCount);
+    TVarFormMain* form = Open(0, v);
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_LE(form->frameGeometry().height(), area.height());
+    form->Grid()->Select(1, 2);
+    const CountingBeeps beeps;
+    form->AddMenuClick();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(form->Count, TVarFormMain::kMaxCount);
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        form->AddMenuClick();
+        const QLabel* status = form->StatusLabel;
+        EXPECT_EQ(status->text(), ReadString(DataText::CountLimit));
+        EXPECT_TRUE(form->rect().contains(status->geometry())) << "inside the window";
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "every line of it";
+        const QRect needed = status->fontMetrics().boundingRect(QRect(0, 0, status->width(), 1000),
+                                                                 Qt::TextWordWrap, status->text());
+        EXPECT_LE(needed.width(), status->width());
+        EXPECT_LE(needed.height(), status->height());
+        EXPECT_FALSE(status->geometry().intersects(form->Grid()->geometry()));
+    }
 }
 
 TEST_F(WindowTest, InsertingAtRowThreeOfFiveShiftsTheRowsDown)
