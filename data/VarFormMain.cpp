@@ -131,9 +131,10 @@ void TVarFormMain::Initialise(int id, const TVar& v, const TCardList* cards)
     for (int c = 0; c < valueColumns; ++c)
         titles << ReadString(shape.titles[c]);
     TValueColumns values = kind ? kind->FillCells(v.Data, Count) : TValueColumns(1);
+    TStoredColumns stored = kind ? StoredCells(*kind, v.Data, Count) : TStoredColumns();
     if (!kind)
         stringBlock_ = v.Data;
-    VarStringGrid->Model()->Reset(titles, values, QStringList(Count, QString()));
+    VarStringGrid->Model()->Reset(titles, values, QStringList(Count, QString()), stored);
     VarStringGrid->Model()->SetReadOnly(!kind);
     SetupGrid();
 }
@@ -145,7 +146,7 @@ bool TVarFormMain::ReadGrid(TVar& v) const
     if (v.Data.size() < elementBytes * Count)
         return false;   // the block has no room for the values
     if (kind)
-        kind->ReadCells(VarStringGrid->Model()->Values(), v.Data);
+        WriteCells(*kind, VarStringGrid->Model()->Values(), VarStringGrid->Model()->Stored(), v.Data);
     else
         std::copy_n(stringBlock_.constData(), std::min(stringBlock_.size(), elementBytes * Count), v.Data.data());
     return true;

@@ -16,8 +16,10 @@
 //   65,535 elements: an insertion beyond beeps and says so on the status line,
 //   which wraps so that it is read whole.
 // - The window, its frame included, fits the screen's available area.
-// - Values handed back are those the cells show, or none: a cell the close
-//   test refuses keeps the take-back out (DataTable's GetData).
+// - Values handed back are those the cells hold, or none: a cell nobody wrote
+//   gives back the bytes it was loaded from, a written one its text as read;
+//   a cell the close test refuses keeps the take-back out (DataTable's
+//   GetData).
 // - A string array's block is neither shown nor changed: its rows cannot be
 //   inserted or deleted, and the block it was opened with is handed back.
 // - The axis lists hold every qualifying card of the rack.
