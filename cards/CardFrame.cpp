@@ -42,6 +42,8 @@ constexpr int kHelpContext = helpctx::CardDialog;
 constexpr int kHelpFileText = 2000;
 // The hand-back's and the close's reports (KRDCFG.STR).
 constexpr uint16_t kTextLeftAsTheyAre = 251, kTextUnderEdit = 252, kTextRefused = 253;
+// Typed values a live store could not send to the card (put back).
+constexpr uint16_t kTextNotSent = 3900;
 
 // Round half to even, as the page positions are computed.
 int roundEven(double v) { return int(std::nearbyint(v)); }
@@ -104,7 +106,12 @@ void TCardFrame::ShowText(QLineEdit* edit, const QString& text)
     shown_.insert(edit, edit->text());
 }
 
-bool TCardFrame::Edited(const QLineEdit* edit) const { return edit->text() != shown_.value(edit); }
+// A text set by code clears the edit's modified flag; the user's typing sets
+// it, even when what is typed reads as the text shown.
+bool TCardFrame::Edited(const QLineEdit* edit) const
+{
+    return edit->isModified() || edit->text() != shown_.value(edit);
+}
 
 void TCardFrame::StoreText(const QLineEdit* edit, QString& field, int capacity) const
 {
@@ -205,7 +212,7 @@ bool TCardFrame::CloseQuery()
     // A field the last refused close selected, left as it was shown, is no
     // edit of the user's: the second close leaves it.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
-    if (busy_ && !(edited && warned_.contains(FieldCaption(edited)) && edited->text() == savedText_)) {
+    if (busy_ && !(edited && warned_.contains(FieldCaption(edited)) && !Edited(edited))) {
         if (spec_.busyCloseBeeps)
             RefuseWhileBusy();
         return false;
@@ -213,7 +220,7 @@ bool TCardFrame::CloseQuery()
     const std::optional<TCloseRefusal> refusal = CloseChecks();
     if (!refusal) {
         warned_.clear();
-        if (!NamesAccepted())
+        if (!NamesAccepted() || !SendBeforeClose())
             return false;
         StoreOnClose();
         return true;
@@ -229,6 +236,8 @@ bool TCardFrame::CloseQuery()
     if (refusal->names == warned_) {
         LeaveEdit();
         warned_.clear();
+        if (!SendBeforeClose())
+            return false;
         StoreOnClose();
         return true;
     }
@@ -363,7 +372,7 @@ bool TCardFrame::HandBack()
     // A field under edit with a changed text: the user has not said yet
     // whether it is to be taken (Return) or dropped (Escape).
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
-    if (busy_ && !(edited && edited->text() == savedText_)) {
+    if (busy_ && !(edited && !Edited(edited))) {
         ShowRefusal(editedControl_, ReadString(kTextUnderEdit));
         return false;
     }
@@ -371,13 +380,15 @@ bool TCardFrame::HandBack()
         ShowRefusal(nullptr, ReadString(kTextRefused).arg(refusal->names.join(QStringLiteral(", "))));
         return false;
     }
-    if (!NamesAccepted())
+    if (!NamesAccepted() || !SendBeforeClose())
         return false;
     StoreOnClose();
     // What is now in the record is what the fields show: a later store
     // compares with it.
-    for (auto it = shown_.begin(); it != shown_.end(); ++it)
+    for (auto it = shown_.begin(); it != shown_.end(); ++it) {
         it.value() = it.key()->text();
+        const_cast<QLineEdit*>(it.key())->setModified(false);
+    }
     return true;
 }
 
@@ -595,23 +606,35 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         }
         return;
     }
-    // An unchanged text commits the record's own value, not the digits it shows.
+    // A text the user has not typed into commits the record's own value, not
+    // the digits it shows.
     const double value = field.value.get && !Edited(edit) ? field.value.get(Card()) : TextValue(field, edit->text());
     // What a refused write gives back: the field's record value, and the
     // list's flag when the record is then as it was.
     const double recordBefore = field.value.get ? field.value.get(Card()) : 0;
     const QByteArray bytesBefore = cardBytes(Card());
     const bool modifiedBefore = (*cards_)->Modified;
-    if (!field.storeAfterWrite)
-        Store(field.store, field.page);
     const bool live = field.pausesStatus ? timerWasRunning_ : Live();
-    if (live && field.write != TWrite::None) {
+    const bool writes = live && field.write != TWrite::None;
+    // Live, the other values the user typed that this store takes go to the
+    // card with this one.
+    const QList<TTypedWrite> order = live && field.store != TStore::Nothing
+                                         ? TypedWrites(field.store == TStore::Page ? field.page : -1, edit, value)
+                                         : QList<TTypedWrite>{{edit, &field, value}};
+    bool written = true;
+    const auto commit = [&](bool send) {
+        if (!field.storeAfterWrite)
+            Store(field.store, field.page);
+        if (!writes)
+            return;
         setFocus();   // the field is disabled while the request runs
         edit->setEnabled(false);
-        const QPointer<TCardFrame> self(this);
-        const bool written = WriteField(field, value);
-        if (!self || released_)
-            return;   // freed while the request ran: nothing of it is touched
+        written = send && WriteField(field, value);
+    };
+    QStringList unsent;
+    if (!SendWrites(order, edit, commit, unsent))
+        return;   // freed while a request ran: nothing of it is touched
+    if (writes) {
         if (!written) {
             edit->setText(savedText_);
             if (field.value.set)
@@ -631,12 +654,123 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
         Colour(edit, live ? kLimeColour : kSilverColour);
     }
     ShowStored(edit, field);
+    ShowSent(order, edit);
     if (field.pausesStatus && timerWasRunning_ && statusTimer_)
         statusTimer_->start();
     EnableOptionBoxes(true);
     busy_ = false;
     editedControl_ = nullptr;
     FocusTo(field.afterCommit);
+    NameUnsent(unsent);
+}
+
+// The typed values a live store of `page` takes, with the committed field
+// among them at its place: the fields in their bound order, but the higher
+// of an ordered pair goes before the lower when the lower rises to or above
+// the higher the card holds, so that the card never holds a lower value at
+// or above its higher one.
+QList<TCardFrame::TTypedWrite> TCardFrame::TypedWrites(int page, QLineEdit* committed, double committedValue) const
+{
+    QList<TTypedWrite> writes;
+    for (const auto& [e, f] : fields_) {
+        if (page >= 0 && f.page != page)
+            continue;
+        if (e == committed)
+            writes.append({e, &f, committedValue});
+        else if (f.write != TWrite::None && f.value.set && Edited(e))
+            writes.append({e, &f, TextValue(f, e->text())});
+    }
+    const auto at = [&](const QLineEdit* e) {
+        for (int i = 0; i < writes.size(); ++i)
+            if (writes[i].edit == e)
+                return i;
+        return -1;
+    };
+    for (const TOrderedPair& p : pairs_) {
+        const int low = at(p.low), high = at(p.high);
+        if (low < 0 || high < low || !writes[high].field->value.get)
+            continue;
+        if (writes[low].value >= writes[high].field->value.get(Card()))
+            writes.move(high, low);
+    }
+    return writes;
+}
+
+bool TCardFrame::SendWrites(const QList<TTypedWrite>& writes, QLineEdit* committed,
+                            const std::function<void(bool)>& commit, QStringList& failed)
+{
+    const QPointer<TCardFrame> self(this);
+    bool sending = true;
+    for (const TTypedWrite& w : writes) {
+        if (w.edit == committed) {
+            if (commit)
+                commit(sending);
+            if (!self || released_)
+                return false;
+            continue;
+        }
+        if (sending) {
+            sending = WriteField(*w.field, w.value);
+            if (!self || released_)
+                return false;
+            if (sending)
+                continue;
+        }
+        // Not sent: the field shows the record's value again, which the store leaves.
+        ShowText(w.edit, FormatValue(w.field->value.get(Card()), w.field->format));
+        failed << FieldCaption(w.edit);
+    }
+    return true;
+}
+
+// The fields sent beside the committed one show what the record now holds.
+void TCardFrame::ShowSent(const QList<TTypedWrite>& writes, const QLineEdit* committed)
+{
+    for (const TTypedWrite& w : writes) {
+        if (w.edit == committed)
+            continue;
+        ShowStored(w.edit, *w.field);
+        Colour(w.edit, kLimeColour);
+    }
+}
+
+void TCardFrame::NameUnsent(const QStringList& failed)
+{
+    if (failed.isEmpty())
+        return;
+    beep();
+    ShowMessageBox(ReadString(kTextNotSent).arg(failed.join(QStringLiteral(", "))), windowTitle(),
+                   MessageStyle::IconError);
+}
+
+bool TCardFrame::StoreTyped(int page, const std::function<void()>& store)
+{
+    const QList<TTypedWrite> order = Live() ? TypedWrites(page, nullptr, 0) : QList<TTypedWrite>{};
+    QStringList unsent;
+    if (!SendWrites(order, nullptr, {}, unsent))
+        return false;
+    store();
+    ShowSent(order, nullptr);
+    NameUnsent(unsent);
+    return true;
+}
+
+bool TCardFrame::SendBeforeClose()
+{
+    if (!Live())
+        return true;
+    const QList<TTypedWrite> order = TypedWrites(-1, nullptr, 0);
+    if (order.isEmpty())
+        return true;
+    // The dialog's own controls refuse while the requests run.
+    const bool wasBusy = busy_;
+    busy_ = true;
+    QStringList unsent;
+    if (!SendWrites(order, nullptr, {}, unsent))
+        return false;
+    busy_ = wasBusy;
+    NameUnsent(unsent);
+    return unsent.isEmpty();
 }
 
 void TCardFrame::Escape(QLineEdit* edit, const TEditField& field)
@@ -716,7 +850,35 @@ void TCardFrame::CheckPage(int page)
     for (const auto& [edit, field] : fields_)
         if (field.page == page && !FieldOk(edit, field))
             FailField(edit, page, field.message);
+    for (const TOrderedPair& pair : pairs_)
+        if (pair.page == page)
+            CheckPair(pair);
     CheckPageExtra(page);
+}
+
+void TCardFrame::CheckPair(const TOrderedPair& pair)
+{
+    if (pair.active && !pair.active())
+        return;
+    const std::optional<double> low = CheckedValue(pair.low);
+    const std::optional<double> high = CheckedValue(pair.high);
+    if (low && high && !(*low < *high))
+        FailField(Blamed(pair), pair.page, pair.message);
+}
+
+// The field a refused pair falls on: the one the user is typing in, else one
+// the user typed into and left, else the higher (a record that holds the
+// pair out of order). A typed value is so refused where it was typed, and
+// never taken for the record's own by a close.
+QLineEdit* TCardFrame::Blamed(const TOrderedPair& pair) const
+{
+    for (QLineEdit* e : {pair.low, pair.high})
+        if (busy_ && e == editedControl_.data() && Edited(e))
+            return e;
+    for (QLineEdit* e : {pair.high, pair.low})
+        if (Edited(e))
+            return e;
+    return pair.high;
 }
 
 bool TCardFrame::CheckPages(const QList<int>& pages)
@@ -788,7 +950,8 @@ void TCardFrame::Commit(QWidget* control, const TChoice& choice, int value, cons
                     choice.revert();
             }
         }
-        StorePage(choice.page);
+        if (!StoreTyped(choice.page, [this, &choice] { StorePage(choice.page); }))
+            return;
     }
     busy_ = false;
     editedControl_ = nullptr;

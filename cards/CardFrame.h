@@ -21,9 +21,18 @@
 //   code goes through SetCheckedQuietly), disabled while a field is open;
 // - live (status timer running) and offline look, and the status tick, which
 //   reads a copy of the slot's status taken under the mailbox's lock;
-// - checks that judge a field the user has not changed by the record's value,
-//   not by the few digits it shows; a page check failing on another field
-//   than the one under edit moves the edit (and the keys) there;
+// - checks that judge a field the user has not typed into by the record's
+//   value, not by the few digits it shows, and a field the user typed into
+//   by what was typed, even when it reads as the text shown; a page check
+//   failing on another field than the one under edit moves the edit (and the
+//   keys) there;
+// - checks between two fields (an ordered pair: the lower strictly below the
+//   higher) whose refusal falls on the field the user typed, so that a typed
+//   value is refused and kept under edit, or put back by Escape, and never
+//   left for a close to store beside a value it contradicts;
+// - live, every typed value a store takes goes to the card first with its
+//   own parameter, in an order the card accepts; a value whose write fails is
+//   put back, not stored, and named;
 // - closing: refused while Busy or invalid, the record stored, NeededBySetup
 //   cleared, the main window told (code 1) and the dialog freed by the
 //   library's Delete with deleteLater, never by itself; invalid values that
@@ -152,6 +161,18 @@ struct TEditField {
 
 inline constexpr double kAnyNumber = 1e300;   // a bound that every real passes
 
+// Two checked fields whose values are ordered: while `active` says so, the
+// lower's value lies strictly below the higher's (a refusal carries the
+// message). Live, when both go to the card together, the higher goes first
+// if the lower rises to or above the higher the card holds.
+struct TOrderedPair {
+    QLineEdit* low = nullptr;
+    QLineEdit* high = nullptr;
+    int page = -1;
+    const char* message = "";
+    std::function<bool()> active;
+};
+
 // A choice committed by a click (an option box) or a selection (a combo
 // box): the page is checked, the state written live, the page stored.
 struct TChoice {
@@ -261,7 +282,8 @@ protected:
     // the field keeps it as the text an edit starts from and a store
     // compares with.
     void ShowText(QLineEdit* edit, const QString& text);
-    // Whether the field's text differs from the one last shown from the record.
+    // Whether the user typed into the field since the record was last shown
+    // in it (even the very text it showed), or its text differs from that one.
     bool Edited(const QLineEdit* edit) const;
     // A free text into its record field, when the user changed it.
     void StoreText(const QLineEdit* edit, QString& field, int capacity = 255) const;
@@ -297,14 +319,24 @@ protected:
     void CheckPage(int page);
     virtual void CheckPageExtra(int /*page*/) {}
     // The value a check compares: the record's for a field the user has not
-    // changed (its shown digits may round it), else the number its text reads.
+    // typed into (its shown digits may round it), else the number its text reads.
     std::optional<double> CheckedValue(const QLineEdit* edit) const;
+    // A check between two fields of a page, run by its page check after the
+    // fields' own rows.
+    void BindOrderedPair(const TOrderedPair& pair) { pairs_.append(pair); }
     // Whether a bound field passes its own check (as its Return would take it).
     bool FieldAccepted(const QLineEdit* edit) const;
     // Stores one page (TStore::Page); default: the whole record.
     virtual void StorePage(int /*page*/) { StoreToCard(); }
     // The bound fields of one page into the record (-1: all pages).
     void StoreFields(int page);
+    // A store of `page` (-1: every page) through `store`. Live, the typed
+    // values it takes go to the card first, each with its own parameter; a
+    // value whose write fails (and every one after it) shows the record's
+    // again, so the store leaves it, and they are named in one box; the
+    // fields sent then show what the record holds. False when the dialog was
+    // freed while a request ran: nothing of it may be touched then.
+    bool StoreTyped(int page, const std::function<void()>& store);
     // An option box or combo box committed through a page check and a write.
     void BindChoice(QAbstractButton* box, const TChoice& choice);
     void BindChoice(QComboBox* combo, const TChoice& choice);
@@ -370,6 +402,27 @@ private:
     void Return(QLineEdit* edit, const TEditField& field);
     void Escape(QLineEdit* edit, const TEditField& field);
     void Store(TStore store, int page);
+    // One typed value a live store sends: the committed field (its value as
+    // the commit takes it) or another field the user typed into.
+    struct TTypedWrite {
+        QLineEdit* edit;
+        const TEditField* field;
+        double value;
+    };
+    QList<TTypedWrite> TypedWrites(int page, QLineEdit* committed, double committedValue) const;
+    // Sends the writes in their order, the committed field's through `commit`
+    // (told whether it may still send); after a write fails nothing more is
+    // sent, and the other fields from there on show the record's value again
+    // and are named in `failed`. False when the dialog was freed meanwhile.
+    bool SendWrites(const QList<TTypedWrite>& writes, QLineEdit* committed, const std::function<void(bool)>& commit,
+                    QStringList& failed);
+    void ShowSent(const QList<TTypedWrite>& writes, const QLineEdit* committed);
+    void NameUnsent(const QStringList& failed);
+    void CheckPair(const TOrderedPair& pair);
+    QLineEdit* Blamed(const TOrderedPair& pair) const;
+    // The typed values a close or a hand-back stores, sent first when live;
+    // false when one was not (the close or hand-back is then refused).
+    bool SendBeforeClose();
     void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
     static bool FieldValid(const TEditField& field, const QString& text);
     static bool InRange(const TEditField& field, double value);
@@ -395,6 +448,7 @@ private:
     bool released_ = false;
     QList<QAbstractButton*> optionBoxes_;
     QList<QPair<QLineEdit*, TEditField>> fields_;
+    QList<TOrderedPair> pairs_;
     QHash<const QLineEdit*, QString> shown_;
     QList<QPair<QLineEdit*, TFocus>> freeTexts_;
     QList<QPair<QTabWidget*, bool>> notebooks_;

@@ -108,7 +108,8 @@ void TClockDivider::Step(bool down)
             Show();
         }
     }
-    store_();
+    if (!frame_.StoreTyped(page_, store_))
+        return;   // freed while a request ran
     spin_->setEnabled(true);
     frame_.setBusy(false);
 }

@@ -1156,6 +1156,10 @@ void TServoDialog::Build()
         boxes_.insert(b->objectName(), b);
         st->addWidget(b, 2 * int(s.statusEdits.size()) + i / 2, i % 2);
     }
+    // The maximum of the soft limits lies above the minimum while they are on.
+    QCheckBox* limits = boxes_.value(QString::fromLatin1(s.limitBox));
+    BindOrderedPair({Child<QLineEdit>(s.minLimit), Child<QLineEdit>(s.maxLimit), s.limitPage, "Invalid max thrust",
+                     [limits] { return limits->isChecked(); }});
     SetCheckOrders(s.activation, s.close);
     GuardPages(notebook_, false);
 }
@@ -1235,19 +1239,12 @@ void TServoDialog::StoreToCard()
             StorePage(page);
 }
 
-// The home type is one the card can run; the maximum of the soft limits lies
-// above the minimum while they are on.
+// The home type is one the card can run (the soft limits' order is the
+// frame's pair check).
 void TServoDialog::CheckPageExtra(int page)
 {
     if (page == series_.homePage && series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
         FailField(homeCombo_, page, "Invalid pom type");
-    if (page != series_.limitPage || !boxes_.value(QString::fromLatin1(series_.limitBox))->isChecked())
-        return;
-    auto* max = Child<QLineEdit>(series_.maxLimit);
-    const std::optional<double> lo = CheckedValue(Child<QLineEdit>(series_.minLimit));
-    const std::optional<double> hi = CheckedValue(max);
-    if (lo && hi && *hi <= *lo)
-        FailField(max, page, "Invalid max thrust");
 }
 
 // ---------------------------------------------------------------------------

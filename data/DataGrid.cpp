@@ -3,7 +3,27 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The cell editor's delegate: only text the user typed is committed, so that
+// a cell whose editor was opened and left untouched keeps its stored bytes.
+class TTypedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(editor); edit && !edit->isModified())
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+} // namespace
 
 int TGridModel::rowCount(const QModelIndex& parent) const
 {
@@ -45,15 +65,21 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     return section + 1;
 }
 
-void TGridModel::Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles)
+void TGridModel::Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles,
+                       const TStoredColumns& stored)
 {
     beginResetModel();
     columnTitles_ = columnTitles;
     values_ = values;
     rowTitles_ = rowTitles;
-    for (QStringList& column : values_)
+    stored_ = stored;
+    stored_.resize(values_.size());
+    for (size_t c = 0; c < values_.size(); ++c) {
+        QStringList& column = values_[c];
         while (column.size() < rowTitles_.size())
             column << QString();
+        stored_[c].resize(size_t(column.size()));   // a cell without stored bytes is read from its text
+    }
     endResetModel();
 }
 
@@ -82,12 +108,27 @@ QString TGridModel::Cell(int column, int row) const
     return row - 1 < texts.size() ? texts[row - 1] : QString();
 }
 
+bool TGridModel::IsValueCell(int column, int row) const
+{
+    return column >= 1 && column < columnTitles_.size() && row >= 1 && row <= rowTitles_.size();
+}
+
 void TGridModel::SetCell(int column, int row, const QString& text)
 {
-    if (column < 1 || column >= columnTitles_.size() || row < 1 || row > rowTitles_.size())
+    if (!IsValueCell(column, row))
         return;
     values_[size_t(column - 1)][row - 1] = text;
+    stored_[size_t(column - 1)][size_t(row - 1)].reset();
     emit dataChanged(index(row - 1, column), index(row - 1, column));
+}
+
+void TGridModel::CopyCell(int column, int row, int toColumn, int toRow)
+{
+    if (!IsValueCell(column, row) || !IsValueCell(toColumn, toRow))
+        return;
+    const TStoredCell bytes = stored_[size_t(column - 1)][size_t(row - 1)];
+    SetCell(toColumn, toRow, Cell(column, row));
+    stored_[size_t(toColumn - 1)][size_t(toRow - 1)] = bytes;
 }
 
 void TGridModel::InsertRow(int row)
@@ -95,6 +136,8 @@ void TGridModel::InsertRow(int row)
     beginInsertRows({}, row - 1, row - 1);
     for (QStringList& column : values_)
         column.insert(row - 1, QStringLiteral("0"));
+    for (std::vector<TStoredCell>& column : stored_)
+        column.insert(column.begin() + (row - 1), TStoredCell());
     rowTitles_.insert(row - 1, QString());
     endInsertRows();
 }
@@ -104,6 +147,8 @@ void TGridModel::RemoveRow(int row)
     beginRemoveRows({}, row - 1, row - 1);
     for (QStringList& column : values_)
         column.removeAt(row - 1);
+    for (std::vector<TStoredCell>& column : stored_)
+        column.erase(column.begin() + (row - 1));
     rowTitles_.removeAt(row - 1);
     endRemoveRows();
 }
@@ -113,6 +158,7 @@ void TGridModel::RemoveRow(int row)
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TGridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new TTypedCellDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(24);
     verticalHeader()->setMinimumSectionSize(8);

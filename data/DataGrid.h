@@ -1,11 +1,16 @@
 #pragma once
 // The editor window's grid: a string grid whose cells are the only copy of
-// the values while the window is open. Column 0 holds the row titles, the
-// header row the column titles; rows count from 1 as the values do (row 0 is
-// the header). Typing in the title column (or in a read-only grid) is refused
-// with a beep; the right
-// button announces the cell under the mouse, so that the window can open its
-// menu there.
+// the values while the window is open, each cell its text and, until it is
+// written, the bytes it was loaded from (DataValues.h). Column 0 holds the row
+// titles, the header row the column titles; rows count from 1 as the values
+// do (row 0 is the header). Typing in the title column (or in a read-only
+// grid) is refused with a beep; the right button announces the cell under the
+// mouse, so that the window can open its menu there.
+//
+// Guarantees: a cell is written when the user commits text typed into it
+// (even the text it showed), or when the program sets it; a cell's editor
+// opened and left without a key typed writes nothing. A written cell has no
+// stored bytes, but one copied from a cell that has them.
 #include "data/DataValues.h"
 
 #include <QAbstractTableModel>
@@ -23,9 +28,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The whole grid: column titles (column 0 first), value columns, row titles.
-    void Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles);
+    // The whole grid: column titles (column 0 first), value columns, row
+    // titles, and the stored bytes of the value cells (none: every cell is
+    // read from its text).
+    void Reset(const QStringList& columnTitles, const TValueColumns& values, const QStringList& rowTitles,
+               const TStoredColumns& stored = {});
     const TValueColumns& Values() const { return values_; }
+    const TStoredColumns& Stored() const { return stored_; }
     void SetRowTitles(const QStringList& titles);
     // Value cells that cannot be typed in (a string array's).
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -34,6 +43,8 @@ public:
     // Cell (column, row), row 0 being the titles; empty outside the grid.
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
+    // Value cell (toColumn, toRow) := value cell (column, row), text and stored bytes.
+    void CopyCell(int column, int row, int toColumn, int toRow);
 
     // A row of "0" before row `row` (1 to rows + 1); the row at `row` out.
     void InsertRow(int row);
@@ -41,7 +52,10 @@ public:
 
 private:
     QStringList columnTitles_;
+    bool IsValueCell(int column, int row) const;
+
     TValueColumns values_;
+    TStoredColumns stored_;   // as values_
     QStringList rowTitles_;
     bool readOnly_ = false;
 };

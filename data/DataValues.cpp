@@ -264,7 +264,7 @@ std::optional<double> ReadGridReal(const QString& text)
     const std::from_chars_result r = std::from_chars(buffer, buffer + length, value);
     if (r.ec != std::errc() || !std::isfinite(value))
         return r.ec == std::errc::result_out_of_range ? parseReal(text) : std::nullopt;
-    return roundToReal48(value);
+    return typedReal48(value);
 }
 
 // The windows' general format, its exponent always signed.
@@ -285,6 +285,41 @@ const TElementKind* ElementKind(int size)
         if (k.size == size)
             return &k;
     return nullptr;
+}
+
+// A cell's share of element i: its column's bytes of the element's.
+static int cellBytes(const TElementKind& kind) { return kind.elementBytes / kind.columns; }
+
+static qsizetype cellAt(const TElementKind& kind, int column, int row)
+{
+    return qsizetype(row) * kind.elementBytes + qsizetype(column) * cellBytes(kind);
+}
+
+TStoredColumns StoredCells(const TElementKind& kind, const QByteArray& block, int count)
+{
+    TStoredColumns stored(size_t(kind.columns));
+    const int width = cellBytes(kind);
+    for (int c = 0; c < kind.columns; ++c)
+        for (int r = 0; r < count; ++r) {
+            const qsizetype at = cellAt(kind, c, r);
+            std::array<uint8_t, 6> bytes{};
+            if (at + width <= block.size())
+                std::copy_n(block.constData() + at, width, bytes.begin());
+            stored[size_t(c)].push_back(bytes);   // an element the block lacks reads as zeros, as FillCells shows it
+        }
+    return stored;
+}
+
+void WriteCells(const TElementKind& kind, const TValueColumns& cells, const TStoredColumns& stored, QByteArray& block)
+{
+    kind.ReadCells(cells, block);
+    const int width = cellBytes(kind);
+    for (size_t c = 0; c < stored.size() && c < cells.size(); ++c)
+        for (int r = 0; r < rowsFitting(cells, block, kind.elementBytes) && size_t(r) < stored[c].size(); ++r) {
+            const qsizetype at = cellAt(kind, int(c), r);
+            if (const TStoredCell& bytes = stored[c][size_t(r)]; bytes && at + width <= block.size())
+                std::copy_n(bytes->begin(), width, block.data() + at);
+        }
 }
 
 int CamRowInvalid(const TValueColumns& cells, int row, bool testIncreasing, double minStep)

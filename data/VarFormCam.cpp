@@ -178,11 +178,13 @@ void TVarFormMain::CalculBitBtnClick()
     }
     SetCell(1, 1, FormatCalculReal(m[0] - (m[3] - m[2])));
     SetCell(1, n, FormatCalculReal(m[3] + (m[1] - m[0])));
+    // A slave copied takes the very value of its source, not only its text.
+    TGridModel* grid = VarStringGrid->Model();
     if (LoopCheckBox->isChecked())
-        SetCell(2, n - 1, Cell(2, 2));
+        grid->CopyCell(2, 2, 2, n - 1);
     const bool mono = MonoCheckBox->isChecked();
-    SetCell(2, 1, Cell(2, mono ? 3 : n - 2));
-    SetCell(2, n, Cell(2, mono ? n - 2 : 3));
+    grid->CopyCell(2, mono ? 3 : n - 2, 2, 1);
+    grid->CopyCell(2, mono ? n - 2 : 3, 2, n);
 }
 
 // ---------------------------------------------------------------- graph

@@ -85,6 +85,8 @@ void TVarFormMain::Build()
     CalculBitBtn = named(new QPushButton(QStringLiteral("Calcul"), PointGroupBox), "CalculBitBtn", DataText::Calcul);
     MonoCheckBox = named(new QCheckBox(QStringLiteral("Came mono coup"), PointGroupBox), "MonoCheckBox", DataText::Mono);
     StatusLabel = named(new QLabel(this), "StatusLabel");
+    StatusLabel->setWordWrap(true);
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     for (QGroupBox* box : {MasterGroupBox, SlaveGroupBox, PointGroupBox})
         box->hide();
 
@@ -129,9 +131,10 @@ void TVarFormMain::Initialise(int id, const TVar& v, const TCardList* cards)
     for (int c = 0; c < valueColumns; ++c)
         titles << ReadString(shape.titles[c]);
     TValueColumns values = kind ? kind->FillCells(v.Data, Count) : TValueColumns(1);
+    TStoredColumns stored = kind ? StoredCells(*kind, v.Data, Count) : TStoredColumns();
     if (!kind)
         stringBlock_ = v.Data;
-    VarStringGrid->Model()->Reset(titles, values, QStringList(Count, QString()));
+    VarStringGrid->Model()->Reset(titles, values, QStringList(Count, QString()), stored);
     VarStringGrid->Model()->SetReadOnly(!kind);
     SetupGrid();
 }
@@ -143,7 +146,7 @@ bool TVarFormMain::ReadGrid(TVar& v) const
     if (v.Data.size() < elementBytes * Count)
         return false;   // the block has no room for the values
     if (kind)
-        kind->ReadCells(VarStringGrid->Model()->Values(), v.Data);
+        WriteCells(*kind, VarStringGrid->Model()->Values(), VarStringGrid->Model()->Stored(), v.Data);
     else
         std::copy_n(stringBlock_.constData(), std::min(stringBlock_.size(), elementBytes * Count), v.Data.data());
     return true;
@@ -169,19 +172,41 @@ void TVarFormMain::SetupGrid()
     if (rowCount > 15)
         gridWidth += 16;   // room for the scroll bar
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
-    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    const int visibleRows = std::min(rowCount, (screenHeight - 120) / rowHeight);
+    // The window, its frame included, fits the screen's available area.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int frame = std::max(frameGeometry().height() - height(), kFrameAllowance);
+    const int visibleRows = FittingRows(rowCount, shownOn->availableGeometry().height() - frame, rowHeight);
     const int gridHeight = visibleRows * (rowHeight + 2);
     grid->setGeometry(20, 20, gridWidth, gridHeight);
-    setFixedSize(gridWidth + 170, std::max(gridHeight + 80, cam ? 440 : 180));
+    setFixedSize(gridWidth + 170, std::max(gridHeight + kAroundGrid, cam ? 440 : 180));
     HelpBtn->move(gridWidth + 50, 20);
     GraphicBtn->move(gridWidth + 50, 60);
     PrintBitBtn->move(gridWidth + 50, cam ? 100 : 60);
     MasterGroupBox->move(gridWidth + 30, 140);
     SlaveGroupBox->move(gridWidth + 30, 250);
     PointGroupBox->move(gridWidth + 30, 310);
-    StatusLabel->setGeometry(20, height() - 24, width() - 40, 18);
+    PlaceStatus();
     RowTitles();
+}
+
+int TVarFormMain::FittingRows(int rows, int clientHeight, int rowHeight)
+{
+    return std::clamp((clientHeight - kAroundGrid) / (rowHeight + 2), 1, std::max(rows, 1));
+}
+
+// The status line wraps inside the window's width and grows upwards from the
+// window's foot, so that its whole text is seen.
+void TVarFormMain::PlaceStatus()
+{
+    const int w = width() - 40;
+    const int h = std::max(18, StatusLabel->heightForWidth(w));
+    StatusLabel->setGeometry(20, height() - 6 - h, w, h);
+}
+
+void TVarFormMain::ShowStatus(const QString& text)
+{
+    StatusLabel->setText(text);
+    PlaceStatus();
 }
 
 void TVarFormMain::RowTitles()
@@ -205,7 +230,7 @@ void TVarFormMain::AddMenuClick()
     }
     if (Count >= kMaxCount) {
         beep();
-        StatusLabel->setText(ReadString(DataText::CountLimit));
+        ShowStatus(ReadString(DataText::CountLimit));
         return;
     }
     StatusLabel->clear();

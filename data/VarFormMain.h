@@ -13,9 +13,13 @@
 // - Closing is refused, with a beep and the faulty cell selected, while a
 //   value is invalid, and while the window's cam graph is shown.
 // - An array keeps at least one row, a cam table four, and holds at most
-//   65,535 elements: an insertion beyond beeps and says so on the status line.
-// - Values handed back are those the cells show, or none: a cell the close
-//   test refuses keeps the take-back out (DataTable's GetData).
+//   65,535 elements: an insertion beyond beeps and says so on the status line,
+//   which wraps so that it is read whole.
+// - The window, its frame included, fits the screen's available area.
+// - Values handed back are those the cells hold, or none: a cell nobody wrote
+//   gives back the bytes it was loaded from, a written one its text as read;
+//   a cell the close test refuses keeps the take-back out (DataTable's
+//   GetData).
 // - A string array's block is neither shown nor changed: its rows cannot be
 //   inserted or deleted, and the block it was opened with is handed back.
 // - The axis lists hold every qualifying card of the rack.
@@ -74,6 +78,13 @@ public:
 
     // The most elements an array may hold: its count is 16 bits.
     static constexpr int kMaxCount = 65535;
+    // The grid's rows a window shows with `clientHeight` pixels inside its
+    // frame (at least one, at most `rows`), its status line and margins beside.
+    static int FittingRows(int rows, int clientHeight, int rowHeight);
+    // The client height around the grid (margins and the status line), and
+    // the frame a window is given before it is first shown.
+    static constexpr int kAroundGrid = 80;
+    static constexpr int kFrameAllowance = 40;
 
     uint8_t Size = 0;
     uint8_t Len = 0;
@@ -103,6 +114,8 @@ private:
     void ReadOptions();
     void WriteOptions() const;
     QString OptionsFile() const;
+    void PlaceStatus();
+    void ShowStatus(const QString& text);
     // Beeps, selects the cell and gives the grid the focus.
     void Refuse(int column, int row);
     void MoveGraphCursor();

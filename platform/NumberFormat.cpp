@@ -182,7 +182,12 @@ std::optional<double> parseReal(const QString& text)
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
-    return roundToReal48(v);
+    // A text whose digits are not all zeros names no zero, even when the
+    // conversion underflows to one.
+    static const QRegularExpression nonZeroMantissa(QStringLiteral("^[^eE]*[1-9]"));
+    if (v == 0 && nonZeroMantissa.match(t).hasMatch())
+        return std::nullopt;
+    return typedReal48(v);
 }
 
 long long leadingInteger(const QString& text)
@@ -214,5 +219,13 @@ std::optional<double> roundToReal48(double value)
         return std::nullopt;
     if (std::fabs(r) < std::ldexp(1.0, -128))
         return 0.0;
+    return r;
+}
+
+std::optional<double> typedReal48(double value)
+{
+    const std::optional<double> r = roundToReal48(value);
+    if (r && *r == 0 && value != 0)
+        return std::nullopt;
     return r;
 }

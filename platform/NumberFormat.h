@@ -46,9 +46,9 @@ std::optional<long long> parseInteger(const QString& text);
 // The decimal conversion of a typed real: leading blanks are skipped, then an
 // optional sign, digits, an optional point with digits and an optional
 // exponent ('E' or 'e', optional sign, digits). Anything else, a trailing
-// blank included, and an empty text give no value; so does a value beyond the
-// 6-byte real's range. The value is rounded to the 6-byte real (see below)
-// before it is returned, so a range check sees what the record will hold.
+// blank included, and an empty text give no value; so does a value the
+// 6-byte real cannot hold (typedReal48). The value is rounded to the 6-byte
+// real before it is returned, so a range check sees what the record will hold.
 std::optional<double> parseReal(const QString& text);
 
 // The integer that the leading decimal digits of a text spell (after blanks
@@ -59,3 +59,9 @@ long long leadingInteger(const QString& text);
 // The nearest value a 6-byte real holds (39 fraction bits, ties to even); a
 // magnitude below its smallest normal becomes 0. Empty beyond its largest.
 std::optional<double> roundToReal48(double value);
+
+// A typed value as a 6-byte real holds it (roundToReal48), or none when the
+// type cannot hold it: beyond its largest, or a value other than 0 that it
+// would hold as 0 (below its smallest), so that what is stored is never
+// another number than the one typed shows.
+std::optional<double> typedReal48(double value);

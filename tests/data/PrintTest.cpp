@@ -2,6 +2,7 @@
 // data rows a page under the title row, the caption, date and project name.
 #include "tests/data/DataTestSupport.h"
 #include "data/DataTexts.h"
+#include "model/codec/Real48.h"
 #include "model/services/Language.h"
 #include "model/services/Printing.h"
 #include "tests/support/PdfText.h"
@@ -101,6 +102,28 @@ TEST_F(PrintTest, HundredTwentyRowsPrintOnThreePages)
         EXPECT_TRUE(page.At(date.section(QLatin1Char(' '), 0, 0), 0.9)) << "page " << p + 1 << ": the date";
     }
     EXPECT_TRUE(pages[1].At(ReadString(DataText::Caption), 0.8)) << "the caption at the top right of later pages";
+}
+
+// Reals print as their cells show them, 8 digits, whatever digits the
+// stored value holds beyond.
+TEST_F(PrintTest, RealsPrintAsTheirCellsShowThem)
+{
+    QByteArray block;
+    for (double value : {1.23456789, real48MinNormal()}) {
+        const Real48 r = encodeReal48(value);
+        block.append(reinterpret_cast<const char*>(r.data()), 6);
+    }
+    TVar v = MakeVar(VarReal, 2, block);
+    TVarFormMain* form = Open(0, v);
+    const QString pdf = path(QStringLiteral("reals.pdf"));
+    qputenv(kPrintPdfVariable, pdf.toLocal8Bit());
+    form->PrintBitBtnClick();
+    qunsetenv(kPrintPdfVariable);
+    const QList<TPrintedPage> pages = ReadBack(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* shown : {"1.2345679", "2.9387359E-0039"})
+        EXPECT_TRUE(pages[0].At(QLatin1String(shown), 0.3)) << shown;
+    EXPECT_EQ(Column(form, 1), QStringList({"1.2345679", "2.9387359E-0039"}));
 }
 
 } // namespace

@@ -41,6 +41,9 @@ const TValidityCase kValidityCases[] = {
     {VarInteger, "$FFFF", true}, {VarLong, "-2147483648", true}, {VarLong, "2147483648", false},
     {VarLong, "$FFFFFFFF", true}, {VarReal, "1.5E3", true},   {VarReal, "-.5", true},
     {VarReal, "1,5", false},    {VarReal, "", false},         {VarReal, "1E39", false},
+    // Below the smallest real, not 0: the type would hold 0, which was not typed.
+    {VarReal, "1e-45", false},  {VarReal, "2.9e-39", false},  {VarReal, "-1e-40", false},
+    {VarReal, "2.9387359E-0039", true}, {VarReal, "0", true}, {VarReal, "-0.0E-99", true},
 };
 
 TEST(DataValues, EachTypeTellsItsInvalidTexts)

@@ -3,11 +3,16 @@
 // deletion, the close test and the values handed back to the host.
 #include "tests/data/DataTestSupport.h"
 #include "data/DataTexts.h"
+#include "model/codec/Real48.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -53,6 +58,224 @@ TEST_F(WindowTest, ValidCellsCloseTheWindowAndHandBackExactlyCountElements)
     EXPECT_FALSE(DataTable().Form(4)) << "the slot is free";
     Settle();
     EXPECT_FALSE(alive) << "freed once its close handler returned";
+}
+
+// Real cells at the edges of the 6-byte real: a value it cannot hold (not 0
+// but below its smallest) keeps the window open on the cell, as one beyond
+// its largest does; a value it holds is handed back exactly as the cell reads.
+TEST_F(WindowTest, ARealCellIsHandedBackExactlyOrRefusedAtTheEdgesOfTheType)
+{
+    const struct {
+        const char* text;
+        bool refused;
+    } cells[] = {
+        {"1e-45", true}, {"2.9e-39", true}, {"-1e-40", true}, {"1e-400", true}, {"1e39", true},
+        {"2.9387358770557188e-39", false},   // the smallest real, 2^-128
+        {"-2.9387358770557188E-0039", false}, {"2.9387359E-0039", false}, {"0", false}, {"0.000e-50", false},
+        {"1.5", false},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        TVar v = MakeVar(VarReal, 2);
+        answered = &v;
+        handedBack.clear();
+        TVarFormMain* form = Open(5, v);
+        form->SetCell(1, 2, QLatin1String(c.text));
+        TVar scratch = v;
+        const CountingBeeps beeps;
+        if (c.refused) {
+            EXPECT_FALSE(DataTable().GetData(5, &scratch)) << "the take-back refuses it";
+            form->close();
+            Settle();
+            EXPECT_TRUE(handedBack.isEmpty());
+            EXPECT_EQ(DataTable().Form(5), form) << "the window stays";
+            EXPECT_EQ(Selected(form), std::make_pair(1, 2));
+            EXPECT_EQ(form->Cell(1, 2), QLatin1String(c.text)) << "the text as typed";
+            DataTable().DeleteData(5);
+        } else {
+            form->close();
+            ASSERT_EQ(handedBack.size(), 1);
+            const double stored = decodeReal48(reinterpret_cast<const uint8_t*>(handedBack[0].constData() + 6));
+            EXPECT_EQ(stored, *ReadGridReal(QLatin1String(c.text))) << "what the cell reads";
+        }
+        Settle();
+    }
+    EXPECT_EQ(*ReadGridReal(QStringLiteral("2.9387358770557188e-39")), real48MinNormal()) << "the smallest real";
+}
+
+// The bytes of 6-byte reals, one after the other.
+QByteArray RealBytes(std::initializer_list<double> values)
+{
+    QByteArray bytes;
+    for (double value : values) {
+        const Real48 r = encodeReal48(value);
+        bytes.append(reinterpret_cast<const char*>(r.data()), 6);
+    }
+    return bytes;
+}
+
+// Types into cell (column, row) as the user does: the first key on the grid
+// opens the cell's editor, the others go to it, Return commits. No text opens
+// the editor with F2 and commits it untouched.
+void TypeInCell(TVarFormMain* form, int column, int row, const QString& text)
+{
+    TStringGrid* grid = form->Grid();
+    grid->Select(column, row);
+    if (text.isEmpty())
+        QTest::keyClick(grid, Qt::Key_F2);
+    else
+        QTest::keyClick(grid, text.at(0).toLatin1());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "the cell's editor is open";
+    if (text.size() > 1)
+        QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the delegate commits by a queued call
+}
+
+// A stored element with more than the grid shows (a real of more than 8
+// digits, the smallest real, a zero whose fraction bytes are not 0, a bit
+// byte that is neither 0 nor 1) goes back byte for byte when its cell was not
+// typed in; a cell typed in is stored as typed, even retyped as it shows, and
+// only its element's bytes change.
+TEST_F(WindowTest, AnUntouchedCellKeepsItsStoredBytesAndATypedOneIsStoredAsTyped)
+{
+    const QByteArray reals = RealBytes({1.23456789, real48MinNormal(), -9.87654321e-20, real48Max()}) +
+                             QByteArray::fromHex("001122334455");   // exponent 0: a zero
+    const QByteArray cam = RealBytes({7.123456789, 0.1, 1.23456789, 9.87654321, 2.000000001, 2.9e-38, 3.3333333333,
+                                      -4.44444444, 4.5, 5.5});
+    const struct TCase {
+        const char* name;
+        TVarType type;
+        QByteArray elements;
+        int column, row;   // the cell typed in
+        const char* typed;   // "" opens the cell's editor and commits it untouched
+        QByteArray cellBytes;   // its share of the element afterwards
+    } cases[] = {
+        {"a real retyped as shown", VarReal, reals, 1, 1, "1.2345679", RealBytes({1.2345679})},
+        {"the smallest real retyped as shown", VarReal, reals, 1, 2, "2.9387359E-0039", RealBytes({2.9387359e-39})},
+        {"a real's editor left untouched", VarReal, reals, 1, 3, "", RealBytes({-9.87654321e-20})},
+        {"a real typed", VarReal, reals, 1, 5, "0.25", RealBytes({0.25})},
+        {"a bit typed", VarBit, QByteArray::fromHex("00070201"), 1, 2, "0", QByteArray::fromHex("00")},
+        {"a bit retyped as shown", VarBit, QByteArray::fromHex("00070201"), 1, 3, "1", QByteArray::fromHex("01")},
+        {"a word typed", VarInteger, QByteArray::fromHex("ffff0100"), 1, 1, "$10", QByteArray::fromHex("1000")},
+        {"a long typed", VarLong, QByteArray::fromHex("feffffff00000080"), 1, 2, "-1", QByteArray::fromHex("ffffffff")},
+        {"a cam master retyped as shown", VarCam, cam, 1, 2, "1.2345679", RealBytes({1.2345679})},
+        {"a cam slave typed", VarCam, cam, 2, 4, "-4.5", RealBytes({-4.5})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TElementKind* kind = ElementKind(c.type);
+        ASSERT_TRUE(kind);
+        const int count = int(c.elements.size() / kind->elementBytes);
+        TVar v = MakeVar(c.type, count, c.elements);
+        const QByteArray before = v.Data.left(c.elements.size());
+        ASSERT_EQ(before, c.elements);
+        answered = &v;
+        handedBack.clear();
+        Open(3, v)->close();
+        ASSERT_EQ(handedBack.size(), 1);
+        EXPECT_EQ(handedBack[0].left(before.size()).toHex(), before.toHex()) << "closed untouched: the same bytes";
+        Settle();
+
+        TVarFormMain* form = Open(3, v);
+        const QString shown = form->Cell(c.column, c.row);
+        TypeInCell(form, c.column, c.row, QLatin1String(c.typed));
+        EXPECT_EQ(form->Cell(c.column, c.row), *c.typed ? QLatin1String(c.typed) : shown);
+        form->close();
+        ASSERT_EQ(handedBack.size(), 2) << "the window closed";
+        QByteArray expected = before;
+        const int cellBytes = kind->elementBytes / kind->columns;
+        expected.replace((c.row - 1) * kind->elementBytes + (c.column - 1) * cellBytes, cellBytes, c.cellBytes);
+        EXPECT_EQ(handedBack[1].left(before.size()).toHex(), expected.toHex()) << "only the typed cell's bytes change";
+        Settle();
+    }
+}
+
+// Rows inserted and deleted move the stored bytes with their cells; a row
+// inserted holds 0. "Calcul" stores the points it computes as they read and
+// gives a slave it copies the very value of the cell it copies.
+TEST_F(WindowTest, InsertedDeletedAndCalculatedRowsKeepTheStoredBytesOfTheCellsTheyMove)
+{
+    const double a = 1.23456789, b = real48MinNormal(), c = -9.87654321e-20;
+    TVar reals = MakeVar(VarReal, 3, RealBytes({a, b, c}));
+    answered = &reals;
+    TVarFormMain* form = Open(1, reals);
+    form->Grid()->Select(1, 2);
+    form->AddMenuClick();
+    form->Grid()->Select(1, 4);
+    form->DelMenuClick();
+    form->close();
+    ASSERT_EQ(handedBack.size(), 1);
+    EXPECT_EQ(handedBack[0].left(18).toHex(), RealBytes({a, 0, b}).toHex());
+    Settle();
+
+    // Points 1 to 4 of the cam proper between an entry and an exit point.
+    const double masters[] = {7.123456789, 1.000000001, 2.000000002, 3.333333333, 4.444444444, 8.87654321};
+    const double slaves[] = {0.1, 1.23456789, 2.9e-38, 3.000000003, 4.000000004, 0.2};
+    QList<std::pair<double, double>> points;
+    for (int i = 0; i < 6; ++i)
+        points.append({masters[i], slaves[i]});
+    TVar cam = Cam(points);
+    answered = &cam;
+    form = Open(2, cam);
+    form->LoopCheckBox->setChecked(true);
+    form->MonoCheckBox->setChecked(false);
+    form->CalculBitBtnClick();
+    const QString entry = form->Cell(1, 1), exit = form->Cell(1, 6);
+    form->close();
+    ASSERT_EQ(handedBack.size(), 2);
+    const QByteArray back = handedBack[1];
+    auto master = [&](int row) { return back.mid((row - 1) * 12, 6).toHex(); };
+    auto slave = [&](int row) { return back.mid((row - 1) * 12 + 6, 6).toHex(); };
+    EXPECT_EQ(master(1), RealBytes({*ReadGridReal(entry)}).toHex()) << "the computed entry point as it reads";
+    EXPECT_EQ(master(6), RealBytes({*ReadGridReal(exit)}).toHex()) << "the computed exit point as it reads";
+    for (int row = 2; row <= 5; ++row)
+        EXPECT_EQ(master(row), RealBytes({masters[row - 1]}).toHex()) << "master " << row << " untouched";
+    const struct {
+        int row;
+        double value;
+    } slaveRows[] = {{1, slaves[3]}, {2, slaves[1]}, {3, slaves[2]}, {4, slaves[3]}, {5, slaves[1]}, {6, slaves[2]}};
+    for (const auto& s : slaveRows)
+        EXPECT_EQ(slave(s.row), RealBytes({s.value}).toHex()) << "slave " << s.row;
+}
+
+// A window of the most elements fits the screen's available area, frame
+// included, on screens of every usual height, and the status line that
+// refuses one more element is read whole.
+TEST_F(WindowTest, AWindowOfTheMostElementsFitsTheScreenAndItsStatusLineIsWhole)
+{
+    const int rowHeight = 24, frame = TVarFormMain::kFrameAllowance;
+    for (const int screenHeight : {480, 600, 768, 1024, 1080, 1200}) {
+        const int rows = TVarFormMain::FittingRows(TVarFormMain::kMaxCount + 1, screenHeight - frame, rowHeight);
+        EXPECT_LE(std::max(rows * (rowHeight + 2) + TVarFormMain::kAroundGrid, 180) + frame, screenHeight) << screenHeight;
+        EXPECT_GT((rows + 1) * (rowHeight + 2) + TVarFormMain::kAroundGrid + frame, screenHeight)
+            << screenHeight << ": no row more would fit";
+    }
+    EXPECT_EQ(TVarFormMain::FittingRows(4, 1000, rowHeight), 4);
+
+    TVar v = MakeVar(VarByte, TVarFormMain::kMaxCount);
+    TVarFormMain* form = Open(0, v);
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_LE(form->frameGeometry().height(), area.height());
+    form->Grid()->Select(1, 2);
+    const CountingBeeps beeps;
+    form->AddMenuClick();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(form->Count, TVarFormMain::kMaxCount);
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        form->AddMenuClick();
+        const QLabel* status = form->StatusLabel;
+        EXPECT_EQ(status->text(), ReadString(DataText::CountLimit));
+        EXPECT_TRUE(form->rect().contains(status->geometry())) << "inside the window";
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "every line of it";
+        const QRect needed = status->fontMetrics().boundingRect(QRect(0, 0, status->width(), 1000),
+                                                                 Qt::TextWordWrap, status->text());
+        EXPECT_LE(needed.width(), status->width());
+        EXPECT_LE(needed.height(), status->height());
+        EXPECT_FALSE(status->geometry().intersects(form->Grid()->geometry()));
+    }
 }
 
 TEST_F(WindowTest, InsertingAtRowThreeOfFiveShiftsTheRowsDown)

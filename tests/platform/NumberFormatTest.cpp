@@ -156,7 +156,9 @@ TEST(NumberFormat, ParseRealFollowsTheDecimalConversion)
     } cases[] = {
         {"12.5", 12.5}, {"  7", 7.0}, {"-3", -3.0}, {"+.5", 0.5}, {"1E3", 1000.0}, {"2e-2", 0.02},
         {"7 ", std::nullopt}, {"", std::nullopt}, {"3,5", std::nullopt}, {"1.2.3", std::nullopt},
-        {"1e", std::nullopt}, {"\t7", std::nullopt}, {"1e39", std::nullopt}, {"1e-50", 0.0},
+        {"1e", std::nullopt}, {"\t7", std::nullopt}, {"1e39", std::nullopt}, {"1e-50", std::nullopt},
+        {"1e-400", std::nullopt}, {"-2.9e-39", std::nullopt}, {"2.9387359E-39", 2.9387359e-39}, {"0e-400", 0.0},
+        {"-0.00", 0.0},
     };
     for (const Case& c : cases) {
         const auto v = parseReal(c.text);
