@@ -67,8 +67,13 @@ TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialChar
     measure(s.Overlong, "Init1", s.Init1);
     measure(s.Overlong, "Init2", s.Init2);
     measure(s.Overlong, "Dial", s.Dial);
-    if (s.Overlong.Key.isEmpty())
-        m.write("Number", number);
+    if (!s.Overlong.Key.isEmpty())
+        return s;
+    const QString kept = number.trimmed();
+    if (IniFile::keepsWhole(kept))
+        m.write("Number", kept);
+    else
+        s.OverlongNumber = int(kept.size());
     return s;
 }
 
