@@ -365,6 +365,13 @@ bool IniFile::keepsWhole(const QString& value)
         && fitsIn1252(value);
 }
 
+QString IniFile::keptText(const QString& text)
+{
+    const auto lineEnd = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    const QString line = decode1252(encode1252(QStringView(text).left(lineEnd - text.begin())));
+    return line.trimmed().left(kMaxValue).trimmed();
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     QMutexLocker lock(&mutexFor(path_));

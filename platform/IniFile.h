@@ -33,6 +33,11 @@ public:
     // other value is refused. A caller that stores what the user typed asks
     // first, and names kMaxValue when the text is too long.
     static bool keepsWhole(const QString& value);
+    // The text as a write and a read give it back: its first line, each
+    // character without a Windows-1252 code as '?', blanks at either end
+    // dropped, at most kMaxValue characters. Always kept whole: a window that
+    // stores a text as typed (an unfinished number too) stores this one.
+    static QString keptText(const QString& text);
 
     const QString& path() const { return path_; }
 

@@ -227,6 +227,39 @@ TEST_F(IniFileTest, AValueComesBackWholeOrIsRefusedAtTheWrite)
     }
 }
 
+// What a window stores of a text the user typed, when it keeps the text rather
+// than refusing it: the text as a settings file gives it back, which a write
+// always takes and a read gives back equal.
+TEST_F(IniFileTest, TheTextAFileGivesBackIsWrittenWholeAndReadBackEqual)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"a number", "-1.5E+3", "-1.5E+3"},
+        {"empty", "", ""},
+        {"blanks at both ends", "  12.5 ", "12.5"},
+        {"a tab and a no-break space at the ends", QString("\t3") + QChar(0xA0), "3"},
+        {"only blanks", "   ", ""},
+        {"blanks inside", "1 000", "1 000"},
+        {"255 characters", QString(255, u'9'), QString(255, u'9')},
+        {"256 characters: the first 255", QString(256, u'9'), QString(255, u'9')},
+        {"a blank where the cut falls", QString(254, u'9') + " 12", QString(254, u'9')},
+        {"a line break: the first line", "12\r\nInjected=1", "12"},
+        {"a character outside Windows-1252: a question mark", QString::fromUtf8("1\xe4\xb8\xad" "2"), "1?2"},
+        {"Windows-1252 letters", QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IniFile::keptText(c.typed), c.kept);
+        EXPECT_TRUE(IniFile::keepsWhole(IniFile::keptText(c.typed)));
+        writeFile(file(), "[S]\r\nK=before\r\n");
+        EXPECT_TRUE(ini().writeString("S", "K", IniFile::keptText(c.typed)));
+        EXPECT_EQ(ini().readString("S", "K", "missing"), c.kept);
+    }
+}
+
 // Every key the program writes to a settings or project file, with the
 // values at its edges, comes back equal or is refused at the write: the
 // dialer's number, commands, time-outs and place, the recent projects, the
@@ -284,6 +317,8 @@ TEST_F(IniFileTest, EveryKeyTheProgramWritesComesBackEqualOrIsRefusedAtTheWrite)
         {"Request1", "CardName", QString::fromUtf8("Carte \xc3\xa9" "tage 1"), true},
         {"Request1", "NumVar", "400", true},
         {"Terminal", "Left", "-5", true},
+        // The project file: a card frame's place, written as the program formats it
+        {"Card3", "NormPos", QString("%1,%2").arg(std::numeric_limits<int>::min()).arg(-40), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value.left(40).toStdString());
