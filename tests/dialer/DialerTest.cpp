@@ -504,6 +504,23 @@ TEST_F(DialerTest, ModemSectionListsEveryKeyAfterFirstUseAndAChangeIsUsedNextTim
     EXPECT_TRUE(transcript().startsWith("Openning com port2\r\n<ATZ0\r\r\n>ATZ0\r\r\n"));
 }
 
+// A key the user wrote in the file is read, never written back: a hand-made
+// line longer than a value holds stays in the file as it stands.
+TEST_F(DialerTest, AModemKeyThatIsThereIsLeftAsItStandsInTheFile)
+{
+    const QString ini = home() + "/QLN.INI";
+    const QByteArray longInit = "Init1=AT" + QByteArray(299, 'Z') + "\r\n";
+    writeFile(ini, "[Modem]\r\n" + longInit + "Init2=AT&D0&S0\r\nDialTimeOut=abc\r\n");
+    startPeer();
+    openWindow();
+    RecordingMessages messages;
+    dial(QStringLiteral("0123"));
+    const QByteArray file = readFile(ini);
+    EXPECT_TRUE(file.contains(longInit)) << "the long line is kept whole";
+    EXPECT_TRUE(file.contains("DialTimeOut=abc\r\n")) << "a key that is there is not rewritten";
+    EXPECT_TRUE(file.contains("Init1TimeOut=5\r\n")) << "a key that is not there is written with its default";
+}
+
 TEST_F(DialerTest, AnEmptyNumberBeepsAndStartsNothing)
 {
     startPeer();
