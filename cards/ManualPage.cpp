@@ -518,11 +518,11 @@ void TManualPage::WriteKeys(const QString& projectFile) const
     ini.writeInteger(s, QStringLiteral("Acc"), acc_->value());
     ini.writeInteger(s, QStringLiteral("Dec"), dec_->value());
     if (spec_.sixModes) {
-        ini.writeString(s, QStringLiteral("Position1"), position1_->text());
-        ini.writeString(s, QStringLiteral("Position2"), position2_->text());
-        ini.writeString(s, QStringLiteral("Delay"), delay_->text());
+        ini.writeString(s, QStringLiteral("Position1"), IniFile::keptText(position1_->text()));
+        ini.writeString(s, QStringLiteral("Position2"), IniFile::keptText(position2_->text()));
+        ini.writeString(s, QStringLiteral("Delay"), IniFile::keptText(delay_->text()));
     } else {
-        ini.writeString(s, QStringLiteral("Position"), position1_->text());
+        ini.writeString(s, QStringLiteral("Position"), IniFile::keptText(position1_->text()));
     }
     for (const auto& [box, key] : ModeKeys())
             ini.writeBool(s, key, box->isChecked());

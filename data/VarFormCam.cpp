@@ -155,7 +155,7 @@ void TVarFormMain::WriteOptions() const
     ini.writeBool(section, kLoop, LoopCheckBox->isChecked());
     ini.writeBool(section, kMono, MonoCheckBox->isChecked());
     ini.writeInteger(section, kMaster, MasterComboBox->currentIndex());
-    ini.writeString(section, kSpeed, MasterSpeedEdit->text());
+    ini.writeString(section, kSpeed, IniFile::keptText(MasterSpeedEdit->text()));
     ini.writeInteger(section, kSlave, SlaveComboBox->currentIndex());
 }
 

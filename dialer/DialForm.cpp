@@ -99,8 +99,11 @@ void TDialForm::BuildWindow()
     DialButtonHangup->setText(QStringLiteral("Hangup"));
     DialButtonClose = place<QPushButton>(this, "DialButtonClose", dialtext::Close, {266, 48, 92, 25});
     DialButtonClose->setText(QStringLiteral("Close"));
-    DialLabelStatus = place<QLabel>(this, "DialLabelStatus", 0, {64, 90, 177, 17});
-    DialLabelStatus->setFixedSize(177, 17);
+    // The status line runs from the number's label to the Close button's right
+    // edge, so that every status, with a wrong answer's mark behind it, shows
+    // whole in either language.
+    DialLabelStatus = place<QLabel>(this, "DialLabelStatus", 0, {64, 90, 294, 17});
+    DialLabelStatus->setFixedSize(294, 17);
     connect(DialButtonDial, &QPushButton::clicked, this, &TDialForm::DialButtonDialClick);
     connect(DialButtonHangup, &QPushButton::clicked, this, &TDialForm::DialButtonHangupClick);
     connect(DialButtonClose, &QPushButton::clicked, this, &TDialForm::DialButtonCloseClick);

@@ -63,6 +63,7 @@ private:
     // Sequences (DialSequence.cpp).
     void RefuseNumber(const TDialNumber& number);
     void RefuseCommand(const TOverlongCommand& command);
+    void RefuseLongNumber(int size);
     bool Begin();
     void Run(std::vector<TStepFn> steps);
     void Advance();
@@ -78,7 +79,7 @@ private:
     TStep NoAnswer(int status);
     TStep Wrong(const QByteArray& line);
     QByteArray ReadBytes(int count);
-    QByteArray ReadWaiting();
+    QByteArray ReadWaiting(qsizetype keep);
     void Log(const QByteArray& line);
     void Log(const char* line, const QByteArray& bytes);
     void Status(int text, const QString& suffix = QString());

@@ -6,6 +6,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
 
 #include <QLabel>
@@ -18,6 +19,13 @@ namespace {
 
 // The connection wait keeps at most this much of what the modem says.
 constexpr int kMaxReply = TComPort::kMaxText;
+// Every other wait keeps at most this much of the end of what the modem said:
+// far more than any answer, so that the transcript shows a long reply whole
+// and the final answer after it is still read.
+constexpr qsizetype kKeptReply = 16 * 1024;
+// One read of what waits takes at most this much (keeping its end), so that
+// a line that never stops talking cannot hold the window.
+constexpr qsizetype kMostRead = 64 * 1024;
 
 // The modem's final answers to a dial that did not connect, besides the busy
 // line of the settings: each ends the connection wait at once.
@@ -42,6 +50,10 @@ void TDialForm::DialButtonDialClick()
     dial_ = ReadDialSettings(DialEdit->text(), number.Dial);
     if (!dial_.Overlong.Key.isEmpty()) {
         RefuseCommand(dial_.Overlong);
+        return;
+    }
+    if (dial_.OverlongNumber > 0) {
+        RefuseLongNumber(dial_.OverlongNumber);
         return;
     }
     SetRunningButtons(true);
@@ -96,6 +108,17 @@ void TDialForm::RefuseCommand(const TOverlongCommand& command)
     DialEdit->setFocus();
     ShowMessageBox(ReadString(dialtext::CommandTooLong).arg(QString::fromLatin1(command.Key)).arg(command.Size).arg(kMaxCommand),
                    Caption(), MessageStyle::Ok | MessageStyle::IconWarning);
+}
+
+// A number longer than the settings file keeps is refused like a command too
+// long: the next showing would offer it cut, and a dial of that would send
+// other digits.
+void TDialForm::RefuseLongNumber(int size)
+{
+    DialLabelStatus->clear();
+    DialEdit->setFocus();
+    ShowMessageBox(ReadString(dialtext::NumberTooLong).arg(size).arg(IniFile::kMaxValue), Caption(),
+                   MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
 // Opens the transcript; a transcript that cannot be opened is reported, and
@@ -221,13 +244,14 @@ TDialForm::TStepFn TDialForm::EchoStep(const QByteArray& command, TEcho check)
     };
 }
 
-// The reply wait reads what comes and ends once the bytes read so far hold the
-// reply (however the modem splits it), at the time-out or on a cancel. It goes
+// The reply wait reads what comes (keeping its end) and ends once the bytes
+// read so far hold the reply (however the modem splits it, and however much
+// came before it), at the time-out or on a cancel. It goes
 // on with the time-out of the echo wait before it.
 TDialForm::TStepFn TDialForm::ReplyStep(const QByteArray& ok, int passStatus)
 {
     return [this, ok, passStatus] {
-        reply_ += ReadWaiting();
+        reply_ = (reply_ + ReadWaiting(kKeptReply)).right(kKeptReply);
         const bool held = reply_.contains(ok);
         if (!held && Ticks > 0 && !Abort)
             return TStep::Wait;
@@ -246,8 +270,9 @@ TDialForm::TStepFn TDialForm::ReplyStep(const QByteArray& ok, int passStatus)
 }
 
 // The connection wait: what the modem says is gathered (its last 255 bytes,
-// so that a final answer after long other output is still seen) until it holds the connect reply, the busy reply or another final answer
-// of the modem, or the dial time runs out. A final answer other than the busy
+// so that a final answer after long other output is still seen) until it
+// holds the connect reply, the busy reply or another final answer of the
+// modem, or the dial time runs out. A final answer other than the busy
 // line goes to the transcript and the status as the modem said it.
 TDialForm::TStepFn TDialForm::ConnectionStep()
 {
@@ -257,7 +282,7 @@ TDialForm::TStepFn TDialForm::ConnectionStep()
         if (goesOn()) {
             Status(dialtext::Dialling, QString::number(Ticks / 10));
             if (DialComPort->InQueue() > 0)
-                reply_ = (reply_ + ReadWaiting()).right(kMaxReply);
+                reply_ = (reply_ + ReadWaiting(kMaxReply)).right(kMaxReply);
             if (reply_.contains(dial_.Connect)) {
                 Log(transcript::Connected);
                 Status(dialtext::Connected);
@@ -311,7 +336,7 @@ TDialForm::TStepFn TDialForm::GuardStep()
 TDialForm::TStepFn TDialForm::AcceptStep(const QByteArray& first, const QByteArray& second, TAccept accept)
 {
     return [this, first, second, accept] {
-        const QByteArray reply = ReadWaiting();
+        const QByteArray reply = ReadWaiting(kKeptReply);
         Log(">", reply);
         if (!reply.contains(first) && !reply.contains(second))
             return Wrong(transcript::NotContained + first + transcript::Or + second);
@@ -358,19 +383,26 @@ QByteArray TDialForm::ReadBytes(int count)
     return bytes;
 }
 
-// Reads every byte the input queue holds, in pieces, at most a queue's worth
-// (a modem that never stops talking cannot hold the window).
-QByteArray TDialForm::ReadWaiting()
+// Reads every byte waiting, in pieces, until the input queue is empty, and
+// gives the last `keep` of them: the modem's final answer ends what it says,
+// however much the remote side sent before it (data that arrives during the
+// guard time of an escape is the usual case). At most kMostRead bytes are
+// read at once, so a modem that never stops talking cannot hold the window.
+QByteArray TDialForm::ReadWaiting(qsizetype keep)
 {
     QByteArray bytes;
-    for (uint32_t waiting = DialComPort->InQueue(); waiting > 0 && bytes.size() < qsizetype(DialComPort->ReadBufSize);
+    qsizetype read = 0;
+    for (uint32_t waiting = DialComPort->InQueue(); waiting > 0 && read < kMostRead;
          waiting = DialComPort->InQueue()) {
         QByteArray piece;
         if (DialComPort->ReadText(piece, int(std::min<uint32_t>(waiting, TComPort::kMaxText)), true) <= 0)
             break;
+        read += piece.size();
         bytes += piece;
+        if (bytes.size() > 2 * keep)
+            bytes = bytes.right(keep);
     }
-    return bytes;
+    return bytes.right(keep);
 }
 
 void TDialForm::Log(const QByteArray& line)

@@ -34,6 +34,7 @@ enum : uint16_t {
     PortSettings = 27,
     PortRefused = 28,
     CommandTooLong = 29,     // %1: the command's key, %2: its length, %3: the most one send carries
+    NumberTooLong = 3980,    // %1: the number's length, %2: the most a settings value holds
 };
 }
 

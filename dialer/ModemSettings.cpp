@@ -9,7 +9,11 @@ namespace {
 const QString kSection = QStringLiteral("Modem");
 constexpr char kCr = '\r';
 
-// The section, each key read with its default and written back.
+// The section, each key read with its default; a key that is not there is
+// written with its default, so that the file lists every key after the first
+// use. A key that is there is only read: what the user wrote in the file (a
+// line longer than a value holds, a word where a number goes) stays as it
+// stands, never replaced by what was read of it.
 class TModemSection {
 public:
     TModemSection() : ini_(userFile(QStringLiteral("QLN.INI"))) {}
@@ -17,22 +21,26 @@ public:
     QString text(const char* key, const char* def)
     {
         const QString value = ini_.readString(kSection, QLatin1String(key), QLatin1String(def));
-        ini_.writeString(kSection, QLatin1String(key), value);
+        if (absent(key))
+            ini_.writeString(kSection, QLatin1String(key), value);
         return value;
     }
     QByteArray bytes(const char* key, const char* def) { return encode1252(text(key, def)); }
     int integer(const char* key, int def)
     {
         const int value = ini_.readInteger(kSection, QLatin1String(key), def);
-        ini_.writeInteger(kSection, QLatin1String(key), value);
+        if (absent(key))
+            ini_.writeInteger(kSection, QLatin1String(key), value);
         return value;
     }
     bool boolean(const char* key, bool def)
     {
         const bool value = ini_.readBool(kSection, QLatin1String(key), def);
-        ini_.writeBool(kSection, QLatin1String(key), value);
+        if (absent(key))
+            ini_.writeBool(kSection, QLatin1String(key), value);
         return value;
     }
+    bool absent(const char* key) const { return !ini_.keyExists(kSection, QLatin1String(key)); }
     void write(const char* key, const QString& value) { ini_.writeString(kSection, QLatin1String(key), value); }
     QString read(const char* key) const { return ini_.readString(kSection, QLatin1String(key)); }
 
@@ -67,8 +75,13 @@ TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialChar
     measure(s.Overlong, "Init1", s.Init1);
     measure(s.Overlong, "Init2", s.Init2);
     measure(s.Overlong, "Dial", s.Dial);
-    if (s.Overlong.Key.isEmpty())
-        m.write("Number", number);
+    if (!s.Overlong.Key.isEmpty())
+        return s;
+    const QString kept = number.trimmed();
+    if (IniFile::keepsWhole(kept))
+        m.write("Number", kept);
+    else
+        s.OverlongNumber = int(kept.size());
     return s;
 }
 

@@ -10,6 +10,9 @@
 // one would wait for the rest, and the next command would complete it. Each
 // command is measured as it is built here, and the first one too long is
 // named (Overlong), so that the sequence is refused before anything is sent.
+// The number as typed (blanks at its ends aside) is kept in "Number" for the
+// next showing; a number the settings file cannot hold whole is refused the
+// same way (OverlongNumber), rather than kept cut.
 #include <QByteArray>
 #include <QString>
 
@@ -26,6 +29,7 @@ struct TDialSettings {
     int Init1TimeOut = 5, Init2TimeOut = 5, DialTimeOut = 600;
     bool ContinueOnError = false;
     TOverlongCommand Overlong;
+    int OverlongNumber = 0;   // the length of a number too long to keep; 0: kept
 };
 
 struct THangupSettings {
@@ -36,7 +40,7 @@ struct THangupSettings {
 };
 
 // The dial keys; the number as typed is written to "Number" (only when every
-// command fits), and its dial characters end the dial command.
+// command fits, and only whole), and its dial characters end the dial command.
 TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters);
 THangupSettings ReadHangupSettings();
 // "Number" (empty by default), for the window's edit.

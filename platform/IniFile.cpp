@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kValueCap = 255;
+constexpr int kValueCap = IniFile::kMaxValue;
 
 // One line of the file as it stands, with its own line end ("\r\n", "\n" or
 // "" for a last line without one), so untouched lines are written back as read.
@@ -328,12 +328,12 @@ bool hasLineBreak(const QString& s)
 }
 
 // Names that could not be read back as written are refused, and so is a value
-// that would break its line in two.
+// that would not come back whole.
 bool writable(const QString& section, const QString& key, const QString& value)
 {
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
         return false;
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+    if (hasLineBreak(section) || hasLineBreak(key) || !IniFile::keepsWhole(value))
         return false;
     if (section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('['))
         || key.trimmed().startsWith(QLatin1Char(';')))
@@ -341,9 +341,36 @@ bool writable(const QString& section, const QString& key, const QString& value)
     return true;
 }
 
+// keepsWhole for a value already in Windows-1252, where every byte has its
+// character: only the length, the line ends and the blanks at either end are
+// looked at (a progress trace checks each step's value).
+bool keepsWholeBytes(QByteArrayView value)
+{
+    if (value.size() > kValueCap || value.contains('\r') || value.contains('\n'))
+        return false;
+    const auto blank = [](char c) { return decode1252(QByteArrayView(&c, 1)).front().isSpace(); };
+    return value.isEmpty() || (!blank(value.front()) && !blank(value.back()));
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path, FileSync sync) : path_(path), sync_(sync) {}
+
+// A read trims the value and keeps its first kMaxValue characters, decoded
+// from Windows-1252, up to the line end: a value comes back whole when none
+// of these changes it.
+bool IniFile::keepsWhole(const QString& value)
+{
+    return value.size() <= kMaxValue && !hasLineBreak(value) && value.trimmed().size() == value.size()
+        && fitsIn1252(value);
+}
+
+QString IniFile::keptText(const QString& text)
+{
+    const auto lineEnd = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    const QString line = decode1252(encode1252(QStringView(text).left(lineEnd - text.begin())));
+    return line.trimmed().left(kMaxValue).trimmed();
+}
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
@@ -733,7 +760,7 @@ int IniTraceFile::keyId(const QString& section, const QString& key)
 
 bool IniTraceFile::writeValue(int keyId, QByteArrayView value)
 {
-    if (value.contains('\r') || value.contains('\n'))
+    if (!keepsWholeBytes(value))
         return false;
     Held& h = *held_;
     QMutexLocker lock(&h.state.mutex);

@@ -6,6 +6,12 @@
 // comment and order byte for byte, and is written atomically. Every call reads
 // the file afresh; calls on the same path from several threads are
 // serialised. Files are Windows-1252, CRLF.
+//
+// What is written comes back whole: a value that a read would give back
+// otherwise (longer than kMaxValue, a character without a Windows-1252 code,
+// a blank at either end, a line break) is refused at the write, which leaves
+// the file as it was. Every writer of a settings or project file goes through
+// here, so none of them can store a value that comes back cut.
 #include "platform/AtomicFile.h"
 #include <QByteArrayView>
 #include <QString>
@@ -21,6 +27,18 @@ public:
     // (a progress trace written at every step).
     explicit IniFile(const QString& path, FileSync sync = FileSync::Synced);
 
+    // The longest value a key holds, in characters: a read gives no more.
+    static constexpr int kMaxValue = 255;
+    // Whether a write of the value reads back equal to it; a write of any
+    // other value is refused. A caller that stores what the user typed asks
+    // first, and names kMaxValue when the text is too long.
+    static bool keepsWhole(const QString& value);
+    // The text as a write and a read give it back: its first line, each
+    // character without a Windows-1252 code as '?', blanks at either end
+    // dropped, at most kMaxValue characters. Always kept whole: a window that
+    // stores a text as typed (an unfinished number too) stores this one.
+    static QString keptText(const QString& text);
+
     const QString& path() const { return path_; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -32,7 +50,8 @@ public:
     bool readBool(const QString& section, const QString& key, bool def) const;
     double readFloat(const QString& section, const QString& key, double def) const;
 
-    // Each returns false when the file could not be written.
+    // Each returns false when the file could not be written, or when the value
+    // would not come back whole (keepsWhole), the file then left as it was.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
@@ -97,7 +116,7 @@ public:
     // rebuilt). The file ends as writeString's writes would leave it.
     int keyId(const QString& section, const QString& key);
     // The value, in Windows-1252, of a key named by keyId. False when the
-    // file could not be written or the value would break its line in two.
+    // file could not be written or the value would not come back whole.
     bool writeValue(int keyId, QByteArrayView value);
 
 private:

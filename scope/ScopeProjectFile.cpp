@@ -114,7 +114,7 @@ void TScopeDialog::SaveScopeSettings()
     put(kTriggerSection, "Condition", TriggerGreaterRadioButton->isChecked() ? 3
                                       : TriggerEqualRadioButton->isChecked() ? 2
                                       : TriggerLowerRadioButton->isChecked() ? 1 : 0);
-    ini.writeString(kTriggerSection, QStringLiteral("Level"), TriggerLevelEdit->text());
+    ini.writeString(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
     put(kAcqSection, "Size", PointsSpinEdit->value());
     put(kAcqSection, "Periode", PeriodeSpinEdit->value());
     put(kScopeSection, "Left", x());

@@ -29,8 +29,17 @@ void TRecentFiles::Load()
     Rebuild();
 }
 
+// A path that RECENT.INI cannot hold whole (longer than a settings value, a
+// character outside Windows-1252, a blank at an end) is not kept: the next
+// start would read it back changed and offer another project, or none.
 void TRecentFiles::Add(const QString& path)
 {
+    if (!IniFile::keepsWhole(path)) {
+        qWarning("%s is not kept among the recent projects: %s holds paths of at most %d characters, all of "
+                 "Windows-1252, without blanks at their ends",
+                 qPrintable(path), qPrintable(StoreFile()), IniFile::kMaxValue);
+        return;
+    }
     paths_.removeAll(path);
     paths_.prepend(path);
     while (paths_.size() > kCount)

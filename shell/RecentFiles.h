@@ -17,7 +17,8 @@ public:
 
     // Reads the list and shows its entries.
     void Load();
-    // Puts the path first (once), keeps five, stores and shows the list.
+    // Puts the path first (once), keeps five, stores and shows the list; a
+    // path the list's file cannot hold whole is left out.
     void Add(const QString& path);
     const QStringList& Paths() const { return paths_; }
     QList<QAction*> Entries() const { return entries_; }

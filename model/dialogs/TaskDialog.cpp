@@ -9,13 +9,25 @@
 #include "model/project/TaskList.h"
 #include "model/host/HostContext.h"
 #include "model/project/ProjectNames.h"
+#include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+namespace {
+
+// Why a comment is refused: %1 its length, %2 the most a value holds; %1 the
+// character; a line break.
+constexpr int kTextCommentTooLong = 3981;
+constexpr int kTextCommentCharacter = 3982;
+constexpr int kTextCommentLineBreak = 3983;
+
+} // namespace
 
 TTaskDialog::TTaskDialog(QWidget* parent)
     : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, helpctx::TaskDialog)
@@ -96,9 +108,26 @@ void TTaskDialog::OkButtonClick()
     const bool failed = (!NameValid(name) && Refuse(NameEdit))
                         || (!ActivationValid(name, ActivationComboBox->currentIndex()) && Refuse(ActivationComboBox))
                         || (PriorityComboBox->currentIndex() < 0 && Refuse(PriorityComboBox))
-                        || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox));
+                        || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox))
+                        || (!InfoValid() && Refuse(InfoEdit));
     if (!failed)
         accept();
+}
+
+bool TTaskDialog::InfoValid()
+{
+    const QString info = InfoEdit->text().trimmed();
+    if (IniFile::keepsWhole(info))
+        return true;
+    QString reason;
+    if (info.contains(u'\n') || info.contains(u'\r'))
+        reason = ReadString(kTextCommentLineBreak);
+    else if (const QString character = characterOutside1252(info); !character.isEmpty())
+        reason = ReadString(kTextCommentCharacter).arg(character);
+    else
+        reason = ReadString(kTextCommentTooLong).arg(info.size()).arg(IniFile::kMaxValue);
+    ShowMessageBox(reason, windowTitle(), MessageStyle::IconError);
+    return false;
 }
 
 void TTaskDialog::ActivationComboBoxChange()
@@ -131,7 +160,7 @@ void takeFields(const TTaskDialog& dialog, TTask& task)
     task.Priority = TPriority(dialog.PriorityComboBox->currentIndex());
     task.Kind = TKind(dialog.KindComboBox->currentIndex());
     task.Activation = TActivation(dialog.ActivationComboBox->currentIndex());
-    task.Info = dialog.InfoEdit->text().left(255);
+    task.Info = dialog.InfoEdit->text().trimmed();   // as the project file gives it back (InfoValid)
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The task dialog: name, comment, activation, priority and kind of one task.
-// OK checks the name, the activation and the two choices in that order (see
-// TListDialog).
+// OK checks the name, the activation, the two choices and the comment in that
+// order (see TListDialog).
 #include "model/dialogs/ListDialog.h"
 #include <QString>
 
@@ -31,6 +31,10 @@ public:
     // At most one task of the project has Event activation.
     bool ActivationValid(const QString& name, int index);
     bool NameExist(const QString& name) override;
+    // A comment the project file gives back as typed, blanks at its ends
+    // apart (at most 255 characters, each with a Windows-1252 code, one line);
+    // otherwise a box names the reason.
+    bool InfoValid();
     // The user agreed to take the existing task file of the new name over.
     bool TakesFileOver() const { return takesOver_; }
 

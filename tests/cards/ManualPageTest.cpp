@@ -313,6 +313,56 @@ TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
               (QStringList{"Vel", "Acc", "Dec", "Position", "Relative", "Absolute", "PlusInfini", "MoinsInfini"}));
 }
 
+// The positions and the delay are kept as typed, as the project file gives
+// them back: a text with blanks at its ends, or one the file cannot hold
+// whole, is not lost with the former value kept in its place.
+TEST_F(ManualPageTest, ThePositionsAndTheDelayAreWrittenAsTheProjectFileGivesThemBack)
+{
+    MakeProjectFile();
+    const struct {
+        const char* what;
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"a number", "-12.5", "-12.5"},
+        {"blanks at both ends", "  7 ", "7"},
+        {"a tab at the end", "8\t", "8"},
+        {"not a number yet", "1.", "1."},
+        {"256 digits: the first 255", QString(256, u'9'), QString(255, u'9')},
+        {"a character outside Windows-1252", QString::fromUtf8("5\xe4\xb8\xad"), "5?"},
+    };
+    const std::pair<const char*, const char*> sixModeFields[] = {{"NewServoEditMovePosition1", "Position1"},
+                                                                 {"NewServoEditMovePosition2", "Position2"},
+                                                                 {"NewServoEditMoveTempo", "Delay"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [edit, key] : sixModeFields) {
+            SCOPED_TRACE(key);
+            {
+                auto f = Make(sixModes());
+                for (const auto& [other, unused] : sixModeFields)
+                    Child<QLineEdit>(f.get(), other)->setText(QStringLiteral("1"));
+                f->page->WriteKeys(host.ProjectFile);
+                Child<QLineEdit>(f.get(), edit)->setText(c.typed);
+                f->page->WriteKeys(host.ProjectFile);
+            }
+            EXPECT_EQ(IniFile(host.ProjectFile).readString(QStringLiteral("SLOT C"), QLatin1String(key), "missing"),
+                      c.stored);
+            auto f = Make(sixModes());
+            EXPECT_EQ(Child<QLineEdit>(f.get(), edit)->text(), c.stored);
+        }
+        {
+            auto four = Make(fourModes(), 4);
+            Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(QStringLiteral("1"));
+            four->page->WriteKeys(host.ProjectFile);
+            Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(c.typed);
+            four->page->WriteKeys(host.ProjectFile);
+        }
+        EXPECT_EQ(IniFile(host.ProjectFile).readString(QStringLiteral("SLOT E"), QStringLiteral("Position"), "missing"),
+                  c.stored);
+    }
+}
+
 TEST_F(ManualPageTest, ATickDuringALiveWriteLeavesTheDialogBusy)
 {
     RecordingMotion motion;

@@ -231,6 +231,42 @@ TEST_F(CamTest, TheOptionsOfTheWindowClosedLastAreThoseFoundNext)
     EXPECT_EQ(next->findChild<QLineEdit*>(QStringLiteral("MasterSpeedEdit"))->text(), QLatin1String("3000"));
 }
 
+// The master speed is kept as typed, as the project file gives it back: a
+// speed with blanks at its ends, or one the file cannot hold whole, is not
+// lost with the former speed kept in its place.
+TEST_F(CamTest, TheMasterSpeedIsWrittenAsTheProjectFileGivesItBack)
+{
+    writeFile(ProjectFile(), "[Project]\r\nName=DEMO\r\n");
+    host.ProjectFile = ProjectFile();
+    PlaceAxis(0, TModel::KXBCard, QStringLiteral("X"), TUnit::Mms, 4000, 5);
+    PlaceAxis(1, TModel::KXBCard, QStringLiteral("Y"), TUnit::Mms, 4000, 5);
+    const struct {
+        const char* what;
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"a number", "2500", "2500"},
+        {"blanks at both ends", "  3000 ", "3000"},
+        {"a tab at the end", "1500\t", "1500"},
+        {"256 digits: the first 255", QString(256, u'9'), QString(255, u'9')},
+        {"a character outside Windows-1252", QString::fromUtf8("5\xe4\xb8\xad"), "5?"},
+    };
+    const QString section = ReadString(DataText::Caption);
+    int cam = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto typeAndClose = [&](const QString& speed) {
+            OpenCam(cam, kSixRows)->findChild<QLineEdit*>(QStringLiteral("MasterSpeedEdit"))->setText(speed);
+            DataTable().DeleteData(cam++);
+        };
+        typeAndClose(QStringLiteral("1"));
+        typeAndClose(c.typed);
+        EXPECT_EQ(IniFile(ProjectFile()).readString(section, QStringLiteral("Speed"), "missing"), c.stored);
+        EXPECT_EQ(OpenCam(cam, kSixRows)->findChild<QLineEdit*>(QStringLiteral("MasterSpeedEdit"))->text(), c.stored);
+        DataTable().DeleteData(cam++);
+    }
+}
+
 TEST_F(CamTest, AWindowNeverShownWritesNoOptions)
 {
     writeFile(ProjectFile(), "[Project]\r\nName=DEMO\r\n");

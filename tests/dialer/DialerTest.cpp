@@ -4,7 +4,9 @@
 #include "comm/LinkWorker.h"
 #include "dialer/Comms.h"
 #include "dialer/DialLibrary.h"
+#include "dialer/DialNumber.h"
 #include "dialer/DialTexts.h"
+#include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -215,6 +217,61 @@ TEST_F(DialerTest, ACommandLongerThanOneSendIsRefusedBeforeAnythingIsSent)
     }
 }
 
+// The number typed is kept in QLN.INI [Modem] Number and offered again at
+// the next showing, whole: a number the settings cannot hold whole (250
+// digits laid out with 29 dashes) is refused before anything is sent or
+// written, naming the most the settings keep, rather than kept cut and
+// dialled cut the next time.
+TEST_F(DialerTest, TheNumberDialledComesBackWholeOrIsRefusedBeforeItIsWritten)
+{
+    const QString digits(250, u'7');
+    QString dashed;
+    for (int i = 0; i < digits.size(); ++i)
+        dashed += (i > 0 && i % 25 == 0 ? QStringLiteral("-") : QString()) + digits[i];
+    const struct {
+        const char* name;
+        QString typed;
+        QString kept;     // empty: refused
+    } cases[] = {
+        {"250 digits and 5 dashes (255 characters)", digits.left(50) + "-----" + digits.mid(50),
+         digits.left(50) + "-----" + digits.mid(50)},
+        {"250 digits and 9 dashes (259 characters)", dashed, {}},
+        {"250 digits and 29 dashes (279 characters)", dashed + QString(20, u'-'), {}},
+        {"blanks at the ends", "  01 23 ", "01 23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(transcriptPath());
+        IniFile(home() + "/QLN.INI").writeString("Modem", "Number", "previous");
+        startPeer();
+        openWindow();
+        RecordingMessages messages;
+        dial(c.typed);
+        if (c.kept.isEmpty()) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const QString shown = messages.shown()[0].text;
+            EXPECT_TRUE(shown.contains(QString::number(c.typed.size()))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("255")) << shown.toStdString();
+            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_FALSE(QFile::exists(transcriptPath()));
+            EXPECT_EQ(IniFile(home() + "/QLN.INI").readString("Modem", "Number"), "previous");
+            EXPECT_EQ(window->findChild<QLineEdit*>("DialEdit")->text(), c.typed) << "the number stays to be mended";
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(status(), text(dialtext::Connected));
+            EXPECT_EQ(IniFile(home() + "/QLN.INI").readString("Modem", "Number"), c.kept);
+            delete window;
+            openWindow();
+            EXPECT_EQ(window->findChild<QLineEdit*>("DialEdit")->text(), c.kept) << "the next showing offers it whole";
+            startPeer();
+            dial(window->findChild<QLineEdit*>("DialEdit")->text());
+            EXPECT_EQ(peer->received(), "ATZ\rAT&D0&S0\rATDT" + ParseDialNumber(c.typed).Dial + "\r");
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
 // A sequence that does not start (a refused number, a transcript that
 // cannot be opened) or that ends on a port error leaves no status of an
 // earlier sequence standing.
@@ -306,6 +363,81 @@ TEST_F(DialerTest, HangingUpWithoutACallFailsAtTheEscapeReply)
     EXPECT_EQ(status(), text(dialtext::EscapeSent) + " " + text(dialtext::WrongAnswer));
 }
 
+namespace {
+
+// The remote side's data, lines that hold none of the modem's answers.
+QByteArray remoteData(int size)
+{
+    return QByteArray("remote data 0123456789\r\n").repeated(size / 24 + 1).left(size);
+}
+
+} // namespace
+
+// However much the remote side sends after the escape sequence (in its guard
+// time), the hang-up reads the end of what the modem said: the OK is seen,
+// ATH is sent and the line goes down. The transcript shows the reply whole.
+TEST_F(DialerTest, HangingUpReadsTheEndOfWhatTheModemSaidHoweverMuchCameBeforeIt)
+{
+    for (int size : {0, 300, 1200, 3000}) {
+        SCOPED_TRACE(size);
+        const QByteArray data = remoteData(size);
+        startPeer(scripted([&](THayesScript& s) { s.afterEscape = data; }));
+        openWindow();
+        dial();
+        ASSERT_TRUE(peer->online());
+        QFile::remove(transcriptPath());
+        hangup();
+        EXPECT_EQ(status(), text(dialtext::HungUp));
+        EXPECT_TRUE(peer->received().endsWith("+++ATH\r"));
+        EXPECT_FALSE(peer->online()) << "the line goes down";
+        EXPECT_TRUE(transcript().contains("\r\n>" + data + "\r\nOK\r\n\r\n<ATH\r")) << transcript().toStdString();
+        EXPECT_TRUE(transcript().endsWith("Ok\r\nClosing com port2\r\n"));
+        delete window;
+        window = nullptr;
+    }
+}
+
+// Each reply wait of the dial reads the end of what the modem said too.
+TEST_F(DialerTest, EachReplyOfTheDialIsReadToItsEndHoweverLong)
+{
+    const QByteArray data = remoteData(3000);
+    startPeer(scripted([&](THayesScript& s) {
+        s.replies["ATZ"] = data + "OK";
+        s.replies["AT&D0&S0"] = data + "OK";
+    }));
+    openWindow();
+    dial();
+    EXPECT_EQ(status(), text(dialtext::Connected));
+    EXPECT_EQ(transcript().count(">\r\n" + data + "OK\r\n\r\n"), 2) << transcript().toStdString();
+}
+
+// Every status the window shows fits its label in both languages: each
+// step's, each with the wrong-answer mark behind it, the dial's countdown and
+// each final answer of the modem.
+TEST_F(DialerTest, EveryStatusTextFitsItsLabelInBothLanguages)
+{
+    startPeer();
+    openWindow();
+    const QLabel* label = window->findChild<QLabel*>("DialLabelStatus");
+    const int steps[] = {dialtext::Initialising, dialtext::Canceled,   dialtext::NoAnswer,   dialtext::Initialised,
+                         dialtext::Dialling,     dialtext::Connected,  dialtext::Busy,       dialtext::NoConnection,
+                         dialtext::EscapeSent,   dialtext::HangupSent, dialtext::HungUp};
+    for (uint8_t language : {0, 1}) {
+        WriteLanguage(language);
+        QStringList statuses;
+        for (int step : steps)
+            statuses << text(step) << text(step) + " " + text(dialtext::WrongAnswer);
+        statuses << text(dialtext::Dialling) + " 600";
+        for (const char* answer : {"NO CARRIER", "NO DIALTONE", "NO DIAL TONE", "NO ANSWER", "ERROR"})
+            statuses << text(dialtext::ModemAnswer) + " " + answer;
+        for (const QString& status : statuses) {
+            ASSERT_FALSE(status.trimmed().isEmpty());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(status), label->contentsRect().width())
+                << "language " << int(language) << ": " << status.toStdString();
+        }
+    }
+}
+
 TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
 {
     startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
@@ -370,6 +502,23 @@ TEST_F(DialerTest, ModemSectionListsEveryKeyAfterFirstUseAndAChangeIsUsedNextTim
     QFile::remove(transcriptPath());
     dial();
     EXPECT_TRUE(transcript().startsWith("Openning com port2\r\n<ATZ0\r\r\n>ATZ0\r\r\n"));
+}
+
+// A key the user wrote in the file is read, never written back: a hand-made
+// line longer than a value holds stays in the file as it stands.
+TEST_F(DialerTest, AModemKeyThatIsThereIsLeftAsItStandsInTheFile)
+{
+    const QString ini = home() + "/QLN.INI";
+    const QByteArray longInit = "Init1=AT" + QByteArray(299, 'Z') + "\r\n";
+    writeFile(ini, "[Modem]\r\n" + longInit + "Init2=AT&D0&S0\r\nDialTimeOut=abc\r\n");
+    startPeer();
+    openWindow();
+    RecordingMessages messages;
+    dial(QStringLiteral("0123"));
+    const QByteArray file = readFile(ini);
+    EXPECT_TRUE(file.contains(longInit)) << "the long line is kept whole";
+    EXPECT_TRUE(file.contains("DialTimeOut=abc\r\n")) << "a key that is there is not rewritten";
+    EXPECT_TRUE(file.contains("Init1TimeOut=5\r\n")) << "a key that is not there is written with its default";
 }
 
 TEST_F(DialerTest, AnEmptyNumberBeepsAndStartsNothing)

@@ -48,6 +48,12 @@ QByteArray THayesPeer::received() const
     return received_;
 }
 
+bool THayesPeer::online() const
+{
+    std::lock_guard<std::mutex> g(lock_);
+    return online_;
+}
+
 void THayesPeer::say(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -80,6 +86,8 @@ void THayesPeer::take(char c, qint64 now)
     lastByteMs_ = now;
     if (online_) {
         pluses_ = c == '+' ? pluses_ + 1 : 0;
+        if (pluses_ == 3 && !script_.afterEscape.isEmpty())
+            send(now, script_.afterEscape);
         return;
     }
     if (script_.echo && !script_.silent)

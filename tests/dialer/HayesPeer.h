@@ -24,6 +24,7 @@ struct THayesScript {
     bool splitReplies = false;         // "\r\n" first, the rest 20 ms later
     int guardMs = 200;                 // silence after "+++" before the OK
     QByteArray extraReply;             // sent after every reply (noise, long replies)
+    QByteArray afterEscape;            // the remote side's data arriving just after "+++", in the guard time
 };
 
 class THayesPeer {
@@ -39,6 +40,8 @@ public:
 
     // Every byte the peer has read from the line so far.
     QByteArray received() const;
+    // Whether the line is up (dialled and not hung up).
+    bool online() const;
     // Sends bytes now, unasked.
     void say(const QByteArray& bytes);
 

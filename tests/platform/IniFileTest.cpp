@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 class IniFileTest : public QuilderTest {
@@ -170,6 +171,175 @@ TEST_F(IniFileTest, UnsafeNamesAndValuesAreRefused)
     EXPECT_EQ(readFile(file()), QByteArray("[S]\r\nK=1\r\n"));
 }
 
+// A value comes back from the file as it was written, or its write is
+// refused and the file left as it was: through IniFile, the trace file (by
+// name and by named key) and a content set in memory alike.
+TEST_F(IniFileTest, AValueComesBackWholeOrIsRefusedAtTheWrite)
+{
+    const struct {
+        const char* name;
+        QString value;
+        bool kept;
+    } cases[] = {
+        {"empty", "", true},
+        {"255 characters", QString(255, u'7'), true},
+        {"256 characters", QString(256, u'7'), false},
+        {"a number of 250 digits and 29 dashes", QString(250, u'7') + QString(29, u'-'), false},
+        {"blanks inside", "01 23 45", true},
+        {"Windows-1252 letters", QString::fromUtf8("Op\xc3\xa9ration \xe2\x82\xac \xc5\x93"), true},
+        {"255 Windows-1252 letters", QString(255, QChar(0xE9)), true},
+        {"a letter outside Windows-1252", QString::fromUtf8("T\xc3\xa2" "che \xe4\xb8\xad"), false},
+        {"a character beyond 16 bits", QString::fromUtf8("A\xf0\x9f\x98\x80"), false},
+        {"a blank at the start", " 12", false},
+        {"a blank at the end", "12 ", false},
+        {"a tab at the end", "12\t", false},
+        {"a no-break space at the end", QString("12") + QChar(0xA0), false},
+        {"a line break", "1\nInjected=1", false},
+        {"what looks like a comment or a section", "; [S] =", true},
+    };
+    const QByteArray start = "[S]\r\nK=before\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(), start);
+        EXPECT_EQ(IniFile::keepsWhole(c.value), c.kept);
+        EXPECT_EQ(ini().writeString("S", "K", c.value), c.kept);
+        EXPECT_EQ(ini().readString("S", "K"), c.kept ? c.value : QString("before"));
+        if (!c.kept) {
+            EXPECT_EQ(readFile(file()), start) << "a refused write leaves the file as it was";
+        }
+        const QByteArray afterWrite = readFile(file());
+
+        writeFile(file(), start);
+        IniTraceFile trace(file());
+        EXPECT_EQ(trace.writeString("S", "K", c.value), c.kept);
+        EXPECT_EQ(readFile(file()), afterWrite);
+        if (fitsIn1252(c.value)) {
+            writeFile(file(), start);
+            IniTraceFile byKey(file());
+            EXPECT_EQ(byKey.writeValue(byKey.keyId("S", "K"), encode1252(c.value)), c.kept);
+            EXPECT_EQ(readFile(file()), afterWrite);
+        }
+        const auto content = iniContentWith(start, "S", {{"K", c.value}});
+        EXPECT_EQ(content.has_value(), c.kept);
+        if (content) {
+            EXPECT_EQ(*content, afterWrite);
+        }
+    }
+}
+
+// What a window stores of a text the user typed, when it keeps the text rather
+// than refusing it: the text as a settings file gives it back, which a write
+// always takes and a read gives back equal.
+TEST_F(IniFileTest, TheTextAFileGivesBackIsWrittenWholeAndReadBackEqual)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"a number", "-1.5E+3", "-1.5E+3"},
+        {"empty", "", ""},
+        {"blanks at both ends", "  12.5 ", "12.5"},
+        {"a tab and a no-break space at the ends", QString("\t3") + QChar(0xA0), "3"},
+        {"only blanks", "   ", ""},
+        {"blanks inside", "1 000", "1 000"},
+        {"255 characters", QString(255, u'9'), QString(255, u'9')},
+        {"256 characters: the first 255", QString(256, u'9'), QString(255, u'9')},
+        {"a blank where the cut falls", QString(254, u'9') + " 12", QString(254, u'9')},
+        {"a line break: the first line", "12\r\nInjected=1", "12"},
+        {"a character outside Windows-1252: a question mark", QString::fromUtf8("1\xe4\xb8\xad" "2"), "1?2"},
+        {"Windows-1252 letters", QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IniFile::keptText(c.typed), c.kept);
+        EXPECT_TRUE(IniFile::keepsWhole(IniFile::keptText(c.typed)));
+        writeFile(file(), "[S]\r\nK=before\r\n");
+        EXPECT_TRUE(ini().writeString("S", "K", IniFile::keptText(c.typed)));
+        EXPECT_EQ(ini().readString("S", "K", "missing"), c.kept);
+    }
+}
+
+// Every key the program writes to a settings or project file, with the
+// values at its edges, comes back equal or is refused at the write: the
+// dialer's number, commands, time-outs and place, the recent projects, the
+// colours of the task texts, the scope's and the terminal's settings.
+TEST_F(IniFileTest, EveryKeyTheProgramWritesComesBackEqualOrIsRefusedAtTheWrite)
+{
+    const QString path255 = "/" + QString(248, u'd') + "/A.PRJ";
+    const struct {
+        const char* section;
+        const char* key;
+        QString value;
+        bool kept;
+    } cases[] = {
+        // QLN.INI [Modem] and [Dialer]
+        {"Modem", "Number", QString(50, u'7') + "-----" + QString(200, u'7'), true},
+        {"Modem", "Number", QString(250, u'7') + QString(29, u'-'), false},
+        {"Modem", "Init1", "AT" + QString(253, u'Z'), true},
+        {"Modem", "Init1", "ATZ", true},
+        {"Modem", "Init2", "AT&D0&S0", true},
+        {"Modem", "Dial", "ATDT", true},
+        {"Modem", "Ok", "OK", true},
+        {"Modem", "Connect", "CONNECT", true},
+        {"Modem", "Busy", "BUSY", true},
+        {"Modem", "Command", "+++", true},
+        {"Modem", "Hangup", "ATH", true},
+        {"Modem", "HangupOk", "NO CARRIER", true},
+        {"Modem", "DialTimeOut", QString::number(std::numeric_limits<int>::max()), true},
+        {"Modem", "CommandTimeOut", QString::number(std::numeric_limits<int>::min()), true},
+        {"Modem", "ContinueOnError", "1", true},
+        {"Dialer", "Left", "-32768", true},
+        // RECENT.INI [Recent]
+        {"Recent", "File1", path255, true},
+        {"Recent", "File2", path255 + "X", false},
+        {"Recent", "File3", QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9/A.PRJ"), true},
+        {"Recent", "File4", QString::fromUtf8("/tmp/\xe4\xb8\xad/A.PRJ"), false},
+        {"Recent", "File5", "", true},
+        // QLN.INI: the colours, each a 32-bit colour written as an integer
+        {"Keyword", "ForeGround", QString::number(int(0xFFFFFFFFu)), true},
+        {"Keyword", "BackGround", QString::number(int(0x80000000u)), true},
+        {"Comment", "ForeGroundIndex", "255", true},
+        {"Setup", "Assistant", "0", true},
+        // The project file: the scope's settings
+        {"CH1", "Calibre", "11", true},
+        {"CH1", "X1000", "1", true},
+        {"Trigger", "Level", "-1.5E+3", true},
+        {"Trigger", "Level", QString(255, u'9'), true},
+        {"Trigger", "Level", QString(256, u'9'), false},
+        {"Trigger", "Level", " 2", false},
+        {"Acq", "Periode", "100", true},
+        {"Scope", "Top", "-1", true},
+        // The project file: the terminal's watch list and place
+        {"Terminal", "Number", "20", true},
+        {"Terminal", "Request1", "MAIN.S$", true},
+        {"Terminal", "Request2", QString(255, u'V'), true},
+        {"Request1", "CardName", QString::fromUtf8("Carte \xc3\xa9" "tage 1"), true},
+        {"Request1", "NumVar", "400", true},
+        {"Terminal", "Left", "-5", true},
+        // The project file: a card frame's place, written as the program formats it
+        {"Card3", "NormPos", QString("%1,%2").arg(std::numeric_limits<int>::min()).arg(-40), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value.left(40).toStdString());
+        writeFile(file(), "[Other]\r\nK=1\r\n");
+        IniFile settings(file());
+        ASSERT_TRUE(settings.writeString(c.section, c.key, "before"));
+        const QByteArray before = readFile(file());
+        EXPECT_EQ(settings.writeString(c.section, c.key, c.value), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(settings.readString(c.section, c.key), c.value);
+            bool number = false;
+            const int n = c.value.toInt(&number);
+            if (number) {
+                EXPECT_EQ(settings.readInteger(c.section, c.key, n == 0 ? 1 : 0), n);
+            }
+        } else {
+            EXPECT_EQ(readFile(file()), before);
+        }
+    }
+}
+
 TEST_F(IniFileTest, FailedWriteIsReported)
 {
     QDir().mkpath(file());   // the file's name is taken by a folder
@@ -323,7 +493,7 @@ TEST_F(IniFileTest, TraceFileWritesWhatIniFileWrites)
         {"Test", "Lex", "0"},   {"Test", "Lex", "12"},  {"Test", "Path", "C:\\LONG\\FOLDER\\TASK.TSK"},
         {"Test", "Lex", "3"},   {"Files", "Lst", "10"}, {"Test", "Path", "B"},
         {"Test", "Run", "4"},   {"Test", "Lex", "3"},   {"Test", "Path", ""},
-        {"Files", "Lst", ""},   {"Test", "Lex", "1234"}, {"Test", "Run", "\xe9t\xe9"},
+        {"Files", "Lst", ""},   {"Test", "Lex", "1234"}, {"Test", "Run", QString::fromLatin1("\xe9t\xe9")},
         {"Test", "New", "1"},   {"Test", "Lex", "5"},   {"Test", "Run", "7"},
     };
     const QString named = path("NAMED.INI");

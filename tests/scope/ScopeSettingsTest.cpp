@@ -145,3 +145,34 @@ TEST_F(ScopeTest, HideSavesNothingAndTheNextWindowHasTheSettingsOfTheLastClose)
     w = ShowWindow();
     EXPECT_EQ(w->PointsSpinEdit->value(), 700);
 }
+
+// The trigger level is kept as typed, as the project file gives it back: a
+// level with blanks at its ends, or one the file cannot hold whole, is not
+// lost with the former level kept in its place.
+TEST_F(ScopeTest, TheTriggerLevelIsWrittenAsTheProjectFileGivesItBack)
+{
+    const struct {
+        const char* what;
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"a number", "-2.5", "-2.5"},
+        {"blanks at both ends", "  3.5 ", "3.5"},
+        {"a tab at the end", "4\t", "4"},
+        {"not a number yet", "1e", "1e"},
+        {"empty", "", ""},
+        {"256 digits: the first 255", QString(256, u'9'), QString(255, u'9')},
+        {"a character outside Windows-1252", QString::fromUtf8("5\xe4\xb8\xad"), "5?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = WriteProject(QString::fromLatin1(kFixture));   // Level=1
+        TScopeDialog* w = ShowWindow();
+        w->TriggerLevelEdit->setText(c.typed);
+        ASSERT_TRUE(w->close());
+        EXPECT_EQ(IniFile(file).readString("Trigger", "Level", "missing"), c.stored);
+        w = ShowWindow();
+        EXPECT_EQ(w->TriggerLevelEdit->text(), c.stored);
+        ASSERT_TRUE(w->close());
+    }
+}

@@ -13,6 +13,7 @@
 #include "model/dialogs/VarDialog.h"
 #include "model/project/VarList.h"
 #include "platform/Beep.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "tests/model/project/ListFixtures.h"
 #include <QCheckBox>
@@ -187,6 +188,95 @@ TEST_F(DialogTest, TaskChecksRunInOrderAndKeepTheDialogOpen)
         EXPECT_EQ(tasks.Count(), 4) << "a cancelled dialog adds nothing";
     }
     EXPECT_TRUE(messages.shown().empty()) << "a failed check shows no box";
+}
+
+// The comment typed in the task dialog is kept as the project file gives it
+// back (blanks at its ends dropped), or refused in the dialog with its reason,
+// so the project's save never meets a comment it cannot write.
+TEST_F(DialogTest, ACommentIsKeptAsTheProjectFileGivesItBackOrRefusedWithItsReason)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    loadProject();
+    const QString chinese = QString::fromUtf8("\xe4\xb8\xad");
+    const struct {
+        const char* what;
+        QString typed;
+        QString kept;       // what the task and the saved file hold
+        QString refusal;    // the box's text when refused
+    } cases[] = {
+        {"a plain comment", "Main cycle 2", "Main cycle 2", {}},
+        {"blanks at both ends", "  Main cycle  \t", "Main cycle", {}},
+        {"Windows-1252 letters", QString::fromUtf8("Alarme g\xc3\xa9n\xc3\xa9rale \xe2\x82\xac"),
+         QString::fromUtf8("Alarme g\xc3\xa9n\xc3\xa9rale \xe2\x82\xac"), {}},
+        {"255 characters", QString(255, u'c'), QString(255, u'c'), {}},
+        {"255 characters and blanks", "  " + QString(255, u'c') + " ", QString(255, u'c'), {}},
+        {"empty", "", "", {}},
+        {"256 characters", QString(256, u'c'), {},
+         "The comment is 256 characters long, more than the 255 the project file keeps. Shorten it."},
+        {"a character outside Windows-1252", "Axe " + chinese + " 1", {},
+         "The comment holds \"" + chinese + "\", a character the project file (Windows-1252) cannot keep. Replace it."},
+        {"a line break", "first\nsecond", {},
+         "The comment holds a line break, which the project file cannot keep: keep it on one line."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString before = tasks.At(0)->Info;
+        Outcome outcome;
+        taskBox.setCurrentRow(0);
+        dialogs.then([&](QDialog& d) {
+            edit(d, "InfoEdit")->setText(c.typed);
+            outcome = pressOkAndLook(d);
+        });
+        tasks.Edit(projectFile(), &taskBox, false);
+        if (c.refusal.isEmpty()) {
+            EXPECT_FALSE(outcome.open);
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(tasks.At(0)->Info, c.kept);
+            ASSERT_TRUE(tasks.WriteToFile(projectFile(), &taskBox)) << "the save takes the comment";
+            EXPECT_EQ(IniFile(projectFile()).readString("Task0", "Info", "missing"), c.kept);
+        } else {
+            EXPECT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "InfoEdit");
+            EXPECT_EQ(outcome.beeps, 1);
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, c.refusal);
+            EXPECT_EQ(tasks.At(0)->Info, before) << "the cancelled dialog changes nothing";
+        }
+    }
+}
+
+// A project file may already hold comments that the dialog would not take as
+// they stand (blanks at the ends, longer than a value is read, codes the code
+// page leaves undefined): the project loads, saves as it is, and saves again
+// after each task has been through the dialog unchanged.
+TEST_F(DialogTest, AProjectWhoseFileHoldsAnyCommentLoadsAndSavesAgain)
+{
+    copyFixture("LINE.PRJ");
+    copyFixture("LINE.REP");
+    QByteArray content = readFile(projectFile());
+    content.replace("Info=Main cycle", "Info=  padded \t ");
+    content.replace("Info=Axes ladder", "Info=" + QByteArray(254, 'a') + " " + QByteArray(45, 'b'));
+    content.replace("Info=left from", "Info=\x81\x8d left from");
+    writeFile(projectFile(), content);
+    ASSERT_TRUE(tasks.ReadFromFile(projectFile(), &taskBox, nullptr));
+    EXPECT_EQ(tasks.At(0)->Info, "padded");
+    tasks.Modify = true;
+    EXPECT_TRUE(tasks.WriteToFile(projectFile(), &taskBox));
+    for (int row = 0; row < tasks.Count(); ++row) {
+        SCOPED_TRACE(row);
+        const QString shown = tasks.At(row)->Info;
+        taskBox.setCurrentRow(row);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) { outcome = pressOkAndLook(d); });
+        tasks.Edit(projectFile(), &taskBox, false);
+        EXPECT_FALSE(outcome.open);
+        EXPECT_EQ(tasks.At(row)->Info, shown.trimmed());
+        EXPECT_TRUE(tasks.WriteToFile(projectFile(), &taskBox));
+        EXPECT_EQ(IniFile(projectFile()).readString(QStringLiteral("Task%1").arg(row), "Info"), shown.trimmed());
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(DialogTest, AnEventTaskIsABasicTaskOfNormalPriority)
