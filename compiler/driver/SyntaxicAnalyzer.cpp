@@ -64,14 +64,19 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
 
 TSyntaxicAnalyzer::~TSyntaxicAnalyzer()
 {
-    try {
-        s_.Obj.ObjClose();
-    } catch (const ECompilerError&) {
-    }
     // Nothing of a compile that did not end is kept: the listings it was
-    // writing and everything it staged go.
-    s_.Listing.Abandon();
-    s_.Outputs.Discard();
+    // writing and everything it staged go. Each step runs whatever the one
+    // before it raised (memory that ran out, say): a destructor that raised
+    // would end the program.
+    const auto step = [](auto&& work) noexcept {
+        try {
+            work();
+        } catch (...) {
+        }
+    };
+    step([this] { s_.Obj.ObjClose(); });
+    step([this] { s_.Listing.Abandon(); });
+    step([this] { s_.Outputs.Discard(); });
 }
 
 void TSyntaxicAnalyzer::CompileProject()

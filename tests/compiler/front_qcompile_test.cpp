@@ -1,14 +1,23 @@
 // The command-line compiler qcompile: exit codes, its one output line, the
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
+#include "model/project/ProjectLock.h"
 #include "tests/support/Oracle.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class QCompile : public FrontProjectTest {};
+
+namespace {
+// The one line of a run that memory ran out under, wherever it ran out.
+constexpr char kOutOfMemory[] = "qcompile: Out of memory: the compile was stopped, and nothing of it was kept.";
+}   // namespace
 
 TEST_F(QCompile, SuccessPrintsNothing)
 {
@@ -244,7 +253,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_EQ(r.out, "") << name;
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString("named ") + name + "\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString("named ") + name + " in the project ")) << r.err.toStdString();
         EXPECT_EQ(checksums(folder()), before) << name;
         EXPECT_EQ(readFile(prj()), projectBefore) << name;
         EXPECT_EQ(readFile(home() + "/DEBUG.INI"), debugBefore) << name;
@@ -280,8 +289,7 @@ TEST_F(QCompile, TooLittleMemoryEndsWithAMessageNeverASignal)
             EXPECT_EQ(code, code == 0 && !missing ? 0 : code == 2 && missing ? 2 : 1) << said.toStdString();
             if (code == 1) {
                 ++outOfMemory;
-                EXPECT_TRUE(said.contains("qcompile: out of memory") || said.contains("std::bad_alloc"))
-                    << said.toStdString();
+                EXPECT_EQ(said, QString(kOutOfMemory) + "\n");
             }
             if (limit == 6000) {
                 EXPECT_EQ(code, missing ? 2 : 0) << said.toStdString();
@@ -289,4 +297,172 @@ TEST_F(QCompile, TooLittleMemoryEndsWithAMessageNeverASignal)
         }
     }
     EXPECT_GT(outOfMemory, 0);
+}
+
+namespace {
+
+// What of a project folder no run may leave: a lock file beside the project
+// file, a staged output in its folder.
+QStringList leftovers(const QString& projectFile, const QString& folder)
+{
+    QStringList found;
+    for (const QString& name : QDir(QFileInfo(projectFile).path()).entryList(QDir::Files | QDir::Hidden))
+        if (name.endsWith(".LCK", Qt::CaseInsensitive))
+            found << name;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.endsWith(".staged"))
+            found << name;
+    return found;
+}
+
+// Holds a project folder's compile lock, as a compile of another program does.
+struct CompileLockHolder {
+    explicit CompileLockHolder(const QString& folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~CompileLockHolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool locked = false;
+};
+
+}   // namespace
+
+// Every way qcompile can refuse a project says why on its first line, a whole
+// sentence in English, and leaves the project as it found it: no byte of it
+// changed, no lock file and nothing staged. The project first compiles, with
+// every listing on; each row then breaks it as a user may.
+TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    const QByteArray good = "PROG\r\n  A% = 1\r\nEND PROG\r\n";
+    enum class Break { HeldByAProgram, NoCardFileAndDamagedVariables, ProjectFileIsAFolder, CompileLockHeld, Option };
+    const struct {
+        const char* what;
+        Break how;
+        QByteArray option;      // the project file's lines added, for Break::Option
+        int exitCode;
+        QString firstLine;      // after "qcompile: "
+        QString secondLine;     // contains this
+    } cases[] = {
+        {"a project another program has open", Break::HeldByAProgram, {}, 2,
+         "This project is already open in another program; it was not opened here.", prj()},
+        {"no card file and a damaged variable file", Break::NoCardFileAndDamagedVariables, {}, 2,
+         "The variable file is damaged.", "LINE.VAR"},
+        {"a project file that is a folder", Break::ProjectFileIsAFolder, {}, 2,
+         "This project file is a folder, not a file:", prj()},
+        {"a compile of another program under way", Break::CompileLockHeld, {}, 1,
+         "Project LINE is being compiled by another program", ""},
+        {"Debug=7", Break::Option, "[Compile]\r\nDebug=7\r\n", 2, "This project file cannot be read.",
+         "[Compile] Debug \"7\" is not 0 to 2"},
+        {"Debug=-1", Break::Option, "[Compile]\r\nDebug=-1\r\n", 2, "This project file cannot be read.",
+         "[Compile] Debug \"-1\" is not 0 to 2"},
+        {"MaxTime=-5", Break::Option, "[Multitasking]\r\nMaxTime=-5\r\n", 2, "This project file cannot be read.",
+         "[Multitasking] MaxTime \"-5\" is not 1 to 2147483647"},
+        {"NormalPriority=99999999999", Break::Option, "[Multitasking]\r\nNormalPriority=99999999999\r\n", 2,
+         "This project file cannot be read.", "[Multitasking] NormalPriority \"99999999999\" is not 1 to 2147483647"},
+        {"Modele=99", Break::Option, "[Vesk]\r\nModele=99\r\n", 2, "This project file cannot be read.",
+         "[Vesk] Modele \"99\" is not 0 to 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeProject({{"MAIN", good}, {"OTHER", good}});
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+        std::unique_ptr<TProjectLock> held;
+        std::unique_ptr<CompileLockHolder> compiling;
+        switch (c.how) {
+        case Break::HeldByAProgram:
+            held = std::make_unique<TProjectLock>();
+            ASSERT_TRUE(held->Take(prj()));
+            break;
+        case Break::NoCardFileAndDamagedVariables:
+            ASSERT_FALSE(QFile::exists(folder() + "/LINE.CFG"));
+            writeFile(folder() + "/LINE.VAR", QByteArray(100, 'x'));
+            break;
+        case Break::ProjectFileIsAFolder:
+            QFile::remove(prj());
+            QDir().mkpath(prj());
+            break;
+        case Break::CompileLockHeld:
+            compiling = std::make_unique<CompileLockHolder>(folder());
+            ASSERT_TRUE(compiling->locked);
+            break;
+        case Break::Option:
+            writeFile(prj(), readFile(prj()) + c.option);
+            break;
+        }
+        const std::map<QString, QByteArray> before = checksums(work());
+
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out, "");
+        const QStringList lines = r.err.split('\n');
+        EXPECT_EQ(lines.value(0), "qcompile: " + c.firstLine) << r.err.toStdString();
+        if (!c.secondLine.isEmpty()) {
+            EXPECT_TRUE(lines.value(1).startsWith("qcompile: ")) << r.err.toStdString();
+            EXPECT_TRUE(lines.value(1).contains(c.secondLine)) << r.err.toStdString();
+        }
+        for (const QString& line : lines.mid(0, lines.size() - 1))
+            EXPECT_GT(line.size(), QString("qcompile: ").size()) << r.err.toStdString();
+        EXPECT_EQ(checksums(work()), before);
+        held.reset();
+        EXPECT_EQ(leftovers(prj(), folder()), QStringList());
+        QDir(folder()).removeRecursively();
+        QDir(prj()).removeRecursively();
+        QFile::remove(prj());
+    }
+}
+
+// Memory that runs out anywhere in the compile of a twelve-task project with
+// every listing on (ulimit -d swept from where the dynamic loader can hardly
+// start the tool to where the compile fits) gives one line, always the same,
+// and exit 1; the lock is released, nothing staged is left and the project's
+// files are as they were.
+TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    std::vector<TaskFixture> twelve;
+    for (int t = 1; t <= 12; ++t) {
+        QByteArray text = "PROG\r\n";
+        for (int line = 1; line <= 60; ++line)
+            text += "  A% = A% + " + QByteArray::number(line) + "\r\n  B! = B! * 1.5 + A%\r\n  PRINT \"line " +
+                QByteArray::number(line) + "\"\r\n";
+        twelve.push_back({"T" + QString::number(t), text + "END PROG\r\n"});
+    }
+    writeProject(twelve);
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    int outOfMemory = 0, compiled = 0;
+    for (int limit = 500; limit <= 9000; limit += limit < 1500 ? 50 : limit < 4500 ? 100 : 250) {
+        SCOPED_TRACE(limit);
+        const std::map<QString, QByteArray> before = checksums(work());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILDER_HOME", home());
+        p.setProcessEnvironment(env);
+        p.start("sh", {"-c", "ulimit -d $2 && exec \"$0\" \"$1\"", binaryPath("tools/qcompile"), prj(),
+                       QString::number(limit)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        if (p.exitCode() == 127)
+            continue;   // the dynamic loader could not even start it
+        EXPECT_EQ(leftovers(prj(), folder()), QStringList());
+        if (p.exitCode() == 0) {
+            ++compiled;
+            continue;
+        }
+        ++outOfMemory;
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, QString(kOutOfMemory) + "\n");
+        EXPECT_EQ(checksums(work()), before);
+    }
+    EXPECT_GT(outOfMemory, 10);
+    EXPECT_GT(compiled, 0);
 }
