@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <exception>
+#include <functional>
 #include <new>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -239,6 +241,10 @@ QString notAFile(const QString& projectFile)
 }
 
 int run(int argc, char** argv);
+// The compile of a project whose lock is taken: the load, the checks of the
+// task named, the compile itself and what it says.
+int compileLoaded(const QStringList& args, QString projectFile, THostContext& host, Project& project,
+                  const std::function<int()>& cannotLoad);
 
 }   // namespace
 
@@ -328,12 +334,27 @@ int run(int argc, char** argv)
         keepPath(leftBehind.lockFile, TProjectLock::LockFile(projectFile));
     keepPath(leftBehind.folder, resolvePath(ProjectFolder(projectFile)));
     keepPath(leftBehind.commitRecord, ProjectCommitRecord(projectFile));
-    if (!project->load(projectFile))
+    // Once the lock is released another program may take it and compile:
+    // from then on nothing of the folder is this run's to remove. Memory that
+    // runs out while the lock is held sweeps what the compile staged first.
+    const auto notOurs = qScopeGuard([] { leftBehind = {}; });
+    try {
+        return compileLoaded(args, projectFile, host, *project, cannotLoad);
+    } catch (const std::bad_alloc&) {
+        removeStaged();
+        throw;
+    }
+}
+
+int compileLoaded(const QStringList& args, QString projectFile, THostContext& host, Project& project,
+                  const std::function<int()>& cannotLoad)
+{
+    if (!project.load(projectFile))
         return cannotLoad();
     // The compiler checks the last task when it is given a name that no task
     // has; from the command line that is a mistyped name, refused before any
     // file is touched.
-    if (args.size() == 3 && project->tasks.IndexOf(args[2]) < 0) {
+    if (args.size() == 3 && project.tasks.IndexOf(args[2]) < 0) {
         printLines(stderr, ProgramText(3866, "No task is named %2 in the project %1.").arg(args[1], args[2]));
         return 2;
     }
@@ -348,11 +369,11 @@ int run(int argc, char** argv)
         return 2;
     }
 
-    host.CardList = &project->cards;
-    host.ConstList = &project->consts;
-    host.VarList = &project->vars;
-    host.TaskList = &project->tasks;
-    host.CompilerOptions = project->options;
+    host.CardList = &project.cards;
+    host.ConstList = &project.consts;
+    host.VarList = &project.vars;
+    host.TaskList = &project.tasks;
+    host.CompilerOptions = project.options;
     uint16_t errPos = 0;
     QString taskName = args.size() == 3 ? args[2] : QString();
     QString errText;
