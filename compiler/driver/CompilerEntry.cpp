@@ -117,7 +117,7 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     TProjectCompileLock lock(resolvePath(folder));
     if (lock.Busy())
         return TCompileResult{
-            ProgramText(kTextCompiledElsewhere, "Project %1 is being compiled by another program")
+            ProgramText(kTextCompiledElsewhere, "Project %1 is being compiled by another program.")
                 .arg(QFileInfo(folder).completeBaseName())
                 .left(kMaxText),
             QString(), 0};

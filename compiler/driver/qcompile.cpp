@@ -292,8 +292,15 @@ int run(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
+    // --help asks for the usage (it is no file name); an empty project name
+    // or a wrong count of arguments is answered with it.
+    static const char usage[] = "usage: qcompile PROJECT.PRJ [TASK]\n";
+    if (args.size() == 2 && args[1] == QLatin1String("--help")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (args.size() < 2 || args.size() > 3 || args[1].isEmpty()) {
+        std::fputs(usage, stderr);
         return 2;
     }
     // The texts of the project model's boxes are the program's, in English:

@@ -67,7 +67,7 @@ public:
         if (ok && v >= k.lowest && v <= k.highest)
             return v;
         refused_ = true;
-        const QString detail = ProgramText(kTextOutOfRange, "[%1] %2 \"%3\" is not %4 to %5")
+        const QString detail = ProgramText(kTextOutOfRange, "[%1] %2 \"%3\" is not %4 to %5.")
                                    .arg(QLatin1String(kSections[k.section]), QLatin1String(k.key), *text)
                                    .arg(k.lowest)
                                    .arg(k.highest);

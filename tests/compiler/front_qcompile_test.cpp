@@ -54,6 +54,32 @@ TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
     EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:10: Not a binary value\n");
 }
 
+// The usage line answers a call without a project (none, an empty name, too
+// many arguments) on stderr with exit 2, and --help, which is no file name,
+// on stdout with exit 0.
+TEST_F(QCompile, UsageAnswersACallWithoutAProjectAndHelp)
+{
+    const QString usage = "usage: qcompile PROJECT.PRJ [TASK]\n";
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString out, err;
+    } cases[] = {
+        {{}, 2, "", usage},
+        {{""}, 2, "", usage},
+        {{"", "T1"}, 2, "", usage},
+        {{"A.PRJ", "T1", "more"}, 2, "", usage},
+        {{"--help"}, 0, usage, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = qcompile(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST_F(QCompile, ProjectThatCannotBeLoaded)
 {
     EXPECT_EQ(qcompile({path("NONE.PRJ")}).exitCode, 2);
@@ -178,15 +204,16 @@ TEST_F(QCompile, LoadsQtCoreAndTheCompileWithoutItsWindowOnly)
 namespace {
 
 // Every file of a folder, hidden ones and those of subfolders too, by path
-// under it, with the checksum of its content.
-std::map<QString, QByteArray> checksums(const QString& folder)
+// under it, with the checksum of its content (plain strings, which a failed
+// comparison prints readably).
+std::map<std::string, std::string> checksums(const QString& folder)
 {
-    std::map<QString, QByteArray> sums;
+    std::map<std::string, std::string> sums;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        sums[QDir(folder).relativeFilePath(file)] =
-            QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex();
+        sums[QDir(folder).relativeFilePath(file).toStdString()] =
+            QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex().toStdString();
     }
     return sums;
 }
@@ -229,7 +256,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
             QFile::remove(taskFile);
         else
             writeFile(taskFile, c.text);
-        std::map<QString, QByteArray> before = checksums(folder());
+        std::map<std::string, std::string> before = checksums(folder());
         const QByteArray projectBefore = readFile(prj());
 
         ToolRun r = qcompile({prj()});
@@ -245,7 +272,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
     // trace in DEBUG.INI included).
     writeProject({{"FIRST", good}, {"LAST", good}});
     ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    std::map<QString, QByteArray> before = checksums(folder());
+    std::map<std::string, std::string> before = checksums(folder());
     const QByteArray projectBefore = readFile(prj());
     const QByteArray debugBefore = readFile(home() + "/DEBUG.INI");
     for (const char* name : {"NOSUCH", "last", "LAST "}) {
@@ -341,7 +368,14 @@ TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
 {
     writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
     const QByteArray good = "PROG\r\n  A% = 1\r\nEND PROG\r\n";
-    enum class Break { HeldByAProgram, NoCardFileAndDamagedVariables, ProjectFileIsAFolder, CompileLockHeld, Option };
+    enum class Break {
+        HeldByAProgram,
+        NoCardFileAndDamagedVariables,
+        ProjectFileIsAFolder,
+        CompileLockHeld,
+        Option,
+        OneByteFile
+    };
     const struct {
         const char* what;
         Break how;
@@ -349,6 +383,7 @@ TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
         int exitCode;
         QString firstLine;      // after "qcompile: "
         QString secondLine;     // contains this
+        const char* file = nullptr;   // of the project folder, for Break::OneByteFile
     } cases[] = {
         {"a project another program has open", Break::HeldByAProgram, {}, 2,
          "This project is already open in another program; it was not opened here.", prj()},
@@ -357,17 +392,22 @@ TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
         {"a project file that is a folder", Break::ProjectFileIsAFolder, {}, 2,
          "This project file is a folder, not a file:", prj()},
         {"a compile of another program under way", Break::CompileLockHeld, {}, 1,
-         "Project LINE is being compiled by another program", ""},
+         "Project LINE is being compiled by another program.", ""},
         {"Debug=7", Break::Option, "[Compile]\r\nDebug=7\r\n", 2, "This project file cannot be read.",
-         "[Compile] Debug \"7\" is not 0 to 2"},
+         "[Compile] Debug \"7\" is not 0 to 2."},
         {"Debug=-1", Break::Option, "[Compile]\r\nDebug=-1\r\n", 2, "This project file cannot be read.",
-         "[Compile] Debug \"-1\" is not 0 to 2"},
+         "[Compile] Debug \"-1\" is not 0 to 2."},
         {"MaxTime=-5", Break::Option, "[Multitasking]\r\nMaxTime=-5\r\n", 2, "This project file cannot be read.",
-         "[Multitasking] MaxTime \"-5\" is not 1 to 2147483647"},
+         "[Multitasking] MaxTime \"-5\" is not 1 to 2147483647."},
         {"NormalPriority=99999999999", Break::Option, "[Multitasking]\r\nNormalPriority=99999999999\r\n", 2,
-         "This project file cannot be read.", "[Multitasking] NormalPriority \"99999999999\" is not 1 to 2147483647"},
+         "This project file cannot be read.", "[Multitasking] NormalPriority \"99999999999\" is not 1 to 2147483647."},
         {"Modele=99", Break::Option, "[Vesk]\r\nModele=99\r\n", 2, "This project file cannot be read.",
-         "[Vesk] Modele \"99\" is not 0 to 2"},
+         "[Vesk] Modele \"99\" is not 0 to 2."},
+        // A count of one byte is worded in the singular.
+        {"a card file of one byte", Break::OneByteFile, {}, 2, "Error while reading the card configuration file.",
+         "LINE.CFG: 1 byte instead of 62856", "LINE.CFG"},
+        {"no card file and a variable file of one byte", Break::OneByteFile, {}, 2, "The variable file is damaged.",
+         "LINE.VAR: entry 1 at byte 0: 1 byte left, a record needs 364", "LINE.VAR"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -395,8 +435,11 @@ TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
         case Break::Option:
             writeFile(prj(), readFile(prj()) + c.option);
             break;
+        case Break::OneByteFile:
+            writeFile(folder() + "/" + c.file, "x");
+            break;
         }
-        const std::map<QString, QByteArray> before = checksums(work());
+        const std::map<std::string, std::string> before = checksums(work());
 
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
@@ -421,8 +464,10 @@ TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
 // Memory that runs out anywhere in the compile of a twelve-task project with
 // every listing on (ulimit -d swept from where the dynamic loader can hardly
 // start the tool to where the compile fits) gives one line, always the same,
-// and exit 1; the lock is released, nothing staged is left and the project's
-// files are as they were.
+// and exit 1; the lock is released, nothing staged is left and every file of
+// the project is as it was. So for the whole compile and for the single-task
+// check of one task, whose object file, image and listings, there from a check
+// before, are replaced whole or not at all.
 TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
 {
     writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
@@ -436,33 +481,45 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
     }
     writeProject(twelve);
     ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    int outOfMemory = 0, compiled = 0;
-    for (int limit = 500; limit <= 9000; limit += limit < 1500 ? 50 : limit < 4500 ? 100 : 250) {
-        SCOPED_TRACE(limit);
-        const std::map<QString, QByteArray> before = checksums(work());
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILDER_HOME", home());
-        p.setProcessEnvironment(env);
-        p.start("sh", {"-c", "ulimit -d $2 && exec \"$0\" \"$1\"", binaryPath("tools/qcompile"), prj(),
-                       QString::number(limit)});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        if (p.exitCode() == 127)
-            continue;   // the dynamic loader could not even start it
-        EXPECT_EQ(leftovers(prj(), folder()), QStringList());
-        if (p.exitCode() == 0) {
-            ++compiled;
-            continue;
+    for (const QString& task : {QString(), QStringLiteral("T7")}) {
+        SCOPED_TRACE(task.isEmpty() ? "the whole project" : "the single-task check of " + task.toStdString());
+        QStringList arguments{prj()};
+        if (!task.isEmpty()) {
+            arguments << task;
+            ASSERT_EQ(qcompile(arguments).exitCode, 0);
+            for (const char* output : {".OBJ", ".BIN", ".LST", ".ASM", ".INC"})
+                ASSERT_TRUE(QFile::exists(folder() + "/" + task + output)) << output;
         }
-        ++outOfMemory;
-        EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_EQ(out, "");
-        EXPECT_EQ(err, QString(kOutOfMemory) + "\n");
-        EXPECT_EQ(checksums(work()), before);
+        int outOfMemory = 0, compiled = 0;
+        for (int limit = 500; limit <= 9000; limit += limit < 1500 ? 50 : limit < 4500 ? 100 : 250) {
+            SCOPED_TRACE(limit);
+            const std::map<std::string, std::string> before = checksums(work());
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUILDER_HOME", home());
+            p.setProcessEnvironment(env);
+            p.start("sh",
+                    QStringList{"-c", "limit=$1; shift; ulimit -d $limit && exec \"$0\" \"$@\"",
+                                binaryPath("tools/qcompile"), QString::number(limit)} +
+                        arguments);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+            ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+            if (p.exitCode() == 127)
+                continue;   // the dynamic loader could not even start it
+            EXPECT_EQ(leftovers(prj(), folder()), QStringList());
+            if (p.exitCode() == 0) {
+                ++compiled;
+                continue;
+            }
+            ++outOfMemory;
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(err, QString(kOutOfMemory) + "\n");
+            EXPECT_EQ(checksums(work()), before);
+        }
+        EXPECT_GT(outOfMemory, 10);
+        EXPECT_GT(compiled, 0);
     }
-    EXPECT_GT(outOfMemory, 10);
-    EXPECT_GT(compiled, 0);
 }
