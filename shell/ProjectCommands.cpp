@@ -1,5 +1,6 @@
 #include "shell/ProjectCommands.h"
 #include "model/project/CardList.h"
+#include "model/project/CompileOptionKeys.h"
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectChecks.h"
@@ -437,7 +438,10 @@ bool TProjectCommands::LoadProject()
     main_.setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" - ") + name);
     TProjectForm* form = CreateForm();
     form->setWindowTitle(name);
-    if (!ReadLists(*form)) {
+    // The compile options, then the lists: a value out of range refuses the
+    // project as a damaged list does (its box has said which), before any
+    // list has said what it did without.
+    if (!ReadCompilerOptions(host.ProjectFile, host.CompilerOptions) || !ReadLists(*form)) {
         AbandonLoad(*form);
         main_.setWindowTitle(title);
         return false;
@@ -486,23 +490,17 @@ void TProjectCommands::AbandonLoad(TProjectForm& form)
 void TProjectCommands::ReadKeys()
 {
     THostContext& host = main_.HostContext();
-    TCompilerOptions& options = host.CompilerOptions;
+    const TCompilerOptions& options = host.CompilerOptions;
     const IniFile ini(resolvePath(host.ProjectFile));
-    const auto integer = [&ini](const TKey& k, int def) {
-        return ini.readInteger(QLatin1String(k.section), QLatin1String(k.key), def);
-    };
-    options.Vesk = TVesk(uint8_t(integer(kModele, 1)));
+    // The compile options are read and checked with the lists
+    // (ReadCompilerOptions); their menu items and picture follow them here.
     CheckModel();
     Form()->LoadPicture(int(options.Vesk));
-    host.CommPC = uint8_t(integer(kPort, 1));
+    host.CommPC = uint8_t(ini.readInteger(QLatin1String(kPort.section), QLatin1String(kPort.key), 1));
     CheckPort();
-    options.Debug = TDebug(uint8_t(integer(kDebug, 0)));
     main_.ShowCompilerOptions();
-    options.Parenthese = ini.readBool(QLatin1String(kParenthese.section), QLatin1String(kParenthese.key), false);
     main_.Command(QLatin1String(Names::MainMenuItemParenthese))->setChecked(options.Parenthese);
     host.MustCompile = ini.readBool(QLatin1String(kMustCompile.section), QLatin1String(kMustCompile.key), true);
-    options.TempsMaxTache = integer(kMaxTime, 66000);
-    options.TempsMaxModeNormal = integer(kNormalPriority, 660000);
 }
 
 void TProjectCommands::CheckModel()

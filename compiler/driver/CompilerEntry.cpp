@@ -16,6 +16,10 @@
 namespace {
 constexpr int kMaxText = 255;
 constexpr uint16_t kTextCompiledElsewhere = 3413;   // %1 the project's name
+constexpr uint16_t kTextOutOfMemory = 3861;
+
+// Memory ran out in the compile that runs: its error belongs to no task.
+bool outOfMemory = false;
 
 TCompileWindow& offeredWindow()
 {
@@ -85,6 +89,11 @@ QString CompileErrorText(const std::function<void()>& work)
         return QString();
     } catch (const ECompilerError& e) {
         return e.message();
+    } catch (const std::bad_alloc&) {
+        // No fault of the task being compiled: the compile's state is gone
+        // with the unwinding, and the text says so in no task.
+        outOfMemory = true;
+        return ProgramText(kTextOutOfMemory, "Out of memory: the compile was stopped, and nothing of it was kept.");
     } catch (const std::exception& e) {
         return "Compilation failed: " + QString::fromLocal8Bit(e.what());
     }
@@ -102,12 +111,13 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
     g.AbortRequest = false;
     g.ErrorText.clear();
     g.TaskName.clear();   // an error that belongs to no task names none
+    outOfMemory = false;
     g.Token = TToken{};
     const QString folder = ProjectFolder(projectFile);
     TProjectCompileLock lock(resolvePath(folder));
     if (lock.Busy())
         return TCompileResult{
-            ProgramText(kTextCompiledElsewhere, "Project %1 is being compiled by another program")
+            ProgramText(kTextCompiledElsewhere, "Project %1 is being compiled by another program.")
                 .arg(QFileInfo(folder).completeBaseName())
                 .left(kMaxText),
             QString(), 0};
@@ -125,5 +135,7 @@ TCompileResult RunCompiler(const QString& projectFile, TCardList* cardList, TCon
             driver.CompileProject();
         });
     }
+    if (outOfMemory)
+        return TCompileResult{g.ErrorText, QString(), 0};
     return TCompileResult{ReadableErrorText(g.ErrorText).left(kMaxText), g.TaskName, g.Token.Position};
 }

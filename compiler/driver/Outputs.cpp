@@ -5,8 +5,8 @@
 // page files, [Blocks], .DEF, and the listings and include files staged by the
 // tasks as they were compiled) is replaced as one set at the end of a whole
 // compile, so a failed compile leaves the previous one's outputs whole. A
-// single-task check, which never gets there, replaces only its task's listings
-// and include file, when it succeeds.
+// single-task check, which never gets there, replaces only its task's object
+// file, image, listings and include file, all together, when it succeeds.
 
 #include "compiler/driver/Outputs.h"
 #include "compiler/base/CompileErrors.h"
@@ -37,12 +37,6 @@ QString projectFile(const QString& folder)
 {
     QFileInfo info(normalizeSeparators(folder));
     return resolvePath(info.path() + "/" + info.completeBaseName() + ".PRJ");
-}
-
-void writeOrFail(const QString& path, const QByteArray& content, FileSync sync = FileSync::Synced)
-{
-    if (!writeFileAtomic(path, content, nullptr, sync))
-        throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
 }
 
 QByteArray readOrFail(const QString& path)
@@ -116,12 +110,14 @@ uint16_t WriteTaskBinary(TCompileState& s)
     s.Monitor->SetAnalysisStep(QStringLiteral("Step : writing"));
     // A working file: a whole compile keeps it in memory with the object code,
     // for the corrections of later tasks and the page files; a single-task
-    // check leaves it on disk and, read by no one in this compile, it does not
-    // wait for the disk.
+    // check leaves it on disk, replaced with its object file and listings.
+    const QString imageFile = folderFile(s.ProjectFolder, name + ".BIN");
     if (s.Obj.Storage() == TObjStorage::InMemory)
         s.Obj.KeepImage(s.TaskPath(name), image.Bytes);
-    else
-        writeOrFail(folderFile(s.ProjectFolder, name + ".BIN"), image.Bytes, FileSync::Unsynced);
+    else if (s.Obj.Storage() == TObjStorage::Staged)
+        s.Outputs.Stage(imageFile, image.Bytes);
+    else if (!writeFileAtomic(imageFile, image.Bytes, nullptr, FileSync::Unsynced))
+        throw ESyntaxic("Can't open " + QFileInfo(imageFile).fileName());
     if (s.Asm)
         s.Outputs.Stage(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;

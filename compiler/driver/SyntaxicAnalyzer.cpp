@@ -4,6 +4,7 @@
 #include "compiler/driver/Outputs.h"
 #include "compiler/driver/ProjectMap.h"
 #include "compiler/driver/TaskBlocks.h"
+#include "model/project/ProjectPaths.h"
 #include "platform/FileResolver.h"
 #include <QFileInfo>
 
@@ -42,6 +43,7 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     // the words every task's analyser looks up.
     QFileInfo folder(normalizeSeparators(projectFolder));
     QString projectFile = folder.path() + "/" + folder.completeBaseName() + ".PRJ";
+    projectFile_ = resolvePath(projectFile);
     TProjectLists lists{cardList, constList, varList};
     s_.ProjectLexer = std::make_unique<TLexicalAnalyzer>(projectFile, lists, &s_.LowestGlobal, s_.Monitor, &debug_);
     debug_.Test("Line", 2);
@@ -64,14 +66,19 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
 
 TSyntaxicAnalyzer::~TSyntaxicAnalyzer()
 {
-    try {
-        s_.Obj.ObjClose();
-    } catch (const ECompilerError&) {
-    }
-    // Nothing of a compile that did not end is kept: the listings it was
-    // writing and everything it staged go.
-    s_.Listing.Abandon();
-    s_.Outputs.Discard();
+    // Nothing of a compile that did not end is kept: the object file and the
+    // listings it was writing and everything it staged go. Each step runs whatever the one
+    // before it raised (memory that ran out, say): a destructor that raised
+    // would end the program.
+    const auto step = [](auto&& work) noexcept {
+        try {
+            work();
+        } catch (...) {
+        }
+    };
+    step([this] { s_.Obj.ObjAbandon(); });
+    step([this] { s_.Listing.Abandon(); });
+    step([this] { s_.Outputs.Discard(); });
 }
 
 void TSyntaxicAnalyzer::CompileProject()
@@ -82,8 +89,9 @@ void TSyntaxicAnalyzer::CompileProject()
     s_.TaskNumber = 1;
     s_.EventSeen = false;
     // A whole compile keeps its working files in memory; a single-task check
-    // leaves its task's object file and image on disk.
-    s_.Obj.SetStorage(taskName_.isEmpty() ? TObjStorage::InMemory : TObjStorage::OnDisk);
+    // leaves its task's object file and image on disk, replaced with its
+    // listings.
+    s_.Obj.SetStorage(taskName_.isEmpty() ? TObjStorage::InMemory : TObjStorage::Staged);
 
     TTaskList* tasks = s_.TaskList;
     int count = tasks ? tasks->Count() : 0;
@@ -107,7 +115,10 @@ void TSyntaxicAnalyzer::CompileProject()
     s_.Monitor->SetProjectProgress(100);
     s_.Monitor->ProcessMessages();
     if (!taskName_.isEmpty()) {
-        s_.Outputs.Commit();   // its listings; a single-task check places nothing
+        // Its object file, image, listings and include file, all together (a
+        // kill between two renames is finished from the record, as a whole
+        // compile's); a single-task check places nothing.
+        s_.Outputs.Commit(ProjectCommitRecord(projectFile_));
         return;
     }
 

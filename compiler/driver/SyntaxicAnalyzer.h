@@ -39,6 +39,7 @@ private:
     void projectProgress(int done, int count);
 
     QString taskName_;
+    QString projectFile_;   // where a single-task check keeps its commit's record
     TDebugIni debug_;
     TCompileState s_;
 };

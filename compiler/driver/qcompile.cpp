@@ -4,36 +4,54 @@
 // compiler options of the project file. The Open bound is that of
 // libquilder-compiler.so, the compiler library without its window, so the
 // tool loads Qt Core only. Prints nothing and exits 0 on
-// success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error; exits 2,
-// writing nothing, when the project cannot be loaded, the task named is not
-// one of its tasks or the compiler cannot be bound. It refuses what the
-// program's Open refuses (ProjectChecks.h, the lists' checks) and a project
-// another program has open, whose lock it holds while it compiles. Memory that
-// runs out ends it with a message and exit 1.
+// success; prints "TASK:POSITION: TEXT" and exits 1 on a compile error in a
+// task, "qcompile: TEXT" for one that belongs to no task (another program
+// compiles the project, memory ran out); exits 2, writing nothing, when the
+// project cannot be loaded, the task named is not one of its tasks or the
+// compiler cannot be bound. It refuses what the program's Open refuses
+// (ProjectChecks.h, the lists' checks, the compile options' ranges) and a
+// project another program has open, whose lock it holds while it compiles.
+// Every refusal is the program's box, line by line, each line after
+// "qcompile: ", its first line the reason; the tool speaks English (the
+// language of the compiler's own texts), from the program's language file.
+// Memory that runs out anywhere ends it with one message and exit 1, its lock
+// released and nothing it staged left behind.
 #include "model/project/CardList.h"
+#include "model/project/CompileOptionKeys.h"
 #include "model/project/ConstList.h"
 #include "model/project/ProjectChecks.h"
 #include "model/project/ProjectNames.h"
 #include "model/project/ProjectLock.h"
+#include "model/project/ProjectPaths.h"
 #include "model/host/HostContext.h"
 #include "model/host/Libraries.h"
+#include "model/services/FixedLanguage.h"
+#include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
+#include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolder.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <exception>
+#include <functional>
 #include <new>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -83,37 +101,17 @@ void continueHeapOnHugePages()
     heldBlock = std::malloc(boundary - start - kChunkHeader);
 }
 
-// The options as the main window reads them from the project file, from one
-// read of it: each value as IniFile::readInteger gives it.
-TCompilerOptions readOptions(const QString& projectFile)
-{
-    const auto sections = IniFile(projectFile).readSectionsValues({"Vesk", "Compile", "Multitasking"});
-    auto integer = [&](int section, const char* key, int def) {
-        for (const auto& [name, value] : sections[section]) {
-            if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) {
-                bool ok = false;
-                const int v = value.toInt(&ok, 10);
-                return ok ? v : def;
-            }
-        }
-        return def;
-    };
-    TCompilerOptions o;
-    o.Vesk = TVesk(integer(0, "Modele", 1));
-    o.Debug = TDebug(integer(1, "Debug", 0));
-    o.Parenthese = integer(1, "Parenthese", 0) != 0;
-    o.TempsMaxTache = integer(2, "MaxTime", 66000);
-    o.TempsMaxModeNormal = integer(2, "NormalPriority", 660000);
-    return o;
-}
+// The program's folder of the installed tree beside this tool (tools/ and
+// bin/): the compiler library and the language files.
+QString installedProgramFolder() { return QDir::cleanPath(programFolder() + "/../bin"); }
 
-// libquilder-compiler.so of the installed tree beside this tool (tools/ and
-// bin/), or the file named by QUILDER_KRDCOP (KRDCOP.so itself, for one).
+// libquilder-compiler.so of the installed tree (the program folder, once set
+// to it), or the file named by QUILDER_KRDCOP (KRDCOP.so itself, for one).
 OpenFn bindCompiler()
 {
     QString path = qEnvironmentVariable("QUILDER_KRDCOP");
     if (path.isEmpty())
-        path = programFolder() + "/../bin/libquilder-compiler.so";
+        path = programFolder() + "/libquilder-compiler.so";
     void* lib = dlopen(QDir::cleanPath(path).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return nullptr;
@@ -125,33 +123,142 @@ struct Project {
     TConstList consts;
     TVarList vars;
     TTaskList tasks;
+    TCompilerOptions options;
 
     bool load(const QString& projectFile)
     {
-        // A missing card file is an empty rack; one that is there must load.
-        // The task texts stay on the disk: the compiler reads each task file
-        // itself, and says so when one cannot be read or is too long.
-        bool cardsOk = cards.ReadFromFile(projectFile) || !fileExists(TCardList::CardFile(projectFile));
+        // A missing card file is an empty rack, read as nothing (the
+        // program's box about it would explain nothing here); one that is
+        // there must load. The task texts stay on the disk: the compiler
+        // reads each task file itself, and says so when one cannot be read
+        // or is too long.
+        // The compile options first, as the program's open reads them.
+        if (!ReadCompilerOptions(projectFile, options))
+            return false;
+        const bool cardsOk = !fileExists(TCardList::CardFile(projectFile)) || cards.ReadFromFile(projectFile);
         return cardsOk && consts.ReadFromFile(projectFile, nullptr) && vars.ReadFromFile(projectFile, nullptr) &&
             tasks.ReadFromFile(projectFile, nullptr, nullptr, TTaskList::Texts::LeftOnDisk) &&
             CheckProjectNames(projectFile, &cards, &consts, &vars, &tasks);
     }
 };
 
+// What an end by memory that ran out where no handler is on the stack must
+// still undo, without the heap: the lock file this run holds, and what the
+// compile staged in the project folder (unless a commit's record is there:
+// the next compile finishes that commit from the staged files). The paths are
+// kept as bytes beforehand. Staged files there are this run's: the project's
+// lock keeps every other program from compiling it.
+struct LeftBehind {
+    char lockFile[4096] = {};
+    char folder[4096] = {};
+    char commitRecord[4096] = {};
+};
+LeftBehind leftBehind;
+
+void keepPath(char (&to)[4096], const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (size_t(bytes.size()) < sizeof to)
+        std::memcpy(to, bytes.constData(), size_t(bytes.size()) + 1);
+}
+
+// The staged outputs in the project folder, when no commit's record is there.
+void removeStaged() noexcept
+{
+    if (!leftBehind.folder[0] || ::access(leftBehind.commitRecord, F_OK) == 0)
+        return;
+    const int fd = ::open(leftBehind.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    static const char kStaged[] = ".staged";
+    constexpr size_t kStagedLength = sizeof kStaged - 1;
+    alignas(dirent64) char entries[8192];
+    for (ssize_t n; (n = ::getdents64(fd, entries, sizeof entries)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            const size_t length = std::strlen(entry->d_name);
+            if (entry->d_name[0] == '.' && length > kStagedLength &&
+                std::memcmp(entry->d_name + length - kStagedLength, kStaged, kStagedLength) == 0)
+                ::unlinkat(fd, entry->d_name, 0);
+            at += entry->d_reclen;
+        }
+    }
+    ::close(fd);
+}
+
+void removeWhatThisRunLeft() noexcept
+{
+    removeStaged();
+    if (leftBehind.lockFile[0])
+        ::unlink(leftBehind.lockFile);
+}
+
+// Heap held back for the end of a run whose memory ran out: the first
+// allocation that fails gives it back before the failure unwinds, so that the
+// destructors on the way (the staged outputs removed, the lock released) and
+// the message find room.
+void* volatile reserve;
+constexpr size_t kReserve = 256 << 10;
+
+void giveBackReserveAndFail()
+{
+    std::free(reserve);
+    reserve = nullptr;
+    throw std::bad_alloc();
+}
+
+// The same words as the compiler's text for memory that ran out, in English
+// as every line of this tool: written without the heap.
 [[noreturn]] void outOfMemory()
 {
-    static const char message[] = "qcompile: out of memory\n";
+    removeWhatThisRunLeft();
+    static const char message[] = "qcompile: Out of memory: the compile was stopped, and nothing of it was kept.\n";
     (void)!::write(STDERR_FILENO, message, sizeof message - 1);
     std::_Exit(1);
 }
 
+// Each line of a text after "qcompile: "; empty lines are left out.
+void printLines(FILE* to, const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        std::fprintf(to, "qcompile: %s\n", line.toLocal8Bit().constData());
+}
+
+// Why a project file is not one to open, before it is read: it is not there,
+// or is a folder or no regular file (a device, a pipe: read, it would never
+// end or never start). Empty when it is a file.
+QString notAFile(const QString& projectFile)
+{
+    const QFileInfo info(projectFile);
+    const auto why = [&projectFile](uint16_t number, const char* words) {
+        return ProgramText(number, words) + QLatin1Char('\n') + projectFile;
+    };
+    if (!info.exists())
+        return why(3863, "This project file does not exist:");
+    if (info.isDir())
+        return why(3864, "This project file is a folder, not a file:");
+    if (!info.isFile())
+        return why(3865, "This project file is not a regular file:");
+    return QString();
+}
+
 int run(int argc, char** argv);
+// The compile of a project whose lock is taken: the load, the checks of the
+// task named, the compile itself and what it says.
+int compileLoaded(const QStringList& args, QString projectFile, THostContext& host, Project& project,
+                  const std::function<int()>& cannotLoad);
 
 }   // namespace
 
 int main(int argc, char** argv)
 {
     continueHeapOnHugePages();
+    reserve = std::malloc(kReserve);
+    std::set_new_handler([] {
+        if (!reserve)
+            throw std::bad_alloc();
+        giveBackReserveAndFail();
+    });
     // Memory that runs out anywhere, even where no handler is on the stack,
     // ends the run with a message and exit 1, not a signal.
     std::set_terminate([] {
@@ -162,7 +269,8 @@ int main(int argc, char** argv)
             outOfMemory();
         } catch (...) {
         }
-        static const char message[] = "qcompile: internal error\n";
+        removeWhatThisRunLeft();
+        static const char message[] = "qcompile: Internal error: the compile was stopped.\n";
         (void)!::write(STDERR_FILENO, message, sizeof message - 1);
         std::_Exit(1);
     });
@@ -186,10 +294,22 @@ int run(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: qcompile PROJECT.PRJ [TASK]\n");
+    // --help asks for the usage (it is no file name); an empty project name
+    // or a wrong count of arguments is answered with it.
+    static const char usage[] = "usage: qcompile PROJECT.PRJ [TASK]\n";
+    if (args.size() == 2 && args[1] == QLatin1String("--help")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (args.size() < 2 || args.size() > 3 || args[1].isEmpty()) {
+        std::fputs(usage, stderr);
         return 2;
     }
+    // The texts of the project model's boxes are the program's, in English:
+    // a text is read from the language file only when one is said.
+    setProgramFolder(installedProgramFolder());
+    SetLanguageRessource(QStringLiteral("Quilder.STR"));
+    FixLanguage(1);
     // Boxes of the project model (a damaged file) are answered, not shown;
     // their texts explain an exit code 2.
     QStringList boxes;
@@ -197,10 +317,9 @@ int run(int argc, char** argv)
         boxes << text;
         return int(MessageResult::Ok);
     });
-    auto cannotLoad = [&boxes](const QString& why) {
+    auto cannotLoad = [&boxes] {
         for (const QString& text : boxes)
-            std::fprintf(stderr, "qcompile: %s\n", text.toLocal8Bit().constData());
-        std::fprintf(stderr, "qcompile: %s\n", why.toLocal8Bit().constData());
+            printLines(stderr, text);
         return 2;
     };
 
@@ -212,32 +331,58 @@ int run(int argc, char** argv)
     // A project another program has open is not written to: its lock is held
     // for the whole compile.
     TProjectLock lock;
-    if (!fileExists(projectFile) || !CheckProjectToOpen(projectFile) || !lock.Take(projectFile) ||
-        !project->load(projectFile))
-        return cannotLoad("the project " + args[1] + " cannot be loaded");
+    if (const QString why = notAFile(projectFile); !why.isEmpty()) {
+        boxes << why;
+        return cannotLoad();
+    }
+    if (!CheckProjectToOpen(projectFile) || !lock.Take(projectFile))
+        return cannotLoad();
+    // A lock file there now is this run's (where none can be made, the
+    // project is compiled without one).
+    if (QFile::exists(TProjectLock::LockFile(projectFile)))
+        keepPath(leftBehind.lockFile, TProjectLock::LockFile(projectFile));
+    keepPath(leftBehind.folder, resolvePath(ProjectFolder(projectFile)));
+    keepPath(leftBehind.commitRecord, ProjectCommitRecord(projectFile));
+    // Once the lock is released another program may take it and compile:
+    // from then on nothing of the folder is this run's to remove. Memory that
+    // runs out while the lock is held sweeps what the compile staged first.
+    const auto notOurs = qScopeGuard([] { leftBehind = {}; });
+    try {
+        return compileLoaded(args, projectFile, host, *project, cannotLoad);
+    } catch (const std::bad_alloc&) {
+        removeStaged();
+        throw;
+    }
+}
+
+int compileLoaded(const QStringList& args, QString projectFile, THostContext& host, Project& project,
+                  const std::function<int()>& cannotLoad)
+{
+    if (!project.load(projectFile))
+        return cannotLoad();
     // The compiler checks the last task when it is given a name that no task
     // has; from the command line that is a mistyped name, refused before any
     // file is touched.
-    if (args.size() == 3 && project->tasks.IndexOf(args[2]) < 0) {
-        std::fprintf(stderr, "qcompile: the project %s has no task named %s\n", args[1].toLocal8Bit().constData(),
-                     args[2].toLocal8Bit().constData());
+    if (args.size() == 3 && project.tasks.IndexOf(args[2]) < 0) {
+        printLines(stderr, ProgramText(3866, "No task is named %2 in the project %1.").arg(args[1], args[2]));
         return 2;
     }
-    boxes.clear();   // what the load said of files it did without (no card file) explains nothing now
     OpenFn open = bindCompiler();
     if (!open) {
         // The loader's words say whether memory ran out.
-        const char* why = dlerror();
-        if (why && (std::strstr(why, "memory") || std::strstr(why, "map")))
-            outOfMemory();
-        return cannotLoad("the compiler library KRDCOP cannot be bound");
+        const char* bindFailure = dlerror();
+        if (bindFailure && (std::strstr(bindFailure, "memory") || std::strstr(bindFailure, "map")))
+            throw std::bad_alloc();
+        printLines(stderr, ProgramText(3867, "The compiler library cannot be loaded: %1")
+                               .arg(QString::fromLocal8Bit(bindFailure ? bindFailure : "")));
+        return 2;
     }
 
-    host.CardList = &project->cards;
-    host.ConstList = &project->consts;
-    host.VarList = &project->vars;
-    host.TaskList = &project->tasks;
-    host.CompilerOptions = readOptions(projectFile);
+    host.CardList = &project.cards;
+    host.ConstList = &project.consts;
+    host.VarList = &project.vars;
+    host.TaskList = &project.tasks;
+    host.CompilerOptions = project.options;
     uint16_t errPos = 0;
     QString taskName = args.size() == 3 ? args[2] : QString();
     QString errText;
@@ -246,7 +391,16 @@ int run(int argc, char** argv)
     SetHost(nullptr);
     if (errText.isEmpty())
         return 0;
-    std::printf("%s:%u: %s\n", taskName.toLocal8Bit().constData(), unsigned(errPos), errText.toLocal8Bit().constData());
+    // A compile that failed has discarded what it staged; one cut short by
+    // memory that ran out may not have had the room to.
+    removeStaged();
+    // An error of no task (another program compiles the project, memory ran
+    // out) is the tool's own line.
+    if (taskName.isEmpty())
+        printLines(stderr, errText);
+    else
+        std::printf("%s:%u: %s\n", taskName.toLocal8Bit().constData(), unsigned(errPos),
+                    errText.toLocal8Bit().constData());
     return 1;
 }
 

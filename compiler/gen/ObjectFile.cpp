@@ -1,5 +1,6 @@
 #include "compiler/gen/ObjectFile.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/base/OutputSet.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include <QFile>
@@ -34,7 +35,7 @@ void TObjectFile::ObjCreate(const QString& taskPath)
             writableFolder_ = folder;
         }
         kept_.remove(filePath_);
-    } else if (!writeFileAtomic(filePath_, QByteArray(), nullptr, FileSync::Unsynced)) {
+    } else if (!write(QByteArray())) {
         throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
     }
     open_ = true;
@@ -50,9 +51,21 @@ void TObjectFile::ObjClose()
     // code alone is made.
     if (storage_ == TObjStorage::InMemory)
         kept_.insert(filePath_, TKept{QByteArray(), code.size()});
-    else if (!writeFileAtomic(filePath_, code, nullptr, FileSync::Unsynced))
+    else if (!write(code))
         throw ESyntaxic("Can't close " + taskFileName(taskPath_) + ".OBJ");
     open_ = false;
+}
+
+bool TObjectFile::write(const QByteArray& content)
+{
+    if (storage_ != TObjStorage::Staged || !Outputs)
+        return writeFileAtomic(filePath_, content, nullptr, FileSync::Unsynced);
+    try {
+        Outputs->Stage(filePath_, content);
+        return true;
+    } catch (const ESyntaxic&) {
+        return false;
+    }
 }
 
 void TObjectFile::tooBig() { throw ESyntaxic("Task too big"); }

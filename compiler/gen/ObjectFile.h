@@ -17,7 +17,11 @@
 // images at its end and they are gone when it succeeds, so each task's code
 // and image stay here, the corrections of later tasks patch them here, and
 // the folder never holds them. A single-task check keeps its task's object
-// file and image on disk, as the tools that look at them expect.
+// file and image on disk, as the tools that look at them expect
+// (TObjStorage::Staged): they are outputs of the compile's set (Outputs),
+// staged when created and when closed, and replaced with the check's listings
+// or not at all, so a check that fails anywhere leaves the ones of the check
+// before as they were.
 #include "compiler/gen/GenStage.h"
 #include <QByteArray>
 #include <QHash>
@@ -26,13 +30,19 @@
 #include <utility>
 #include <vector>
 
-// Where a closed task's code goes: to <task>.OBJ, or kept by the object file
-// for the rest of a whole compile.
-enum class TObjStorage { OnDisk, InMemory };
+// Where a closed task's code goes: to <task>.OBJ, to <task>.OBJ through the
+// compile's output set, or kept by the object file for the rest of a whole
+// compile.
+enum class TObjStorage { OnDisk, Staged, InMemory };
+
+class TOutputSet;
 
 class TObjectFile {
 public:
     static constexpr int kMaxSize = 0xFFF3;   // 65523 bytes of code at most
+
+    // The compile's output set, for Staged storage.
+    TOutputSet* Outputs = nullptr;
 
     // InMemory also forgets what an earlier compile kept.
     void SetStorage(TObjStorage storage);
@@ -45,8 +55,9 @@ public:
     void KeepImage(const QString& taskPath, const QByteArray& image);
     const QByteArray* KeptImage(const QString& taskPath) const;
 
-    // Creates <taskPath>.OBJ (an existing one is emptied) and starts an empty
-    // code. taskPath is the project folder, a separator and the task name.
+    // Creates <taskPath>.OBJ (an existing one is emptied; with Staged
+    // storage, an empty one is staged, the target left as it is) and starts an
+    // empty code. taskPath is the project folder, a separator and the task name.
     // ESyntaxic "Can't open <task>.OBJ" when the file cannot be created.
     void ObjCreate(const QString& taskPath);
 
@@ -54,6 +65,8 @@ public:
     // flag is clear. ESyntaxic "Can't close <task>.OBJ" when the write fails
     // (the flag stays set).
     void ObjClose();
+    // Clears the open flag without writing the code (a compile that failed).
+    void ObjAbandon() { open_ = false; }
 
     // ESyntaxic "Task too big" when the object file is open and its code is
     // longer than 65523 bytes.
@@ -99,6 +112,8 @@ public:
 
 private:
     [[noreturn]] static void tooBig();   // ESyntaxic "Task too big"
+    // The whole content of the object file on disk: written, or staged in the output set.
+    bool write(const QByteArray& content);
 
     std::vector<char> code_;
     QString taskPath_;   // as given

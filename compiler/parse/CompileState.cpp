@@ -8,6 +8,7 @@ TCompileState::TCompileState(TCompileMonitor* monitor)
     : Monitor(monitor), Gen(Obj, Listing, [this](uint8_t kind) { return Heap.Alloc(kind); })
 {
     Listing.Outputs = &Outputs;
+    Obj.Outputs = &Outputs;
 }
 
 void TCompileState::NextToken()

@@ -166,7 +166,10 @@ bool TCardList::Load(const QByteArray& content, const QString& path, const QStri
 {
     QString problem;
     if (content.size() != kCardFileSize)
-        problem = ProgramText(3440, "%1 bytes instead of %2").arg(content.size()).arg(kCardFileSize);
+        problem = (content.size() == 1 ? ProgramText(3868, "%1 byte instead of %2")
+                                       : ProgramText(3440, "%1 bytes instead of %2"))
+                      .arg(content.size())
+                      .arg(kCardFileSize);
     for (int s = 0; s < kCardSlotCount && problem.isEmpty(); ++s) {
         const QString why = checkCardBytes(content.constData() + s * kCardSize, s);
         if (!why.isEmpty())

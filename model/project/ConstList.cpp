@@ -19,7 +19,10 @@ void TConst::writeEntry(ByteWriter& out) const
 QString TConst::readEntry(ByteReader& in)
 {
     if (in.remaining() < kRecordSize)
-        return ProgramText(3433, "%1 bytes left, a record needs %2").arg(in.remaining()).arg(kRecordSize);
+        return (in.remaining() == 1 ? ProgramText(3869, "%1 byte left, a record needs %2")
+                                    : ProgramText(3433, "%1 bytes left, a record needs %2"))
+            .arg(in.remaining())
+            .arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
         return Name + QStringLiteral(": ") + problem;

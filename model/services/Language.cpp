@@ -1,4 +1,5 @@
 #include "model/services/Language.h"
+#include "model/services/FixedLanguage.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -6,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QVariant>
+#include <atomic>
 #include <link.h>
 
 namespace {
@@ -17,6 +19,9 @@ IniFile userConfig() { return IniFile(userFile(QStringLiteral("QLN.INI"))); }
 // Language file named by the program, for the core library's own texts.
 QMutex programLock;
 QString programRessource;
+
+// The language fixed by a tool; -1: the user's choice.
+std::atomic<int> fixedLanguage{-1};
 
 struct Lookup {
     const void* address;
@@ -48,9 +53,13 @@ bool inMainExecutable(const void* address)
 
 uint8_t ReadLanguage()
 {
+    if (const int fixed = fixedLanguage.load(); fixed >= 0)
+        return uint8_t(fixed);
     const int value = userConfig().readInteger(QStringLiteral("Setup"), QStringLiteral("Language"), 0);
     return static_cast<uint8_t>(value & 0xFF);
 }
+
+void FixLanguage(uint8_t index) { fixedLanguage = index; }
 
 void WriteLanguage(uint8_t index)
 {

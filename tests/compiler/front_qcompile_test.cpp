@@ -1,14 +1,23 @@
 // The command-line compiler qcompile: exit codes, its one output line, the
 // single-task check and the compiler options taken from the project file.
 #include "tests/compiler/front_support.h"
+#include "model/project/ProjectLock.h"
 #include "tests/support/Oracle.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class QCompile : public FrontProjectTest {};
+
+namespace {
+// The one line of a run that memory ran out under, wherever it ran out.
+constexpr char kOutOfMemory[] = "qcompile: Out of memory: the compile was stopped, and nothing of it was kept.";
+}   // namespace
 
 TEST_F(QCompile, SuccessPrintsNothing)
 {
@@ -43,6 +52,32 @@ TEST_F(QCompile, ErrorPrintsTaskPositionAndText)
     EXPECT_EQ(r.out, "TWO:10: Not a binary value\n");
     EXPECT_EQ(qcompile({prj(), "ONE"}).exitCode, 0);
     EXPECT_EQ(qcompile({prj(), "TWO"}).out, "TWO:10: Not a binary value\n");
+}
+
+// The usage line answers a call without a project (none, an empty name, too
+// many arguments) on stderr with exit 2, and --help, which is no file name,
+// on stdout with exit 0.
+TEST_F(QCompile, UsageAnswersACallWithoutAProjectAndHelp)
+{
+    const QString usage = "usage: qcompile PROJECT.PRJ [TASK]\n";
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString out, err;
+    } cases[] = {
+        {{}, 2, "", usage},
+        {{""}, 2, "", usage},
+        {{"", "T1"}, 2, "", usage},
+        {{"A.PRJ", "T1", "more"}, 2, "", usage},
+        {{"--help"}, 0, usage, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = qcompile(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST_F(QCompile, ProjectThatCannotBeLoaded)
@@ -169,15 +204,16 @@ TEST_F(QCompile, LoadsQtCoreAndTheCompileWithoutItsWindowOnly)
 namespace {
 
 // Every file of a folder, hidden ones and those of subfolders too, by path
-// under it, with the checksum of its content.
-std::map<QString, QByteArray> checksums(const QString& folder)
+// under it, with the checksum of its content (plain strings, which a failed
+// comparison prints readably).
+std::map<std::string, std::string> checksums(const QString& folder)
 {
-    std::map<QString, QByteArray> sums;
+    std::map<std::string, std::string> sums;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        sums[QDir(folder).relativeFilePath(file)] =
-            QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex();
+        sums[QDir(folder).relativeFilePath(file).toStdString()] =
+            QCryptographicHash::hash(readFile(file), QCryptographicHash::Sha256).toHex().toStdString();
     }
     return sums;
 }
@@ -220,7 +256,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
             QFile::remove(taskFile);
         else
             writeFile(taskFile, c.text);
-        std::map<QString, QByteArray> before = checksums(folder());
+        std::map<std::string, std::string> before = checksums(folder());
         const QByteArray projectBefore = readFile(prj());
 
         ToolRun r = qcompile({prj()});
@@ -236,7 +272,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
     // trace in DEBUG.INI included).
     writeProject({{"FIRST", good}, {"LAST", good}});
     ASSERT_EQ(qcompile({prj()}).exitCode, 0);
-    std::map<QString, QByteArray> before = checksums(folder());
+    std::map<std::string, std::string> before = checksums(folder());
     const QByteArray projectBefore = readFile(prj());
     const QByteArray debugBefore = readFile(home() + "/DEBUG.INI");
     for (const char* name : {"NOSUCH", "last", "LAST "}) {
@@ -244,7 +280,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_EQ(r.out, "") << name;
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString("named ") + name + "\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString("named ") + name + " in the project ")) << r.err.toStdString();
         EXPECT_EQ(checksums(folder()), before) << name;
         EXPECT_EQ(readFile(prj()), projectBefore) << name;
         EXPECT_EQ(readFile(home() + "/DEBUG.INI"), debugBefore) << name;
@@ -280,8 +316,7 @@ TEST_F(QCompile, TooLittleMemoryEndsWithAMessageNeverASignal)
             EXPECT_EQ(code, code == 0 && !missing ? 0 : code == 2 && missing ? 2 : 1) << said.toStdString();
             if (code == 1) {
                 ++outOfMemory;
-                EXPECT_TRUE(said.contains("qcompile: out of memory") || said.contains("std::bad_alloc"))
-                    << said.toStdString();
+                EXPECT_EQ(said, QString(kOutOfMemory) + "\n");
             }
             if (limit == 6000) {
                 EXPECT_EQ(code, missing ? 2 : 0) << said.toStdString();
@@ -289,4 +324,202 @@ TEST_F(QCompile, TooLittleMemoryEndsWithAMessageNeverASignal)
         }
     }
     EXPECT_GT(outOfMemory, 0);
+}
+
+namespace {
+
+// What of a project folder no run may leave: a lock file beside the project
+// file, a staged output in its folder.
+QStringList leftovers(const QString& projectFile, const QString& folder)
+{
+    QStringList found;
+    for (const QString& name : QDir(QFileInfo(projectFile).path()).entryList(QDir::Files | QDir::Hidden))
+        if (name.endsWith(".LCK", Qt::CaseInsensitive))
+            found << name;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.endsWith(".staged"))
+            found << name;
+    return found;
+}
+
+// Holds a project folder's compile lock, as a compile of another program does.
+struct CompileLockHolder {
+    explicit CompileLockHolder(const QString& folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~CompileLockHolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool locked = false;
+};
+
+}   // namespace
+
+// Every way qcompile can refuse a project says why on its first line, a whole
+// sentence in English, and leaves the project as it found it: no byte of it
+// changed, no lock file and nothing staged. The project first compiles, with
+// every listing on; each row then breaks it as a user may.
+TEST_F(QCompile, EveryRefusalSaysItsReasonFirstAndLeavesTheProjectAsItWas)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    const QByteArray good = "PROG\r\n  A% = 1\r\nEND PROG\r\n";
+    enum class Break {
+        HeldByAProgram,
+        NoCardFileAndDamagedVariables,
+        ProjectFileIsAFolder,
+        CompileLockHeld,
+        Option,
+        OneByteFile
+    };
+    const struct {
+        const char* what;
+        Break how;
+        QByteArray option;      // the project file's lines added, for Break::Option
+        int exitCode;
+        QString firstLine;      // after "qcompile: "
+        QString secondLine;     // contains this
+        const char* file = nullptr;   // of the project folder, for Break::OneByteFile
+    } cases[] = {
+        {"a project another program has open", Break::HeldByAProgram, {}, 2,
+         "This project is already open in another program; it was not opened here.", prj()},
+        {"no card file and a damaged variable file", Break::NoCardFileAndDamagedVariables, {}, 2,
+         "The variable file is damaged.", "LINE.VAR"},
+        {"a project file that is a folder", Break::ProjectFileIsAFolder, {}, 2,
+         "This project file is a folder, not a file:", prj()},
+        {"a compile of another program under way", Break::CompileLockHeld, {}, 1,
+         "Project LINE is being compiled by another program.", ""},
+        {"Debug=7", Break::Option, "[Compile]\r\nDebug=7\r\n", 2, "This project file cannot be read.",
+         "[Compile] Debug \"7\" is not 0 to 2."},
+        {"Debug=-1", Break::Option, "[Compile]\r\nDebug=-1\r\n", 2, "This project file cannot be read.",
+         "[Compile] Debug \"-1\" is not 0 to 2."},
+        {"MaxTime=-5", Break::Option, "[Multitasking]\r\nMaxTime=-5\r\n", 2, "This project file cannot be read.",
+         "[Multitasking] MaxTime \"-5\" is not 1 to 2147483647."},
+        {"NormalPriority=99999999999", Break::Option, "[Multitasking]\r\nNormalPriority=99999999999\r\n", 2,
+         "This project file cannot be read.", "[Multitasking] NormalPriority \"99999999999\" is not 1 to 2147483647."},
+        {"Modele=99", Break::Option, "[Vesk]\r\nModele=99\r\n", 2, "This project file cannot be read.",
+         "[Vesk] Modele \"99\" is not 0 to 2."},
+        // A count of one byte is worded in the singular.
+        {"a card file of one byte", Break::OneByteFile, {}, 2, "Error while reading the card configuration file.",
+         "LINE.CFG: 1 byte instead of 62856", "LINE.CFG"},
+        {"no card file and a variable file of one byte", Break::OneByteFile, {}, 2, "The variable file is damaged.",
+         "LINE.VAR: entry 1 at byte 0: 1 byte left, a record needs 364", "LINE.VAR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeProject({{"MAIN", good}, {"OTHER", good}});
+        ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+        std::unique_ptr<TProjectLock> held;
+        std::unique_ptr<CompileLockHolder> compiling;
+        switch (c.how) {
+        case Break::HeldByAProgram:
+            held = std::make_unique<TProjectLock>();
+            ASSERT_TRUE(held->Take(prj()));
+            break;
+        case Break::NoCardFileAndDamagedVariables:
+            ASSERT_FALSE(QFile::exists(folder() + "/LINE.CFG"));
+            writeFile(folder() + "/LINE.VAR", QByteArray(100, 'x'));
+            break;
+        case Break::ProjectFileIsAFolder:
+            QFile::remove(prj());
+            QDir().mkpath(prj());
+            break;
+        case Break::CompileLockHeld:
+            compiling = std::make_unique<CompileLockHolder>(folder());
+            ASSERT_TRUE(compiling->locked);
+            break;
+        case Break::Option:
+            writeFile(prj(), readFile(prj()) + c.option);
+            break;
+        case Break::OneByteFile:
+            writeFile(folder() + "/" + c.file, "x");
+            break;
+        }
+        const std::map<std::string, std::string> before = checksums(work());
+
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out, "");
+        const QStringList lines = r.err.split('\n');
+        EXPECT_EQ(lines.value(0), "qcompile: " + c.firstLine) << r.err.toStdString();
+        if (!c.secondLine.isEmpty()) {
+            EXPECT_TRUE(lines.value(1).startsWith("qcompile: ")) << r.err.toStdString();
+            EXPECT_TRUE(lines.value(1).contains(c.secondLine)) << r.err.toStdString();
+        }
+        for (const QString& line : lines.mid(0, lines.size() - 1))
+            EXPECT_GT(line.size(), QString("qcompile: ").size()) << r.err.toStdString();
+        EXPECT_EQ(checksums(work()), before);
+        held.reset();
+        EXPECT_EQ(leftovers(prj(), folder()), QStringList());
+        QDir(folder()).removeRecursively();
+        QDir(prj()).removeRecursively();
+        QFile::remove(prj());
+    }
+}
+
+// Memory that runs out anywhere in the compile of a twelve-task project with
+// every listing on (ulimit -d swept from where the dynamic loader can hardly
+// start the tool to where the compile fits) gives one line, always the same,
+// and exit 1; the lock is released, nothing staged is left and every file of
+// the project is as it was. So for the whole compile and for the single-task
+// check of one task, whose object file, image and listings, there from a check
+// before, are replaced whole or not at all.
+TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
+{
+    writeDebugIni("[Files]\r\nLst=1\r\nAsm=1\r\n");
+    std::vector<TaskFixture> twelve;
+    for (int t = 1; t <= 12; ++t) {
+        QByteArray text = "PROG\r\n";
+        for (int line = 1; line <= 60; ++line)
+            text += "  A% = A% + " + QByteArray::number(line) + "\r\n  B! = B! * 1.5 + A%\r\n  PRINT \"line " +
+                QByteArray::number(line) + "\"\r\n";
+        twelve.push_back({"T" + QString::number(t), text + "END PROG\r\n"});
+    }
+    writeProject(twelve);
+    ASSERT_EQ(qcompile({prj()}).exitCode, 0);
+    for (const QString& task : {QString(), QStringLiteral("T7")}) {
+        SCOPED_TRACE(task.isEmpty() ? "the whole project" : "the single-task check of " + task.toStdString());
+        QStringList arguments{prj()};
+        if (!task.isEmpty()) {
+            arguments << task;
+            ASSERT_EQ(qcompile(arguments).exitCode, 0);
+            for (const char* output : {".OBJ", ".BIN", ".LST", ".ASM", ".INC"})
+                ASSERT_TRUE(QFile::exists(folder() + "/" + task + output)) << output;
+        }
+        int outOfMemory = 0, compiled = 0;
+        for (int limit = 500; limit <= 9000; limit += limit < 1500 ? 50 : limit < 4500 ? 100 : 250) {
+            SCOPED_TRACE(limit);
+            const std::map<std::string, std::string> before = checksums(work());
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUILDER_HOME", home());
+            p.setProcessEnvironment(env);
+            p.start("sh",
+                    QStringList{"-c", "limit=$1; shift; ulimit -d $limit && exec \"$0\" \"$@\"",
+                                binaryPath("tools/qcompile"), QString::number(limit)} +
+                        arguments);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+            ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+            if (p.exitCode() == 127)
+                continue;   // the dynamic loader could not even start it
+            EXPECT_EQ(leftovers(prj(), folder()), QStringList());
+            if (p.exitCode() == 0) {
+                ++compiled;
+                continue;
+            }
+            ++outOfMemory;
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(err, QString(kOutOfMemory) + "\n");
+            EXPECT_EQ(checksums(work()), before);
+        }
+        EXPECT_GT(outOfMemory, 10);
+        EXPECT_GT(compiled, 0);
+    }
 }

@@ -330,7 +330,7 @@ TEST_F(CompileOutputs, ACompileWhileAnotherProgramCompilesTheProjectIsRefusedAnd
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     const TCompileResult refused = compile();
-    EXPECT_EQ(refused.ErrorText, "Project LINE is being compiled by another program");
+    EXPECT_EQ(refused.ErrorText, "Project LINE is being compiled by another program.");
     EXPECT_EQ(refused.TaskName, "");
     for (const QString& task : {QString(), QStringLiteral("MAIN")})
         EXPECT_EQ(compile(task).ErrorText, refused.ErrorText) << task.toStdString();
