@@ -15,6 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace {
+constexpr uint16_t kTextEditorChangesLost = 3700;
+}
+
 TTaskDialog::TTaskDialog(QWidget* parent)
     : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, helpctx::TaskDialog)
 {
@@ -59,7 +63,11 @@ bool TTaskDialog::NameValid(const QString& name)
         if (NameExist(name))
             return false;
         if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
-            const QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+            QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+            // The file replaces the text of the task's open editor, whose
+            // changes go with it: the question says so.
+            if (!OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
+                question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
             takesOver_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
             if (!takesOver_)
                 return false;
@@ -200,7 +208,8 @@ void TTaskList::Delete(QListWidget* box, bool assistant)
     if (row < 0)
         return;
     // Editors are known by task index, which changes for the tasks after this one.
-    TakeBackAndCloseEditors();
+    if (!TakeBackAndCloseEditors())
+        return;   // an editor that cannot hand its text back stays, and so does every task
     Modify = true;
     if (Find(name))
         Remove();

@@ -111,7 +111,7 @@ TEST_F(WindowTest, TheEleventhVariableGetsNoWindow)
     EXPECT_FALSE(DataTable().GetData(10, &scratch));
 }
 
-TEST_F(WindowTest, OpeningAnOpenVariableReplacesItsWindow)
+TEST_F(WindowTest, OpeningAnOpenVariableBringsItsWindowForwardWithItsEdits)
 {
     TVar v = Bytes({1, 2});
     TVarFormMain* first = Open(5, v);
@@ -119,13 +119,11 @@ TEST_F(WindowTest, OpeningAnOpenVariableReplacesItsWindow)
     QPointer<TVarFormMain> old(first);
     EXPECT_FALSE(DataTable().SetData(5, &v));
     DataTable().Show(5);
-    TVarFormMain* second = DataTable().Form(5);
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(Column(second, 1), QStringList({"1", "2"}));
     Settle();
-    EXPECT_FALSE(old);
-    second->close();
+    ASSERT_TRUE(old) << "the open window is kept";
+    EXPECT_EQ(DataTable().Form(5), first);
+    EXPECT_EQ(Column(first, 1), QStringList({"99", "2"})) << "with its edits";
+    first->close();
     EXPECT_EQ(notifications, (QList<std::pair<int32_t, int32_t>>{{kNotifyDataClosed, 5}}));
 }
 
