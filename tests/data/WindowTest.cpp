@@ -251,6 +251,8 @@ TEST_F(WindowTest, TheWindowIsLaidOutAroundItsGrid)
         EXPECT_EQ(form->width(), c.gridWidth + 170) << int(c.type);
         EXPECT_EQ(form->height(), std::max(grid->height() + 80, c.minimumHeight)) << int(c.type);
         EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("PrintBitBtn"))->x(), c.gridWidth + 50);
+        DataTable().DeleteData(0);   // the next case's variable gets a window of its own
+        Settle();
     }
 }
 
