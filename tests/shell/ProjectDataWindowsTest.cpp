@@ -333,18 +333,21 @@ TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesW
             if (step == Step::OpenAgain) {
                 EXPECT_TRUE(windowShown()) << "the open window comes forward";
                 EXPECT_TRUE(Project(plant) == before) << "opening it again writes nothing";
-                if (std::string(kind.name) == "task editor")
+                if (std::string(kind.name) == "task editor") {
                     EXPECT_EQ(memo->toPlainText(), typed);
+                }
                 Command("MainMenuItemSave")->trigger();
                 Settle();
             }
             const Files after = Project(plant);
-            if (step == Step::CloseNo)
+            if (step == Step::CloseNo) {
                 EXPECT_TRUE(after == before) << "No writes nothing: " << Differing(before, after);
-            else
+            } else {
                 EXPECT_TRUE(kind.inFiles(after)) << "the files hold what the window showed " << Shown();
-            if (step != Step::Save && step != Step::Compile && step != Step::OpenAgain)
+            }
+            if (step != Step::Save && step != Step::Compile && step != Step::OpenAgain) {
                 EXPECT_FALSE(windowShown()) << "the window went with its project";
+            }
             if (step == Step::OpenOther) {
                 messages->answer(MessageResult::No);
                 Command("MainMenuItemClose")->trigger();
@@ -496,10 +499,12 @@ TEST_F(ProjectDataWindowsTest, TheCanOpenDialogsProjectKeysAreSavedWithTheProjec
             EXPECT_EQ(ini.readString(QStringLiteral("SLOT C"), QStringLiteral("NodeIdDistant")), QStringLiteral("5"))
                 << Shown();
         }
-        if (step != Step::Save && step != Step::Compile)
+        if (step != Step::Save && step != Step::Compile) {
             EXPECT_FALSE(ShownWindowWith("CanSpinEditNodeIdDistant"));
-        if (step == Step::CloseYes || step == Step::CloseNo || step == Step::Compile)
-            EXPECT_EQ(messages->shown().empty() ? 0 : 1, 1) << "the save question came";
+        }
+        if (step == Step::CloseYes || step == Step::CloseNo || step == Step::Compile) {
+            EXPECT_FALSE(messages->shown().empty()) << "the save question came";
+        }
         Finish(step);
         writeFile(plant, projectBytes);
         FreshMessages();
