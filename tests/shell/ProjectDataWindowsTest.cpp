@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -362,13 +363,15 @@ TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesW
     }
 }
 
-// The ladder editor closes through its own close with its project, whatever
+// The ladder editor hands its diagram back to every command that saves or
+// compiles, and closes through its own close with its project, whatever
 // closes it (Close with Yes or No, Open of another project, Quit): the
-// diagram stored and its text generated into the task's text file, so that
-// what a compile or a send uses is what the diagram shows.
-TEST_F(ProjectDataWindowsTest, TheLadderEditorClosesThroughItsOwnCloseWithItsProject)
+// diagram stored and its text generated into the task's text file and read
+// back into the task, so that what a compile or a send uses is what the
+// diagram shows. Save and Compile keep the editor open.
+TEST_F(ProjectDataWindowsTest, TheLadderEditorHandsItsTextBackToEveryCommandAndClosesWithItsProject)
 {
-    const Step steps[] = {Step::CloseYes, Step::CloseNo, Step::OpenOther, Step::Quit};
+    const Step steps[] = {Step::Save, Step::Compile, Step::CloseYes, Step::CloseNo, Step::OpenOther, Step::Quit};
     for (const Step step : steps) {
         SCOPED_TRACE(StepName(step));
         const Files otherBefore = Project(other);
@@ -382,10 +385,25 @@ TEST_F(ProjectDataWindowsTest, TheLadderEditorClosesThroughItsOwnCloseWithItsPro
 
         Take(step, [] {});
         Settle();
-        EXPECT_FALSE(ShownWindow("PLCMAIN")) << "the editor went with its project";
+        const bool staysOpen = step == Step::Save || step == Step::Compile;
+        if (staysOpen) {
+            EXPECT_TRUE(ShownWindow("PLCMAIN")) << "the editor stays open";
+            TTaskList& tasks = *form->HostContext().TaskList;
+            ASSERT_TRUE(tasks.Find(QStringLiteral("LADDER")));
+            const TTask* task = tasks.GetTask();
+            EXPECT_EQ(task->Text, readFile(ProjectFolder(plant) + "/LADDER.TSK")) << "the task holds the text";
+        } else {
+            EXPECT_FALSE(ShownWindow("PLCMAIN")) << "the editor went with its project";
+        }
         const QByteArray text = readFile(ProjectFolder(plant) + "/LADDER.TSK");
         EXPECT_NE(text, kStaleLadderText) << "the text is the diagram's";
         EXPECT_TRUE(text.toUpper().contains("END PROG")) << text.toStdString();
+        if (step == Step::Save) {
+            // A second save with nothing changed marks nothing changed.
+            Command("MainMenuItemSave")->trigger();
+            Settle();
+            EXPECT_FALSE(form->HostContext().TaskList->Modify) << "the same text again is no change";
+        }
         if (step == Step::OpenOther)
             Command("MainMenuItemClose")->trigger();
         Finish(step);
@@ -395,28 +413,47 @@ TEST_F(ProjectDataWindowsTest, TheLadderEditorClosesThroughItsOwnCloseWithItsPro
     }
 }
 
-// A ladder editor whose diagram cannot be generated asks whether to close
-// anyway; No keeps the editor and the program open, with the task's text as
-// it was.
-TEST_F(ProjectDataWindowsTest, QuitWithALadderEditorTheUserKeepsOpenKeepsTheProgramOpen)
+// A ladder editor whose diagram cannot be generated asks, at every command
+// that takes it back, whether to go on; No stops the command there: the
+// editor, the project and the program stay open, the task's text as it was,
+// nothing saved, compiled or sent, and debug mode not entered.
+TEST_F(ProjectDataWindowsTest, ALadderEditorWhoseDiagramIsRefusedStopsEveryCommandTheUserAnswersNo)
 {
     // An empty network: no coil, a generation the editor refuses.
-    writeFile(ProjectFolder(plant) + "/LADDER.La_", QByteArray());
     QFile::remove(ProjectFolder(plant) + "/LADDER.La_");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"Save", [this] { Command("MainMenuItemSave")->trigger(); }},
+        {"Compile", [this] { Command("MainMenuItemCompile")->trigger(); }},
+        {"Send", [this] { Command("MainMenuItemSendTasks")->trigger(); }},
+        {"debug mode", [this] { Command("MainMenuItemModeDebug")->trigger(); }},
+        {"Close", [this] { Command("MainMenuItemClose")->trigger(); }},
+        {"Quit", [this] { form->close(); }},
+    };
     OpenProject(plant);
     form->HostContext().TaskList->Show(1, 0);
     Settle();
     QWidget* editor = ShownWindow("PLCMAIN");
     ASSERT_TRUE(editor);
-    messages->clear();
-    messages->answer(MessageResult::No);   // keep the editor open
-    form->close();
-    Settle();
-    EXPECT_TRUE(form->isVisible()) << "the program stays open";
-    EXPECT_TRUE(Form());
-    EXPECT_EQ(ShownWindow("PLCMAIN"), editor);
-    EXPECT_EQ(readFile(ProjectFolder(plant) + "/LADDER.TSK"), kStaleLadderText);
-    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        form->HostContext().TaskList->Modify = true;   // something to save
+        messages->clear();
+        messages->answer(MessageResult::No);   // keep the editor open
+        command.run();
+        Settle();
+        EXPECT_TRUE(form->isVisible()) << "the program stays open";
+        EXPECT_TRUE(Form());
+        EXPECT_EQ(ShownWindow("PLCMAIN"), editor);
+        EXPECT_EQ(readFile(ProjectFolder(plant) + "/LADDER.TSK"), kStaleLadderText);
+        ASSERT_EQ(messages->shown().size(), 1u) << "only the editor's question " << Shown();
+        EXPECT_EQ(messages->shown()[0].caption, editor->windowTitle()) << Shown();
+        EXPECT_TRUE(form->HostContext().TaskList->Modify) << "nothing saved";
+        EXPECT_FALSE(form->HostContext().DebugMode);
+        FreshMessages();
+    }
 }
 
 // Deleting a task while an editor refuses its text deletes nothing: the
@@ -508,5 +545,158 @@ TEST_F(ProjectDataWindowsTest, TheCanOpenDialogsProjectKeysAreSavedWithTheProjec
         Finish(step);
         writeFile(plant, projectBytes);
         FreshMessages();
+    }
+}
+
+namespace {
+
+// One kind of window whose item the project window can delete or rename.
+struct ItemWindowKind {
+    const char* name;
+    const char* control;                            // a control of its window
+    std::function<void()> open;                     // opens it and changes what it shows
+    std::function<void()> remove;                   // deletes its item (the question answered Yes)
+    std::function<void(const QString&)> rename;     // renames its item
+    std::function<bool(const QString&)> inFiles;    // after a save: the change is under the new name
+    std::function<bool()> itemGone;                 // after a save: the item is no longer in the project
+};
+
+} // namespace
+
+// The table: every kind of window that has an item × deleting and renaming
+// that item while the window is open and changed. A delete takes the window
+// with its item and the save leaves no trace of it; a rename keeps what the
+// window showed, which the next save writes under the new name (the ladder
+// editor closes through its own close first, its text generated). The second
+// project's files never change.
+TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowShowsOrDropsItWithTheItem)
+{
+    auto taskNamed = [this](const QString& name) {
+        return form->HostContext().TaskList->Find(name) ? form->HostContext().TaskList->GetTask() : nullptr;
+    };
+    auto renameTask = [this](int row, const QString& name) {
+        Form()->ListBoxTask()->setCurrentRow(row);
+        dialogs->then([name](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+            Press(d, "OkButton");
+        });
+        form->HostContext().TaskList->Edit(plant, Form()->ListBoxTask(), false);
+    };
+    auto deleteTask = [this](int row) {
+        Form()->ListBoxTask()->setCurrentRow(row);
+        form->HostContext().TaskList->Delete(Form()->ListBoxTask(), false);
+    };
+    auto savedVar = [this](const QString& name) -> std::optional<QByteArray> {
+        TVarList saved;
+        EXPECT_TRUE(saved.ReadFromFile(plant, nullptr));
+        if (!saved.Find(name))
+            return std::nullopt;
+        return saved.GetVar()->Data;
+    };
+    const ItemWindowKind kinds[] = {
+        {"task editor", "TaskColorMemo",
+         [this] {
+             form->HostContext().TaskList->Show(0, 1);
+             QWidget* w = ShownWindow("TaskFormMain");
+             ASSERT_TRUE(w);
+             auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+             memo->moveCursor(QTextCursor::End);
+             memo->insertPlainText(QStringLiteral("  B = 2\n"));
+         },
+         [deleteTask] { deleteTask(0); }, [renameTask](const QString& name) { renameTask(0, name); },
+         [this](const QString& name) { return readFile(ProjectFolder(plant) + "/" + name + ".TSK").contains("B = 2"); },
+         [taskNamed] { return !taskNamed(QStringLiteral("MAIN")); }},
+        {"ladder editor", "LadderPLCDgridplantravail", [this] { form->HostContext().TaskList->Show(1, 0); },
+         [deleteTask] { deleteTask(1); }, [renameTask](const QString& name) { renameTask(1, name); },
+         [this](const QString& name) {
+             const QByteArray text = readFile(ProjectFolder(plant) + "/" + name + ".TSK");
+             return !text.isEmpty() && text != kStaleLadderText;
+         },
+         [taskNamed] { return !taskNamed(QStringLiteral("LADDER")); }},
+        {"data window", "VarStringGrid",
+         [this] {
+             form->HostContext().VarList->Show(0);
+             QWidget* w = ShownWindowWith("VarStringGrid");
+             ASSERT_TRUE(w);
+             auto* view = w->findChild<QTableView*>(QStringLiteral("VarStringGrid"));
+             view->model()->setData(view->model()->index(1, 1), QStringLiteral("7"), Qt::EditRole);
+         },
+         [this] {
+             Form()->ListBoxVar()->setCurrentRow(0);
+             form->HostContext().VarList->Delete(Form()->ListBoxVar(), false);
+         },
+         [this](const QString& name) {
+             Form()->ListBoxVar()->setCurrentRow(0);
+             dialogs->then([name](QDialog& d) {
+                 d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+                 Press(d, "OkButton");
+             });
+             form->HostContext().VarList->Edit(plant, form->HostContext().ConstList, false, Form()->ListBoxVar());
+         },
+         [savedVar](const QString& name) {
+             const auto data = savedVar(name);
+             return data && data->size() >= 2 && (*data)[1] == 7;
+         },
+         [savedVar] { return !savedVar(QStringLiteral("TABLE")); }},
+        {"card dialog", "Input3Edit",
+         [this] {
+             Form()->ProjectFormKeyPress(QChar(u'A'));
+             Form()->ProjectMenuItemViewClick();
+             QWidget* cardDialog = ShownWindowWith("Input3Edit");
+             ASSERT_TRUE(cardDialog);
+             auto* edit = cardDialog->findChild<QLineEdit*>(QStringLiteral("Input3Edit"));
+             edit->setFocus();
+             edit->selectAll();
+             QTest::keyClicks(edit, QStringLiteral("PUMP"));
+         },
+         [this] { form->HostContext().CardList->DeleteCard(0); },
+         [this](const QString& name) {
+             dialogs->then([name](QDialog& d) {
+                 d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+                 Press(d, "OkButton");
+             });
+             form->HostContext().CardList->ModifyCard(0);
+         },
+         [this](const QString& name) {
+             const TCardList cards = SavedCards(plant);
+             return cards.List[0].Name == name && cards.List[0].KXC.InputName[2] == QLatin1String("PUMP");
+         },
+         [this] { return SavedCards(plant).List[0].Model == TModel::None; }},
+    };
+    for (const ItemWindowKind& kind : kinds) {
+        for (const bool renaming : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (renaming ? " × rename" : " × delete"));
+            const Files otherBefore = Project(other);
+            OpenProject(plant);
+            const Files before = Project(plant);
+            const QByteArray projectBytes = readFile(plant);
+            kind.open();
+            Settle();
+            ASSERT_TRUE(ShownWindowWith(kind.control));
+            messages->clear();
+
+            if (renaming)
+                kind.rename(QStringLiteral("NEWNAME"));
+            else
+                kind.remove();
+            Settle();
+            if (!renaming) {
+                EXPECT_FALSE(ShownWindowWith(kind.control)) << "the window went with its item";
+            }
+            Command("MainMenuItemSave")->trigger();
+            Settle();
+            if (renaming) {
+                EXPECT_TRUE(kind.inFiles(QStringLiteral("NEWNAME"))) << "the files hold what the window showed "
+                                                                     << Shown();
+            } else {
+                EXPECT_TRUE(kind.itemGone()) << Shown();
+            }
+            Finish(Step::CloseNo);
+            EXPECT_TRUE(Project(other) == otherBefore) << "the other project is untouched";
+            QFile::remove(ProjectFolder(plant) + "/NEWNAME.TSK");
+            QFile::remove(ProjectFolder(plant) + "/NEWNAME.La_");
+            Restore(before, projectBytes);
+            FreshMessages();
+        }
     }
 }
