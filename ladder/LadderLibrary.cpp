@@ -74,6 +74,18 @@ bool LadderClose()
     return false;
 }
 
+bool LadderHandBack()
+{
+    TPLCMAIN* w = window();
+    if (!LadderState().LadderOpened || !w)
+        return true;
+    if (w->HandBack())
+        return true;
+    w->raise();
+    w->activateWindow();
+    return false;
+}
+
 TPLCMAIN* LadderWindow() { return window().data(); }
 
 void LadderWindowClosed(TPLCMAIN* w)

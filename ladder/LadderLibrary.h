@@ -17,6 +17,9 @@ void LadderHide();
 // window, the question on a refusal. True when no editor is left open (none
 // was, or it closed); false when the user kept it open.
 bool LadderClose();
+// Hands the open editor's diagram back without closing it (TPLCMAIN::
+// HandBack). True when no editor is open or the command may go on.
+bool LadderHandBack();
 // The editor while it exists (null otherwise).
 TPLCMAIN* LadderWindow();
 // The editor tells the library that it has closed, or that it is freed.

@@ -290,6 +290,10 @@ bool TMainForm::TakeBackOpenWindows()
                                        : nullptr;
     if (TOptionForm* accessories = TOptionForm::Current(*this))
         accessories->HandBack();
+    // The ladder editor stays open: its diagram's text is generated into the
+    // task's file and read back into the task before the lists are taken.
+    if (const auto ladder = Libraries().Ladder.HandBack; ladder && !ladder())
+        return false;
     return ::TakeBackOpenWindows(host_, rows);
 }
 

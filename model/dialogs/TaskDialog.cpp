@@ -179,8 +179,14 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     const QString oldName = found.Name;
     if (runModalDialog(dialog) != QDialog::Accepted)
         return;
-    Modify = true;
     const int index = IndexOf(oldName);
+    // The ladder editor knows its task by its path: before the task takes
+    // another name, the editor closes through its own close, its text read
+    // back into the task. Kept open by the user, it keeps the task's name.
+    if (dialog.NameEdit->text() != oldName && index == LadderTaskIndex())
+        if (const auto closeLadder = Libraries().Ladder.Close; closeLadder && !closeLadder())
+            return;
+    Modify = true;
     TTask* task = TaskAt(index);
     takeFields(dialog, *task);
     if (dialog.TakesFileOver()) {

@@ -80,6 +80,10 @@ struct TLadderLibrary {
     // The open editor's own close (store, generate, the question on a
     // refusal); true when no editor is left open.
     bool (*Close)() = nullptr;
+    // The open editor's diagram stored and its text generated and read back,
+    // the editor kept open; false when the user stops the command at a
+    // refused generation.
+    bool (*HandBack)() = nullptr;
 };
 
 // Terminal library KRDTER.

@@ -629,6 +629,8 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
              Form()->ListBoxVar()->setCurrentRow(0);
              dialogs->then([name](QDialog& d) {
                  d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+                 // The fixture's array has no address; a saved variable needs one.
+                 d.findChild<QLineEdit*>(QStringLiteral("AdressEdit"))->setText(QStringLiteral("1"));
                  Press(d, "OkButton");
              });
              form->HostContext().VarList->Edit(plant, form->HostContext().ConstList, false, Form()->ListBoxVar());
