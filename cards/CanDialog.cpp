@@ -268,15 +268,11 @@ void TCanForm::ReadKeys()
     bitRate_->setCurrentIndex(freq >= 0 && freq < bitRate_->count() ? freq : -1);
 }
 
-void TCanForm::FormHide()
+QList<TCardFrame::TProjectKey> TCanForm::ProjectKeys() const
 {
-    const QString file = KeysFile();
-    if (file.isEmpty())
-        return;
-    IniFile ini(file);
-    ini.writeInteger(Section(), QStringLiteral("NodeIdLocal"), nodeLocal_->value());
-    ini.writeInteger(Section(), QStringLiteral("NodeIdDistant"), nodeDistant_->value());
-    ini.writeInteger(Section(), QStringLiteral("Freq"), bitRate_->currentIndex());
+    return {{QStringLiteral("NodeIdLocal"), QString::number(nodeLocal_->value())},
+            {QStringLiteral("NodeIdDistant"), QString::number(nodeDistant_->value())},
+            {QStringLiteral("Freq"), QString::number(bitRate_->currentIndex())}};
 }
 
 void TCanForm::Prepare()

@@ -59,7 +59,7 @@ public:
 protected:
     void ReadKeys() override;
     void Prepare() override;
-    void FormHide() override;
+    QList<TProjectKey> ProjectKeys() const override;
     void StoreOnClose() override {}
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override { return {}; }

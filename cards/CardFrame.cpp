@@ -177,6 +177,7 @@ void TCardFrame::FormShow()
     SetLanguageTree(this);
     Translate();
     ReadKeys();
+    shownKeys_ = ProjectKeys();
     LoadFromCard();
     SetNeeded(true);
     const QString name = Card().Name;
@@ -193,7 +194,6 @@ void TCardFrame::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     SavePlace();
-    FormHide();
 }
 
 void TCardFrame::closeEvent(QCloseEvent* event)
@@ -202,6 +202,7 @@ void TCardFrame::closeEvent(QCloseEvent* event)
     if (released_ || !CloseQuery())
         return;
     SetNeeded(false);
+    WriteProjectKeys();
     const uint8_t slot = slot_;
     if (THostContext* host = Host())
         host->notify(kNotifyCardClosed, slot);   // the answer frees this dialog: nothing of it is touched after
@@ -376,13 +377,20 @@ bool TCardFrame::HandBack()
         ShowRefusal(editedControl_, ReadString(kTextUnderEdit));
         return false;
     }
-    if (const std::optional<TCloseRefusal> refusal = CloseChecks()) {
+    // Values the record itself holds (a damaged or zeroed card, untouched)
+    // are left as they are, as the dialog's own close leaves them: only what
+    // the user typed is checked and taken.
+    if (const std::optional<TCloseRefusal> refusal = CloseChecks(); refusal && !refusal->recordOwn) {
         ShowRefusal(nullptr, ReadString(kTextRefused).arg(refusal->names.join(QStringLiteral(", "))));
         return false;
     }
     if (!NamesAccepted() || !SendBeforeClose())
         return false;
     StoreOnClose();
+    if (const QList<TProjectKey> keys = ProjectKeys(); keys != shownKeys_) {
+        MarkModified();
+        shownKeys_ = keys;
+    }
     // What is now in the record is what the fields show: a later store
     // compares with it.
     for (auto it = shown_.begin(); it != shown_.end(); ++it) {
@@ -390,6 +398,38 @@ bool TCardFrame::HandBack()
         const_cast<QLineEdit*>(it.key())->setModified(false);
     }
     return true;
+}
+
+QString TCardFrame::KeysSection() const { return QStringLiteral("SLOT ") + QChar(u'A' + slot_); }
+
+// The project file the keys go to: the open project's, when it exists.
+QString TCardFrame::KeysFile() const
+{
+    const THostContext* host = Host();
+    if (!host || host->ProjectFile.isEmpty() || !QFileInfo::exists(host->ProjectFile))
+        return {};
+    return host->ProjectFile;
+}
+
+QStringList TCardFrame::ProjectKeyTexts() const
+{
+    QStringList texts;
+    if (released_ || !shownOnce_)
+        return texts;
+    for (const TProjectKey& k : ProjectKeys())
+        texts << KeysSection() << k.key << k.text;
+    return texts;
+}
+
+// The dialog's own close writes its keys into the project file at once.
+void TCardFrame::WriteProjectKeys() const
+{
+    const QString file = KeysFile();
+    if (file.isEmpty() || !shownOnce_)
+        return;
+    IniFile ini(file);
+    for (const TProjectKey& k : ProjectKeys())
+        ini.writeString(KeysSection(), k.key, k.text);
 }
 
 // A hand-back refused: the dialog comes up with the field (the one the

@@ -39,7 +39,10 @@
 //   the record itself holds are named by the first close and left as they
 //   are by the next, so that a damaged card never locks its dialog;
 // - the hand-back (HandBack): what the project takes before it saves,
-//   closes, compiles or goes live, through the checks of a close;
+//   closes, compiles or goes live, through the checks of a close; values
+//   the record itself holds are left as they are, as the close leaves them;
+//   project-file keys changed since they were read mark the project changed,
+//   so that its save writes them (ProjectKeyTexts) and its close asks;
 // - notebook page changes refused while Busy; Print and Help refused while
 //   Busy; the printed page's frame (title, date, project) around the
 //   dialog's own lines.
@@ -240,9 +243,11 @@ public:
         bool was_;
     };
 
-    // The library frees the dialog: a shown one hides (its FormHide runs),
-    // its status timer stops, NeededBySetup of its slot is cleared, and it is
-    // deleted once control is back in the event loop.
+    // The library frees the dialog: a shown one hides, its status timer
+    // stops, NeededBySetup of its slot is cleared, and it is deleted once
+    // control is back in the event loop. Its project-file keys are not
+    // written: the project's save writes them, and its close with No drops
+    // them.
     void Release();
     bool Released() const { return released_; }
 
@@ -252,6 +257,18 @@ public:
     // edit with a changed text: the dialog then shows it, selected, and a box
     // says why; the record and the dialog keep what they held.
     bool HandBack();
+    // The project-file keys the dialog shows (its section "SLOT " + the
+    // slot's letter): section, key and text, three entries each; empty for
+    // a dialog that keeps none, or that was never shown. The project writes
+    // them with its own keys when it saves; the dialog's own close writes
+    // them at once.
+    QStringList ProjectKeyTexts() const;
+    // A key of the project file that the dialog shows, as it writes it.
+    struct TProjectKey {
+        QString key;
+        QString text;
+        bool operator==(const TProjectKey&) const = default;
+    };
 
 signals:
     void StatusShown();   // a status tick has been shown (tests wait for it)
@@ -296,9 +313,10 @@ protected:
     // composed captions): after the tree's translation, on show and before
     // a never-shown dialog prints.
     virtual void Translate() {}
-    // Reads project-file keys before LoadFromCard; writes them on hide.
+    // Reads project-file keys before LoadFromCard.
     virtual void ReadKeys() {}
-    virtual void FormHide() {}
+    // The dialog's keys in its slot's section (none by default).
+    virtual QList<TProjectKey> ProjectKeys() const { return {}; }
     // The checks a close runs after the Busy refusal; false keeps it open.
     virtual bool ValidateClose() { return CheckPages(closeOrder_); }
     // Stores what a close takes over (default: StoreToCard).
@@ -378,6 +396,9 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    QString KeysSection() const;
+    QString KeysFile() const;
+    void WriteProjectKeys() const;
     // What a close's checks refused: the fields by caption, and whether all
     // of them show the record's own values (nothing the user typed).
     struct TCloseRefusal {
@@ -445,6 +466,7 @@ private:
     bool timerWasRunning_ = false;
     QTimer* statusTimer_ = nullptr;
     bool shownOnce_ = false;
+    QList<TProjectKey> shownKeys_;   // the keys as last read or handed back
     bool released_ = false;
     QList<QAbstractButton*> optionBoxes_;
     QList<QPair<QLineEdit*, TEditField>> fields_;

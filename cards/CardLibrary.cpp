@@ -95,6 +95,9 @@ void TCardLibrary::Affect(uint8_t slot)
 {
     if (slot >= kSlots || !List())
         return;
+    // An open dialog keeps what the user typed in it: Show brings it forward.
+    if (const TCardFrame* open = Dialog(slot); open && open->isVisible())
+        return;
     Delete(slot);
     const TModel model = List()->List[slot].Model;
     std::unique_ptr<TCardFrame> dialog = MakeDialog(model);
@@ -124,6 +127,13 @@ void TCardLibrary::Show(uint8_t slot)
     TCardFrame* dialog = Dialog(slot);
     if (!dialog)
         return;
+    if (dialog->isVisible()) {
+        if (dialog->isMinimized())
+            dialog->showNormal();
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
     ApplyMode(dialog);
     dialog->show();
 }
@@ -163,6 +173,15 @@ bool TCardLibrary::HandBack(uint8_t slot)
 {
     TCardFrame* dialog = Dialog(slot);
     return !dialog || dialog->HandBack();
+}
+
+void TCardLibrary::ProjectKeys(uint8_t slot, QStringList* keys) const
+{
+    if (!keys)
+        return;
+    keys->clear();
+    if (const TCardFrame* dialog = Dialog(slot))
+        *keys = dialog->ProjectKeyTexts();
 }
 
 void TCardLibrary::Manual()

@@ -4,6 +4,9 @@
 // card list addresses handed to Open. It makes the dialog of a slot's model
 // (the factory), binds it to its slot, shows, prints, switches and frees it.
 //
+// A slot whose dialog is open keeps it: Affect leaves it, and Show brings it
+// forward with what the user typed in it.
+//
 // A slot number above 11 does nothing. A freed dialog is hidden (its hide
 // handler runs), its status timer stopped, its slot's NeededBySetup cleared,
 // and it is deleted once control is back in the event loop: a dialog freed
@@ -38,6 +41,8 @@ public:
     // The edits of the slot's open dialog into its record (TCardFrame::HandBack);
     // true when it has none to refuse, or no dialog.
     bool HandBack(uint8_t slot);
+    // The project-file keys of the slot's open dialog (TCardFrame::ProjectKeyTexts).
+    void ProjectKeys(uint8_t slot, QStringList* keys) const;
     void Manual();
     void Normal();
 

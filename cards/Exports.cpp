@@ -25,6 +25,7 @@ QUILDER_EXPORT void Hide(uint8_t slot) { cards::Library().Hide(slot); }
 QUILDER_EXPORT void Print(uint8_t slot) { cards::Library().Print(slot); }
 QUILDER_EXPORT void Delete(uint8_t slot) { cards::Library().Delete(slot); }
 QUILDER_EXPORT bool HandBack(uint8_t slot) { return cards::Library().HandBack(slot); }
+QUILDER_EXPORT void ProjectKeys(uint8_t slot, QStringList* keys) { cards::Library().ProjectKeys(slot, keys); }
 QUILDER_EXPORT void Normal() { cards::Library().Normal(); }
 QUILDER_EXPORT void Manual() { cards::Library().Manual(); }
 
@@ -36,5 +37,6 @@ static_assert(std::is_same_v<decltype(&Hide), decltype(TSetupLibrary::Hide)>);
 static_assert(std::is_same_v<decltype(&Print), decltype(TSetupLibrary::Print)>);
 static_assert(std::is_same_v<decltype(&Delete), decltype(TSetupLibrary::Delete)>);
 static_assert(std::is_same_v<decltype(&HandBack), decltype(TSetupLibrary::HandBack)>);
+static_assert(std::is_same_v<decltype(&ProjectKeys), decltype(TSetupLibrary::ProjectKeys)>);
 static_assert(std::is_same_v<decltype(&Normal), decltype(TSetupLibrary::Normal)>);
 static_assert(std::is_same_v<decltype(&Manual), decltype(TSetupLibrary::Manual)>);

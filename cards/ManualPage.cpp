@@ -508,24 +508,20 @@ void TManualPage::ReadKeys(const QString& projectFile)
     ClearPending();
 }
 
-void TManualPage::WriteKeys(const QString& projectFile) const
+QList<TCardFrame::TProjectKey> TManualPage::Keys() const
 {
-    if (projectFile.isEmpty() || !QFileInfo::exists(projectFile))
-        return;
-    IniFile ini(projectFile);
-    const QString s = Section();
-    ini.writeInteger(s, QStringLiteral("Vel"), speed_->value());
-    ini.writeInteger(s, QStringLiteral("Acc"), acc_->value());
-    ini.writeInteger(s, QStringLiteral("Dec"), dec_->value());
-    if (spec_.sixModes) {
-        ini.writeString(s, QStringLiteral("Position1"), IniFile::keptText(position1_->text()));
-        ini.writeString(s, QStringLiteral("Position2"), IniFile::keptText(position2_->text()));
-        ini.writeString(s, QStringLiteral("Delay"), IniFile::keptText(delay_->text()));
-    } else {
-        ini.writeString(s, QStringLiteral("Position"), IniFile::keptText(position1_->text()));
-    }
+    QList<TCardFrame::TProjectKey> keys{{QStringLiteral("Vel"), QString::number(speed_->value())},
+                                        {QStringLiteral("Acc"), QString::number(acc_->value())},
+                                        {QStringLiteral("Dec"), QString::number(dec_->value())}};
+    if (spec_.sixModes)
+        keys.append({{QStringLiteral("Position1"), IniFile::keptText(position1_->text())},
+                     {QStringLiteral("Position2"), IniFile::keptText(position2_->text())},
+                     {QStringLiteral("Delay"), IniFile::keptText(delay_->text())}});
+    else
+        keys.append({QStringLiteral("Position"), IniFile::keptText(position1_->text())});
     for (const auto& [box, key] : ModeKeys())
-            ini.writeBool(s, key, box->isChecked());
+        keys.append({key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    return keys;
 }
 
 } // namespace cards

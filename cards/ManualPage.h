@@ -26,6 +26,7 @@
 // letter: read before the record is loaded (the flags their changes raise are
 // cleared afterwards), written when the dialog hides. Without a project file
 // the defaults stand and nothing is written.
+#include "cards/CardFrame.h"
 #include "cards/Commands.h"
 
 #include <QList>
@@ -91,9 +92,9 @@ public:
     QLineEdit* ConsigneEdit() const { return consigne_; }
 
     // The project file's keys of the slot into the controls, then the
-    // pending flags cleared; and back.
+    // pending flags cleared; and the keys the controls show, as written.
     void ReadKeys(const QString& projectFile);
-    void WriteKeys(const QString& projectFile) const;
+    QList<TCardFrame::TProjectKey> Keys() const;
     // The command buttons and the jog buttons, enabled only live.
     void SetLive(bool live);
     // The pending flags (tests).

@@ -1256,11 +1256,7 @@ void TServoDialog::ReadKeys()
     manual_->ReadKeys(host ? host->ProjectFile : QString());
 }
 
-void TServoDialog::FormHide()
-{
-    THostContext* host = Host();
-    manual_->WriteKeys(host ? host->ProjectFile : QString());
-}
+QList<TCardFrame::TProjectKey> TServoDialog::ProjectKeys() const { return manual_->Keys(); }
 
 // The combos' items, the tabs and the loop state's caption follow the language.
 void TServoDialog::Translate()

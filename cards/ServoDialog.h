@@ -50,7 +50,7 @@ public:
 protected:
     void Translate() override;
     void ReadKeys() override;
-    void FormHide() override;
+    QList<TProjectKey> ProjectKeys() const override;
     void Prepare() override;
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override;

@@ -74,18 +74,16 @@ bool TDataTable::SetData(int32_t id, const TVar* v)
 {
     if (!v)
         return false;
-    int slot = FindDataWindow(id);
-    const bool replaced = slot != 0;
-    if (replaced)
-        FreeSlot(slot);
-    else
-        slot = FindFreeSlot();
+    // An open window keeps its edits: Show brings it forward.
+    if (FindDataWindow(id) != 0)
+        return false;
+    const int slot = FindFreeSlot();
     if (slot == 0)
         return false;
     auto* form = new TVarFormMain(*this);
     form->Initialise(id, *v, CardList());
     DataWindows[size_t(slot - 1)] = {form, true};
-    return !replaced;
+    return true;
 }
 
 // A window with a cell the close test refuses hands nothing back: the cell

@@ -4,8 +4,9 @@
 // cam graph window.
 //
 // Guarantees:
-// - At most ten windows; SetData for an index that has one replaces it (the
-//   edits in it are lost) and returns false, as it does when all ten are used.
+// - At most ten windows; SetData for an index that has one keeps that window
+//   with its edits (Show then brings it forward) and returns false, as it
+//   does when all ten are used.
 // - A window closed by the user tells the host (notification 3 with its
 //   index); DeleteData, which the host calls while it is told, frees it once
 //   its close handler has returned (deleteLater), never inside it.

@@ -121,10 +121,16 @@ void TDialForm::RefuseLongNumber(int size)
                    MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
-// Opens the transcript; a transcript that cannot be opened is reported, and
-// the sequence does not start (the buttons come back).
+// Opens the transcript in the open project's folder; a transcript that
+// cannot be opened is reported, and the sequence does not start (the buttons
+// come back). With no project open there is no folder to write into: the
+// sequence runs without a transcript.
 bool TDialForm::Begin()
 {
+    if (!Host().ProjectOpened) {
+        transcript_.Open(QString());
+        return true;
+    }
     if (transcript_.Open(Host().ProjectFile))
         return true;
     SetRunningButtons(false);

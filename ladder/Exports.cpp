@@ -13,8 +13,12 @@ const bool kLanguageNamed = (SetLanguageRessource(QStringLiteral("KRDLAD.STR")),
 QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TVarList** varList) { LadderOpen(host, cardList, varList); }
 QUILDER_EXPORT void Show(const QString* path) { LadderShow(path ? *path : QString()); }
 QUILDER_EXPORT void Hide() { LadderHide(); }
+QUILDER_EXPORT bool Close() { return LadderClose(); }
+QUILDER_EXPORT bool HandBack() { return LadderHandBack(); }
 
 // Each entry point has exactly the type the program binds it with.
 static_assert(std::is_same_v<decltype(&Open), decltype(TLadderLibrary::Open)>);
 static_assert(std::is_same_v<decltype(&Show), decltype(TLadderLibrary::Show)>);
 static_assert(std::is_same_v<decltype(&Hide), decltype(TLadderLibrary::Hide)>);
+static_assert(std::is_same_v<decltype(&Close), decltype(TLadderLibrary::Close)>);
+static_assert(std::is_same_v<decltype(&HandBack), decltype(TLadderLibrary::HandBack)>);

@@ -517,6 +517,49 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
         QFile::remove(tsk);
 }
 
+// The editor stays open: a text it cannot give leaves the task's earlier text
+// in place (the editor's close still asks about it), and No, the default,
+// stops the command that asked for it.
+bool TPLCMAIN::AskGoOnAnyway(const QString& text)
+{
+    beep();
+    return showMessage(text + kCrLf + ReadString(ladtext::GoOnAnyway), windowTitle(),
+                       MessageStyle::YesNo | MessageStyle::IconWarning | MessageStyle::DefaultSecond) ==
+           MessageResult::Yes;
+}
+
+bool TPLCMAIN::HandBack()
+{
+    if (!LadderPLCtoolbtnQuit->isEnabled()) {
+        beep();   // a close is running
+        return false;
+    }
+    TLadderState& s = LadderState();
+    if (!WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale))
+        return false;   // the box said why; the diagram is not stored
+    QByteArray text;
+    bool textStarted = false;
+    const TGeneResult r = TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &text, &textStarted);
+    const QString tsk = TaskTextFile();
+    if (r.Refuse) {
+        ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
+        return AskGoOnAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+    }
+    if (const auto tooLong = TaskTextSizeProblem(text.size(), ReadString(ladtext::TextTooLong)))
+        return AskGoOnAnyway(*tooLong);
+    // The same text again changes nothing: the task stays as saved.
+    QFile present(tsk);
+    if (present.open(QIODevice::ReadOnly) && present.readAll() == text)
+        return true;
+    present.close();
+    QString error;
+    if (!writeFileAtomic(tsk, text, &error))
+        return AskGoOnAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf + error);
+    if (THostContext* h = host())
+        h->notify(kNotifyLadderWritten, 0);
+    return true;
+}
+
 void TPLCMAIN::ShowErrorPlace(int code, int row, int col, int net)
 {
     TLadderState& s = LadderState();

@@ -72,6 +72,12 @@ public:
     // Saves, generates and, after a refused generation, shows the place and
     // asks; Refuse keeps the window open.
     void LadderPLCClose(bool& Refuse);
+    // Hands the diagram back to the main window without closing: stored,
+    // generated into the task's text file and read back by the main window
+    // when the text changed. After a refused generation the place is shown and
+    // the user is asked whether the command goes on with the task's earlier
+    // text; false when it does not (or a close is running).
+    bool HandBack();
     // Translates the window from the tags of its controls.
     void IniLanguage();
     // Saves the diagram as the last thing before the program ends.
@@ -146,6 +152,7 @@ private:
     void FormClose();
     void ShowErrorPlace(int code, int row, int col, int net);
     bool AskCloseAnyway(const QString& text);
+    bool AskGoOnAnyway(const QString& text);
     QString TaskTextFile() const;
 
     void BuildEditing();

@@ -62,6 +62,30 @@ void LadderHide()
     window() = nullptr;
 }
 
+bool LadderClose()
+{
+    TPLCMAIN* w = window();
+    if (!LadderState().LadderOpened || !w)
+        return true;
+    if (w->FormCloseQuery())
+        return true;
+    w->raise();
+    w->activateWindow();
+    return false;
+}
+
+bool LadderHandBack()
+{
+    TPLCMAIN* w = window();
+    if (!LadderState().LadderOpened || !w)
+        return true;
+    if (w->HandBack())
+        return true;
+    w->raise();
+    w->activateWindow();
+    return false;
+}
+
 TPLCMAIN* LadderWindow() { return window().data(); }
 
 void LadderWindowClosed(TPLCMAIN* w)

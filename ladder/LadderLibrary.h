@@ -1,5 +1,5 @@
 #pragma once
-// The ladder library's own state behind its three entry points: the addresses
+// The ladder library's own state behind its four entry points: the addresses
 // Open keeps, the one editor window and the opened flag (LadderState).
 #include "model/host/Libraries.h"
 
@@ -12,6 +12,14 @@ void LadderShow(const QString& path);
 // Frees the editor at once, without generating; the diagram is saved first,
 // since the program calls this only when it ends.
 void LadderHide();
+// Closes the open editor through its own close, as its quit button does:
+// the diagram stored, the task text generated and read back by the main
+// window, the question on a refusal. True when no editor is left open (none
+// was, or it closed); false when the user kept it open.
+bool LadderClose();
+// Hands the open editor's diagram back without closing it (TPLCMAIN::
+// HandBack). True when no editor is open or the command may go on.
+bool LadderHandBack();
 // The editor while it exists (null otherwise).
 TPLCMAIN* LadderWindow();
 // The editor tells the library that it has closed, or that it is freed.

@@ -195,7 +195,10 @@ void TOptionForm::BuildBackLight()
 
 TOptionForm* TOptionForm::Current(TMainForm& main)
 {
-    return main.findChild<TOptionForm*>(QStringLiteral("OptionForm"));
+    for (TOptionForm* form : main.findChildren<TOptionForm*>(QStringLiteral("OptionForm")))
+        if (form->isVisible())
+            return form;
+    return nullptr;
 }
 
 TOptionForm* TOptionForm::Open(TMainForm& main)
@@ -398,19 +401,26 @@ void TOptionForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Only a choice the user changed is stored: a stored value beyond the
+// field's range is shown cut to it, and looking must not store the cut.
+void TOptionForm::HandBack()
+{
+    THostContext& host = main_.HostContext();
+    const uint16_t value = ChosenBackLight();
+    if (!shownOnce_ || !BackLightKept() || value == shownBackLight_)
+        return;
+    uint16_t& stored = host.CardList->List[kSlotB].KXF.BackLight;
+    if (value != stored) {
+        stored = value;
+        host.CardList->Modified = true;
+    }
+    shownBackLight_ = value;
+}
+
 void TOptionForm::OptionFormClose()
 {
     THostContext& host = main_.HostContext();
-    // Only a choice the user changed is stored: a stored value beyond the
-    // field's range is shown cut to it, and looking must not store the cut.
-    const uint16_t value = ChosenBackLight();
-    if (BackLightKept() && value != shownBackLight_) {
-        uint16_t& stored = host.CardList->List[kSlotB].KXF.BackLight;
-        if (value != stored) {
-            stored = value;
-            host.CardList->Modified = true;
-        }
-    }
+    HandBack();
     host.OptionOpened = false;
     timer_->stop();
 }

@@ -10,6 +10,9 @@
 // - the watchdog picture follows the status mailbox exactly while the window
 //   is live (Manual starts its timer, Normal stops it), whether the window
 //   was opened before or during debug mode;
+// - the window belongs to the open project: the project takes its choice
+//   back and closes it when it closes, so that it never shows one project's
+//   value nor stores it into the next;
 // - the backlight is read and written only when slot B holds an 8-output
 //   card; with any other model the choice is disabled and the record is left
 //   alone;
@@ -46,6 +49,11 @@ public:
     static TOptionForm* Open(TMainForm& main);
     // The window while one is open.
     static TOptionForm* Current(TMainForm& main);
+    // The backlight choice into slot B's record when the user changed it, as
+    // the window's close stores it; the project takes it back through this
+    // before it saves, compiles or closes, and the later close stores it no
+    // more.
+    void HandBack();
 
     void Manual();   // live look: the clock buttons usable, the fields lime, the watchdog shown
     void Normal();   // offline look

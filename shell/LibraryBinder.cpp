@@ -33,7 +33,7 @@ std::vector<Binding> BindingsOf(int index, THostContext& host, TLibraries& table
         TSetupLibrary& t = tables.Setup;
         return {Bind("Open", t.Open), Bind("Affect", t.Affect), Bind("Show", t.Show), Bind("Hide", t.Hide),
                 Bind("Print", t.Print), Bind("Delete", t.Delete), Bind("Normal", t.Normal), Bind("Manual", t.Manual),
-                Bind("HandBack", t.HandBack)};
+                Bind("HandBack", t.HandBack), Bind("ProjectKeys", t.ProjectKeys)};
     }
     case kDataLibrary: {
         TDataLibrary& t = tables.Data;
@@ -49,7 +49,8 @@ std::vector<Binding> BindingsOf(int index, THostContext& host, TLibraries& table
                 Bind("Normal", t.Normal), Bind("Manual", t.Manual), Bind("Refresh", t.Refresh)};
     }
     case kLadderLibrary:
-        return {Bind("Open", tables.Ladder.Open), Bind("Show", tables.Ladder.Show), Bind("Hide", tables.Ladder.Hide)};
+        return {Bind("Open", tables.Ladder.Open), Bind("Show", tables.Ladder.Show), Bind("Hide", tables.Ladder.Hide),
+                Bind("Close", tables.Ladder.Close), Bind("HandBack", tables.Ladder.HandBack)};
     case kTerminalLibrary:
         return {Bind("Open", tables.Terminal.Open), Bind("Show", tables.Terminal.Show),
                 Bind("Hide", tables.Terminal.Hide)};

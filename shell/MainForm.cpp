@@ -11,7 +11,9 @@
 #include "model/project/VarList.h"
 #include "platform/MessageService.h"
 #include "shell/Pictures.h"
+#include "shell/AccessoriesWindow.h"
 #include "shell/CommCommands.h"
+#include "shell/DebugWindows.h"
 #include "shell/CompileCommands.h"
 #include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
@@ -286,7 +288,26 @@ bool TMainForm::TakeBackOpenWindows()
 {
     QListWidget* rows = projectWindow_ ? projectWindow_->findChild<QListWidget*>(QStringLiteral("ProjectListBoxVar"))
                                        : nullptr;
+    if (TOptionForm* accessories = TOptionForm::Current(*this))
+        accessories->HandBack();
+    // The ladder editor stays open: its diagram's text is generated into the
+    // task's file and read back into the task before the lists are taken.
+    if (const auto ladder = Libraries().Ladder.HandBack; ladder && !ladder())
+        return false;
     return ::TakeBackOpenWindows(host_, rows);
+}
+
+bool TMainForm::CloseEditorsBeforeClosing()
+{
+    const auto close = Libraries().Ladder.Close;
+    return !close || close();
+}
+
+bool TMainForm::CloseProjectWindows()
+{
+    if (TOptionForm* accessories = TOptionForm::Current(*this); accessories && !accessories->close())
+        return false;
+    return CloseDebugWindows();
 }
 
 void TMainForm::WProc(int32_t code, int32_t argument)

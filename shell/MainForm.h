@@ -51,11 +51,26 @@ public:
 
     // The notification of a library window (code, argument), answered at once.
     void WProc(int32_t code, int32_t argument);
-    // What every open card dialog, data window and task editor shows, taken
-    // back into the project's lists before it is saved, compiled, sent,
-    // closed or goes live (model/project/TakeBack.h); false when a window
+    // The one registry of the windows that hold project data. Every command
+    // that saves, compiles, sends, goes live, closes the project (Close, Quit,
+    // Open of another project) goes through these.
+    //
+    // What every open window shows, taken back into the project's lists: the
+    // accessories window's backlight choice, then every card dialog, data
+    // window and task editor (model/project/TakeBack.h); false when a window
     // refused (it has said why) and the command must not go on.
     bool TakeBackOpenWindows();
+    // Before the project's close takes back and asks its save question: the
+    // ladder editor closes through its own close (diagram stored, task text
+    // generated and read back), so that the question covers its text; false
+    // when the user kept it open, and the project stays open.
+    bool CloseEditorsBeforeClosing();
+    // After the question: the accessories window, the terminal and the
+    // oscilloscope close through their own close, so that none is left to
+    // show or write the project into the next one; false when one refused.
+    // The card dialogs, data windows and task editors are freed by the
+    // project's lists (their contents taken back or refused already).
+    bool CloseProjectWindows();
 
     // Translates the seven menus and the two tool bars in the current language.
     void TranslateMenus();

@@ -8,6 +8,7 @@
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -547,6 +548,10 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
         put(kMustCompile, host.MustCompile ? 1 : 0);
     put(kMaxTime, options.TempsMaxTache);
     put(kNormalPriority, options.TempsMaxModeNormal);
+    // What the open card dialogs keep in the project file goes with the rest.
+    const QStringList dialogKeys = OpenWindowsProjectKeys();
+    for (qsizetype i = 0; i + 2 < dialogKeys.size(); i += 3)
+        edit.write(dialogKeys[i], dialogKeys[i + 1], dialogKeys[i + 2]);
     QString error;
     if (edit.commit(&error))
         return true;

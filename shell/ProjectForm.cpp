@@ -8,7 +8,6 @@
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
-#include "shell/DebugWindows.h"
 #include "shell/MainForm.h"
 #include "shell/Pictures.h"
 #include "shell/ShellNames.h"
@@ -833,9 +832,10 @@ bool TProjectForm::AnyListModified() const
 bool TProjectForm::ProjectFormCloseQuery()
 {
     // What an open window cannot hand back (a refused value, a task text too
-    // long) keeps the project open: closing would free the window and lose
-    // it. The user has been told why.
-    if (!main_.TakeBackOpenWindows())
+    // long, a ladder diagram whose text the user chose to keep working on)
+    // keeps the project open: closing would free the window and lose it. The
+    // user has been told why.
+    if (!main_.CloseEditorsBeforeClosing() || !main_.TakeBackOpenWindows())
         return false;
     if (!AnyListModified())
         return true;
@@ -904,8 +904,9 @@ void TProjectForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The terminal and the oscilloscope go with their project.
-    if (!CloseDebugWindows()) {
+    // The accessories window, the terminal and the oscilloscope go with
+    // their project.
+    if (!main_.CloseProjectWindows()) {
         event->ignore();
         return;
     }

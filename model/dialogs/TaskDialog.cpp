@@ -27,6 +27,8 @@ constexpr int kTextCommentTooLong = 3981;
 constexpr int kTextCommentCharacter = 3982;
 constexpr int kTextCommentLineBreak = 3983;
 
+constexpr uint16_t kTextEditorChangesLost = 3700;
+
 } // namespace
 
 TTaskDialog::TTaskDialog(QWidget* parent)
@@ -81,7 +83,11 @@ bool TTaskDialog::NameValid(const QString& name)
         if (NameExist(name) || NameUsedElsewhere(name))
             return false;
         if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
-            const QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+            QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+            // The file replaces the text of the task's open editor, whose
+            // changes go with it: the question says so.
+            if (!OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
+                question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
             takesOver_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
             if (!takesOver_)
                 return false;
@@ -210,8 +216,14 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     const QString oldName = found.Name;
     if (runModalDialog(dialog) != QDialog::Accepted)
         return;
-    Modify = true;
     const int index = IndexOf(oldName);
+    // The ladder editor knows its task by its path: before the task takes
+    // another name, the editor closes through its own close, its text read
+    // back into the task. Kept open by the user, it keeps the task's name.
+    if (dialog.NameEdit->text() != oldName && index == LadderTaskIndex())
+        if (const auto closeLadder = Libraries().Ladder.Close; closeLadder && !closeLadder())
+            return;
+    Modify = true;
     TTask* task = TaskAt(index);
     takeFields(dialog, *task);
     if (dialog.TakesFileOver()) {
@@ -239,7 +251,8 @@ void TTaskList::Delete(QListWidget* box, bool assistant)
     if (row < 0)
         return;
     // Editors are known by task index, which changes for the tasks after this one.
-    TakeBackAndCloseEditors();
+    if (!TakeBackAndCloseEditors())
+        return;   // an editor that cannot hand its text back stays, and so does every task
     Modify = true;
     if (Find(name))
         Remove();

@@ -6,6 +6,7 @@
 #include "model/host/HostContext.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct TVar;
@@ -33,6 +34,9 @@ struct TSetupLibrary {
     // The edits of the slot's open dialog into its record, through the checks
     // of its close; false when one is refused (the dialog has said why).
     bool (*HandBack)(uint8_t slot) = nullptr;
+    // The project-file keys the slot's open dialog shows (section, key, text:
+    // three entries each), for the project's save to write with its own.
+    void (*ProjectKeys)(uint8_t slot, QStringList* keys) = nullptr;
 };
 
 // Array and cam data library KRDDAT.
@@ -73,6 +77,13 @@ struct TLadderLibrary {
     void (*Open)(THostRef mainForm, TCardList** cardList, TVarList** varList) = nullptr;
     void (*Show)(const QString* path) = nullptr;   // project folder, '\', task name
     void (*Hide)() = nullptr;
+    // The open editor's own close (store, generate, the question on a
+    // refusal); true when no editor is left open.
+    bool (*Close)() = nullptr;
+    // The open editor's diagram stored and its text generated and read back,
+    // the editor kept open; false when the user stops the command at a
+    // refused generation.
+    bool (*HandBack)() = nullptr;
 };
 
 // Terminal library KRDTER.

@@ -6,6 +6,18 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 
+QStringList OpenWindowsProjectKeys()
+{
+    QStringList keys;
+    if (const auto projectKeys = Libraries().Setup.ProjectKeys)
+        for (int slot = 0; slot < kCardSlotCount; ++slot) {
+            QStringList slotKeys;
+            projectKeys(uint8_t(slot), &slotKeys);
+            keys += slotKeys;
+        }
+    return keys;
+}
+
 bool TakeBackOpenWindows(const THostContext& host, QListWidget* varRows)
 {
     if (const auto handBack = Libraries().Setup.HandBack)

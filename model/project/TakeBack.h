@@ -7,6 +7,8 @@
 // task file cannot hold) has said why and keeps its window and text; the take
 // stops there, and the command that asked is not carried out, so that what
 // is saved, compiled or sent is what the user sees, or nothing.
+#include <QStringList>
+
 struct THostContext;
 class QListWidget;
 
@@ -14,3 +16,9 @@ class QListWidget;
 // `varRows`, when given, is the project window's list of variables, whose
 // rows follow a variable taken back.
 bool TakeBackOpenWindows(const THostContext& host, QListWidget* varRows);
+
+// The project-file keys the open card dialogs show (the CANopen dialog's
+// node numbers and bit rate, the axis dialogs' manual page), as section, key
+// and text, three entries each: the project's save writes them with its own
+// keys, in the same replacement of the file; its close with No drops them.
+QStringList OpenWindowsProjectKeys();

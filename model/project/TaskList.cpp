@@ -501,14 +501,26 @@ bool TTaskList::ReadFromEditor(int32_t index)
     return true;
 }
 
-void TTaskList::TakeBackAndCloseEditors()
+bool TTaskList::TakeBackAndCloseEditors()
 {
     const int count = Count();
     for (int i = 0; i < count; ++i)
-        ReadFromEditor(i);
+        if (!ReadFromEditor(i))
+            return false;
+    // The ladder editor knows its task by the task's place in the list too:
+    // it closes through its own close, its text read back first.
+    if (const auto closeLadder = Libraries().Ladder.Close; closeLadder && !closeLadder())
+        return false;
     if (Libraries().Task.DeleteText)
         for (int i = 0; i < count; ++i)
             Libraries().Task.DeleteText(uint8_t(i));
+    return true;
+}
+
+bool TTaskList::EditorHoldsText(int32_t index) const
+{
+    const auto length = Libraries().Task.GetTextLen;
+    return index >= 0 && index < Count() && length && length(uint8_t(index)) != 0;
 }
 
 bool TTaskList::Find(const QString& name)

@@ -132,9 +132,16 @@ public:
     enum class TOutsideCheck { Save, Activation };
     TOutsideChange CheckOutsideChange(int32_t index, TOutsideCheck when);
 
-    // Every open editor's text back, then every editor window closed: needed
-    // before tasks are renumbered, as editors are known by task index.
-    void TakeBackAndCloseEditors();
+    // Every open editor's text back, then every editor window closed (the
+    // ladder editor through its own close): needed before tasks are
+    // renumbered, as editors are known by task index. False, with the task
+    // editors left open, when one refuses its text or the user keeps the
+    // ladder editor open (they have said why): the renumbering must then not
+    // happen.
+    bool TakeBackAndCloseEditors();
+
+    // True when the task has an editor window that shows a text.
+    bool EditorHoldsText(int32_t index) const;
 
     // True when a task has exactly this name; the cursor is left on it.
     bool Find(const QString& name);

@@ -455,3 +455,30 @@ TEST_F(EncoderTest, TwoInvalidFieldsCanBeCorrectedInTurnOrLeftAsTheyAre)
         EXPECT_FALSE(list.Modified);
     }
 }
+
+// The project's take-back follows the dialog's own rule: an open dialog of a
+// zeroed record, untouched, hands back nothing and refuses nothing (the
+// project saves, closes, compiles and goes live).
+TEST_F(EncoderTest, AnUntouchedDamagedRecordDoesNotBlockTheProjectsTakeBack)
+{
+    for (const Series& s : kSeries) {
+        SCOPED_TRACE(s.name);
+        Place(1, s.model);
+        TKXA& r = Rec(list, 1, s.model);
+        r.EncoderResolution = 4000;
+        r.ModuloValue = 0;
+        r.UnitPerRevolution = 0;
+        list.Modified = false;
+        const QByteArray before = cardBytes(list.List[1]);
+        TCardFrame* d = Open(1);
+        messages.clear();
+        EXPECT_TRUE(library.HandBack(1));
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(cardBytes(list.List[1]).toHex(), before.toHex());
+        EXPECT_FALSE(list.Modified);
+        EXPECT_EQ(library.Dialog(1), d) << "the dialog stays open";
+
+        library.Delete(1);
+        Settle();
+    }
+}

@@ -93,16 +93,19 @@ TEST_F(LibraryTest, EnteringLiveModeReloadsTheNamesFromTheRecord)
     EXPECT_NE(list.List[0].KXC.InputName[0], QStringLiteral("START"));
 }
 
-TEST_F(LibraryTest, AffectOverAnEditedDialogDiscardsItsEdits)
+// Opening a card whose dialog is open (the project window, Debug >
+// Configuration) brings that dialog forward with what the user typed in it.
+TEST_F(LibraryTest, OpeningAnOpenDialogAgainKeepsItWithItsEdits)
 {
     Place(0, TModel::KXCCard);
     TCardFrame* first = Open(0);
-    Control<QLineEdit>(0, QStringLiteral("Input1Edit"))->setText(QStringLiteral("LOST"));
+    Control<QLineEdit>(0, QStringLiteral("Input1Edit"))->setText(QStringLiteral("KEPT"));
     TCardFrame* second = Open(0);
-    EXPECT_NE(first, second);
+    EXPECT_EQ(first, second);
     Settle();
-    EXPECT_NE(list.List[0].KXC.InputName[0], QStringLiteral("LOST"));
-    EXPECT_TRUE(Needed(0)) << "the new dialog's flag survives the old one's release";
+    EXPECT_EQ(library.Dialog(0), first);
+    EXPECT_EQ(Control<QLineEdit>(0, QStringLiteral("Input1Edit"))->text(), QStringLiteral("KEPT"));
+    EXPECT_TRUE(Needed(0));
 }
 
 TEST_F(LibraryTest, AFreedDialogNoLongerAsksForItsStatus)
@@ -254,6 +257,8 @@ TEST_F(LibraryTest, DialogsFreedInEveryOrderLeaveNothingBehind)
             Settle();
             if (std::string(freerName) == "user close")
                 EXPECT_EQ(library.Dialog(5), watch.data()) << "closing while a request runs is refused";
+            else if (std::string(freerName) == "Affect over it")
+                EXPECT_EQ(library.Dialog(5), watch.data()) << "an open dialog is kept";
             else
                 EXPECT_FALSE(watch) << "the old dialog is gone";
             library.Delete(5);

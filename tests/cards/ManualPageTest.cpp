@@ -269,6 +269,16 @@ TEST_F(ManualPageTest, ATickInsideAFieldEditLeavesTheDialogBusy)
     EXPECT_FALSE(f->Busy());
 }
 
+namespace {
+// The page's keys written into its slot's section, as the project writes them.
+void WriteKeys(const TManualPage& page, const QString& projectFile, uint8_t slot)
+{
+    IniFile ini(projectFile);
+    for (const auto& k : page.Keys())
+        ini.writeString(ManualSection(slot), k.key, k.text);
+}
+} // namespace
+
 TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
 {
     MakeProjectFile();
@@ -283,7 +293,7 @@ TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
         Child<QLineEdit>(f.get(), "NewServoEditMovePosition2")->setText(QStringLiteral("not a number"));
         Child<QLineEdit>(f.get(), "NewServoEditMoveTempo")->setText(QStringLiteral("120"));
         Child<QCheckBox>(f.get(), "NewServoBitCheckBoxHomeMove")->click();
-        f->page->WriteKeys(host.ProjectFile);
+        WriteKeys(*f->page, host.ProjectFile, 2);
     }
     const IniFile ini(host.ProjectFile);
     EXPECT_EQ(ini.readString(QStringLiteral("SLOT C"), QStringLiteral("Vel")), QStringLiteral("33"));
@@ -308,7 +318,7 @@ TEST_F(ManualPageTest, TheKeysRoundTripThroughTheProjectFile)
     // The four-mode form keeps its own eight keys.
     auto four = Make(fourModes(), 4);
     Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(QStringLiteral("7"));
-    four->page->WriteKeys(host.ProjectFile);
+    WriteKeys(*four->page, host.ProjectFile, 4);
     EXPECT_EQ(ini.readSection(QStringLiteral("SLOT E")),
               (QStringList{"Vel", "Acc", "Dec", "Position", "Relative", "Absolute", "PlusInfini", "MoinsInfini"}));
 }

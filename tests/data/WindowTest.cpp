@@ -334,7 +334,7 @@ TEST_F(WindowTest, TheEleventhVariableGetsNoWindow)
     EXPECT_FALSE(DataTable().GetData(10, &scratch));
 }
 
-TEST_F(WindowTest, OpeningAnOpenVariableReplacesItsWindow)
+TEST_F(WindowTest, OpeningAnOpenVariableBringsItsWindowForwardWithItsEdits)
 {
     TVar v = Bytes({1, 2});
     TVarFormMain* first = Open(5, v);
@@ -342,13 +342,11 @@ TEST_F(WindowTest, OpeningAnOpenVariableReplacesItsWindow)
     QPointer<TVarFormMain> old(first);
     EXPECT_FALSE(DataTable().SetData(5, &v));
     DataTable().Show(5);
-    TVarFormMain* second = DataTable().Form(5);
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(Column(second, 1), QStringList({"1", "2"}));
     Settle();
-    EXPECT_FALSE(old);
-    second->close();
+    ASSERT_TRUE(old) << "the open window is kept";
+    EXPECT_EQ(DataTable().Form(5), first);
+    EXPECT_EQ(Column(first, 1), QStringList({"99", "2"})) << "with its edits";
+    first->close();
     EXPECT_EQ(notifications, (QList<std::pair<int32_t, int32_t>>{{kNotifyDataClosed, 5}}));
 }
 
@@ -476,6 +474,8 @@ TEST_F(WindowTest, TheWindowIsLaidOutAroundItsGrid)
         EXPECT_EQ(form->width(), c.gridWidth + 170) << int(c.type);
         EXPECT_EQ(form->height(), std::max(grid->height() + 80, c.minimumHeight)) << int(c.type);
         EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("PrintBitBtn"))->x(), c.gridWidth + 50);
+        DataTable().DeleteData(0);   // the next case's variable gets a window of its own
+        Settle();
     }
 }
 

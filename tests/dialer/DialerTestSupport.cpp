@@ -17,6 +17,7 @@ void DialerTest::SetUp()
     SetLanguageRessource(QStringLiteral("KRDDIA.STR"));
     host.CommPC = 2;
     host.ProjectFile = path(QStringLiteral("DEMO.PRJ"));
+    host.ProjectOpened = true;
     writeFile(host.ProjectFile, "[Project]\r\n");
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DEMO.REP"))));
 }

@@ -37,7 +37,8 @@ TEST_F(LadderBoundLibraryTest, TheProgramsBindingShowsAnEditorThatClosesIntoItsF
     void* handle = dlopen(binaryPath("bin/LIB/KRDLAD.so").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_TRUE(handle) << dlerror();
     TLadderLibrary bound;
-    ASSERT_TRUE(bind(handle, "Open", bound.Open) && bind(handle, "Show", bound.Show) && bind(handle, "Hide", bound.Hide));
+    ASSERT_TRUE(bind(handle, "Open", bound.Open) && bind(handle, "Show", bound.Show) && bind(handle, "Hide", bound.Hide) &&
+                bind(handle, "Close", bound.Close));
     QDir().mkpath(path("LINE.REP"));
     writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
     THostContext host;

@@ -25,11 +25,11 @@ protected:
 TEST(LibraryTable, NamesOrderProgressAndEntryPoints)
 {
     const struct { const char* name; int progress; std::vector<std::string> entries; } expected[] = {
-        {"KRDCFG", 0, {"Open", "Affect", "Show", "Hide", "Print", "Delete", "Normal", "Manual", "HandBack"}},
+        {"KRDCFG", 0, {"Open", "Affect", "Show", "Hide", "Print", "Delete", "Normal", "Manual", "HandBack", "ProjectKeys"}},
         {"KRDDAT", 12, {"Open", "SetData", "GetData", "GetDataLen", "DeleteData", "Show", "Hide"}},
         {"KRDTAS", 25, {"Open", "SetText", "GetText", "GetTextLen", "DeleteText", "Show", "ShowError", "Print",
                         "Hide", "Normal", "Manual", "Refresh"}},
-        {"KRDLAD", 37, {"Open", "Show", "Hide"}},
+        {"KRDLAD", 37, {"Open", "Show", "Hide", "Close", "HandBack"}},
         {"KRDTER", 50, {"Open", "Show", "Hide"}},
         {"KRDSCO", 62, {"Open", "Show", "Hide"}},
         {"KRDCOP", 75, {"Open"}},
