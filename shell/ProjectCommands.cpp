@@ -48,6 +48,7 @@ constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextFileMissing = 440;
 constexpr int kTextCannotWrite = 441;
+constexpr int kTextWriteError = 375;       // the caption of a failed write
 constexpr int kTextCopyCaption = 298;
 constexpr int kTextReplaceProject = 3401;   // %1: the project file
 constexpr int kTextCopyStopped = 3402;
@@ -134,21 +135,41 @@ int CopyWhole(const QString& source, const QString& destination, QString& failed
     return out.commit() ? 0 : outError();
 }
 
-// Save As and Copy write a whole project: its folder is made, then the files
-// are copied one by one, the project file last (a folder is no project before
-// it has one). The first that cannot be made or written stops the copy: one
-// box names it and gives the system's reason, and the rest is left alone.
-// Files that are one file already are not copied.
-bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files)
+// Save As and Copy write a whole project, and what they leave at its place is
+// that project and only it. What was there goes first: the former project
+// file, so that the place holds no project while it is written, then every
+// file of the former folder (its image and page files, maps, task texts,
+// backups), none of which the saved project may take for its own. Then the
+// files are copied one by one, the project file last (a folder is no project
+// before it has one). The first file that cannot be removed, made or written
+// stops the copy: one box names it and gives the system's reason, and the
+// rest is left alone. A file that is one of the files copied (the place
+// reached through another name) is neither removed nor copied onto itself.
+bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files, int caption)
 {
-    const auto stop = [](const QString& where, int error) {
+    const auto stop = [caption](const QString& where, int error) {
         ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), where, SystemReason(error)),
-                       ReadString(kTextCopyCaption), MessageStyle::IconError);
+                       ReadString(uint16_t(caption)), MessageStyle::IconError);
         return false;
     };
+    const auto isSource = [&files](const QString& path) {
+        for (const auto& file : files)
+            if (SameProjectFile(file.first, path))
+                return true;
+        return false;
+    };
+    const auto remove = [&isSource](const QString& path) {
+        return isSource(path) || ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+    };
+    const QString target = resolvePath(projectFile);
+    if (QFileInfo(target).isFile() && !remove(target))
+        return stop(target, errno);
     const QString folder = resolvePath(ProjectFolder(projectFile));
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
         return stop(folder, errno);
+    for (const QFileInfo& former : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!remove(former.filePath()))
+            return stop(former.filePath(), errno);
     for (const auto& [source, destination] : files) {
         if (SameProjectFile(source, destination) || !fileExists(source))
             continue;
@@ -399,6 +420,8 @@ void TProjectCommands::OpenRecent(const QString& path)
 {
     if (CloseIfOpen())
         return;
+    if (!CheckStoredProjectPath(path))
+        return;
     if (!fileExists(path)) {
         ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
                        MessageStyle::IconInformation);
@@ -452,6 +475,8 @@ bool TProjectCommands::LoadProject()
     host.ProjectOpened = true;
     form->ProjectFormKeyPress(QLatin1Char('A'));
     ProjectReady();
+    // Opened from a place that cannot be written: said now, not at the save.
+    CheckProjectWritable(host.ProjectFile);
     return true;
 }
 
@@ -550,13 +575,13 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
     QString error;
     if (edit.commit(&error))
         return true;
-    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), QLatin1String(kProgramTitle),
+    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), ReadString(kTextWriteError),
                    MessageStyle::IconError);
     return false;
 }
 
-// The lists, each written when modified (or all of them); what the open
-// windows show has been taken back by the save (TakeBack).
+// The lists, each written when modified (or all of them), in order; what the
+// open windows show has been taken back by the save (TakeBack).
 bool TProjectCommands::WriteLists(bool all)
 {
     THostContext& host = main_.HostContext();
@@ -564,16 +589,12 @@ bool TProjectCommands::WriteLists(bool all)
     QListWidget* consts = form ? form->ListBoxConst() : nullptr;
     QListWidget* vars = form ? form->ListBoxVar() : nullptr;
     QListWidget* tasks = form ? form->ListBoxTask() : nullptr;
-    bool ok = true;
-    if (all || host.CardList->Modified)
-        ok = host.CardList->WriteToFile(host.ProjectFile) && ok;
-    if (all || host.ConstList->Modified)
-        ok = host.ConstList->WriteToFile(host.ProjectFile, consts) && ok;
-    if (all || host.VarList->Modified)
-        ok = host.VarList->WriteToFile(host.ProjectFile, vars) && ok;
-    if (all || host.TaskList->Modify)
-        ok = host.TaskList->WriteToFile(host.ProjectFile, tasks) && ok;
-    return ok;
+    // The first list that cannot be written (its box has said which file and
+    // why) stops the save: the others stay marked changed.
+    return (!(all || host.CardList->Modified) || host.CardList->WriteToFile(host.ProjectFile)) &&
+           (!(all || host.ConstList->Modified) || host.ConstList->WriteToFile(host.ProjectFile, consts)) &&
+           (!(all || host.VarList->Modified) || host.VarList->WriteToFile(host.ProjectFile, vars)) &&
+           (!(all || host.TaskList->Modify) || host.TaskList->WriteToFile(host.ProjectFile, tasks));
 }
 
 // What the open windows show, taken back before anything is written: a
@@ -586,8 +607,8 @@ bool TProjectCommands::Save()
         return false;
     if (main_.HostContext().ProjectFile.isEmpty())
         return SaveAs();
-    const bool keys = WriteKeys(true);
-    return WriteLists(false) && keys;
+    // A save stops at the first file it cannot write, with one box.
+    return WriteKeys(true) && WriteLists(false);
 }
 
 bool TProjectCommands::SaveAs()
@@ -618,13 +639,17 @@ bool TProjectCommands::SaveAs()
     QList<QPair<QString, QString>> files;
     if (!oldFile.isEmpty())
         files = FolderFilesToCarry(oldFile, newFile) << qMakePair(oldFile, newFile);
-    if (!CopyProjectFiles(newFile, files))
+    if (!CopyProjectFiles(newFile, files, kTextSaveAsCaption))
         return false;
     lock_ = std::move(lock);   // the project's lock is the new name's now
     SetProjectFile(newFile);
-    // A project changed since its last compile must not reopen as compiled.
-    const bool keys = WriteKeys(host.MustCompile);
-    return WriteLists(true) && keys;
+    // A project changed since its last compile must not reopen as compiled. A
+    // new project has no program image at all: its file gets no MustCompile
+    // key (which reads as set), and it is compiled before it is sent.
+    const bool newProject = oldFile.isEmpty();
+    if (newProject)
+        host.MustCompile = true;
+    return WriteKeys(!newProject && host.MustCompile) && WriteLists(true);
 }
 
 // Save As and Copy write a whole project at `file`: its path and folder must
@@ -702,17 +727,30 @@ void TProjectCommands::Copy()
     const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
     if (destination == projectFile || SameProjectFile(destination, projectFile))
         return;
-    // Held while the copy writes, so that no program opens the project half made.
+    // The folder is made once the destination passes its checks (the lock
+    // file is made in it); held while the copy writes, its lock keeps any
+    // program from opening the project half made.
+    if (!CheckProjectTarget(destination))
+        return;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), folder, SystemReason(errno)),
+                       ReadString(kTextCopyCaption), MessageStyle::IconError);
+        return;
+    }
     TProjectLock lock;
     if (!MayWriteProjectAt(destination, lock, kTextCopyCaption))
         return;
     const QString from = resolvePath(ProjectFolder(projectFile));
     const QString to = ProjectFolder(destination);
+    // The text of a task added since the last save is no file of the saved
+    // project.
+    const QStringList& unsaved = main_.HostContext().TaskList->UnsavedTextFiles();
     QList<QPair<QString, QString>> files;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
+        if (!unsaved.contains(file.filePath()))
+            files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
     files << qMakePair(projectFile, destination);
-    CopyProjectFiles(destination, files);
+    CopyProjectFiles(destination, files, kTextCopyCaption);
 }
 
 // ---------------------------------------------------------------- options
