@@ -167,7 +167,15 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
     const QString folder = resolvePath(ProjectFolder(projectFile));
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
         return stop(folder, errno);
-    for (const QFileInfo& former : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+    // A folder that is the source's own (reached through a link) holds no
+    // former project: nothing of it is removed.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    bool sourceFolder = false;
+    for (const auto& file : files)
+        sourceFolder = sourceFolder || QFileInfo(resolvePath(file.first)).canonicalPath() == canonical;
+    const QFileInfoList formerFiles =
+        sourceFolder ? QFileInfoList() : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& former : formerFiles)
         if (!remove(former.filePath()))
             return stop(former.filePath(), errno);
     for (const auto& [source, destination] : files) {

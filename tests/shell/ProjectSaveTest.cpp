@@ -496,3 +496,15 @@ TEST_F(ProjectTest, ASaveIntoAFolderItCannotWriteStopsAtTheFirstFileWithOneBox)
         ASSERT_FALSE(Form());
     }
 }
+
+// A place whose folder is the project's own folder under another name (a
+// link) holds no former project: Save As empties nothing of it.
+TEST_F(SaveAsTest, AFolderThatIsTheProjectsOwnThroughALinkIsNotEmptied)
+{
+    ASSERT_TRUE(QFile::link(path("OLD.REP"), path("LINKED.REP")));
+    const QStringList before = Tree(path("OLD.REP"));
+    AnswerSave(path("LINKED.PRJ"));
+    Commands().SaveAs();
+    for (const QString& file : before)
+        EXPECT_TRUE(QFileInfo::exists(path("OLD.REP/") + file)) << file.toStdString();
+}
