@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -52,6 +53,7 @@ constexpr int kTextWriteError = 375;       // the caption of a failed write
 constexpr int kTextCopyCaption = 298;
 constexpr int kTextReplaceProject = 3401;   // %1: the project file
 constexpr int kTextCopyStopped = 3402;
+constexpr int kTextNotReplaced = 3823;   // %1: the project file
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -135,56 +137,109 @@ int CopyWhole(const QString& source, const QString& destination, QString& failed
     return out.commit() ? 0 : outError();
 }
 
+// A name beside `path` that nothing has: `path`.~<process>, then a number.
+QString FreeNameBeside(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".~%1").arg(::getpid());
+    QString name = stem;
+    struct stat st;
+    for (int n = 1; ::lstat(QFile::encodeName(name).constData(), &st) == 0; ++n)
+        name = stem + QLatin1Char('.') + QString::number(n);
+    return name;
+}
+
+// Every entry below a folder is tried by a rename beside itself and back: one
+// that cannot be renamed could not be removed either. 0, or the error number
+// and in `failed` the entry it concerns.
+int TryEveryEntryMovable(const QString& folder, QString& failed)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString trial = FreeNameBeside(entry);
+        failed = entry;
+        if (::rename(QFile::encodeName(entry).constData(), QFile::encodeName(trial).constData()) != 0)
+            return errno;
+        if (::rename(QFile::encodeName(trial).constData(), QFile::encodeName(entry).constData()) != 0)
+            return errno;
+    }
+    return 0;
+}
+
 // Save As and Copy write a whole project, and what they leave at its place is
-// that project and only it. What was there goes first: the former project
-// file, so that the place holds no project while it is written, then every
-// file of the former folder (its image and page files, maps, task texts,
-// backups), none of which the saved project may take for its own. Then the
-// files are copied one by one, the project file last (a folder is no project
-// before it has one). The first file that cannot be removed, made or written
-// stops the copy: one box names it and gives the system's reason, and the
-// rest is left alone. A file that is one of the files copied (the place
-// reached through another name) is neither removed nor copied onto itself.
+// that project and only it, or, when anything fails, what was there as it was.
+// The former folder is first moved aside by a rename beside it (a rename that
+// fails changes nothing), and each of its entries is tried, so that none that
+// could not be removed is met once the new project is written. Then the new
+// folder is copied, file by file, the project file last through the atomic
+// writer: it replaces the former one, which is never removed first. Only then
+// is the former folder removed. A failure after the move removes what was
+// copied and renames the former folder back. One box under the command's own
+// caption names the project, the file and the system's reason, and says the
+// place was left as it was.
 bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files, int caption)
 {
-    const auto stop = [caption](const QString& where, int error) {
-        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), where, SystemReason(error)),
-                       ReadString(uint16_t(caption)), MessageStyle::IconError);
-        return false;
-    };
-    const auto isSource = [&files](const QString& path) {
-        for (const auto& file : files)
-            if (SameProjectFile(file.first, path))
-                return true;
-        return false;
-    };
-    const auto remove = [&isSource](const QString& path) {
-        return isSource(path) || ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
-    };
     const QString target = resolvePath(projectFile);
-    if (QFileInfo(target).isFile() && !remove(target))
-        return stop(target, errno);
     const QString folder = resolvePath(ProjectFolder(projectFile));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return stop(folder, errno);
+    const QByteArray folderName = QFile::encodeName(folder);
     // A folder that is the source's own (reached through a link) holds no
-    // former project: nothing of it is removed.
+    // former project: nothing of it is moved or removed, and a copy that
+    // stops there cannot be taken back.
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     bool sourceFolder = false;
     for (const auto& file : files)
-        sourceFolder = sourceFolder || QFileInfo(resolvePath(file.first)).canonicalPath() == canonical;
-    const QFileInfoList formerFiles =
-        sourceFolder ? QFileInfoList() : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& former : formerFiles)
-        if (!remove(former.filePath()))
-            return stop(former.filePath(), errno);
+        sourceFolder = sourceFolder || (!canonical.isEmpty() &&
+                                        QFileInfo(resolvePath(file.first)).canonicalPath() == canonical);
+    const auto stop = [&](const QString& where, int error) {
+        const QString text = sourceFolder ? ReadString(kTextCopyStopped)
+                                          : ReadString(kTextNotReplaced).arg(projectFile);
+        ShowMessageBox(WithDetail(text, where, SystemReason(error)), ReadString(uint16_t(caption)),
+                       MessageStyle::IconError);
+        return false;
+    };
+    struct stat st;
+    const bool hadFolder = ::lstat(folderName.constData(), &st) == 0;
+    QString aside;
+    if (hadFolder && !sourceFolder) {
+        aside = FreeNameBeside(folder);
+        if (::rename(folderName.constData(), QFile::encodeName(aside).constData()) != 0)
+            return stop(folder, errno);
+        QString failed;
+        if (const int error = TryEveryEntryMovable(aside, failed)) {
+            ::rename(QFile::encodeName(aside).constData(), folderName.constData());
+            return stop(QString(failed).replace(aside, folder), error);
+        }
+    }
+    // What was copied goes, and the former folder comes back.
+    const auto undo = [&](const QString& where, int error) {
+        if (!sourceFolder) {
+            QDir(folder).removeRecursively();
+            if (!aside.isEmpty())
+                ::rename(QFile::encodeName(aside).constData(), folderName.constData());
+        }
+        return stop(where, error);
+    };
+    if (::mkdir(folderName.constData(), 0777) != 0 && errno != EEXIST)
+        return undo(folder, errno);
+    bool projectWritten = false;
     for (const auto& [source, destination] : files) {
         if (SameProjectFile(source, destination) || !fileExists(source))
             continue;
         QString failed;
         if (const int error = CopyWhole(resolvePath(source), resolvePath(destination), failed))
-            return stop(failed, error);
+            return undo(failed, error);
+        projectWritten = projectWritten || resolvePath(destination) == target;
     }
+    // A new project has no file to copy: the former project file is replaced
+    // by an empty one, which the save then fills.
+    if (!projectWritten && QFileInfo(target).isFile()) {
+        AtomicWriter empty;
+        if (!empty.open(target) || !empty.commit())
+            return undo(target, empty.errorNumber() ? empty.errorNumber() : EIO);
+    }
+    if (!aside.isEmpty())
+        QDir(aside).removeRecursively();
     return true;
 }
 

@@ -504,7 +504,7 @@ TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteStopsWithOneBox)
     Command("MainMenuItemCopy")->trigger();
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
     const QString text = messages->shown()[0].text;
-    EXPECT_TRUE(text.startsWith(Text(3402))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(Text(3823).arg(folder + "/" + QFileInfo(source).fileName()))) << text.toStdString();
     EXPECT_TRUE(text.contains(folder)) << text.toStdString();
     EXPECT_TRUE(text.contains(Text(immutable ? 3420 : 3421))) << text.toStdString();
     unseal.dismiss();

@@ -508,3 +508,50 @@ TEST_F(SaveAsTest, AFolderThatIsTheProjectsOwnThroughALinkIsNotEmptied)
     for (const QString& file : before)
         EXPECT_TRUE(QFileInfo::exists(path("OLD.REP/") + file)) << file.toStdString();
 }
+
+// A Save As or a Copy that cannot replace the project at its place leaves that
+// project as it was, every file byte for byte, whether its folder cannot be
+// moved or one of its files cannot be removed; one box under the command's own
+// caption says that the project there was not replaced.
+TEST_F(SaveAsTest, AFailedReplacementLeavesTheProjectItWasToReplaceAsItWas)
+{
+    const struct { const char* command; const char* sealed; int caption; } cases[] = {
+        {"MainMenuItemSaveAs", "OLD.REP", 269}, {"MainMenuItemSaveAs", "OLD.REP/MAIN.TSK", 269},
+        {"MainMenuItemCopy", "OLD.REP", 298},   {"MainMenuItemCopy", "OLD.REP/MAIN.TSK", 298}};
+    const auto contents = [](const QString& root) {
+        QMap<QString, QByteArray> files;
+        for (const QString& file : Tree(root))
+            files[file] = readFile(root + "/" + file);
+        return files;
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.sealed);
+        const QString root = path(QStringLiteral("T%1").arg(++row));
+        writeFile(root + "/OLD.PRJ", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n[Compile]\r\nMustCompile=0\r\n");
+        for (const char* name : {"MAIN.TSK", "MAIN.MAP", "OLD.BIN", "OLD.B00", "OLD.MAP", "OLD.CFG"})
+            writeFile(root + "/OLD.REP/" + name, QByteArray("former ") + name);
+        const QMap<QString, QByteArray> before = contents(root);
+        const QString sealed = root + "/" + c.sealed;
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", sealed}), 0);
+        auto unseal = qScopeGuard([&sealed] { QProcess::execute("chattr", {"-i", sealed}); });
+        if (QLatin1String(c.command) == QLatin1String("MainMenuItemSaveAs")) {
+            AnswerSave(root + "/OLD.PRJ");
+        } else {
+            dialogs->then([root](QDialog& d) {
+                d.findChild<QLineEdit*>("PathEdit")->setText(root);
+                Press(d, "OKBtn");
+            });
+        }
+        messages->clear();
+        messages->answer(MessageResult::Yes);
+        Command(c.command)->trigger();
+        ASSERT_EQ(messages->shown().size(), 2u) << Shown();   // the replace question, then the failure
+        const ShownMessage& box = messages->shown()[1];
+        EXPECT_TRUE(box.text.startsWith(Text(3823).arg(root + "/OLD.PRJ"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(Text(3420))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, Text(c.caption));
+        EXPECT_EQ(contents(root), before);
+        EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
+    }
+}
