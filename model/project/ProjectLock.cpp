@@ -45,7 +45,9 @@ bool lockedByAProgram(const QString& lockFile)
 // A lock file that names no process (empty or cut short by a crash or a full
 // disk) is left over unless a program holds it at this moment. One naming a
 // process of this machine is left over once that process has ended; one of
-// another machine cannot be checked from here.
+// another machine cannot be checked from here. One naming this very program
+// that none of its locks holds is its own left-over (a Close that could not
+// remove it): it is taken back.
 Holder holderOf(const QLockFile& lock, const QString& lockFile)
 {
     Holder holder;
@@ -56,6 +58,8 @@ Holder holderOf(const QLockFile& lock, const QString& lockFile)
     }
     if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
         holder.state = Holder::State::OtherHost;
+    else if (holder.pid == qint64(::getpid()))
+        holder.state = lockedByAProgram(lockFile) ? Holder::State::Running : Holder::State::Gone;
     else if (::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH)
         holder.state = Holder::State::Gone;
     return holder;
@@ -106,7 +110,13 @@ bool TProjectLock::Take(const QString& projectFile, Purpose purpose)
             return false;
         // The left-over lock file goes, and the lock is taken.
         if (takeOver) {
-            QFile::remove(lockFile);
+            if (!QFile::remove(lockFile) && QFileInfo::exists(lockFile)) {
+                // The folder cannot be written: the project is used without
+                // a lock, as where no lock file can be made.
+                Release();
+                held_ = projectFile;
+                return true;
+            }
             lock->tryLock(0);
         }
     }

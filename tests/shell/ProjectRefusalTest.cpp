@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -574,6 +575,65 @@ TEST_F(ProjectRefusalTest, ALockThatNamesNoRunningProgramHereIsTakenOverOrAskedA
         Command("MainMenuItemClose")->trigger();
         ASSERT_FALSE(Form());
         EXPECT_FALSE(QFile::exists(lockFile));
+    }
+}
+
+// A lock file that names this very program on this machine, and that no lock
+// of it holds, is its own left-over (a Close that could not remove it): the
+// program takes it back rather than call itself another program. In a folder
+// that cannot be written the project opens as any read-only one does.
+TEST_F(ProjectRefusalTest, ALockLeftByThisProgramIsItsOwnToTakeBack)
+{
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                            QCoreApplication::applicationName().toUtf8() + "\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    const struct { const char* what; bool sealed; } cases[] = {
+        {"left by a Close in a folder that became read-only", true},
+        {"naming this program in a writable folder", false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = path(QStringLiteral("OWN%1").arg(++row));
+        const QString file = WriteProject(QStringLiteral("OWN%1/DEMO.PRJ").arg(row), Tasks({TaskSection(0, "MAIN")}));
+        WriteCardFile(file);
+        const QString lockFile = TProjectLock::LockFile(file);
+        auto unseal = qScopeGuard([&] {
+            QProcess::execute("chattr", {"-i", root});
+            QProcess::execute("chattr", {"-i", root + "/DEMO.REP"});
+        });
+        if (c.sealed) {
+            TryOpen(file);
+            ASSERT_TRUE(Form()) << Shown();
+            ASSERT_EQ(QProcess::execute("chattr", {"+i", root}), 0);
+            ASSERT_EQ(QProcess::execute("chattr", {"+i", root + "/DEMO.REP"}), 0);
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+            ASSERT_TRUE(QFile::exists(lockFile));
+        } else {
+            writeFile(lockFile, ours);
+        }
+        TryOpen(file);
+        ASSERT_TRUE(Form()) << Shown();
+        if (c.sealed) {
+            // Only the box of a project that cannot be saved where it is.
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].caption, Text(3822));
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+            // The lock is held again: another program is refused.
+            QProcess second;
+            second.start(QStringLiteral(LOCK_HOLDER), {file});
+            ASSERT_TRUE(second.waitForFinished(30000));
+            EXPECT_EQ(second.exitCode(), 1);
+        }
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+        if (!c.sealed) {
+            EXPECT_FALSE(QFile::exists(lockFile));
+        }
     }
 }
 
