@@ -623,7 +623,7 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
 {
     THostContext& host = main_.HostContext();
     const TCompilerOptions& options = host.CompilerOptions;
-    TProjectFileEdit edit(resolvePath(host.ProjectFile));
+    TProjectFileEdit edit(host.ProjectFile);
     const auto put = [&edit](const TKey& k, int value) {
         edit.write(QLatin1String(k.section), QLatin1String(k.key), QString::number(value));
     };
@@ -635,12 +635,7 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
         put(kMustCompile, host.MustCompile ? 1 : 0);
     put(kMaxTime, options.TempsMaxTache);
     put(kNormalPriority, options.TempsMaxModeNormal);
-    QString error;
-    if (edit.commit(&error))
-        return true;
-    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), ReadString(kTextWriteError),
-                   MessageStyle::IconError);
-    return false;
+    return edit.commitOrTell();
 }
 
 // The lists, each written when modified (or all of them), in order; what the
