@@ -3,6 +3,7 @@
 // the window's position in [Scope]. A project that has no file yet gets
 // nothing written; a stored amplitude outside the table's twelve entries is
 // taken as the last one (500 per division).
+#include "model/project/ProjectFileEdit.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "scope/ScopeDialog.h"
@@ -94,15 +95,17 @@ void TScopeDialog::SaveScopeSettings()
     const QString file = resolvePath(projectFile());
     if (projectFile().isEmpty() || !fileExists(file))
         return;
-    IniFile ini(file);
+    // Every setting in one replacement of the project file, as its keys
+    // are saved: a failure is told.
+    TProjectFileEdit edit(file);
     auto put = [&](const QString& section, const char* key, int value) {
-        ini.writeInteger(section, QString::fromLatin1(key), value);
+        edit.write(section, QString::fromLatin1(key), QString::number(value));
     };
     for (int c = 1; c <= kScopeChannels; ++c) {
         const QString section = channelSection(c);
         const TChannelControls& k = Channel[size_t(c)];
         put(section, "Calibre", AmplitudeIndex[size_t(c)]);
-        ini.writeBool(section, QStringLiteral("X1000"), k.x1000->isChecked());
+        edit.write(section, QStringLiteral("X1000"), k.x1000->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         put(section, "Type", k.tor->isChecked() ? 2 : 0);
         put(section, "Card", k.cards->currentIndex());
         put(section, "Value", k.values->currentIndex());
@@ -114,9 +117,10 @@ void TScopeDialog::SaveScopeSettings()
     put(kTriggerSection, "Condition", TriggerGreaterRadioButton->isChecked() ? 3
                                       : TriggerEqualRadioButton->isChecked() ? 2
                                       : TriggerLowerRadioButton->isChecked() ? 1 : 0);
-    ini.writeString(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
+    edit.write(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
     put(kAcqSection, "Size", PointsSpinEdit->value());
     put(kAcqSection, "Periode", PeriodeSpinEdit->value());
     put(kScopeSection, "Left", x());
     put(kScopeSection, "Top", y());
+    edit.commitOrTell();
 }

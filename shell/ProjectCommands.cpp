@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -51,9 +52,11 @@ constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextFileMissing = 440;
 constexpr int kTextCannotWrite = 441;
+constexpr int kTextWriteError = 375;       // the caption of a failed write
 constexpr int kTextCopyCaption = 298;
 constexpr int kTextReplaceProject = 3401;   // %1: the project file
 constexpr int kTextCopyStopped = 3402;
+constexpr int kTextNotReplaced = 3823;   // %1: the project file
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -137,28 +140,109 @@ int CopyWhole(const QString& source, const QString& destination, QString& failed
     return out.commit() ? 0 : outError();
 }
 
-// Save As and Copy write a whole project: its folder is made, then the files
-// are copied one by one, the project file last (a folder is no project before
-// it has one). The first that cannot be made or written stops the copy: one
-// box names it and gives the system's reason, and the rest is left alone.
-// Files that are one file already are not copied.
-bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files)
+// A name beside `path` that nothing has: `path`.~<process>, then a number.
+QString FreeNameBeside(const QString& path)
 {
-    const auto stop = [](const QString& where, int error) {
-        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), where, SystemReason(error)),
-                       ReadString(kTextCopyCaption), MessageStyle::IconError);
+    const QString stem = path + QStringLiteral(".~%1").arg(::getpid());
+    QString name = stem;
+    struct stat st;
+    for (int n = 1; ::lstat(QFile::encodeName(name).constData(), &st) == 0; ++n)
+        name = stem + QLatin1Char('.') + QString::number(n);
+    return name;
+}
+
+// Every entry below a folder is tried by a rename beside itself and back: one
+// that cannot be renamed could not be removed either. 0, or the error number
+// and in `failed` the entry it concerns.
+int TryEveryEntryMovable(const QString& folder, QString& failed)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString trial = FreeNameBeside(entry);
+        failed = entry;
+        if (::rename(QFile::encodeName(entry).constData(), QFile::encodeName(trial).constData()) != 0)
+            return errno;
+        if (::rename(QFile::encodeName(trial).constData(), QFile::encodeName(entry).constData()) != 0)
+            return errno;
+    }
+    return 0;
+}
+
+// Save As and Copy write a whole project, and what they leave at its place is
+// that project and only it, or, when anything fails, what was there as it was.
+// The former folder is first moved aside by a rename beside it (a rename that
+// fails changes nothing), and each of its entries is tried, so that none that
+// could not be removed is met once the new project is written. Then the new
+// folder is copied, file by file, the project file last through the atomic
+// writer: it replaces the former one, which is never removed first. Only then
+// is the former folder removed. A failure after the move removes what was
+// copied and renames the former folder back. One box under the command's own
+// caption names the project, the file and the system's reason, and says the
+// place was left as it was.
+bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files, int caption)
+{
+    const QString target = resolvePath(projectFile);
+    const QString folder = resolvePath(ProjectFolder(projectFile));
+    const QByteArray folderName = QFile::encodeName(folder);
+    // A folder that is the source's own (reached through a link) holds no
+    // former project: nothing of it is moved or removed, and a copy that
+    // stops there cannot be taken back.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    bool sourceFolder = false;
+    for (const auto& file : files)
+        sourceFolder = sourceFolder || (!canonical.isEmpty() &&
+                                        QFileInfo(resolvePath(file.first)).canonicalPath() == canonical);
+    const auto stop = [&](const QString& where, int error) {
+        const QString text = sourceFolder ? ReadString(kTextCopyStopped)
+                                          : ReadString(kTextNotReplaced).arg(projectFile);
+        ShowMessageBox(WithDetail(text, where, SystemReason(error)), ReadString(uint16_t(caption)),
+                       MessageStyle::IconError);
         return false;
     };
-    const QString folder = resolvePath(ProjectFolder(projectFile));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return stop(folder, errno);
+    struct stat st;
+    const bool hadFolder = ::lstat(folderName.constData(), &st) == 0;
+    QString aside;
+    if (hadFolder && !sourceFolder) {
+        aside = FreeNameBeside(folder);
+        if (::rename(folderName.constData(), QFile::encodeName(aside).constData()) != 0)
+            return stop(folder, errno);
+        QString failed;
+        if (const int error = TryEveryEntryMovable(aside, failed)) {
+            ::rename(QFile::encodeName(aside).constData(), folderName.constData());
+            return stop(QString(failed).replace(aside, folder), error);
+        }
+    }
+    // What was copied goes, and the former folder comes back.
+    const auto undo = [&](const QString& where, int error) {
+        if (!sourceFolder) {
+            QDir(folder).removeRecursively();
+            if (!aside.isEmpty())
+                ::rename(QFile::encodeName(aside).constData(), folderName.constData());
+        }
+        return stop(where, error);
+    };
+    if (::mkdir(folderName.constData(), 0777) != 0 && errno != EEXIST)
+        return undo(folder, errno);
+    bool projectWritten = false;
     for (const auto& [source, destination] : files) {
         if (SameProjectFile(source, destination) || !fileExists(source))
             continue;
         QString failed;
         if (const int error = CopyWhole(resolvePath(source), resolvePath(destination), failed))
-            return stop(failed, error);
+            return undo(failed, error);
+        projectWritten = projectWritten || resolvePath(destination) == target;
     }
+    // A new project has no file to copy: the former project file is replaced
+    // by an empty one, which the save then fills.
+    if (!projectWritten && QFileInfo(target).isFile()) {
+        AtomicWriter empty;
+        if (!empty.open(target) || !empty.commit())
+            return undo(target, empty.errorNumber() ? empty.errorNumber() : EIO);
+    }
+    if (!aside.isEmpty())
+        QDir(aside).removeRecursively();
     return true;
 }
 
@@ -402,6 +486,8 @@ void TProjectCommands::OpenRecent(const QString& path)
 {
     if (CloseIfOpen())
         return;
+    if (!CheckStoredProjectPath(path))
+        return;
     if (!fileExists(path)) {
         ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
                        MessageStyle::IconInformation);
@@ -458,6 +544,8 @@ bool TProjectCommands::LoadProject()
     host.ProjectOpened = true;
     form->ProjectFormKeyPress(QLatin1Char('A'));
     ProjectReady();
+    // Opened from a place that cannot be written: said now, not at the save.
+    CheckProjectWritable(host.ProjectFile);
     return true;
 }
 
@@ -536,7 +624,7 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
 {
     THostContext& host = main_.HostContext();
     const TCompilerOptions& options = host.CompilerOptions;
-    TProjectFileEdit edit(resolvePath(host.ProjectFile));
+    TProjectFileEdit edit(host.ProjectFile);
     const auto put = [&edit](const TKey& k, int value) {
         edit.write(QLatin1String(k.section), QLatin1String(k.key), QString::number(value));
     };
@@ -552,16 +640,11 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
     const QStringList dialogKeys = OpenWindowsProjectKeys();
     for (qsizetype i = 0; i + 2 < dialogKeys.size(); i += 3)
         edit.write(dialogKeys[i], dialogKeys[i + 1], dialogKeys[i + 2]);
-    QString error;
-    if (edit.commit(&error))
-        return true;
-    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), host.ProjectFile, error), QLatin1String(kProgramTitle),
-                   MessageStyle::IconError);
-    return false;
+    return edit.commitOrTell();
 }
 
-// The lists, each written when modified (or all of them); what the open
-// windows show has been taken back by the save (TakeBack).
+// The lists, each written when modified (or all of them), in order; what the
+// open windows show has been taken back by the save (TakeBack).
 bool TProjectCommands::WriteLists(bool all)
 {
     THostContext& host = main_.HostContext();
@@ -569,16 +652,12 @@ bool TProjectCommands::WriteLists(bool all)
     QListWidget* consts = form ? form->ListBoxConst() : nullptr;
     QListWidget* vars = form ? form->ListBoxVar() : nullptr;
     QListWidget* tasks = form ? form->ListBoxTask() : nullptr;
-    bool ok = true;
-    if (all || host.CardList->Modified)
-        ok = host.CardList->WriteToFile(host.ProjectFile) && ok;
-    if (all || host.ConstList->Modified)
-        ok = host.ConstList->WriteToFile(host.ProjectFile, consts) && ok;
-    if (all || host.VarList->Modified)
-        ok = host.VarList->WriteToFile(host.ProjectFile, vars) && ok;
-    if (all || host.TaskList->Modify)
-        ok = host.TaskList->WriteToFile(host.ProjectFile, tasks) && ok;
-    return ok;
+    // The first list that cannot be written (its box has said which file and
+    // why) stops the save: the others stay marked changed.
+    return (!(all || host.CardList->Modified) || host.CardList->WriteToFile(host.ProjectFile)) &&
+           (!(all || host.ConstList->Modified) || host.ConstList->WriteToFile(host.ProjectFile, consts)) &&
+           (!(all || host.VarList->Modified) || host.VarList->WriteToFile(host.ProjectFile, vars)) &&
+           (!(all || host.TaskList->Modify) || host.TaskList->WriteToFile(host.ProjectFile, tasks));
 }
 
 // What the open windows show, taken back before anything is written: a
@@ -591,8 +670,8 @@ bool TProjectCommands::Save()
         return false;
     if (main_.HostContext().ProjectFile.isEmpty())
         return SaveAs();
-    const bool keys = WriteKeys(true);
-    return WriteLists(false) && keys;
+    // A save stops at the first file it cannot write, with one box.
+    return WriteKeys(true) && WriteLists(false);
 }
 
 bool TProjectCommands::SaveAs()
@@ -623,13 +702,17 @@ bool TProjectCommands::SaveAs()
     QList<QPair<QString, QString>> files;
     if (!oldFile.isEmpty())
         files = FolderFilesToCarry(oldFile, newFile) << qMakePair(oldFile, newFile);
-    if (!CopyProjectFiles(newFile, files))
+    if (!CopyProjectFiles(newFile, files, kTextSaveAsCaption))
         return false;
     lock_ = std::move(lock);   // the project's lock is the new name's now
     SetProjectFile(newFile);
-    // A project changed since its last compile must not reopen as compiled.
-    const bool keys = WriteKeys(host.MustCompile);
-    return WriteLists(true) && keys;
+    // A project changed since its last compile must not reopen as compiled. A
+    // new project has no program image at all: its file gets no MustCompile
+    // key (which reads as set), and it is compiled before it is sent.
+    const bool newProject = oldFile.isEmpty();
+    if (newProject)
+        host.MustCompile = true;
+    return WriteKeys(!newProject && host.MustCompile) && WriteLists(true);
 }
 
 // Save As and Copy write a whole project at `file`: its path and folder must
@@ -707,17 +790,30 @@ void TProjectCommands::Copy()
     const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
     if (destination == projectFile || SameProjectFile(destination, projectFile))
         return;
-    // Held while the copy writes, so that no program opens the project half made.
+    // The folder is made once the destination passes its checks (the lock
+    // file is made in it); held while the copy writes, its lock keeps any
+    // program from opening the project half made.
+    if (!CheckProjectTarget(destination))
+        return;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), folder, SystemReason(errno)),
+                       ReadString(kTextCopyCaption), MessageStyle::IconError);
+        return;
+    }
     TProjectLock lock;
     if (!MayWriteProjectAt(destination, lock, kTextCopyCaption))
         return;
     const QString from = resolvePath(ProjectFolder(projectFile));
     const QString to = ProjectFolder(destination);
+    // The text of a task added since the last save is no file of the saved
+    // project.
+    const QStringList& unsaved = main_.HostContext().TaskList->UnsavedTextFiles();
     QList<QPair<QString, QString>> files;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
+        if (!unsaved.contains(file.filePath()))
+            files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
     files << qMakePair(projectFile, destination);
-    CopyProjectFiles(destination, files);
+    CopyProjectFiles(destination, files, kTextCopyCaption);
 }
 
 // ---------------------------------------------------------------- options

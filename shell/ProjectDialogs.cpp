@@ -131,15 +131,16 @@ void TCopyDialog::showEvent(QShowEvent* event)
     SetLanguageTree(this);
 }
 
-// The folder is created, or it already exists: either is a place to copy to.
-// A file of that name, a folder that cannot be made or an empty text are
-// refused.
+// A folder that exists, or one that can be made in a folder that exists, is a
+// place to copy to; nothing is made here: the copy makes the folder once its
+// checks have passed. A file of that name, a folder without a parent or an
+// empty text are refused.
 void TCopyDialog::OKBtnClick()
 {
     const QString path = normalizeSeparators(pathEdit_->text().trimmed());
     if (!path.isEmpty()) {
-        const QString existing = resolvePath(path);
-        if (QFileInfo(existing).isDir() || QDir().mkdir(path)) {
+        const QFileInfo folder(resolvePath(path));
+        if (folder.isDir() || (!folder.exists() && !folder.isSymLink() && QFileInfo(folder.absolutePath()).isDir())) {
             accept();
             return;
         }

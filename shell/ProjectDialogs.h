@@ -37,9 +37,9 @@ private:
     QToolButton* cancel_;
 };
 
-// The copy destination: OK creates the folder typed (or accepts one that
-// already exists); anything else is refused with a beep and the focus back on
-// the field.
+// The copy destination: OK accepts a folder that exists or can be made in one
+// that exists (the copy makes it); anything else is refused with a beep and
+// the focus back on the field.
 class TCopyDialog : public QDialog {
     Q_OBJECT
 public:

@@ -49,7 +49,7 @@ constexpr int kTextSetupEntry = 23;
 constexpr int kTextFirstCardType = 421;
 constexpr int kTextCloseQuestion = 104;
 constexpr int kTextCloseQuestion2 = 105;
-constexpr int kTextCloseCaption = 102;
+constexpr int kTextCloseCaption = 377;   // "Project"
 constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 

@@ -1,4 +1,5 @@
 #include "terminal/TermMainForm.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -297,9 +298,11 @@ void TTermMainForm::SavePlacement() const
 {
     if (placementFile_.isEmpty())
         return;
-    IniFile ini(placementFile_, FileSync::Unsynced);
-    ini.writeInteger(kTerminal, QStringLiteral("Left"), x());
-    ini.writeInteger(kTerminal, QStringLiteral("Top"), y());
+    // Into the project file as its keys are saved: a failure is told.
+    TProjectFileEdit edit(placementFile_);
+    edit.write(kTerminal, QStringLiteral("Left"), QString::number(x()));
+    edit.write(kTerminal, QStringLiteral("Top"), QString::number(y()));
+    edit.commitOrTell();
 }
 
 void TTermMainForm::closeEvent(QCloseEvent* event)

@@ -166,7 +166,7 @@ void TConstList::Edit(const QString& projectFile, TVarList* varList, bool assist
 void TConstList::Delete(QListWidget* box, bool assistant)
 {
     QString name;
-    const int row = ConfirmedRowToDelete(box, 113, name);
+    const int row = ConfirmedRowToDelete(box, 113, 102, name);
     if (row < 0)
         return;
     Modified = true;

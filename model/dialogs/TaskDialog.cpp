@@ -190,7 +190,7 @@ void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant
         task->Text = TTask::kEmptyText;
         task->Modified = true;
         if (!projectFile.isEmpty() && fileExists(projectFile) && WriteText(projectFile, *task))
-            unsavedTextFiles_ << task->Name;
+            NoteUnsavedTextFile(projectFile, task->Name);
     }
     TTypedLinkList<TTask>::Add(task);
     if (box) {
@@ -237,7 +237,7 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         const QString oldFile = ProjectFolderFile(projectFile, oldName, QStringLiteral(".TSK"));
         const QString newFile = ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK"));
         if (fileExists(oldFile) && !fileExists(newFile) && CopyProjectFile(oldFile, newFile))
-            unsavedTextFiles_ << task->Name;
+            NoteUnsavedTextFile(projectFile, task->Name);
     }
     SetRowText(box, row, RowText(projectFile, *task, true));
     box->setCurrentRow(row);
@@ -247,7 +247,7 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
 void TTaskList::Delete(QListWidget* box, bool assistant)
 {
     QString name;
-    const int row = ConfirmedRowToDelete(box, 120, name);
+    const int row = ConfirmedRowToDelete(box, 120, 117, name);
     if (row < 0)
         return;
     // Editors are known by task index, which changes for the tasks after this one.

@@ -197,7 +197,7 @@ void TVarList::Edit(const QString& projectFile, TConstList* constList, bool assi
 void TVarList::Delete(QListWidget* box, bool assistant)
 {
     QString name;
-    const int row = ConfirmedRowToDelete(box, 116, name);
+    const int row = ConfirmedRowToDelete(box, 116, 102, name);
     if (row < 0)
         return;
     // Data editors are known by variable index, which changes for the

@@ -207,7 +207,7 @@ bool TCardList::WriteToFile(const QString& projectFile)
         }
     }
     if (!BackupProjectFile(path, BackupFile(projectFile))
-        || !WriteProjectFile(path, content, ReadString(kTextCardFile), ReadString(kTextWriteError))) {
+        || !WriteProjectFile(path, content, ReadString(kTextWriteError))) {
         Modified = true;
         return false;
     }

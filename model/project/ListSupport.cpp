@@ -83,13 +83,18 @@ void AddMenuItem(QMenu* menu, const QString& text, int tag)
         windowSideFor(menu).addMenuItem(menu, text, tag);
 }
 
-int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name)
+int ConfirmedRowToDelete(QListWidget* box, uint16_t question, uint16_t caption, QString& name)
 {
     const int row = box ? windowSideFor(box).currentRow(box) : -1;
     if (row < 0)
         return -1;
     name = RowName(box, row);
-    if (ShowMessageBox(ReadString(question) + name, ReadString(102), MessageStyle::OkCancel) != MessageResult::Ok)
+    // A language text cannot end with a blank (values are trimmed): the
+    // blank before the name is added here.
+    QString text = ReadString(question);
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(' ')))
+        text += QLatin1Char(' ');
+    if (ShowMessageBox(text + name, ReadString(caption), MessageStyle::OkCancel) != MessageResult::Ok)
         return -1;
     return row;
 }
@@ -233,19 +238,15 @@ bool WriteEntryFile(const TEntryFile& file, const QString& projectFile, const QB
     }
     if (!BackupProjectFile(path, EntryFilePath(projectFile, file.BackupExtension)))
         return false;
-    return WriteProjectFile(path, content, ReadString(file.CannotAccessText), ReadString(file.WriteErrorText));
+    return WriteProjectFile(path, content, ReadString(file.WriteErrorText));
 }
 
-bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& createText,
-                      const QString& writeText)
+bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& writeText)
 {
+    // The file is written beside and renamed: a file that cannot be made
+    // there is a failed write, said as one.
     AtomicWriter writer;
-    if (!writer.open(path)) {
-        ShowMessageBox(WithDetail(createText, path, FileFailure(writer.errorNumber(), writer.error())),
-                       ReadString(322) + QStringLiteral(" - -1"), 0);
-        return false;
-    }
-    if (!writer.write(content.constData(), content.size()) || !writer.commit()) {
+    if (!writer.open(path) || !writer.write(content.constData(), content.size()) || !writer.commit()) {
         ShowMessageBox(WithDetail(writeText, path, FileFailure(writer.errorNumber(), writer.error())), ReadString(375), 0);
         return false;
     }

@@ -39,9 +39,10 @@ void ClearMenu(QMenu* menu);
 void AddMenuItem(QMenu* menu, const QString& text, int tag);
 
 // The row of the box selected and the name it shows, once the user has agreed
-// to delete it (the question is text `question` followed by the name); -1 when
-// no row is selected or the user declined.
-int ConfirmedRowToDelete(QListWidget* box, uint16_t question, QString& name);
+// to delete it (the question is text `question`, a blank and the name, under
+// the caption text `caption`); -1 when no row is selected or the user
+// declined.
+int ConfirmedRowToDelete(QListWidget* box, uint16_t question, uint16_t caption, QString& name);
 
 // Every item of a list, in list order.
 template <class T>
@@ -107,13 +108,11 @@ QString WithDetail(const QString& text, const QString& path, const QString& deta
 QString WithBackup(const QString& text, const QString& backupPath);
 
 // Writes a whole project file beside it, then renames it into place, so the
-// file holds either its old bytes or all the new ones. When the file cannot be
-// created, a box says so with `createText` and the caption of a failed open
-// (text 322, " - " and the failed handle, -1); when its bytes cannot all be
-// written, with `writeText` and the caption of a failed write (text 375).
-// False then, with the file as it was.
-bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& createText,
-                      const QString& writeText);
+// file holds either its old bytes or all the new ones. When it cannot be
+// written (made beside, written or renamed), one box says so with
+// `writeText`, the file and the system's reason, under the caption of a
+// failed write (text 375). False then, with the file as it was.
+bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& writeText);
 
 // The names of the value types of variables and constants, bit to cam table:
 // language texts 152 + type, for types 0 to 6.

@@ -8,6 +8,9 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 constexpr uint16_t kTextNotAProject = 3012;       // no [Config] section
@@ -15,6 +18,8 @@ constexpr uint16_t kTextPathTooLong = 3403;
 constexpr uint16_t kTextNoTaskCount = 3404;       // [Config] without a numeric NbTask
 constexpr uint16_t kTextFolderIsAFile = 3405;
 constexpr uint16_t kTextOpenError = 322;          // the caption: the file cannot be opened as asked
+constexpr uint16_t kTextCannotBeSavedHere = 3821;
+constexpr uint16_t kTextReadOnlyProject = 3822;   // its caption
 
 void refuse(const QString& text, const QString& path)
 {
@@ -41,6 +46,16 @@ bool CheckProjectPath(const QString& projectFile)
     return false;
 }
 
+bool CheckStoredProjectPath(const QString& projectFile)
+{
+    if (!CheckProjectPath(projectFile))
+        return false;
+    if (projectFile.size() < kMaxProjectPath || fileExists(projectFile))
+        return true;
+    refuse(ProgramText(kTextPathTooLong, "The path of this project is longer than 255 characters:"), projectFile);
+    return false;
+}
+
 bool CheckProjectToOpen(const QString& projectFile)
 {
     if (!CheckProjectPath(projectFile))
@@ -52,9 +67,10 @@ bool CheckProjectToOpen(const QString& projectFile)
                projectFile);
         return false;
     }
-    bool number = false;
-    ini.readString(config, QStringLiteral("NbTask"), QString()).toInt(&number, 10);
-    if (!number) {
+    // A number of any size is one: one out of range is the task list's to
+    // name, with the range.
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wholeNumber.match(ini.readString(config, QStringLiteral("NbTask"), QString())).hasMatch()) {
         refuse(ProgramText(kTextNoTaskCount, "This file is not a project: its [Config] section has no NbTask number."),
                projectFile);
         return false;
@@ -65,4 +81,22 @@ bool CheckProjectToOpen(const QString& projectFile)
 bool CheckProjectTarget(const QString& projectFile)
 {
     return CheckProjectPath(projectFile) && folderIsAFolder(projectFile);
+}
+
+bool CheckProjectWritable(const QString& projectFile)
+{
+    const QString file = resolvePath(projectFile);
+    const QString folder = resolvePath(ProjectFolder(projectFile));
+    for (const QString& place : {QFileInfo(file).absolutePath(), folder}) {
+        if (!QFileInfo(place).isDir() || ::access(QFile::encodeName(place).constData(), W_OK) == 0)
+            continue;
+        const int error = errno;
+        ShowMessageBox(WithDetail(ProgramText(kTextCannotBeSavedHere,
+                                              "This project cannot be saved where it is: this folder cannot be "
+                                              "written. Save As can save it elsewhere."),
+                                  place, SystemReason(error)),
+                       ProgramText(kTextReadOnlyProject, "Read-only project"), MessageStyle::IconWarning);
+        return false;
+    }
+    return true;
 }

@@ -16,6 +16,12 @@ constexpr int kMaxProjectPath = 255;
 // The path fits in a project path; otherwise a box names the limit.
 bool CheckProjectPath(const QString& projectFile);
 
+// A path read back from a store of 255-character texts (the recent
+// projects): one that fills the text and leads to no file was longer and has
+// been cut, and is refused as too long (not as missing); otherwise as
+// CheckProjectPath.
+bool CheckStoredProjectPath(const QString& projectFile);
+
 // The existing file may be opened as a project: its path fits, it is a
 // project file and its folder, when there, is a folder.
 bool CheckProjectToOpen(const QString& projectFile);
@@ -23,3 +29,8 @@ bool CheckProjectToOpen(const QString& projectFile);
 // A project may be written at this path (Save As, Copy): its path fits and its
 // folder, when there, is a folder.
 bool CheckProjectTarget(const QString& projectFile);
+
+// The project can be saved where it is: the folder of its file and its
+// project folder, when there, can be written. Otherwise one box says at once
+// which folder cannot be written and why (Save As can save it elsewhere).
+bool CheckProjectWritable(const QString& projectFile);

@@ -1,5 +1,9 @@
 #include "model/project/ProjectFileEdit.h"
+#include "model/project/ListSupport.h"
+#include "model/services/CommonServices.h"
+#include "model/services/Language.h"
 #include "model/services/SystemReason.h"
+#include "platform/MessageService.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -15,11 +19,23 @@
 namespace {
 constexpr uint16_t kTextCannotWriteCopy = 3414;   // %1 the project file, %2 why
 constexpr uint16_t kTextCannotReplace = 3415;     // %1 the project file, %2 why
+constexpr uint16_t kTextCannotWrite = 441;        // the project file cannot be written
+constexpr uint16_t kTextWriteError = 375;         // the caption of a failed write
 } // namespace
 
 void TProjectFileEdit::write(const QString& section, const QString& key, const QString& value)
 {
     changes_ << Change{section, key, value};
+}
+
+bool TProjectFileEdit::commitOrTell()
+{
+    QString error;
+    if (commit(&error))
+        return true;
+    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), projectFile_, error), ReadString(kTextWriteError),
+                   MessageStyle::IconError);
+    return false;
 }
 
 bool TProjectFileEdit::commit(QString* error)

@@ -18,6 +18,9 @@ public:
     // project file as it was, when the copy could not be made, written or put
     // in place; error says why.
     bool commit(QString* error);
+    // commit(), and a failure told as every failed write of the project file
+    // is: one box naming the file, that it could not be written, and why.
+    bool commitOrTell();
 
 private:
     struct Change {

@@ -5,8 +5,14 @@
 // .REP folder never carry it) that names the holding process (its number,
 // program and host). A second program that opens the project finds the lock
 // and is told who holds it; a lock whose process is gone (a program that was
-// killed or crashed) is taken over. A folder where no lock file can be made
-// (read-only) is opened without one: nothing can be saved there either.
+// killed or crashed) is taken over, and so is a lock file that names no
+// process (left empty or cut short by a crash or a full disk) when no running
+// program holds it. A lock naming this very program that none of its locks
+// holds is its own left-over (a Close that could not remove it) and is taken
+// back. A lock of another machine cannot be checked from here:
+// the user is asked, with its host and process named, whether to take the
+// project over. A folder where no lock file can be made (read-only) is opened
+// without one: nothing can be saved there either.
 #include <QString>
 #include <memory>
 

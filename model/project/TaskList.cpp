@@ -37,6 +37,7 @@ constexpr uint16_t kTextTaskCount = 3408;         // %1 NbTask's value, %2 the m
 constexpr uint16_t kTextNameTwice = 3409;         // %1 the task's section, %2 its name
 constexpr uint16_t kTextTwoEventTasks = 3410;     // sections and names of both
 const QString kNbTask = QStringLiteral("NbTask");
+constexpr uint16_t kTextProjectFileNotWritten = 441;
 
 // The reason a task text is refused for its size, in the user's language.
 QString TaskTextTooLong()
@@ -345,7 +346,7 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
     }
     if (!BackupProjectFile(path, ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"))))
         return false;
-    if (!WriteProjectFile(path, task.Text, ReadString(259) + QLatin1Char(' ') + task.Name, ReadString(267)))
+    if (!WriteProjectFile(path, task.Text, ReadString(267)))
         return false;
     task.Modified = false;
     task.Stamp = stampOf(path);
@@ -434,42 +435,55 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     const QList<SectionValues> sections = readProjectSections(IniFile(resolvePath(projectFile)), rows);
     TProjectFileEdit edit(projectFile);
     sections[0].write(edit, kConfig, kNbTask, QString::number(Count()));
+    // The first text that cannot be written (its box says why) stops the
+    // save: the keys are not written either.
     bool textsOk = true;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && textsOk; ++i) {
         TTask* task = box ? (Find(RowName(box, i)) ? GetTask() : nullptr) : TaskAt(i);
         if (!task)
             continue;
         writeTaskKeys(edit, sections[1 + i], i, *task);
         if (task->Modified)
-            textsOk = WriteText(projectFile, *task) && textsOk;
+            textsOk = WriteText(projectFile, *task);
         if (box)
             SetRowText(box, i, RowText(projectFile, *task, false));
     }
     SelectFirstRow(box);
+    if (!textsOk)
+        return false;
     QString error;
-    const bool iniOk = edit.commit(&error);
-    if (!iniOk)
-        ShowMessageBox(WithDetail(ReadString(267), projectFile, error), ReadString(375), 0);
-    const bool ok = iniOk && textsOk;
+    const bool ok = edit.commit(&error);
+    if (!ok)
+        ShowMessageBox(WithDetail(ReadString(kTextProjectFileNotWritten), projectFile, error), ReadString(375), 0);
     if (ok) {
         Modify = false;
-        // The files of tasks deleted before this save go; the others are
-        // the project's now.
-        QStringList deleted;
-        for (const QString& name : std::as_const(unsavedTextFiles_))
-            if (IndexOf(name) < 0)
-                deleted << name;
-        unsavedTextFiles_ = deleted;
+        // The files of tasks of this project at this place are the project's
+        // now. The others go: those of tasks deleted before this save, and
+        // those left in the folder a Save As came from, where no save kept
+        // them.
+        QSet<QString> kept;
+        for (const TTask* task : AllItems(*this))
+            kept.insert(taskFile(projectFile, task->Name));
+        QStringList discarded;
+        for (const QString& file : std::as_const(unsavedTextFiles_))
+            if (!kept.contains(file))
+                discarded << file;
+        unsavedTextFiles_ = discarded;
         RemoveUnsavedTextFiles(projectFile);
     }
     return ok;
 }
 
-void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
+void TTaskList::RemoveUnsavedTextFiles(const QString&)
 {
-    for (const QString& name : std::as_const(unsavedTextFiles_))
-        QFile::remove(taskFile(projectFile, name));
+    for (const QString& file : std::as_const(unsavedTextFiles_))
+        QFile::remove(file);
     unsavedTextFiles_.clear();
+}
+
+void TTaskList::NoteUnsavedTextFile(const QString& projectFile, const QString& name)
+{
+    unsavedTextFiles_ << taskFile(projectFile, name);
 }
 
 bool TTaskList::ReadFromEditor(int32_t index)

@@ -166,8 +166,12 @@ public:
     void CloseAll();
     // Removes the text files that adding or renaming a task made since the
     // last save or load, of tasks no save has kept (the project closed
-    // without saving): a discarded task leaves no file in the project folder.
+    // without saving): a discarded task leaves no file in the project folder,
+    // nor in the folder a Save As came from.
     void RemoveUnsavedTextFiles(const QString& projectFile);
+    // Those files, which no save has kept yet (a copy of the saved project
+    // leaves them out).
+    const QStringList& UnsavedTextFiles() const { return unsavedTextFiles_; }
 
     // The dialog operations (task dialog): the row box, the assistant flag.
     void Add(const QString& projectFile, QListWidget* box, bool assistant);
@@ -194,7 +198,7 @@ private:
     bool OpenInEditor(int32_t index, int32_t line, bool debug);
     TTask* TaskAt(int32_t index);
     uint8_t LastLadderTask = 0;    // index of the ladder task last opened
-    // Names of the tasks whose text files Add and Edit made since the last
-    // save or load.
+    // The text files Add and Edit made since the last save or load.
+    void NoteUnsavedTextFile(const QString& projectFile, const QString& name);
     QStringList unsavedTextFiles_;
 };

@@ -1,5 +1,6 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -86,23 +87,22 @@ bool CopyProjectFile(const QString& source, const QString& destination)
     const QString name = QFileInfo(from).fileName();
     if (name == QLatin1String(".") || name == QLatin1String("..") || !fileExists(from))
         return true;
+    // Each box names the file and the system's reason.
+    const auto failed = [](const QString& path, const QString& reason, uint16_t caption) {
+        ShowMessageBox(path + QStringLiteral(": ") + reason, ReadString(caption), 0);
+        return false;
+    };
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowMessageBox(source, ReadString(299), 0);
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(source, in.errorString(), 299);
     AtomicWriter out;
-    if (!out.open(resolvePath(destination))) {
-        ShowMessageBox(destination, ReadString(299), 0);
-        return false;
-    }
+    if (!out.open(resolvePath(destination)))
+        return failed(destination, FileFailure(out.errorNumber(), out.error()), 299);
     out.setModificationTime(QFileInfo(in).lastModified());
     // The copy replaces the destination only when every block was read and
     // written; otherwise the destination is left as it was.
-    if (!copyBlocks(in, out) || !out.commit()) {
-        ShowMessageBox(destination, ReadString(300), 0);
-        return false;
-    }
+    if (!copyBlocks(in, out) || !out.commit())
+        return failed(destination, FileFailure(out.errorNumber(), out.error()), 300);
     return true;
 }
 

@@ -329,7 +329,7 @@ TEST_F(ProjectTest, AChangedTextInAnOpenEditorAsksTheQuestion)
     Command("MainMenuItemClose")->trigger();
     Libraries().Task.GetText = nullptr;
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    EXPECT_EQ(messages->shown()[0].caption, Text(102));
+    EXPECT_EQ(messages->shown()[0].caption, Text(377));
     EXPECT_FALSE(Form());
     EXPECT_EQ(readFile(path("EDIT.REP/T1.TSK")), QByteArray("PRINT 1\r\n"));
 }
@@ -450,7 +450,7 @@ TEST_F(ProjectTest, ClosingTheProgramInDebugModeAsksTheAssistantFirst)
             EXPECT_EQ(messages->shown()[0].text, Text(357));
         } else if (c.modified) {
             ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-            EXPECT_EQ(messages->shown()[0].caption, Text(102));
+            EXPECT_EQ(messages->shown()[0].caption, Text(377));
         } else {
             EXPECT_TRUE(messages->shown().empty()) << Shown();
         }

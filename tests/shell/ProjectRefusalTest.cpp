@@ -11,11 +11,13 @@
 #include "shell/MainForm.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
+#include "shell/RecentFiles.h"
 #include "tests/shell/ProjectTestSupport.h"
 #include "tests/shell/VariableFiles.h"
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QScopeGuard>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 namespace {
 
@@ -323,7 +326,7 @@ TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)
 TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
 {
     const QString longFolder = QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N');
-    enum class Beside { Nothing, AFileForTheFolder, TwinVariables };
+    enum class Beside { Nothing, AFileForTheFolder, TwinVariables, CardFile };
     const struct {
         const char* what;
         QString file;
@@ -342,6 +345,9 @@ TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
          Beside::AFileForTheFolder, 3405, path("FLAT.REP")},
         {"two variables whose names differ only in case", path("TWINS.PRJ"), "[Config]\r\nNbTask=0\r\n",
          Beside::TwinVariables, 262, "flag"},
+        // A number, too large for any: named with the range of task counts.
+        {"a task count of eleven digits", path("HUGE.PRJ"), "[Config]\r\nNbTask=99999999999\r\n", Beside::CardFile,
+         263, "NbTask \"99999999999\""},
     };
     const QString root = QFileInfo(work()).path();
     for (const auto& c : cases) {
@@ -352,6 +358,8 @@ TEST_F(ProjectRefusalTest, WhatIsNoSoundProjectIsRefusedByEveryPathThatOpensOne)
         } else if (c.extra == Beside::TwinVariables) {
             WriteCardFile(c.file);
             ASSERT_TRUE(WriteByteVariables(c.file, {"FLAG", "flag"}));
+        } else if (c.extra == Beside::CardFile) {
+            WriteCardFile(c.file);
         }
         const QString before = Snapshot(root);
         ASSERT_TRUE(before.contains(" ./work/")) << before.toStdString();
@@ -497,11 +505,175 @@ TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteStopsWithOneBox)
     Command("MainMenuItemCopy")->trigger();
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
     const QString text = messages->shown()[0].text;
-    EXPECT_TRUE(text.startsWith(Text(3402))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(Text(3823).arg(folder + "/" + QFileInfo(source).fileName()))) << text.toStdString();
     EXPECT_TRUE(text.contains(folder)) << text.toStdString();
     EXPECT_TRUE(text.contains(Text(immutable ? 3420 : 3421))) << text.toStdString();
     unseal.dismiss();
     if (immutable)
         QProcess::execute("chattr", {"-i", folder});
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// A lock file that no running program holds does not shut its project for
+// good: one left empty (a crash, a full disk) or naming a process of this
+// machine that has ended is taken over without a word. One naming another
+// machine cannot be checked from here: the user is asked, with the host and
+// process named; Yes takes the project over, No changes nothing.
+TEST_F(ProjectRefusalTest, ALockThatNamesNoRunningProgramHereIsTakenOverOrAskedAbout)
+{
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForStarted(30000));
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(30000));
+    const QByteArray thisHost = QSysInfo::machineHostName().toUtf8();
+    const struct {
+        const char* what;
+        QByteArray lock;
+        int answer;      // to the question (0: none asked)
+        bool opened;
+    } cases[] = {
+        {"an empty lock file", "", 0, true},
+        {"a lock cut short", "4", 0, true},
+        {"a lock of a process that has ended", QByteArray::number(endedPid) + "\nQuilder\n" + thisHost + "\n", 0, true},
+        {"a lock of another machine, taken over", "4242\nQuilder\nfar-away\n", MessageResult::Yes, true},
+        {"a lock of another machine, left alone", "4242\nQuilder\nfar-away\n", MessageResult::No, false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = WriteProject(QStringLiteral("L%1/DEMO.PRJ").arg(++row), Tasks({TaskSection(0, "MAIN")}));
+        WriteCardFile(file);
+        const QString lockFile = TProjectLock::LockFile(file);
+        writeFile(lockFile, c.lock);
+        const QString before = Snapshot(path(QStringLiteral("L%1").arg(row)));
+        if (c.answer)
+            messages->answer(c.answer);
+        TryOpen(file);
+        if (c.answer) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            const ShownMessage& box = messages->shown()[0];
+            EXPECT_TRUE(box.text.contains("far-away")) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("4242")) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(Text(3820).arg("DEMO.LCK").arg(4242).arg("Quilder", "far-away")))
+                << box.text.toStdString();
+            EXPECT_EQ(box.style & 0xF, MessageStyle::YesNo);
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+        }
+        if (!c.opened) {
+            EXPECT_FALSE(Form());
+            EXPECT_EQ(Changes(before, Snapshot(path(QStringLiteral("L%1").arg(row)))), "");
+            continue;
+        }
+        ASSERT_TRUE(Form()) << Shown();
+        // The lock is this program's now: another one is refused.
+        QProcess second;
+        second.start(QStringLiteral(LOCK_HOLDER), {file});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitCode(), 1);
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+        EXPECT_FALSE(QFile::exists(lockFile));
+    }
+}
+
+// A lock file that names this very program on this machine, and that no lock
+// of it holds, is its own left-over (a Close that could not remove it): the
+// program takes it back rather than call itself another program. In a folder
+// that cannot be written the project opens as any read-only one does.
+TEST_F(ProjectRefusalTest, ALockLeftByThisProgramIsItsOwnToTakeBack)
+{
+    const QByteArray ours = QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                            QCoreApplication::applicationName().toUtf8() + "\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    const struct { const char* what; bool sealed; } cases[] = {
+        {"left by a Close in a folder that became read-only", true},
+        {"naming this program in a writable folder", false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = path(QStringLiteral("OWN%1").arg(++row));
+        const QString file = WriteProject(QStringLiteral("OWN%1/DEMO.PRJ").arg(row), Tasks({TaskSection(0, "MAIN")}));
+        WriteCardFile(file);
+        const QString lockFile = TProjectLock::LockFile(file);
+        auto unseal = qScopeGuard([&] {
+            QProcess::execute("chattr", {"-i", root});
+            QProcess::execute("chattr", {"-i", root + "/DEMO.REP"});
+        });
+        if (c.sealed) {
+            TryOpen(file);
+            ASSERT_TRUE(Form()) << Shown();
+            ASSERT_EQ(QProcess::execute("chattr", {"+i", root}), 0);
+            ASSERT_EQ(QProcess::execute("chattr", {"+i", root + "/DEMO.REP"}), 0);
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+            ASSERT_TRUE(QFile::exists(lockFile));
+        } else {
+            writeFile(lockFile, ours);
+        }
+        TryOpen(file);
+        ASSERT_TRUE(Form()) << Shown();
+        if (c.sealed) {
+            // Only the box of a project that cannot be saved where it is.
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].caption, Text(3822));
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+            // The lock is held again: another program is refused.
+            QProcess second;
+            second.start(QStringLiteral(LOCK_HOLDER), {file});
+            ASSERT_TRUE(second.waitForFinished(30000));
+            EXPECT_EQ(second.exitCode(), 1);
+        }
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+        if (!c.sealed) {
+            EXPECT_FALSE(QFile::exists(lockFile));
+        }
+    }
+}
+
+// A destination whose project path would be longer than a project path may
+// be is refused by the copy before anything is made: the folder typed in the
+// dialog is not made either.
+TEST_F(ProjectRefusalTest, ACopyToAPathTooLongMakesNothing)
+{
+    OpenSourceProject("PROG\r\nEND PROG\r\n");
+    ASSERT_TRUE(Form()) << Shown();
+    const QString parent = path(QString(100, 'L') + "/" + QString(100, 'M'));
+    QDir().mkpath(parent);
+    const QString folder = parent + "/" + QString(60, 'N');
+    const QString before = Snapshot(path(QString(100, 'L')));
+    dialogs->then([folder](QDialog& d) {
+        d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+        Press(d, "OKBtn");
+    });
+    messages->clear();
+    Command("MainMenuItemCopy")->trigger();
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3403))) << Shown();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(Changes(before, Snapshot(path(QString(100, 'L')))), "");
+}
+
+// The recent projects are kept as texts of at most 255 characters: an entry
+// of a longer path (a list written by hand or by an older program) comes back
+// cut, and is refused for its length, not as a file that no longer exists.
+TEST_F(ProjectRefusalTest, ARecentEntryCutAtTheLengthOfAProjectPathIsRefusedForItsLength)
+{
+    const QString file = path(QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N') + "/LONG.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=0\r\n");
+    writeFile(TRecentFiles::StoreFile(), "[Recent]\r\nFile1=" + file.toUtf8() + "\r\n");
+    Commands().Recent().Load();
+    ASSERT_EQ(Commands().Recent().Entries().size(), 1);
+    EXPECT_EQ(Commands().Recent().Paths()[0].size(), 255);
+    messages->clear();
+    Commands().Recent().Entries()[0]->trigger();
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3403))) << Shown();
+    ExpectNothingOpen();
 }

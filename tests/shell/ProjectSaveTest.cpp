@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 
 namespace {
 
@@ -268,7 +269,9 @@ TEST_F(SaveAsTest, CopyIntoTheProjectsOwnFolderDoesNothing)
     EXPECT_TRUE(messages->shown().empty()) << Shown();
 }
 
-TEST_F(ProjectTest, TheCopyDialogTakesAFolderItMakesOrOneThatExists)
+// The dialog makes nothing: the copy makes the folder once the destination
+// has passed its checks.
+TEST_F(ProjectTest, TheCopyDialogTakesAFolderThatExistsOrCanBeMadeAndMakesNothing)
 {
     writeFile(path("AFILE"), "x");
     QDir().mkpath(path("EXISTING"));
@@ -284,10 +287,9 @@ TEST_F(ProjectTest, TheCopyDialogTakesAFolderItMakesOrOneThatExists)
         dialog.OKBtnClick();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(beeps->count() - before, c.accepted ? 0 : 1);
-        if (c.accepted) {
-            EXPECT_TRUE(QFileInfo(c.text).isDir());
-        }
     }
+    EXPECT_FALSE(QFileInfo::exists(path("MADE")));
+    EXPECT_FALSE(QFileInfo::exists(path("NO")));
 }
 
 TEST(ProjectPatterns, MatchInAnyCaseWithOneCharacterForEachQuestionMark)
@@ -304,11 +306,15 @@ TEST(ProjectPatterns, MatchInAnyCaseWithOneCharacterForEachQuestionMark)
 // A task gets its text file when it is added, so that the project compiles
 // before the task is opened; a task the user then discards (the project closed
 // without saving, or the task deleted before a save) leaves no file behind,
-// and so none that Save As or Copy would carry into another project.
+// and so none that Save As or Copy would carry into another project. Saved
+// under another name, the project leaves no file of it in the folder it came
+// from, where a later task of that name would take it over; a copy of the
+// saved project has none either.
 TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
 {
-    enum class Then { CloseWithoutSaving, DeleteAndSave };
-    for (const Then then : {Then::CloseWithoutSaving, Then::DeleteAndSave}) {
+    enum class Then { CloseWithoutSaving, DeleteAndSave, SaveAsElsewhere, CopyBeforeSaving };
+    for (const Then then : {Then::CloseWithoutSaving, Then::DeleteAndSave, Then::SaveAsElsewhere,
+                            Then::CopyBeforeSaving}) {
         SCOPED_TRACE(int(then));
         const QString file = path("KEEP.PRJ");
         writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
@@ -327,12 +333,50 @@ TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
             messages->answer(MessageResult::No);
             Command("MainMenuItemClose")->trigger();
             ASSERT_FALSE(Form());
+        } else if (then == Then::SaveAsElsewhere) {
+            AnswerSave(path("MOVED.PRJ"));
+            ASSERT_TRUE(Commands().SaveAs()) << Shown();
+            EXPECT_TRUE(QFileInfo::exists(path("MOVED.REP/DRAFT.TSK")));
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+            EXPECT_EQ(Tree(path("KEEP.REP")), QStringList({"KEEP.CFG", "MAIN.TSK"}));
+            // A new task of that name in the old project is a new task.
+            OpenProject(file);
+            Form()->ShowPage(3);
+            messages->clear();
+            dialogs->then([](QDialog& d) {
+                d.findChild<QLineEdit*>("NameEdit")->setText("DRAFT");
+                Press(d, "OkButton");
+            });
+            Command("MainMenuItemAdd")->trigger();
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+            THostContext& host = form->HostContext();
+            ASSERT_TRUE(host.TaskList->Find("DRAFT"));
+            EXPECT_EQ(host.TaskList->GetTask()->Text, TTask::kEmptyText);
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+        } else if (then == Then::CopyBeforeSaving) {
+            dialogs->then([this](QDialog& d) {
+                d.findChild<QLineEdit*>("PathEdit")->setText(path("COPIES"));
+                Press(d, "OKBtn");
+            });
+            Command("MainMenuItemCopy")->trigger();
+            EXPECT_EQ(Tree(path("COPIES/KEEP.REP")), QStringList({"KEEP.CFG", "MAIN.TSK"})) << Shown();
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
         } else {
             QListWidget* rows = Form()->ListBoxTask();
             rows->setCurrentRow(rows->count() - 1);
+            messages->clear();
             messages->answer(MessageResult::Ok);
             Command("MainMenuItemDelete")->trigger();
             ASSERT_EQ(form->HostContext().TaskList->Count(), 1) << Shown();
+            // The question names the task after a blank, under the tasks' caption.
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].text, Text(120).trimmed() + " DRAFT");
+            EXPECT_EQ(messages->shown()[0].caption, Text(117));
             Command("MainMenuItemSave")->trigger();
             messages->answer(MessageResult::No);
             Command("MainMenuItemClose")->trigger();
@@ -363,4 +407,151 @@ TEST_F(ProjectTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason)
     EXPECT_TRUE(text.contains(file)) << text.toStdString();
     EXPECT_TRUE(text.contains(Text(3420))) << text.toStdString();
     EXPECT_EQ(readFile(file), before);
+}
+
+// A save that meets a file it cannot write stops there with one box: the file,
+// that it could not be written, and the system's reason, under the caption of
+// a failed write; the files it did not reach are left as they were. A project
+// opened from a folder that cannot be written says so at once.
+TEST_F(ProjectTest, ASaveIntoAFolderItCannotWriteStopsAtTheFirstFileWithOneBox)
+{
+    enum Sealed { ProjectFolder = 1, TaskFolder = 2 };
+    const struct {
+        const char* what;
+        int sealed;
+        bool beforeOpen;   // sealed before the project is opened
+        int text;          // the save's box starts with this text (0: none)
+        const char* file;  // and names this file
+        int caption;
+    } cases[] = {
+        {"both folders sealed after the open", ProjectFolder | TaskFolder, false, 441, "P.PRJ", 375},
+        // The card file's backup is made first, as a copy where no link can be.
+        {"the project's folder sealed after the open", TaskFolder, false, 0, "P.REP/P.~CF", 299},
+        {"both folders sealed before the open", ProjectFolder | TaskFolder, true, 441, "P.PRJ", 375},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = path(QStringLiteral("S%1").arg(++row));
+        const QString file = root + "/P.PRJ";
+        writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+        writeFile(root + "/P.REP/MAIN.TSK", "PROG\r\nEND PROG\r\n");
+        WriteCardFile(file);
+        QStringList sealed;
+        if (c.sealed & ProjectFolder)
+            sealed << root;
+        if (c.sealed & TaskFolder)
+            sealed << root + "/P.REP";
+        const auto seal = [&sealed](const char* how) {
+            for (const QString& folder : sealed)
+                ASSERT_EQ(QProcess::execute("chattr", {how, folder}), 0);
+        };
+        auto unseal = qScopeGuard([&] {
+            for (const QString& folder : sealed)
+                QProcess::execute("chattr", {"-i", folder});
+        });
+        messages->clear();
+        if (c.beforeOpen)
+            seal("+i");
+        OpenProject(file);
+        if (c.beforeOpen) {
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].text, Text(3821) + "\n" + root + ": " + Text(3420));
+            EXPECT_EQ(messages->shown()[0].caption, Text(3822));
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+        }
+        // Every list changed, the task's text too.
+        THostContext& host = form->HostContext();
+        host.CardList->Modified = true;
+        host.ConstList->Modified = true;
+        host.VarList->Modified = true;
+        host.TaskList->Modify = true;
+        host.TaskList->First();
+        host.TaskList->GetTask()->Text = "PROG\r\nA% = 1\r\nEND PROG\r\n";
+        host.TaskList->GetTask()->Modified = true;
+        if (!c.beforeOpen)
+            seal("+i");
+        const QByteArray project = readFile(file);
+        const QStringList files = Tree(root + "/P.REP");
+        messages->clear();
+        Command("MainMenuItemSave")->trigger();
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        const ShownMessage& box = messages->shown()[0];
+        const QString named = root + "/" + c.file + ": ";
+        EXPECT_TRUE(box.text.startsWith(c.text ? Text(c.text) + "\n" + named : named)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(Text(3420))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, Text(c.caption));
+        EXPECT_EQ(Tree(root + "/P.REP"), files);
+        if (c.sealed & ProjectFolder) {
+            EXPECT_EQ(readFile(file), project);
+        }
+        EXPECT_EQ(readFile(root + "/P.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+        EXPECT_TRUE(host.CardList->Modified && host.ConstList->Modified && host.VarList->Modified &&
+                    host.TaskList->Modify);
+        unseal.dismiss();
+        seal("-i");
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
+}
+
+// A place whose folder is the project's own folder under another name (a
+// link) holds no former project: Save As empties nothing of it.
+TEST_F(SaveAsTest, AFolderThatIsTheProjectsOwnThroughALinkIsNotEmptied)
+{
+    ASSERT_TRUE(QFile::link(path("OLD.REP"), path("LINKED.REP")));
+    const QStringList before = Tree(path("OLD.REP"));
+    AnswerSave(path("LINKED.PRJ"));
+    Commands().SaveAs();
+    for (const QString& file : before)
+        EXPECT_TRUE(QFileInfo::exists(path("OLD.REP/") + file)) << file.toStdString();
+}
+
+// A Save As or a Copy that cannot replace the project at its place leaves that
+// project as it was, every file byte for byte, whether its folder cannot be
+// moved or one of its files cannot be removed; one box under the command's own
+// caption says that the project there was not replaced.
+TEST_F(SaveAsTest, AFailedReplacementLeavesTheProjectItWasToReplaceAsItWas)
+{
+    const struct { const char* command; const char* sealed; int caption; } cases[] = {
+        {"MainMenuItemSaveAs", "OLD.REP", 269}, {"MainMenuItemSaveAs", "OLD.REP/MAIN.TSK", 269},
+        {"MainMenuItemCopy", "OLD.REP", 298},   {"MainMenuItemCopy", "OLD.REP/MAIN.TSK", 298}};
+    const auto contents = [](const QString& root) {
+        QMap<QString, QByteArray> files;
+        for (const QString& file : Tree(root))
+            files[file] = readFile(root + "/" + file);
+        return files;
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.sealed);
+        const QString root = path(QStringLiteral("T%1").arg(++row));
+        writeFile(root + "/OLD.PRJ", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n[Compile]\r\nMustCompile=0\r\n");
+        for (const char* name : {"MAIN.TSK", "MAIN.MAP", "OLD.BIN", "OLD.B00", "OLD.MAP", "OLD.CFG"})
+            writeFile(root + "/OLD.REP/" + name, QByteArray("former ") + name);
+        const QMap<QString, QByteArray> before = contents(root);
+        const QString sealed = root + "/" + c.sealed;
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", sealed}), 0);
+        auto unseal = qScopeGuard([&sealed] { QProcess::execute("chattr", {"-i", sealed}); });
+        if (QLatin1String(c.command) == QLatin1String("MainMenuItemSaveAs")) {
+            AnswerSave(root + "/OLD.PRJ");
+        } else {
+            dialogs->then([root](QDialog& d) {
+                d.findChild<QLineEdit*>("PathEdit")->setText(root);
+                Press(d, "OKBtn");
+            });
+        }
+        messages->clear();
+        messages->answer(MessageResult::Yes);
+        Command(c.command)->trigger();
+        ASSERT_EQ(messages->shown().size(), 2u) << Shown();   // the replace question, then the failure
+        const ShownMessage& box = messages->shown()[1];
+        EXPECT_TRUE(box.text.startsWith(Text(3823).arg(root + "/OLD.PRJ"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(Text(3420))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, Text(c.caption));
+        EXPECT_EQ(contents(root), before);
+        EXPECT_EQ(form->HostContext().ProjectFile, path("OLD.PRJ"));
+    }
 }

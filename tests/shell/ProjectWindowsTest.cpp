@@ -9,6 +9,9 @@
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QProcess>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -116,6 +119,41 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
         Command("MainMenuItemClose")->trigger();
         Settle();
         EXPECT_EQ(Bytes(b), bBefore);
+        messages->clear();
+    }
+}
+
+// A debug window whose settings cannot be written into its project's file
+// (the folder cannot be written) says so in one box, as a failed save does:
+// the file, that it could not be written, and the system's reason.
+TEST_F(ProjectWindowsTest, AWindowWhoseSettingsCannotBeWrittenSaysSoInOneBox)
+{
+    for (const Window& w : Windows()) {
+        SCOPED_TRACE(w.what);
+        const QString a = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, "S");
+        const QString folder = QFileInfo(a).absolutePath();
+        StartDebugLink();
+        Command(w.command)->trigger();
+        QWidget* window = TopLevel(w.window);
+        ASSERT_TRUE(window);
+        w.change(*window);
+        const QByteArray before = Bytes(a);
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", folder}), 0);
+        auto unseal = qScopeGuard([&folder] { QProcess::execute("chattr", {"-i", folder}); });
+        messages->clear();
+        window->close();
+        Settle();
+        ASSERT_EQ(messages->shown().size(), 1u);
+        const ShownMessage& box = messages->shown()[0];
+        EXPECT_TRUE(box.text.startsWith(Text(441) + "\n" + a + ": ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(Text(3420))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, Text(375));
+        EXPECT_EQ(Bytes(a), before);
+        unseal.dismiss();
+        QProcess::execute("chattr", {"-i", folder});
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        Settle();
         messages->clear();
     }
 }

@@ -221,7 +221,7 @@ void ListTest::SetUp()
         {257, "Cannot open constants"}, {258, "Cannot open variables"}, {259, "Cannot open task"},
         {261, "Constants damaged"}, {262, "Variables damaged"}, {263, "Read error"},
         {264, "Cards not written"}, {265, "Constants not written"}, {266, "Variables not written"},
-        {267, "Write error"}, {322, "File error"}, {358, "Read"}, {375, "Write"}, {376, "Cannot open cards"},
+        {267, "Write error"}, {441, "Project file not written"}, {322, "File error"}, {358, "Read"}, {375, "Write"}, {376, "Cannot open cards"},
         {323, "Automatic"}, {324, "Manual"}, {325, "Event"},
         {3550, "Task %1 (%2) changed outside"}, {3551, "File changed"}};
     for (const auto& [number, text] : texts)

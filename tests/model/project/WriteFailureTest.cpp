@@ -1,7 +1,7 @@
-// The boxes of a failed save, for each list: a file that cannot be created
-// names the file with the list's "cannot open or create" text and the caption
-// of a failed open; a file whose bytes cannot all be written (here: beyond the
-// process's file size limit) the list's write-error text and the caption of a
+// The boxes of a failed save, for each list: a file that cannot be made (it
+// is written beside and renamed) or whose bytes cannot all be written (here:
+// beyond the process's file size limit) is a failed write, named with the
+// list's write-error text, the file and the reason, under the caption of a
 // failed write. Either way the file on disk stays as it was.
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
@@ -50,7 +50,6 @@ TEST_F(WriteFailureTest, EachListNamesWhatFailedWithItsOwnTexts)
     struct Case {
         const char* file;                       // in the project folder
         std::function<bool(const QString&)> save;   // loads, changes, saves
-        QString createText;
         const char* writeText;
         rlim_t limit;                           // below the new file's size
     };
@@ -68,27 +67,27 @@ TEST_F(WriteFailureTest, EachListNamesWhatFailedWithItsOwnTexts)
              tasks.At(0)->Modified = tasks.Modify = true;
              return tasks.WriteToFile(prj, nullptr);
          },
-         "Cannot open task MAIN", "Write error", 1000},
+         "Write error", 1000},
         {"LINE.VAR",
          [&](const QString& prj) {
              vars.ReadFromFile(prj, nullptr);
              vars.Modified = true;
              return vars.WriteToFile(prj, nullptr);
          },
-         "Cannot open variables", "Variables not written", 100},
+         "Variables not written", 100},
         {"LINE.CST",
          [&](const QString& prj) {
              consts.ReadFromFile(prj, nullptr);
              consts.Modified = true;
              return consts.WriteToFile(prj, nullptr);
          },
-         "Cannot open constants", "Constants not written", 100},
+         "Constants not written", 100},
         {"LINE.CFG",
          [&](const QString& prj) {
              cards.Modified = true;
              return cards.WriteToFile(prj);
          },
-         "Cannot open cards", "Cards not written", 100},
+         "Cards not written", 100},
     };
     const QByteArray varFile = varEntry({"V", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')});
     const QByteArray constFile = constEntry({"C", 1, 1, 1, {}, 0, QByteArray(1, '\0')});
@@ -101,9 +100,10 @@ TEST_F(WriteFailureTest, EachListNamesWhatFailedWithItsOwnTexts)
         messages.clear();
         EXPECT_FALSE(c.save(projectFile()));
         ASSERT_FALSE(messages.shown().empty());
-        EXPECT_TRUE(messages.shown().back().text.startsWith(c.createText)) << messages.shown().back().text.toStdString();
+        EXPECT_TRUE(messages.shown().back().text.startsWith(QLatin1String(c.writeText)))
+            << messages.shown().back().text.toStdString();
         EXPECT_TRUE(messages.shown().back().text.contains(c.file));
-        EXPECT_EQ(messages.shown().back().caption, "File error - -1");
+        EXPECT_EQ(messages.shown().back().caption, "Write");
 
         // Written: the bytes do not all fit.
         QDir(folder()).removeRecursively();
@@ -146,7 +146,8 @@ TEST_F(WriteFailureTest, TheProjectFileIsReplacedWholeOrNotAtAll)
         EXPECT_FALSE(tasks.WriteToFile(projectFile(), nullptr));
     }
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Write error"));
+    // The project file is named as what it is, not as a task text.
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Project file not written"));
     EXPECT_TRUE(messages.shown()[0].text.contains("LINE.PRJ"));
     EXPECT_EQ(messages.shown()[0].caption, "Write");
     EXPECT_EQ(readFile(projectFile()), prj);

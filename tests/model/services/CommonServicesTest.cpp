@@ -140,7 +140,9 @@ TEST_F(CommonServicesTest, UnreadableSourceShowsText299)
     const QString source = makeSocketFile(path("T.TSK"));
     EXPECT_FALSE(CopyProjectFile(source, path("T.~TS")));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, source);
+    // The file and the reason.
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(source + ": ")) << boxes.shown()[0].text.toStdString();
+    EXPECT_GT(boxes.shown()[0].text.size(), source.size() + 2);
     EXPECT_EQ(boxes.shown()[0].caption, ReadString(299));
     EXPECT_FALSE(boxes.shown()[0].caption.isEmpty());
     EXPECT_EQ(boxes.shown()[0].style, 0);
@@ -156,7 +158,8 @@ TEST_F(CommonServicesTest, DestinationThatCannotBeCreatedShowsText299)
         boxes.clear();
         EXPECT_FALSE(CopyProjectFile(path("T.TSK"), destination));
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, destination);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(destination + ": ")) << boxes.shown()[0].text.toStdString();
+        EXPECT_GT(boxes.shown()[0].text.size(), destination.size() + 2);
         EXPECT_EQ(boxes.shown()[0].caption, ReadString(299));
     }
     EXPECT_TRUE(QFileInfo(path("Folder.~TS")).isDir());
@@ -180,7 +183,8 @@ TEST_F(CommonServicesTest, FailedWriteShowsText300AndLeavesNoHalfCopy)
 
     EXPECT_FALSE(ok);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, path("T.~TS"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(path("T.~TS") + ": ")) << boxes.shown()[0].text.toStdString();
+    EXPECT_GT(boxes.shown()[0].text.size(), path("T.~TS").size() + 2);
     EXPECT_EQ(boxes.shown()[0].caption, ReadString(300));
     EXPECT_NE(ReadString(300), ReadString(299));
     EXPECT_EQ(readFile(path("T.~TS")), QByteArray("previous backup"));
