@@ -185,6 +185,19 @@ void TStringGrid::Select(int column, int row)
     scrollTo(at);
 }
 
+void TStringGrid::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
+
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();

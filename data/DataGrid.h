@@ -71,6 +71,10 @@ public:
     int Row() const;
     // Selects the cell and shows it.
     void Select(int column, int row);
+    // Puts what an open cell editor holds into its cell and closes the
+    // editor, as leaving the cell would: what the user typed is the cell's
+    // before the window closes or hands its values back.
+    void CommitEdit();
 
 signals:
     // A character typed in a value cell, before it reaches the cell.

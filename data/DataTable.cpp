@@ -93,6 +93,7 @@ bool TDataTable::GetData(int32_t id, TVar* v) const
     TVarFormMain* form = Form(id);
     if (!form || !v)
         return false;
+    form->Grid()->CommitEdit();
     int column = 0, row = 0;
     if (form->FirstInvalidCell(column, row)) {
         form->RefuseTakeBack(column, row);
@@ -106,6 +107,7 @@ int32_t TDataTable::GetDataLen(int32_t id) const
     const TVarFormMain* form = Form(id);
     if (!form)
         return 0;
+    form->Grid()->CommitEdit();
     int column = 0, row = 0;
     return form->FirstInvalidCell(column, row) ? -1 : form->Count;
 }

@@ -278,6 +278,7 @@ bool TVarFormMain::FirstInvalidCell(int& column, int& row) const
 
 bool TVarFormMain::FormCloseQuery()
 {
+    VarStringGrid->CommitEdit();
     int column = 0, row = 0;
     if (FirstInvalidCell(column, row)) {
         Refuse(column, row);

@@ -192,6 +192,43 @@ TEST_F(WindowTest, AnUntouchedCellKeepsItsStoredBytesAndATypedOneIsStoredAsTyped
     }
 }
 
+// A value typed in a cell whose editor is still open when the window closes
+// (or when the project takes the window back) is the cell's: it is stored as
+// typed, or refused with the cell named, never dropped.
+TEST_F(WindowTest, AValueStillInItsCellsEditorIsTakenWhenTheWindowCloses)
+{
+    const QByteArray reals = RealBytes({1.5, 2.5, 3.5});
+    const struct {
+        const char* name;
+        const char* typed;
+        bool stored;
+    } cases[] = {{"a value", "7.25", true}, {"a refused value", "1e-45", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVar v = MakeVar(VarReal, 3, reals);
+        answered = &v;
+        handedBack.clear();
+        TVarFormMain* form = Open(3, v);
+        TStringGrid* grid = form->Grid();
+        grid->Select(1, 2);
+        QTest::keyClick(grid, c.typed[0]);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << "the cell's editor is open";
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed + 1));
+        form->close();
+        if (c.stored) {
+            ASSERT_EQ(handedBack.size(), 1) << "the window closed";
+            EXPECT_EQ(handedBack[0].left(reals.size()).toHex(), RealBytes({1.5, 7.25, 3.5}).toHex());
+        } else {
+            EXPECT_TRUE(handedBack.isEmpty()) << "the window stays open with the refused cell";
+            EXPECT_EQ(form->Cell(1, 2), QLatin1String(c.typed));
+            form->SetCell(1, 2, QStringLiteral("2.5"));
+            form->close();
+        }
+        Settle();
+    }
+}
+
 // Rows inserted and deleted move the stored bytes with their cells; a row
 // inserted holds 0. "Calcul" stores the points it computes as they read and
 // gives a slave it copies the very value of the cell it copies.
