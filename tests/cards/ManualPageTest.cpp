@@ -352,9 +352,9 @@ TEST_F(ManualPageTest, ThePositionsAndTheDelayAreWrittenAsTheProjectFileGivesThe
                 auto f = Make(sixModes());
                 for (const auto& [other, unused] : sixModeFields)
                     Child<QLineEdit>(f.get(), other)->setText(QStringLiteral("1"));
-                f->page->WriteKeys(host.ProjectFile);
+                WriteKeys(*f->page, host.ProjectFile, 2);
                 Child<QLineEdit>(f.get(), edit)->setText(c.typed);
-                f->page->WriteKeys(host.ProjectFile);
+                WriteKeys(*f->page, host.ProjectFile, 2);
             }
             EXPECT_EQ(IniFile(host.ProjectFile).readString(QStringLiteral("SLOT C"), QLatin1String(key), "missing"),
                       c.stored);
@@ -364,9 +364,9 @@ TEST_F(ManualPageTest, ThePositionsAndTheDelayAreWrittenAsTheProjectFileGivesThe
         {
             auto four = Make(fourModes(), 4);
             Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(QStringLiteral("1"));
-            four->page->WriteKeys(host.ProjectFile);
+            WriteKeys(*four->page, host.ProjectFile, 4);
             Child<QLineEdit>(four.get(), "MovePositionEdit")->setText(c.typed);
-            four->page->WriteKeys(host.ProjectFile);
+            WriteKeys(*four->page, host.ProjectFile, 4);
         }
         EXPECT_EQ(IniFile(host.ProjectFile).readString(QStringLiteral("SLOT E"), QStringLiteral("Position"), "missing"),
                   c.stored);
