@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextDocument>
 #include <QThread>
 
 namespace {
@@ -52,13 +53,45 @@ int resultOf(QMessageBox::StandardButton button, int style)
     }
 }
 
+// A label wraps its text at blanks only: one long unbroken word, a path most
+// often, would widen the box past the screen and be cut at its edge. A
+// zero-width space (a break opportunity that shows as nothing) after each path
+// separator, and in any run of more letters than a line surely holds, lets
+// such a word wrap like a sentence. A rich text is left as it is (its tags
+// must stay whole).
+QString breakableText(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return text;
+    constexpr int kLongestRun = 24;
+    const QChar breakMark(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        out += c;
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        ++run;
+        const bool wordGoesOn = i + 1 < text.size() && !text[i + 1].isSpace();
+        if (wordGoesOn && !c.isHighSurrogate() && (c == QLatin1Char('/') || run >= kLongestRun)) {
+            out += breakMark;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 bool isWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 int showBox(const QString& text, const QString& caption, int style)
 {
     if (!isWidgetApplication())
         return defaultMessageAnswer(style);
-    QMessageBox box(iconOf(style), caption, text, buttonsOf(style), QApplication::activeWindow());
+    QMessageBox box(iconOf(style), caption, breakableText(text), buttonsOf(style), QApplication::activeWindow());
     if (style & MessageStyle::DefaultSecond)
         box.setDefaultButton((style & 0x0F) == MessageStyle::OkCancel ? QMessageBox::Cancel : QMessageBox::No);
     box.exec();

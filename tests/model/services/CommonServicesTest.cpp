@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QApplication>
 #include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
@@ -245,4 +250,51 @@ TEST_F(CommonServicesTest, BackupIsACopyWhereNoLinkCanBeMade)
     EXPECT_EQ(QDir(other->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"P.~VA"});
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A box shows its whole text within the screen however long an unbroken path
+// in it is: the real box (no recording handler) is looked at while it is up.
+// Its label may break the path after its separators, or anywhere in a run too
+// long for a line, and reads as the text asked for once those break marks (no
+// width, nothing shown) are taken out.
+TEST(MessageBoxTest, ABoxShowsALongPathWholeWithinTheScreen)
+{
+    const QString longFolder = "/tmp/" + QString(241, u'a') + "/D.PRJ";
+    const QString manyFolders = QString("/abcdefghi").repeated(24) + "/DEMO.PRJ";
+    const struct {
+        const char* name;
+        QString text;
+    } rows[] = {
+        {"a path with one folder of 241 letters", "The path of this project is longer than 255 characters:\n" + longFolder},
+        {"a path of many short folders", "The project file cannot be written " + manyFolders + ": Operation not permitted"},
+        {"a run of 300 digits", "Checksum " + QString(300, u'7')},
+        {"a short sentence", "Save the project?"},
+    };
+    ASSERT_TRUE(QApplication::primaryScreen());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(row.text.size() > 250, std::string(row.name) != "a short sentence");
+        QString shown;
+        QSize hint, smallest;
+        int boxWidth = -1, screenWidth = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                shown = label->text();
+                hint = label->sizeHint();
+                smallest = label->minimumSizeHint();
+            }
+            boxWidth = box->width();
+            screenWidth = box->screen()->availableGeometry().width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(showMessage(row.text, "Caption", MessageStyle::Ok), MessageResult::Ok);
+        ASSERT_GT(screenWidth, 0) << "no box came up";
+        EXPECT_EQ(QString(shown).remove(QChar(0x200B)), row.text);
+        EXPECT_LE(hint.width(), screenWidth);
+        EXPECT_LE(smallest.width(), screenWidth);
+        EXPECT_LE(boxWidth, screenWidth);
+    }
 }
