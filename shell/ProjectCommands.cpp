@@ -721,7 +721,7 @@ bool TProjectCommands::SaveAs()
 // that is there is replaced only when the user says so.
 bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption)
 {
-    if (!CheckProjectTarget(file) || !lock.Take(file, TProjectLock::Purpose::Replace))
+    if (!CheckProjectTarget(file, ReadString(uint16_t(caption))) || !lock.Take(file, TProjectLock::Purpose::Replace))
         return false;
     if (!fileExists(file))
         return true;
@@ -793,7 +793,7 @@ void TProjectCommands::Copy()
     // The folder is made once the destination passes its checks (the lock
     // file is made in it); held while the copy writes, its lock keeps any
     // program from opening the project half made.
-    if (!CheckProjectTarget(destination))
+    if (!CheckProjectTarget(destination, ReadString(kTextCopyCaption)))
         return;
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
         ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), folder, SystemReason(errno)),

@@ -21,28 +21,32 @@ constexpr uint16_t kTextOpenError = 322;          // the caption: the file canno
 constexpr uint16_t kTextCannotBeSavedHere = 3821;
 constexpr uint16_t kTextReadOnlyProject = 3822;   // its caption
 
-void refuse(const QString& text, const QString& path)
+// One box under the caption of the command that checks: an open is refused
+// as a file that cannot be opened, a save or a copy under its own name.
+void refuse(const QString& text, const QString& path, const QString& caption = QString())
 {
-    ShowMessageBox(text + QLatin1Char('\n') + path, ReadString(kTextOpenError), MessageStyle::IconWarning);
+    ShowMessageBox(text + QLatin1Char('\n') + path, caption.isEmpty() ? ReadString(kTextOpenError) : caption,
+                   MessageStyle::IconWarning);
 }
 
 // The project folder, when something of that name is there, is a folder.
-bool folderIsAFolder(const QString& projectFile)
+bool folderIsAFolder(const QString& projectFile, const QString& caption = QString())
 {
     const QFileInfo folder(resolvePath(ProjectFolder(projectFile)));
     if (!folder.exists() || folder.isDir())
         return true;
     refuse(ProgramText(kTextFolderIsAFile, "The folder of this project is a file, not a folder:"),
-           folder.filePath());
+           folder.filePath(), caption);
     return false;
 }
 } // namespace
 
-bool CheckProjectPath(const QString& projectFile)
+bool CheckProjectPath(const QString& projectFile, const QString& caption)
 {
     if (QFileInfo(projectFile).absoluteFilePath().size() <= kMaxProjectPath)
         return true;
-    refuse(ProgramText(kTextPathTooLong, "The path of this project is longer than 255 characters:"), projectFile);
+    refuse(ProgramText(kTextPathTooLong, "The path of this project is longer than 255 characters:"), projectFile,
+           caption);
     return false;
 }
 
@@ -78,9 +82,9 @@ bool CheckProjectToOpen(const QString& projectFile)
     return folderIsAFolder(projectFile);
 }
 
-bool CheckProjectTarget(const QString& projectFile)
+bool CheckProjectTarget(const QString& projectFile, const QString& caption)
 {
-    return CheckProjectPath(projectFile) && folderIsAFolder(projectFile);
+    return CheckProjectPath(projectFile, caption) && folderIsAFolder(projectFile, caption);
 }
 
 bool CheckProjectWritable(const QString& projectFile)

@@ -8,13 +8,14 @@
 //   numeric NbTask (the task list writes it with every save), so a settings
 //   file that happens to have a [Config] section is not taken for one;
 // - a project folder <name>.REP that is a file.
-// Each refusal is one box that names the file or folder and says why.
+// Each refusal is one box that names the file or folder and says why, under
+// the caption of the command that asked ("File open error" when none is given).
 #include <QString>
 
 constexpr int kMaxProjectPath = 255;
 
 // The path fits in a project path; otherwise a box names the limit.
-bool CheckProjectPath(const QString& projectFile);
+bool CheckProjectPath(const QString& projectFile, const QString& caption = QString());
 
 // A path read back from a store of 255-character texts (the recent
 // projects): one that fills the text and leads to no file was longer and has
@@ -27,8 +28,9 @@ bool CheckStoredProjectPath(const QString& projectFile);
 bool CheckProjectToOpen(const QString& projectFile);
 
 // A project may be written at this path (Save As, Copy): its path fits and its
-// folder, when there, is a folder.
-bool CheckProjectTarget(const QString& projectFile);
+// folder, when there, is a folder. A refusal is captioned `caption`, the
+// command's own.
+bool CheckProjectTarget(const QString& projectFile, const QString& caption);
 
 // The project can be saved where it is: the folder of its file and its
 // project folder, when there, can be written. Otherwise one box says at once

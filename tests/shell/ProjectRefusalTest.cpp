@@ -660,6 +660,50 @@ TEST_F(ProjectRefusalTest, ACopyToAPathTooLongMakesNothing)
     EXPECT_EQ(Changes(before, Snapshot(path(QString(100, 'L')))), "");
 }
 
+// A place Save As or Copy may not write a project at is refused under the
+// command's own caption (the user asked for a save or a copy, not an open),
+// before anything is made, and the open project stays as it was.
+TEST_F(ProjectRefusalTest, APlaceAProjectCannotBeWrittenAtIsRefusedUnderTheCommandsCaption)
+{
+    const QString source = OpenSourceProject("PROG\r\nEND PROG\r\n");
+    ASSERT_TRUE(Form()) << Shown();
+    const QString longFolder = path(QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N'));
+    QDir().mkpath(QFileInfo(longFolder).path());
+    const QString fileFolder = path("FILEREP");
+    writeFile(fileFolder + "/DEMO.REP", "a file where the project folder would be");
+    const struct {
+        const char* name;
+        const char* command;
+        QString folder;
+        int text;
+        int caption;
+    } rows[] = {
+        {"Save As, path too long", "MainMenuItemSaveAs", longFolder, 3403, 269},
+        {"Save As, project folder a file", "MainMenuItemSaveAs", fileFolder, 3405, 269},
+        {"Copy, path too long", "MainMenuItemCopy", longFolder, 3403, 298},
+        {"Copy, project folder a file", "MainMenuItemCopy", fileFolder, 3405, 298},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString before = Snapshot(work());
+        const QString folder = row.folder;
+        if (std::string(row.command) == "MainMenuItemSaveAs")
+            AnswerSave(folder + "/DEMO.PRJ");
+        else
+            dialogs->then([folder](QDialog& d) {
+                d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+                Press(d, "OKBtn");
+            });
+        messages->clear();
+        Command(row.command)->trigger();
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(row.text))) << Shown();
+        EXPECT_EQ(messages->shown()[0].caption, Text(row.caption));
+        EXPECT_EQ(form->HostContext().ProjectFile, source);
+        EXPECT_EQ(Changes(before, Snapshot(work())), "");
+    }
+}
+
 // The recent projects are kept as texts of at most 255 characters: an entry
 // of a longer path (a list written by hand or by an older program) comes back
 // cut, and is refused for its length, not as a file that no longer exists.
