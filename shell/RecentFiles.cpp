@@ -3,16 +3,20 @@
 #include "platform/UserHome.h"
 #include "shell/ShellNames.h"
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace {
 const char* const kSection = "Recent";
 QString Key(int i) { return QStringLiteral("File%1").arg(i + 1); }
+// The widest entry, in average characters: a path of the usual depth whole.
+constexpr int kShownWidth = 64;
 } // namespace
 
 TRecentFiles::TRecentFiles(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu)
 {
     setObjectName(QStringLiteral("MainMBMenu"));
+    menu_->setToolTipsVisible(true);
 }
 
 QString TRecentFiles::StoreFile() { return userFile(QStringLiteral("RECENT.INI")); }
@@ -52,7 +56,10 @@ void TRecentFiles::Add(const QString& path)
 }
 
 // The entries follow the last item of the menu after a separator; a path is
-// shown as it stands (an ampersand is no accelerator here).
+// shown as it stands (an ampersand is no accelerator here), shortened in its
+// middle when it is wider than a menu item should be (a path may have 255
+// characters: the menu would run off the screen). The whole path is the
+// entry's tip, and the path it opens.
 void TRecentFiles::Rebuild()
 {
     qDeleteAll(entries_);
@@ -63,8 +70,11 @@ void TRecentFiles::Rebuild()
         return;
     separator_ = menu_->addSeparator();
     for (int i = 0; i < paths_.size(); ++i) {
-        QString caption = paths_[i];
+        const QFontMetrics metrics(menu_->font());
+        QString caption = metrics.elidedText(paths_[i], Qt::ElideMiddle, metrics.averageCharWidth() * kShownWidth);
         QAction* entry = menu_->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setToolTip(paths_[i]);
+        entry->setStatusTip(paths_[i]);
         entry->setObjectName(QLatin1String(Names::MainMBMenuRecent) + QString::number(i + 1));
         entry->setData(paths_[i]);
         const QString path = paths_[i];
