@@ -72,7 +72,9 @@ void TClockDivider::Show() { freq_->setText(QString::number(ClockKHz(divider_)))
 
 void TClockDivider::Load(int stored)
 {
+    loaded_ = stored;
     divider_ = LoadedClockDivider(stored);
+    stepped_ = false;
     Show();
 }
 
@@ -96,6 +98,7 @@ void TClockDivider::Step(bool down)
     }
     spin_->setEnabled(false);
     frame_.setBusy(true);
+    bool taken = true;   // offline, or sent
     if (frame_.Live()) {
         THostContext* host = frame_.Host();
         const QPointer<TCardFrame> self(&frame_);
@@ -104,10 +107,13 @@ void TClockDivider::Step(bool down)
             return;   // freed while the request ran
         if (!written) {
             beep();
+            taken = false;
             divider_ = before;
             Show();
         }
     }
+    if (taken)
+        stepped_ = true;
     if (!frame_.StoreTyped(page_, store_))
         return;   // freed while a request ran
     spin_->setEnabled(true);

@@ -5,7 +5,11 @@
 // is under edit; otherwise the page is checked first (a refusal leaves the
 // divider as it was and focuses the invalid field), the divider is written
 // live as a byte of parameter 8 (a refused write beeps and returns it), and
-// the dialog's store runs, so that record, card and display agree.
+// the dialog's store runs, so that record, card and display agree. A store
+// takes the divider only once the user has stepped it: a record value outside
+// the series (shown as 16) stays as the record holds it, so that looking at a
+// card leaves it as it was and, live, the record never holds a divider the
+// card was not sent.
 #include <QObject>
 #include <functional>
 
@@ -37,6 +41,9 @@ public:
     void Place(QGridLayout* grid, int row);
     void Load(int stored);
     int Divider() const { return divider_; }
+    // What a store puts into the record: the divider once stepped, else the
+    // value it was loaded from.
+    int Stored() const { return stepped_ ? divider_ : loaded_; }
     QLineEdit* Edit() const { return freq_; }
     void Step(bool down);
 
@@ -47,6 +54,8 @@ private:
     int page_;
     std::function<void()> store_;
     int divider_ = 16;
+    int loaded_ = 16;       // the record's value when loaded
+    bool stepped_ = false;  // a step was taken (and, live, sent) since
     QLineEdit* freq_ = nullptr;
     QWidget* spin_ = nullptr;
 };

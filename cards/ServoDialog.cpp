@@ -1224,7 +1224,7 @@ void TServoDialog::StorePage(int page)
     if (page == s.axisPage && unitCombo_->currentIndex() >= 0 && unitCombo_->currentIndex() <= 7)
         s.axisUnit.set(c, unitCombo_->currentIndex());
     if (page == s.encoderPage && divider_)
-        s.clockDivider.set(c, divider_->Divider());
+        s.clockDivider.set(c, divider_->Stored());
     if (page == s.homePage) {
         if (homeCombo_->currentIndex() >= 0 && homeCombo_->currentIndex() <= 10)
             s.homeType.set(c, homeCombo_->currentIndex());

@@ -115,7 +115,7 @@ void TSsiEncoderDialog::StoreToCard()
     StoreFields();
     if (unit_->currentIndex() >= 0 && unit_->currentIndex() <= 7)
         r.AxisUnit = TUnit(unit_->currentIndex());
-    r.EncoderDivisor = uint8_t(divider_->Divider());
+    r.EncoderDivisor = uint8_t(divider_->Stored());
 }
 
 void TSsiEncoderDialog::LiveLook(bool live)

@@ -1,11 +1,13 @@
 #include "data/DataGrid.h"
 #include "platform/Beep.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimerEvent>
 
 namespace {
 
@@ -197,6 +199,30 @@ void TStringGrid::CommitEdit()
         }
 }
 
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == SelectedClicked) {
+        if (!(editTriggers() & SelectedClicked) || state() == EditingState || !index.isValid() ||
+            !(model_->flags(index) & Qt::ItemIsEditable))
+            return false;
+        clicked_ = index;
+        clickEdit_.start(QApplication::doubleClickInterval(), this);
+        return true;
+    }
+    clickEdit_.stop();
+    return QTableView::edit(index, trigger, event);
+}
+
+void TStringGrid::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != clickEdit_.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    clickEdit_.stop();
+    if (clicked_.isValid() && clicked_ == currentIndex() && state() != EditingState)
+        QTableView::edit(clicked_, AllEditTriggers, nullptr);
+}
 
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {

@@ -14,6 +14,8 @@
 #include "data/DataValues.h"
 
 #include <QAbstractTableModel>
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class TGridModel : public QAbstractTableModel {
@@ -83,9 +85,18 @@ signals:
     void menuRequested(const QPoint& globalPos);
 
 protected:
+    // A click on the cell already selected opens its editor only after the
+    // double-click interval (a double click may follow), by the grid's own
+    // timer: any other way of editing (the first key typed, a double click,
+    // another cell made current) stops it, so that keys typed at once open
+    // the editor with them and no later editor opens over what they typed.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     TGridModel* model_;
+    QBasicTimer clickEdit_;
+    QPersistentModelIndex clicked_;
 };

@@ -86,7 +86,7 @@ TEST_F(AxisTest, TheClockDividerShowsAndStoresItsSeries)
     EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 0) << "loading leaves the record";
     d->close();
     Settle();
-    EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 16) << "the next store writes the divider shown";
+    EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 0) << "a divider the user did not step stays the record's";
 
     Place(1, TModel::KXLCard);
     list.List[1].KXL.EncoderDivisor = 50;

@@ -119,7 +119,7 @@ TEST_F(SsiEncoderTest, AnAllZeroRecordOpensOnTheNumberOfPoints)
     EXPECT_EQ(FocusName(), "NbPointEdit");
 }
 
-TEST_F(SsiEncoderTest, TheDividerStoresWhatItShows)
+TEST_F(SsiEncoderTest, TheDividerStoresWhatItShowsOnceStepped)
 {
     TSsiEncoderDialog* d = OpenValid(2);
     list.List[2].KXK.EncoderDivisor = 0;
@@ -128,7 +128,7 @@ TEST_F(SsiEncoderTest, TheDividerStoresWhatItShows)
     EXPECT_EQ(list.List[2].KXK.EncoderDivisor, 0) << "the load leaves the record";
     d->close();
     Settle();
-    EXPECT_EQ(list.List[2].KXK.EncoderDivisor, 16);
+    EXPECT_EQ(list.List[2].KXK.EncoderDivisor, 0) << "so does a close: the user did not step it";
 
     d = OpenValid(2);
     list.List[2].KXK.EncoderDivisor = 50;

@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <type_traits>
 
 using namespace cards;
@@ -359,6 +361,76 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         EXPECT_EQ(RealWrites(from), (QList<TRealWrite>{{0, 27, 9}}));
         EXPECT_EQ(RecordOf(list.List[0], model).sinval, 9);
         ExpectCardAgrees(model, 0);
+        library.Delete(0);
+        Settle();
+    }
+}
+
+// The SSI clock divider, whose record value outside its series shows as 312
+// kHz: offline and live, a store of its page (a field committed, a close)
+// leaves the record's own divider until the user steps it; live, a step is
+// sent as a byte of parameter 8 before the record takes it, so the record
+// never holds a divider the card was not sent.
+TEST_F(TypedLiveTest, TheClockDividerIsStoredOnlyOnceTheUserStepsItAndLiveOnlyOnceSent)
+{
+    QuickWrites("msgWriteByteparam");
+    const auto byteWrites = [&](qsizetype from) {
+        QList<std::pair<int, int>> writes;   // (parameter, value)
+        const QList<TSimFrame> frames = sim.frames();
+        for (qsizetype i = from; i < frames.size(); ++i) {
+            const QByteArray& b = frames[i].bytes;
+            if (frames[i].fromProgram && b.size() >= 7 && uint8_t(b[1]) == uint8_t(tMessagePC::msgWriteByteParam))
+                writes.append({uint8_t(b[5]), uint8_t(b[6])});
+        }
+        return writes;
+    };
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "live" : "offline");
+        Place(0, TModel::KXLCard);
+        TKXL& r = list.List[0].KXL;
+        r.ModuloValue = 360;
+        r.EncoderBits = 13;
+        r.EncoderDivisor = 0;
+        TCardFrame* d = Open(0);
+        if (d->Busy())
+            Key(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!live)
+            d->StatusTimer()->stop();
+        ASSERT_EQ(d->Live(), live);
+        auto* freq = Control<QLineEdit>(0, QStringLiteral("FreqEdit"));
+        EXPECT_EQ(freq->text(), QStringLiteral("312"));
+
+        // A field of the divider's page committed: its value goes, the divider stays.
+        qsizetype from = sim.frames().size();
+        auto* bits = Control<QLineEdit>(0, QStringLiteral("NbBitEdit"));
+        ShowPageOf(bits);
+        TypeKeys(bits, QStringLiteral("16"));
+        Key(bits, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(list.List[0].KXL.EncoderBits, 16);
+        EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 0) << "not stepped: the record's own";
+        if (live) {
+            EXPECT_EQ(byteWrites(from), (QList<std::pair<int, int>>{{22, 16}}));
+        }
+
+        // A step from the 312 shown: sent (live), then stored.
+        from = sim.frames().size();
+        Control<QToolButton>(0, QStringLiteral("FreqSpinButtonDown"))->click();
+        EXPECT_EQ(freq->text(), QStringLiteral("200"));
+        EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 25);
+        if (live) {
+            EXPECT_EQ(byteWrites(from), (QList<std::pair<int, int>>{{8, 25}}));
+        }
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(0), nullptr);
+        EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 25);
+
+        // Opened and closed untouched: the record's own divider stays.
+        list.List[0].KXL.EncoderDivisor = 0;
+        Open(0)->close();
+        Settle();
+        EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 0) << "looking leaves it";
         library.Delete(0);
         Settle();
     }

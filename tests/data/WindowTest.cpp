@@ -229,6 +229,65 @@ TEST_F(WindowTest, AValueStillInItsCellsEditorIsTakenWhenTheWindowCloses)
     }
 }
 
+// A click on the cell already selected opens its editor a moment later (a
+// double click may still come); keys typed at once, before that moment, open
+// the editor with them and are what the cell holds, in every kind of cell.
+TEST_F(WindowTest, KeysTypedAtOnceAfterAClickOnTheSelectedCellAreWhatTheCellHolds)
+{
+    const QByteArray cam = RealBytes({1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5});
+    const struct TCase {
+        const char* name;
+        TVarType type;
+        QByteArray elements;
+        int column, row;   // the cell clicked and typed in
+        const char* typed;
+        QByteArray cellBytes;   // its share of the element afterwards
+    } cases[] = {
+        {"a real", VarReal, RealBytes({1.5, 2.5, 3.5}), 1, 1, "7.2521", RealBytes({7.2521})},
+        {"a real of another row", VarReal, RealBytes({1.5, 2.5, 3.5}), 1, 3, "-0.125", RealBytes({-0.125})},
+        {"a bit", VarBit, QByteArray::fromHex("000100"), 1, 2, "0", QByteArray::fromHex("00")},
+        {"a byte", VarByte, QByteArray::fromHex("010203"), 1, 1, "200", QByteArray::fromHex("c8")},
+        {"a word", VarInteger, QByteArray::fromHex("01000200"), 1, 2, "$1234", QByteArray::fromHex("3412")},
+        {"a long", VarLong, QByteArray::fromHex("0100000002000000"), 1, 1, "-2", QByteArray::fromHex("feffffff")},
+        {"a cam master", VarCam, cam, 1, 1, "0.3121", RealBytes({0.3121})},
+        {"a cam slave", VarCam, cam, 2, 3, "9.75", RealBytes({9.75})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TElementKind* kind = ElementKind(c.type);
+        ASSERT_TRUE(kind);
+        TVar v = MakeVar(c.type, int(c.elements.size() / kind->elementBytes), c.elements);
+        answered = &v;
+        handedBack.clear();
+        TVarFormMain* form = Open(3, v);
+        TStringGrid* grid = form->Grid();
+        grid->Select(c.column, c.row);
+        QApplication::setActiveWindow(form);
+        grid->setFocus();
+        const QPoint at = grid->visualRect(grid->Model()->index(c.row - 1, c.column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        for (const QChar key : QString::fromLatin1(c.typed)) {
+            // the keys go where the focus is: the grid, then the editor the first one opened
+            auto* open = grid->viewport()->findChild<QLineEdit*>();
+            QWidget* to = open && open->isVisible() ? static_cast<QWidget*>(open) : grid;
+            QTest::keyClick(to, key.toLatin1());
+        }
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor && editor->isVisible()) << "the keys opened the cell's editor";
+        EXPECT_EQ(editor->text(), QLatin1String(c.typed)) << "every key is in it";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->Cell(c.column, c.row), QLatin1String(c.typed));
+        form->close();
+        ASSERT_EQ(handedBack.size(), 1) << "the window closed";
+        QByteArray expected = c.elements;
+        const int cellBytes = kind->elementBytes / kind->columns;
+        expected.replace((c.row - 1) * kind->elementBytes + (c.column - 1) * cellBytes, cellBytes, c.cellBytes);
+        EXPECT_EQ(handedBack[0].left(expected.size()).toHex(), expected.toHex()) << "only the typed cell's bytes change";
+        Settle();
+    }
+}
+
 // Rows inserted and deleted move the stored bytes with their cells; a row
 // inserted holds 0. "Calcul" stores the points it computes as they read and
 // gives a slave it copies the very value of the cell it copies.
