@@ -64,7 +64,7 @@ private:
     void RefuseNumber(const TDialNumber& number);
     void RefuseCommand(const TOverlongCommand& command);
     void RefuseLongNumber(int size);
-    bool Begin();
+    bool Begin(bool dialing);
     void Run(std::vector<TStepFn> steps);
     void Advance();
     void Finish();
@@ -111,4 +111,8 @@ private:
     bool busy_ = false;
     QByteArray answer_;         // the modem's final answer to a dial that failed
     TDialTranscript transcript_;
+    // The project open when this window's last dial began (empty: none): the
+    // call's transcript is that project's, and no other's.
+    QString callProject_;
+    bool callDialled_ = false;
 };

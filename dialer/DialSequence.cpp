@@ -58,7 +58,7 @@ void TDialForm::DialButtonDialClick()
     }
     SetRunningButtons(true);
     continueOnError_ = dial_.ContinueOnError;
-    if (!Begin())
+    if (!Begin(true))
         return;
     const TDialSettings& d = dial_;
     Run({OpenStep(),
@@ -80,7 +80,7 @@ void TDialForm::DialButtonHangupClick()
     }
     SetRunningButtons(true);
     continueOnError_ = hangup_.ContinueOnError;
-    if (!Begin())
+    if (!Begin(false))
         return;
     const THangupSettings& h = hangup_;
     Run({OpenStep(), SendStep(h.CommandTimeOut, h.Command, dialtext::EscapeSent, false), GuardStep(),
@@ -121,17 +121,26 @@ void TDialForm::RefuseLongNumber(int size)
                    MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
-// Opens the transcript in the open project's folder; a transcript that
-// cannot be opened is reported, and the sequence does not start (the buttons
-// come back). With no project open there is no folder to write into: the
-// sequence runs without a transcript.
-bool TDialForm::Begin()
+// Opens the transcript in the folder of the call's project; a transcript
+// that cannot be opened is reported, and the sequence does not start (the
+// buttons come back). A call belongs to the project open when its dial began:
+// its hang-up writes there only while that project is still the open one (a
+// hang-up with no dial before it ends a call of the open project). With no
+// such project there is no folder to write into: the sequence runs without a
+// transcript.
+bool TDialForm::Begin(bool dialing)
 {
-    if (!Host().ProjectOpened) {
+    const QString open = Host().ProjectOpened ? Host().ProjectFile : QString();
+    if (dialing) {
+        callProject_ = open;
+        callDialled_ = true;
+    }
+    const QString project = !callDialled_ || callProject_ == open ? open : QString();
+    if (project.isEmpty()) {
         transcript_.Open(QString());
         return true;
     }
-    if (transcript_.Open(Host().ProjectFile))
+    if (transcript_.Open(project))
         return true;
     SetRunningButtons(false);
     DialLabelStatus->clear();

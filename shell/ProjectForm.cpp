@@ -845,6 +845,9 @@ bool TProjectForm::ProjectFormCloseQuery()
     case MessageResult::Yes:
         return Save && Save() && !AnyListModified();
     case MessageResult::No:
+        // Nothing of the project is written from here on: what its windows
+        // write as they close (places, options, keys) is undone with them.
+        discarded_ = std::make_unique<TProjectSnapshot>(main_.HostContext().ProjectFile);
         return true;
     default:
         return false;
@@ -907,10 +910,17 @@ void TProjectForm::closeEvent(QCloseEvent* event)
     // The accessories window, the terminal and the oscilloscope go with
     // their project.
     if (!main_.CloseProjectWindows()) {
+        discarded_.reset();   // the project stays open: its windows' writes stand
         event->ignore();
         return;
     }
     closing_ = true;
     ProjectFormClose();
+    if (discarded_) {
+        // A file that could not be put back keeps what was written; the
+        // project is closed either way.
+        discarded_->Restore();
+        discarded_.reset();
+    }
     QMdiSubWindow::closeEvent(event);
 }

@@ -8,10 +8,13 @@
 // be done there. It exists exactly while a project is open: closing it asks
 // whether to save, closes the project's library windows and returns the main
 // window to its state without a project.
+#include "model/project/ProjectSnapshot.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -232,4 +235,7 @@ private:
     QAction* verify_ = nullptr;
     QString pictureFile_;
     bool closing_ = false;
+    // The project's files as they stood when the user chose not to save:
+    // put back once everything that closes with the project has closed.
+    std::unique_ptr<TProjectSnapshot> discarded_;
 };

@@ -234,10 +234,7 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         LoadText(projectFile, *task);
         task->Modified = false;
     } else {
-        const QString oldFile = ProjectFolderFile(projectFile, oldName, QStringLiteral(".TSK"));
-        const QString newFile = ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK"));
-        if (fileExists(oldFile) && !fileExists(newFile) && CopyProjectFile(oldFile, newFile))
-            NoteUnsavedTextFile(projectFile, task->Name);
+        CarryFiles(projectFile, oldName, task->Name);
     }
     SetRowText(box, row, RowText(projectFile, *task, true));
     box->setCurrentRow(row);

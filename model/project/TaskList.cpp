@@ -53,6 +53,13 @@ QString taskFile(const QString& projectFile, const QString& name)
     return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
 }
 
+// Every file a task has in the project folder: its text and, for a ladder
+// task, its stored diagram beside it. A task renamed takes them all along.
+QStringList taskFiles(const QString& projectFile, const QString& name)
+{
+    return {taskFile(projectFile, name), ProjectFolderFile(projectFile, name, QStringLiteral(".La_"))};
+}
+
 // Answered from the folder's list inside a listing scope (a compile's load).
 bool isFile(const QString& resolved) { return fileExists(resolved); }
 
@@ -463,7 +470,8 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
         // them.
         QSet<QString> kept;
         for (const TTask* task : AllItems(*this))
-            kept.insert(taskFile(projectFile, task->Name));
+            for (const QString& file : taskFiles(projectFile, task->Name))
+                kept.insert(file);
         QStringList discarded;
         for (const QString& file : std::as_const(unsavedTextFiles_))
             if (!kept.contains(file))
@@ -484,6 +492,15 @@ void TTaskList::RemoveUnsavedTextFiles(const QString&)
 void TTaskList::NoteUnsavedTextFile(const QString& projectFile, const QString& name)
 {
     unsavedTextFiles_ << taskFile(projectFile, name);
+}
+
+void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to)
+{
+    const QStringList olds = taskFiles(projectFile, from);
+    const QStringList news = taskFiles(projectFile, to);
+    for (qsizetype i = 0; i < olds.size(); ++i)
+        if (fileExists(olds[i]) && !fileExists(news[i]) && CopyProjectFile(olds[i], news[i]))
+            unsavedTextFiles_ << news[i];
 }
 
 bool TTaskList::ReadFromEditor(int32_t index)
@@ -711,6 +728,8 @@ void TTaskList::ReadFromLadder()
     if (!LoadText(projectFile, *task)) {
         task->Text = previous;
         task->TextUnreadable = false;
+    } else if (task->Text == previous) {
+        return;   // the editor closed on the text the task has: nothing changed
     }
     task->Modified = true;
     Modify = true;

@@ -164,7 +164,7 @@ public:
     int LadderTaskIndex();
     void Print(int32_t index);
     void CloseAll();
-    // Removes the text files that adding or renaming a task made since the
+    // Removes the files that adding or renaming a task made since the
     // last save or load, of tasks no save has kept (the project closed
     // without saving): a discarded task leaves no file in the project folder,
     // nor in the folder a Save As came from.
@@ -200,5 +200,9 @@ private:
     uint8_t LastLadderTask = 0;    // index of the ladder task last opened
     // The text files Add and Edit made since the last save or load.
     void NoteUnsavedTextFile(const QString& projectFile, const QString& name);
+    // A task renamed `from` -> `to`: each of its files that the new name does
+    // not have yet is copied to it (the old ones stay, as the saved project
+    // still names them) and, until a save keeps it, counts as unsaved.
+    void CarryFiles(const QString& projectFile, const QString& from, const QString& to);
     QStringList unsavedTextFiles_;
 };

@@ -564,6 +564,58 @@ TEST_F(DialerTest, WithNoProjectOpenADialRunsWithoutATranscript)
     EXPECT_FALSE(peer->received().isEmpty()) << "the modem was dialled";
 }
 
+// A call's transcript belongs to the project open when its dial began: the
+// hang-up writes into that project while it is still the open one, and into
+// no project once another (or none) has taken its place.
+TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
+{
+    const QString demo = host.ProjectFile;
+    const QString other = path(QStringLiteral("OTHER.PRJ"));
+    writeFile(other, "[Project]\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("OTHER.REP"))));
+    const QString otherTranscript = path(QStringLiteral("OTHER.REP/OTHER.LOG"));
+    struct Row {
+        const char* name;
+        QString dialProject;     // empty: no project open
+        QString hangupProject;   // empty: no project open
+        bool demoWritten;        // the hang-up's lines are in DEMO's transcript
+    };
+    const Row rows[] = {
+        {"dialled and hung up with the same project", demo, demo, true},
+        {"dialled with no project, hung up after one opened", QString(), demo, false},
+        {"dialled with one project, hung up after another opened", other, demo, false},
+        {"dialled with a project, hung up after it closed", demo, QString(), false},
+    };
+    auto openOnly = [this](const QString& project) {
+        host.ProjectOpened = !project.isEmpty();
+        if (!project.isEmpty())
+            host.ProjectFile = project;   // after a close the file name stays in the host
+    };
+    startPeer();
+    openWindow();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(transcriptPath());
+        QFile::remove(otherTranscript);
+        openOnly(row.dialProject);
+        dial();
+        const QByteArray demoAfterDial = transcript();
+        const QByteArray otherAfterDial = readFile(otherTranscript);
+        openOnly(row.hangupProject);
+        RecordingMessages messages;
+        hangup();
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(status(), text(dialtext::HungUp));
+        if (row.demoWritten) {
+            EXPECT_TRUE(transcript().startsWith(demoAfterDial));
+            EXPECT_TRUE(transcript().mid(demoAfterDial.size()).contains("ATH"));
+        } else {
+            EXPECT_EQ(transcript(), demoAfterDial) << "the hang-up wrote into a project its call never had";
+        }
+        EXPECT_EQ(readFile(otherTranscript), otherAfterDial);
+    }
+}
+
 TEST_F(DialerTest, APortHeldByTheCommunicationLibraryIsReportedAndTheSequenceCloses)
 {
     startPeer();

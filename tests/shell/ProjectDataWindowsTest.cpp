@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -52,6 +53,17 @@ QWidget* ShownWindowWith(const char* control)
         if (w->isVisible() && w->findChild<QWidget*>(QLatin1String(control)))
             return w;
     return nullptr;
+}
+
+// The window a shown control is in: its own window, or the main window's
+// child that holds it.
+QWidget* WindowOf(const char* control)
+{
+    QWidget* top = ShownWindowWith(control);
+    for (QWidget* w = top ? top->findChild<QWidget*>(QLatin1String(control)) : nullptr; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    return top;
 }
 
 void Settle()
@@ -343,6 +355,9 @@ TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesW
             const Files after = Project(plant);
             if (step == Step::CloseNo) {
                 EXPECT_TRUE(after == before) << "No writes nothing: " << Differing(before, after);
+                // Nor does anything that closes with the project: the
+                // windows' places and options stay as the file had them.
+                EXPECT_EQ(readFile(plant), projectBytes) << "the project file keeps every byte";
             } else {
                 EXPECT_TRUE(kind.inFiles(after)) << "the files hold what the window showed " << Shown();
             }
@@ -609,8 +624,13 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
         {"ladder editor", "LadderPLCDgridplantravail", [this] { form->HostContext().TaskList->Show(1, 0); },
          [deleteTask] { deleteTask(1); }, [renameTask](const QString& name) { renameTask(1, name); },
          [this](const QString& name) {
-             const QByteArray text = readFile(ProjectFolder(plant) + "/" + name + ".TSK");
-             return !text.isEmpty() && text != kStaleLadderText;
+             // The task carries every file it has: its text and its diagram,
+             // the one its editor stored under the old name at its close.
+             const QString folder = ProjectFolder(plant) + "/";
+             const QByteArray text = readFile(folder + name + ".TSK");
+             const QByteArray diagram = readFile(folder + name + ".La_");
+             return !text.isEmpty() && text != kStaleLadderText && !diagram.isEmpty() &&
+                    diagram == readFile(folder + "LADDER.La_");
          },
          [taskNamed] { return !taskNamed(QStringLiteral("LADDER")); }},
         {"data window", "VarStringGrid",
@@ -698,6 +718,91 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             QFile::remove(ProjectFolder(plant) + "/NEWNAME.TSK");
             QFile::remove(ProjectFolder(plant) + "/NEWNAME.La_");
             Restore(before, projectBytes);
+            FreshMessages();
+        }
+    }
+}
+
+// A project nothing changed closes without a question, whatever window was
+// opened and left as it was: every kind of window × closed by itself first,
+// or left open for the project's close. Its files' data keep every byte.
+TEST_F(ProjectDataWindowsTest, WindowsOpenedAndLeftUnchangedLeaveTheProjectUnchangedAndNothingIsAsked)
+{
+    // A CANopen card in slot C and a servo axis in slot D: dialogs with keys
+    // of their own in the project file.
+    {
+        TCardList cards;
+        ASSERT_TRUE(cards.ReadFromFile(plant));
+        changeModel(cards.List[2], TModel::KXNCard);
+        cards.InitCard(2);
+        cards.List[2].Name = QStringLiteral("NODES");
+        changeModel(cards.List[3], TModel::KXQCard);
+        cards.InitCard(3);
+        cards.List[3].Name = QStringLiteral("AXIS");
+        ASSERT_TRUE(cards.WriteToFile(plant));
+    }
+    // The ladder task's text made the diagram's once, as its editor leaves it.
+    OpenProject(plant);
+    form->HostContext().TaskList->Show(1, 0);
+    Settle();
+    Command("MainMenuItemSave")->trigger();
+    Settle();
+    Finish(Step::CloseNo);
+    const struct {
+        const char* name;
+        const char* control;
+        std::function<void()> open;
+        bool ownKeys = false;   // keys of its own in the project file
+    } kinds[] = {
+        {"task editor", "TaskColorMemo", [this] { form->HostContext().TaskList->Show(0, 1); }},
+        {"ladder editor", "LadderPLCDgridplantravail", [this] { form->HostContext().TaskList->Show(1, 0); }},
+        {"card dialog", "Input3Edit",
+         [this] {
+             Form()->ProjectFormKeyPress(QChar(u'A'));
+             Form()->ProjectMenuItemViewClick();
+         }},
+        {"CANopen dialog", "CanSpinEditNodeIdDistant",
+         [this] {
+             Form()->ProjectFormKeyPress(QChar(u'C'));
+             Form()->ProjectMenuItemViewClick();
+         },
+         true},
+        {"axis dialog", "NewServoTabbedNotebook",
+         [this] {
+             Form()->ProjectFormKeyPress(QChar(u'D'));
+             Form()->ProjectMenuItemViewClick();
+         },
+         true},
+        {"data window", "VarStringGrid", [this] { form->HostContext().VarList->Show(0); }},
+        {"accessories window", "OptionRadioButtonOn", [this] { TOptionForm::Open(*form); }},
+    };
+    for (const auto& kind : kinds) {
+        for (const bool closedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (closedFirst ? ", closed by itself" : ", left open"));
+            OpenProject(plant);
+            const Files before = Project(plant);
+            kind.open();
+            Settle();
+            QWidget* window = WindowOf(kind.control);
+            ASSERT_TRUE(window);
+            ASSERT_NE(window, form.get());
+            messages->clear();
+            if (closedFirst) {
+                window->close();
+                Settle();
+                EXPECT_FALSE(ShownWindowWith(kind.control));
+            }
+            Command("MainMenuItemClose")->trigger();
+            Settle();
+            EXPECT_TRUE(messages->shown().empty()) << "nothing changed, nothing asked: " << Shown();
+            EXPECT_FALSE(Form()) << Shown();
+            EXPECT_FALSE(ShownWindowWith(kind.control));
+            // A dialog with keys of its own writes them at its own close, as
+            // the user leaves it; they change no list and ask nothing.
+            const bool ownKeysWritten = closedFirst && kind.ownKeys;
+            const Files after = Project(plant);
+            EXPECT_TRUE(after == before || ownKeysWritten) << Differing(before, after);
+            Finish(Step::CloseNo);
             FreshMessages();
         }
     }
