@@ -76,7 +76,10 @@ void forEachRackCard(const TCardList* cards, F&& f)
 const QString kLoop = QStringLiteral("Loop"), kMono = QStringLiteral("Mono"), kMaster = QStringLiteral("Master"),
               kSpeed = QStringLiteral("Speed"), kSlave = QStringLiteral("Slave");
 
-void selectIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
+// The entry a box shows for an index read from the file: none when the index
+// is not one of its entries.
+int shownIndex(const QComboBox* box, int index) { return index >= 0 && index < box->count() ? index : -1; }
+void selectIndex(QComboBox* box, int index) { box->setCurrentIndex(shownIndex(box, index)); }
 
 } // namespace
 
@@ -152,10 +155,19 @@ void TVarFormMain::WriteOptions() const
         return;
     IniFile ini(file);
     const QString section = windowTitle();
+    // Options that are what the file shows (ReadOptions) are not written: a
+    // window closed untouched leaves every byte of the project file.
+    const QString speed = IniFile::keptText(MasterSpeedEdit->text());
+    if (ini.readBool(section, kLoop, false) == LoopCheckBox->isChecked() &&
+        ini.readBool(section, kMono, false) == MonoCheckBox->isChecked() &&
+        shownIndex(MasterComboBox, ini.readInteger(section, kMaster, -1)) == MasterComboBox->currentIndex() &&
+        IniFile::keptText(ini.readString(section, kSpeed)) == speed &&
+        shownIndex(SlaveComboBox, ini.readInteger(section, kSlave, -1)) == SlaveComboBox->currentIndex())
+        return;
     ini.writeBool(section, kLoop, LoopCheckBox->isChecked());
     ini.writeBool(section, kMono, MonoCheckBox->isChecked());
     ini.writeInteger(section, kMaster, MasterComboBox->currentIndex());
-    ini.writeString(section, kSpeed, IniFile::keptText(MasterSpeedEdit->text()));
+    ini.writeString(section, kSpeed, speed);
     ini.writeInteger(section, kSlave, SlaveComboBox->currentIndex());
 }
 

@@ -267,6 +267,30 @@ TEST_F(CamTest, TheMasterSpeedIsWrittenAsTheProjectFileGivesItBack)
     }
 }
 
+// A cam window shown and closed untouched leaves every byte of the project
+// file, whatever options it holds: none, its own, or ones the window shows
+// otherwise (a master beyond the cards, a speed with blanks).
+TEST_F(CamTest, AnUntouchedWindowLeavesTheProjectFileAsItWas)
+{
+    PlaceAxis(0, TModel::KXBCard, QStringLiteral("X"), TUnit::Mms, 4000, 5);
+    const QString section = ReadString(DataText::Caption);
+    const QByteArray cases[] = {
+        "[Config]\r\nNbTask=0\r\n[Vesk]\r\nModele=0\r\n",
+        "[Config]\r\nNbTask=0\r\n[" + section.toLatin1() +
+            "]\r\nLoop=1\r\nMono=1\r\nMaster=0\r\nSpeed=2500\r\nSlave=0\r\n",
+        "[" + section.toLatin1() + "]\r\nLoop=0\r\nMaster=7\r\nSpeed= 300 \r\nSlave=-4\r\n",
+    };
+    host.ProjectFile = ProjectFile();
+    int cam = 1;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(ProjectFile(), bytes);
+        OpenCam(cam, kSixRows);
+        DataTable().DeleteData(cam++);
+        EXPECT_EQ(readFile(ProjectFile()), bytes);
+    }
+}
+
 TEST_F(CamTest, AWindowNeverShownWritesNoOptions)
 {
     writeFile(ProjectFile(), "[Project]\r\nName=DEMO\r\n");

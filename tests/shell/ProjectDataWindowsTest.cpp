@@ -19,6 +19,7 @@
 #include "tests/shell/ProjectTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -806,4 +807,78 @@ TEST_F(ProjectDataWindowsTest, WindowsOpenedAndLeftUnchangedLeaveTheProjectUncha
             FreshMessages();
         }
     }
+}
+
+// A data window opened and closed untouched writes no byte of any file, even
+// on a project file that holds none of the keys the program would save (its
+// own hand-written minimum); a cam window whose options the user changed
+// writes them into the project file as it closes.
+TEST_F(ProjectDataWindowsTest, ADataWindowClosedUntouchedChangesNoFileAndACamsChangedOptionsAreKept)
+{
+    const QString file = path("MINI.PRJ");
+    QDir().mkpath(path("MINI.REP"));
+    TVarList vars;
+    const struct {
+        const char* name;
+        TVarType type;
+        int count;
+    } kinds[] = {{"REALS", VarReal, 4}, {"CAME", VarCam, 6}, {"OCTETS", VarByte, 3},
+                 {"BITS", VarBit, 9},   {"MOTS", VarInteger, 3}, {"LONGS", VarLong, 3}};
+    for (const auto& k : kinds) {
+        auto* var = new TVar;
+        var->Name = QLatin1String(k.name);
+        var->Size = k.type;
+        var->Len = uint8_t(k.type == VarString ? 20 : ElementLength(k.type));
+        var->Saved = true;
+        var->SetCount(k.count);
+        var->Data = var->NewBlock(k.count);
+        vars.TTypedLinkList<TVar>::Add(var);
+    }
+    ASSERT_TRUE(vars.WriteToFile(file, nullptr));
+    const QByteArray minimal = "[Config]\r\nNbTask=0\r\n[Vesk]\r\nModele=0\r\n";
+    writeFile(file, minimal);
+    const auto everyByte = [&] {
+        Files files{{QStringLiteral("MINI.PRJ"), readFile(file)}};
+        const QDir folder(ProjectFolder(file));
+        for (const QString& name : folder.entryList(QDir::Files))
+            if (!name.endsWith(QLatin1String(".LCK"), Qt::CaseInsensitive))
+                files.insert(name, readFile(folder.filePath(name)));
+        return files;
+    };
+    OpenProject(file);
+    ASSERT_TRUE(Form()) << Shown();
+    const Files before = everyByte();
+    for (int i = 0; i < int(std::size(kinds)); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        form->HostContext().VarList->Show(i);
+        Settle();
+        QWidget* w = ShownWindowWith("VarStringGrid");
+        ASSERT_TRUE(w);
+        w->close();
+        Settle();
+        EXPECT_FALSE(ShownWindowWith("VarStringGrid")) << Shown();
+        const Files after = everyByte();
+        EXPECT_TRUE(after == before) << "an untouched window wrote: " << Differing(before, after) << "\n"
+                                     << readFile(file).toStdString();
+    }
+
+    // The cam's options changed: its window writes them as it closes.
+    form->HostContext().VarList->Show(1);
+    Settle();
+    QWidget* cam = ShownWindowWith("LoopCheckBox");
+    ASSERT_TRUE(cam);
+    const QString section = cam->windowTitle();
+    cam->findChild<QCheckBox*>(QStringLiteral("LoopCheckBox"))->setChecked(true);
+    cam->findChild<QLineEdit*>(QStringLiteral("MasterSpeedEdit"))->setText(QStringLiteral("1200"));
+    cam->close();
+    Settle();
+    const IniFile ini(file);
+    EXPECT_EQ(ini.readString(section, QStringLiteral("Loop")), QLatin1String("1"));
+    EXPECT_EQ(ini.readString(section, QStringLiteral("Speed")), QLatin1String("1200"));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("PC"))) << readFile(file).toStdString();
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Compile")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("Multitasking")));
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemClose")->trigger();
+    Settle();
 }
