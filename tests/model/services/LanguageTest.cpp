@@ -340,7 +340,7 @@ TEST_F(LanguageTest, TextsJoinedToANameOrANumberHaveOneBlankAtTheJoin)
         {"KRDSCO.STR", 49, "5", {"Entrée 5", "Input 5"}},
         {"KRDSCO.STR", 50, "16", {"Sortie 16", "Output 16"}},
         {"KRDSCO.STR", 60, "45 %", {"Lecture : 45 %", "Reading: 45 %"}},
-        {"KRDTER.STR", 13, "2", {" WATCHDOG attend 1 ou 0 : 2", " WATCHDOG wants 1 or 0: 2"}},
+        {"KRDTER.STR", 13, "2", {"WATCHDOG attend 1 ou 0 : 2", "WATCHDOG wants 1 or 0: 2"}},
     };
     for (int language : {0, 1}) {
         setLanguageIndex(language);
