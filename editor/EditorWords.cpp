@@ -39,7 +39,7 @@ QString GetSyntax(const QString& word)
     if (word.isEmpty())
         return {};
     const IniFile syntax(ProgramFile(QStringLiteral("Str/SYNTAX.STR")));
-    return syntax.readString(QString::number(ReadLanguage()), word.toUpper()).left(kShortString);
+    return LanguageText(syntax.readString(QString::number(ReadLanguage()), word.toUpper())).left(kShortString);
 }
 
 QStringList HintLines(const QString& hint) { return hint.split(QLatin1Char('/')); }

@@ -346,7 +346,7 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::LoadFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".La_ : ") +
+        showError(ReadString(ladtext::LoadFailed) + shownPath(taskPath) + QStringLiteral(".La_ : ") +
                   QString::number(code) + QStringLiteral(" (") + ReadString(uint16_t(ladtext::ZipReason + code)) +
                   QLatin1Char(')') + keptLine(kept));
         return false;
@@ -360,7 +360,7 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
         read = readLadBytes(bytes, table, names, &why);
     if (!read) {
         const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::Damaged) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
+        showError(ReadString(ladtext::Damaged) + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
                   keptLine(kept));
         return false;
     }
@@ -372,7 +372,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
     const QString lad = ladPath(taskPath);
     QString error;
     if (!writeFileAtomic(lad, ladBytes(table, names), &error)) {
-        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
+        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
                   ReadString(ladtext::StoredKept));
         return false;
     }
@@ -390,7 +390,7 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
             QFile::remove(backup);
             QFile::rename(la, backup);
         }
-        showError(ReadString(ladtext::SaveFailed) + QLatin1Char(' ') + shownPath(taskPath) + QStringLiteral(".Lad"));
+        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad"));
         return false;
     }
     SetProgressBar(100);

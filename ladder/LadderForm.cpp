@@ -508,7 +508,7 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     } else if (const auto tooLong = TaskTextSizeProblem(text.size(), ReadString(ladtext::TextTooLong))) {
         Refuse = !AskCloseAnyway(*tooLong);   // the task list would refuse it: never written
     } else if (!writeFileAtomic(tsk, text, &error)) {
-        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf +
+        Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf +
                                  error);
     } else {
         return;
@@ -554,7 +554,7 @@ bool TPLCMAIN::HandBack()
     present.close();
     QString error;
     if (!writeFileAtomic(tsk, text, &error))
-        return AskGoOnAnyway(ReadString(ladtext::TextNotWritten) + QLatin1Char(' ') + tsk + kCrLf + error);
+        return AskGoOnAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf + error);
     if (THostContext* h = host())
         h->notify(kNotifyLadderWritten, 0);
     return true;
@@ -606,8 +606,8 @@ TSystemBitNames LadderSystemBitNames()
         if (!current.isEmpty())
             list << current;
         for (const auto& [key, value] : file.readSectionValues(QString::number(numbers[bit])))
-            if (!value.isEmpty() && !list.contains(value))
-                list << value;
+            if (const QString name = LanguageText(value); !name.isEmpty() && !list.contains(name))
+                list << name;
     }
     return names;
 }

@@ -89,12 +89,8 @@ int ConfirmedRowToDelete(QListWidget* box, uint16_t question, uint16_t caption, 
     if (row < 0)
         return -1;
     name = RowName(box, row);
-    // A language text cannot end with a blank (values are trimmed): the
-    // blank before the name is added here.
-    QString text = ReadString(question);
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char(' ')))
-        text += QLatin1Char(' ');
-    if (ShowMessageBox(text + name, ReadString(caption), MessageStyle::OkCancel) != MessageResult::Ok)
+    // The question's text ends with the blank before the name.
+    if (ShowMessageBox(ReadString(question) + name, ReadString(caption), MessageStyle::OkCancel) != MessageResult::Ok)
         return -1;
     return row;
 }

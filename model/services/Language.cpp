@@ -71,7 +71,15 @@ QString ReadStringFrom(const QString& fileName, uint16_t number)
     if (fileName.isEmpty())
         return QString();
     const IniFile file(resolvePath(programFolder() + QStringLiteral("/Str/") + fileName));
-    return file.readString(QString::number(number), QString::number(ReadLanguage())).left(kTextCap);
+    return LanguageText(file.readString(QString::number(number), QString::number(ReadLanguage()))).left(kTextCap);
+}
+
+QString LanguageText(const QString& value)
+{
+    const QChar quote = QLatin1Char('"');
+    if (value.size() >= 2 && value.front() == quote && value.back() == quote)
+        return value.mid(1, value.size() - 2);
+    return value;
 }
 
 QString ProgramLanguageRessource()

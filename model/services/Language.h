@@ -23,6 +23,14 @@ void WriteLanguage(uint8_t index);
 // Lookups in a named language file (Str/<fileName>); an empty name yields
 // empty texts.
 QString ReadStringFrom(const QString& fileName, uint16_t number);
+// The text a value of a language file stands for. The INI reader trims every
+// value, so a text that keeps a blank at an end (one the code joins to a name
+// or a number) is written between double quotes, as the profile calls read
+// it: a value of at least two characters that begins and ends with '"' is the
+// text between them, blanks kept; any other value is the text as it stands
+// (one that only begins with a quote, such as "%1" cannot go..., too). Every
+// reader of the language files goes through here.
+QString LanguageText(const QString& value);
 void SetLanguageFrom(const QString& fileName, QObject* component);
 void SetLanguageTreeFrom(const QString& fileName, QObject* window);
 

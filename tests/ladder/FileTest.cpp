@@ -226,8 +226,10 @@ TEST_F(LadderFileTest, ARefusedFilesMessageIsWhollyInTheLanguageWithSlashes)
     TTable table;
     QStringList names;
     QString text = failedLoad(table, names);
-    EXPECT_EQ(text, ReadString(ladtext::LoadFailed) + " " + shownTask + ".La_ : 3 (" +
+    EXPECT_EQ(text, ReadString(ladtext::LoadFailed) + shownTask + ".La_ : 3 (" +
                         ReadString(ladtext::ZipReason + 3) + ")\r\n" + ReadString(ladtext::KeptAs) + " LADDER.~La");
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Le schéma n'a pas pu être relu : ") + shownTask + ".La_ : 3 ("))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("LINE.REP/LADDER.La_")) << text.toStdString();
     EXPECT_FALSE(text.contains('\\'));
     EXPECT_EQ(ReadString(ladtext::ZipReason + 3), QString::fromUtf8("le fichier enregistré n'est pas un flux zlib entier"));
@@ -236,7 +238,7 @@ TEST_F(LadderFileTest, ARefusedFilesMessageIsWhollyInTheLanguageWithSlashes)
     QFile::remove(file("LADDER.La_"));
     writeFile(file("LADDER.Lad"), QByteArray(1000, '\0'));
     text = failedLoad(table, names);
-    EXPECT_EQ(text, ReadString(ladtext::Damaged) + " " + shownTask + ".Lad : " +
+    EXPECT_EQ(text, ReadString(ladtext::Damaged) + shownTask + ".Lad : " +
                         QString::fromUtf8("le fichier s'arrête dans les noms locaux") + "\r\n" + ReadString(ladtext::KeptAs) +
                         " LADDER.~Ld");
 }

@@ -17,6 +17,7 @@
 #include "platform/MessageService.h"
 #include "tests/model/project/ListFixtures.h"
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -795,3 +796,60 @@ TEST_F(DialogTest, EditingAConstantKeepsItsTypeAndExactValue)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- questions
+
+// The questions before a constant, a variable or a task is deleted, and the
+// one when a new task's text file is there already, give their text, one
+// blank and the name, in both languages of the program's language file.
+TEST_F(DialogTest, QuestionsPutOneBlankBetweenTheirTextAndTheName)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(inFolder("LINE.CST"), constEntry({"LIMIT", 1, 1, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(consts.ReadFromFile(projectFile(), &constBox));
+    writeFile(inFolder("LINE.VAR"), varEntry({"COUNT", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), &varBox));
+    loadProject();
+    constBox.setCurrentRow(0);
+    varBox.setCurrentRow(0);
+    taskBox.setCurrentRow(0);
+    const QString task = RowName(&taskBox, 0);
+    writeFile(inFolder("PUMP.TSK"), "PROG\r\nEND PROG\r\n");
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        int answer;         // refused: nothing is deleted or added
+        QString first[2];   // the question's first line, French and English
+    } cases[] = {
+        {"delete a constant", [&] { consts.Delete(&constBox, false); }, MessageResult::Cancel,
+         {"Supprimer la constante LIMIT", "Delete the constant LIMIT"}},
+        {"delete a variable", [&] { vars.Delete(&varBox, false); }, MessageResult::Cancel,
+         {"Supprimer la variable COUNT", "Delete the variable COUNT"}},
+        {"delete a task", [&] { tasks.Delete(&taskBox, false); }, MessageResult::Cancel,
+         {"Supprimer la tâche " + task, "Delete the task " + task}},
+        {"a new task's file exists",
+         [&] {
+             dialogs.then([](QDialog& d) {
+                 edit(d, "NameEdit")->setText("PUMP");
+                 pressOk(d);
+             });
+             tasks.Add(projectFile(), &taskBox, false);
+         },
+         MessageResult::No,
+         {"Le fichier PUMP.TSK existe déjà.", "The file PUMP.TSK already exists."}},
+    };
+    for (int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            messages.clear();
+            messages.answer(c.answer);
+            c.ask();
+            ASSERT_FALSE(messages.shown().empty()) << c.what;
+            const QString text = messages.shown()[0].text;
+            EXPECT_EQ(text.left(text.indexOf("\n\r")), c.first[language]) << c.what << " in language " << language;
+        }
+    }
+    EXPECT_EQ(consts.Count(), 1);
+    EXPECT_EQ(vars.Count(), 1);
+    EXPECT_EQ(tasks.Count(), 4);
+}

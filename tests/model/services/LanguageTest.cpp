@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,4 +274,97 @@ TEST_F(LanguageTest, EachLibraryKeepsItsOwnLanguageFile)
     SetLanguageRessource("TEST.STR");
     EXPECT_STREQ(read(1), "card text");
     dlclose(module);
+}
+
+// Every value of a language file is trimmed, so a text that must keep a blank
+// at an end is written between double quotes: one pair around the whole value
+// is dropped and what lies between is the text, blanks and all. A value that
+// only begins or only ends with a quote is the text as it stands.
+TEST_F(LanguageTest, AValueBetweenDoubleQuotesIsTheTextBetweenThemBlanksKept)
+{
+    struct Case {
+        QByteArray value;
+        QString text;
+    } cases[] = {
+        {"\"Le fichier \"", "Le fichier "},
+        {"  \" blanks at both ends \"  ", " blanks at both ends "},
+        {"\"no blank\"", "no blank"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"%1\" cannot go into the task text.", "\"%1\" cannot go into the task text."},
+        {"Another block is already named \"%1\"", "Another block is already named \"%1\""},
+        {"\"%1\" and \"%2\"", "%1\" and \"%2"},
+        {"trimmed ", "trimmed"},
+    };
+    QByteArray str;
+    int number = 1;
+    for (const Case& c : cases)
+        str += "[" + QByteArray::number(number++) + "]\r\n0=" + c.value + "\r\n";
+    writeFile(program() + "/Str/QUOTED.STR", str);
+    number = 1;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadStringFrom("QUOTED.STR", uint16_t(number++)), c.text) << c.value.toStdString();
+}
+
+// The texts the code joins to a name or a number keep their blank at the
+// join, in both languages: the whole joined text has one blank there.
+TEST_F(LanguageTest, TextsJoinedToANameOrANumberHaveOneBlankAtTheJoin)
+{
+    struct Case {
+        const char* file;
+        uint16_t number;
+        QString joined;      // what the code puts after the text
+        QString whole[2];    // French, English
+    } cases[] = {
+        {"Quilder.STR", 113, "SPEED", {"Supprimer la constante SPEED", "Delete the constant SPEED"}},
+        {"Quilder.STR", 116, "COUNT", {"Supprimer la variable COUNT", "Delete the variable COUNT"}},
+        {"Quilder.STR", 119, "PUMP", {"Le fichier PUMP", "The file PUMP"}},
+        {"Quilder.STR", 120, "DRAFT", {"Supprimer la tâche DRAFT", "Delete the task DRAFT"}},
+        {"Quilder.STR", 286, "C",
+         {"La carte ne correspond pas à la configuration dans l'emplacement C",
+          "The card does not match the configuration in slot C"}},
+        {"Quilder.STR", 302, "12", {"Adresse n° 12", "Address no. 12"}},
+        {"KRDCFG.STR", 30, "100", {"Vitesse par défaut 100", "Default speed 100"}},
+        {"KRDCFG.STR", 31, "100", {"Accélération par défaut 100", "Default acceleration 100"}},
+        {"KRDCFG.STR", 32, "100", {"Décélération par défaut 100", "Default deceleration 100"}},
+        {"KRDCFG.STR", 56, "-5", {"Mini -5", "Min -5"}},
+        {"KRDCFG.STR", 57, "5", {"Maxi 5", "Max 5"}},
+        {"KRDLAD.STR", 158, "PRESS.Lad",
+         {"Le schéma n'a pas pu être enregistré : PRESS.Lad", "The diagram could not be saved: PRESS.Lad"}},
+        {"KRDLAD.STR", 160, "PRESS.La_",
+         {"Le schéma n'a pas pu être relu : PRESS.La_", "The diagram could not be read: PRESS.La_"}},
+        {"KRDLAD.STR", 162, "PRESS.Lad",
+         {"Le fichier du schéma est endommagé : PRESS.Lad", "The diagram file is damaged: PRESS.Lad"}},
+        {"KRDLAD.STR", 163, "PRESS.TSK",
+         {"Le texte de la tâche n'a pas pu être écrit : PRESS.TSK", "The task text could not be written: PRESS.TSK"}},
+        {"KRDSCO.STR", 49, "5", {"Entrée 5", "Input 5"}},
+        {"KRDSCO.STR", 50, "16", {"Sortie 16", "Output 16"}},
+        {"KRDSCO.STR", 60, "45 %", {"Lecture : 45 %", "Reading: 45 %"}},
+        {"KRDTER.STR", 13, "2", {"WATCHDOG attend 1 ou 0 : 2", "WATCHDOG wants 1 or 0: 2"}},
+    };
+    for (int language : {0, 1}) {
+        setLanguageIndex(language);
+        for (const Case& c : cases)
+            EXPECT_EQ(ReadStringFrom(c.file, c.number) + c.joined, c.whole[language])
+                << c.file << " " << c.number << " in language " << language;
+    }
+}
+
+// A value between quotes in the language files is so written for a blank at
+// an end; any other would lose its quotes by mistake.
+TEST_F(LanguageTest, EveryQuotedTextOfTheLanguageFilesKeepsABlankAtAnEnd)
+{
+    int quoted = 0;
+    for (const QString& name : QDir(sourcePath("assets/Str")).entryList({"*.STR"}, QDir::Files)) {
+        const IniFile file(sourcePath("assets/Str/") + name);
+        for (const QString& section : file.readSections())
+            for (const auto& [key, value] : file.readSectionValues(section))
+                if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+                    ++quoted;
+                    const QString text = value.mid(1, value.size() - 2);
+                    EXPECT_NE(text, text.trimmed()) << name.toStdString() << " [" << section.toStdString() << "] "
+                                                     << key.toStdString();
+                }
+    }
+    EXPECT_GE(quoted, 38);
 }
