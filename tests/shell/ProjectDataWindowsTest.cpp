@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -801,6 +802,58 @@ TEST_F(ProjectDataWindowsTest, TheSearchWindowIsOneAndGoesWithItsProject)
             if (w->objectName() == QLatin1String("MainSearchForm"))
                 w->close();
         Settle();
+        FreshMessages();
+    }
+}
+
+// Copy duplicates the saved project. With changes that are not saved (here
+// the text of an open task editor), it first asks the save question the
+// compile asks: Yes saves, and the copy holds what the window shows; No
+// copies the saved project and leaves the window and the project as they
+// are; Cancel copies nothing.
+TEST_F(ProjectDataWindowsTest, CopyAsksTheSaveQuestionWhenWindowsHoldUnsavedChanges)
+{
+    const struct {
+        int answer;
+        bool copied;
+        bool shownTextCopied;
+    } cases[] = {{MessageResult::Yes, true, true}, {MessageResult::No, true, false}, {MessageResult::Cancel, false, false}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ++row;
+        OpenProject(plant);
+        const Files before = Project(plant);
+        const QByteArray projectBytes = readFile(plant);
+        form->HostContext().TaskList->Show(0, 1);
+        QWidget* editor = ShownWindow("TaskFormMain");
+        ASSERT_TRUE(editor);
+        auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("  C = 3\n"));
+        const QString destination = path(QStringLiteral("COPY%1").arg(row));
+        dialogs->then([destination](QDialog& d) {
+            d.findChild<QLineEdit*>("PathEdit")->setText(destination);
+            Press(d, "OKBtn");
+        });
+        messages->clear();
+        messages->answer(c.answer);
+        Command("MainMenuItemCopy")->trigger();
+        Settle();
+        ASSERT_GE(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].caption, Text(377)) << Shown();
+        const QString copiedTask = destination + "/PLANT.REP/MAIN.TSK";
+        EXPECT_EQ(QFile::exists(copiedTask), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(readFile(copiedTask).contains("C = 3"), c.shownTextCopied);
+        }
+        EXPECT_EQ(Project(plant) == before, !c.shownTextCopied) << "only Yes saves the project";
+        EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("C = 3"))) << "the window keeps what it shows";
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        Settle();
+        ASSERT_FALSE(Form());
+        Restore(before, projectBytes);
         FreshMessages();
     }
 }
