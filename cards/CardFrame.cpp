@@ -82,7 +82,7 @@ void TCardFrame::Bind(uint8_t slot, uint8_t classOrdinal, THostRef host, TCardLi
     classOrdinal_ = classOrdinal;
     host_ = host;
     cards_ = cards;
-    placementFile_ = spec_.placement ? projectFile : QString();
+    placementKept_ = spec_.placement && !projectFile.isEmpty();
 }
 
 THostContext* TCardFrame::Host() const { return host_ && *host_ ? *host_ : nullptr; }
@@ -473,9 +473,10 @@ void TCardFrame::keyPressEvent(QKeyEvent* event)
 
 void TCardFrame::RestorePlace()
 {
-    if (placementFile_.isEmpty() || !QFileInfo::exists(placementFile_))
+    const QString file = placementKept_ ? KeysFile() : QString();
+    if (file.isEmpty())
         return;
-    const IniFile ini(placementFile_);
+    const IniFile ini(file);
     const QStringList pos = ini.readString(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos")).split(u',');
     if (pos.size() == 2)
         move(pos[0].toInt(), pos[1].toInt());
@@ -483,9 +484,12 @@ void TCardFrame::RestorePlace()
 
 void TCardFrame::SavePlace()
 {
-    if (placementFile_.isEmpty() || !QFileInfo::exists(placementFile_))
+    // The open project's file, also when it was saved under a new name since
+    // the dialog opened.
+    const QString file = placementKept_ ? KeysFile() : QString();
+    if (file.isEmpty())
         return;
-    IniFile ini(placementFile_);
+    IniFile ini(file);
     ini.writeString(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos"),
                     QStringLiteral("%1,%2").arg(x()).arg(y()));
 }

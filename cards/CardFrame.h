@@ -459,7 +459,7 @@ private:
     uint8_t classOrdinal_ = 1;
     THostRef host_ = nullptr;
     TCardList** cards_ = nullptr;
-    QString placementFile_;
+    bool placementKept_ = false;   // the dialog keeps its place in the open project's file
     bool busy_ = false;
     QPointer<QWidget> editedControl_;
     QString savedText_;

@@ -14,7 +14,9 @@ QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TVarList** varList
 QUILDER_EXPORT void Show(const QString* path) { LadderShow(path ? *path : QString()); }
 QUILDER_EXPORT void Hide() { LadderHide(); }
 QUILDER_EXPORT bool Close() { return LadderClose(); }
-QUILDER_EXPORT bool HandBack() { return LadderHandBack(); }
+QUILDER_EXPORT bool HandBack(QByteArray* text) { return LadderHandBack(text); }
+QUILDER_EXPORT bool Store() { return LadderStore(); }
+QUILDER_EXPORT void Drop() { LadderDrop(); }
 
 // Each entry point has exactly the type the program binds it with.
 static_assert(std::is_same_v<decltype(&Open), decltype(TLadderLibrary::Open)>);
@@ -22,3 +24,5 @@ static_assert(std::is_same_v<decltype(&Show), decltype(TLadderLibrary::Show)>);
 static_assert(std::is_same_v<decltype(&Hide), decltype(TLadderLibrary::Hide)>);
 static_assert(std::is_same_v<decltype(&Close), decltype(TLadderLibrary::Close)>);
 static_assert(std::is_same_v<decltype(&HandBack), decltype(TLadderLibrary::HandBack)>);
+static_assert(std::is_same_v<decltype(&Store), decltype(TLadderLibrary::Store)>);
+static_assert(std::is_same_v<decltype(&Drop), decltype(TLadderLibrary::Drop)>);

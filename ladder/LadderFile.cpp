@@ -341,7 +341,8 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
 {
     table.Clear();
     names.clear();
-    if (!present(laPath(taskPath)) && !present(ladPath(taskPath)))
+    const bool stored = present(laPath(taskPath));
+    if (!stored && !present(ladPath(taskPath)))
         return false;
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
@@ -364,6 +365,10 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
                   keptLine(kept));
         return false;
     }
+    // The working file expanded from the stored one has been read: it is
+    // no file of the project, and a store makes it again.
+    if (stored)
+        QFile::remove(ladPath(taskPath));
     return true;
 }
 

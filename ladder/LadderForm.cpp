@@ -6,6 +6,7 @@
 #include "ladder/LadderPaint.h"
 #include "ladder/LadderTexts.h"
 #include "model/host/HostContext.h"
+#include "model/project/ProjectPaths.h"
 #include "model/project/TaskTextSize.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
@@ -491,6 +492,7 @@ bool TPLCMAIN::AskCloseAnyway(const QString& text)
 // main window reads no text back).
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
+    FollowProject();
     TLadderState& s = LadderState();
     Refuse = false;
     if (!WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale)) {
@@ -528,36 +530,45 @@ bool TPLCMAIN::AskGoOnAnyway(const QString& text)
            MessageResult::Yes;
 }
 
-bool TPLCMAIN::HandBack()
+bool TPLCMAIN::HandBack(QByteArray* text)
 {
     if (!LadderPLCtoolbtnQuit->isEnabled()) {
         beep();   // a close is running
         return false;
     }
+    FollowProject();
     TLadderState& s = LadderState();
-    if (!WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale))
-        return false;   // the box said why; the diagram is not stored
-    QByteArray text;
+    QByteArray generated;
     bool textStarted = false;
-    const TGeneResult r = TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &text, &textStarted);
-    const QString tsk = TaskTextFile();
+    const TGeneResult r =
+        TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &generated, &textStarted);
     if (r.Refuse) {
         ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
         return AskGoOnAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
     }
-    if (const auto tooLong = TaskTextSizeProblem(text.size(), ReadString(ladtext::TextTooLong)))
+    if (const auto tooLong = TaskTextSizeProblem(generated.size(), ReadString(ladtext::TextTooLong)))
         return AskGoOnAnyway(*tooLong);
-    // The same text again changes nothing: the task stays as saved.
-    QFile present(tsk);
-    if (present.open(QIODevice::ReadOnly) && present.readAll() == text)
-        return true;
-    present.close();
-    QString error;
-    if (!writeFileAtomic(tsk, text, &error))
-        return AskGoOnAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf + error);
-    if (THostContext* h = host())
-        h->notify(kNotifyLadderWritten, 0);
+    if (text)
+        *text = generated;
     return true;
+}
+
+bool TPLCMAIN::Store()
+{
+    FollowProject();
+    TLadderState& s = LadderState();
+    return WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale);
+}
+
+void TPLCMAIN::FollowProject()
+{
+    THostContext* h = host();
+    if (!h || h->ProjectFile.isEmpty() || Zip.projectFile() == h->ProjectFile)
+        return;
+    TLadderState& s = LadderState();
+    s.TaskPath = ProjectFolder(h->ProjectFile) + QLatin1Char('\\') + fileNamePart(s.TaskPath);
+    h->LadderTaskPath = s.TaskPath;
+    Zip = TLadderZip(h->ProjectFile);
 }
 
 void TPLCMAIN::ShowErrorPlace(int code, int row, int col, int net)
@@ -591,6 +602,7 @@ void TPLCMAIN::FormClose()
 
 void TPLCMAIN::SaveAtExit()
 {
+    FollowProject();
     WriteToFile(Zip, LadderState().TaskPath, Table, LadderState().ListeVarLocale);
 }
 

@@ -72,12 +72,16 @@ public:
     // Saves, generates and, after a refused generation, shows the place and
     // asks; Refuse keeps the window open.
     void LadderPLCClose(bool& Refuse);
-    // Hands the diagram back to the main window without closing: stored,
-    // generated into the task's text file and read back by the main window
-    // when the text changed. After a refused generation the place is shown and
-    // the user is asked whether the command goes on with the task's earlier
-    // text; false when it does not (or a close is running).
-    bool HandBack();
+    // Hands the diagram's text back without closing and without writing:
+    // generated into *text, which the project takes into the task as a task
+    // editor's text (the files are written by a save). After a refused
+    // generation the place is shown and the user is asked whether the command
+    // goes on with the task's earlier text (*text left empty); false when it
+    // does not (or a close is running).
+    bool HandBack(QByteArray* text);
+    // Stores the diagram in the open project's folder, as a save writes the
+    // task texts; false when it could not be (a box said why).
+    bool Store();
     // Translates the window from the tags of its controls.
     void IniLanguage();
     // Saves the diagram as the last thing before the program ends.
@@ -117,8 +121,11 @@ public:
     QAction* LadderPLCtoolbtnQuit = nullptr;
     QAction* LadderPLCtoolbtnPrint = nullptr;
 
-    // The zip transfer (its project file is the one the window was opened with).
+    // The zip transfer (its project file is the open project's: FollowProject).
     TLadderZip Zip;
+    // The task path and the transfer follow the open project: saved under a
+    // new name, the project's diagram is stored in its new folder.
+    void FollowProject();
 
     // ---- editing (LadderFormEdit.cpp): the editor's operations behind the
     // tool bars, the grid's clicks and keys, the menus and the dialogs.

@@ -74,12 +74,31 @@ bool LadderClose()
     return false;
 }
 
-bool LadderHandBack()
+bool LadderStore()
 {
     TPLCMAIN* w = window();
+    return !LadderState().LadderOpened || !w || w->Store();
+}
+
+void LadderDrop()
+{
+    TLadderState& s = LadderState();
+    if (!s.LadderOpened)
+        return;
+    s.LadderOpened = false;
+    TPLCMAIN* w = window();
+    LadderWindowClosed(w);
+    delete w;
+}
+
+bool LadderHandBack(QByteArray* text)
+{
+    TPLCMAIN* w = window();
+    if (text)
+        text->clear();
     if (!LadderState().LadderOpened || !w)
         return true;
-    if (w->HandBack())
+    if (w->HandBack(text))
         return true;
     w->raise();
     w->activateWindow();

@@ -17,9 +17,15 @@ void LadderHide();
 // window, the question on a refusal. True when no editor is left open (none
 // was, or it closed); false when the user kept it open.
 bool LadderClose();
-// Hands the open editor's diagram back without closing it (TPLCMAIN::
-// HandBack). True when no editor is open or the command may go on.
-bool LadderHandBack();
+// Hands the open editor's text back without closing it or writing anything
+// (TPLCMAIN::HandBack): into *text, empty when there is none. True when no
+// editor is open or the command may go on.
+bool LadderHandBack(QByteArray* text);
+// Stores the open editor's diagram in the open project (TPLCMAIN::Store);
+// true when none is open or it was stored.
+bool LadderStore();
+// Frees the open editor without storing or generating anything.
+void LadderDrop();
 // The editor while it exists (null otherwise).
 TPLCMAIN* LadderWindow();
 // The editor tells the library that it has closed, or that it is freed.

@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 TScopeDialog::TScopeDialog(THostRef host, TCardList** cardList, QWidget* parent)
-    : QDialog(parent), host_(host), cardList_(cardList), projectFile_((*host)->ProjectFile)
+    : QDialog(parent), host_(host), cardList_(cardList)
 {
     setObjectName("ScopeDialog");
     setWindowTitle(QStringLiteral("Scope"));
@@ -140,9 +140,10 @@ void TScopeDialog::setControlsForAuto()
         w->setEnabled(free);
 }
 
-// The window reads, saves and prints the project it was opened for, never a
-// project opened after it.
+// The window reads, saves and prints the project that is open now: shown
+// before a Save As, it follows the project to its new name. It closes with
+// its project, so it never sees a project opened after it.
 QString TScopeDialog::projectFile() const
 {
-    return projectFile_;
+    return host_ && *host_ ? (*host_)->ProjectFile : QString();
 }

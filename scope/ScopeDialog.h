@@ -207,7 +207,6 @@ private:
 
     THostRef host_;
     TCardList** cardList_;
-    const QString projectFile_;   // the project the window was opened for
     // Counts the window's handlers on the stack; the last one to end frees a
     // window that Hide asked to free meanwhile.
     class TBusy {

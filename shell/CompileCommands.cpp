@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kTextSaveQuestion = 104;
 constexpr int kTextSaveQuestion2 = 105;
-constexpr int kTextSaveCaption = 102;
+constexpr int kTextSaveCaption = 377;   // "Project", as the close asks the same question
 constexpr int kTextCompileFirst = 208;
 constexpr int kTextCompileFirst2 = 209;
 constexpr int kTextCompileFirstCaption = 210;
@@ -75,6 +75,8 @@ bool TCompileCommands::SaveProject()
     return commands && commands->Save();
 }
 
+bool TCompileCommands::TakeBackAndAskToSave() { return ReadEditors() && (!AnyListModified() || AskToSave()); }
+
 bool TCompileCommands::AskToSave()
 {
     const QString question = ReadString(kTextSaveQuestion) + QStringLiteral("\n\r") + ReadString(kTextSaveQuestion2);
@@ -123,9 +125,7 @@ void TCompileCommands::Compile(TCompileScope scope)
     // The task to check is the one selected now: a save lists the tasks
     // afresh, and what is selected after it is not what the user chose.
     QString taskName = scope == TCompileScope::SelectedTask ? SelectedTask() : QString();
-    if (!ReadEditors())
-        return;
-    if (AnyListModified() && !AskToSave())
+    if (!TakeBackAndAskToSave())
         return;
     if (!mayGoOn)
         return;

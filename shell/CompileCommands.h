@@ -29,6 +29,11 @@ public:
     void Compile(TCompileScope scope);
     // MainMenuItemSendTasksClick.
     void Send();
+    // What the open windows show, taken back into the project; when the
+    // project then holds changes not saved, the save question (Yes saves).
+    // False when a window refused (it said why), on Cancel or a failed save.
+    // Compile and Copy ask it.
+    bool TakeBackAndAskToSave();
 
 private:
     void ProjectWindowChanged(QWidget* window);

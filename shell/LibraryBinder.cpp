@@ -50,7 +50,8 @@ std::vector<Binding> BindingsOf(int index, THostContext& host, TLibraries& table
     }
     case kLadderLibrary:
         return {Bind("Open", tables.Ladder.Open), Bind("Show", tables.Ladder.Show), Bind("Hide", tables.Ladder.Hide),
-                Bind("Close", tables.Ladder.Close), Bind("HandBack", tables.Ladder.HandBack)};
+                Bind("Close", tables.Ladder.Close), Bind("HandBack", tables.Ladder.HandBack),
+                Bind("Store", tables.Ladder.Store), Bind("Drop", tables.Ladder.Drop)};
     case kTerminalLibrary:
         return {Bind("Open", tables.Terminal.Open), Bind("Show", tables.Terminal.Show),
                 Bind("Hide", tables.Terminal.Hide)};

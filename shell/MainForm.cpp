@@ -18,6 +18,7 @@
 #include "shell/DebugMode.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectForm.h"
+#include "shell/SearchWindow.h"
 #include "shell/WindowCommands.h"
 #include "shell/ProgramSettings.h"
 #include "shell/RequestRoutine.h"
@@ -290,23 +291,33 @@ bool TMainForm::TakeBackOpenWindows()
                                        : nullptr;
     if (TOptionForm* accessories = TOptionForm::Current(*this))
         accessories->HandBack();
-    // The ladder editor stays open: its diagram's text is generated into the
-    // task's file and read back into the task before the lists are taken.
-    if (const auto ladder = Libraries().Ladder.HandBack; ladder && !ladder())
+    // The ladder editor stays open: its diagram's text is generated and taken
+    // into the task, in memory, as a task editor's; a save writes it.
+    QByteArray ladderText;
+    if (const auto ladder = Libraries().Ladder.HandBack; ladder && !ladder(&ladderText))
         return false;
+    if (host_.TaskList)
+        host_.TaskList->TakeLadderText(ladderText);
     return ::TakeBackOpenWindows(host_, rows);
 }
 
-bool TMainForm::CloseEditorsBeforeClosing()
+bool TMainForm::StoreOpenWindows()
 {
-    const auto close = Libraries().Ladder.Close;
-    return !close || close();
+    const auto store = Libraries().Ladder.Store;
+    return !store || store();
 }
 
 bool TMainForm::CloseProjectWindows()
 {
+    // The ladder editor's text was taken back before the question, and Yes
+    // stored its diagram: it closes writing nothing.
+    if (const auto drop = Libraries().Ladder.Drop)
+        drop();
     if (TOptionForm* accessories = TOptionForm::Current(*this); accessories && !accessories->close())
         return false;
+    // The search window lists the project's lines: it goes with it.
+    for (TMainSearchForm* search : findChildren<TMainSearchForm*>(QString(), Qt::FindDirectChildrenOnly))
+        search->close();
     return CloseDebugWindows();
 }
 

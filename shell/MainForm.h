@@ -60,13 +60,13 @@ public:
     // window and task editor (model/project/TakeBack.h); false when a window
     // refused (it has said why) and the command must not go on.
     bool TakeBackOpenWindows();
-    // Before the project's close takes back and asks its save question: the
-    // ladder editor closes through its own close (diagram stored, task text
-    // generated and read back), so that the question covers its text; false
-    // when the user kept it open, and the project stays open.
-    bool CloseEditorsBeforeClosing();
-    // After the question: the accessories window, the terminal and the
-    // oscilloscope close through their own close, so that none is left to
+    // At a save, after the lists: what an open window keeps in files of its
+    // own (the ladder editor's diagram) written into the open project; false
+    // when it could not be (the window said why).
+    bool StoreOpenWindows();
+    // After the question: the ladder editor closes writing nothing (its text
+    // was taken back before the question); the accessories window, the search
+    // window, the terminal and the oscilloscope close through their own close, so that none is left to
     // show or write the project into the next one; false when one refused.
     // The card dialogs, data windows and task editors are freed by the
     // project's lists (their contents taken back or refused already).

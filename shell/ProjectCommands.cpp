@@ -1,4 +1,5 @@
 #include "shell/ProjectCommands.h"
+#include "shell/CompileCommands.h"
 #include "model/project/CardList.h"
 #include "model/project/CompileOptionKeys.h"
 #include "model/project/ConstList.h"
@@ -671,7 +672,7 @@ bool TProjectCommands::Save()
     if (main_.HostContext().ProjectFile.isEmpty())
         return SaveAs();
     // A save stops at the first file it cannot write, with one box.
-    return WriteKeys(true) && WriteLists(false);
+    return WriteKeys(true) && WriteLists(false) && main_.StoreOpenWindows();
 }
 
 bool TProjectCommands::SaveAs()
@@ -712,7 +713,7 @@ bool TProjectCommands::SaveAs()
     const bool newProject = oldFile.isEmpty();
     if (newProject)
         host.MustCompile = true;
-    return WriteKeys(!newProject && host.MustCompile) && WriteLists(true);
+    return WriteKeys(!newProject && host.MustCompile) && WriteLists(true) && main_.StoreOpenWindows();
 }
 
 // Save As and Copy write a whole project at `file`: its path and folder must
@@ -784,6 +785,11 @@ void TProjectCommands::Copy()
         ShowMessageBox(ReadString(kTextSaveFirst), ReadString(kTextSaveFirstCaption), MessageStyle::IconInformation);
         return;
     }
+    // The copy is of the saved project: changes the open windows or the
+    // lists hold are saved first when the user says so (No copies the saved
+    // project and leaves them as they are).
+    if (auto* compile = main_.findChild<TCompileCommands*>(); compile && !compile->TakeBackAndAskToSave())
+        return;
     const QString folder = GetCopyPath(&main_);
     if (folder.isEmpty())
         return;

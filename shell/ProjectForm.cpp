@@ -835,7 +835,7 @@ bool TProjectForm::ProjectFormCloseQuery()
     // long, a ladder diagram whose text the user chose to keep working on)
     // keeps the project open: closing would free the window and lose it. The
     // user has been told why.
-    if (!main_.CloseEditorsBeforeClosing() || !main_.TakeBackOpenWindows())
+    if (!main_.TakeBackOpenWindows())
         return false;
     if (!AnyListModified())
         return true;

@@ -26,8 +26,17 @@ TWindowCommands::TWindowCommands(TMainForm& main) : QObject(&main), main_(main)
 
 void TWindowCommands::MainMenuItemSeachAllClick()
 {
-    auto* search = new TMainSearchForm(*main_.HostContext().TaskList, &main_);
+    // One search window: opened again, the open one comes forward (a closed
+    // one is on its way out).
+    TMainSearchForm* search = nullptr;
+    for (TMainSearchForm* open : main_.findChildren<TMainSearchForm*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->isVisible())
+            search = open;
+    if (!search)
+        search = new TMainSearchForm(*main_.HostContext().TaskList, &main_);
     search->show();
+    search->raise();
+    search->activateWindow();
 }
 
 void TWindowCommands::MainMenuItemInformationsClick()

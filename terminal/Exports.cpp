@@ -33,7 +33,7 @@ const bool kLanguageNamed = [] {
 QUILDER_EXPORT void Open(THostRef host, TCardList** cardList, TVarList** varList, TTaskList** taskList)
 {
     TTermLibrary& l = Library();
-    l.Context = {host, cardList, varList, taskList, std::nullopt};
+    l.Context = {host, cardList, varList, taskList};
     l.TermWindow.clear();
 }
 
@@ -48,7 +48,7 @@ QUILDER_EXPORT void Show()
         return;
     }
     l.TermWindow = new TTermMainForm(l.Context);
-    l.TermWindow->ShowWithPlacement(l.Context.projectFile());
+    l.TermWindow->ShowWithPlacement();
 }
 
 QUILDER_EXPORT void Hide()

@@ -12,7 +12,10 @@ const TCard* TTermContext::card(int slot) const
     return &list->List[size_t(slot)];
 }
 
-QString TTermContext::projectFile() const { return Project ? *Project : host().ProjectFile; }
+// The project that is open now: a window shown before a Save As reads and
+// writes the project under its new name. The window closes with its project,
+// so it never sees a project opened after it.
+QString TTermContext::projectFile() const { return host().ProjectFile; }
 
 QString TTermContext::projectFolder() const { return ProjectFolderOf(projectFile()); }
 

@@ -21,9 +21,6 @@ struct TTermContext {
     TCardList** CardList = nullptr;
     TVarList** VarList = nullptr;
     TTaskList** TaskList = nullptr;
-    // The project file a window was shown for: the window reads and writes
-    // that project alone. Unset: the host's present project.
-    std::optional<QString> Project;
 
     THostContext& host() const { return **MainForm; }
     TCardList* cards() const { return CardList ? *CardList : nullptr; }

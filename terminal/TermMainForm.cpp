@@ -84,8 +84,6 @@ QToolBar* VerticalBar(const char* name, QWidget* parent)
 
 TTermMainForm::TTermMainForm(const TTermContext& context) : QWidget(nullptr), context_(context), requester_(context_)
 {
-    // The window belongs to the project it is shown for.
-    context_.Project = context_.host().ProjectFile;
     setObjectName(QStringLiteral("TermMainForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setTag(this, termtext::Caption);
@@ -256,9 +254,8 @@ QWidget* TTermMainForm::BuildWatchPanel()
 
 // --- Showing, placement, closing -------------------------------------------------
 
-void TTermMainForm::ShowWithPlacement(const QString& projectFile)
+void TTermMainForm::ShowWithPlacement()
 {
-    placementFile_ = projectFile;
     ApplyPlacement();
     show();
     FormShow();
@@ -286,9 +283,10 @@ void TTermMainForm::FormShow()
 
 void TTermMainForm::ApplyPlacement()
 {
-    if (placementFile_.isEmpty())
+    const QString file = context_.projectFile();
+    if (file.isEmpty())
         return;
-    IniFile ini(placementFile_);
+    IniFile ini(file);
     if (!ini.keyExists(kTerminal, QStringLiteral("Left")))
         return;
     move(ini.readInteger(kTerminal, QStringLiteral("Left"), x()), ini.readInteger(kTerminal, QStringLiteral("Top"), y()));
@@ -296,10 +294,11 @@ void TTermMainForm::ApplyPlacement()
 
 void TTermMainForm::SavePlacement() const
 {
-    if (placementFile_.isEmpty())
+    const QString file = context_.projectFile();
+    if (file.isEmpty())
         return;
     // Into the project file as its keys are saved: a failure is told.
-    TProjectFileEdit edit(placementFile_);
+    TProjectFileEdit edit(file);
     edit.write(kTerminal, QStringLiteral("Left"), QString::number(x()));
     edit.write(kTerminal, QStringLiteral("Top"), QString::number(y()));
     edit.commitOrTell();

@@ -37,10 +37,10 @@ public:
     explicit TTermMainForm(const TTermContext& context);
     ~TTermMainForm() override;
 
-    // Sets where the window's position is kept ([Terminal] of the project
-    // file) and shows the window: the panels open, the watch list loaded, the
+    // Places the window as the open project's file keeps it ([Terminal]) and
+    // shows it: the panels open, the watch list loaded, the
     // console cleared with its prompt, TerminalOpened set.
-    void ShowWithPlacement(const QString& projectFile);
+    void ShowWithPlacement();
     // Frees the window without its close steps (the library's Hide).
     void HideAndFree();
 
@@ -105,7 +105,6 @@ private:
     bool pickerShowing_ = false;
     bool shownInDebugMode_ = false;   // the host's DebugMode when the window was shown
     bool shownWithProject_ = false;   // and its ProjectOpened
-    QString placementFile_;
 
     QSplitter* splitterTask_ = nullptr;
     QSplitter* splitterWatch_ = nullptr;

@@ -80,10 +80,19 @@ struct TLadderLibrary {
     // The open editor's own close (store, generate, the question on a
     // refusal); true when no editor is left open.
     bool (*Close)() = nullptr;
-    // The open editor's diagram stored and its text generated and read back,
-    // the editor kept open; false when the user stops the command at a
-    // refused generation.
-    bool (*HandBack)() = nullptr;
+    // The open editor's text generated from its diagram into *text (left
+    // empty when no editor is open, or when the user goes on past a refused
+    // generation), the editor kept open and nothing written: the project
+    // takes the text as a task editor's; false when the user stops the
+    // command at a refused generation.
+    bool (*HandBack)(QByteArray* text) = nullptr;
+    // The open editor's diagram stored in the open project's folder (its
+    // stored file and the project file's [Ladder] entry), as a save writes
+    // the task texts; false when it could not be (the editor said why).
+    bool (*Store)() = nullptr;
+    // The open editor closed and freed, writing nothing: the project's close
+    // after its question (Yes has saved the diagram already).
+    void (*Drop)() = nullptr;
 };
 
 // Terminal library KRDTER.

@@ -736,6 +736,18 @@ void TTaskList::ReadFromLadder()
     SetMustCompile();
 }
 
+void TTaskList::TakeLadderText(const QByteArray& text)
+{
+    TTask* task = TaskAt(LadderTaskIndex());
+    if (!task || text.isEmpty() || text == task->Text)
+        return;
+    task->Text = text;
+    task->TextUnreadable = false;
+    task->Modified = true;
+    Modify = true;
+    SetMustCompile();
+}
+
 void TTaskList::Print(int32_t index)
 {
     TTask* task = TaskAt(index);

@@ -161,6 +161,10 @@ public:
     // is empty): their editors stop showing an earlier compile's error.
     void ShowNoError(const QString& name);
     void ReadFromLadder();
+    // The text the open ladder editor handed back, taken into its task in
+    // memory as a task editor's text: written by the next save. The same
+    // text again changes nothing.
+    void TakeLadderText(const QByteArray& text);
     int LadderTaskIndex();
     void Print(int32_t index);
     void CloseAll();

@@ -98,7 +98,7 @@ TEST_F(LadderFileTest, APythonMadeSealInLoadsAndGeneratesTheWorkedExampleByteFor
     EXPECT_EQ(table.rowCount(), 6);
     EXPECT_EQ(names.size(), 64);
     EXPECT_EQ(names[5], "Bit5");
-    EXPECT_TRUE(QFileInfo::exists(file("LADDER.Lad"))) << "a good load leaves the expanded working file";
+    EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad"))) << "a good load leaves no working file in the project's folder";
     QByteArray text;
     bool started = false;
     const TGeneResult r = TGeneCode::generate(table, names, testSystemBits(), &text, &started);

@@ -372,15 +372,21 @@ TEST_F(LadderLifecycleTest, TheTextGoesToTheTasksExistingTextFileWhateverItsCase
     EXPECT_EQ(files, QStringList({"LADDER.La_", "LADDER.TSK"}));
 }
 
-TEST_F(LadderLifecycleTest, TheSizeEntryGoesToTheProjectTheEditorWasOpenedWith)
+// The editor follows its project: saved under a new name while the editor is
+// open, the diagram, its size entry and its text go into the project that is
+// open, and the former project's file gets nothing.
+TEST_F(LadderLifecycleTest, TheSizeEntryGoesToTheProjectThatIsOpen)
 {
     TPLCMAIN* w = show();
     drawSealess(w);
+    const QByteArray former = readFile(path("LINE.PRJ"));
     writeFile(path("OTHER.PRJ"), "[Config]\r\nNbTask=0\r\n");
-    host.ProjectFile = path("OTHER.PRJ");   // the project was closed and another opened
+    QDir().mkpath(path("OTHER.REP"));
+    host.ProjectFile = path("OTHER.PRJ");   // the project saved under a new name
     EXPECT_TRUE(w->FormCloseQuery());
-    EXPECT_EQ(IniFile(path("LINE.PRJ")).readInteger("Ladder", "LADDER.Lad", 0), 94504);
-    EXPECT_FALSE(IniFile(path("OTHER.PRJ")).sectionExists("Ladder"));
+    EXPECT_EQ(IniFile(path("OTHER.PRJ")).readInteger("Ladder", "LADDER.Lad", 0), 94504);
+    EXPECT_TRUE(QFileInfo::exists(path("OTHER.REP/LADDER.La_")));
+    EXPECT_EQ(readFile(path("LINE.PRJ")), former);
 }
 
 TEST_F(LadderLifecycleTest, ATaskTextThatCannotBeWrittenIsReportedLikeAGenerationError)

@@ -29,7 +29,7 @@ TEST(LibraryTable, NamesOrderProgressAndEntryPoints)
         {"KRDDAT", 12, {"Open", "SetData", "GetData", "GetDataLen", "DeleteData", "Show", "Hide"}},
         {"KRDTAS", 25, {"Open", "SetText", "GetText", "GetTextLen", "DeleteText", "Show", "ShowError", "Print",
                         "Hide", "Normal", "Manual", "Refresh"}},
-        {"KRDLAD", 37, {"Open", "Show", "Hide", "Close", "HandBack"}},
+        {"KRDLAD", 37, {"Open", "Show", "Hide", "Close", "HandBack", "Store", "Drop"}},
         {"KRDTER", 50, {"Open", "Show", "Hide"}},
         {"KRDSCO", 62, {"Open", "Show", "Hide"}},
         {"KRDCOP", 75, {"Open"}},

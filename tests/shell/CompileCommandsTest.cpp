@@ -332,7 +332,7 @@ TEST_F(CompileTest, TheSaveQuestionsThreeAnswers)
         messages->answer(c.answer);
         Command("MainMenuItemCompile")->trigger();
         ASSERT_FALSE(Boxes().isEmpty());
-        EXPECT_EQ(Boxes()[0], Text(104) + "\n\r" + Text(105) + " | " + Text(102));
+        EXPECT_EQ(Boxes()[0], Text(104) + "\n\r" + Text(105) + " | " + Text(377));
         EXPECT_EQ(!Ctx().CardList->Modified, c.saved);
         EXPECT_EQ(!FakeCompiler::asked.isEmpty(), c.compiled);
         Ctx().CardList->Modified = false;

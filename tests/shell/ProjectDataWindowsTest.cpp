@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,12 +79,13 @@ void Settle()
 using Files = QMap<QString, QByteArray>;
 
 // The commands run with a window open and changed.
-enum class Step { Save, Compile, CloseYes, CloseNo, OpenOther, Quit, OpenAgain };
+enum class Step { Save, Compile, CompileNo, CloseYes, CloseNo, OpenOther, Quit, OpenAgain };
 const char* StepName(Step s)
 {
     switch (s) {
     case Step::Save: return "Save";
     case Step::Compile: return "Compile";
+    case Step::CompileNo: return "Compile, No";
     case Step::CloseYes: return "Close, Yes";
     case Step::CloseNo: return "Close, No";
     case Step::OpenOther: return "Open of another project";
@@ -204,6 +206,10 @@ protected:
         switch (step) {
         case Step::Save: Command("MainMenuItemSave")->trigger(); break;
         case Step::Compile: Command("MainMenuItemCompile")->trigger(); break;
+        case Step::CompileNo:
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemCompile")->trigger();
+            break;
         case Step::CloseYes: Command("MainMenuItemClose")->trigger(); break;
         case Step::CloseNo:
             messages->answer(MessageResult::No);
@@ -379,15 +385,18 @@ TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesW
     }
 }
 
-// The ladder editor hands its diagram back to every command that saves or
-// compiles, and closes through its own close with its project, whatever
-// closes it (Close with Yes or No, Open of another project, Quit): the
-// diagram stored and its text generated into the task's text file and read
-// back into the task, so that what a compile or a send uses is what the
-// diagram shows. Save and Compile keep the editor open.
+// The ladder editor hands its text back to every command that saves,
+// compiles or closes, as a task editor does: into the task, in memory. The
+// files (the task's text, the stored diagram and its [Ladder] entry) are
+// written by a save alone (Save, Yes at a question), so that after No they
+// hold what was saved; opening the editor leaves no working file behind.
+// Save and Compile keep the editor open; every close of the project closes
+// it.
 TEST_F(ProjectDataWindowsTest, TheLadderEditorHandsItsTextBackToEveryCommandAndClosesWithItsProject)
 {
-    const Step steps[] = {Step::Save, Step::Compile, Step::CloseYes, Step::CloseNo, Step::OpenOther, Step::Quit};
+    const Step steps[] = {Step::Save,     Step::Compile,   Step::CompileNo, Step::CloseYes,
+                          Step::CloseNo,  Step::OpenOther, Step::Quit};
+    const QString folder = ProjectFolder(plant);
     for (const Step step : steps) {
         SCOPED_TRACE(StepName(step));
         const Files otherBefore = Project(other);
@@ -397,36 +406,91 @@ TEST_F(ProjectDataWindowsTest, TheLadderEditorHandsItsTextBackToEveryCommandAndC
         form->HostContext().TaskList->Show(1, 0);
         Settle();
         ASSERT_TRUE(ShownWindow("PLCMAIN"));
+        EXPECT_FALSE(QFile::exists(folder + "/LADDER.Lad")) << "no working file in the project's folder";
         messages->clear();
 
         Take(step, [] {});
         Settle();
-        const bool staysOpen = step == Step::Save || step == Step::Compile;
+        const bool staysOpen = step == Step::Save || step == Step::Compile || step == Step::CompileNo;
         if (staysOpen) {
             EXPECT_TRUE(ShownWindow("PLCMAIN")) << "the editor stays open";
             TTaskList& tasks = *form->HostContext().TaskList;
             ASSERT_TRUE(tasks.Find(QStringLiteral("LADDER")));
-            const TTask* task = tasks.GetTask();
-            EXPECT_EQ(task->Text, readFile(ProjectFolder(plant) + "/LADDER.TSK")) << "the task holds the text";
+            EXPECT_NE(tasks.GetTask()->Text, kStaleLadderText) << "the task holds the diagram's text";
         } else {
             EXPECT_FALSE(ShownWindow("PLCMAIN")) << "the editor went with its project";
         }
-        const QByteArray text = readFile(ProjectFolder(plant) + "/LADDER.TSK");
-        EXPECT_NE(text, kStaleLadderText) << "the text is the diagram's";
-        EXPECT_TRUE(text.toUpper().contains("END PROG")) << text.toStdString();
+        const QByteArray text = readFile(folder + "/LADDER.TSK");
+        if (step == Step::CompileNo || step == Step::CloseNo) {
+            const Files after = Project(plant);
+            EXPECT_EQ(text, kStaleLadderText) << "No writes no text";
+            EXPECT_EQ(after.value("LADDER.La_"), before.value("LADDER.La_")) << "nor the diagram";
+            EXPECT_EQ(after.value("PLANT.PRJ"), before.value("PLANT.PRJ"));
+        } else {
+            EXPECT_NE(text, kStaleLadderText) << "the text is the diagram's";
+            EXPECT_TRUE(text.toUpper().contains("END PROG")) << text.toStdString();
+            EXPECT_EQ(readFile(folder + "/LADDER.~TS"), kStaleLadderText) << "the backup holds the former text";
+        }
         if (step == Step::Save) {
             // A second save with nothing changed marks nothing changed.
             Command("MainMenuItemSave")->trigger();
             Settle();
             EXPECT_FALSE(form->HostContext().TaskList->Modify) << "the same text again is no change";
         }
+        EXPECT_FALSE(QFile::exists(folder + "/LADDER.Lad")) << "no working file in the project's folder";
         if (step == Step::OpenOther)
             Command("MainMenuItemClose")->trigger();
         Finish(step);
         EXPECT_TRUE(Project(other) == otherBefore) << "the other project is untouched";
+        QFile::remove(folder + "/LADDER.~TS");
         Restore(before, projectBytes);
         FreshMessages();
     }
+}
+
+// Saved under a new name with the ladder editor and a card dialog open, the
+// project's former files keep every byte, and the windows' later saves and
+// closes write into the project under its new name.
+TEST_F(ProjectDataWindowsTest, OpenWindowsFollowTheirProjectToTheNameSaveAsGivesIt)
+{
+    OpenProject(plant);
+    const Files before = Project(plant);
+    form->HostContext().TaskList->Show(1, 0);
+    Settle();
+    ASSERT_TRUE(ShownWindow("PLCMAIN"));
+    Form()->ProjectFormKeyPress(QChar(u'A'));
+    Form()->ProjectMenuItemViewClick();
+    Settle();
+    QWidget* cardDialog = ShownWindowWith("Input3Edit");
+    ASSERT_TRUE(cardDialog);
+    cardDialog->move(140, 60);
+    const QString moved = path("MOVED/MOVED.PRJ");
+    QDir().mkpath(path("MOVED"));
+    AnswerSave(moved);
+    Command("MainMenuItemSaveAs")->trigger();
+    Settle();
+    ASSERT_EQ(form->HostContext().ProjectFile, moved);
+    const QByteArray plantBytes = readFile(plant);
+    EXPECT_TRUE(Project(plant) == before) << "Save As leaves the former project: " << Differing(before, Project(plant));
+    const QString folder = ProjectFolder(moved);
+    const QByteArray text = readFile(folder + "/LADDER.TSK");
+    EXPECT_NE(text, kStaleLadderText) << "the new project holds the diagram's text";
+    EXPECT_TRUE(QFile::exists(folder + "/LADDER.La_"));
+
+    QFile::remove(folder + "/LADDER.La_");
+    Command("MainMenuItemSave")->trigger();
+    Settle();
+    EXPECT_TRUE(QFile::exists(folder + "/LADDER.La_")) << "the diagram is stored in the open project";
+    EXPECT_TRUE(IniFile(moved).keyExists("Ladder", "LADDER.Lad"));
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClose")->trigger();
+    Settle();
+    EXPECT_FALSE(ShownWindow("PLCMAIN"));
+    EXPECT_FALSE(ShownWindowWith("Input3Edit"));
+    EXPECT_TRUE(Project(plant) == before) << Differing(before, Project(plant));
+    EXPECT_EQ(readFile(plant), plantBytes) << "no window wrote into the former project's file";
+    EXPECT_TRUE(IniFile(moved).keyExists("Card0", "NormPos")) << "the dialog's place is the open project's";
+    EXPECT_EQ(readFile(folder + "/LADDER.TSK"), text);
 }
 
 // A ladder editor whose diagram cannot be generated asks, at every command
@@ -449,6 +513,7 @@ TEST_F(ProjectDataWindowsTest, ALadderEditorWhoseDiagramIsRefusedStopsEveryComma
         {"Quit", [this] { form->close(); }},
     };
     OpenProject(plant);
+    const QByteArray projectBytes = readFile(plant);
     form->HostContext().TaskList->Show(1, 0);
     Settle();
     QWidget* editor = ShownWindow("PLCMAIN");
@@ -464,6 +529,8 @@ TEST_F(ProjectDataWindowsTest, ALadderEditorWhoseDiagramIsRefusedStopsEveryComma
         EXPECT_TRUE(Form());
         EXPECT_EQ(ShownWindow("PLCMAIN"), editor);
         EXPECT_EQ(readFile(ProjectFolder(plant) + "/LADDER.TSK"), kStaleLadderText);
+        EXPECT_FALSE(QFile::exists(ProjectFolder(plant) + "/LADDER.La_")) << "the diagram is not stored";
+        EXPECT_EQ(readFile(plant), projectBytes) << "nor its entry in the project file";
         ASSERT_EQ(messages->shown().size(), 1u) << "only the editor's question " << Shown();
         EXPECT_EQ(messages->shown()[0].caption, editor->windowTitle()) << Shown();
         EXPECT_TRUE(form->HostContext().TaskList->Modify) << "nothing saved";
@@ -881,4 +948,92 @@ TEST_F(ProjectDataWindowsTest, ADataWindowClosedUntouchedChangesNoFileAndACamsCh
     messages->answer(MessageResult::No);
     Command("MainMenuItemClose")->trigger();
     Settle();
+}
+
+// The search window over all tasks is one: opened again it comes forward,
+// and it goes with its project whatever closes it, so that it never lists the
+// lines of a project that is no longer open.
+TEST_F(ProjectDataWindowsTest, TheSearchWindowIsOneAndGoesWithItsProject)
+{
+    const auto searchWindows = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("MainSearchForm"))
+                ++shown;
+        return shown;
+    };
+    const Step steps[] = {Step::OpenAgain, Step::CloseYes, Step::CloseNo, Step::OpenOther, Step::Quit};
+    for (const Step step : steps) {
+        SCOPED_TRACE(StepName(step));
+        OpenProject(plant);
+        const auto open = [this] { Command("MainMenuItemSeachAll")->trigger(); };
+        open();
+        Settle();
+        ASSERT_EQ(searchWindows(), 1);
+        Take(step, open);
+        EXPECT_EQ(searchWindows(), step == Step::OpenAgain ? 1 : 0) << Shown();
+        if (step == Step::OpenOther) {
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            Settle();
+        }
+        Finish(step);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("MainSearchForm"))
+                w->close();
+        Settle();
+        FreshMessages();
+    }
+}
+
+// Copy duplicates the saved project. With changes that are not saved (here
+// the text of an open task editor), it first asks the save question the
+// compile asks: Yes saves, and the copy holds what the window shows; No
+// copies the saved project and leaves the window and the project as they
+// are; Cancel copies nothing.
+TEST_F(ProjectDataWindowsTest, CopyAsksTheSaveQuestionWhenWindowsHoldUnsavedChanges)
+{
+    const struct {
+        int answer;
+        bool copied;
+        bool shownTextCopied;
+    } cases[] = {{MessageResult::Yes, true, true}, {MessageResult::No, true, false}, {MessageResult::Cancel, false, false}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ++row;
+        OpenProject(plant);
+        const Files before = Project(plant);
+        const QByteArray projectBytes = readFile(plant);
+        form->HostContext().TaskList->Show(0, 1);
+        QWidget* editor = ShownWindow("TaskFormMain");
+        ASSERT_TRUE(editor);
+        auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("  C = 3\n"));
+        const QString destination = path(QStringLiteral("COPY%1").arg(row));
+        dialogs->then([destination](QDialog& d) {
+            d.findChild<QLineEdit*>("PathEdit")->setText(destination);
+            Press(d, "OKBtn");
+        });
+        messages->clear();
+        messages->answer(c.answer);
+        Command("MainMenuItemCopy")->trigger();
+        Settle();
+        ASSERT_GE(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].caption, Text(377)) << Shown();
+        const QString copiedTask = destination + "/PLANT.REP/MAIN.TSK";
+        EXPECT_EQ(QFile::exists(copiedTask), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(readFile(copiedTask).contains("C = 3"), c.shownTextCopied);
+        }
+        EXPECT_EQ(Project(plant) == before, !c.shownTextCopied) << "only Yes saves the project";
+        EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("C = 3"))) << "the window keeps what it shows";
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        Settle();
+        ASSERT_FALSE(Form());
+        Restore(before, projectBytes);
+        FreshMessages();
+    }
 }

@@ -9,6 +9,7 @@
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QProcess>
@@ -119,6 +120,39 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
         Command("MainMenuItemClose")->trigger();
         Settle();
         EXPECT_EQ(Bytes(b), bBefore);
+        messages->clear();
+    }
+}
+
+// A window opened before Save As belongs to the project under its new name:
+// when it closes with it, its settings go into the project that is open and
+// never into the file it was opened from.
+TEST_F(ProjectWindowsTest, AWindowOpenedBeforeSaveAsSavesIntoTheProjectThatIsOpen)
+{
+    int row = 0;
+    for (const Window& w : Windows()) {
+        SCOPED_TRACE(w.what);
+        ++row;
+        const QString a = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("FROM%1").arg(row));
+        StartDebugLink();
+        Command(w.command)->trigger();
+        QWidget* window = TopLevel(w.window);
+        ASSERT_TRUE(window);
+        w.change(*window);
+        const QString saved = path(QStringLiteral("SAVED%1/TO.PRJ").arg(row));
+        QDir().mkpath(QFileInfo(saved).absolutePath());
+        AnswerSave(saved);
+        Command("MainMenuItemSaveAs")->trigger();
+        Settle();
+        ASSERT_EQ(Ctx().ProjectFile, saved);
+        const QByteArray aBefore = Bytes(a);
+
+        messages->answer(MessageResult::Yes);
+        Command("MainMenuItemClose")->trigger();
+        Settle();
+        EXPECT_FALSE(Form());
+        EXPECT_EQ(Bytes(a), aBefore) << "nothing goes into the file the project was saved from";
+        EXPECT_TRUE(w.saved(IniFile(saved))) << "the settings are the open project's";
         messages->clear();
     }
 }

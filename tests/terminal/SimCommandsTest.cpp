@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(link.Start(host, path("sim.log"))) << link.Error().toStdString();
         link.OpenLine(host);
         window = new TTermMainForm(context);
-        window->ShowWithPlacement(Prj());
+        window->ShowWithPlacement();
         console = window->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
         ASSERT_NE(console, nullptr);
     }
@@ -436,7 +436,7 @@ TEST_F(SimCommandsTest, TypedAheadLinesRunInOrderAndNothingAfterAnExitIsSent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QPointer<TTermMainForm> term(new TTermMainForm(context));
-        term->ShowWithPlacement(Prj());
+        term->ShowWithPlacement();
         auto* console = term->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
         ASSERT_NE(console, nullptr);
         link.Sim().setFaults(slow);

@@ -44,7 +44,7 @@ protected:
         // Small enough that Qt draws it on this thread alone (it hands large
         // pictures to threads of its own, which the race checker cannot follow).
         window->resize(250, 250);
-        window->ShowWithPlacement(Prj());
+        window->ShowWithPlacement();
         ASSERT_TRUE(debugLink->StartCommThread(1));
         debugLink->PublishView();
     }

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     TTermContext context{&hostVar, &cards, &vars, &tasks};
     // Made as the library makes it: the window frees itself when it closes.
     auto* window = new TTermMainForm(context);
-    window->ShowWithPlacement(prj);
+    window->ShowWithPlacement();
     window->resize(760, 520);
     TDataRequest gainRequest;
     gainRequest.DataType = TDataType::AdressStatusType;

@@ -83,7 +83,7 @@ void TermTest::SetUp()
     host.CardList = cards;
     host.VarList = vars;
     host.TaskList = tasks;
-    context = {&hostVar, &cards, &vars, &tasks, std::nullopt};
+    context = {&hostVar, &cards, &vars, &tasks};
     QDir().mkpath(Folder());
     writeFile(Prj(), "[Config]\r\nNbTask=0\r\n");
 }

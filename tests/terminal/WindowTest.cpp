@@ -38,7 +38,7 @@ protected:
     TTermMainForm* NewWindow()
     {
         auto* w = new TTermMainForm(context);
-        w->ShowWithPlacement(Prj());
+        w->ShowWithPlacement();
         return w;
     }
     QStringList ConsoleLines(TTermMainForm* w) { return w->Console()->Lines(); }
