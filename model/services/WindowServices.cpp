@@ -212,3 +212,5 @@ const bool kFilledIn = [] {
 } // namespace
 
 bool WindowServicesLoaded() { return kFilledIn; }
+
+QString WrappableText(const QString& text) { return breakableText(text); }
