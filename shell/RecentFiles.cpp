@@ -26,8 +26,10 @@ void TRecentFiles::Load()
 {
     const IniFile ini(StoreFile());
     paths_.clear();
+    // An entry longer than a value (written by another hand) would be read
+    // back cut, another path: it is left out.
     for (int i = 0; i < kCount; ++i) {
-        const QString path = ini.readString(QLatin1String(kSection), Key(i));
+        const QString path = ini.readWholeString(QLatin1String(kSection), Key(i)).value_or(QString());
         if (!path.isEmpty() && !paths_.contains(path))
             paths_ << path;
     }

@@ -718,19 +718,17 @@ TEST_F(ProjectRefusalTest, APlaceAProjectCannotBeWrittenAtIsRefusedUnderTheComma
 }
 
 // The recent projects are kept as texts of at most 255 characters: an entry
-// of a longer path (a list written by hand or by an older program) comes back
-// cut, and is refused for its length, not as a file that no longer exists.
-TEST_F(ProjectRefusalTest, ARecentEntryCutAtTheLengthOfAProjectPathIsRefusedForItsLength)
+// of a longer path (a list written by hand or by an older program) would come
+// back cut, naming another path; it is not offered, and nothing opens.
+TEST_F(ProjectRefusalTest, ARecentEntryLongerThanTheListHoldsIsNotOffered)
 {
     const QString file = path(QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N') + "/LONG.PRJ");
     writeFile(file, "[Config]\r\nNbTask=0\r\n");
     writeFile(TRecentFiles::StoreFile(), "[Recent]\r\nFile1=" + file.toUtf8() + "\r\n");
-    Commands().Recent().Load();
-    ASSERT_EQ(Commands().Recent().Entries().size(), 1);
-    EXPECT_EQ(Commands().Recent().Paths()[0].size(), 255);
     messages->clear();
-    Commands().Recent().Entries()[0]->trigger();
-    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3403))) << Shown();
+    Commands().Recent().Load();
+    EXPECT_EQ(Commands().Recent().Entries().size(), 0);
+    EXPECT_TRUE(Commands().Recent().Paths().isEmpty());
+    EXPECT_EQ(messages->shown().size(), 0u) << Shown();
     ExpectNothingOpen();
 }
