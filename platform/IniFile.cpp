@@ -382,6 +382,19 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return parse(doc.text(i)).value.left(kValueCap);
 }
 
+std::optional<QString> IniFile::readWholeString(const QString& section, const QString& key) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    const Document doc(path_);
+    const int i = doc.findKey(section, key);
+    if (i < 0)
+        return std::nullopt;
+    const QString value = parse(doc.text(i)).value;
+    if (value.size() > kValueCap)
+        return std::nullopt;
+    return value;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
     const QString s = readString(section, key);

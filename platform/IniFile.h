@@ -42,6 +42,11 @@ public:
     const QString& path() const { return path_; }
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // The value when the file holds it whole; nothing when the key is missing
+    // or its value is longer than kMaxValue (written by another hand), which
+    // readString would give back cut: for a value that must not be taken for
+    // another (a path).
+    std::optional<QString> readWholeString(const QString& section, const QString& key) const;
     // The integer of the value (decimal, optional sign, leading blanks); def when
     // missing or not a number.
     int readInteger(const QString& section, const QString& key, int def) const;

@@ -152,6 +152,15 @@ QString FreeNameBeside(const QString& path)
     return name;
 }
 
+// Makes the folder, one already there too: 0, or the system's error number,
+// taken at once (a text read for the box after a failure may change errno).
+int MakeFolder(const QString& folder)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST)
+        return 0;
+    return errno;
+}
+
 // Every entry below a folder is tried by a rename beside itself and back: one
 // that cannot be renamed could not be removed either. 0, or the error number
 // and in `failed` the entry it concerns.
@@ -224,8 +233,8 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
         }
         return stop(where, error);
     };
-    if (::mkdir(folderName.constData(), 0777) != 0 && errno != EEXIST)
-        return undo(folder, errno);
+    if (const int error = MakeFolder(folder))
+        return undo(folder, error);
     bool projectWritten = false;
     for (const auto& [source, destination] : files) {
         if (SameProjectFile(source, destination) || !fileExists(source))
@@ -801,8 +810,8 @@ void TProjectCommands::Copy()
     // program from opening the project half made.
     if (!CheckProjectTarget(destination, ReadString(kTextCopyCaption)))
         return;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
-        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), folder, SystemReason(errno)),
+    if (const int error = MakeFolder(folder)) {
+        ShowMessageBox(WithDetail(ReadString(kTextCopyStopped), folder, SystemReason(error)),
                        ReadString(kTextCopyCaption), MessageStyle::IconError);
         return;
     }

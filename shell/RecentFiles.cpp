@@ -1,4 +1,5 @@
 #include "shell/RecentFiles.h"
+#include "model/services/WindowServices.h"
 #include "platform/IniFile.h"
 #include "platform/UserHome.h"
 #include "shell/ShellNames.h"
@@ -25,8 +26,10 @@ void TRecentFiles::Load()
 {
     const IniFile ini(StoreFile());
     paths_.clear();
+    // An entry longer than a value (written by another hand) would be read
+    // back cut, another path: it is left out.
     for (int i = 0; i < kCount; ++i) {
-        const QString path = ini.readString(QLatin1String(kSection), Key(i));
+        const QString path = ini.readWholeString(QLatin1String(kSection), Key(i)).value_or(QString());
         if (!path.isEmpty() && !paths_.contains(path))
             paths_ << path;
     }
@@ -58,8 +61,10 @@ void TRecentFiles::Add(const QString& path)
 // The entries follow the last item of the menu after a separator; a path is
 // shown as it stands (an ampersand is no accelerator here), shortened in its
 // middle when it is wider than a menu item should be (a path may have 255
-// characters: the menu would run off the screen). The whole path is the
-// entry's tip, and the path it opens.
+// characters: the menu would run off the screen). The entry's tooltip is the
+// whole path, free to wrap anywhere, so that it stays within the screen; its
+// status tip is the caption, the status line being a single line. The entry
+// opens the whole path.
 void TRecentFiles::Rebuild()
 {
     qDeleteAll(entries_);
@@ -71,10 +76,11 @@ void TRecentFiles::Rebuild()
     separator_ = menu_->addSeparator();
     for (int i = 0; i < paths_.size(); ++i) {
         const QFontMetrics metrics(menu_->font());
-        QString caption = metrics.elidedText(paths_[i], Qt::ElideMiddle, metrics.averageCharWidth() * kShownWidth);
-        QAction* entry = menu_->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        entry->setToolTip(paths_[i]);
-        entry->setStatusTip(paths_[i]);
+        const QString caption =
+            metrics.elidedText(paths_[i], Qt::ElideMiddle, metrics.averageCharWidth() * kShownWidth);
+        QAction* entry = menu_->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setToolTip(WrappableText(paths_[i]));
+        entry->setStatusTip(caption);
         entry->setObjectName(QLatin1String(Names::MainMBMenuRecent) + QString::number(i + 1));
         entry->setData(paths_[i]);
         const QString path = paths_[i];

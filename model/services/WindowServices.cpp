@@ -10,6 +10,7 @@
 #include "platform/WindowSide.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -59,12 +60,14 @@ int resultOf(QMessageBox::StandardButton button, int style)
 // separator, and in any run of more letters than a line surely holds, lets
 // such a word wrap like a sentence. A rich text is left as it is (its tags
 // must stay whole).
+constexpr QChar kBreakMark(0x200B);
+
 QString breakableText(const QString& text)
 {
     if (Qt::mightBeRichText(text))
         return text;
     constexpr int kLongestRun = 24;
-    const QChar breakMark(0x200B);
+    const QChar breakMark = kBreakMark;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     int run = 0;
@@ -92,6 +95,21 @@ int showBox(const QString& text, const QString& caption, int style)
     if (!isWidgetApplication())
         return defaultMessageAnswer(style);
     QMessageBox box(iconOf(style), caption, breakableText(text), buttonsOf(style), QApplication::activeWindow());
+    // The marks are for the eye only: while the box is up, a copy of its text
+    // (selected with the mouse, then Ctrl+C or the label's menu) is put on the
+    // clipboard again without them, so what is pasted is the text shown.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    bool cleaning = false;
+    QObject::connect(clipboard, &QClipboard::changed, &box, [clipboard, &cleaning](QClipboard::Mode mode) {
+        if (cleaning)
+            return;
+        const QString copied = clipboard->text(mode);
+        if (!copied.contains(kBreakMark))
+            return;
+        cleaning = true;
+        clipboard->setText(QString(copied).remove(kBreakMark), mode);
+        cleaning = false;
+    });
     if (style & MessageStyle::DefaultSecond)
         box.setDefaultButton((style & 0x0F) == MessageStyle::OkCancel ? QMessageBox::Cancel : QMessageBox::No);
     box.exec();
@@ -194,3 +212,5 @@ const bool kFilledIn = [] {
 } // namespace
 
 bool WindowServicesLoaded() { return kFilledIn; }
+
+QString WrappableText(const QString& text) { return breakableText(text); }

@@ -7,3 +7,12 @@
 // (the test programs) calls it, so that the linker keeps the library as a
 // dependency and the program gets the same boxes and list boxes as Quilder.
 bool WindowServicesLoaded();
+
+#include <QString>
+
+// The text with a zero-width space (a break opportunity that shows as
+// nothing) after each path separator and in every long run without a blank,
+// so that a label that wraps (a box, a tooltip) shows a long path whole within
+// the screen. For a text that is only looked at: the marks would be in a copy
+// of it (a box takes them out of its copies).
+QString WrappableText(const QString& text);

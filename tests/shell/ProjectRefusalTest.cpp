@@ -479,39 +479,52 @@ TEST_F(ProjectRefusalTest, CopyHonoursTheLockOfTheProjectItWouldReplace)
     }
 }
 
-// A folder the copy cannot write stops it at once with one box that names the
-// folder and the system's reason.
-TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteStopsWithOneBox)
+// A folder the copy cannot write, or cannot make, stops it at once with one
+// box that names the folder and the system's own reason.
+TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteOrMakeStopsWithOneBoxGivingTheSystemsReason)
 {
     const QString source = OpenSourceProject("PROG\r\nEND PROG\r\n");
     ASSERT_TRUE(Form()) << Shown();
-    const QString folder = path("SEALED");
-    QDir().mkpath(folder);
+    const QString sealed = path("SEALED");
+    QDir().mkpath(sealed);
     // Not even root writes into an immutable folder; without chattr, a
     // read-only one serves for anyone else.
-    const bool immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+    const bool immutable = QProcess::execute("chattr", {"+i", sealed}) == 0;
     if (!immutable)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(sealed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     auto unseal = qScopeGuard([&] {
         if (immutable)
-            QProcess::execute("chattr", {"-i", folder});
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QProcess::execute("chattr", {"-i", sealed});
+        QFile::setPermissions(sealed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
-    dialogs->then([folder](QDialog& d) {
-        d.findChild<QLineEdit*>("PathEdit")->setText(folder);
-        Press(d, "OKBtn");
-    });
-    messages->clear();
-    Command("MainMenuItemCopy")->trigger();
-    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    const QString text = messages->shown()[0].text;
-    EXPECT_TRUE(text.startsWith(Text(3823).arg(folder + "/" + QFileInfo(source).fileName()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(folder)) << text.toStdString();
-    EXPECT_TRUE(text.contains(Text(immutable ? 3420 : 3421))) << text.toStdString();
+    const struct {
+        const char* what;
+        QString folder;
+        QString opening;   // the box's first words
+    } cases[] = {
+        {"the sealed folder itself", sealed, Text(3823).arg(sealed + "/" + QFileInfo(source).fileName())},
+        {"a folder to be made in it", sealed + "/SUB", Text(3402)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = c.folder;
+        dialogs->then([folder](QDialog& d) {
+            d.findChild<QLineEdit*>("PathEdit")->setText(folder);
+            Press(d, "OKBtn");
+        });
+        messages->clear();
+        Command("MainMenuItemCopy")->trigger();
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        const QString text = messages->shown()[0].text;
+        EXPECT_TRUE(text.startsWith(c.opening)) << text.toStdString();
+        EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+        EXPECT_TRUE(text.contains(Text(immutable ? 3420 : 3421))) << text.toStdString();
+        EXPECT_FALSE(text.contains(Text(3427))) << text.toStdString();
+    }
     unseal.dismiss();
     if (immutable)
-        QProcess::execute("chattr", {"-i", folder});
-    EXPECT_TRUE(QDir(folder).isEmpty());
+        QProcess::execute("chattr", {"-i", sealed});
+    EXPECT_TRUE(QDir(sealed).isEmpty());
 }
 
 // A lock file that no running program holds does not shut its project for
@@ -705,19 +718,17 @@ TEST_F(ProjectRefusalTest, APlaceAProjectCannotBeWrittenAtIsRefusedUnderTheComma
 }
 
 // The recent projects are kept as texts of at most 255 characters: an entry
-// of a longer path (a list written by hand or by an older program) comes back
-// cut, and is refused for its length, not as a file that no longer exists.
-TEST_F(ProjectRefusalTest, ARecentEntryCutAtTheLengthOfAProjectPathIsRefusedForItsLength)
+// of a longer path (a list written by hand or by an older program) would come
+// back cut, naming another path; it is not offered, and nothing opens.
+TEST_F(ProjectRefusalTest, ARecentEntryLongerThanTheListHoldsIsNotOffered)
 {
     const QString file = path(QString(100, 'L') + "/" + QString(100, 'M') + "/" + QString(60, 'N') + "/LONG.PRJ");
     writeFile(file, "[Config]\r\nNbTask=0\r\n");
     writeFile(TRecentFiles::StoreFile(), "[Recent]\r\nFile1=" + file.toUtf8() + "\r\n");
-    Commands().Recent().Load();
-    ASSERT_EQ(Commands().Recent().Entries().size(), 1);
-    EXPECT_EQ(Commands().Recent().Paths()[0].size(), 255);
     messages->clear();
-    Commands().Recent().Entries()[0]->trigger();
-    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(3403))) << Shown();
+    Commands().Recent().Load();
+    EXPECT_EQ(Commands().Recent().Entries().size(), 0);
+    EXPECT_TRUE(Commands().Recent().Paths().isEmpty());
+    EXPECT_EQ(messages->shown().size(), 0u) << Shown();
     ExpectNothingOpen();
 }

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
@@ -297,4 +299,52 @@ TEST(MessageBoxTest, ABoxShowsALongPathWholeWithinTheScreen)
         EXPECT_LE(smallest.width(), screenWidth);
         EXPECT_LE(boxWidth, screenWidth);
     }
+}
+
+// What is copied out of a box is the text it shows, byte for byte: a pasted
+// path is the true path, with none of the marks that let a long word wrap.
+TEST(MessageBoxTest, TextCopiedOutOfABoxIsTheTextShown)
+{
+    const QString path = "/tmp/" + QString("0123456789").repeated(23) + "/DEMO.PRJ";
+    const QString text = "The project " + path + " already exists.";
+    const struct {
+        const char* name;
+        qsizetype from, length;   // the selection in the text shown (without marks)
+    } rows[] = {
+        {"the whole text", 0, text.size()},
+        {"the path alone", text.indexOf(path), path.size()},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clipboard->setText("before");
+        bool up = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            up = true;
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                // The selection, in the label's own text (marks counted).
+                const QString shown = label->text();
+                qsizetype start = 0, seen = 0;
+                while (seen < row.from)
+                    seen += shown[start++] != QChar(0x200B);
+                qsizetype end = start;
+                for (seen = 0; seen < row.length; ++end)
+                    seen += shown[end] != QChar(0x200B);
+                label->setSelection(int(start), int(end - start));
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        showMessage(text, "Caption", MessageStyle::Ok);
+        ASSERT_TRUE(up) << "no box came up";
+        EXPECT_EQ(clipboard->text().toStdString(), text.mid(row.from, row.length).toStdString());
+    }
+    // Once the box is gone, a copy elsewhere is left as it is.
+    const QString marked = QString("a") + QChar(0x200B) + "b";
+    clipboard->setText(marked);
+    EXPECT_EQ(clipboard->text(), marked);
 }
