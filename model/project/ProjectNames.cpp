@@ -156,6 +156,16 @@ QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* var
     return QString();
 }
 
+QString TypedNameFault(const QString& name, const QString& oldName, const TCardList* cards, TConstList* consts,
+                       TVarList* vars, TTaskList* tasks)
+{
+    if (const TNameFault fault = CheckName(name); !fault.ok())
+        return NameFaultText(name, fault);
+    if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
+        return QString();
+    return NamedInProject(cards, consts, vars, tasks, name);
+}
+
 namespace {
 
 // The first fault of the lists' names, and the two names that meet (none for
@@ -182,7 +192,8 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
         return {fault, {}, {}};
     if (QString fault = entries(vars, TProjectName::Variable, variableWhat); !fault.isEmpty())
         return {fault, {}, {}};
-    names += taskNames(tasks);
+    if (QString fault = entries(tasks, TProjectName::Task, taskWhat); !fault.isEmpty())
+        return {fault, {}, {}};
     QHash<QString, QList<int>> byKey;
     for (int i = 0; i < names.size(); ++i) {
         QList<int>& same = byKey[NameKey(names[i].name)];

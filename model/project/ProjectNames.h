@@ -38,8 +38,17 @@ QList<TProjectName> CardSymbolNames(const TCardList* cards);
 QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks,
                        const QString& name);
 
-// The loaded lists' names checked together: every variable's and constant's
-// name follows the name rule, and no two names of different lists (or two
+// Why an item of the variable, constant or task list may not take `name`
+// where it is typed, said as the load would say it (empty when it may): the
+// name rule, then what of the lists (any may be null: not asked) the compiler
+// reads as this name. `oldName` is the item's name before (empty for a new
+// item): an item's own name, in whatever letters, never meets itself, since
+// no other name of the lists is one with it.
+QString TypedNameFault(const QString& name, const QString& oldName, const TCardList* cards, TConstList* consts,
+                       TVarList* vars, TTaskList* tasks);
+
+// The loaded lists' names checked together: every variable's, constant's and
+// task's name follows the name rule, and no two names of different lists (or two
 // names of the rack that differ only in case) are one to the compiler. False
 // after one box naming the first name refused (and the one it meets).
 bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TConstList* consts, TVarList* vars,
