@@ -6,7 +6,7 @@
 // only where no other symbol has it: a name that two of them share (the case
 // of a to z not counting, NameRule.h) always reads as the first, so the other
 // can never be used. Such names are refused where they are typed (the
-// variable and constant dialogs) and where the project is loaded (the program
+// variable, constant and task dialogs) and where the project is loaded (the program
 // and qcompile), never merged.
 //
 // Two names of the rack that are the very same text are left to the card
