@@ -95,7 +95,7 @@ void TListDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral
 bool TValueDialog::NameValid(const QString& name)
 {
     const THostContext* host = Host();
-    return TypedNameFault(name, OldName, host ? host->CardList : nullptr, PConstList, PVarList,
+    return TypedNameFault(TProjectName::Variable, name, OldName, host ? host->CardList : nullptr, PConstList, PVarList,
                           host ? host->TaskList : nullptr)
         .isEmpty();
 }

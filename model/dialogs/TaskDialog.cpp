@@ -72,8 +72,8 @@ bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(nam
 bool TTaskDialog::NameUsedElsewhere(const QString& name) const
 {
     const THostContext* host = Host();
-    return !TypedNameFault(name, OldName, host ? host->CardList : nullptr, host ? host->ConstList : nullptr,
-                           host ? host->VarList : nullptr, List)
+    return !TypedNameFault(TProjectName::Task, name, OldName, host ? host->CardList : nullptr,
+                           host ? host->ConstList : nullptr, host ? host->VarList : nullptr, List)
                 .isEmpty();
 }
 

@@ -156,10 +156,20 @@ QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* var
     return QString();
 }
 
-QString TypedNameFault(const QString& name, const QString& oldName, const TCardList* cards, TConstList* consts,
-                       TVarList* vars, TTaskList* tasks)
+TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
 {
-    if (const TNameFault fault = CheckName(name); !fault.ok())
+    if (source != TProjectName::Task)
+        return CheckName(name);
+    TNameFault fault;
+    if (IsReservedWord(name))
+        fault.kind = TNameFault::Reserved;
+    return fault;
+}
+
+QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
+                       const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
+{
+    if (const TNameFault fault = NameFaultOf(source, name); !fault.ok())
         return NameFaultText(name, fault);
     if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
         return QString();
@@ -182,7 +192,7 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
         if (!list)
             return QString();
         for (const auto* item : AllItems(*list)) {
-            if (const TNameFault fault = CheckName(item->Name); !fault.ok())
+            if (const TNameFault fault = NameFaultOf(source, item->Name); !fault.ok())
                 return what(item->Name) + QStringLiteral(": ") + NameFaultText(item->Name, fault);
             names << TProjectName{source, item->Name, what(item->Name)};
         }

@@ -312,8 +312,6 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
          {}, At::None, {}, "PRINT", At::Refused},
         {"a truth word", "On", At::Refused, "OFF", {}, {}, {"OFF"}, At::Refused, {}, At::None, {},
          {}, At::None, {}, "ON", At::Refused},
-        {"no identifier as a task's name", {}, At::None, {}, {}, "1ABC", {"1ABC"}, At::Refused, {}, At::None, {},
-         {}, At::None, {}, "A-B", At::Refused},
         {"a blank", "A B", At::Refused, "A B", {}, {}, {"A B"}, At::Refused,
          [](Diagram& d) { d.contact(1, 1, "X1").timer(1, 2, "A B", 5, "s").links(1, 5, 10).coil(1, "Q1"); },
          At::Refused, {" "}, {}, At::None, {}, "A B", At::Refused},
@@ -449,8 +447,9 @@ TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
             now = tasks->Find(c.typed) ? tasks->GetTask()->Name : QString();
         }
         EXPECT_EQ(open ? At::Refused : At::Accepted, c.at);
-        if (c.at == At::Accepted)
+        if (c.at == At::Accepted) {
             EXPECT_EQ(now, c.typed) << "stored in its new letters";
+        }
     }
     SetHost(nullptr);
 }
