@@ -96,11 +96,49 @@ int unpairedQuote(const QString& text)
     return open;
 }
 
+// The words of the language that join two operands, as its expressions read
+// them, and NOT, which stands before one.
+constexpr uint16_t kAndWord = 8, kDivWord = 97, kModWord = 187, kNotWord = 208, kOrWord = 211, kXorWord = 341;
+
+bool isBinaryOperator(const TToken& t)
+{
+    switch (t.Kind) {
+    case tkPlus:
+    case tkMinus:
+    case tkMultiply:
+    case tkDivide:
+    case tkPoint:
+    case tkPower:
+    case tkGreater:
+    case tkRightShift:
+    case tkGreaterOrEqual:
+    case tkLower:
+    case tkLeftShift:
+    case tkDifferent:
+    case tkLowerOrEqual:
+    case tkEqual: return true;
+    case tkKeyWord:
+        return t.Code == kAndWord || t.Code == kDivWord || t.Code == kModWord || t.Code == kOrWord
+               || t.Code == kXorWord;
+    default: return false;
+    }
+}
+
+// An operand after which "(" opens a call's arguments or "[" an index: a
+// word, not a number or a string.
+bool takesArguments(const TToken& t)
+{
+    return t.Kind != tkNumber && !(t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalStringConstant);
+}
+
 } // namespace
 
 // The text is followed by the "," that ends the argument in the rebuilt line
 // and the line's end; the lexer must reach that very comma outside any
-// parentheses, having read at least one token before it.
+// parentheses, having read one expression before it: operands joined by the
+// language's operators (a "-" or NOT before an operand; after a name, "("
+// opens its arguments and "[" its index), so that the compiler reads the
+// whole text as the one argument.
 int ArgumentFault(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -116,20 +154,38 @@ int ArgumentFault(const QString& text)
     TToken token;
     std::vector<int> open;
     int lastPosition = 0;
+    bool wantOperand = true;   // an operand must come next
+    bool afterWord = false;    // the last token is an operand that takes arguments
+    bool afterOpen = false;    // the last token opened a bracket
     try {
         for (;;) {
             lexer.NextToken(token);
             const int at = token.Position;
+            const bool word = afterWord, opened = afterOpen;
+            afterWord = afterOpen = false;
             switch (token.Kind) {
-            case tkLeftBracket: open.push_back(at); break;
+            case tkLeftBracket:
+            case tkLeft:
+                // A group where an operand goes; a call's arguments or an
+                // index only right after a name.
+                if (wantOperand ? token.Kind == tkLeft : !word)
+                    return at;
+                open.push_back(at);
+                wantOperand = afterOpen = true;
+                break;
             case tkRightBracket:
-                if (open.empty())
+            case tkRight:
+                if (open.empty() || (wantOperand && !opened))
                     return at;
                 open.pop_back();
+                wantOperand = false;
                 break;
             case tkCommat:
+                if (wantOperand)
+                    return open.empty() && at == end ? lastPosition : at;
                 if (open.empty())
                     return at == end ? -1 : at;
+                wantOperand = true;
                 break;
             case tkEndOfLine: {
                 // A comment swallowed the closing comma, or a "(" stayed open.
@@ -138,7 +194,24 @@ int ArgumentFault(const QString& text)
                     return comment;
                 return open.empty() ? lastPosition : open.back();
             }
-            default: break;
+            case tkSemicolon: return at;
+            default:
+                if (isBinaryOperator(token)) {
+                    // Only a sign stands where an operand goes.
+                    if (wantOperand && token.Kind != tkMinus)
+                        return at;
+                    wantOperand = true;
+                } else if (token.Kind == tkKeyWord && token.Code == kNotWord) {
+                    if (!wantOperand)
+                        return at;
+                } else {
+                    // Two operands side by side are two arguments.
+                    if (!wantOperand)
+                        return at;
+                    wantOperand = false;
+                    afterWord = takesArguments(token);
+                }
+                break;
             }
             lastPosition = at;
         }

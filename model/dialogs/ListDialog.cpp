@@ -94,14 +94,10 @@ void TListDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral
 
 bool TValueDialog::NameValid(const QString& name)
 {
-    if (!CheckName(name).ok())
-        return false;
-    if (name == OldName)
-        return true;
-    if (NameExist(name))
-        return false;
     const THostContext* host = Host();
-    return !host || NamedInProject(host->CardList, nullptr, nullptr, host->TaskList, name).isEmpty();
+    return TypedNameFault(TProjectName::Variable, name, OldName, host ? host->CardList : nullptr, PConstList, PVarList,
+                          host ? host->TaskList : nullptr)
+        .isEmpty();
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }

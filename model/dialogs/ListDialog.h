@@ -81,9 +81,10 @@ public:
     TConstList* PConstList = nullptr;
 
     // A name the tasks can read as this item (NameRule.h: an identifier of at
-    // most 255 characters that is no word of the language) and that no
-    // variable, constant, card symbol or task has as the compiler reads it,
-    // unless it is the name the dialog opened with.
+    // most 255 characters that is no word of the language) and that no other
+    // variable, constant, card symbol or task has as the compiler reads it
+    // (TypedNameFault: the name the dialog opened with, in any letters, is
+    // the item's own).
     bool NameValid(const QString& name);
     bool SizeValid() const;
     // Shows an existing item: its name, and its type, which cannot change.

@@ -66,21 +66,25 @@ TTaskDialog::TTaskDialog(QWidget* parent)
 
 bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(name); }
 
-// A card symbol, a constant or a variable the compiler reads as this name: a
-// task of that name could never be started, and the project not loaded again.
+// No word the tasks can read as this task's name (a keyword, no identifier),
+// or a card symbol, a constant, a variable or another task the compiler reads
+// as it: no task could start it, and the project would not load again.
 bool TTaskDialog::NameUsedElsewhere(const QString& name) const
 {
     const THostContext* host = Host();
-    return host && !NamedInProject(host->CardList, host->ConstList, host->VarList, nullptr, name).isEmpty();
+    return !TypedNameFault(TProjectName::Task, name, OldName, host ? host->CardList : nullptr,
+                           host ? host->ConstList : nullptr, host ? host->VarList : nullptr, List)
+                .isEmpty();
 }
 
 bool TTaskDialog::NameValid(const QString& name)
 {
     takesOver_ = false;
-    if (!IsInCharSet(name))
+    if (!IsInCharSet(name) || NameUsedElsewhere(name))
         return false;
-    if (name != OldName) {
-        if (NameExist(name) || NameUsedElsewhere(name))
+    // The task's own name in other letters is the name of its own file.
+    if (OldName.isEmpty() || !SameNameIgnoringCase(name, OldName)) {
+        if (NameExist(name))
             return false;
         if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
             QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);

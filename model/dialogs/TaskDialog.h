@@ -23,8 +23,10 @@ public:
 
     TTaskList* List = nullptr;
 
-    // Name rules: the name character set; a new name must be unused and, when
-    // its task file already exists, the user must agree to take that file over;
+    // Name rules: the name character set and the one name rule (a name the
+    // tasks can read, that no other item of the project has as the compiler
+    // reads it: NameUsedElsewhere); a new name must be unused and, when its
+    // task file already exists, the user must agree to take that file over;
     // no task is named like the project.
     bool NameValid(const QString& name);
     bool NameUsedElsewhere(const QString& name) const;

@@ -156,6 +156,26 @@ QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* var
     return QString();
 }
 
+TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
+{
+    if (source != TProjectName::Task)
+        return CheckName(name);
+    TNameFault fault;
+    if (IsReservedWord(name))
+        fault.kind = TNameFault::Reserved;
+    return fault;
+}
+
+QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
+                       const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
+{
+    if (const TNameFault fault = NameFaultOf(source, name); !fault.ok())
+        return NameFaultText(name, fault);
+    if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
+        return QString();
+    return NamedInProject(cards, consts, vars, tasks, name);
+}
+
 namespace {
 
 // The first fault of the lists' names, and the two names that meet (none for
@@ -172,7 +192,7 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
         if (!list)
             return QString();
         for (const auto* item : AllItems(*list)) {
-            if (const TNameFault fault = CheckName(item->Name); !fault.ok())
+            if (const TNameFault fault = NameFaultOf(source, item->Name); !fault.ok())
                 return what(item->Name) + QStringLiteral(": ") + NameFaultText(item->Name, fault);
             names << TProjectName{source, item->Name, what(item->Name)};
         }
@@ -182,7 +202,8 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
         return {fault, {}, {}};
     if (QString fault = entries(vars, TProjectName::Variable, variableWhat); !fault.isEmpty())
         return {fault, {}, {}};
-    names += taskNames(tasks);
+    if (QString fault = entries(tasks, TProjectName::Task, taskWhat); !fault.isEmpty())
+        return {fault, {}, {}};
     QHash<QString, QList<int>> byKey;
     for (int i = 0; i < names.size(); ++i) {
         QList<int>& same = byKey[NameKey(names[i].name)];

@@ -6,12 +6,13 @@
 // only where no other symbol has it: a name that two of them share (the case
 // of a to z not counting, NameRule.h) always reads as the first, so the other
 // can never be used. Such names are refused where they are typed (the
-// variable and constant dialogs) and where the project is loaded (the program
+// variable, constant and task dialogs) and where the project is loaded (the program
 // and qcompile), never merged.
 //
 // Two names of the rack that are the very same text are left to the card
 // dialogs (a new card's default channel names repeat those of another card of
 // its model); two that differ only in case are refused.
+#include "model/project/NameRule.h"
 #include <QList>
 #include <QString>
 
@@ -38,8 +39,22 @@ QList<TProjectName> CardSymbolNames(const TCardList* cards);
 QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks,
                        const QString& name);
 
-// The loaded lists' names checked together: every variable's and constant's
-// name follows the name rule, and no two names of different lists (or two
+// What the name rule refuses of an item's name: all of it for a variable or a
+// constant; for a task, whose name is also its file's (in the file character
+// set its dialog asks), a word of the language.
+TNameFault NameFaultOf(TProjectName::Source source, const QString& name);
+
+// Why an item of the variable, constant or task list may not take `name`
+// where it is typed, said as the load would say it (empty when it may): the
+// name rule (NameFaultOf), then what of the lists (any may be null: not asked) the compiler
+// reads as this name. `oldName` is the item's name before (empty for a new
+// item): an item's own name, in whatever letters, never meets itself, since
+// no other name of the lists is one with it.
+QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
+                       const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks);
+
+// The loaded lists' names checked together: every variable's, constant's and
+// task's name follows the name rule (NameFaultOf), and no two names of different lists (or two
 // names of the rack that differ only in case) are one to the compiler. False
 // after one box naming the first name refused (and the one it meets).
 bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TConstList* consts, TVarList* vars,

@@ -406,6 +406,12 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         {"V", -1},           {"VAL(\"1\")+1", -1}, {"F(A,B)", -1},    {"S$+\"'x,)\"", -1}, {"(R*2)", -1},
         {"V'x", 1},          {"V,1", 1},           {"V)", 1},        {"F(A", 1},          {"VAL(\"1\")+1\"", 10},
         {"\"", 0},           {"", 0},              {"   ", 0},        {"V {{ x }}", 2},     {"A\u2192", 1},
+        // One expression as the compiler reads it: operands joined by its
+        // operators, a sign or NOT before an operand, a call or an index
+        // after a name; two operands side by side are two arguments.
+        {"-V!*(2+W%) MOD 3", -1}, {"NOT B AND C", -1}, {"T%[I%+1].3", -1}, {"ABS(-X!)", -1}, {"S$<>\"a b\"", -1},
+        {"A B", 2},          {"V! V!", 3},         {"V!*", 2},       {"F(A B)", 4},       {"(A)(B)", 3},
+        {"2(3)", 1},         {"A*/B", 2},          {"F(A,)", 4},     {"A NOT B", 2},      {"A;B", 1},
     };
     for (const Case& c : cases) {
         const QString variable = QString::fromUtf8(c.variable);

@@ -1,5 +1,5 @@
 // The one name rule, asked wherever a name is given: typed in the variable
-// dialog, loaded from the project's files (the program's load and qcompile),
+// or the task dialog, loaded from the project's files (the program's load and qcompile),
 // typed as a channel's name in a card's dialog, pasted in the ladder,
 // generated at the ladder's close. Each row is a kind
 // of name that the compiler cannot read as the name meant (a keyword, a
@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <optional>
 
@@ -130,6 +131,34 @@ protected:
         vars->Add(prj(), consts.get(), false, nullptr);
         SetHost(nullptr);
         EXPECT_EQ(vars->Count(), before + (open ? 0 : 1));
+        return open ? At::Refused : At::Accepted;
+    }
+
+    // Typed as a new task's name in the Task dialog, in the loaded project.
+    At typedTask(const QString& name)
+    {
+        writeWith({}, {}, {});
+        load();
+        THostContext host;
+        host.CardList = cards.get();
+        host.ConstList = consts.get();
+        host.VarList = vars.get();
+        host.TaskList = tasks.get();
+        SetHost(&host);
+        ScriptedDialogs dialogs;
+        bool open = false;
+        dialogs.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText(name);
+            CountingBeeps beeps;
+            d.findChild<QPushButton*>("OkButton")->click();
+            open = d.isVisible();
+            if (open)
+                d.reject();
+        });
+        const int before = tasks->Count();
+        tasks->Add(prj(), nullptr, false);
+        SetHost(nullptr);
+        EXPECT_EQ(tasks->Count(), before + (open ? 0 : 1));
         return open ? At::Refused : At::Accepted;
     }
 
@@ -272,15 +301,20 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
         QString channel = {};                           // typed as a channel's name in a card dialog
         At channelAt = At::None;
         QStringList channelNamed = {};                  // what the card dialog's box names
+        QString typedTask = {};                         // typed as a new task's name
+        At typedTaskAt = At::None;
     };
     const Row rows[] = {
         {"a keyword", "PRINT", At::Refused, "Print", {}, {}, {"Print"}, At::Refused,
          [](Diagram& d) { d.contact(1, 1, "X1").counter(1, 2, "CanLocal", 5, TCount::Compteur).links(1, 5, 10).coil(1, "Q1"); },
          At::Refused, {"CANLOCAL&"}},
-        {"a truth word", "On", At::Refused, "OFF", {}, {}, {"OFF"}, At::Refused, {}, At::None, {}},
+        {"a keyword as a task's name", {}, At::None, {}, {}, "GOTO", {"GOTO"}, At::Refused, {}, At::None, {},
+         {}, At::None, {}, "PRINT", At::Refused},
+        {"a truth word", "On", At::Refused, "OFF", {}, {}, {"OFF"}, At::Refused, {}, At::None, {},
+         {}, At::None, {}, "ON", At::Refused},
         {"a blank", "A B", At::Refused, "A B", {}, {}, {"A B"}, At::Refused,
          [](Diagram& d) { d.contact(1, 1, "X1").timer(1, 2, "A B", 5, "s").links(1, 5, 10).coil(1, "Q1"); },
-         At::Refused, {" "}},
+         At::Refused, {" "}, {}, At::None, {}, "A B", At::Refused},
         {"a twin in case only", "speed", At::Refused, {}, {}, {}, {}, At::None,
          [](Diagram& d) {
              d.contact(1, 1, "X1").timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
@@ -295,11 +329,11 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
          },
          At::Refused, {"Run", "RUN"}},
         {"a constant's name", "Limit", At::Refused, "limit", {}, {}, {"limit", "LIMIT"}, At::Refused, {}, At::None, {},
-         "Limit", At::Refused, {"Limit", "LIMIT"}},
+         "Limit", At::Refused, {"Limit", "LIMIT"}, "LIMIT", At::Refused},
         {"a variable named by a constant", {}, At::None, {}, "Speed", {}, {"Speed", "SPEED"}, At::Refused, {}, At::None, {},
          "speed", At::Refused, {"speed", "SPEED"}},
         {"a card symbol", "x1", At::Refused, "x1", {}, {}, {"x1", "X1"}, At::Refused, {}, At::None, {},
-         "q1", At::Refused, {"q1", "Q1"}},
+         "q1", At::Refused, {"q1", "Q1"}, "X1", At::Refused},
         {"a card's name", "Ins", At::Refused, "ins", {}, {}, {"ins", "INS"}, At::Refused, {}, At::None, {},
          "Outs", At::Refused, {"Outs", "OUTS"}},
         {"a task's name", "Main", At::Refused, "main", {}, {}, {"main", "MAIN"}, At::Refused, {}, At::None, {},
@@ -324,7 +358,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
              d.contact(7, 1, "X1").timer(7, 2, "T2", 5, "s").links(7, 5, 10).coil(7, "Q2");
          },
-         At::Accepted, {}, "Level_2", At::Accepted, {}},
+         At::Accepted, {}, "Level_2", At::Accepted, {}, "PUMP_2", At::Accepted},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -335,6 +369,9 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
             } else {
                 EXPECT_EQ(typed(r.typed), r.typedAt);
             }
+        }
+        if (r.typedTaskAt != At::None) {
+            EXPECT_EQ(typedTask(r.typedTask), r.typedTaskAt);
         }
         if (r.channelAt != At::None) {
             EXPECT_EQ(typedInCard(r.channel, r.channelNamed), r.channelAt);
@@ -357,6 +394,64 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
     // the next free name.
     EXPECT_EQ(pastedBeside("t1", "T1"), "Tempo");
     EXPECT_EQ(pastedBeside("t1", "T2"), "T2");
+}
+
+// A variable, a constant or a task renamed to its own name in other letters
+// keeps it: no other item has that name, so the name meets none. Another
+// item's name in any letters is still refused.
+TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
+{
+    writeWith({}, {}, {});
+    load();
+    THostContext host;
+    host.CardList = cards.get();
+    host.ConstList = consts.get();
+    host.VarList = vars.get();
+    host.TaskList = tasks.get();
+    SetHost(&host);
+    struct Case {
+        const char* list;
+        QString item, typed;
+        At at;
+    } cases[] = {
+        {"variable", "SPEED", "limit", At::Refused}, {"variable", "SPEED", "Speed", At::Accepted},
+        {"constant", "LIMIT", "speed", At::Refused}, {"constant", "LIMIT", "Limit", At::Accepted},
+        {"task", "MAIN", "SPEED", At::Refused},       {"task", "MAIN", "Main", At::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.typed.toStdString());
+        QListWidget box;
+        box.addItem(c.item + "\t");
+        box.setCurrentRow(0);
+        ScriptedDialogs dialogs;
+        bool open = false;
+        dialogs.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText(c.typed);
+            CountingBeeps beeps;
+            RecordingMessages boxes;   // its own file: no question of taking a file over
+            d.findChild<QPushButton*>("OkButton")->click();
+            EXPECT_TRUE(boxes.shown().empty());
+            open = d.isVisible();
+            if (open)
+                d.reject();
+        });
+        QString now;
+        if (QLatin1String(c.list) == QLatin1String("variable")) {
+            vars->Edit(prj(), consts.get(), false, &box);
+            now = vars->Find(c.typed) ? vars->GetVar()->Name : QString();
+        } else if (QLatin1String(c.list) == QLatin1String("constant")) {
+            consts->Edit(prj(), vars.get(), false, &box);
+            now = consts->Find(c.typed) ? consts->GetConst()->Name : QString();
+        } else {
+            tasks->Edit(prj(), &box, false);
+            now = tasks->Find(c.typed) ? tasks->GetTask()->Name : QString();
+        }
+        EXPECT_EQ(open ? At::Refused : At::Accepted, c.at);
+        if (c.at == At::Accepted) {
+            EXPECT_EQ(now, c.typed) << "stored in its new letters";
+        }
+    }
+    SetHost(nullptr);
 }
 
 // A word longer than a name may be is an error at the word itself: cut to its
