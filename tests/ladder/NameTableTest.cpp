@@ -16,6 +16,7 @@
 #include "ladder/PresetInput.h"
 #include "model/codec/ByteIO.h"
 #include "model/dialogs/VarDialog.h"
+#include "model/project/CardDefaults.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/NameRule.h"
@@ -86,16 +87,21 @@ protected:
         return bytes;
     }
 
-    // The project on disk with one more variable, constant or task (those
-    // not empty), as another program or an older version may have left it.
-    void writeWith(const QString& variable, const QString& constant, const QString& task)
+    // The project on disk with one more variable, constant or task, and the
+    // card INS's second input named (those not empty), as another program or
+    // an older version may have left it.
+    void writeWith(const QString& variable, const QString& constant, const QString& task,
+                   const QString& channel = {})
     {
         std::vector<TaskFixture> list{{"MAIN", "PROG\r\nEND PROG\r\n"}};
         if (!task.isEmpty())
             list.push_back({task, "PROG\r\nEND PROG\r\n"});
         writeProject(list);
         RecordingMessages boxes;
-        ASSERT_TRUE(rack.WriteToFile(prj()));
+        TCardList written = rack;
+        if (!channel.isEmpty())
+            written.List[0].KXC.InputName[1] = channel;
+        ASSERT_TRUE(written.WriteToFile(prj()));
         QStringList vars{"SPEED"}, consts{"LIMIT"};
         if (!variable.isEmpty())
             vars << variable;
@@ -180,9 +186,10 @@ protected:
 
     // Loaded from the files: the model's load says it in one box that names
     // both names, qcompile with its exit code.
-    At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named)
+    At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named,
+              const QString& channel)
     {
-        writeWith(variable, constant, task);
+        writeWith(variable, constant, task, channel);
         const ToolRun run = qcompile({prj()});
         if (run.exitCode == 0)
             return At::Accepted;
@@ -272,6 +279,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
         QString channel = {};                           // typed as a channel's name in a card dialog
         At channelAt = At::None;
         QStringList channelNamed = {};                  // what the card dialog's box names
+        QString loadedChannel = {};                     // the card file's name of that channel
     };
     const Row rows[] = {
         {"a keyword", "PRINT", At::Refused, "Print", {}, {}, {"Print"}, At::Refused,
@@ -317,6 +325,16 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).links(1, 2, 10).coil(1, "Q1");
          },
          At::Refused, {"Condition1"}},
+        {"a keyword as a channel's name", {}, At::None, {}, {}, {}, {"Print"}, At::Refused, {}, At::None, {},
+         "Print", At::Refused, {"Print"}, "Print"},
+        {"a blank in a channel's name", {}, At::None, {}, {}, {}, {"A B"}, At::Refused, {}, At::None, {},
+         "A B", At::Refused, {"A B"}, "A B"},
+        {"a channel's name no word starts with", {}, At::None, {}, {}, {}, {"2X"}, At::Refused, {}, At::None, {},
+         "2X", At::Refused, {"2X"}, "2X"},
+        // Two cards of one model get the same default names: the very same
+        // text twice is the rack's design, not a clash.
+        {"a rack name repeated as it is", {}, At::None, {}, {}, {}, {}, At::Accepted, {}, At::None, {},
+         "X1", At::Accepted, {}, "X1"},
         {"256 characters", long256, At::Refused, {}, {}, {}, {}, At::None, {}, At::None, {}},
         {"a sound name", "Level_2", At::Accepted, "Level_2", {}, "PUMP", {}, At::Accepted,
          [](Diagram& d) {
@@ -324,7 +342,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
              d.contact(7, 1, "X1").timer(7, 2, "T2", 5, "s").links(7, 5, 10).coil(7, "Q2");
          },
-         At::Accepted, {}, "Level_2", At::Accepted, {}},
+         At::Accepted, {}, "Level_2", At::Accepted, {}, "Start_1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -340,7 +358,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
             EXPECT_EQ(typedInCard(r.channel, r.channelNamed), r.channelAt);
         }
         if (r.loadedAt != At::None) {
-            EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named), r.loadedAt);
+            EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named, r.loadedChannel), r.loadedAt);
         }
         if (r.closedAt != At::None) {
             const Closed c = closeWith(r.diagram);
@@ -357,6 +375,27 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
     // the next free name.
     EXPECT_EQ(pastedBeside("t1", "T1"), "Tempo");
     EXPECT_EQ(pastedBeside("t1", "T2"), "T2");
+}
+
+// Every name a card receives when it is placed is one the tasks read as that
+// name, in every slot and for every model: a rack of ten such cards, the same
+// texts repeated from card to card, loads.
+TEST_F(NameTableTest, EveryDefaultNameOfTheRackIsOneTheTasksCanRead)
+{
+    for (int model = 1; model <= kLastModel; ++model) {
+        if (TModel(model) == TModel::Comm1Card || TModel(model) == TModel::Comm2Card)
+            continue;
+        SCOPED_TRACE(model);
+        TCardList full;
+        for (int slot = 0; slot < kRackSlotCount; ++slot) {
+            TCard& card = full.List[size_t(slot)];
+            card.Model = TModel(model);
+            card.Name = QStringLiteral("CARD%1").arg(slot);
+            InitCard(card, slot);
+        }
+        EXPECT_GT(CardSymbolNames(&full).size(), 10);
+        EXPECT_EQ(ProjectNamesFault(&full, nullptr, nullptr, nullptr), QString());
+    }
 }
 
 // A word longer than a name may be is an error at the word itself: cut to its
