@@ -228,10 +228,11 @@ struct TNamesFault {
 TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
     QList<TProjectName> names = CardSymbolNames(cards);
-    // A block's or channel's name is read by the tasks as a word: one that is
-    // no word (a keyword, a blank, a first digit) names nothing a task can use.
+    // A card's, block's or channel's name is read by the tasks as a word: one
+    // that is no word (a keyword, a blank, a first digit) names nothing a task
+    // can use. The names of the cards the tasks do not read are not listed.
     for (const TProjectName& n : names)
-        if (const TNameFault fault = CheckName(n.name); !n.cardName && !fault.ok())
+        if (const TNameFault fault = CheckName(n.name); !fault.ok())
             return {n.what + QStringLiteral(": ") + NameFaultText(n.name, fault), n, {}};
     auto entries = [&names](auto* list, TProjectName::Source source, QString (*what)(const QString&)) -> QString {
         if (!list)

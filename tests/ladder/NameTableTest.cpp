@@ -263,6 +263,30 @@ QString pastedBeside(const QString& existing, const QString& pasted)
     return table.row(3)->Colonne[5].BlocTypeRecord.TimerName;
 }
 
+// A card's own name loaded from the card file: refused when the tasks read it
+// as a word and it is none; an analogue card's name is no word of the tasks.
+TEST_F(NameTableTest, ACardNameTheTasksReadIsRefusedAtLoadWhenItIsNoWord)
+{
+    struct Row {
+        TModel model;
+        QString name;
+        At loadedAt;
+    };
+    const Row rows[] = {
+        {TModel::KXNCard, "Serial 3", At::Refused}, {TModel::KXNCard, "Serial3", At::Accepted},
+        {TModel::KXBCard, "Print", At::Refused},    {TModel::KXDCard, "2IN", At::Refused},
+        {TModel::KXHCard, "A B", At::Accepted},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name.toStdString());
+        TCard& card = rack.List[2];
+        card = TCard{};
+        changeModel(card, r.model);
+        card.Name = r.name;
+        EXPECT_EQ(loaded({}, {}, {}, {r.name}, {}), r.loadedAt);
+    }
+}
+
 TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIsGiven)
 {
     const QString long256(256, QLatin1Char('V'));
