@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     changeModel(cards.List[0], TModel::KXDCard);
     cards.List[1].Name = QStringLiteral("Outputs");
     changeModel(cards.List[1], TModel::KXFCard);
-    cards.List[2].Name = QStringLiteral("Serial 3");
+    cards.List[2].Name = QStringLiteral("Serial3");
     changeModel(cards.List[2], TModel::KXNCard);
 
     QElapsedTimer clock;

@@ -18,7 +18,7 @@ private:
 class ESyntaxic : public ECompilerError {
     using ECompilerError::ECompilerError;
 };
-// An element that is not allowed where it stands ("Too long jump" and the like).
+// An element that is not allowed where it stands ("Point expected" and the like).
 class EContext : public ECompilerError {
     using ECompilerError::ECompilerError;
 };

@@ -5,6 +5,7 @@
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/NameRule.h"
+#include "model/project/ProjectNames.h"
 #include "model/project/VarList.h"
 
 namespace {
@@ -12,31 +13,6 @@ namespace {
 // Names become symbols as the lexer reads them: in upper case, the letters a
 // to z only (NameRule.h).
 QString upperName(const QString& name) { return NameKey(name); }
-
-// Adds the entries of one card; every entry carries the card's number among
-// its kind and the slot.
-class CardEntries {
-public:
-    CardEntries(TWordList& list, uint16_t number, uint16_t slot) : list_(list), number_(number), slot_(slot) {}
-    void add(uint8_t kind, const QString& name, uint16_t channel)
-    {
-        list_.Add(upperName(name), kind, number_, channel, slot_, 0);
-    }
-    template <class Names>
-    void addChannels(uint8_t kind, const Names& names, uint16_t first)
-    {
-        for (const QString& name : names)
-            add(kind, name, first++);
-    }
-
-private:
-    TWordList& list_;
-    uint16_t number_, slot_;
-};
-
-struct CardCounters {
-    uint16_t axes = 0, inputCards = 0, outputCards = 0, analogInputCards = 0, analogOutputCards = 0;
-};
 
 uint8_t axisKind(TModel model)
 {
@@ -52,63 +28,24 @@ uint8_t axisKind(TModel model)
     }
 }
 
-void addCard(const TCard& card, uint16_t slot, CardCounters& n, TWordList& list)
+// The token kind of a name of the rack.
+uint8_t cardKind(const TProjectName& n, const TCard* rack)
 {
-    if (uint8_t kind = axisKind(card.Model)) {
-        CardEntries(list, ++n.axes, slot).add(kind, card.Name, 0);
-        return;
+    switch (n.symbol) {
+    case TCardSymbol::Axis: return axisKind(rack[n.slot].Model);
+    case TCardSymbol::CanOpen: return tkKXN;
+    case TCardSymbol::Inputs8: return tkInputs8;
+    case TCardSymbol::Inputs16: return tkInputs16;
+    case TCardSymbol::Inputs32: return tkInputs32;
+    case TCardSymbol::Outputs8: return tkOutputs8;
+    case TCardSymbol::Outputs16: return tkOutputs16;
+    case TCardSymbol::Input: return tkInput;
+    case TCardSymbol::Output: return tkOutput;
+    case TCardSymbol::AnalogInput: return tkAnalogInput;
+    case TCardSymbol::AnalogOutput: return tkAnalogOutput;
+    case TCardSymbol::TimeBase: return tkKXA;
     }
-    switch (card.Model) {
-    case TModel::KXNCard: CardEntries(list, 0, slot).add(tkKXN, card.Name, 0); break;
-    case TModel::KXCCard: {
-        CardEntries e(list, ++n.inputCards, slot);
-        e.add(tkInputs8, card.Name, 0);
-        e.addChannels(tkInput, card.KXC.InputName, 0);
-        break;
-    }
-    case TModel::KXDCard: {
-        CardEntries e(list, ++n.inputCards, slot);
-        e.add(tkInputs16, card.Name, 0);
-        e.add(tkInputs8, card.KXD.Bloc1Name, 0);
-        e.add(tkInputs8, card.KXD.Bloc2Name, 1);
-        e.addChannels(tkInput, card.KXD.Bloc1InputName, 0);
-        e.addChannels(tkInput, card.KXD.Bloc2InputName, 8);
-        break;
-    }
-    case TModel::KXECard: {
-        CardEntries e(list, ++n.inputCards, slot);
-        e.add(tkInputs32, card.Name, 0);
-        e.add(tkInputs8, card.KXE.Bloc1Name, 0);
-        e.add(tkInputs8, card.KXE.Bloc2Name, 1);
-        e.add(tkInputs8, card.KXE.Bloc3Name, 2);
-        e.addChannels(tkInput, card.KXE.Bloc1InputName, 0);
-        e.addChannels(tkInput, card.KXE.Bloc2InputName, 8);
-        e.addChannels(tkInput, card.KXE.Bloc3InputName, 16);
-        break;
-    }
-    case TModel::KXFCard: {
-        CardEntries e(list, ++n.outputCards, slot);
-        e.add(tkOutputs8, card.Name, 0);
-        e.addChannels(tkOutput, card.KXF.OutputName, 0);
-        break;
-    }
-    case TModel::KXGCard: {
-        CardEntries e(list, ++n.outputCards, slot);
-        e.add(tkOutputs16, card.Name, 0);
-        e.add(tkOutputs8, card.KXG.Bloc1Name, 0);
-        e.add(tkOutputs8, card.KXG.Bloc2Name, 1);
-        e.addChannels(tkOutput, card.KXG.Bloc1OutputName, 0);
-        e.addChannels(tkOutput, card.KXG.Bloc2OutputName, 8);
-        break;
-    }
-    case TModel::KXHCard:   // the card's own name is not a symbol
-        CardEntries(list, ++n.analogInputCards, slot).addChannels(tkAnalogInput, card.KXH.InputName, 1);
-        break;
-    case TModel::KXJCard:
-        CardEntries(list, ++n.analogOutputCards, slot).addChannels(tkAnalogOutput, card.KXJ.OutputName, 1);
-        break;
-    default: break;   // empty slot, serial ports
-    }
+    return 0;
 }
 
 // Bytes one element of a type takes in the constant area or the data segment.
@@ -129,16 +66,13 @@ uint16_t elementSize(uint8_t type, uint8_t len)
 
 }   // namespace
 
+// The rack's names as the project's lists know them (ProjectNames.h); every
+// entry carries the card's number among its kind, the block's index or the
+// channel's number, and the slot (0 for the time bases).
 void BuildCardSymbols(const TCard* rack, TWordList& symbols)
 {
-    CardCounters counters;
-    for (uint16_t slot = 0; slot < kRackSlotCount; ++slot) {
-        addCard(rack[slot], slot, counters, symbols);
-        if (slot == 0) {
-            symbols.Add("TIMEBASE1", tkKXA, 11, 0, 0, 0);
-            symbols.Add("TIMEBASE2", tkKXA, 12, 0, 0, 0);
-        }
-    }
+    for (const TProjectName& n : CardSymbols(rack))
+        symbols.Add(upperName(n.name), cardKind(n, rack), n.number, n.index, uint16_t(n.slot < 0 ? 0 : n.slot), 0);
 }
 
 void BuildCardSymbols(const TCardList* cards, TWordList& symbols)

@@ -465,12 +465,12 @@ void TEncoder::ObjPopMem32(Mod mod, Rm rm, uint16_t disp)
 
 // ---- jumps, call and corrections ----
 
+// IP wraps at the end of the 64 KB code segment, so a 16-bit displacement
+// taken modulo 65536 reaches every offset of the segment, backwards or
+// forwards; the task's code never leaves its segment ("Task too big").
 uint16_t TEncoder::Displacement(uint16_t at, uint16_t target)
 {
-    const long d = long(target) - (long(at) + 2);
-    if (d > 32767 || d < -32768)
-        throw EContext("Too long jump");
-    return static_cast<uint16_t>(d);
+    return static_cast<uint16_t>(target - (at + 2));
 }
 
 uint16_t TEncoder::jump(TJumpTarget target)

@@ -149,7 +149,7 @@ public:
     void ObjPopMem32(Mod mod, Rm rm, uint16_t disp);
 
     // Jumps and the call: each returns the position of its displacement field.
-    // EContext "Too long jump" when the displacement does not fit in 16 bits.
+    // Every target in the code segment is in reach (IP wraps at 64 KB).
     uint16_t ObjJnc(TJumpTarget target);
     uint16_t ObjJc(TJumpTarget target);
     uint16_t ObjJa(TJumpTarget target);
@@ -168,8 +168,8 @@ public:
     void ObjPatchWord(uint16_t at, uint16_t value);
     void ObjPatchWordPlus2(uint16_t at, uint16_t value);
 
-    // Displacement from the field at `at` to target; EContext "Too long jump"
-    // outside -32768..32767.
+    // Displacement from the field at `at` to target, modulo 65536: a near
+    // jump or call reaches every offset of its segment.
     static uint16_t Displacement(uint16_t at, uint16_t target);
 
     // Bytes the emitted code has pushed on the stack and not popped.

@@ -180,10 +180,13 @@ bool TCardDialog::NameUsedElsewhere(const QString& name) const
 }
 
 // The card may keep its name, or take it in other letters: it is the one
-// card that has it.
+// card that has it. A card whose name the tasks read (every model but the
+// analogue cards) takes only a name of the one rule of names.
 bool TCardDialog::NameValid(const QString& name) const
 {
     if (!IsInCharSet(name))
+        return false;
+    if (CardNameIsSymbol(ModelOfEntry(modelComboBox_->currentIndex())) && !CheckName(name).ok())
         return false;
     if (name == oldName_)
         return true;

@@ -8,6 +8,7 @@
 #include "model/services/SystemReason.h"
 #include "model/services/CommonServices.h"
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -21,79 +22,118 @@ constexpr uint16_t kNamesRefusedText = 3750;
 
 QChar slotLetter(int slot) { return QChar(u'A' + slot); }
 
-// The names of one card that the compiler makes symbols, by model: the card's
-// own name (but an analogue card's), its blocks' and its channels'.
+// The names of one card that the compiler makes symbols, with the card's
+// number among the cards of its kind.
 class CardNames {
 public:
-    CardNames(QList<TProjectName>& to, int slot) : to_(to), slot_(slot) {}
-    void card(const QString& name)
+    CardNames(QList<TProjectName>& to, int slot, uint16_t number) : to_(to), slot_(slot), number_(number) {}
+    void card(TCardSymbol symbol, const QString& name)
     {
-        to_ << TProjectName{TProjectName::Card, name,
-                            ProgramText(kCardText, "card %1 (slot %2)").arg(name).arg(slotLetter(slot_)), slot_};
+        to_ << TProjectName{TProjectName::Card,
+                            name,
+                            ProgramText(kCardText, "card %1 (slot %2)").arg(name).arg(slotLetter(slot_)),
+                            slot_,
+                            symbol,
+                            number_,
+                            0,
+                            true};
     }
-    void name(const QString& name)
+    void name(TCardSymbol symbol, const QString& name, uint16_t index)
     {
-        to_ << TProjectName{TProjectName::Card, name,
+        to_ << TProjectName{TProjectName::Card,
+                            name,
                             ProgramText(kCardNameText, "%1 of the card in slot %2").arg(name).arg(slotLetter(slot_)),
-                            slot_};
+                            slot_,
+                            symbol,
+                            number_,
+                            index};
     }
     template <class Names>
-    void names(const Names& names)
+    void names(TCardSymbol symbol, const Names& names, uint16_t first)
     {
         for (const QString& n : names)
-            name(n);
+            name(symbol, n, first++);
     }
 
 private:
     QList<TProjectName>& to_;
     int slot_;
+    uint16_t number_;
 };
 
-void addCard(const TCard& card, int slot, QList<TProjectName>& to)
+struct CardCounters {
+    uint16_t axes = 0, inputCards = 0, outputCards = 0, analogInputCards = 0, analogOutputCards = 0;
+};
+
+bool isAxisModel(TModel model)
 {
-    CardNames n(to, slot);
-    switch (card.Model) {
+    switch (model) {
     case TModel::KXACard:
     case TModel::KXBCard:
     case TModel::KXKCard:
     case TModel::KXLCard:
     case TModel::KXMCard:
     case TModel::KXPCard:
-    case TModel::KXQCard:
-    case TModel::KXNCard: n.card(card.Name); break;
-    case TModel::KXCCard:
-        n.card(card.Name);
-        n.names(card.KXC.InputName);
+    case TModel::KXQCard: return true;
+    default: return false;
+    }
+}
+
+void addCard(const TCard& card, int slot, CardCounters& count, QList<TProjectName>& to)
+{
+    using S = TCardSymbol;
+    if (isAxisModel(card.Model)) {
+        CardNames(to, slot, ++count.axes).card(S::Axis, card.Name);
+        return;
+    }
+    switch (card.Model) {
+    case TModel::KXNCard: CardNames(to, slot, 0).card(S::CanOpen, card.Name); break;
+    case TModel::KXCCard: {
+        CardNames n(to, slot, ++count.inputCards);
+        n.card(S::Inputs8, card.Name);
+        n.names(S::Input, card.KXC.InputName, 0);
         break;
-    case TModel::KXDCard:
-        n.card(card.Name);
-        n.name(card.KXD.Bloc1Name);
-        n.name(card.KXD.Bloc2Name);
-        n.names(card.KXD.Bloc1InputName);
-        n.names(card.KXD.Bloc2InputName);
+    }
+    case TModel::KXDCard: {
+        CardNames n(to, slot, ++count.inputCards);
+        n.card(S::Inputs16, card.Name);
+        n.name(S::Inputs8, card.KXD.Bloc1Name, 0);
+        n.name(S::Inputs8, card.KXD.Bloc2Name, 1);
+        n.names(S::Input, card.KXD.Bloc1InputName, 0);
+        n.names(S::Input, card.KXD.Bloc2InputName, 8);
         break;
-    case TModel::KXECard:
-        n.card(card.Name);
-        n.name(card.KXE.Bloc1Name);
-        n.name(card.KXE.Bloc2Name);
-        n.name(card.KXE.Bloc3Name);
-        n.names(card.KXE.Bloc1InputName);
-        n.names(card.KXE.Bloc2InputName);
-        n.names(card.KXE.Bloc3InputName);
+    }
+    case TModel::KXECard: {
+        CardNames n(to, slot, ++count.inputCards);
+        n.card(S::Inputs32, card.Name);
+        n.name(S::Inputs8, card.KXE.Bloc1Name, 0);
+        n.name(S::Inputs8, card.KXE.Bloc2Name, 1);
+        n.name(S::Inputs8, card.KXE.Bloc3Name, 2);
+        n.names(S::Input, card.KXE.Bloc1InputName, 0);
+        n.names(S::Input, card.KXE.Bloc2InputName, 8);
+        n.names(S::Input, card.KXE.Bloc3InputName, 16);
         break;
-    case TModel::KXFCard:
-        n.card(card.Name);
-        n.names(card.KXF.OutputName);
+    }
+    case TModel::KXFCard: {
+        CardNames n(to, slot, ++count.outputCards);
+        n.card(S::Outputs8, card.Name);
+        n.names(S::Output, card.KXF.OutputName, 0);
         break;
-    case TModel::KXGCard:
-        n.card(card.Name);
-        n.name(card.KXG.Bloc1Name);
-        n.name(card.KXG.Bloc2Name);
-        n.names(card.KXG.Bloc1OutputName);
-        n.names(card.KXG.Bloc2OutputName);
+    }
+    case TModel::KXGCard: {
+        CardNames n(to, slot, ++count.outputCards);
+        n.card(S::Outputs16, card.Name);
+        n.name(S::Outputs8, card.KXG.Bloc1Name, 0);
+        n.name(S::Outputs8, card.KXG.Bloc2Name, 1);
+        n.names(S::Output, card.KXG.Bloc1OutputName, 0);
+        n.names(S::Output, card.KXG.Bloc2OutputName, 8);
         break;
-    case TModel::KXHCard: n.names(card.KXH.InputName); break;
-    case TModel::KXJCard: n.names(card.KXJ.OutputName); break;
+    }
+    // An analogue card's own name is no symbol; its channels count from 1.
+    case TModel::KXHCard: CardNames(to, slot, ++count.analogInputCards).names(S::AnalogInput, card.KXH.InputName, 1); break;
+    case TModel::KXJCard:
+        CardNames(to, slot, ++count.analogOutputCards).names(S::AnalogOutput, card.KXJ.OutputName, 1);
+        break;
     default: break;   // empty slot, serial ports
     }
 }
@@ -126,18 +166,38 @@ QString oneName(const TProjectName& a, const TProjectName& b)
 
 } // namespace
 
-QList<TProjectName> CardSymbolNames(const TCardList* cards)
+bool CardNameIsSymbol(TModel model)
+{
+    TCard card;
+    card.Model = model;
+    card.Name = QStringLiteral("X");
+    CardCounters count;
+    QList<TProjectName> names;
+    addCard(card, 0, count, names);
+    return std::any_of(names.cbegin(), names.cend(), [](const TProjectName& n) { return n.name == u"X"; });
+}
+
+QList<TProjectName> CardSymbols(const TCard* rack)
 {
     QList<TProjectName> names;
-    if (!cards)
-        return names;
+    CardCounters count;
     for (int slot = 0; slot < kRackSlotCount; ++slot) {
-        addCard(cards->List[size_t(slot)], slot, names);
+        addCard(rack[slot], slot, count, names);
         if (slot == 0) {   // the compiler's time bases follow slot 0
+            uint16_t number = 11;
             for (const char* timeBase : {"TIMEBASE1", "TIMEBASE2"})
-                names << TProjectName{TProjectName::Card, QLatin1String(timeBase), QLatin1String(timeBase)};
+                names << TProjectName{TProjectName::Card, QLatin1String(timeBase), QLatin1String(timeBase), -1,
+                                      TCardSymbol::TimeBase, number++, 0};
         }
     }
+    return names;
+}
+
+QList<TProjectName> CardSymbolNames(const TCardList* cards)
+{
+    if (!cards)
+        return {};
+    QList<TProjectName> names = CardSymbols(cards->List.data());
     // An empty name is no symbol a task can name.
     names.removeIf([](const TProjectName& n) { return n.name.isEmpty(); });
     return names;
@@ -188,6 +248,12 @@ struct TNamesFault {
 TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
     QList<TProjectName> names = CardSymbolNames(cards);
+    // A card's, block's or channel's name is read by the tasks as a word: one
+    // that is no word (a keyword, a blank, a first digit) names nothing a task
+    // can use. The names of the cards the tasks do not read are not listed.
+    for (const TProjectName& n : names)
+        if (const TNameFault fault = CheckName(n.name); !fault.ok())
+            return {n.what + QStringLiteral(": ") + NameFaultText(n.name, fault), n, {}};
     auto entries = [&names](auto* list, TProjectName::Source source, QString (*what)(const QString&)) -> QString {
         if (!list)
             return QString();

@@ -11,7 +11,11 @@
 //
 // Two names of the rack that are the very same text are left to the card
 // dialogs (a new card's default channel names repeat those of another card of
-// its model); two that differ only in case are refused.
+// its model); two that differ only in case are refused. A block's or
+// channel's name must be a word of the tasks (NameRule.h); a card's own name
+// keeps the file names' character set at the load, as a task's name does, and
+// the card dialog asks the rule of names of a card that the tasks name.
+#include "model/project/Card.h"
 #include "model/project/NameRule.h"
 #include <QList>
 #include <QString>
@@ -21,16 +25,44 @@ class TConstList;
 class TTaskList;
 class TVarList;
 
+// What a name of the rack is to the tasks.
+enum class TCardSymbol : uint8_t {
+    Axis,                            // an axis or encoder card (its model says which)
+    CanOpen,                         // the CANopen card
+    Inputs8, Inputs16, Inputs32,     // an input card or block of 8, 16 or 24 inputs
+    Outputs8, Outputs16,             // an output card or block of 8 or 16 outputs
+    Input, Output,                   // a digital channel
+    AnalogInput, AnalogOutput,       // an analogue channel
+    TimeBase,                        // TIMEBASE1 and TIMEBASE2, which follow slot 0
+};
+
 struct TProjectName {
     enum Source : uint8_t { Card, Constant, Variable, Task };
     Source source = Card;
     QString name;
     QString what;   // where it comes from, in the program's language, naming it
-    int slot = -1;  // Card: the slot of the card that gives it
+    int slot = -1;  // Card: the slot of the card that gives it (-1 for a time base)
+    // Card: what the name is, the card's number among the cards of its kind
+    // (axes and encoders; input cards; output cards; analogue input cards;
+    // analogue output cards; 0 for the CANopen card, 11 and 12 for the time
+    // bases), and the block's index on its card or the channel's number.
+    TCardSymbol symbol = TCardSymbol::Axis;
+    uint16_t number = 0;
+    uint16_t index = 0;
+    bool cardName = false;   // Card: the card's own name, not a block's or a channel's
 };
 
+// A card of this model gives its own name to the tasks (every card but the
+// analogue ones; no empty slot or serial port).
+bool CardNameIsSymbol(TModel model);
+
 // Every name of the cards of slots 0 to 9 that the compiler makes a symbol
-// (the card, its blocks and its channels, by model), in slot order.
+// (the card, its blocks and its channels, by model), in the order the
+// compiler lists them, an empty name included (the compiler's symbols are
+// built from this list).
+QList<TProjectName> CardSymbols(const TCard* rack);
+
+// The same without the empty names, which no task can name.
 QList<TProjectName> CardSymbolNames(const TCardList* cards);
 
 // What of these lists (any may be null: not asked) has this name as the

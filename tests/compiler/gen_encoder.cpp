@@ -330,6 +330,26 @@ std::vector<Form> forms()
              e.ObjCall(TJumpTarget::At(0));
          },
          "times 300 cld\njmp near 100\nje near 0\ncall 0"},
+        // Over half the segment: IP wraps at 64 KB, so a 16-bit displacement
+        // reaches every offset of the segment, backwards and forwards.
+        {"JumpsBackOverHalfTheSegment",
+         [](E& e) {
+             for (int i = 0; i < 40000; ++i)
+                 e.ObjCld();
+             e.ObjJmp(TJumpTarget::At(0));
+             e.ObjJe(TJumpTarget::At(1));
+             e.ObjCall(TJumpTarget::At(2));
+         },
+         "times 40000 cld\njmp near 0\nje near 1\ncall 2"},
+        {"JumpForwardOverHalfTheSegment",
+         [](E& e) {
+             const uint16_t at = e.ObjJmp(kForward);
+             e.ObjJnc(TJumpTarget::At(40010));
+             for (int i = 0; i < 40010; ++i)
+                 e.ObjCld();
+             e.ObjPatchJump(at, TJumpTarget::At(40005));
+         },
+         "jmp near 40005\njnc near 40010\ntimes 40010 cld"},
         {"CallNextInstruction", [](E& e) { e.ObjCallNext(); }, "call $+3"},
     };
 }
@@ -446,28 +466,29 @@ TEST(Jumps, CallRelativeOrAbsolute)
     EXPECT_EQ(toHex(obj.Code().mid(53)), "E8 00 00");
 }
 
-TEST(Jumps, DisplacementRange)
+// IP wraps at 64 KB: a near jump or call reaches every offset of its code
+// segment, the displacement taken modulo 65536 (no target is out of reach).
+TEST(Jumps, DisplacementWrapsAroundTheSegment)
 {
     struct Case {
-        uint16_t at, target;
-        bool ok;
+        uint16_t at, target, displacement;
     };
     // The displacement counts from at + 2.
     const Case cases[] = {
-        {0, 32769, true}, {0, 32770, false}, {40000, 7234, true}, {40000, 7233, false}, {65533, 32767, true}};
-    for (const Case& c : cases) {
-        if (c.ok)
-            EXPECT_NO_THROW(TEncoder::Displacement(c.at, c.target)) << c.at << " " << c.target;
-        else
-            EXPECT_THROW(TEncoder::Displacement(c.at, c.target), EContext) << c.at << " " << c.target;
-    }
-    EXPECT_EQ(CompileErrorText([] { TEncoder::Displacement(0, 40000); }), "Too long jump");
-    // An emitted jump out of range fails after its opcode was written.
+        {0, 32769, 32767},   {0, 32770, 32768},     {40000, 7234, 32768}, {40000, 7233, 32767},
+        {65533, 32767, 32768}, {0, 40000, 39998},   {40000, 0, 25534},    {65533, 0, 1},
+        {0, 65535, 65533},   {100, 100, 65534},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TEncoder::Displacement(c.at, c.target), c.displacement) << c.at << " " << c.target;
+    // An emitted jump back over 40,000 bytes lands on its target.
     TObjectFile obj;
     TEncoder e(obj);
     obj.AppendByte(0);
-    EXPECT_THROW(e.ObjJmp(TJumpTarget::At(40000)), EContext);
-    EXPECT_EQ(obj.Code().size(), 2);
+    for (int i = 1; i < 40001; ++i)
+        e.ObjCld();
+    e.ObjJmp(TJumpTarget::At(0));
+    EXPECT_EQ(toHex(obj.Code().mid(40001)), "E9 BC 63");   // 0 - 40004 + 65536
 }
 
 TEST(Patches, WordAndWordPlusTwo)

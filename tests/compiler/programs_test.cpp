@@ -549,5 +549,54 @@ TEST_P(Programs, CompileAndRunToTheValuesBesideThem)
     }
 }
 
+// A task whose code passes half its 64 KB segment: its GOTO back over more
+// than 32 KB and the jump of END PROG back to the start (which the emulator
+// follows to its target before it stops a pass) reach their labels, since IP
+// wraps at the end of the segment.
+class LongTask : public Programs {};
+
+TEST_F(LongTask, JumpsBackOverMoreThanHalfTheSegmentReachTheirLabels)
+{
+    struct Case {
+        const char* statement;   // repeated between the label and the GOTO back
+        int repeats;
+    };
+    const Case cases[] = {
+        {"  A& = A& + B& * 3 - B& / 7", 500},
+        {"  A& = A& + 1", 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.statement) + " x" + std::to_string(c.repeats));
+        QByteArray text = "PROG\r\n  N% = N% + 1\r\n  K% = 0\r\nTOP:\r\n  K% = K% + 1\r\n";
+        for (int i = 0; i < c.repeats; ++i)
+            text += QByteArray(c.statement) + "\r\n";
+        text += "  IF K% < 3 THEN\r\n    GOTO TOP\r\n  END IF\r\nEND PROG\r\n";
+        writeProject({{"MAIN", text, 0}});
+        const TCompileResult r = compile();
+        ASSERT_EQ(r.ErrorText, "") << r.ErrorPosition;
+        TControllerProject controller;
+        ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+        int record = 0;
+        while (record < 33 && !controller.Tasks()[size_t(record)].Present())
+            ++record;
+        ASSERT_LT(record, 33);
+        const TControllerTask& task = controller.Tasks()[size_t(record)];
+        const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(task.PageFlash));
+        ASSERT_GT(page.size(), 32768 + task.CodeOffset);
+        TEmulator emu;
+        constexpr int kPasses = 4;
+        for (int pass = 0; pass < kPasses; ++pass)
+            ASSERT_EQ(controller.RunPass(emu, record), "") << "pass " << pass;
+        const auto places = mapAddresses(readFile(folder() + "/MAIN.MAP"));
+        ASSERT_TRUE(places.count("N%") && places.count("K%"));
+        auto word = [&](const char* name) {
+            const QByteArray b = emu.Read(TEmulator::kDataSegment, places.at(name), 2);
+            return int(uint8_t(b[0]) | uint8_t(b[1]) << 8);
+        };
+        EXPECT_EQ(word("N%"), kPasses);
+        EXPECT_EQ(word("K%"), 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(TaskLanguage, Programs, ::testing::ValuesIn(programNames()),
                          [](const auto& info) { return info.param.toStdString(); });

@@ -279,3 +279,50 @@ TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- size
+// The largest diagrams of timers and counters the editor allows: up to 50
+// networks, each three timers or three counters in series. Their code passes
+// 32 KB, so the jump back of END PROG spans more than half the segment; every
+// text compiles with qcompile.
+TEST_F(LadderCompileTest, EveryTextOfTheLargestTimerAndCounterDiagramsCompiles)
+{
+    struct Family {
+        const char* name;
+        std::function<void(Diagram&, int row, int n)> draw;
+    };
+    const Family families[] = {
+        {"three timers",
+         [](Diagram& d, int row, int n) {
+             d.contact(row, 1, "X")
+                 .timer(row, 2, QStringLiteral("T%1a").arg(n), 3, "s")
+                 .timer(row, 5, QStringLiteral("T%1b").arg(n), 1500, "ms")
+                 .timer(row, 8, QStringLiteral("T%1c").arg(n), 2, "mn", "Hold")
+                 .coil(row, "Q");
+         }},
+        {"three counters",
+         [](Diagram& d, int row, int n) {
+             d.contact(row, 1, "X")
+                 .counter(row, 2, QStringLiteral("C%1a").arg(n), 3, TCount::Compteur)
+                 .counter(row, 5, QStringLiteral("C%1b").arg(n), 5, TCount::Decompteur)
+                 .counter(row, 8, QStringLiteral("C%1c").arg(n), 7, TCount::Compteur)
+                 .contact(row + 1, 1, "Rst")
+                 .coil(row, "Q");
+         }},
+    };
+    for (const Family& f : families)
+        for (int networks : {30, 40, 50}) {
+            SCOPED_TRACE(std::string(f.name) + " in " + std::to_string(networks) + " networks");
+            Diagram d(networks);
+            for (int n = 1; n <= networks; ++n)
+                f.draw(d, (n - 1) * kRowsPerNetwork + 1, n);
+            const Generated g = generate(d);
+            ASSERT_FALSE(g.result.Refuse) << "code " << g.result.Code << " in network " << g.result.Net;
+            writeProject({{"L", g.bytes}});
+            writeCaseRack();
+            writeCaseVariables();
+            const ToolRun run = qcompile({prj()});
+            EXPECT_EQ(run.exitCode, 0) << g.bytes.size() << " bytes: " << run.out.toStdString()
+                                       << run.err.toStdString();
+        }
+}

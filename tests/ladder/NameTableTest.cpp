@@ -16,6 +16,7 @@
 #include "ladder/PresetInput.h"
 #include "model/codec/ByteIO.h"
 #include "model/dialogs/VarDialog.h"
+#include "model/project/CardDefaults.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/NameRule.h"
@@ -87,16 +88,21 @@ protected:
         return bytes;
     }
 
-    // The project on disk with one more variable, constant or task (those
-    // not empty), as another program or an older version may have left it.
-    void writeWith(const QString& variable, const QString& constant, const QString& task)
+    // The project on disk with one more variable, constant or task, and the
+    // card INS's second input named (those not empty), as another program or
+    // an older version may have left it.
+    void writeWith(const QString& variable, const QString& constant, const QString& task,
+                   const QString& channel = {})
     {
         std::vector<TaskFixture> list{{"MAIN", "PROG\r\nEND PROG\r\n"}};
         if (!task.isEmpty())
             list.push_back({task, "PROG\r\nEND PROG\r\n"});
         writeProject(list);
         RecordingMessages boxes;
-        ASSERT_TRUE(rack.WriteToFile(prj()));
+        TCardList written = rack;
+        if (!channel.isEmpty())
+            written.List[0].KXC.InputName[1] = channel;
+        ASSERT_TRUE(written.WriteToFile(prj()));
         QStringList vars{"SPEED"}, consts{"LIMIT"};
         if (!variable.isEmpty())
             vars << variable;
@@ -209,9 +215,10 @@ protected:
 
     // Loaded from the files: the model's load says it in one box that names
     // both names, qcompile with its exit code.
-    At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named)
+    At loaded(const QString& variable, const QString& constant, const QString& task, const QStringList& named,
+              const QString& channel)
     {
-        writeWith(variable, constant, task);
+        writeWith(variable, constant, task, channel);
         const ToolRun run = qcompile({prj()});
         if (run.exitCode == 0)
             return At::Accepted;
@@ -285,6 +292,30 @@ QString pastedBeside(const QString& existing, const QString& pasted)
     return table.row(3)->Colonne[5].BlocTypeRecord.TimerName;
 }
 
+// A card's own name loaded from the card file: refused when the tasks read it
+// as a word and it is none; an analogue card's name is no word of the tasks.
+TEST_F(NameTableTest, ACardNameTheTasksReadIsRefusedAtLoadWhenItIsNoWord)
+{
+    struct Row {
+        TModel model;
+        QString name;
+        At loadedAt;
+    };
+    const Row rows[] = {
+        {TModel::KXNCard, "Serial 3", At::Refused}, {TModel::KXNCard, "Serial3", At::Accepted},
+        {TModel::KXBCard, "Print", At::Refused},    {TModel::KXDCard, "2IN", At::Refused},
+        {TModel::KXHCard, "A B", At::Accepted},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name.toStdString());
+        TCard& card = rack.List[2];
+        card = TCard{};
+        changeModel(card, r.model);
+        card.Name = r.name;
+        EXPECT_EQ(loaded({}, {}, {}, {r.name}, {}), r.loadedAt);
+    }
+}
+
 TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIsGiven)
 {
     const QString long256(256, QLatin1Char('V'));
@@ -303,6 +334,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
         QStringList channelNamed = {};                  // what the card dialog's box names
         QString typedTask = {};                         // typed as a new task's name
         At typedTaskAt = At::None;
+        QString loadedChannel = {};                     // the card file's name of that channel
     };
     const Row rows[] = {
         {"a keyword", "PRINT", At::Refused, "Print", {}, {}, {"Print"}, At::Refused,
@@ -351,6 +383,16 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).links(1, 2, 10).coil(1, "Q1");
          },
          At::Refused, {"Condition1"}},
+        {"a keyword as a channel's name", {}, At::None, {}, {}, {}, {"Print"}, At::Refused, {}, At::None, {},
+         "Print", At::Refused, {"Print"}, {}, At::None, "Print"},
+        {"a blank in a channel's name", {}, At::None, {}, {}, {}, {"A B"}, At::Refused, {}, At::None, {},
+         "A B", At::Refused, {"A B"}, {}, At::None, "A B"},
+        {"a channel's name no word starts with", {}, At::None, {}, {}, {}, {"2X"}, At::Refused, {}, At::None, {},
+         "2X", At::Refused, {"2X"}, {}, At::None, "2X"},
+        // Two cards of one model get the same default names: the very same
+        // text twice is the rack's design, not a clash.
+        {"a rack name repeated as it is", {}, At::None, {}, {}, {}, {}, At::Accepted, {}, At::None, {},
+         "X1", At::Accepted, {}, {}, At::None, "X1"},
         {"256 characters", long256, At::Refused, {}, {}, {}, {}, At::None, {}, At::None, {}},
         {"a sound name", "Level_2", At::Accepted, "Level_2", {}, "PUMP", {}, At::Accepted,
          [](Diagram& d) {
@@ -358,7 +400,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
              d.contact(1, 1, "0", TContactType::NO, Tsource::VAR_LOC).timer(1, 2, "T1", 5, "s").links(1, 5, 10).coil(1, "Q1");
              d.contact(7, 1, "X1").timer(7, 2, "T2", 5, "s").links(7, 5, 10).coil(7, "Q2");
          },
-         At::Accepted, {}, "Level_2", At::Accepted, {}, "PUMP_2", At::Accepted},
+         At::Accepted, {}, "Level_2", At::Accepted, {}, "PUMP_2", At::Accepted, "Start_1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -377,7 +419,7 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
             EXPECT_EQ(typedInCard(r.channel, r.channelNamed), r.channelAt);
         }
         if (r.loadedAt != At::None) {
-            EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named), r.loadedAt);
+            EXPECT_EQ(loaded(r.variable, r.constant, r.task, r.named, r.loadedChannel), r.loadedAt);
         }
         if (r.closedAt != At::None) {
             const Closed c = closeWith(r.diagram);
@@ -452,6 +494,27 @@ TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
         }
     }
     SetHost(nullptr);
+}
+
+// Every name a card receives when it is placed is one the tasks read as that
+// name, in every slot and for every model: a rack of ten such cards, the same
+// texts repeated from card to card, loads.
+TEST_F(NameTableTest, EveryDefaultNameOfTheRackIsOneTheTasksCanRead)
+{
+    for (int model = 1; model <= kLastModel; ++model) {
+        if (TModel(model) == TModel::Comm1Card || TModel(model) == TModel::Comm2Card)
+            continue;
+        SCOPED_TRACE(model);
+        TCardList full;
+        for (int slot = 0; slot < kRackSlotCount; ++slot) {
+            TCard& card = full.List[size_t(slot)];
+            card.Model = TModel(model);
+            card.Name = QStringLiteral("CARD%1").arg(slot);
+            InitCard(card, slot);
+        }
+        EXPECT_GT(CardSymbolNames(&full).size(), 10);
+        EXPECT_EQ(ProjectNamesFault(&full, nullptr, nullptr, nullptr), QString());
+    }
 }
 
 // A word longer than a name may be is an error at the word itself: cut to its

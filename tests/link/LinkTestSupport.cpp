@@ -68,7 +68,7 @@ void LinkTest::presetRack(TCardList& list)
     list.Clear();
     placeCard(list, 0, TModel::KXDCard, QStringLiteral("Inputs"));
     placeCard(list, 1, TModel::KXFCard, QStringLiteral("Outputs"));
-    placeCard(list, 2, TModel::KXNCard, QStringLiteral("Serial 3"));
+    placeCard(list, 2, TModel::KXNCard, QStringLiteral("Serial3"));
 }
 
 QString LinkTest::onlyBox() const

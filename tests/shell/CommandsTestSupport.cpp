@@ -105,7 +105,7 @@ QString CommandsTest::OpenProjectWithTasks(const QList<std::pair<QString, QByteA
         int slot;
         TModel model;
         const char* name;
-    } rack[] = {{0, TModel::KXDCard, "Inputs"}, {1, TModel::KXFCard, "Outputs"}, {2, TModel::KXNCard, "Serial 3"}};
+    } rack[] = {{0, TModel::KXDCard, "Inputs"}, {1, TModel::KXFCard, "Outputs"}, {2, TModel::KXNCard, "Serial3"}};
     for (const auto& c : rack) {
         cards.List[size_t(c.slot)].Name = QLatin1String(c.name);
         changeModel(cards.List[size_t(c.slot)], c.model);

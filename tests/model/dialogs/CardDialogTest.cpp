@@ -125,7 +125,10 @@ TEST_F(CardDialogTest, NameChecks)
         {"A B", false},
         {"A.B", false},
         {"A+B", false},
-        {"{IN_1~}", true},
+        {"{IN_1~}", false},   // an axis card's name is a word of the tasks: the rule of names
+        {"PRINT", false},     // a keyword
+        {"Print", false},
+        {"AXE_1", true},
     };
     for (const auto& [name, valid] : cases)
         EXPECT_EQ(d.NameValid(name), valid) << name;
@@ -146,6 +149,10 @@ TEST_F(CardDialogTest, OkClosesOnlyWithAValidNameAndAModel)
         {"A B", 2, false},
         {"AXE3", 0, false},   // no model: only Cancel leaves
         {"AXE3", 15, true},
+        {"PRINT", 2, false},     // an axis card's name is a word of the tasks: no keyword
+        {"{IN_1~}", 2, false},   // nor what no word is
+        {"PRINT", 8, true},      // an analogue input card's name is no word of the tasks
+        {"{IN_1~}", 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " entry " + std::to_string(c.entry));
