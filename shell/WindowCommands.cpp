@@ -26,14 +26,8 @@ TWindowCommands::TWindowCommands(TMainForm& main) : QObject(&main), main_(main)
 
 void TWindowCommands::MainMenuItemSeachAllClick()
 {
-    // One search window: opened again, the open one comes forward (a closed
-    // one is on its way out).
-    TMainSearchForm* search = nullptr;
-    for (TMainSearchForm* open : main_.findChildren<TMainSearchForm*>(QString(), Qt::FindDirectChildrenOnly))
-        if (open->isVisible())
-            search = open;
-    if (!search)
-        search = new TMainSearchForm(*main_.HostContext().TaskList, &main_);
+    // Every choice opens another window; they all close with the project.
+    auto* search = new TMainSearchForm(*main_.HostContext().TaskList, &main_);
     search->show();
     search->raise();
     search->activateWindow();

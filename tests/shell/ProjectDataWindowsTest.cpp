@@ -950,10 +950,10 @@ TEST_F(ProjectDataWindowsTest, ADataWindowClosedUntouchedChangesNoFileAndACamsCh
     Settle();
 }
 
-// The search window over all tasks is one: opened again it comes forward,
-// and it goes with its project whatever closes it, so that it never lists the
-// lines of a project that is no longer open.
-TEST_F(ProjectDataWindowsTest, TheSearchWindowIsOneAndGoesWithItsProject)
+// Every choice of the search over all tasks opens another window, and every
+// one of them goes with its project whatever closes it, so that none lists
+// the lines of a project that is no longer open.
+TEST_F(ProjectDataWindowsTest, SearchWindowsGoWithTheirProject)
 {
     const auto searchWindows = [] {
         int shown = 0;
@@ -968,10 +968,11 @@ TEST_F(ProjectDataWindowsTest, TheSearchWindowIsOneAndGoesWithItsProject)
         OpenProject(plant);
         const auto open = [this] { Command("MainMenuItemSeachAll")->trigger(); };
         open();
+        open();
         Settle();
-        ASSERT_EQ(searchWindows(), 1);
+        ASSERT_EQ(searchWindows(), 2);
         Take(step, open);
-        EXPECT_EQ(searchWindows(), step == Step::OpenAgain ? 1 : 0) << Shown();
+        EXPECT_EQ(searchWindows(), step == Step::OpenAgain ? 3 : 0) << Shown();
         if (step == Step::OpenOther) {
             messages->answer(MessageResult::No);
             Command("MainMenuItemClose")->trigger();
