@@ -6,6 +6,7 @@
 #include "data/DataTexts.h"
 #include "data/VarFormMain.h"
 #include "model/project/CardList.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -150,13 +151,17 @@ void TVarFormMain::WriteOptions() const
     const QString file = OptionsFile();
     if (file.isEmpty())
         return;
-    IniFile ini(file);
+    // The options that changed, in one replacement of the project file, as
+    // its keys are saved: a failure is told.
+    TProjectFileEdit edit(file);
     const QString section = windowTitle();
-    ini.writeBool(section, kLoop, LoopCheckBox->isChecked());
-    ini.writeBool(section, kMono, MonoCheckBox->isChecked());
-    ini.writeInteger(section, kMaster, MasterComboBox->currentIndex());
-    ini.writeString(section, kSpeed, IniFile::keptText(MasterSpeedEdit->text()));
-    ini.writeInteger(section, kSlave, SlaveComboBox->currentIndex());
+    const auto number = [](int value) { return QString::number(value); };
+    edit.change(section, kLoop, number(LoopCheckBox->isChecked() ? 1 : 0));
+    edit.change(section, kMono, number(MonoCheckBox->isChecked() ? 1 : 0));
+    edit.change(section, kMaster, number(MasterComboBox->currentIndex()));
+    edit.change(section, kSpeed, IniFile::keptText(MasterSpeedEdit->text()));
+    edit.change(section, kSlave, number(SlaveComboBox->currentIndex()));
+    edit.commitOrTell();
 }
 
 // ---------------------------------------------------------------- Calcul

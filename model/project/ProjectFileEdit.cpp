@@ -28,6 +28,13 @@ void TProjectFileEdit::write(const QString& section, const QString& key, const Q
     changes_ << Change{section, key, value};
 }
 
+void TProjectFileEdit::change(const QString& section, const QString& key, const QString& value)
+{
+    const IniFile ini(resolvePath(projectFile_));
+    if (!ini.keyExists(section, key) || ini.readString(section, key) != value)
+        write(section, key, value);
+}
+
 bool TProjectFileEdit::commitOrTell()
 {
     QString error;

@@ -12,6 +12,9 @@ public:
 
     // The key's new value, written by commit().
     void write(const QString& section, const QString& key, const QString& value);
+    // write(), unless the file already holds the key with this value: a
+    // window's place or options left as they were write nothing.
+    void change(const QString& section, const QString& key, const QString& value);
     bool isEmpty() const { return changes_.isEmpty(); }
 
     // Writes every change; nothing at all when there is none. False, with the
