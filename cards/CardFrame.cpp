@@ -9,6 +9,7 @@
 #include "platform/Beep.h"
 #include "platform/HelpContexts.h"
 #include "model/services/HelpService.h"
+#include "model/project/ProjectFileEdit.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
@@ -177,6 +178,7 @@ void TCardFrame::FormShow()
     SetLanguageTree(this);
     Translate();
     ReadKeys();
+    placeWritten_ = false;
     shownKeys_ = ProjectKeys();
     LoadFromCard();
     SetNeeded(true);
@@ -421,15 +423,22 @@ QStringList TCardFrame::ProjectKeyTexts() const
     return texts;
 }
 
-// The dialog's own close writes its keys into the project file at once.
-void TCardFrame::WriteProjectKeys() const
+// The dialog's own close writes its keys and its place into the project
+// file at once, those that changed, in one replacement of the file as its
+// keys are saved: a failure is told, once.
+void TCardFrame::WriteProjectKeys()
 {
     const QString file = KeysFile();
     if (file.isEmpty() || !shownOnce_)
         return;
-    IniFile ini(file);
+    TProjectFileEdit edit(file);
     for (const TProjectKey& k : ProjectKeys())
-        ini.writeString(KeysSection(), k.key, k.text);
+        edit.change(KeysSection(), k.key, k.text);
+    if (PlaceFile() == file) {
+        PutPlace(edit);
+        placeWritten_ = true;
+    }
+    edit.commitOrTell();
 }
 
 // A hand-back refused: the dialog comes up with the field (the one the
@@ -482,16 +491,26 @@ void TCardFrame::RestorePlace()
         move(pos[0].toInt(), pos[1].toInt());
 }
 
-void TCardFrame::SavePlace()
+QString TCardFrame::PlaceFile() const
 {
     // The open project's file, also when it was saved under a new name since
     // the dialog opened.
-    const QString file = placementKept_ ? KeysFile() : QString();
-    if (file.isEmpty())
+    return placementKept_ ? KeysFile() : QString();
+}
+
+void TCardFrame::PutPlace(TProjectFileEdit& edit) const
+{
+    edit.change(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos"), QStringLiteral("%1,%2").arg(x()).arg(y()));
+}
+
+void TCardFrame::SavePlace()
+{
+    const QString file = PlaceFile();
+    if (file.isEmpty() || placeWritten_)
         return;
-    IniFile ini(file);
-    ini.writeString(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos"),
-                    QStringLiteral("%1,%2").arg(x()).arg(y()));
+    TProjectFileEdit edit(file);
+    PutPlace(edit);
+    edit.commitOrTell();
 }
 
 // ---------------------------------------------------------------------------

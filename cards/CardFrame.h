@@ -61,6 +61,8 @@
 #include <functional>
 #include <optional>
 
+class TProjectFileEdit;
+
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
@@ -398,7 +400,7 @@ protected:
 private:
     QString KeysSection() const;
     QString KeysFile() const;
-    void WriteProjectKeys() const;
+    void WriteProjectKeys();
     // What a close's checks refused: the fields by caption, and whether all
     // of them show the record's own values (nothing the user typed).
     struct TCloseRefusal {
@@ -452,6 +454,9 @@ private:
     void ShowStored(QLineEdit* edit, const TEditField& field);
     void RestorePlace();
     void SavePlace();
+    QString PlaceFile() const;                       // the project file that keeps the place, when there is one
+    void PutPlace(TProjectFileEdit& edit) const;
+    bool placeWritten_ = false;                      // the close wrote the place with the keys
     QString PrintCaption();
 
     TFrameSpec spec_;

@@ -6,6 +6,7 @@
 #include "data/DataTexts.h"
 #include "data/VarFormMain.h"
 #include "model/project/CardList.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -153,10 +154,13 @@ void TVarFormMain::WriteOptions() const
     const QString file = OptionsFile();
     if (file.isEmpty())
         return;
-    IniFile ini(file);
+    // The options that changed, in one replacement of the project file, as
+    // its keys are saved: a failure is told.
+    TProjectFileEdit edit(file);
     const QString section = windowTitle();
     // Options that are what the file shows (ReadOptions) are not written: a
     // window closed untouched leaves every byte of the project file.
+    const IniFile ini(file);
     const QString speed = IniFile::keptText(MasterSpeedEdit->text());
     if (ini.readBool(section, kLoop, false) == LoopCheckBox->isChecked() &&
         ini.readBool(section, kMono, false) == MonoCheckBox->isChecked() &&
@@ -164,11 +168,13 @@ void TVarFormMain::WriteOptions() const
         IniFile::keptText(ini.readString(section, kSpeed)) == speed &&
         shownIndex(SlaveComboBox, ini.readInteger(section, kSlave, -1)) == SlaveComboBox->currentIndex())
         return;
-    ini.writeBool(section, kLoop, LoopCheckBox->isChecked());
-    ini.writeBool(section, kMono, MonoCheckBox->isChecked());
-    ini.writeInteger(section, kMaster, MasterComboBox->currentIndex());
-    ini.writeString(section, kSpeed, speed);
-    ini.writeInteger(section, kSlave, SlaveComboBox->currentIndex());
+    const auto number = [](int value) { return QString::number(value); };
+    edit.change(section, kLoop, number(LoopCheckBox->isChecked() ? 1 : 0));
+    edit.change(section, kMono, number(MonoCheckBox->isChecked() ? 1 : 0));
+    edit.change(section, kMaster, number(MasterComboBox->currentIndex()));
+    edit.change(section, kSpeed, speed);
+    edit.change(section, kSlave, number(SlaveComboBox->currentIndex()));
+    edit.commitOrTell();
 }
 
 // ---------------------------------------------------------------- Calcul

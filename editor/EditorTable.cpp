@@ -1,5 +1,6 @@
 #include "editor/EditorTable.h"
 #include "editor/TaskFormMain.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
 #include "platform/Beep.h"
@@ -210,11 +211,11 @@ void TEditorTable::SavePlacement(const TTaskFormMain& form, int task) const
     const QString file = ExistingProjectFile(Host());
     if (file.isEmpty())
         return;
-    IniFile ini(file);
     const QRect place = form.geometry();
-    for (const TPlacementKey& k : kPlacementKeys) {
-        const int value = (place.*k.get)();
-        if (ini.readInteger(Section(task), QLatin1String(k.key), value - 1) != value)
-            ini.writeInteger(Section(task), QLatin1String(k.key), value);   // a place that cannot be kept is no loss
-    }
+    // The keys that changed, in one replacement of the project file, as its
+    // keys are saved: a failure is told.
+    TProjectFileEdit edit(file);
+    for (const TPlacementKey& k : kPlacementKeys)
+        edit.change(Section(task), QLatin1String(k.key), QString::number((place.*k.get)()));
+    edit.commitOrTell();
 }

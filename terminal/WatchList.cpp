@@ -1,6 +1,7 @@
 #include "terminal/WatchList.h"
 #include "model/host/HostContext.h"
 #include "model/project/Card.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/VarList.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
@@ -187,32 +188,34 @@ bool TTermWatchList::Delete(int item)
 void TTermWatchList::SaveWatchList()
 {
     const TRequest table = context_.host().withTvkData([](TTvkData& d) { return d.Request; });
-    // Many keys are written in a row: each write is whole (written beside and
-    // renamed), none waits for the disk.
-    IniFile ini(context_.projectFile(), FileSync::Unsynced);
-    ini.eraseSection(kTerminal);
-    ini.writeInteger(kTerminal, QStringLiteral("Number"), table.NumberOfRequest);
+    // The whole list in one replacement of the project file, as its keys are
+    // saved: a failure is told.
+    TProjectFileEdit edit(context_.projectFile());
+    const auto number = [](int value) { return QString::number(value); };
+    edit.erase(kTerminal);
+    edit.write(kTerminal, QStringLiteral("Number"), number(table.NumberOfRequest));
     for (int n = 1; n <= table.NumberOfRequest; ++n) {
         const TDataRequest& r = table.DataRequestTab[size_t(n - 1)];
         const QString section = RequestSection(n);
         const QString item = n - 1 < box_->count() ? box_->item(n - 1)->text() : QString();
-        ini.writeString(kTerminal, QStringLiteral("Request%1").arg(n), ItemName(item));
-        ini.writeInteger(section, QStringLiteral("DataType"), int(r.DataType));
+        edit.write(kTerminal, QStringLiteral("Request%1").arg(n), ItemName(item));
+        edit.write(section, QStringLiteral("DataType"), number(int(r.DataType)));
         auto cardName = [&](int slot) {
             const TCard* c = context_.card(slot);
             return c ? c->Name : QString();
         };
         if (r.DataType == TDataType::CardStatusType) {
-            ini.writeInteger(section, QStringLiteral("CardInfoType"), r.CardInfoType);
-            ini.writeInteger(section, QStringLiteral("CardNumber"), r.CardNumber);
-            ini.writeString(section, QStringLiteral("CardName"), cardName(r.CardNumber));
+            edit.write(section, QStringLiteral("CardInfoType"), number(r.CardInfoType));
+            edit.write(section, QStringLiteral("CardNumber"), number(r.CardNumber));
+            edit.write(section, QStringLiteral("CardName"), cardName(r.CardNumber));
         } else if (r.DataType == TDataType::VariableStatusType) {
-            ini.writeInteger(section, QStringLiteral("NumVar"), r.Number);
-            ini.writeInteger(section, QStringLiteral("Size"), r.VariableSize);
+            edit.write(section, QStringLiteral("NumVar"), number(r.Number));
+            edit.write(section, QStringLiteral("Size"), number(r.VariableSize));
             if (r.Number <= 400)
-                ini.writeString(section, QStringLiteral("CardName"), cardName((r.Number - 1) / 40));
+                edit.write(section, QStringLiteral("CardName"), cardName((r.Number - 1) / 40));
         }
     }
+    edit.commitOrTell();
 }
 
 void TTermWatchList::LoadWatchList()

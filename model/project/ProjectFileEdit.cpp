@@ -28,6 +28,18 @@ void TProjectFileEdit::write(const QString& section, const QString& key, const Q
     changes_ << Change{section, key, value};
 }
 
+void TProjectFileEdit::erase(const QString& section)
+{
+    changes_ << Change{section, {}, {}, true};
+}
+
+void TProjectFileEdit::change(const QString& section, const QString& key, const QString& value)
+{
+    const IniFile ini(resolvePath(projectFile_));
+    if (!ini.keyExists(section, key) || ini.readString(section, key) != value)
+        write(section, key, value);
+}
+
 bool TProjectFileEdit::commitOrTell()
 {
     QString error;
@@ -68,14 +80,20 @@ bool TProjectFileEdit::commit(QString* error)
     if (info.exists())
         copy.setPermissions(info.permissions());
 
-    // Each write below replaces the copy whole; the copy then replaces the file.
-    IniFile ini(copy.fileName());
+    // Each write below replaces the copy whole, none waiting for the disk; the
+    // copy is synced once, then replaces the file.
+    IniFile ini(copy.fileName(), FileSync::Unsynced);
     for (const Change& c : changes_)
-        if (!ini.writeString(c.section, c.key, c.value)) {
+        if (!(c.erase ? ini.eraseSection(c.section) : ini.writeString(c.section, c.key, c.value))) {
             if (error)
                 *error = QStringLiteral("Cannot write [%1] %2 into a copy of %3").arg(c.section, c.key, path);
             return false;
         }
+    if (!syncFileData(copy.fileName())) {
+        if (error)
+            *error = ProgramText(kTextCannotWriteCopy, "Cannot write a copy of %1: %2").arg(path, SystemReason(errno));
+        return false;
+    }
     if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         if (error)
             *error = ProgramText(kTextCannotReplace, "Cannot replace %1: %2").arg(path, SystemReason(errno));

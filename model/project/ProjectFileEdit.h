@@ -12,6 +12,11 @@ public:
 
     // The key's new value, written by commit().
     void write(const QString& section, const QString& key, const QString& value);
+    // write(), unless the file already holds the key with this value: a
+    // window's place or options left as they were write nothing.
+    void change(const QString& section, const QString& key, const QString& value);
+    // The section taken out whole, before the changes written after it.
+    void erase(const QString& section);
     bool isEmpty() const { return changes_.isEmpty(); }
 
     // Writes every change; nothing at all when there is none. False, with the
@@ -25,6 +30,7 @@ public:
 private:
     struct Change {
         QString section, key, value;
+        bool erase = false;   // the section taken out
     };
     QString projectFile_;
     QList<Change> changes_;

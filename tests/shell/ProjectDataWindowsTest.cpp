@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1036,5 +1038,57 @@ TEST_F(ProjectDataWindowsTest, CopyAsksTheSaveQuestionWhenWindowsHoldUnsavedChan
         ASSERT_FALSE(Form());
         Restore(before, projectBytes);
         FreshMessages();
+    }
+}
+
+// A window that keeps its place or its options in the project file, closed
+// while the project's folder cannot be written, says so in one box, as a
+// failed save does (the file, that it could not be written, the system's
+// reason); the project file keeps every byte.
+TEST_F(ProjectDataWindowsTest, AWindowWhosePlaceCannotBeWrittenSaysSoInOneBox)
+{
+    const struct {
+        const char* name;
+        const char* control;
+        std::function<void()> open;
+        std::function<void(QWidget&)> change;
+    } kinds[] = {
+        {"task editor", "TaskColorMemo", [this] { form->HostContext().TaskList->Show(0, 1); },
+         [](QWidget& w) { w.setGeometry(w.x() + 17, w.y() + 13, w.width() + 11, w.height() + 7); }},
+        {"card dialog", "Input3Edit",
+         [this] {
+             Form()->ProjectFormKeyPress(QChar(u'A'));
+             Form()->ProjectMenuItemViewClick();
+         },
+         [](QWidget& w) { w.move(w.x() + 17, w.y() + 13); }},
+        {"data window", "VarStringGrid", [this] { form->HostContext().VarList->Show(0); },
+         [](QWidget& w) { w.findChild<QCheckBox*>(QStringLiteral("LoopCheckBox"))->click(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        OpenProject(plant);
+        kind.open();
+        Settle();
+        QWidget* window = ShownWindowWith(kind.control);
+        ASSERT_TRUE(window);
+        kind.change(*window);
+        Settle();
+        const QByteArray before = readFile(plant);
+        const QString folder = QFileInfo(plant).absolutePath();
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", folder}), 0);
+        auto unseal = qScopeGuard([&folder] { QProcess::execute("chattr", {"-i", folder}); });
+        FreshMessages();
+        window->close();
+        Settle();
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        const ShownMessage& box = messages->shown()[0];
+        EXPECT_TRUE(box.text.startsWith(Text(441) + "\n" + plant + ": ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(Text(3420))) << box.text.toStdString();
+        EXPECT_EQ(box.caption, Text(375));
+        EXPECT_EQ(readFile(plant), before);
+        unseal.dismiss();
+        QProcess::execute("chattr", {"-i", folder});
+        FreshMessages();
+        Finish(Step::CloseNo);
     }
 }

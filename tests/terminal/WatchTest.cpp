@@ -3,10 +3,15 @@
 // [Terminal] and [Request<n>] sections of the project file.
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "terminal/TermValues.h"
 #include "terminal/WatchList.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -241,5 +246,41 @@ TEST_F(WatchTest, ADamagedEntryCountLoadsTheEntriesTheFileHolds)
         watch->LoadWatchList();
         EXPECT_EQ(Items(), c.items);
         EXPECT_EQ(Table().NumberOfRequest, c.items.size());
+    }
+}
+
+// A list that cannot be written into the project file (its folder cannot be
+// written) says so in one box, as a failed save does, whether an entry is
+// added or deleted; the project file keeps every byte.
+TEST_F(WatchTest, AListThatCannotBeWrittenSaysSoInOneBoxAndLeavesTheProjectFile)
+{
+    const struct {
+        const char* what;
+        std::function<bool(TTermWatchList&)> step;
+    } steps[] = {
+        {"an entry added", [](TTermWatchList& w) { return w.Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)); }},
+        {"an entry deleted", [](TTermWatchList& w) { return w.Delete(0); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)));
+        QFile file(Prj());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QString folder = path(QString());
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", folder}), 0);
+        auto unseal = qScopeGuard([&folder] { QProcess::execute("chattr", {"-i", folder}); });
+        RecordingMessages boxes;
+        s.step(*watch);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(Prj())) << boxes.shown()[0].text.toStdString();
+        unseal.dismiss();
+        QProcess::execute("chattr", {"-i", folder});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        while (box.count() > 0)
+            ASSERT_TRUE(watch->Delete(0));
     }
 }
