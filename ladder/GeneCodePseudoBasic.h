@@ -96,6 +96,9 @@ struct TGeneResult {
     QString Line;
     // Ours: for a name the task text cannot carry (code 2 at Row, Col), why.
     QString NameReason;
+    // Ours: the byte offset in the text where each network's lines begin
+    // (network k + 1 at index k), to name the network a compile error is in.
+    std::vector<int> NetworkStarts;
 };
 
 // What happens to a generated line longer than 255 characters.

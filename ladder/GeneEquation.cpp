@@ -59,6 +59,7 @@ void TGeneCode::GeneEquation()
     const int32_t n = rows_.NbReseau();
     for (int32_t i = 1; i <= n && !result_.Refuse; ++i) {
         network_ = i;
+        result_.NetworkStarts.push_back(int(text_.size()));
         RealisationChemin(i);
         DeterminationLiaison();
         if (!result_.Refuse)

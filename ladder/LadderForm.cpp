@@ -2,6 +2,7 @@
 #include "ladder/EditRules.h"
 #include "ladder/GeneReport.h"
 #include "ladder/NamesTree.h"
+#include "ladder/TextCompile.h"
 #include "ladder/LadderLibrary.h"
 #include "ladder/LadderPaint.h"
 #include "ladder/LadderTexts.h"
@@ -509,6 +510,8 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
         Refuse = !AskCloseAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
     } else if (const auto tooLong = TaskTextSizeProblem(text.size(), ReadString(ladtext::TextTooLong))) {
         Refuse = !AskCloseAnyway(*tooLong);   // the task list would refuse it: never written
+    } else if (const auto tooBig = CodeSizeProblem(text, r)) {
+        Refuse = !AskCloseAnyway(*tooBig);
     } else if (!writeFileAtomic(tsk, text, &error)) {
         Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf +
                                  error);
@@ -517,6 +520,28 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
     }
     if (!Refuse)
         QFile::remove(tsk);
+}
+
+// The text a task holds may still make more code than its 64 KB segment
+// holds (conditions and actions are the user's own expressions, so no bound
+// on the text can tell): the compiler itself compiles it, alone, in a folder
+// of its own. Code that passes the segment is refused naming the network
+// whose code passes it, shown in the editor. Any other error is left to the
+// project's compile, which shows it in the task's text.
+std::optional<QString> TPLCMAIN::CodeSizeProblem(const QByteArray& text, const TGeneResult& r)
+{
+    TLadderState& s = LadderState();
+    THostContext* h = host();
+    const QString path = normalizeSeparators(s.TaskPath);
+    const QString taskName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const TTextCompile compiled =
+        CompileGeneratedText(text, taskName, s.CardList ? *s.CardList : nullptr, h ? h->ConstList : nullptr,
+                             s.VarList ? *s.VarList : nullptr, h ? h->CompilerOptions : TCompilerOptions{});
+    if (!CodeTooBig(compiled))
+        return std::nullopt;
+    const int net = NetworkAtOffset(r.NetworkStarts, compiled.Position);
+    ShowErrorPlace(genecode::NoCoil, 0, 0, net);
+    return ReadString(ladtext::CodeTooBig).arg(compiled.Error).arg(net);
 }
 
 // The editor stays open: a text it cannot give leaves the task's earlier text
@@ -548,6 +573,8 @@ bool TPLCMAIN::HandBack(QByteArray* text)
     }
     if (const auto tooLong = TaskTextSizeProblem(generated.size(), ReadString(ladtext::TextTooLong)))
         return AskGoOnAnyway(*tooLong);
+    if (const auto tooBig = CodeSizeProblem(generated, r))
+        return AskGoOnAnyway(*tooBig);
     if (text)
         *text = generated;
     return true;

@@ -159,6 +159,7 @@ private:
     void FormClose();
     void ShowErrorPlace(int code, int row, int col, int net);
     bool AskCloseAnyway(const QString& text);
+    std::optional<QString> CodeSizeProblem(const QByteArray& text, const TGeneResult& r);
     bool AskGoOnAnyway(const QString& text);
     QString TaskTextFile() const;
 

@@ -42,6 +42,7 @@ inline constexpr uint16_t NameTooLong = 179;         // status panel 1: %1 the l
 inline constexpr uint16_t Unreadable = 192;          // a file that cannot be read
 inline constexpr uint16_t ZipReason = 193;
 inline constexpr uint16_t TextTooLong = 200;         // the text's size %1 and the limit %2
+inline constexpr uint16_t CodeTooBig = 4040;          // %1 the compiler's reason, %2 the network
 inline constexpr uint16_t GoOnAnyway = 3701;        // a hand-back refused: go on with the earlier text?
 // Why a dialog refuses what was typed (shown in the dialog).
 inline constexpr uint16_t CharacterNotInCodePage = 201; // %1 the character

@@ -2,7 +2,14 @@
 // a fixture project whose rack and variables hold every name they use; the
 // worked seal-in runs in the emulator with scripted inputs, its output calls
 // following the truth table.
+#include "ladder/LadderFile.h"
+#include "ladder/LadderForm.h"
+#include "ladder/LadderLibrary.h"
+#include "ladder/LadderTexts.h"
 #include "ladder/PresetInput.h"
+#include "model/host/HostContext.h"
+#include "model/project/CompileOptionKeys.h"
+#include "model/project/ConstList.h"
 #include "model/codec/ByteIO.h"
 #include "model/project/CardList.h"
 #include "model/project/VarList.h"
@@ -12,6 +19,7 @@
 #include "tests/ladder/LadderCases.h"
 #include "tests/runtime/Controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
@@ -325,4 +333,131 @@ TEST_F(LadderCompileTest, EveryTextOfTheLargestTimerAndCounterDiagramsCompiles)
             EXPECT_EQ(run.exitCode, 0) << g.bytes.size() << " bytes: " << run.out.toStdString()
                                        << run.err.toStdString();
         }
+}
+
+// ---------------------------------------------------------------- code size
+// Diagrams of 10 to 50 networks, each a contact, four conditions of about 230
+// characters in series and a coil, go through the editor's close with the
+// project's rack and variables. Each either closes, and the text it wrote
+// compiles with qcompile; or is refused with one box naming the network where
+// the task's code passes its segment, that network shown and the text file
+// not written, and qcompile says the generated text is too big. The hand-back
+// that Save and Compile ask for gives the same answer. A diagram of
+// three timers per network (its code passes 32 KB) still closes.
+namespace {
+class LadderCloseCompileTest : public LadderCompileTest {
+protected:
+    void TearDown() override
+    {
+        LadderHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LadderCompileTest::TearDown();
+    }
+    THostContext host;
+    THostContext* hostPtr = &host;
+    TCardList* cardsPtr = nullptr;
+    TVarList* varsPtr = nullptr;
+};
+} // namespace
+
+TEST_F(LadderCloseCompileTest, ADiagramWhoseCodePassesTheSegmentIsRefusedAtTheCloseNamingTheNetwork)
+{
+    QString condition;
+    while (condition.size() < 190)
+        condition += QStringLiteral("(A% > 3) And (B% < 7) Or ");
+    condition += QStringLiteral("(A% = 1)");
+    ASSERT_LE(condition.size(), TGeneCode::ConditionTextRoom());
+    struct Case {
+        const char* name;
+        int networks;
+        std::function<void(Diagram&, int row, int n)> draw;
+    };
+    const auto conditions = [&](Diagram& d, int row, int) {
+        d.contact(row, 1, "X");
+        for (int col = 2; col <= 5; ++col)
+            d.condition(row, col, condition);
+        d.links(row, 6, 10).coil(row, "Q");
+    };
+    const auto timers = [](Diagram& d, int row, int n) {
+        d.contact(row, 1, "X")
+            .timer(row, 2, QStringLiteral("T%1a").arg(n), 3, "s")
+            .timer(row, 5, QStringLiteral("T%1b").arg(n), 1500, "ms")
+            .timer(row, 8, QStringLiteral("T%1c").arg(n), 2, "mn", "Hold")
+            .coil(row, "Q");
+    };
+    const Case cases[] = {
+        {"long conditions", 10, conditions}, {"long conditions", 20, conditions},
+        {"long conditions", 30, conditions}, {"long conditions", 40, conditions},
+        {"long conditions", 50, conditions},
+        {"three timers", 50, timers},
+    };
+    int refused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.networks) + " networks");
+        Diagram d(c.networks);
+        for (int n = 1; n <= c.networks; ++n)
+            c.draw(d, (n - 1) * kRowsPerNetwork + 1, n);
+        const Generated g = generate(d);
+        ASSERT_FALSE(g.result.Refuse) << "code " << g.result.Code << " in network " << g.result.Net;
+        const QByteArray previous = "Prog\r\nEnd Prog\r\n";
+        writeProject({{"LADDER", previous}});
+        writeCaseRack();
+        writeCaseVariables();
+        load();
+        host.ProjectFile = prj();
+        host.Notify = [](THostContext*, int32_t, int32_t) {};
+        host.ConstList = consts.get();
+        ASSERT_TRUE(ReadCompilerOptions(prj(), host.CompilerOptions));
+        cardsPtr = cards.get();
+        varsPtr = vars.get();
+        LadderOpen(&hostPtr, &cardsPtr, &varsPtr);
+        QFile::remove(folder() + "/LADDER.La_");
+        writeFile(folder() + "/LADDER.Lad", ladBytes(d.table(), d.locals));
+        RecordingMessages boxes;
+        LadderShow(folder() + "\\LADDER");
+        QCoreApplication::processEvents();
+        TPLCMAIN* w = LadderWindow();
+        ASSERT_NE(w, nullptr);
+        // The hand-back of Save and Compile judges the text as the close does.
+        boxes.answer(MessageResult::No);
+        const bool handedBack = w->HandBack();
+        EXPECT_EQ(boxes.shown().size(), handedBack ? 0u : 1u);
+        const QString handBackBox = boxes.shown().empty() ? QString() : boxes.shown()[0].text;
+        boxes.clear();
+        writeFile(folder() + "/LADDER.TSK", previous);
+        boxes.answer(MessageResult::No);
+        const bool closed = w->FormCloseQuery();
+        EXPECT_EQ(handedBack, closed);
+        if (closed) {
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text.toStdString();
+            ASSERT_EQ(readFile(folder() + "/LADDER.TSK"), g.bytes);
+            const ToolRun run = qcompile({prj()});
+            EXPECT_EQ(run.exitCode, 0) << g.bytes.size() << " bytes: " << run.out.toStdString()
+                                       << run.err.toStdString();
+        } else {
+            ++refused;
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            const QString text = boxes.shown()[0].text;
+            int net = 0;
+            for (int n = 1; n <= c.networks && net == 0; ++n)
+                if (text.startsWith(ReadString(ladtext::CodeTooBig).arg("Task too big").arg(n) + "\r\n"))
+                    net = n;
+            ASSERT_NE(net, 0) << text.toStdString();
+            EXPECT_TRUE(handBackBox.startsWith(ReadString(ladtext::CodeTooBig).arg("Task too big").arg(net) + "\r\n"))
+                << handBackBox.toStdString();
+            EXPECT_EQ(LadderState().ReseauCourant, net);
+            EXPECT_EQ(readFile(folder() + "/LADDER.TSK"), previous);
+            // The compiler says the same of the text the close refused.
+            writeProject({{"LADDER", g.bytes}});
+            const ToolRun run = qcompile({prj()});
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.out.contains("Task too big") || run.err.contains("Task too big"))
+                << run.out.toStdString() << run.err.toStdString();
+            boxes.answer(MessageResult::Yes);
+            EXPECT_TRUE(w->FormCloseQuery());
+        }
+        LadderHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(refused, 0);
 }
