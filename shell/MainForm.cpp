@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "model/project/ProjectFileEdit.h"
 #include "shell/ShellNames.h"
 #include "model/project/CardList.h"
 #include "model/services/Printing.h"
@@ -428,6 +429,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    const TOneTellingPerCommand oneBox;   // the windows closing with the program
     // A transfer is never cut (a controller left with half a program or half
     // a system): the program closes when it ends.
     if (host_.CommInProgress) {

@@ -1,4 +1,5 @@
 #include "shell/ProjectForm.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/TaskList.h"
@@ -896,6 +897,7 @@ void TProjectForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    const TOneTellingPerCommand oneBox;   // the windows closing with the project
     // A transfer uses the project's lists and files: the project stays open
     // until it ends.
     if (main_.HostContext().CommInProgress) {

@@ -21,7 +21,19 @@ constexpr uint16_t kTextCannotWriteCopy = 3414;   // %1 the project file, %2 why
 constexpr uint16_t kTextCannotReplace = 3415;     // %1 the project file, %2 why
 constexpr uint16_t kTextCannotWrite = 441;        // the project file cannot be written
 constexpr uint16_t kTextWriteError = 375;         // the caption of a failed write
+
+// The command's tellings, while a TOneTellingPerCommand lives (GUI thread).
+int commandDepth = 0;
+QStringList toldInCommand;
 } // namespace
+
+TOneTellingPerCommand::TOneTellingPerCommand() { ++commandDepth; }
+
+TOneTellingPerCommand::~TOneTellingPerCommand()
+{
+    if (--commandDepth == 0)
+        toldInCommand.clear();
+}
 
 void TProjectFileEdit::write(const QString& section, const QString& key, const QString& value)
 {
@@ -45,8 +57,13 @@ bool TProjectFileEdit::commitOrTell()
     QString error;
     if (commit(&error))
         return true;
-    ShowMessageBox(WithDetail(ReadString(kTextCannotWrite), projectFile_, error), ReadString(kTextWriteError),
-                   MessageStyle::IconError);
+    const QString text = WithDetail(ReadString(kTextCannotWrite), projectFile_, error);
+    if (commandDepth > 0) {
+        if (toldInCommand.contains(text))
+            return false;   // said once already by this command
+        toldInCommand << text;
+    }
+    ShowMessageBox(text, ReadString(kTextWriteError), MessageStyle::IconError);
     return false;
 }
 

@@ -35,3 +35,15 @@ private:
     QString projectFile_;
     QList<Change> changes_;
 };
+
+// While one lives, a failed write of the project file is told once for each
+// text: a command that closes several windows (Quit, the project's Close),
+// each keeping its place or its settings in the project file, says a failure
+// of that file in one box, not one box per window. They may nest.
+class TOneTellingPerCommand {
+public:
+    TOneTellingPerCommand();
+    ~TOneTellingPerCommand();
+    TOneTellingPerCommand(const TOneTellingPerCommand&) = delete;
+    TOneTellingPerCommand& operator=(const TOneTellingPerCommand&) = delete;
+};

@@ -1092,3 +1092,39 @@ TEST_F(ProjectDataWindowsTest, AWindowWhosePlaceCannotBeWrittenSaysSoInOneBox)
         Finish(Step::CloseNo);
     }
 }
+
+// A command that closes several windows keeping their places in a project
+// file that cannot be written (the project's Close) says so in one box, not
+// one box per window.
+TEST_F(ProjectDataWindowsTest, ClosingSeveralWindowsWhosePlacesCannotBeWrittenSaysSoInOneBox)
+{
+    OpenProject(plant);
+    form->HostContext().TaskList->Show(0, 1);
+    Settle();
+    QWidget* editor = ShownWindowWith("TaskColorMemo");
+    ASSERT_TRUE(editor);
+    editor->setGeometry(editor->x() + 17, editor->y() + 13, editor->width() + 11, editor->height() + 7);
+    Form()->ProjectFormKeyPress(QChar(u'A'));
+    Form()->ProjectMenuItemViewClick();
+    Settle();
+    QWidget* dialog = ShownWindowWith("Input3Edit");
+    ASSERT_TRUE(dialog);
+    dialog->move(dialog->x() + 17, dialog->y() + 13);
+    Settle();
+    const QByteArray before = readFile(plant);
+    const QString folder = QFileInfo(plant).absolutePath();
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", folder}), 0);
+    auto unseal = qScopeGuard([&folder] { QProcess::execute("chattr", {"-i", folder}); });
+    FreshMessages();
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemClose")->trigger();
+    Settle();
+    int writeBoxes = 0;
+    for (const ShownMessage& box : messages->shown())
+        writeBoxes += box.caption == Text(375) ? 1 : 0;
+    EXPECT_EQ(writeBoxes, 1) << Shown();
+    EXPECT_EQ(readFile(plant), before);
+    unseal.dismiss();
+    QProcess::execute("chattr", {"-i", folder});
+    FreshMessages();
+}
