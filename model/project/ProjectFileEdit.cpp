@@ -40,6 +40,30 @@ void TProjectFileEdit::change(const QString& section, const QString& key, const 
         write(section, key, value);
 }
 
+void TProjectFileEdit::change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value)
+{
+    if (!shown.shows(section, key, value))
+        change(section, key, value);
+}
+
+namespace {
+QString shownName(const QString& section, const QString& key)
+{
+    return section.toUpper() + QLatin1Char('\n') + key.toUpper();
+}
+} // namespace
+
+void TShownKeys::remember(const QString& section, const QString& key, const QString& value)
+{
+    values_.insert(shownName(section, key), value);
+}
+
+bool TShownKeys::shows(const QString& section, const QString& key, const QString& value) const
+{
+    const auto it = values_.constFind(shownName(section, key));
+    return it != values_.constEnd() && *it == value;
+}
+
 bool TProjectFileEdit::commitOrTell()
 {
     QString error;
