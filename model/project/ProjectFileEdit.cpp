@@ -42,8 +42,12 @@ void TProjectFileEdit::change(const QString& section, const QString& key, const 
 
 void TProjectFileEdit::change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value)
 {
-    if (!shown.shows(section, key, value))
-        change(section, key, value);
+    // A key the file holds is written when its value differs from the
+    // file's (an odd stored value is put right); a key the file lacks only
+    // when the user changed it from what the window showed.
+    const IniFile ini(resolvePath(projectFile_));
+    if (ini.keyExists(section, key) ? ini.readString(section, key) != value : !shown.shows(section, key, value))
+        write(section, key, value);
 }
 
 namespace {

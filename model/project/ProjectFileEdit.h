@@ -30,7 +30,8 @@ public:
     // write(), unless the file already holds the key with this value: a
     // window's place or options left as they were write nothing.
     void change(const QString& section, const QString& key, const QString& value);
-    // change(), unless the window showed this very value when it opened.
+    // change(), but a key the file lacks is written only when its value is
+    // not the one the window showed when it opened.
     void change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value);
     // The section taken out whole, before the changes written after it.
     void erase(const QString& section);
