@@ -166,6 +166,8 @@ void TCardFrame::showEvent(QShowEvent* event)
     if (!shownOnce_)
         RestorePlace();
     shownOnce_ = true;
+    shownPlace_.clear();
+    shownPlace_.remember(PlaceSection(), PlaceKey(), PlaceText());
     FormShow();
 }
 
@@ -180,6 +182,9 @@ void TCardFrame::FormShow()
     ReadKeys();
     placeWritten_ = false;
     shownKeys_ = ProjectKeys();
+    shownValues_.clear();
+    for (const TProjectKey& k : shownKeys_)
+        shownValues_.remember(KeysSection(), k.key, k.text);
     LoadFromCard();
     SetNeeded(true);
     const QString name = Card().Name;
@@ -424,8 +429,9 @@ QStringList TCardFrame::ProjectKeyTexts() const
 }
 
 // The dialog's own close writes its keys and its place into the project
-// file at once, those that changed, in one replacement of the file as its
-// keys are saved: a failure is told, once.
+// file at once, those the user changed since the dialog was shown (a key
+// the file lacks, left at the value shown, is not written), in one
+// replacement of the file as its keys are saved: a failure is told, once.
 void TCardFrame::WriteProjectKeys()
 {
     const QString file = KeysFile();
@@ -433,7 +439,7 @@ void TCardFrame::WriteProjectKeys()
         return;
     TProjectFileEdit edit(file);
     for (const TProjectKey& k : ProjectKeys())
-        edit.change(KeysSection(), k.key, k.text);
+        edit.change(shownValues_, KeysSection(), k.key, k.text);
     if (PlaceFile() == file) {
         PutPlace(edit);
         placeWritten_ = true;
@@ -486,7 +492,7 @@ void TCardFrame::RestorePlace()
     if (file.isEmpty())
         return;
     const IniFile ini(file);
-    const QStringList pos = ini.readString(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos")).split(u',');
+    const QStringList pos = ini.readString(PlaceSection(), PlaceKey()).split(u',');
     if (pos.size() == 2)
         move(pos[0].toInt(), pos[1].toInt());
 }
@@ -498,9 +504,15 @@ QString TCardFrame::PlaceFile() const
     return placementKept_ ? KeysFile() : QString();
 }
 
+QString TCardFrame::PlaceSection() const { return QStringLiteral("Card%1").arg(slot_); }
+QString TCardFrame::PlaceKey() { return QStringLiteral("NormPos"); }
+QString TCardFrame::PlaceText() const { return QStringLiteral("%1,%2").arg(x()).arg(y()); }
+
+// The place is written only when the user moved the dialog from where it
+// was shown.
 void TCardFrame::PutPlace(TProjectFileEdit& edit) const
 {
-    edit.change(QStringLiteral("Card%1").arg(slot_), QStringLiteral("NormPos"), QStringLiteral("%1,%2").arg(x()).arg(y()));
+    edit.change(shownPlace_, PlaceSection(), PlaceKey(), PlaceText());
 }
 
 void TCardFrame::SavePlace()

@@ -48,6 +48,7 @@
 //   dialog's own lines.
 #include "model/host/Libraries.h"
 #include "model/project/Card.h"
+#include "model/project/ProjectFileEdit.h"
 #include "model/services/ControlTag.h"
 #include "platform/NumberFormat.h"
 
@@ -456,7 +457,11 @@ private:
     void SavePlace();
     QString PlaceFile() const;                       // the project file that keeps the place, when there is one
     void PutPlace(TProjectFileEdit& edit) const;
+    QString PlaceSection() const;
+    static QString PlaceKey();
+    QString PlaceText() const;
     bool placeWritten_ = false;                      // the close wrote the place with the keys
+    TShownKeys shownPlace_;                          // the place the dialog was shown at
     QString PrintCaption();
 
     TFrameSpec spec_;
@@ -472,6 +477,7 @@ private:
     QTimer* statusTimer_ = nullptr;
     bool shownOnce_ = false;
     QList<TProjectKey> shownKeys_;   // the keys as last read or handed back
+    TShownKeys shownValues_;         // the keys as the dialog showed them
     bool released_ = false;
     QList<QAbstractButton*> optionBoxes_;
     QList<QPair<QLineEdit*, TEditField>> fields_;

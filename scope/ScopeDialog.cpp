@@ -88,6 +88,7 @@ void TScopeDialog::FormShow()
     }
     SentConfig = Config;
     SentDecode = Decode;
+    RememberShownSettings();
 }
 
 void TScopeDialog::TabSetChange(int newTab)

@@ -17,6 +17,7 @@
 // RessourcePrise, the disabled Start button, Auto and the stopped timer) are
 // given back on every way out of the handler that took them, errors included.
 #include "model/host/Libraries.h"
+#include "model/project/ProjectFileEdit.h"
 #include "scope/ScopeConfig.h"
 #include "scope/ScopeSamples.h"
 #include "scope/ScopeSources.h"
@@ -25,6 +26,7 @@
 #include <QDialog>
 #include <array>
 #include <exception>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -167,6 +169,8 @@ public:
     // Project file.
     void LoadScopeSettings();
     void SaveScopeSettings();
+    void ForEachScopeSetting(const std::function<void(const QString&, const QString&, const QString&)>& put) const;
+    void RememberShownSettings();
     // Printout.
     void PaintOnPrinter();
 
@@ -231,4 +235,5 @@ private:
     bool shownOnce_ = false;
     int storedTriggerCard_ = -1;
     int storedTriggerValue_ = -1;
+    TShownKeys shownSettings_;   // the settings as the window showed them when it opened
 };

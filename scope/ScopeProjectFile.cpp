@@ -1,6 +1,7 @@
 // The window's settings in the project file: [CH1] to [CH6], [Trigger] and
 // [Acq], read when the window is shown and written when the user closes it;
-// the window's position in [Scope]. A project that has no file yet gets
+// the window's position in [Scope]. Only the settings changed since the
+// window was shown are written. A project that has no file yet gets
 // nothing written; a stored amplitude outside the table's twelve entries is
 // taken as the last one (500 per division).
 #include "model/project/ProjectFileEdit.h"
@@ -90,37 +91,55 @@ void TScopeDialog::LoadScopeSettings()
     PeriodeSpinEdit->setValue(integer(kAcqSection, "Periode", 100));
 }
 
+// Every setting as the window shows it now, each as written into the file.
+void TScopeDialog::ForEachScopeSetting(const std::function<void(const QString&, const QString&, const QString&)>& put) const
+{
+    auto number = [&](const QString& section, const char* key, int value) {
+        put(section, QString::fromLatin1(key), QString::number(value));
+    };
+    for (int c = 1; c <= kScopeChannels; ++c) {
+        const QString section = channelSection(c);
+        const TChannelControls& k = Channel[size_t(c)];
+        number(section, "Calibre", AmplitudeIndex[size_t(c)]);
+        number(section, "X1000", k.x1000->isChecked() ? 1 : 0);
+        number(section, "Type", k.tor->isChecked() ? 2 : 0);
+        number(section, "Card", k.cards->currentIndex());
+        number(section, "Value", k.values->currentIndex());
+    }
+    number(kTriggerSection, "Calibre", TimeBase);
+    number(kTriggerSection, "Type", TriggerNoneRadioButton->isChecked() ? 0 : 2);
+    number(kTriggerSection, "Card", TriggerCardComboBox->currentIndex());
+    number(kTriggerSection, "Value", TriggerValueComboBox->currentIndex());
+    number(kTriggerSection, "Condition", TriggerGreaterRadioButton->isChecked() ? 3
+                                         : TriggerEqualRadioButton->isChecked() ? 2
+                                         : TriggerLowerRadioButton->isChecked() ? 1 : 0);
+    put(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
+    number(kAcqSection, "Size", PointsSpinEdit->value());
+    number(kAcqSection, "Periode", PeriodeSpinEdit->value());
+    number(kScopeSection, "Left", x());
+    number(kScopeSection, "Top", y());
+}
+
+// What the window shows once opened, defaults included: its close writes
+// only the settings changed since.
+void TScopeDialog::RememberShownSettings()
+{
+    shownSettings_.clear();
+    ForEachScopeSetting([&](const QString& section, const QString& key, const QString& value) {
+        shownSettings_.remember(section, key, value);
+    });
+}
+
 void TScopeDialog::SaveScopeSettings()
 {
     const QString file = resolvePath(projectFile());
     if (projectFile().isEmpty() || !fileExists(file))
         return;
-    // Every setting in one replacement of the project file, as its keys
-    // are saved: a failure is told.
+    // Every changed setting in one replacement of the project file, as its
+    // keys are saved: a failure is told.
     TProjectFileEdit edit(file);
-    auto put = [&](const QString& section, const char* key, int value) {
-        edit.write(section, QString::fromLatin1(key), QString::number(value));
-    };
-    for (int c = 1; c <= kScopeChannels; ++c) {
-        const QString section = channelSection(c);
-        const TChannelControls& k = Channel[size_t(c)];
-        put(section, "Calibre", AmplitudeIndex[size_t(c)]);
-        edit.write(section, QStringLiteral("X1000"), k.x1000->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        put(section, "Type", k.tor->isChecked() ? 2 : 0);
-        put(section, "Card", k.cards->currentIndex());
-        put(section, "Value", k.values->currentIndex());
-    }
-    put(kTriggerSection, "Calibre", TimeBase);
-    put(kTriggerSection, "Type", TriggerNoneRadioButton->isChecked() ? 0 : 2);
-    put(kTriggerSection, "Card", TriggerCardComboBox->currentIndex());
-    put(kTriggerSection, "Value", TriggerValueComboBox->currentIndex());
-    put(kTriggerSection, "Condition", TriggerGreaterRadioButton->isChecked() ? 3
-                                      : TriggerEqualRadioButton->isChecked() ? 2
-                                      : TriggerLowerRadioButton->isChecked() ? 1 : 0);
-    edit.write(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
-    put(kAcqSection, "Size", PointsSpinEdit->value());
-    put(kAcqSection, "Periode", PeriodeSpinEdit->value());
-    put(kScopeSection, "Left", x());
-    put(kScopeSection, "Top", y());
+    ForEachScopeSetting([&](const QString& section, const QString& key, const QString& value) {
+        edit.change(shownSettings_, section, key, value);
+    });
     edit.commitOrTell();
 }

@@ -258,6 +258,10 @@ void TTermMainForm::ShowWithPlacement()
 {
     ApplyPlacement();
     show();
+    // The place is written at the close only when the user moved the window.
+    shownPlace_.clear();
+    shownPlace_.remember(kTerminal, QStringLiteral("Left"), QString::number(x()));
+    shownPlace_.remember(kTerminal, QStringLiteral("Top"), QString::number(y()));
     FormShow();
 }
 
@@ -299,8 +303,8 @@ void TTermMainForm::SavePlacement() const
         return;
     // Into the project file as its keys are saved: a failure is told.
     TProjectFileEdit edit(file);
-    edit.write(kTerminal, QStringLiteral("Left"), QString::number(x()));
-    edit.write(kTerminal, QStringLiteral("Top"), QString::number(y()));
+    edit.change(shownPlace_, kTerminal, QStringLiteral("Left"), QString::number(x()));
+    edit.change(shownPlace_, kTerminal, QStringLiteral("Top"), QString::number(y()));
     edit.commitOrTell();
 }
 

@@ -13,6 +13,7 @@
 // reads and writes the file of the project it was shown for alone. A window whose
 // project has closed, or whose debug mode has ended, closes itself at its next
 // refresh instead of showing stale task states.
+#include "model/project/ProjectFileEdit.h"
 #include "terminal/TaskTable.h"
 #include "terminal/TermCommands.h"
 #include "terminal/TermContext.h"
@@ -86,6 +87,7 @@ private:
     void FormShow();
     void PlaceHandles();
     void SavePlacement() const;
+    TShownKeys shownPlace_;   // the place the window was shown at
     void ApplyPlacement();
     // Shows the picker modally; true when a name was picked.
     bool Pick();

@@ -52,6 +52,34 @@ void TProjectFileEdit::change(const QString& section, const QString& key, const 
         write(section, key, value);
 }
 
+void TProjectFileEdit::change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value)
+{
+    // A key the file holds is written when its value differs from the
+    // file's (an odd stored value is put right); a key the file lacks only
+    // when the user changed it from what the window showed.
+    const IniFile ini(resolvePath(projectFile_));
+    if (ini.keyExists(section, key) ? ini.readString(section, key) != value : !shown.shows(section, key, value))
+        write(section, key, value);
+}
+
+namespace {
+QString shownName(const QString& section, const QString& key)
+{
+    return section.toUpper() + QLatin1Char('\n') + key.toUpper();
+}
+} // namespace
+
+void TShownKeys::remember(const QString& section, const QString& key, const QString& value)
+{
+    values_.insert(shownName(section, key), value);
+}
+
+bool TShownKeys::shows(const QString& section, const QString& key, const QString& value) const
+{
+    const auto it = values_.constFind(shownName(section, key));
+    return it != values_.constEnd() && *it == value;
+}
+
 bool TProjectFileEdit::commitOrTell()
 {
     QString error;

@@ -3,8 +3,23 @@
 // copy beside the file, which then replaces it in one rename. A save stopped
 // at any moment (the program killed, the machine stopped) leaves the project
 // file either as it was or with every change, never with some of them.
+#include <QHash>
 #include <QList>
 #include <QString>
+
+// The keys a window showed when it opened: the file's values, or the
+// defaults it showed for keys the file lacks. Its close then writes only
+// the keys the user changed since, so a window opened and closed untouched
+// leaves the project file as it was.
+class TShownKeys {
+public:
+    void remember(const QString& section, const QString& key, const QString& value);
+    void clear() { values_.clear(); }
+    bool shows(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QHash<QString, QString> values_;
+};
 
 class TProjectFileEdit {
 public:
@@ -15,6 +30,9 @@ public:
     // write(), unless the file already holds the key with this value: a
     // window's place or options left as they were write nothing.
     void change(const QString& section, const QString& key, const QString& value);
+    // change(), but a key the file lacks is written only when its value is
+    // not the one the window showed when it opened.
+    void change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value);
     // The section taken out whole, before the changes written after it.
     void erase(const QString& section);
     bool isEmpty() const { return changes_.isEmpty(); }

@@ -86,7 +86,8 @@ TEST_F(ScopeTest, SettingsAreReadIntoTheControlsAndWrittenBackKeyForKey)
     ASSERT_TRUE(w->close());
     EXPECT_EQ(ScopeKeys(file), stored);
     EXPECT_EQ(IniFile(file).readString("Project", "Name"), QStringLiteral("DEMO"));
-    EXPECT_TRUE(IniFile(file).keyExists("Scope", "Left"));
+    // The window's place, left where it was shown, is not written.
+    EXPECT_FALSE(IniFile(file).keyExists("Scope", "Left"));
 }
 
 // The trigger lists are refilled with the logic cards after the settings

@@ -822,7 +822,6 @@ TEST_F(ProjectDataWindowsTest, WindowsOpenedAndLeftUnchangedLeaveTheProjectUncha
         const char* name;
         const char* control;
         std::function<void()> open;
-        bool ownKeys = false;   // keys of its own in the project file
     } kinds[] = {
         {"task editor", "TaskColorMemo", [this] { form->HostContext().TaskList->Show(0, 1); }},
         {"ladder editor", "LadderPLCDgridplantravail", [this] { form->HostContext().TaskList->Show(1, 0); }},
@@ -835,14 +834,12 @@ TEST_F(ProjectDataWindowsTest, WindowsOpenedAndLeftUnchangedLeaveTheProjectUncha
          [this] {
              Form()->ProjectFormKeyPress(QChar(u'C'));
              Form()->ProjectMenuItemViewClick();
-         },
-         true},
+         }},
         {"axis dialog", "NewServoTabbedNotebook",
          [this] {
              Form()->ProjectFormKeyPress(QChar(u'D'));
              Form()->ProjectMenuItemViewClick();
-         },
-         true},
+         }},
         {"data window", "VarStringGrid", [this] { form->HostContext().VarList->Show(0); }},
         {"accessories window", "OptionRadioButtonOn", [this] { TOptionForm::Open(*form); }},
     };
@@ -867,11 +864,10 @@ TEST_F(ProjectDataWindowsTest, WindowsOpenedAndLeftUnchangedLeaveTheProjectUncha
             EXPECT_TRUE(messages->shown().empty()) << "nothing changed, nothing asked: " << Shown();
             EXPECT_FALSE(Form()) << Shown();
             EXPECT_FALSE(ShownWindowWith(kind.control));
-            // A dialog with keys of its own writes them at its own close, as
-            // the user leaves it; they change no list and ask nothing.
-            const bool ownKeysWritten = closedFirst && kind.ownKeys;
+            // A dialog with keys of its own, closed as it was shown, writes
+            // neither them nor its place.
             const Files after = Project(plant);
-            EXPECT_TRUE(after == before || ownKeysWritten) << Differing(before, after);
+            EXPECT_TRUE(after == before) << Differing(before, after);
             Finish(Step::CloseNo);
             FreshMessages();
         }

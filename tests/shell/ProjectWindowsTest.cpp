@@ -124,6 +124,39 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
     }
 }
 
+// A debug window opened and closed as it was shown, on a project file that
+// holds none of its keys, changes no byte of the file: neither the place it was
+// shown at nor the values or defaults it showed are written. A place or a
+// setting the user changed is written as the window closes.
+TEST_F(ProjectWindowsTest, AWindowClosedUntouchedChangesNoByteOfAProjectLackingItsKeysAndAChangeIsWritten)
+{
+    int n = 0;
+    for (const Window& w : Windows()) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(w.what) + (changed ? ", changed" : ", untouched"));
+            const QString file = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("U%1").arg(++n));
+            const QByteArray before = Bytes(file);
+            StartDebugLink();
+            Command(w.command)->trigger();
+            Settle();
+            QWidget* window = TopLevel(w.window);
+            ASSERT_TRUE(window);
+            if (changed)
+                w.change(*window);
+            window->close();
+            Settle();
+            if (changed)
+                EXPECT_TRUE(w.saved(IniFile(file))) << Bytes(file).toStdString();
+            else
+                EXPECT_EQ(Bytes(file), before);
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            Settle();
+            messages->clear();
+        }
+    }
+}
+
 // A window opened before Save As belongs to the project under its new name:
 // when it closes with it, its settings go into the project that is open and
 // never into the file it was opened from.
