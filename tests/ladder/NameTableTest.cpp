@@ -112,16 +112,22 @@ protected:
         writeFile(folder() + "/LINE.CST", entries(consts, true));
     }
 
-    // Typed as a new variable in the Variables dialog, in the loaded project.
-    At typed(const QString& name)
+    // The project with no names of its own, loaded, and a host holding its lists.
+    void loadPlainProject(THostContext& host)
     {
         writeWith({}, {}, {});
         load();
-        THostContext host;
         host.CardList = cards.get();
         host.ConstList = consts.get();
         host.VarList = vars.get();
         host.TaskList = tasks.get();
+    }
+
+    // Typed as a new variable in the Variables dialog, in the loaded project.
+    At typed(const QString& name)
+    {
+        THostContext host;
+        loadPlainProject(host);
         SetHost(&host);
         ScriptedDialogs dialogs;
         bool open = false;
@@ -143,13 +149,8 @@ protected:
     // Typed as a new task's name in the Task dialog, in the loaded project.
     At typedTask(const QString& name)
     {
-        writeWith({}, {}, {});
-        load();
         THostContext host;
-        host.CardList = cards.get();
-        host.ConstList = consts.get();
-        host.VarList = vars.get();
-        host.TaskList = tasks.get();
+        loadPlainProject(host);
         SetHost(&host);
         ScriptedDialogs dialogs;
         bool open = false;
@@ -174,13 +175,8 @@ protected:
     // naming the clash; the record keeps its name.
     At typedInCard(const QString& channel, const QStringList& named)
     {
-        writeWith({}, {}, {});
-        load();
         THostContext host;
-        host.CardList = cards.get();
-        host.ConstList = consts.get();
-        host.VarList = vars.get();
-        host.TaskList = tasks.get();
+        loadPlainProject(host);
         THostContext* hostRef = &host;
         TCardList* cardsRef = cards.get();
         const QString before = cards->List[0].KXC.InputName[1];
@@ -443,13 +439,8 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
 // item's name in any letters is still refused.
 TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
 {
-    writeWith({}, {}, {});
-    load();
     THostContext host;
-    host.CardList = cards.get();
-    host.ConstList = consts.get();
-    host.VarList = vars.get();
-    host.TaskList = tasks.get();
+    loadPlainProject(host);
     SetHost(&host);
     struct Case {
         const char* list;
