@@ -420,7 +420,8 @@ TEST_F(LadderCloseCompileTest, ADiagramWhoseCodePassesTheSegmentIsRefusedAtTheCl
         ASSERT_NE(w, nullptr);
         // The hand-back of Save and Compile judges the text as the close does.
         boxes.answer(MessageResult::No);
-        const bool handedBack = w->HandBack();
+        QByteArray handedText;
+        const bool handedBack = w->HandBack(&handedText);
         EXPECT_EQ(boxes.shown().size(), handedBack ? 0u : 1u);
         const QString handBackBox = boxes.shown().empty() ? QString() : boxes.shown()[0].text;
         boxes.clear();
