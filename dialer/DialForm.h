@@ -16,6 +16,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -111,8 +112,9 @@ private:
     bool busy_ = false;
     QByteArray answer_;         // the modem's final answer to a dial that failed
     TDialTranscript transcript_;
-    // The project open when this window's last dial began (empty: none): the
-    // call's transcript is that project's, and no other's.
-    QString callProject_;
+    // The project open when this window's last dial began (none: no project
+    // was), known by the host's project session so that Save As keeps it:
+    // the call's transcript is that project's, under its present name.
+    std::optional<uint32_t> callSession_;
     bool callDialled_ = false;
 };

@@ -124,18 +124,19 @@ void TDialForm::RefuseLongNumber(int size)
 // Opens the transcript in the folder of the call's project; a transcript
 // that cannot be opened is reported, and the sequence does not start (the
 // buttons come back). A call belongs to the project open when its dial began:
-// its hang-up writes there only while that project is still the open one (a
-// hang-up with no dial before it ends a call of the open project). With no
+// its hang-up writes there only while that project is still the open one,
+// under the name it has now (Save As keeps the project; a hang-up with no
+// dial before it ends a call of the open project). With no
 // such project there is no folder to write into: the sequence runs without a
 // transcript.
 bool TDialForm::Begin(bool dialing)
 {
     const QString open = Host().ProjectOpened ? Host().ProjectFile : QString();
     if (dialing) {
-        callProject_ = open;
+        callSession_ = open.isEmpty() ? std::nullopt : std::optional(Host().ProjectSession);
         callDialled_ = true;
     }
-    const QString project = !callDialled_ || callProject_ == open ? open : QString();
+    const QString project = !callDialled_ || callSession_ == Host().ProjectSession ? open : QString();
     if (project.isEmpty()) {
         transcript_.Open(QString());
         return true;

@@ -434,6 +434,7 @@ void TProjectCommands::New()
     form->ProjectFormKeyPress(QLatin1Char('A'));
     form->show();
     host.ProjectOpened = true;
+    ++host.ProjectSession;
     ProjectReady();
 }
 
@@ -552,6 +553,7 @@ bool TProjectCommands::LoadProject()
     }
     form->show();
     host.ProjectOpened = true;
+    ++host.ProjectSession;
     form->ProjectFormKeyPress(QLatin1Char('A'));
     ProjectReady();
     // Opened from a place that cannot be written: said now, not at the save.

@@ -114,6 +114,9 @@ struct THostContext {
     bool RessourcePrise = false;
     QString ProjectFile;                 // at most 255 characters; empty: no file yet
     bool ProjectOpened = false;
+    // One more at each project opened or made, kept by Save As: what still
+    // holds a project (the dialer's call) knows it is the one open.
+    uint32_t ProjectSession = 0;
     bool OptionOpened = false;
     bool ColorOpened = false;
     bool SearchOpened = false;

@@ -565,8 +565,9 @@ TEST_F(DialerTest, WithNoProjectOpenADialRunsWithoutATranscript)
 }
 
 // A call's transcript belongs to the project open when its dial began: the
-// hang-up writes into that project while it is still the open one, and into
-// no project once another (or none) has taken its place.
+// hang-up writes into that project while it is still the open one, under the
+// name Save As gave it if it has a new one, and into no project once another
+// (or none) has taken its place.
 TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
 {
     const QString demo = host.ProjectFile;
@@ -579,17 +580,23 @@ TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
         QString dialProject;     // empty: no project open
         QString hangupProject;   // empty: no project open
         bool demoWritten;        // the hang-up's lines are in DEMO's transcript
+        bool savedAs = false;    // the hang-up's project is the dial's, saved under a new name
     };
     const Row rows[] = {
         {"dialled and hung up with the same project", demo, demo, true},
         {"dialled with no project, hung up after one opened", QString(), demo, false},
         {"dialled with one project, hung up after another opened", other, demo, false},
         {"dialled with a project, hung up after it closed", demo, QString(), false},
+        {"dialled with a project, hung up after Save As gave it a new name", other, demo, true, true},
     };
     auto openOnly = [this](const QString& project) {
+        if (host.ProjectOpened && project == host.ProjectFile)
+            return;   // the same project stays open
         host.ProjectOpened = !project.isEmpty();
-        if (!project.isEmpty())
+        if (!project.isEmpty()) {
             host.ProjectFile = project;   // after a close the file name stays in the host
+            ++host.ProjectSession;
+        }
     };
     startPeer();
     openWindow();
@@ -601,7 +608,10 @@ TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
         dial();
         const QByteArray demoAfterDial = transcript();
         const QByteArray otherAfterDial = readFile(otherTranscript);
-        openOnly(row.hangupProject);
+        if (row.savedAs)
+            host.ProjectFile = row.hangupProject;   // the same project, under its new name
+        else
+            openOnly(row.hangupProject);
         RecordingMessages messages;
         hangup();
         EXPECT_TRUE(messages.shown().empty());
