@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <optional>
 
@@ -266,6 +267,28 @@ std::string Differing(const Files& a, const Files& b)
         if (!a.contains(it.key()))
             names << it.key();
     return names.join(QStringLiteral(", ")).toStdString();
+}
+
+// The diagram a stored ladder file holds: the working file's bytes (the
+// stored file is one zlib stream), compared by content where a store of the
+// same diagram may give other bytes.
+QByteArray Diagram(const QByteArray& stored)
+{
+    if (stored.isEmpty())
+        return {};
+    const QByteArray sized = QByteArray::fromHex("00100000") + stored;   // room for 1 MB to start with
+    return qUncompress(sized);
+}
+
+// The name of the contact at (row, col) of a working file: 64 local names of
+// 256 bytes, then rows of 12 cells of 1085 bytes, the name a length byte and
+// its characters at 311 in the cell.
+QString ContactName(const QByteArray& diagram, int row, int col)
+{
+    const qsizetype at = 64 * 256 + qsizetype(row) * 12 * 1085 + qsizetype(col) * 1085 + 311;
+    if (diagram.size() <= at)
+        return QStringLiteral("(no cell)");
+    return QString::fromLatin1(diagram.mid(at + 1, uchar(diagram[at])));
 }
 
 // One kind of window: how it opens and is changed, the window, and whether
@@ -790,6 +813,103 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             Restore(before, projectBytes);
             FreshMessages();
         }
+    }
+
+    // The ladder editor with a change of its own (the contact Start made
+    // Stop, as a user does it: a double click on the contact, then on the
+    // name in the tree). Deleting or renaming a task writes nothing of it
+    // into the saved files: its own task deleted, the editor goes with it;
+    // renamed, the editor stays on it and the change is the new name's, which
+    // a save writes and No takes away; another task deleted, the editor stays
+    // with its change. No at the close leaves every file as saved.
+    auto changeLadder = [] {
+        QWidget* editor = ShownWindow("PLCMAIN");
+        ASSERT_TRUE(editor);
+        auto* grid = editor->findChild<QTableView*>(QStringLiteral("LadderPLCDgridplantravail"));
+        ASSERT_TRUE(grid);
+        const QPoint contact = grid->visualRect(grid->model()->index(1, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, contact);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, contact);
+        auto* tree = editor->findChild<QTreeWidget*>(QStringLiteral("LadderPLCTreeviewName"));
+        ASSERT_TRUE(tree && !tree->isHidden());
+        QTreeWidgetItem* stop = tree->topLevelItem(0)->child(1);
+        ASSERT_EQ(stop->text(0), QStringLiteral("Stop"));
+        emit tree->itemDoubleClicked(stop, 0);
+    };
+    enum class LadderCommand { DeleteItsTask, RenameItsTask, DeleteAnother };
+    const struct {
+        const char* name;
+        LadderCommand command;
+        Step then;
+    } ladderRows[] = {
+        {"ladder with a change × its task deleted, then Close No", LadderCommand::DeleteItsTask, Step::CloseNo},
+        {"ladder with a change × its task deleted, then Save", LadderCommand::DeleteItsTask, Step::Save},
+        {"ladder with a change × its task renamed, then Close No", LadderCommand::RenameItsTask, Step::CloseNo},
+        {"ladder with a change × its task renamed, then Save", LadderCommand::RenameItsTask, Step::Save},
+        {"ladder with a change × another task deleted, then Close No", LadderCommand::DeleteAnother, Step::CloseNo},
+        {"ladder with a change × another task deleted, then Save", LadderCommand::DeleteAnother, Step::Save},
+    };
+    const QString folder = ProjectFolder(plant) + "/";
+    for (const auto& row : ladderRows) {
+        SCOPED_TRACE(row.name);
+        const Files otherBefore = Project(other);
+        OpenProject(plant);
+        ASSERT_TRUE(Form()) << Shown();
+        const Files before = Project(plant);
+        const QByteArray projectBytes = readFile(plant);
+        form->HostContext().TaskList->Show(1, 0);
+        Settle();
+        ASSERT_TRUE(ShownWindow("PLCMAIN"));
+        changeLadder();
+        Settle();
+        messages->clear();
+        switch (row.command) {
+        case LadderCommand::DeleteItsTask:
+            messages->answer(MessageResult::Ok);   // the delete's question
+            deleteTask(1);
+            break;
+        case LadderCommand::RenameItsTask: renameTask(1, QStringLiteral("NEWNAME")); break;
+        case LadderCommand::DeleteAnother:
+            messages->answer(MessageResult::Ok);
+            deleteTask(0);
+            break;
+        }
+        EXPECT_EQ(form->HostContext().TaskList->Count(), row.command == LadderCommand::RenameItsTask ? 2 : 1) << Shown();
+        Settle();
+        EXPECT_TRUE(readFile(folder + "LADDER.TSK") == before.value("LADDER.TSK")) << "the saved text is kept";
+        EXPECT_TRUE(readFile(folder + "LADDER.La_") == before.value("LADDER.La_")) << "the saved diagram is kept";
+        EXPECT_EQ(ShownWindow("PLCMAIN") != nullptr, row.command != LadderCommand::DeleteItsTask)
+            << "the editor goes with its own task only";
+
+        Take(row.then, [] {});
+        if (row.then == Step::CloseNo) {
+            EXPECT_FALSE(Form()) << Shown();
+            EXPECT_TRUE(Project(plant) == before) << "No leaves every file as saved: " << Differing(before, Project(plant));
+        } else if (row.command == LadderCommand::DeleteItsTask) {
+            EXPECT_FALSE(taskNamed(QStringLiteral("LADDER")));
+            EXPECT_TRUE(readFile(folder + "LADDER.TSK") == before.value("LADDER.TSK")) << "the change went with its task";
+            EXPECT_TRUE(readFile(folder + "LADDER.La_") == before.value("LADDER.La_"));
+        } else {
+            const QString name = row.command == LadderCommand::RenameItsTask ? "NEWNAME" : "LADDER";
+            const QByteArray text = readFile(folder + name + ".TSK");
+            EXPECT_TRUE(text.contains("Stop") && !text.contains("Start")) << "the task's text is the changed diagram's: "
+                                                                         << text.toStdString();
+            EXPECT_EQ(ContactName(Diagram(readFile(folder + name + ".La_")), 1, 1), QStringLiteral("Stop"))
+                << "the stored diagram holds the change";
+            EXPECT_TRUE(IniFile(plant).keyExists("Ladder", name + ".Lad"));
+            EXPECT_TRUE(ShownWindow("PLCMAIN")) << "the editor stays open";
+            if (row.command == LadderCommand::RenameItsTask) {
+                EXPECT_TRUE(readFile(folder + "LADDER.TSK") == before.value("LADDER.TSK")) << "the former name's text";
+                EXPECT_TRUE(readFile(folder + "LADDER.La_") == before.value("LADDER.La_")) << "and diagram are as saved";
+            }
+        }
+        Finish(Step::CloseNo);
+        EXPECT_TRUE(Project(other) == otherBefore) << "the other project is untouched";
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            if (!before.contains(file) && !file.endsWith(QLatin1String(".LCK"), Qt::CaseInsensitive))
+                QFile::remove(folder + file);
+        Restore(before, projectBytes);
+        FreshMessages();
     }
 }
 
