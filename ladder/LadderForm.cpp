@@ -587,13 +587,18 @@ bool TPLCMAIN::Store()
     return WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale);
 }
 
+// The task is where the host says: Save As moves it into the new project's
+// folder, and the task list's rename gives it its new name.
 void TPLCMAIN::FollowProject()
 {
     THostContext* h = host();
-    if (!h || h->ProjectFile.isEmpty() || Zip.projectFile() == h->ProjectFile)
+    if (!h || h->ProjectFile.isEmpty())
         return;
     TLadderState& s = LadderState();
-    s.TaskPath = ProjectFolder(h->ProjectFile) + QLatin1Char('\\') + fileNamePart(s.TaskPath);
+    const QString name = fileNamePart(h->LadderTaskPath.isEmpty() ? s.TaskPath : h->LadderTaskPath);
+    if (Zip.projectFile() == h->ProjectFile && name == fileNamePart(s.TaskPath))
+        return;
+    s.TaskPath = ProjectFolder(h->ProjectFile) + QLatin1Char('\\') + name;
     h->LadderTaskPath = s.TaskPath;
     Zip = TLadderZip(h->ProjectFile);
 }

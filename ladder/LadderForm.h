@@ -123,8 +123,9 @@ public:
 
     // The zip transfer (its project file is the open project's: FollowProject).
     TLadderZip Zip;
-    // The task path and the transfer follow the open project: saved under a
-    // new name, the project's diagram is stored in its new folder.
+    // The task path and the transfer follow the open project and the task's
+    // name: saved under a new name, the project's diagram is stored in its
+    // new folder; the task renamed, under the task's new name.
     void FollowProject();
 
     // ---- editing (LadderFormEdit.cpp): the editor's operations behind the

@@ -221,24 +221,27 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     if (runModalDialog(dialog) != QDialog::Accepted)
         return;
     const int index = IndexOf(oldName);
-    // The ladder editor knows its task by its path: before the task takes
-    // another name, the editor closes through its own close, its text read
-    // back into the task. Kept open by the user, it keeps the task's name.
-    if (dialog.NameEdit->text() != oldName && index == LadderTaskIndex())
-        if (const auto closeLadder = Libraries().Ladder.Close; closeLadder && !closeLadder())
-            return;
+    const bool ladderEdits = LadderEdits(index);
     Modify = true;
     TTask* task = TaskAt(index);
     takeFields(dialog, *task);
     if (dialog.TakesFileOver()) {
         // The task's text is now the file the user chose to take over; an open
-        // editor would show the old one.
+        // editor would show the old one (the question said its changes go).
         if (Libraries().Task.DeleteText)
             Libraries().Task.DeleteText(uint8_t(index));
+        if (const auto dropLadder = Libraries().Ladder.Drop; dropLadder && ladderEdits)
+            dropLadder();
         LoadText(projectFile, *task);
         task->Modified = false;
     } else {
         CarryFiles(projectFile, oldName, task->Name);
+        // The ladder editor knows its task by its path: it now names the new
+        // name, and the editor stays open writing nothing. The next take-back
+        // and save give its text and diagram to the new name's files (the
+        // unsaved copies just made); the saved ones stay as they were.
+        if (ladderEdits && Host())
+            Host()->LadderTaskPath = ProjectFolder(projectFile) + QLatin1Char('\\') + task->Name;
     }
     SetRowText(box, row, RowText(projectFile, *task, true));
     box->setCurrentRow(row);
@@ -252,7 +255,7 @@ void TTaskList::Delete(QListWidget* box, bool assistant)
     if (row < 0)
         return;
     // Editors are known by task index, which changes for the tasks after this one.
-    if (!TakeBackAndCloseEditors())
+    if (!TakeBackAndCloseEditors(IndexOf(name)))
         return;   // an editor that cannot hand its text back stays, and so does every task
     Modify = true;
     if (Find(name))

@@ -532,26 +532,26 @@ bool TTaskList::ReadFromEditor(int32_t index)
     return true;
 }
 
-bool TTaskList::TakeBackAndCloseEditors()
+bool TTaskList::TakeBackAndCloseEditors(int32_t deleted)
 {
     const int count = Count();
     for (int i = 0; i < count; ++i)
         if (!ReadFromEditor(i))
             return false;
-    // The ladder editor knows its task by the task's place in the list too:
-    // it closes through its own close, its text read back first.
-    if (const auto closeLadder = Libraries().Ladder.Close; closeLadder && !closeLadder())
-        return false;
+    // Its own close would write the diagram and its text into the task's
+    // saved files, which only a save writes.
+    if (const auto dropLadder = Libraries().Ladder.Drop; dropLadder && LadderEdits(deleted))
+        dropLadder();
     if (Libraries().Task.DeleteText)
         for (int i = 0; i < count; ++i)
             Libraries().Task.DeleteText(uint8_t(i));
     return true;
 }
 
-bool TTaskList::EditorHoldsText(int32_t index) const
+bool TTaskList::EditorHoldsText(int32_t index)
 {
     const auto length = Libraries().Task.GetTextLen;
-    return index >= 0 && index < Count() && length && length(uint8_t(index)) != 0;
+    return index >= 0 && index < Count() && ((length && length(uint8_t(index)) != 0) || LadderEdits(index));
 }
 
 bool TTaskList::Find(const QString& name)
@@ -709,6 +709,12 @@ int TTaskList::LadderTaskIndex()
             return i;
     }
     return -1;
+}
+
+bool TTaskList::LadderEdits(int32_t index)
+{
+    const THostContext* host = Host();
+    return host && !host->LadderTaskPath.isEmpty() && index >= 0 && index == LadderTaskIndex();
 }
 
 void TTaskList::ReadFromLadder()

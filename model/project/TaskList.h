@@ -132,16 +132,19 @@ public:
     enum class TOutsideCheck { Save, Activation };
     TOutsideChange CheckOutsideChange(int32_t index, TOutsideCheck when);
 
-    // Every open editor's text back, then every editor window closed (the
-    // ladder editor through its own close): needed before tasks are
-    // renumbered, as editors are known by task index. False, with the task
-    // editors left open, when one refuses its text or the user keeps the
-    // ladder editor open (they have said why): the renumbering must then not
-    // happen.
-    bool TakeBackAndCloseEditors();
+    // Every open task editor's text back, then every task editor window
+    // closed: needed before the task at `deleted` goes and the tasks after it
+    // are renumbered, as task editors are known by task index. False, with
+    // every editor left open, when one refuses its text (it has said why):
+    // the renumbering must then not happen. The ladder editor is known by
+    // its task's path: it stays open with its change, which the next save
+    // writes and No at the project's close drops, unless it edits the task
+    // deleted, whose change goes with it: it is dropped, writing nothing.
+    bool TakeBackAndCloseEditors(int32_t deleted);
 
-    // True when the task has an editor window that shows a text.
-    bool EditorHoldsText(int32_t index) const;
+    // True when the task has an editor window that shows a text, or the
+    // ladder editor is open on it.
+    bool EditorHoldsText(int32_t index);
 
     // True when a task has exactly this name; the cursor is left on it.
     bool Find(const QString& name);
@@ -166,6 +169,8 @@ public:
     // text again changes nothing.
     void TakeLadderText(const QByteArray& text);
     int LadderTaskIndex();
+    // True when the ladder editor is open on the task at index.
+    bool LadderEdits(int32_t index);
     void Print(int32_t index);
     void CloseAll();
     // Removes the files that adding or renaming a task made since the

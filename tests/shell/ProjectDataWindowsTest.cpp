@@ -269,23 +269,28 @@ std::string Differing(const Files& a, const Files& b)
     return names.join(QStringLiteral(", ")).toStdString();
 }
 
-// The diagram a stored ladder file holds: the working file's bytes (the
-// stored file is one zlib stream), compared by content where a store of the
-// same diagram may give other bytes.
+// The working file's layout: 64 local names of 256 bytes, then rows of 12
+// cells of 1085 bytes; in a cell, its brush and pen at 302 (8 bytes), and a
+// contact's name (a length byte and its characters) at 311.
+constexpr qsizetype kLadNames = 64 * 256, kLadCell = 1085, kLadRow = 12 * kLadCell;
+
+// The diagram a stored ladder file holds, to compare by content: the working
+// file's bytes (the stored file is one zlib stream) without the cells'
+// colours, into which the editor's selection is drawn: a store of the same
+// diagram may differ there.
 QByteArray Diagram(const QByteArray& stored)
 {
     if (stored.isEmpty())
         return {};
-    const QByteArray sized = QByteArray::fromHex("00100000") + stored;   // room for 1 MB to start with
-    return qUncompress(sized);
+    QByteArray diagram = qUncompress(QByteArray::fromHex("00100000") + stored);   // room for 1 MB to start with
+    for (qsizetype cell = kLadNames; cell + kLadCell <= diagram.size(); cell += kLadCell)
+        diagram.replace(cell + 302, 8, QByteArray(8, '\0'));
+    return diagram;
 }
 
-// The name of the contact at (row, col) of a working file: 64 local names of
-// 256 bytes, then rows of 12 cells of 1085 bytes, the name a length byte and
-// its characters at 311 in the cell.
 QString ContactName(const QByteArray& diagram, int row, int col)
 {
-    const qsizetype at = 64 * 256 + qsizetype(row) * 12 * 1085 + qsizetype(col) * 1085 + 311;
+    const qsizetype at = kLadNames + row * kLadRow + col * kLadCell + 311;
     if (diagram.size() <= at)
         return QStringLiteral("(no cell)");
     return QString::fromLatin1(diagram.mid(at + 1, uchar(diagram[at])));
@@ -675,8 +680,8 @@ struct ItemWindowKind {
 // that item while the window is open and changed. A delete takes the window
 // with its item and the save leaves no trace of it; a rename keeps what the
 // window showed, which the next save writes under the new name (the ladder
-// editor closes through its own close first, its text generated). The second
-// project's files never change.
+// editor stays open on its renamed task). The second project's files never
+// change.
 TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowShowsOrDropsItWithTheItem)
 {
     auto taskNamed = [this](const QString& name) {
@@ -718,12 +723,13 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
          [deleteTask] { deleteTask(1); }, [renameTask](const QString& name) { renameTask(1, name); },
          [this](const QString& name) {
              // The task carries every file it has: its text and its diagram,
-             // the one its editor stored under the old name at its close.
+             // the one its editor stores under the new name at the save (the
+             // same diagram as the old name's, which may be in other bytes).
              const QString folder = ProjectFolder(plant) + "/";
              const QByteArray text = readFile(folder + name + ".TSK");
-             const QByteArray diagram = readFile(folder + name + ".La_");
+             const QByteArray diagram = Diagram(readFile(folder + name + ".La_"));
              return !text.isEmpty() && text != kStaleLadderText && !diagram.isEmpty() &&
-                    diagram == readFile(folder + "LADDER.La_");
+                    diagram == Diagram(readFile(folder + "LADDER.La_"));
          },
          [taskNamed] { return !taskNamed(QStringLiteral("LADDER")); }},
         {"data window", "VarStringGrid",
@@ -821,7 +827,9 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
     // into the saved files: its own task deleted, the editor goes with it;
     // renamed, the editor stays on it and the change is the new name's, which
     // a save writes and No takes away; another task deleted, the editor stays
-    // with its change. No at the close leaves every file as saved.
+    // with its change; renamed onto a text file the user takes over, the
+    // question says that the editor's changes go, and they go. No at the
+    // close leaves every file as saved.
     auto changeLadder = [] {
         QWidget* editor = ShownWindow("PLCMAIN");
         ASSERT_TRUE(editor);
@@ -836,7 +844,7 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
         ASSERT_EQ(stop->text(0), QStringLiteral("Stop"));
         emit tree->itemDoubleClicked(stop, 0);
     };
-    enum class LadderCommand { DeleteItsTask, RenameItsTask, DeleteAnother };
+    enum class LadderCommand { DeleteItsTask, RenameItsTask, DeleteAnother, RenameOntoAFile };
     const struct {
         const char* name;
         LadderCommand command;
@@ -848,11 +856,15 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
         {"ladder with a change × its task renamed, then Save", LadderCommand::RenameItsTask, Step::Save},
         {"ladder with a change × another task deleted, then Close No", LadderCommand::DeleteAnother, Step::CloseNo},
         {"ladder with a change × another task deleted, then Save", LadderCommand::DeleteAnother, Step::Save},
+        {"ladder with a change × its task renamed onto a text file taken over, then Close No",
+         LadderCommand::RenameOntoAFile, Step::CloseNo},
     };
     const QString folder = ProjectFolder(plant) + "/";
     for (const auto& row : ladderRows) {
         SCOPED_TRACE(row.name);
         const Files otherBefore = Project(other);
+        if (row.command == LadderCommand::RenameOntoAFile)
+            writeFile(folder + "SPARE.TSK", kMainText);
         OpenProject(plant);
         ASSERT_TRUE(Form()) << Shown();
         const Files before = Project(plant);
@@ -873,13 +885,20 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             messages->answer(MessageResult::Ok);
             deleteTask(0);
             break;
+        case LadderCommand::RenameOntoAFile:
+            messages->answer(MessageResult::Yes);   // take the file over
+            renameTask(1, QStringLiteral("SPARE"));
+            ASSERT_FALSE(messages->shown().empty());
+            EXPECT_TRUE(messages->shown()[0].text.contains(ReadString(3700))) << "the question names the loss";
+            break;
         }
-        EXPECT_EQ(form->HostContext().TaskList->Count(), row.command == LadderCommand::RenameItsTask ? 2 : 1) << Shown();
+        const bool renaming = row.command == LadderCommand::RenameItsTask || row.command == LadderCommand::RenameOntoAFile;
+        const bool editorGoes = row.command == LadderCommand::DeleteItsTask || row.command == LadderCommand::RenameOntoAFile;
+        EXPECT_EQ(form->HostContext().TaskList->Count(), renaming ? 2 : 1) << Shown();
         Settle();
         EXPECT_TRUE(readFile(folder + "LADDER.TSK") == before.value("LADDER.TSK")) << "the saved text is kept";
         EXPECT_TRUE(readFile(folder + "LADDER.La_") == before.value("LADDER.La_")) << "the saved diagram is kept";
-        EXPECT_EQ(ShownWindow("PLCMAIN") != nullptr, row.command != LadderCommand::DeleteItsTask)
-            << "the editor goes with its own task only";
+        EXPECT_EQ(ShownWindow("PLCMAIN") == nullptr, editorGoes) << "the editor goes only with its task's text";
 
         Take(row.then, [] {});
         if (row.then == Step::CloseNo) {
@@ -909,6 +928,7 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             if (!before.contains(file) && !file.endsWith(QLatin1String(".LCK"), Qt::CaseInsensitive))
                 QFile::remove(folder + file);
         Restore(before, projectBytes);
+        QFile::remove(folder + "SPARE.TSK");
         FreshMessages();
     }
 }
