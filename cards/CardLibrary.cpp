@@ -15,41 +15,18 @@ namespace cards {
 
 namespace {
 
-enum class TCardClass : uint8_t { None, Axis, DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
-
-TCardClass classOf(TModel model)
-{
-    switch (model) {
-    case TModel::KXACard:
-    case TModel::KXBCard:
-    case TModel::KXKCard:
-    case TModel::KXLCard:
-    case TModel::KXMCard:
-    case TModel::KXPCard:
-    case TModel::KXQCard: return TCardClass::Axis;
-    case TModel::KXCCard:
-    case TModel::KXDCard:
-    case TModel::KXECard: return TCardClass::DigitalInput;
-    case TModel::KXFCard:
-    case TModel::KXGCard: return TCardClass::DigitalOutput;
-    case TModel::KXHCard: return TCardClass::AnalogInput;
-    case TModel::KXJCard: return TCardClass::AnalogOutput;
-    default: return TCardClass::None;
-    }
-}
-
 bool isSerial(TModel model) { return model == TModel::Comm1Card || model == TModel::Comm2Card; }
 
 } // namespace
 
 uint8_t CardClassOrdinal(const TCardList& list, uint8_t slot)
 {
-    const TCardClass own = classOf(list.List[slot].Model);
+    const TCardClass own = cardClass(list.List[slot].Model);
     uint8_t ordinal = 1;
     if (own == TCardClass::None)
         return ordinal;
     for (int i = 0; i < slot; ++i)
-        if (classOf(list.List[size_t(i)].Model) == own)
+        if (cardClass(list.List[size_t(i)].Model) == own)
             ++ordinal;
     return ordinal;
 }

@@ -57,18 +57,9 @@ void startCardList(QComboBox* cards, QComboBox* values, QLabel* label, uint16_t 
 
 } // namespace
 
-bool isInputCard(TModel m) { return m == TModel::KXCCard || m == TModel::KXDCard || m == TModel::KXECard; }
-bool isOutputCard(TModel m) { return m == TModel::KXFCard || m == TModel::KXGCard; }
+bool isInputCard(TModel m) { return cardClass(m) == TCardClass::DigitalInput; }
+bool isOutputCard(TModel m) { return cardClass(m) == TCardClass::DigitalOutput; }
 bool isLogicCard(TModel m) { return isInputCard(m) || isOutputCard(m); }
-
-bool isAxisCard(TModel m)
-{
-    switch (m) {
-    case TModel::KXACard: case TModel::KXBCard: case TModel::KXKCard: case TModel::KXLCard:
-    case TModel::KXMCard: case TModel::KXPCard: case TModel::KXQCard: return true;
-    default: return false;
-    }
-}
 
 void FillLogicCardList(const TCardList& rack, QComboBox* cards, QComboBox* values, QLabel* label,
                        TLogicOrdinals& ordinals)
@@ -91,7 +82,7 @@ void FillAxisCardList(const TCardList& rack, QComboBox* cards, QComboBox* values
 {
     startCardList(cards, values, label, ScopeText::AxisValue);
     for (int slot = 0; slot < kScopeSlots; ++slot)
-        if (isAxisCard(rack.List[size_t(slot)].Model))
+        if (isAxisModel(rack.List[size_t(slot)].Model))
             cards->addItem(rack.List[size_t(slot)].Name, slot);
 }
 

@@ -18,7 +18,6 @@ using TLogicOrdinals = std::array<uint8_t, 10>;
 bool isInputCard(TModel model);     // 8, 16 and 24 inputs
 bool isOutputCard(TModel model);    // 8 and 16 outputs
 bool isLogicCard(TModel model);
-bool isAxisCard(TModel model);      // encoders, servos, the stepper
 
 // Empty both lists and fill `cards` with the rack's logic cards in slot order;
 // `ordinals` gets, per entry, the card's rank among the input cards or among

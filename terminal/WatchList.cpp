@@ -50,15 +50,6 @@ QList<int> StoredEntries(const IniFile& ini)
     return numbers;
 }
 
-bool IsAxisModel(uint8_t m)
-{
-    using T = TModel;
-    for (T axis : {T::KXACard, T::KXBCard, T::KXKCard, T::KXLCard, T::KXMCard, T::KXPCard, T::KXQCard})
-        if (m == uint8_t(axis))
-            return true;
-    return false;
-}
-
 std::optional<int> AxisStatusFormat(int info)
 {
     switch (info) {
@@ -98,7 +89,7 @@ QString ItemName(const QString& item) { return item.left(item.indexOf(QLatin1Cha
 std::optional<int> CardStatusFormat(uint8_t model, uint8_t info)
 {
     using T = TModel;
-    if (IsAxisModel(model))
+    if (isAxisModel(TModel(model)))
         return AxisStatusFormat(info);
     switch (T(model)) {
     case T::KXCCard:

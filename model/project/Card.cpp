@@ -437,6 +437,27 @@ bool isKnownModel(uint8_t model)
     return model <= kLastModel;
 }
 
+TCardClass cardClass(TModel model)
+{
+    switch (model) {
+    case TModel::KXACard:
+    case TModel::KXBCard:
+    case TModel::KXKCard:
+    case TModel::KXLCard:
+    case TModel::KXMCard:
+    case TModel::KXPCard:
+    case TModel::KXQCard: return TCardClass::Axis;
+    case TModel::KXCCard:
+    case TModel::KXDCard:
+    case TModel::KXECard: return TCardClass::DigitalInput;
+    case TModel::KXFCard:
+    case TModel::KXGCard: return TCardClass::DigitalOutput;
+    case TModel::KXHCard: return TCardClass::AnalogInput;
+    case TModel::KXJCard: return TCardClass::AnalogOutput;
+    default: return TCardClass::None;
+    }
+}
+
 int variantSize(TModel model)
 {
     FieldSizer sizer;

@@ -352,6 +352,13 @@ using TCardArray = std::array<TCard, kCardSlotCount>;
 // True for the model bytes 0 to 17.
 bool isKnownModel(uint8_t model);
 
+// What a card is to the rack and to the task language: an axis (the encoders,
+// the servos and the stepper), logic inputs or outputs, analog inputs or
+// outputs, or none of these (an empty slot, the CANopen and serial cards).
+enum class TCardClass : uint8_t { None, Axis, DigitalInput, DigitalOutput, AnalogInput, AnalogOutput };
+TCardClass cardClass(TModel model);
+inline bool isAxisModel(TModel model) { return cardClass(model) == TCardClass::Axis; }
+
 // Size of a model's variant in bytes (0 for None and the CANopen card).
 int variantSize(TModel model);
 

@@ -65,20 +65,6 @@ struct CardCounters {
     uint16_t axes = 0, inputCards = 0, outputCards = 0, analogInputCards = 0, analogOutputCards = 0;
 };
 
-bool isAxisModel(TModel model)
-{
-    switch (model) {
-    case TModel::KXACard:
-    case TModel::KXBCard:
-    case TModel::KXKCard:
-    case TModel::KXLCard:
-    case TModel::KXMCard:
-    case TModel::KXPCard:
-    case TModel::KXQCard: return true;
-    default: return false;
-    }
-}
-
 void addCard(const TCard& card, int slot, CardCounters& count, QList<TProjectName>& to)
 {
     using S = TCardSymbol;
