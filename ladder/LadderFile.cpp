@@ -9,7 +9,6 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <zlib.h>
@@ -185,7 +184,6 @@ uint8_t expandStored(TLadderZip& zip, const QString& taskPath)
     zip.onProgress = nullptr;
     if (code <= zipcode::InputMissing) {
         SetProgressBar(100);
-        QCoreApplication::processEvents();
     }
     CloseWaitForm();
     return code;
@@ -399,7 +397,6 @@ bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, 
         return false;
     }
     SetProgressBar(100);
-    QCoreApplication::processEvents();
     CloseWaitForm();
     QFile::remove(lad);
     return true;

@@ -152,7 +152,9 @@ void setWaitProgress(int position)
     if (!waitOpen || !waitForm())
         return;
     waitForm()->setPosition(position);
-    QCoreApplication::processEvents();
+    // The bar is painted; what the user types or clicks waits for the work
+    // to end, so that no command runs in the middle of a sort or a store.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void closeWaitForm()
