@@ -19,6 +19,7 @@ constexpr uint16_t kCardText = 3747;
 constexpr uint16_t kCardNameText = 3748;
 constexpr uint16_t kOneNameText = 3749;
 constexpr uint16_t kNamesRefusedText = 3750;
+constexpr uint16_t kSameNameText = 4120;
 
 QChar slotLetter(int slot) { return QChar(u'A' + slot); }
 
@@ -152,14 +153,20 @@ QList<TProjectName> taskNames(TTaskList* tasks)
 }
 
 // Two names that are one to the compiler, and may not both be: of different
-// lists, or two names of the rack that are not the very same text.
+// lists, or two of the rack, whatever their letters. The rack lists each
+// card, block and channel once, so two of its entries under one name are two
+// things of which a task reaches only the first. Twins within the variables,
+// the constants or the tasks are refused by the load of their own list.
 bool clash(const TProjectName& a, const TProjectName& b)
 {
-    return a.source != b.source || (a.source == TProjectName::Card && a.name != b.name);
+    return a.source != b.source || a.source == TProjectName::Card;
 }
 
 QString oneName(const TProjectName& a, const TProjectName& b)
 {
+    if (a.name == b.name)
+        return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
+            .arg(a.what, b.what);
     return ProgramText(kOneNameText, "%1 and %2 are one name to the compiler, which does not count case: rename one")
         .arg(a.what, b.what);
 }
