@@ -1,7 +1,4 @@
 #include "model/project/CardDefaults.h"
-#include "model/project/NameRule.h"
-#include "model/project/ProjectNames.h"
-#include <QSet>
 
 namespace {
 
@@ -214,69 +211,4 @@ void InitCard(TCard& card, int slot)
     case TModel::KXNCard:
         break;
     }
-}
-
-namespace {
-
-// Every block and channel name of the card that the tasks read, to be
-// changed in place.
-template <class F>
-void forEachRackName(TCard& card, F f)
-{
-    const auto all = [&f](auto& names) {
-        for (QString& n : names)
-            f(n);
-    };
-    switch (card.Model) {
-    case TModel::KXCCard: all(card.KXC.InputName); break;
-    case TModel::KXDCard:
-        f(card.KXD.Bloc1Name);
-        f(card.KXD.Bloc2Name);
-        all(card.KXD.Bloc1InputName);
-        all(card.KXD.Bloc2InputName);
-        break;
-    case TModel::KXECard:
-        f(card.KXE.Bloc1Name);
-        f(card.KXE.Bloc2Name);
-        f(card.KXE.Bloc3Name);
-        all(card.KXE.Bloc1InputName);
-        all(card.KXE.Bloc2InputName);
-        all(card.KXE.Bloc3InputName);
-        break;
-    case TModel::KXFCard: all(card.KXF.OutputName); break;
-    case TModel::KXGCard:
-        f(card.KXG.Bloc1Name);
-        f(card.KXG.Bloc2Name);
-        all(card.KXG.Bloc1OutputName);
-        all(card.KXG.Bloc2OutputName);
-        break;
-    case TModel::KXHCard: all(card.KXH.InputName); break;
-    case TModel::KXJCard: all(card.KXJ.OutputName); break;
-    default: break;
-    }
-}
-
-} // namespace
-
-void InitCardInRack(TCard* rack, int slot)
-{
-    TCard& card = rack[slot];
-    InitCard(card, slot);
-    // The names the other cards of the rack hold, as the compiler compares them.
-    QSet<QString> taken;
-    for (const TProjectName& n : CardSymbols(rack))
-        if (n.slot != slot && !n.name.isEmpty())
-            taken.insert(NameKey(n.name));
-    const QChar letter = QChar(u'A' + slot);
-    forEachRackName(card, [&](QString& name) {
-        if (name.isEmpty() || !taken.contains(NameKey(name))) {
-            taken.insert(NameKey(name));
-            return;
-        }
-        QString free = letter + name;
-        for (int k = 2; taken.contains(NameKey(free)); ++k)
-            free = letter + name + QLatin1Char('_') + QString::number(k);
-        name = free;
-        taken.insert(NameKey(name));
-    });
 }

@@ -267,5 +267,5 @@ void TCardList::CloseAll()
 void TCardList::InitCard(int slot)
 {
     if (validSlot(slot))
-        InitCardInRack(List.data(), slot);
+        ::InitCard(List[slot], slot);
 }

@@ -61,8 +61,7 @@ public:
     // when the menu has no such sub-item.
     void UpdateCardName(uint8_t slot, QMenu* menu);
 
-    // The defaults of the slot's model, none of its names one another card
-    // has (InitCardInRack, CardDefaults.h); Modified is unchanged.
+    // The defaults of the slot's model (CardDefaults.h); Modified is unchanged.
     void InitCard(int slot);
 
     // <project>.REP/<project>.CFG and its backup <project>.REP/<project>.~CF.

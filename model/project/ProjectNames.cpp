@@ -153,13 +153,19 @@ QList<TProjectName> taskNames(TTaskList* tasks)
 }
 
 // Two names that are one to the compiler, and may not both be: of different
-// lists, or two of the rack, whatever their letters. The rack lists each
-// card, block and channel once, so two of its entries under one name are two
-// things of which a task reaches only the first. Twins within the variables,
-// the constants or the tasks are refused by the load of their own list.
+// lists, or two of the rack that differ in their letters, or the very same
+// text given twice on one card or to a card itself. The very same block or
+// channel name on two cards is the rack's design: every card of a model
+// receives its model's default names in every slot. Twins within the
+// variables, the constants or the tasks are refused by the load of their own
+// list.
 bool clash(const TProjectName& a, const TProjectName& b)
 {
-    return a.source != b.source || a.source == TProjectName::Card;
+    if (a.source != b.source)
+        return true;
+    if (a.source != TProjectName::Card)
+        return false;
+    return a.name != b.name || a.slot == b.slot || a.cardName || b.cardName;
 }
 
 QString oneName(const TProjectName& a, const TProjectName& b)

@@ -385,7 +385,8 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
          "A B", At::Refused, {"A B"}, {}, At::None, "A B"},
         {"a channel's name no word starts with", {}, At::None, {}, {}, {}, {"2X"}, At::Refused, {}, At::None, {},
          "2X", At::Refused, {"2X"}, {}, At::None, "2X"},
-        // Two channels with the very same name: a task reaches only the first.
+        // Two channels of one card with the very same name: a task reaches
+        // only the first.
         {"a rack name repeated as it is", {}, At::None, {}, {}, {}, {"X1"}, At::Refused, {}, At::None, {},
          "X1", At::Refused, {"X1"}, {}, At::None, "X1"},
         {"256 characters", long256, At::Refused, {}, {}, {}, {}, At::None, {}, At::None, {}},
@@ -433,11 +434,12 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
     EXPECT_EQ(pastedBeside("t1", "T2"), "T2");
 }
 
-// Two cards, blocks or channels of the rack under the very same name are two
+// The very same name twice on one card, or as a card's own name, is two
 // things a task cannot tell apart (it reaches the first): the load refuses
-// them as it refuses case twins, naming both. A card whose name is no symbol
-// of the tasks (an analogue card, a serial port) may share it.
-TEST_F(NameTableTest, TwoThingsOfTheRackUnderTheVerySameNameAreRefusedAtLoad)
+// them as it refuses case twins, naming both. The same block or channel name
+// on two cards is how the rack names the cards of one model, and loads; a
+// card whose name is no symbol of the tasks (an analogue card) may share it.
+TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
 {
     struct Row {
         const char* what;
@@ -455,13 +457,20 @@ TEST_F(NameTableTest, TwoThingsOfTheRackUnderTheVerySameNameAreRefusedAtLoad)
         {"two inputs of one card", [](TCardList& r) { r.List[0].KXC.InputName[4] = "X1"; },
          {"X1 of the card in slot A"}, At::Refused},
         {"an output named as another card's input", [](TCardList& r) { r.List[1].KXF.OutputName[3] = "X1"; },
-         {"X1 of the card in slot A", "X1 of the card in slot B"}, At::Refused},
+         {}, At::Accepted},
         {"a block named as another card's input",
          [&](TCardList& r) {
              place(r, 2, TModel::KXDCard, "IN16");
              r.List[2].KXD.Bloc2Name = "X1";
          },
-         {"X1 of the card in slot A", "X1 of the card in slot C"}, At::Refused},
+         {}, At::Accepted},
+        {"two blocks of one card",
+         [&](TCardList& r) {
+             place(r, 2, TModel::KXDCard, "IN16");
+             r.List[2].KXD.Bloc1Name = "BL";
+             r.List[2].KXD.Bloc2Name = "BL";
+         },
+         {"BL of the card in slot C"}, At::Refused},
         {"two axis cards of one name",
          [&](TCardList& r) {
              place(r, 2, TModel::KXBCard, "AXE");
@@ -544,9 +553,8 @@ TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
 }
 
 // Every name a card receives when it is placed is one the tasks read as that
-// name, in every slot and for every model, and none is a name another card
-// of the rack already has: a rack of ten cards of one model, placed one
-// after the other, loads.
+// name, in every slot and for every model: a rack of ten such cards, the same
+// texts repeated from card to card, loads.
 TEST_F(NameTableTest, EveryDefaultNameOfTheRackIsOneTheTasksCanRead)
 {
     for (int model = 1; model <= kLastModel; ++model) {
@@ -558,78 +566,10 @@ TEST_F(NameTableTest, EveryDefaultNameOfTheRackIsOneTheTasksCanRead)
             TCard& card = full.List[size_t(slot)];
             card.Model = TModel(model);
             card.Name = QStringLiteral("CARD%1").arg(slot);
-            full.InitCard(slot);
+            InitCard(card, slot);
         }
         EXPECT_GT(CardSymbolNames(&full).size(), 10);
         EXPECT_EQ(ProjectNamesFault(&full, nullptr, nullptr, nullptr), QString());
-    }
-}
-
-// A card placed where its model's default names are free gets them as they
-// are; a default name another card already has (a second 16-input or 8-output
-// card, a 16-output card in slot I beside a 16-input card, a channel the user
-// named so) takes the slot letter in front of it, then a number after it.
-TEST_F(NameTableTest, ACardPlacedInTheRackTakesNoNameAnotherCardHas)
-{
-    struct Placed {
-        int slot;
-        TModel model;
-    };
-    struct Row {
-        const char* what;
-        std::vector<Placed> cards;
-        std::function<void(TCardList&)> before;   // names given before the last card is placed
-        std::vector<std::pair<QString, QString>> names;   // (what, name) of the last card
-    };
-    const auto last = [](TCardList& r, int slot) -> TCard& { return r.List[size_t(slot)]; };
-    const Row rows[] = {
-        {"one 16-input card in slot E", {{4, TModel::KXDCard}}, {},
-         {{"bloc 1", "IL"}, {"bloc 2", "IH"}, {"input 1", "I1"}, {"input 16", "I16"}}},
-        {"a second 16-input card in slot C", {{0, TModel::KXDCard}, {2, TModel::KXDCard}}, {},
-         {{"bloc 1", "CIL"}, {"bloc 2", "CIH"}, {"input 1", "CI1"}, {"input 16", "CI16"}}},
-        {"a second 8-output card in slot B", {{0, TModel::KXFCard}, {1, TModel::KXFCard}}, {},
-         {{"output 1", "BO1"}, {"output 8", "BO8"}}},
-        {"a 16-output card in slot I beside a 16-input card", {{0, TModel::KXDCard}, {8, TModel::KXGCard}}, {},
-         {{"bloc 1", "IIL"}, {"bloc 2", "IIH"}, {"output 1", "II1"}, {"output 16", "II16"}}},
-        {"an 8-input card in slot D beside a channel named D1 and DD1 in other letters",
-         {{0, TModel::KXCCard}, {3, TModel::KXCCard}},
-         [](TCardList& r) {
-             r.List[0].KXC.InputName[0] = "D1";
-             r.List[0].KXC.InputName[1] = "dd1";
-         },
-         {{"input 1", "DD1_2"}, {"input 2", "D2"}}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        TCardList placed;
-        for (size_t i = 0; i < r.cards.size(); ++i) {
-            if (i + 1 == r.cards.size() && r.before)
-                r.before(placed);
-            TCard& card = placed.List[size_t(r.cards[i].slot)];
-            card.Model = r.cards[i].model;
-            card.Name = QStringLiteral("CARD%1").arg(r.cards[i].slot);
-            placed.InitCard(r.cards[i].slot);
-        }
-        const TCard& card = last(placed, r.cards.back().slot);
-        for (const auto& [what, name] : r.names) {
-            SCOPED_TRACE(what.toStdString());
-            const bool output = card.Model == TModel::KXFCard || card.Model == TModel::KXGCard;
-            QString got;
-            const int n = what.section(' ', 1).toInt();
-            if (what.startsWith("bloc"))
-                got = card.Model == TModel::KXDCard ? (n == 1 ? card.KXD.Bloc1Name : card.KXD.Bloc2Name)
-                                                    : (n == 1 ? card.KXG.Bloc1Name : card.KXG.Bloc2Name);
-            else if (card.Model == TModel::KXCCard)
-                got = card.KXC.InputName[size_t(n - 1)];
-            else if (card.Model == TModel::KXFCard)
-                got = card.KXF.OutputName[size_t(n - 1)];
-            else if (output)
-                got = n <= 8 ? card.KXG.Bloc1OutputName[size_t(n - 1)] : card.KXG.Bloc2OutputName[size_t(n - 9)];
-            else
-                got = n <= 8 ? card.KXD.Bloc1InputName[size_t(n - 1)] : card.KXD.Bloc2InputName[size_t(n - 9)];
-            EXPECT_EQ(got, name);
-        }
-        EXPECT_EQ(ProjectNamesFault(&placed, nullptr, nullptr, nullptr), QString());
     }
 }
 
