@@ -33,6 +33,9 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// A parameter without the blanks around it, as its control reads it.
+QString Bare(const QString& param) { return LTrim(RTrim(param)); }
+
 const QString& Param(const TParamTab& tab, int i)
 {
     static const QString none;
@@ -262,7 +265,8 @@ bool TInstructionDialog::ReadFromLine(const QString& line)
     const QString before = TextBeforeWord(parts.Cmd, words_);
     if (!blank && before.isNull())
         return false;
-    parts.Prefix += UpperOutsideQuotes(before);
+    parts.Prefix += before;
+    keyword_ = parts.Cmd.mid(before.size());
     parts_ = parts;
     read_ = parts.ParamTab;
     return true;
@@ -301,17 +305,29 @@ bool TInstructionDialog::Unchanged(int index, const QString& now) const
 
 QString TInstructionDialog::Argument(int index, const QString& now) const
 {
-    if (!Unchanged(index, now))
+    if (index >= read_.Number())
         return now;
     const QString& was = read_.Tab[index];
-    return was.trimmed() == now ? now : was;
+    if (Unchanged(index, now))
+        return was;
+    const qsizetype lead = was.size() - LTrim(was).size();
+    const qsizetype trail = LTrim(was).isEmpty() ? 0 : was.size() - RTrim(was).size();
+    return was.left(lead) + now + was.right(trail);
+}
+
+QString TInstructionDialog::Keyword(const QString& word, bool dollar) const
+{
+    if (keyword_.isEmpty())
+        return dollar ? word + QLatin1Char('$') : word;
+    const QString stem = keyword_.endsWith(QLatin1Char('$')) ? keyword_.chopped(1) : keyword_;
+    return dollar ? stem + QLatin1Char('$') : stem;
 }
 
 void TInstructionDialog::hideEvent(QHideEvent* event)
 {
     // The line is rebuilt at every closing; Cancel leaves the caller's line
     // as it was because it is then not written back.
-    if (parts_.Prefix.isEmpty())
+    if (parts_.Prefix.isEmpty() && keyword_.isEmpty())
         parts_.Prefix = QStringLiteral(" ");
     parts_.ParamTab.Tab.clear();
     TakeParameters();
@@ -366,7 +382,7 @@ void TTaskEditForm::ShowParameters()
     if (!alpha) {
         for (int i = 0; i < 3; ++i)
             if (3 + i < tab.Number())
-                boxes[i]->setChecked(tab.Tab[3 + i] == QLatin1String("1"));
+                boxes[i]->setChecked(Bare(tab.Tab[3 + i]) == QLatin1String("1"));
     }
     for (int i = 0; i < 3; ++i) {
         Showing(i, QString::number(spins[i]->value()));
@@ -380,11 +396,11 @@ void TTaskEditForm::TakeParameters()
     tab << Argument(0, QString::number(y_->value())) << Argument(1, QString::number(x_->value()))
         << Argument(2, QString::number(number_->value()));
     if (numeric_->isChecked()) {
-        parts_.Cmd = QStringLiteral("Edit");
+        parts_.Cmd = Keyword(QStringLiteral("Edit"), false);
         tab << Argument(3, Flag(sign_->isChecked())) << Argument(4, Flag(point_->isChecked()))
             << Argument(5, Flag(code_->isChecked()));
     } else {
-        parts_.Cmd = QStringLiteral("Edit$");
+        parts_.Cmd = Keyword(QStringLiteral("Edit"), true);
     }
 }
 
@@ -464,12 +480,13 @@ void TFormatDialog::ShowParameters()
         prec_->setValue(ByteValue(tab.Tab[2]));
     // The character inside the quotes; the closing quote of an empty string
     // is none.
-    if (Param(tab, 3).size() > 1 && FitsInLiteral(Param(tab, 3).mid(1, 1)))
-        char_->setText(Param(tab, 3).mid(1, 1));
+    const QString fill = Bare(Param(tab, 3));
+    if (fill.size() > 1 && FitsInLiteral(fill.mid(1, 1)))
+        char_->setText(fill.mid(1, 1));
     if (tab.Number() >= 5)
-        sign_->setChecked(tab.Tab[4] == QLatin1String("1"));
+        sign_->setChecked(Bare(tab.Tab[4]) == QLatin1String("1"));
     if (tab.Number() >= 6)
-        left_->setChecked(tab.Tab[5] == QLatin1String("1"));
+        left_->setChecked(Bare(tab.Tab[5]) == QLatin1String("1"));
     Showing(0, variable_->text());
     Showing(1, QString::number(number_->value()));
     Showing(2, QString::number(prec_->value()));
@@ -486,7 +503,7 @@ void TFormatDialog::TakeParameters()
     const bool fillKept = Unchanged(3, Quoted(char_->text()));
     if (!fillKept && char_->text().isEmpty())
         char_->setText(QStringLiteral(" "));
-    parts_.Cmd = QStringLiteral("Format$");
+    parts_.Cmd = Keyword(QStringLiteral("Format"), true);
     parts_.ParamTab.Tab << Argument(0, variable_->text()) << Argument(1, QString::number(number_->value()))
                         << Argument(2, QString::number(prec_->value())) << Argument(3, Quoted(char_->text()))
                         << Argument(4, Flag(sign_->isChecked())) << Argument(5, Flag(left_->isChecked()));

@@ -3,13 +3,17 @@
 // arguments in controls and, on OK, rebuilds the line from them. A line that
 // is neither blank nor that instruction (as a whole word, after any
 // assignment in front of it) is not shown and stays unchanged; so is a line
-// with more parameters than the codec holds. The text in front of the
-// instruction comes back upper-cased, except inside double quotes.
+// with more parameters than the codec holds.
 //
-// An argument whose control the user left as it showed it is written back as
-// it stood (an expression such as 2*3 or 1=1, a fill given by a string
-// variable, a value out of the control's range); only the arguments of the
-// controls the user changed are rewritten. OK in the FORMAT$ dialog is taken
+// OK with no control changed gives the line back byte for byte: the text in
+// front of the instruction and its keyword stand as typed, and an argument
+// whose control the user left as it showed it is written back as it stood,
+// with its blanks (an expression such as 2*3 or 1=1, a fill given by a
+// string variable, a value out of the control's range). Only the arguments
+// of the controls the user changed are rewritten, each between the blanks
+// that stood around it; choosing the other kind of EDIT adds or drops the
+// keyword's "$". A control reads its parameter without the blanks around
+// it. OK in the FORMAT$ dialog is taken
 // only when its variable field reads, to the compiler's lexer, as one
 // argument: no comment, no "," or ")" outside its own parentheses, its double
 // quotes in pairs; otherwise a box says so and the field's fault is selected.
@@ -51,15 +55,20 @@ protected:
     // Whether the control of parameter `index` still shows what it showed.
     bool Unchanged(int index, const QString& now) const;
     // The parameter to write for the control's text `now`: the line's own
-    // parameter as it stood when the control is unchanged (now without its
-    // blanks when it read as exactly what the control shows), else `now`.
+    // parameter as it stood when the control is unchanged, else `now`
+    // between the blanks that stood around the line's parameter.
     QString Argument(int index, const QString& now) const;
+    // The instruction's keyword as the line wrote it (word, "Edit" or
+    // "Format", then "$" when dollar), its letters kept; `word` itself when
+    // the line was blank.
+    QString Keyword(const QString& word, bool dollar) const;
 
     TCmdLine parts_;
     int CurrentIndex = 0;
 
 private:
     QStringList words_;
+    QString keyword_;       // the instruction's word as the line wrote it
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QStringList shown_;     // what each parameter's control showed

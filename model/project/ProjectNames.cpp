@@ -19,6 +19,7 @@ constexpr uint16_t kCardText = 3747;
 constexpr uint16_t kCardNameText = 3748;
 constexpr uint16_t kOneNameText = 3749;
 constexpr uint16_t kNamesRefusedText = 3750;
+constexpr uint16_t kSameNameText = 4120;
 
 QChar slotLetter(int slot) { return QChar(u'A' + slot); }
 
@@ -138,14 +139,26 @@ QList<TProjectName> taskNames(TTaskList* tasks)
 }
 
 // Two names that are one to the compiler, and may not both be: of different
-// lists, or two names of the rack that are not the very same text.
+// lists, or two of the rack that differ in their letters, or the very same
+// text given twice on one card or to a card itself. The very same block or
+// channel name on two cards is the rack's design: every card of a model
+// receives its model's default names in every slot. Twins within the
+// variables, the constants or the tasks are refused by the load of their own
+// list.
 bool clash(const TProjectName& a, const TProjectName& b)
 {
-    return a.source != b.source || (a.source == TProjectName::Card && a.name != b.name);
+    if (a.source != b.source)
+        return true;
+    if (a.source != TProjectName::Card)
+        return false;
+    return a.name != b.name || a.slot == b.slot || a.cardName || b.cardName;
 }
 
 QString oneName(const TProjectName& a, const TProjectName& b)
 {
+    if (a.name == b.name)
+        return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
+            .arg(a.what, b.what);
     return ProgramText(kOneNameText, "%1 and %2 are one name to the compiler, which does not count case: rename one")
         .arg(a.what, b.what);
 }

@@ -9,9 +9,10 @@
 // variable, constant and task dialogs) and where the project is loaded (the program
 // and qcompile), never merged.
 //
-// Two names of the rack that are the very same text are left to the card
-// dialogs (a new card's default channel names repeat those of another card of
-// its model); two that differ only in case are refused. A block's or
+// Two names of the rack that differ only in case are refused; the very same
+// text is refused twice on one card or as a card's own name, and left to two
+// blocks or channels of two cards (a new card's default names repeat those
+// of another card of its model). A block's or
 // channel's name must be a word of the tasks (NameRule.h); a card's own name
 // keeps the file names' character set at the load, as a task's name does, and
 // the card dialog asks the rule of names of a card that the tasks name.

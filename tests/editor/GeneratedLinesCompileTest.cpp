@@ -276,6 +276,21 @@ protected:
                 }
                 EXPECT_EQ(out.last().text, toggle ? kept.signToggled : kept.line) << kept.what;
             }
+        // And with each control changed alone: only its argument changes
+        // (InstructionTest), and the line still compiles.
+        for (const TKeptLine& kept : KeptLines())
+            for (const TDialogControl& k : kept.format ? FormatControls() : EditControls()) {
+                if (kept.format) {
+                    TFormatDialog d;
+                    run(d, kept.line, [&] { ChangeControl(d, k.name); });
+                } else {
+                    TCmdLine parts;
+                    if (k.param >= 3 && StrToCmd(kept.line, parts, {"EDIT$", "EDIT"}) && parts.Cmd.endsWith('$'))
+                        continue;   // Edit$ has no flags
+                    TTaskEditForm d;
+                    run(d, kept.line, [&] { ChangeControl(d, k.name); });
+                }
+            }
         // Every EDIT option through the dialog's controls: each field at its
         // limits, sign, point and code each on and off, and the
         // alphanumeric kind.

@@ -158,10 +158,10 @@ TEST_F(InstructionDialogTest, EditDialogRebuildsTheLine)
     } cases[] = {
         {"", " Edit(1,1,1,0,0,0)"},
         {"   ", "   Edit(1,1,1,0,0,0)"},   // the blanks are the prefix
-        // An indented assignment keeps its indentation and comes back upper-cased,
-        // the list without blanks.
-        {"    x$ = edit$( 2, 3, 4)", "    X$ = Edit$(2,3,4)"},
-        {"  n = Edit(4,5,6,1,0,1) ' note", "  N = Edit(4,5,6,1,0,1) ' note"},
+        // A line left alone comes back as it was typed: the text in front of
+        // the instruction, its keyword and the blanks in the list.
+        {"    x$ = edit$( 2, 3, 4)", "    x$ = edit$( 2, 3, 4)"},
+        {"  n = Edit(4,5,6,1,0,1) ' note", "  n = Edit(4,5,6,1,0,1) ' note"},
         // 300 for the line shows 16 (44 modulo 256, held at 16), 99 and 0
         // show 40 and 1; left alone, each stands as written.
         {" Edit(300,2,3,0,0,0)", " Edit(300,2,3,0,0,0)"},
@@ -231,7 +231,7 @@ TEST_F(InstructionDialogTest, OtherLinesShowNoDialog)
         {" CREDIT(1,2,3)", nullptr, false},        // ends in EDIT, but is another word
         {" X = MYFORMAT$(A,1,2)", nullptr, false},
         {" X = Format$(A,1,2,\" \",0,0)", nullptr, true},
-        {" x=EDIT(1,1,1,0,0,0)", " X=Edit(1,1,1,0,0,0)", false},
+        {" x=EDIT(1,1,1,0,0,0)", " x=EDIT(1,1,1,0,0,0)", false},
         {" Edit", " Edit(1,1,1,0,0,0)", false},
     };
     for (const auto& c : cases) {
@@ -247,15 +247,24 @@ TEST_F(InstructionDialogTest, OtherLinesShowNoDialog)
     EXPECT_FALSE(shown);
 }
 
-// The text in front of the instruction is upper-cased, a string literal in
-// it is kept as written.
-TEST_F(InstructionDialogTest, StringLiteralsInFrontKeepTheirCase)
+// The text in front of the instruction and the keyword stand as typed, a
+// control changed or not; choosing the other kind of EDIT adds or drops the
+// keyword's "$" and keeps its letters.
+TEST_F(InstructionDialogTest, TheTextInFrontAndTheKeywordStandAsTyped)
 {
     bool shown = false;
-    EXPECT_EQ(RunDialog<TTaskEditForm>(" if a$ = \"Oui\" then x = edit(1,2,3,0,0,0)", &shown),
-              " IF A$ = \"Oui\" THEN X = Edit(1,2,3,0,0,0)");
-    EXPECT_EQ(RunDialog<TFormatDialog>(" s$ = \"Prix: \" + format$(p,5,2,\" \",0,0)", &shown),
-              " S$ = \"Prix: \" + Format$(p,5,2,\" \",0,0)");
+    auto sign = [](TTaskEditForm& d) { Child<QCheckBox>(d, "TaskEditCheckBoxSign")->toggle(); };
+    EXPECT_EQ(RunDialog<TTaskEditForm>(" if a$ = \"Oui\" then x = edit(1,2,3,0,0,0)", &shown, sign),
+              " if a$ = \"Oui\" then x = edit(1,2,3,1,0,0)");
+    EXPECT_EQ(RunDialog<TFormatDialog>(" s$ = \"Prix: \" + format$(p,5,2,\" \",0,0)", &shown,
+                                       [](TFormatDialog& d) { Child<QCheckBox>(d, "LeftCheckBox")->toggle(); }),
+              " s$ = \"Prix: \" + format$(p,5,2,\" \",0,1)");
+    EXPECT_EQ(RunDialog<TTaskEditForm>(" r = EDIT(5,6,7,1,1,0)", &shown,
+                                       [](TTaskEditForm& d) { Child<QRadioButton>(d, "TaskEditRadioButtonAlpha")->setChecked(true); }),
+              " r = EDIT$(5,6,7)");
+    EXPECT_EQ(RunDialog<TTaskEditForm>(" s = eDit$( 1, 2, 3 )", &shown,
+                                       [](TTaskEditForm& d) { Child<QRadioButton>(d, "TaskEditRadioButtonNum")->setChecked(true); }),
+              " s = eDit( 1, 2, 3 ,0,0,0)");
 }
 
 TEST_F(InstructionDialogTest, FormatDialogSampleAndLine)
@@ -271,7 +280,7 @@ TEST_F(InstructionDialogTest, FormatDialogSampleAndLine)
         EXPECT_EQ(d.Sample(), "-*#.##");
         EXPECT_EQ(Child<QLineEdit>(d, "SampleEdit")->text(), "-*#.##");
     });
-    EXPECT_EQ(out, "  S$ = Format$(Speed,5,2,\"*\",1,0)");
+    EXPECT_EQ(out, "  s$ = format$(Speed,5,2,\"*\",1,0)");
     // An empty line and an empty fill character: a blank in quotes.
     out = RunDialog<TFormatDialog>("", &shown, [](TFormatDialog& d) {
         Child<QLineEdit>(d, "VariableEdit")->setText("V");
@@ -299,17 +308,17 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
         QTest::keyClicks(fill, "#");
         EXPECT_EQ(fill->text(), "#");
     });
-    EXPECT_EQ(out, " S$ = Format$(A,5,2,\"#\",1,0)");
+    EXPECT_EQ(out, " s$ = format$(A,5,2,\"#\",1,0)");
     // An empty fill string stands as written while the fill is left alone;
     // emptied by the user, the fill becomes a blank.
     out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"\",1,0)", &shown, [](TFormatDialog& d) {
         EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "");
     });
-    EXPECT_EQ(out, " S$ = Format$(A,5,2,\"\",1,0)");
+    EXPECT_EQ(out, " s$ = format$(A,5,2,\"\",1,0)");
     out = RunDialog<TFormatDialog>(" s$ = format$(A,5,2,\"*\",1,0)", &shown, [](TFormatDialog& d) {
         Child<QLineEdit>(d, "CharEdit")->clear();
     });
-    EXPECT_EQ(out, " S$ = Format$(A,5,2,\" \",1,0)");
+    EXPECT_EQ(out, " s$ = format$(A,5,2,\" \",1,0)");
 }
 
 // OK without a change gives every line of the table back byte for byte;
@@ -343,51 +352,31 @@ TEST_F(InstructionDialogTest, OkWithoutAChangeGivesTheLineBackAndTheSignChangesO
 
 // Each control changed alone rewrites its own argument and no other: the
 // arguments of the controls left alone stand as written, expressions
-// included.
+// included, and the changed one keeps the blanks that stood around it; the
+// keyword and the text in front of it stay as typed.
 TEST_F(InstructionDialogTest, EachControlChangedRewritesOnlyItsOwnArgument)
 {
-    struct Control {
-        const char* name;
-        int param;
-    };
-    const Control editControls[] = {{"TaskEditSpinEditY", 0}, {"TaskEditSpinEditX", 1}, {"TaskEditSpinEditNumber", 2},
-                                    {"TaskEditCheckBoxSign", 3}, {"TaskEditCheckBoxPoint", 4},
-                                    {"TaskEditCheckBoxCode", 5}};
-    const Control formatControls[] = {{"VariableEdit", 0}, {"NumberSpinEdit", 1}, {"PrecSpinEdit", 2},
-                                      {"CharEdit", 3},     {"SignCheckBox", 4},   {"LeftCheckBox", 5}};
-    // Changes the control to another value and gives the parameter it then writes.
-    auto change = [](QWidget& d, const char* name) {
-        if (auto* spin = d.findChild<QSpinBox*>(QLatin1String(name))) {
-            spin->setValue(spin->value() == spin->minimum() ? spin->minimum() + 1 : spin->minimum());
-            return QString::number(spin->value());
-        }
-        if (auto* box = d.findChild<QCheckBox*>(QLatin1String(name))) {
-            box->toggle();
-            return QString(box->isChecked() ? "1" : "0");
-        }
-        auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
-        const bool fill = QLatin1String(name) == QLatin1String("CharEdit");
-        edit->setText(fill ? (edit->text() == "#" ? "%" : "#") : "R*2");
-        return fill ? Quoted(edit->text()) : edit->text();
-    };
     for (const TKeptLine& c : KeptLines()) {
         TCmdLine before;
         ASSERT_TRUE(StrToCmd(c.line, before, {"EDIT$", "EDIT", "FORMAT$"}));
         const bool alpha = before.Cmd.endsWith('$') && !c.format;
-        for (const Control& k : c.format ? formatControls : editControls) {
+        for (const TDialogControl& k : c.format ? FormatControls() : EditControls()) {
             if (alpha && k.param >= 3)
                 continue;   // Edit$ has no flags
             SCOPED_TRACE(std::string(c.what) + ", " + k.name);
             bool shown = false;
             QString written;
-            const QString out = c.format ? RunDialog<TFormatDialog>(c.line, &shown, [&](TFormatDialog& d) { written = change(d, k.name); })
-                                         : RunDialog<TTaskEditForm>(c.line, &shown, [&](TTaskEditForm& d) { written = change(d, k.name); });
+            const QString out = c.format ? RunDialog<TFormatDialog>(c.line, &shown, [&](TFormatDialog& d) { written = ChangeControl(d, k.name); })
+                                         : RunDialog<TTaskEditForm>(c.line, &shown, [&](TTaskEditForm& d) { written = ChangeControl(d, k.name); });
             ASSERT_TRUE(shown);
             TCmdLine after;
             ASSERT_TRUE(StrToCmd(out, after, {"EDIT$", "EDIT", "FORMAT$"}));
             QStringList expected = before.ParamTab.Tab;
-            expected[k.param] = written;
+            const QString& was = expected[k.param];
+            const qsizetype lead = was.size() - LTrim(was).size(), trail = was.size() - RTrim(was).size();
+            expected[k.param] = was.left(lead) + written + was.right(trail);
             EXPECT_EQ(after.ParamTab.Tab, expected) << out.toStdString();
+            EXPECT_EQ(after.Prefix + after.Cmd, before.Prefix + before.Cmd) << out.toStdString();
             EXPECT_EQ(after.Postfix, before.Postfix);
         }
     }
@@ -494,20 +483,28 @@ TEST_F(InstructionDialogTest, EditorButtonsReplaceTheCaretLine)
     c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
     form->Memo()->setTextCursor(c);
     form->SetModified(false);
-    auto closeWith = [](bool ok) {
-        QTimer::singleShot(0, [ok] {
+    auto closeWith = [](bool ok, int line = 0) {
+        QTimer::singleShot(0, [ok, line] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                    if (line)
+                        Child<QSpinBox>(*d, "TaskEditSpinEditY")->setValue(line);
                     ok ? d->accept() : d->reject();
+                }
         });
     };
     closeWith(false);
     form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
     EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(2,3,4,0,0,0)");
     EXPECT_FALSE(form->Modified());
+    // OK with nothing changed leaves the line, and the text, as they were.
     closeWith(true);
     form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
-    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  X = Edit(2,3,4,0,0,0)");
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(2,3,4,0,0,0)");
+    EXPECT_FALSE(form->Modified());
+    closeWith(true, 5);
+    form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(5,3,4,0,0,0)");
     EXPECT_TRUE(form->Modified());
     EXPECT_EQ(form->Memo()->document()->blockCount(), 3);
     // Format on a line that is not FORMAT$: nothing shown, nothing changed.

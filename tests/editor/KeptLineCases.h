@@ -2,15 +2,18 @@
 // Lines the EDIT and FORMAT$ dialogs must give back whole: the instruction's
 // own parameter list is split (strings skipped, nested parentheses kept
 // together, a comment ending the code), the rest of the line is kept as it
-// stands, and no line is cut. Each is already in the form the dialogs write
-// (the keyword as "Edit", "Edit$" or "Format$", the text in front of it in
-// upper case), so OK without a change gives it back byte for byte; with the
-// sign toggled only the call's sign parameter changes. The names are those
-// of the compile fixture (GeneratedLinesCompileTest.cpp): X integer, R and V
-// reals, S a string. The parameters stand without blanks around them, so
-// that a control changed rewrites its own parameter alone.
-#include <QString>
+// stands, and no line is cut. OK without a change gives each back byte for
+// byte, whatever the case of its keyword and of the text in front of it and
+// whatever blanks stand around its arguments; with the sign toggled only the
+// call's sign parameter changes, its blanks kept. The names are those of the
+// compile fixture (GeneratedLinesCompileTest.cpp): X integer, R and V reals,
+// S a string.
+#include "editor/TaskCommand.h"
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QList>
+#include <QSpinBox>
+#include <QString>
 
 struct TKeptLine {
     const char* what;
@@ -54,5 +57,57 @@ inline QList<TKeptLine> KeptLines()
          R"L( S = Format$(V*2,2+3,1*2,"**",1,1=0))L"},
         {"a FORMAT$ variable holding a string and a comma", true, R"L( S = Format$(VAL("1,5")+R,5,2,"",0,0))L",
          R"L( S = Format$(VAL("1,5")+R,5,2,"",1,0))L"},
+        // The keyword and the text in front of it as they were typed, and
+        // blanks around the arguments, stand as written.
+        {"FORMAT$ in capitals", true, R"L( S = FORMAT$(V,5,2,"*",1,0))L", R"L( S = FORMAT$(V,5,2,"*",0,0))L"},
+        {"FORMAT$ in mixed case after a lower-case assignment", true, R"L(  s = ForMat$(V,5,2,"*",1,0))L",
+         R"L(  s = ForMat$(V,5,2,"*",0,0))L"},
+        {"FORMAT$ with blanks after the commas and around the parentheses, and a comment", true,
+         R"L( S = Format$( V, 5, 2, "*", 1, 0 ) ' note)L", R"L( S = Format$( V, 5, 2, "*", 0, 0 ) ' note)L"},
+        {"FORMAT$ with blanks after some commas only", true, R"L( S = Format$(V, 5,2, "*",1 , 0) ' note)L",
+         R"L( S = Format$(V, 5,2, "*",0 , 0) ' note)L"},
+        {"EDIT in capitals", false, R"L( R = EDIT(1,1,5,1,1,0))L", R"L( R = EDIT(1,1,5,0,1,0))L"},
+        {"EDIT in mixed case after a lower-case assignment", false, R"L(  r = eDiT(1,1,5,1,1,0))L",
+         R"L(  r = eDiT(1,1,5,0,1,0))L"},
+        {"EDIT with blanks after the commas and around the parentheses, and a comment", false,
+         R"L( R = Edit( 1, 1, 5, 1, 1, 0 ) ' note)L", R"L( R = Edit( 1, 1, 5, 0, 1, 0 ) ' note)L"},
+        {"EDIT$ in capitals with blanks and a comment", false, R"L( s = EDIT$( 2 , 3, 10 ) ' name)L",
+         R"L( s = EDIT$( 2 , 3, 10 ) ' name)L"},
     };
+}
+
+// The controls of each dialog and the parameter each writes.
+struct TDialogControl {
+    const char* name;
+    int param;
+};
+
+inline QList<TDialogControl> EditControls()
+{
+    return {{"TaskEditSpinEditY", 0},    {"TaskEditSpinEditX", 1},     {"TaskEditSpinEditNumber", 2},
+            {"TaskEditCheckBoxSign", 3}, {"TaskEditCheckBoxPoint", 4}, {"TaskEditCheckBoxCode", 5}};
+}
+
+inline QList<TDialogControl> FormatControls()
+{
+    return {{"VariableEdit", 0}, {"NumberSpinEdit", 1}, {"PrecSpinEdit", 2},
+            {"CharEdit", 3},     {"SignCheckBox", 4},   {"LeftCheckBox", 5}};
+}
+
+// Changes the dialog's control to another value, as a user would, and gives
+// the parameter's text that value makes (without the blanks around it).
+inline QString ChangeControl(QWidget& d, const char* name)
+{
+    if (auto* spin = d.findChild<QSpinBox*>(QLatin1String(name))) {
+        spin->setValue(spin->value() == spin->minimum() ? spin->minimum() + 1 : spin->minimum());
+        return QString::number(spin->value());
+    }
+    if (auto* box = d.findChild<QCheckBox*>(QLatin1String(name))) {
+        box->toggle();
+        return QString(box->isChecked() ? "1" : "0");
+    }
+    auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
+    const bool fill = QLatin1String(name) == QLatin1String("CharEdit");
+    edit->setText(fill ? (edit->text() == "#" ? "%" : "#") : "R*2");
+    return fill ? Quoted(edit->text()) : edit->text();
 }

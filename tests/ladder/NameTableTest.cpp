@@ -385,10 +385,10 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
          "A B", At::Refused, {"A B"}, {}, At::None, "A B"},
         {"a channel's name no word starts with", {}, At::None, {}, {}, {}, {"2X"}, At::Refused, {}, At::None, {},
          "2X", At::Refused, {"2X"}, {}, At::None, "2X"},
-        // Two cards of one model get the same default names: the very same
-        // text twice is the rack's design, not a clash.
-        {"a rack name repeated as it is", {}, At::None, {}, {}, {}, {}, At::Accepted, {}, At::None, {},
-         "X1", At::Accepted, {}, {}, At::None, "X1"},
+        // Two channels of one card with the very same name: a task reaches
+        // only the first.
+        {"a rack name repeated as it is", {}, At::None, {}, {}, {}, {"X1"}, At::Refused, {}, At::None, {},
+         "X1", At::Refused, {"X1"}, {}, At::None, "X1"},
         {"256 characters", long256, At::Refused, {}, {}, {}, {}, At::None, {}, At::None, {}},
         {"a sound name", "Level_2", At::Accepted, "Level_2", {}, "PUMP", {}, At::Accepted,
          [](Diagram& d) {
@@ -432,6 +432,71 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
     // the next free name.
     EXPECT_EQ(pastedBeside("t1", "T1"), "Tempo");
     EXPECT_EQ(pastedBeside("t1", "T2"), "T2");
+}
+
+// The very same name twice on one card, or as a card's own name, is two
+// things a task cannot tell apart (it reaches the first): the load refuses
+// them as it refuses case twins, naming both. The same block or channel name
+// on two cards is how the rack names the cards of one model, and loads; a
+// card whose name is no symbol of the tasks (an analogue card) may share it.
+TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
+{
+    struct Row {
+        const char* what;
+        std::function<void(TCardList&)> change;
+        QStringList named;
+        At loadedAt;
+    };
+    auto place = [](TCardList& r, int slot, TModel model, const QString& name) {
+        TCard& card = r.List[size_t(slot)];
+        card = TCard{};
+        changeModel(card, model);
+        card.Name = name;
+    };
+    const Row rows[] = {
+        {"two inputs of one card", [](TCardList& r) { r.List[0].KXC.InputName[4] = "X1"; },
+         {"X1 of the card in slot A"}, At::Refused},
+        {"an output named as another card's input", [](TCardList& r) { r.List[1].KXF.OutputName[3] = "X1"; },
+         {}, At::Accepted},
+        {"a block named as another card's input",
+         [&](TCardList& r) {
+             place(r, 2, TModel::KXDCard, "IN16");
+             r.List[2].KXD.Bloc2Name = "X1";
+         },
+         {}, At::Accepted},
+        {"two blocks of one card",
+         [&](TCardList& r) {
+             place(r, 2, TModel::KXDCard, "IN16");
+             r.List[2].KXD.Bloc1Name = "BL";
+             r.List[2].KXD.Bloc2Name = "BL";
+         },
+         {"BL of the card in slot C"}, At::Refused},
+        {"two axis cards of one name",
+         [&](TCardList& r) {
+             place(r, 2, TModel::KXBCard, "AXE");
+             place(r, 3, TModel::KXBCard, "AXE");
+         },
+         {"AXE (slot C)", "AXE (slot D)"}, At::Refused},
+        {"a card named as another card's output", [](TCardList& r) { r.List[0].Name = "Q1"; },
+         {"Q1 (slot A)", "Q1 of the card in slot B"}, At::Refused},
+        {"two analogue cards of one name",
+         [&](TCardList& r) {
+             place(r, 2, TModel::KXHCard, "ANA");
+             place(r, 3, TModel::KXHCard, "ANA");
+             for (int i = 0; i < 4; ++i) {
+                 r.List[2].KXH.InputName[size_t(i)] = QStringLiteral("AC%1").arg(i);
+                 r.List[3].KXH.InputName[size_t(i)] = QStringLiteral("AD%1").arg(i);
+             }
+         },
+         {}, At::Accepted},
+    };
+    const TCardList plain = rack;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        rack = plain;
+        r.change(rack);
+        EXPECT_EQ(loaded({}, {}, {}, r.named, {}), r.loadedAt);
+    }
 }
 
 // A variable, a constant or a task renamed to its own name in other letters
