@@ -163,9 +163,11 @@ bool TCardDialog::NameExist(const QString& name) const
     return false;
 }
 
-// Another item of the project (a variable, a constant, a task, or a name of
-// another card that differs from this one only in case) that the compiler
-// would read as this name: the project could not be loaded again.
+// Another item of the project (a variable, a constant, a task, a card, block
+// or channel of the rack, this card's own included) that the compiler would
+// read as this name: the project could not be loaded again. A card whose name
+// the tasks do not read meets the rack's names only in other letters, as the
+// load compares them.
 bool TCardDialog::NameUsedElsewhere(const QString& name) const
 {
     const THostContext* host = Host();
@@ -173,9 +175,13 @@ bool TCardDialog::NameUsedElsewhere(const QString& name) const
         return false;
     if (!NamedInProject(nullptr, host->ConstList, host->VarList, host->TaskList, name).isEmpty())
         return true;
-    for (const TProjectName& n : CardSymbolNames(host->CardList))
-        if (n.name != name && n.name != oldName_ && SameNameIgnoringCase(n.name, name))
+    const bool symbol = CardNameIsSymbol(ModelOfEntry(modelComboBox_->currentIndex()));
+    for (const TProjectName& n : CardSymbolNames(host->CardList)) {
+        if (n.cardName && n.name == oldName_)
+            continue;   // this card's own name as it stands
+        if (SameNameIgnoringCase(n.name, name) && (symbol || n.name != name))
             return true;
+    }
     return false;
 }
 

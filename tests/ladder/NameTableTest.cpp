@@ -15,6 +15,7 @@
 #include "ladder/GeneCodePseudoBasic.h"
 #include "ladder/PresetInput.h"
 #include "model/codec/ByteIO.h"
+#include "model/dialogs/CardDialog.h"
 #include "model/dialogs/VarDialog.h"
 #include "model/project/CardDefaults.h"
 #include "model/project/CardList.h"
@@ -502,6 +503,36 @@ TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
 // A variable, a constant or a task renamed to its own name in other letters
 // keeps it: no other item has that name, so the name meets none. Another
 // item's name in any letters is still refused.
+// A card's own name typed in the rack's card dialog meets every name of the
+// project as the load does: the very same text as another card's channel or
+// as one of its own is refused there, not first at the next opening.
+TEST_F(NameTableTest, ACardsOwnNameTypedInTheRackMeetsEveryNameOfTheProject)
+{
+    THostContext host;
+    loadPlainProject(host);
+    SetHost(&host);
+    TCardDialog d;
+    d.setCardList(cards->List);
+    d.NameEdit()->setText("OUTS");
+    d.ModelComboBox()->setCurrentIndex(int(TModel::KXFCard));
+    d.show();
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"OUTS", true},    // its own name
+        {"outs", true},    // its own name in other letters
+        {"OUT2", true},
+        {"X1", false},     // the input of card INS
+        {"x1", false},
+        {"Q1", false},     // one of its own outputs
+        {"INS", false},    // the other card
+        {"LIMIT", false},  // a constant
+        {"SPEED", false},  // a variable
+        {"MAIN", false},   // a task
+    };
+    for (const auto& [name, valid] : cases)
+        EXPECT_EQ(d.NameValid(name), valid) << name;
+    SetHost(nullptr);
+}
+
 TEST_F(NameTableTest, AnItemRenamedToItsOwnNameInOtherLettersIsAccepted)
 {
     THostContext host;
