@@ -33,8 +33,32 @@ QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// The blanks, spaces or tabs, that stand before and after a parameter.
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+qsizetype leadingBlanks(const QString& param)
+{
+    qsizetype n = 0;
+    while (n < param.size() && isBlank(param[n]))
+        ++n;
+    return n;
+}
+
+qsizetype trailingBlanks(const QString& param)
+{
+    const qsizetype lead = leadingBlanks(param);
+    qsizetype n = 0;
+    while (n < param.size() - lead && isBlank(param[param.size() - 1 - n]))
+        ++n;
+    return n;
+}
+
 // A parameter without the blanks around it, as its control reads it.
-QString Bare(const QString& param) { return LTrim(RTrim(param)); }
+QString Bare(const QString& param)
+{
+    const qsizetype lead = leadingBlanks(param);
+    return param.mid(lead, param.size() - lead - trailingBlanks(param));
+}
 
 const QString& Param(const TParamTab& tab, int i)
 {
@@ -310,9 +334,7 @@ QString TInstructionDialog::Argument(int index, const QString& now) const
     const QString& was = read_.Tab[index];
     if (Unchanged(index, now))
         return was;
-    const qsizetype lead = was.size() - LTrim(was).size();
-    const qsizetype trail = LTrim(was).isEmpty() ? 0 : was.size() - RTrim(was).size();
-    return was.left(lead) + now + was.right(trail);
+    return was.left(leadingBlanks(was)) + now + was.right(trailingBlanks(was));
 }
 
 QString TInstructionDialog::Keyword(const QString& word, bool dollar) const

@@ -4,10 +4,10 @@
 // together, a comment ending the code), the rest of the line is kept as it
 // stands, and no line is cut. OK without a change gives each back byte for
 // byte, whatever the case of its keyword and of the text in front of it and
-// whatever blanks stand around its arguments; with the sign toggled only the
-// call's sign parameter changes, its blanks kept. The names are those of the
-// compile fixture (GeneratedLinesCompileTest.cpp): X integer, R and V reals,
-// S a string.
+// whatever blanks (spaces or tabs) stand around its arguments; with the sign
+// toggled only the call's sign parameter changes, its blanks kept. The names
+// are those of the compile fixture (GeneratedLinesCompileTest.cpp): X
+// integer, R and V reals, S a string.
 #include "editor/TaskCommand.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -73,6 +73,10 @@ inline QList<TKeptLine> KeptLines()
          R"L( R = Edit( 1, 1, 5, 1, 1, 0 ) ' note)L", R"L( R = Edit( 1, 1, 5, 0, 1, 0 ) ' note)L"},
         {"EDIT$ in capitals with blanks and a comment", false, R"L( s = EDIT$( 2 , 3, 10 ) ' name)L",
          R"L( s = EDIT$( 2 , 3, 10 ) ' name)L"},
+        {"EDIT with tabs around its arguments", false, " R = Edit(1,\t1,5,\t1\t,1,0)",
+         " R = Edit(1,\t1,5,\t0\t,1,0)"},
+        {"FORMAT$ with tabs around its arguments", true, " S = Format$(V,\t5,2,\t\"*\",\t1\t,0)",
+         " S = Format$(V,\t5,2,\t\"*\",\t0\t,0)"},
     };
 }
 
