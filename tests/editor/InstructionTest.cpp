@@ -7,6 +7,7 @@
 #include "model/services/HelpService.h"
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -373,7 +374,10 @@ TEST_F(InstructionDialogTest, EachControlChangedRewritesOnlyItsOwnArgument)
             ASSERT_TRUE(StrToCmd(out, after, {"EDIT$", "EDIT", "FORMAT$"}));
             QStringList expected = before.ParamTab.Tab;
             const QString& was = expected[k.param];
-            const qsizetype lead = was.size() - LTrim(was).size(), trail = was.size() - RTrim(was).size();
+            // Blanks are spaces and tabs.
+            const QRegularExpressionMatch margins =
+                QRegularExpression(QStringLiteral("^([ \t]*).*?([ \t]*)$")).match(was);
+            const qsizetype lead = margins.capturedLength(1), trail = margins.capturedLength(2);
             expected[k.param] = was.left(lead) + written + was.right(trail);
             EXPECT_EQ(after.ParamTab.Tab, expected) << out.toStdString();
             EXPECT_EQ(after.Prefix + after.Cmd, before.Prefix + before.Cmd) << out.toStdString();
