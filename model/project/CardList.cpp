@@ -260,7 +260,9 @@ void TCardList::CloseAll()
         setup.Normal();
     if (!setup.Delete)
         return;
-    for (int s = 0; s < kRackSlotCount; ++s)
+    // The serial ports' dialogs too: left open, they would store into the
+    // card list of the next project.
+    for (int s = 0; s < kCardSlotCount; ++s)
         setup.Delete(uint8_t(s));
 }
 

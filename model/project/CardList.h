@@ -54,7 +54,8 @@ public:
     void DeleteCard(int slot);
     void ShowCard(int slot);
 
-    // Closes the configuration windows of slots 0 to 9 (leaving live mode).
+    // Closes every card configuration window, the serial ports' included
+    // (leaving live mode).
     void CloseAll();
 
     // Caption of the menu's sub-item slot + 2 := the slot's card name; nothing

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -317,6 +318,7 @@ struct WindowKind {
 TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesWithIt)
 {
     QPlainTextEdit* memo = nullptr;
+    int speedChosen = -1;
     const WindowKind kinds[] = {
         {"task editor", "TaskColorMemo", [this] { form->HostContext().TaskList->Show(0, 1); },
          [&memo] {
@@ -353,6 +355,17 @@ TEST_F(ProjectDataWindowsTest, WhatEveryWindowShowsIsSavedWithItsProjectAndGoesW
              EXPECT_TRUE(saved.ReadFromFile(plant, nullptr));
              saved.First();
              return saved.GetVar() && saved.GetVar()->Data.size() >= 2 && saved.GetVar()->Data[1] == 7;
+         }},
+        {"serial port dialog", "SpeedComboBox", [this] { form->HostContext().CardList->ShowCard(kSerial1Slot); },
+         [&speedChosen] {
+             QWidget* w = ShownWindowWith("SpeedComboBox");
+             ASSERT_TRUE(w);
+             auto* speed = w->findChild<QComboBox*>(QStringLiteral("SpeedComboBox"));
+             speedChosen = speed->currentIndex() == 8 ? 7 : 8;
+             speed->setCurrentIndex(speedChosen);
+         },
+         [this, &speedChosen](const Files&) {
+             return SavedCards(plant).List[kSerial1Slot].Comm1.Speed == speedChosen;
          }},
         {"accessories window", "OptionRadioButtonOn", [this] { TOptionForm::Open(*form); },
          [] {

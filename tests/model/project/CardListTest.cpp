@@ -365,12 +365,12 @@ TEST_F(CardListTest, ShowCardWhileAnotherOpensOnlyBeeps)
     EXPECT_FALSE(list.ShowInProgress);
 }
 
-TEST_F(CardListTest, CloseAllLeavesLiveModeAndClosesTheRackWindows)
+TEST_F(CardListTest, CloseAllLeavesLiveModeAndClosesEveryCardWindowTheSerialPortsIncluded)
 {
     TCardList list;
     list.CloseAll();
     std::vector<std::string> expected{"Normal"};
-    for (int s = 0; s < 10; ++s)
+    for (int s = 0; s < 12; ++s)
         expected.push_back("Delete " + std::to_string(s));
     EXPECT_EQ(setupCalls, expected);
 }
