@@ -396,7 +396,7 @@ void TTaskEditForm::ShowParameters()
     const TParamTab& tab = parts_.ParamTab;
     QSpinBox* spins[] = {y_, x_, number_};
     for (int i = 0; i < 3 && i < tab.Number(); ++i)
-        spins[i]->setValue(ByteValue(tab.Tab[i]));
+        spins[i]->setValue(ByteValue(Bare(tab.Tab[i])));
     const bool alpha = parts_.Cmd.endsWith(QLatin1Char('$'));
     (alpha ? alpha_ : numeric_)->setChecked(true);
     KindChanged();
@@ -495,11 +495,11 @@ void TFormatDialog::ShowParameters()
 {
     const TParamTab& tab = parts_.ParamTab;
     if (tab.Number() >= 1)
-        variable_->setText(tab.Tab[0]);
+        variable_->setText(Bare(tab.Tab[0]));
     if (tab.Number() >= 2)
-        number_->setValue(ByteValue(tab.Tab[1]));
+        number_->setValue(ByteValue(Bare(tab.Tab[1])));
     if (tab.Number() >= 3)
-        prec_->setValue(ByteValue(tab.Tab[2]));
+        prec_->setValue(ByteValue(Bare(tab.Tab[2])));
     // The character inside the quotes; the closing quote of an empty string
     // is none.
     const QString fill = Bare(Param(tab, 3));

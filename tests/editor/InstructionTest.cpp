@@ -205,6 +205,37 @@ TEST_F(InstructionDialogTest, EditDialogControlsFollowTheLine)
     });
 }
 
+// A control reads its argument past the blanks around it, spaces or tabs:
+// it shows the value the line holds.
+TEST_F(InstructionDialogTest, ControlsReadTheirArgumentsPastSpacesAndTabs)
+{
+    struct Row {
+        const char* line;
+        int y, x, number;
+    };
+    const Row editRows[] = {
+        {" V = Edit(3,\t4,7,1,1,0)", 3, 4, 7},
+        {" V = Edit(3, 4,\t\t7 ,1,1,0)", 3, 4, 7},
+        {" V = Edit( \t3\t,4\t,7,1,1,0)", 3, 4, 7},
+    };
+    bool shown = false;
+    for (const Row& r : editRows) {
+        SCOPED_TRACE(r.line);
+        RunDialog<TTaskEditForm>(r.line, &shown, [&r](TTaskEditForm& d) {
+            EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->value(), r.y);
+            EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->value(), r.x);
+            EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), r.number);
+        });
+    }
+    RunDialog<TFormatDialog>(" S = Format$(\tV\t,\t5,\t2 ,\t\"*\",\t1,0)", &shown, [](TFormatDialog& d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "VariableEdit")->text(), "V");
+        EXPECT_EQ(Child<QSpinBox>(d, "NumberSpinEdit")->value(), 5);
+        EXPECT_EQ(Child<QSpinBox>(d, "PrecSpinEdit")->value(), 2);
+        EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "*");
+        EXPECT_TRUE(Child<QCheckBox>(d, "SignCheckBox")->isChecked());
+    });
+}
+
 TEST_F(InstructionDialogTest, CancelLeavesTheLine)
 {
     bool shown = false;
