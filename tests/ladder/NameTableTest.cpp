@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -124,8 +125,10 @@ protected:
         host.TaskList = tasks.get();
     }
 
-    // Typed as a new variable in the Variables dialog, in the loaded project.
-    At typed(const QString& name)
+    // Typed in a list's dialog of the loaded project (filled by `fill`, then
+    // OK): refused when the dialog stays open, with no item added.
+    At typedInDialog(const std::function<void(QDialog&)>& fill, const std::function<void()>& add,
+                     const std::function<int()>& count)
     {
         THostContext host;
         loadPlainProject(host);
@@ -133,41 +136,37 @@ protected:
         ScriptedDialogs dialogs;
         bool open = false;
         dialogs.then([&](QDialog& d) {
-            d.findChild<QLineEdit*>("NameEdit")->setText(name);
-            d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(VarInteger);
-            d.findChild<QLineEdit*>("NumberEdit")->setText("1");
-            CountingBeeps beeps;
-            d.findChild<QPushButton*>("OkButton")->click();
-            open = d.isVisible();
-        });
-        const int before = vars->Count();
-        vars->Add(prj(), consts.get(), false, nullptr);
-        SetHost(nullptr);
-        EXPECT_EQ(vars->Count(), before + (open ? 0 : 1));
-        return open ? At::Refused : At::Accepted;
-    }
-
-    // Typed as a new task's name in the Task dialog, in the loaded project.
-    At typedTask(const QString& name)
-    {
-        THostContext host;
-        loadPlainProject(host);
-        SetHost(&host);
-        ScriptedDialogs dialogs;
-        bool open = false;
-        dialogs.then([&](QDialog& d) {
-            d.findChild<QLineEdit*>("NameEdit")->setText(name);
+            fill(d);
             CountingBeeps beeps;
             d.findChild<QPushButton*>("OkButton")->click();
             open = d.isVisible();
             if (open)
                 d.reject();
         });
-        const int before = tasks->Count();
-        tasks->Add(prj(), nullptr, false);
+        const int before = count();
+        add();
         SetHost(nullptr);
-        EXPECT_EQ(tasks->Count(), before + (open ? 0 : 1));
+        EXPECT_EQ(count(), before + (open ? 0 : 1));
         return open ? At::Refused : At::Accepted;
+    }
+
+    // Typed as a new variable in the Variables dialog.
+    At typed(const QString& name)
+    {
+        return typedInDialog(
+            [&name](QDialog& d) {
+                d.findChild<QLineEdit*>("NameEdit")->setText(name);
+                d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(VarInteger);
+                d.findChild<QLineEdit*>("NumberEdit")->setText("1");
+            },
+            [this] { vars->Add(prj(), consts.get(), false, nullptr); }, [this] { return vars->Count(); });
+    }
+
+    // Typed as a new task's name in the Task dialog.
+    At typedTask(const QString& name)
+    {
+        return typedInDialog([&name](QDialog& d) { d.findChild<QLineEdit*>("NameEdit")->setText(name); },
+                             [this] { tasks->Add(prj(), nullptr, false); }, [this] { return tasks->Count(); });
     }
 
     // Typed as the name of the second input of the card INS in its dialog,
