@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -32,13 +33,11 @@ QString imageFile(const QString& projectFile)
 
 // The oldest controller version the image runs on; throws EVersion when its
 // header holds no "d.d" version.
-int requiredVersion(QFile& image)
+int requiredVersion(const QByteArray& image)
 {
     if (image.size() != kImageHeaderSize)
         return kNoVersionInImage;
-    image.seek(476);
-    const QByteArray v = image.read(6);
-    image.seek(0);
+    const QByteArray v = image.mid(476, 6);
     const int required = v.size() == 6 ? VersionNumber(uint8_t(v[1]), uint8_t(v[3])) : -1;
     if (required < 0)
         throw EVersion();
@@ -47,14 +46,19 @@ int requiredVersion(QFile& image)
 
 // Every page file that is there, and the image, must fit their place before
 // anything is erased.
-void checkSizes(const QString& projectFile, const QFile& image)
+void checkSize(const QString& path, qint64 size, qint64 limit)
 {
-    if (image.size() > kMaxImageFileSize)
-        throw ETooLarge(image.fileName(), image.size(), kMaxImageFileSize);
+    if (size > limit)
+        throw ETooLarge(path, size, limit);
+}
+
+void checkSizes(const QString& projectFile, const QByteArray& image)
+{
+    checkSize(imageFile(projectFile), image.size(), kMaxImageFileSize);
     for (int page = 0; page < kPages; ++page) {
         const QString path = pageFile(projectFile, page);
-        if (const qint64 size = QFile(path).size(); QFile::exists(path) && size > kMaxPageFileSize)
-            throw ETooLarge(path, size, kMaxPageFileSize);
+        if (QFile::exists(path))
+            checkSize(path, QFile(path).size(), kMaxPageFileSize);
     }
 }
 
@@ -81,16 +85,18 @@ void eraseUserFlash()
         throw EErase();
 }
 
-// Sends one file block by block: block b to segment base + b x 10h.
-void sendFile(QFile& file, uint16_t segment, const QString& status, const TRequestSettings& settings)
+// Sends one file, as it was read before its first block, block by block:
+// block b to segment base + b x 10h.
+void sendFile(const QByteArray& file, uint16_t segment, const QString& status, const TRequestSettings& settings)
 {
     const qint64 size = std::max<qint64>(file.size(), 1);
     for (int b = 0;; ++b) {
         tInfoDuPC q = MakeRequest(M::msgUserRomProg);
-        const qint64 got = file.read(reinterpret_cast<char*>(q.codeRom.data()), kBlockSize);
-        int n = int(std::max<qint64>(got, 0));
+        const qint64 at = qint64(b) * kBlockSize;
+        int n = int(std::clamp<qint64>(file.size() - at, 0, kBlockSize));
         if (n == 0)
             return;
+        std::copy_n(file.constData() + at, n, reinterpret_cast<char*>(q.codeRom.data()));
         if (n % 2 != 0)
             q.codeRom[size_t(n++)] = 0xFF;
         q.longueur = tInfoDuPC::kSize;
@@ -103,7 +109,7 @@ void sendFile(QFile& file, uint16_t segment, const QString& status, const TReque
         Request(q, a, settings);
         if (a.userCrc != sum)
             throw ECheck();
-        line::Progress(int(file.pos() * 100 / size));
+        line::Progress(int(std::min<qint64>(at + n, file.size()) * 100 / size));
         if (n != kBlockSize)
             return;
     }
@@ -119,9 +125,8 @@ void sendPages(const QString& projectFile, const TRequestSettings& settings)
                 throw EFile(path);
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EFile(path);
+        const QByteArray file = ReadSentFile(path);
+        checkSize(path, file.size(), kMaxPageFileSize);
         sendFile(file, uint16_t(page * 0x1000), QStringLiteral("Bloc ") + QString::number(page), settings);
     }
 }
@@ -173,13 +178,16 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
     // finished before any is read; a commit that cannot be finished leaves
     // them mixed, and nothing is sent.
     const QString commitRecord = ProjectCommitRecord(projectFile);
-    QFile image(imageFile(projectFile));
     if (!FinishCommit(commitRecord)) {
         ShowFailureOf(EFile(commitRecord));
-    } else if (!image.open(QIODevice::ReadOnly) || image.size() <= 0) {
-        ShowFailureOf(EFile(image.fileName()));
     } else {
         try {
+            // The image is read whole before anything is asked of the
+            // controller: its version, its size and its blocks are those of
+            // this one read.
+            const QByteArray image = ReadSentFile(imageFile(projectFile));
+            if (image.isEmpty())
+                throw EFile(imageFile(projectFile));
             const int required = requiredVersion(image);
             checkSizes(projectFile, image);
             checkVersion(required);
@@ -200,7 +208,6 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
             ShowFailureOf(e);
         }
     }
-    image.close();
     line::Close();
     return done;
 }

@@ -5,17 +5,58 @@
 #include "model/host/PortFailure.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace {
 
 THostContext* host() { return Host(); }
 
+constexpr int kSentFileReads = 5;   // reads of a file that keeps changing before it is refused
+
+// What tells one state of a file from the next: a rewrite changes its size
+// or its time, a replacement by rename its inode.
+struct TFileStamp {
+    bool ok = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const TFileStamp& o) const
+    {
+        return ok && o.ok && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+TFileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 } // namespace
+
+QByteArray ReadSentFile(const QString& path)
+{
+    for (int read = 0; read < kSentFileReads; ++read) {
+        const TFileStamp before = stampOf(path);
+        QByteArray content;
+        if (!before.ok || !readWholeFile(path, content))
+            break;
+        if (stampOf(path) == before && content.size() == before.size)
+            return content;
+    }
+    throw EFile(path);
+}
 
 namespace line {
 

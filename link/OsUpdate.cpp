@@ -8,8 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -135,9 +135,14 @@ QString OsImageFile(TVesk vesk)
 uint8_t UpdateOperatingSystem(uint8_t port)
 {
     const THostContext* h = Host();
-    QFile image(OsImageFile(h ? h->CompilerOptions.Vesk : TVesk::Vesk640));
-    if (!image.open(QIODevice::ReadOnly))
+    // The image is read whole before the first frame: the blocks the start
+    // frame announces are the blocks sent, whatever becomes of the file.
+    QByteArray image;
+    try {
+        image = ReadSentFile(OsImageFile(h ? h->CompilerOptions.Vesk : TVesk::Vesk640));
+    } catch (const EFile&) {
         return kOsNoImage;
+    }
     const qint64 size = image.size();
     if (size <= 0)
         return kOsEmptyImage;
@@ -161,12 +166,12 @@ uint8_t UpdateOperatingSystem(uint8_t port)
             frame.SetNum(uint16_t(blocks));
             frame.SetLen(5);
             SendOsFrame(frame);
-            for (int index = 0; !image.atEnd(); ++index) {
+            for (int index = 0; index < blocks; ++index) {
                 frame.SetKind(1);
                 frame.SetNum(uint16_t(index));
-                const qint64 n = image.read(reinterpret_cast<char*>(frame.bytes.data() + TOsFrame::kDataOffset), kBlock);
-                if (n <= 0)
-                    throw EComm();   // the file could not be read to its end
+                const qint64 at = qint64(index) * kBlock;
+                const int n = int(std::min<qint64>(size - at, kBlock));
+                std::copy_n(image.constData() + at, n, reinterpret_cast<char*>(frame.bytes.data() + TOsFrame::kDataOffset));
                 frame.SetLen(uint16_t(n));
                 SendOsFrame(frame);
                 line::Progress((index + 1) * 100 / blocks);

@@ -1,0 +1,148 @@
+// A file rewritten in place (as cp over it does) while a transfer sends it:
+// what goes out is the file as it was read before the transfer's first frame,
+// whole and alone, and what the transfer announces (the operating system's
+// block count, the program's blocks) is what it sends. The rewrite comes
+// right after the first block has been acknowledged: the transfer's progress
+// call says so.
+#include "link/Download.h"
+#include "link/OsUpdate.h"
+#include "model/codec/ByteIO.h"
+#include "model/project/ProjectPaths.h"
+#include "model/protocol/Frame.h"
+#include "platform/ProgramFolder.h"
+#include "tests/link/LinkTestSupport.h"
+
+#include <QFile>
+#include <functional>
+
+namespace {
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 31 + seed * 17 + i / 256) & 0xFF);
+    return b;
+}
+
+// Rewrites the file in place, as cp over an existing file does: the same
+// file, truncated and written again.
+void rewriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The transfer's progress calls pass through here: the first one runs the
+// rewrite, once.
+struct FirstProgress {
+    static inline FnByteArg passOn = nullptr;
+    static inline std::function<void()> rewrite;
+    static inline int calls = 0;
+    static void progress(uint8_t percent)
+    {
+        if (++calls == 1 && rewrite)
+            rewrite();
+        if (passOn)
+            passOn(percent);
+    }
+};
+
+} // namespace
+
+class ChangedFileTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        FirstProgress::passOn = host.SetProgressBar;
+        FirstProgress::calls = 0;
+        FirstProgress::rewrite = nullptr;
+        host.SetProgressBar = &FirstProgress::progress;
+    }
+    void TearDown() override
+    {
+        FirstProgress::rewrite = nullptr;
+        LinkTest::TearDown();
+    }
+    // Data frames of the operating-system update as the simulator read them:
+    // the start frame's block count, and the number of data frames.
+    std::pair<int, int> osCounts() const
+    {
+        int announced = -1, sent = 0;
+        for (const TSimFrame& f : sim->frames()) {
+            int consumed = 0;
+            QByteArray record;
+            if (!f.fromProgram || f.note != QLatin1String("os") ||
+                parseFrame(f.bytes, kOsFrame, &consumed, &record) != TFrameStatus::Ok)
+                continue;
+            ByteReader r(record);
+            r.u16();
+            const uint8_t kind = r.u8();
+            const uint16_t num = r.u16();
+            if (kind == 0)
+                announced = num;
+            else if (kind == 1)
+                ++sent;
+        }
+        return {announced, sent};
+    }
+    QByteArray flash(uint32_t at, int size)
+    {
+        return sim->withModel([&](TControllerModel& m) {
+            return QByteArray(reinterpret_cast<const char*>(m.userFlash.data() + at), size);
+        });
+    }
+};
+
+TEST_F(ChangedFileTest, TheOperatingSystemGoesOutAsReadAndAsAnnounced)
+{
+    host.CompilerOptions.Vesk = TVesk::Vesk80;
+    const QString path = programFolder() + QStringLiteral("/OS/OSTRE80.BIN");
+    const QByteArray before = pattern(5 * 256 - 100, 1), after = pattern(8 * 256, 2);
+    writeFile(path, before);
+    FirstProgress::rewrite = [&] { rewriteInPlace(path, after); };
+    EXPECT_EQ(UpdateOperatingSystem(1), kOsUpdated);
+    ASSERT_EQ(FirstProgress::calls, 5) << "one progress call for each block";
+    EXPECT_EQ(readFile(path), after) << "the file was rewritten during the transfer";
+    EXPECT_EQ(osCounts(), std::make_pair(5, 5));
+    const QByteArray got = sim->withModel([](TControllerModel& m) { return m.osImage; });
+    EXPECT_EQ(got.size(), before.size()) << "nothing after the last block";
+    EXPECT_TRUE(got == before) << "the image as it was read, none of the new one";
+}
+
+// The program: a page file rewritten after its first block went out, and the
+// image rewritten meanwhile (read before the first request).
+TEST_F(ChangedFileTest, TheProgramGoesOutAsRead)
+{
+    const QString prj = compiledProject(work());
+    auto file = [&](const char* extension) {
+        return ProjectFolderFile(prj, ProjectName(prj), QLatin1String(extension));
+    };
+    const QByteArray image = readFile(file(".BIN"));
+    ASSERT_EQ(image.size(), 482);
+    QByteArray otherImage = image;
+    for (int i = 0; i < 476; ++i)
+        otherImage[i] = char(~uint8_t(otherImage[i]));   // the same version, other code
+    const QByteArray page = pattern(16 * 256 - 10, 3), otherPage = pattern(24 * 256, 4);
+    writeFile(file(".B00"), page);
+    sim->withModel([](TControllerModel& m) { std::fill(m.userFlash.begin(), m.userFlash.end(), uint8_t(0x55)); });
+    FirstProgress::rewrite = [&] {
+        rewriteInPlace(file(".B00"), otherPage);
+        rewriteInPlace(file(".BIN"), otherImage);
+    };
+    EXPECT_TRUE(DownloadUserProgram(1, prj, cards));
+    EXPECT_EQ(onlyBox(), QString());
+    EXPECT_GE(FirstProgress::calls, 16);
+    EXPECT_EQ(readFile(file(".B00")), otherPage) << "the page was rewritten during the transfer";
+    EXPECT_TRUE(flash(0, page.size()) == page) << "the page as it was read";
+    EXPECT_TRUE(flash(page.size(), 24 * 256 - page.size()) == QByteArray(24 * 256 - page.size(), '\xFF'))
+        << "nothing of the new page beyond the old one's end";
+    EXPECT_TRUE(flash(0xFA000, 482) == image) << "the image as it was read";
+    int pageBlocks = 0;
+    for (const tInfoDuPC& q : requests())
+        if (q.typeMessage == tMessagePC::msgUserRomProg && q.segRom < 0x1000)
+            ++pageBlocks;
+    EXPECT_EQ(pageBlocks, 16);
+}
