@@ -167,7 +167,7 @@ void TCardFrame::showEvent(QShowEvent* event)
         RestorePlace();
     shownOnce_ = true;
     shownPlace_.clear();
-    shownPlace_.remember(PlaceSection(), PlaceKey(), PlaceText());
+    shownPlace_.remember(PlaceFile(), PlaceSection(), PlaceKey(), PlaceText());
     FormShow();
 }
 
@@ -183,8 +183,9 @@ void TCardFrame::FormShow()
     placeWritten_ = false;
     shownKeys_ = ProjectKeys();
     shownValues_.clear();
+    const QString file = KeysFile();
     for (const TProjectKey& k : shownKeys_)
-        shownValues_.remember(KeysSection(), k.key, k.text);
+        shownValues_.remember(file, KeysSection(), k.key, k.text);
     LoadFromCard();
     SetNeeded(true);
     const QString name = Card().Name;
@@ -423,15 +424,18 @@ QStringList TCardFrame::ProjectKeyTexts() const
     QStringList texts;
     if (released_ || !shownOnce_)
         return texts;
+    const QString file = KeysFile();
     for (const TProjectKey& k : ProjectKeys())
-        texts << KeysSection() << k.key << k.text;
+        if (shownValues_.changedBy(file, KeysSection(), k.key, k.text))
+            texts << KeysSection() << k.key << k.text;
     return texts;
 }
 
 // The dialog's own close writes its keys and its place into the project
-// file at once, those the user changed since the dialog was shown (a key
-// the file lacks, left at the value shown, is not written), in one
-// replacement of the file as its keys are saved: a failure is told, once.
+// file at once, only those the user changed from what their controls showed
+// (a key the file holds in a form its control cannot show, left as shown,
+// stays as the file holds it), in one replacement of the file as its keys
+// are saved: a failure is told, once.
 void TCardFrame::WriteProjectKeys()
 {
     const QString file = KeysFile();
@@ -439,7 +443,7 @@ void TCardFrame::WriteProjectKeys()
         return;
     TProjectFileEdit edit(file);
     for (const TProjectKey& k : ProjectKeys())
-        edit.change(shownValues_, KeysSection(), k.key, k.text);
+        edit.changeByUser(shownValues_, KeysSection(), k.key, k.text);
     if (PlaceFile() == file) {
         PutPlace(edit);
         placeWritten_ = true;
@@ -512,7 +516,7 @@ QString TCardFrame::PlaceText() const { return QStringLiteral("%1,%2").arg(x()).
 // was shown.
 void TCardFrame::PutPlace(TProjectFileEdit& edit) const
 {
-    edit.change(shownPlace_, PlaceSection(), PlaceKey(), PlaceText());
+    edit.changeByUser(shownPlace_, PlaceSection(), PlaceKey(), PlaceText());
 }
 
 void TCardFrame::SavePlace()

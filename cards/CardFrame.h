@@ -260,11 +260,13 @@ public:
     // edit with a changed text: the dialog then shows it, selected, and a box
     // says why; the record and the dialog keep what they held.
     bool HandBack();
-    // The project-file keys the dialog shows (its section "SLOT " + the
-    // slot's letter): section, key and text, three entries each; empty for
-    // a dialog that keeps none, or that was never shown. The project writes
-    // them with its own keys when it saves; the dialog's own close writes
-    // them at once.
+    // The project-file keys the dialog shows that the user changed (its
+    // section "SLOT " + the slot's letter): section, key and text, three
+    // entries each; empty for a dialog that keeps none, that was never
+    // shown, or whose controls show what they showed when it opened (a
+    // hand-written key they cannot show is left as the file holds it). The
+    // project writes them with its own keys when it saves; the dialog's own
+    // close writes them at once.
     QStringList ProjectKeyTexts() const;
     // A key of the project file that the dialog shows, as it writes it.
     struct TProjectKey {
@@ -477,7 +479,7 @@ private:
     QTimer* statusTimer_ = nullptr;
     bool shownOnce_ = false;
     QList<TProjectKey> shownKeys_;   // the keys as last read or handed back
-    TShownKeys shownValues_;         // the keys as the dialog showed them
+    TShownKeys shownValues_;         // the keys as the dialog showed them, with the file's texts then
     bool released_ = false;
     QList<QAbstractButton*> optionBoxes_;
     QList<QPair<QLineEdit*, TEditField>> fields_;

@@ -62,22 +62,56 @@ void TProjectFileEdit::change(const TShownKeys& shown, const QString& section, c
         write(section, key, value);
 }
 
+void TProjectFileEdit::changeByUser(const TShownKeys& shown, const QString& section, const QString& key,
+                                    const QString& value)
+{
+    if (shown.changedBy(projectFile_, section, key, value))
+        write(section, key, value);
+}
+
 namespace {
 QString shownName(const QString& section, const QString& key)
 {
     return section.toUpper() + QLatin1Char('\n') + key.toUpper();
 }
+
+// The file's text of the key; none when the file or the key is not there.
+std::optional<QString> fileText(const QString& file, const QString& section, const QString& key)
+{
+    if (file.isEmpty())
+        return std::nullopt;
+    const IniFile ini(resolvePath(file));
+    if (!ini.keyExists(section, key))
+        return std::nullopt;
+    return ini.readString(section, key);
+}
 } // namespace
 
 void TShownKeys::remember(const QString& section, const QString& key, const QString& value)
 {
-    values_.insert(shownName(section, key), value);
+    values_.insert(shownName(section, key), {value, std::nullopt});
+}
+
+void TShownKeys::remember(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    values_.insert(shownName(section, key), {value, fileText(file, section, key)});
 }
 
 bool TShownKeys::shows(const QString& section, const QString& key, const QString& value) const
 {
     const auto it = values_.constFind(shownName(section, key));
-    return it != values_.constEnd() && *it == value;
+    return it != values_.constEnd() && it->value == value;
+}
+
+bool TShownKeys::changedBy(const QString& file, const QString& section, const QString& key, const QString& value) const
+{
+    const auto it = values_.constFind(shownName(section, key));
+    if (it == values_.constEnd())
+        return true;
+    const std::optional<QString> now = fileText(file, section, key);
+    if (now != it->fileText)
+        return now != value;   // written since it was shown: the file is put in step with the control
+    return it->value != value;
 }
 
 bool TProjectFileEdit::commitOrTell()

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The keys a window showed when it opened: the file's values, or the
 // defaults it showed for keys the file lacks. Its close then writes only
@@ -14,11 +15,27 @@
 class TShownKeys {
 public:
     void remember(const QString& section, const QString& key, const QString& value);
+    // The value a control showed, with the text the file held for the key
+    // then (none when the file or the key was not there): changedBy can tell
+    // a key the user changed from one the file holds in a form the control
+    // cannot show.
+    void remember(const QString& file, const QString& section, const QString& key, const QString& value);
     void clear() { values_.clear(); }
     bool shows(const QString& section, const QString& key, const QString& value) const;
+    // Whether a window's value of a key remembered with its file is one the
+    // user gave it: it is not the value its control showed, or the file no
+    // longer holds the text it held then (a save wrote the key since) and
+    // holds another than the value. A window opened and closed untouched
+    // thus changes no key, a hand-written one (a comment after the value, a
+    // value out of the control's range) included.
+    bool changedBy(const QString& file, const QString& section, const QString& key, const QString& value) const;
 
 private:
-    QHash<QString, QString> values_;
+    struct Shown {
+        QString value;
+        std::optional<QString> fileText;   // the file's text of the key when it was shown
+    };
+    QHash<QString, Shown> values_;
 };
 
 class TProjectFileEdit {
@@ -33,6 +50,8 @@ public:
     // change(), but a key the file lacks is written only when its value is
     // not the one the window showed when it opened.
     void change(const TShownKeys& shown, const QString& section, const QString& key, const QString& value);
+    // write(), only when the user changed the key (TShownKeys::changedBy).
+    void changeByUser(const TShownKeys& shown, const QString& section, const QString& key, const QString& value);
     // The section taken out whole, before the changes written after it.
     void erase(const QString& section);
     bool isEmpty() const { return changes_.isEmpty(); }
