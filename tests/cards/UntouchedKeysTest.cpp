@@ -97,7 +97,7 @@ TEST_F(UntouchedKeysTest, EveryDialogOpenedAndClosedUntouchedLeavesTheProjectFil
                 library.Delete(uint8_t(r.slot));
             Settle();
             EXPECT_EQ(library.Dialog(uint8_t(r.slot)), nullptr);
-            EXPECT_EQ(readFile(ProjectFile()), before);
+            EXPECT_EQ(QString::fromLatin1(readFile(ProjectFile())), QString::fromLatin1(before));
             EXPECT_FALSE(list.Modified) << "the card record is as it was";
         }
 }
@@ -127,7 +127,7 @@ TEST_F(UntouchedKeysTest, OnlyTheKeysTheUserChangedAreWrittenAndASavedChangeTake
     library.Dialog(2)->close();
     Settle();
     ASSERT_EQ(library.Dialog(2), nullptr);
-    EXPECT_EQ(readFile(ProjectFile()), saved);
+    EXPECT_EQ(QString::fromLatin1(readFile(ProjectFile())), QString::fromLatin1(saved));
 
     // Opened again, set to 9, saved, set back to the 7 it showed: the close
     // writes the 7 over the saved 9.
@@ -143,5 +143,5 @@ TEST_F(UntouchedKeysTest, OnlyTheKeysTheUserChangedAreWrittenAndASavedChangeTake
     library.Dialog(2)->close();
     Settle();
     ASSERT_EQ(library.Dialog(2), nullptr);
-    EXPECT_EQ(readFile(ProjectFile()), saved);
+    EXPECT_EQ(QString::fromLatin1(readFile(ProjectFile())), QString::fromLatin1(saved));
 }
