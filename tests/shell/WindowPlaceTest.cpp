@@ -79,6 +79,17 @@ protected:
         std::function<void()> open;
         std::function<QPoint(const QWidget&)> place;                    // the place as it is stored
     };
+    // Opens the keeper's window: the window that came, or null.
+    QWidget* Opened(const Keeper& keeper)
+    {
+        const QSet<QWidget*> earlier = ShownWindows();
+        keeper.open();
+        Settle();
+        for (QWidget* w : ShownWindows())
+            if (!earlier.contains(w) && w != form.get())
+                return w;
+        return nullptr;
+    }
     QList<Keeper> Keepers()
     {
         const auto position = [](const QWidget& w) { return w.pos(); };
@@ -159,13 +170,7 @@ TEST_F(WindowPlaceTest, AWindowStoredOffTheScreenComesBackWhollyOnItAndOneOnTheS
             const QByteArray before = Bytes(keeper.file());
             if (keeper.debug)
                 StartDebugLink();
-            const QSet<QWidget*> earlier = ShownWindows();
-            keeper.open();
-            Settle();
-            QWidget* window = nullptr;
-            for (QWidget* w : ShownWindows())
-                if (!earlier.contains(w) && w != form.get())
-                    window = w;
+            QWidget* window = Opened(keeper);
             ASSERT_TRUE(window) << "the window opened";
 
             const QRect frame = window->frameGeometry();
@@ -230,13 +235,7 @@ TEST_F(WindowPlaceTest, AWindowMovedAfterItWasBroughtOnScreenKeepsWhereTheUserLe
         if (keeper.debug)
             StartDebugLink();
         for (int showing = 0; showing < 2; ++showing) {
-            const QSet<QWidget*> earlier = ShownWindows();
-            keeper.open();
-            Settle();
-            QWidget* window = nullptr;
-            for (QWidget* w : ShownWindows())
-                if (!earlier.contains(w) && w != form.get())
-                    window = w;
+            QWidget* window = Opened(keeper);
             ASSERT_TRUE(window) << "showing " << showing;
             if (showing == 0) {
                 window->move(window->pos() - (keeper.place(*window) - moved));
