@@ -163,12 +163,16 @@ void TCardFrame::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!shownOnce_)
-        RestorePlace();
+    const bool first = !shownOnce_;
     shownOnce_ = true;
-    shownPlace_.clear();
-    shownPlace_.remember(PlaceFile(), PlaceSection(), PlaceKey(), PlaceText());
     FormShow();
+    // Placed once its texts are in and its layout has taken the size they
+    // need, so that the whole dialog is put on the screen.
+    if (layout())
+        layout()->activate();
+    if (first)
+        RestorePlace();
+    place_.Shown(*this);
 }
 
 void TCardFrame::FormShow()
@@ -497,8 +501,8 @@ void TCardFrame::RestorePlace()
         return;
     const IniFile ini(file);
     const QStringList pos = ini.readString(PlaceSection(), PlaceKey()).split(u',');
-    if (pos.size() == 2)
-        move(pos[0].toInt(), pos[1].toInt());
+    place_.Restore(*this, pos.size() == 2 ? std::optional<QPoint>(QPoint(pos[0].toInt(), pos[1].toInt()))
+                                          : std::nullopt);
 }
 
 QString TCardFrame::PlaceFile() const
@@ -510,13 +514,13 @@ QString TCardFrame::PlaceFile() const
 
 QString TCardFrame::PlaceSection() const { return QStringLiteral("Card%1").arg(slot_); }
 QString TCardFrame::PlaceKey() { return QStringLiteral("NormPos"); }
-QString TCardFrame::PlaceText() const { return QStringLiteral("%1,%2").arg(x()).arg(y()); }
 
 // The place is written only when the user moved the dialog from where it
-// was shown.
+// was shown: one put on screen at its showing keeps its stored place.
 void TCardFrame::PutPlace(TProjectFileEdit& edit) const
 {
-    edit.changeByUser(shownPlace_, PlaceSection(), PlaceKey(), PlaceText());
+    if (const std::optional<QPoint> place = place_.PlaceToKeep(*this))
+        edit.change(PlaceSection(), PlaceKey(), QStringLiteral("%1,%2").arg(place->x()).arg(place->y()));
 }
 
 void TCardFrame::SavePlace()

@@ -50,6 +50,7 @@
 #include "model/project/Card.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/services/ControlTag.h"
+#include "model/services/ScreenPlace.h"
 #include "platform/NumberFormat.h"
 
 #include <QByteArray>
@@ -461,9 +462,8 @@ private:
     void PutPlace(TProjectFileEdit& edit) const;
     QString PlaceSection() const;
     static QString PlaceKey();
-    QString PlaceText() const;
     bool placeWritten_ = false;                      // the close wrote the place with the keys
-    TShownKeys shownPlace_;                          // the place the dialog was shown at
+    TKeptPlace place_;                               // the place kept in the project file
     QString PrintCaption();
 
     TFrameSpec spec_;

@@ -3,6 +3,7 @@
 #include "data/DataValues.h"
 #include "data/VarFormMain.h"
 #include "model/services/Language.h"
+#include "model/services/ScreenPlace.h"
 #include "platform/NumberFormat.h"
 
 #include <QGuiApplication>
@@ -288,8 +289,9 @@ void TGraphicDialog::showEvent(QShowEvent* event)
 void TGraphicDialog::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // The editor goes back to its place, wholly on the screen.
     if (editor_ && movedEditor_)
-        editor_->move(SavedLeft, SavedTop);
+        editor_->move(OnNearestScreen(QRect(QPoint(SavedLeft, SavedTop), editor_->frameGeometry().size())).topLeft());
     movedEditor_ = false;
     emit hidden();
 }

@@ -132,8 +132,10 @@ QString TDialForm::Caption() const
 void TDialForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        place_.Shown(*this);
         FormShow();
+    }
 }
 
 void TDialForm::FormShow()
@@ -187,13 +189,18 @@ void TDialForm::ApplyPlacement()
 {
     const IniFile ini(userFile(QStringLiteral("QLN.INI")));
     if (ini.keyExists(kPlacementSection, QStringLiteral("Left")))
-        move(ini.readInteger(kPlacementSection, QStringLiteral("Left"), x()),
-             ini.readInteger(kPlacementSection, QStringLiteral("Top"), y()));
+        place_.Restore(*this, QPoint(ini.readInteger(kPlacementSection, QStringLiteral("Left"), x()),
+                                     ini.readInteger(kPlacementSection, QStringLiteral("Top"), y())));
 }
 
+// The place the user left: a window only put on screen keeps its stored
+// place.
 void TDialForm::SavePlacement() const
 {
+    const std::optional<QPoint> place = place_.PlaceToKeep(*this);
+    if (!place)
+        return;
     IniFile ini(userFile(QStringLiteral("QLN.INI")), FileSync::Unsynced);
-    ini.writeInteger(kPlacementSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kPlacementSection, QStringLiteral("Top"), y());
+    ini.writeInteger(kPlacementSection, QStringLiteral("Left"), place->x());
+    ini.writeInteger(kPlacementSection, QStringLiteral("Top"), place->y());
 }

@@ -13,6 +13,7 @@
 #include "dialer/DialTranscript.h"
 #include "dialer/ModemSettings.h"
 #include "model/host/Libraries.h"
+#include "model/services/ScreenPlace.h"
 
 #include <QWidget>
 #include <functional>
@@ -58,6 +59,7 @@ private:
     void BuildWindow();
     void ApplyPlacement();
     void SavePlacement() const;
+    TKeptPlace place_;   // the place kept in the user's configuration file
     THostContext& Host() const { return **MainFormAddress; }
     QString Caption() const;
 

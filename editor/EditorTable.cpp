@@ -3,10 +3,10 @@
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
+#include "model/services/ScreenPlace.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
-#include <QGuiApplication>
 #include <memory>
 
 namespace {
@@ -186,36 +186,38 @@ bool TEditorTable::WindowClosing(TTaskFormMain& form)
     return false;
 }
 
-void TEditorTable::RestorePlacement(TTaskFormMain& form, int task) const
+void TEditorTable::RestorePlacement(TTaskFormMain& form, int task)
 {
+    TKeptPlace& place = places_[size_t(task)];
+    place = TKeptPlace();
     const QString file = ExistingProjectFile(Host());
-    if (file.isEmpty())
-        return;
-    const IniFile ini(file);
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        values[i] = ini.readInteger(Section(task), QLatin1String(kPlacementKeys[i].key), -1);
-        if (values[i] < 0 && i >= 2)
-            return;   // no width or height: the window keeps its first place
+    if (!file.isEmpty()) {
+        const IniFile ini(file);
+        int values[4];
+        bool stored = true;
+        for (int i = 0; i < 4; ++i) {
+            values[i] = ini.readInteger(Section(task), QLatin1String(kPlacementKeys[i].key), -1);
+            if (values[i] < 0 && i >= 2)
+                stored = false;   // no width or height: the window keeps its first place
+        }
+        if (stored)
+            place.RestoreGeometry(form, QRect(values[0], values[1], values[2], values[3]));
     }
-    // A place on a screen that is no longer there keeps only the size.
-    const QRect place(values[0], values[1], values[2], values[3]);
-    if (QGuiApplication::screenAt(place.center()))
-        form.setGeometry(place);
-    else
-        form.resize(place.size());
+    // Where the window opens: the place it is written from at the close
+    // only when the user moved or sized it since.
+    place.Shown(form);
 }
 
 void TEditorTable::SavePlacement(const TTaskFormMain& form, int task) const
 {
     const QString file = ExistingProjectFile(Host());
-    if (file.isEmpty())
+    const std::optional<QRect> place = places_[size_t(task)].GeometryToKeep(form);
+    if (file.isEmpty() || !place)
         return;
-    const QRect place = form.geometry();
     // The keys that changed, in one replacement of the project file, as its
     // keys are saved: a failure is told.
     TProjectFileEdit edit(file);
     for (const TPlacementKey& k : kPlacementKeys)
-        edit.change(Section(task), QLatin1String(k.key), QString::number((place.*k.get)()));
+        edit.change(Section(task), QLatin1String(k.key), QString::number(((*place).*k.get)()));
     edit.commitOrTell();
 }

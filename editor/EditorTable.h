@@ -19,9 +19,11 @@
 //   with a beep.
 // - Each window's place is kept in the project file under [Task<i>] (keys
 //   EditorLeft, EditorTop, EditorWidth, EditorHeight beside the task's own),
-//   read when the window is created and written when it is freed after it
-//   was shown; a project file that is not there is never made.
+//   read when the window is created (and put wholly on the nearest screen)
+//   and written when it is freed after it was shown, if the user moved or
+//   sized it; a project file that is not there is never made.
 #include "model/host/Libraries.h"
+#include "model/services/ScreenPlace.h"
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -75,7 +77,7 @@ public:
 private:
     // Runs the window's action when the task has a window.
     void WithForm(int task, void (TTaskFormMain::*action)());
-    void RestorePlacement(TTaskFormMain& form, int task) const;
+    void RestorePlacement(TTaskFormMain& form, int task);
     void SavePlacement(const TTaskFormMain& form, int task) const;
 
     THostRef host_ = nullptr;
@@ -85,6 +87,7 @@ private:
     TTaskList** taskList_ = nullptr;
     THighLight* highLight_ = nullptr;
     std::array<QPointer<TTaskFormMain>, kEntries> forms_{};
+    std::array<TKeptPlace, kEntries> places_{};   // each window's place in the project file
     std::vector<QPointer<TTaskFormMain>> leaving_;   // freed, their deletion still to come
 };
 

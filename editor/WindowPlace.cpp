@@ -1,26 +1,12 @@
 #include "editor/WindowPlace.h"
 #include "model/services/Language.h"
+#include "model/services/ScreenPlace.h"
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
-namespace {
-
-QMargins FrameMargins(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry(), inside = window->geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
-}
-
-// Keeps [start, start + length) inside [low, high]; a window longer than
-// the room starts at low.
-int Inside(int start, int length, int low, int high) { return std::max(low, std::min(start, high + 1 - length)); }
-
-} // namespace
 
 void PlaceBesideEditor(QWidget* window, const QWidget* editor, QPoint at, Qt::Corner corner)
 {
@@ -30,7 +16,7 @@ void PlaceBesideEditor(QWidget* window, const QWidget* editor, QPoint at, Qt::Co
         SetLanguageTree(window);
         window->adjustSize();
     }
-    const QMargins margins = window->isVisible() || !editor ? FrameMargins(window) : FrameMargins(editor);
+    const QMargins margins = window->isVisible() || !editor ? WindowFrameMargins(*window) : WindowFrameMargins(*editor);
     const QSize frame = window->size().grownBy(margins);
     QPoint topLeft = at;
     if (corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner)
@@ -41,10 +27,7 @@ void PlaceBesideEditor(QWidget* window, const QWidget* editor, QPoint at, Qt::Co
     QScreen* screen = QGuiApplication::screenAt(reference->frameGeometry().center());
     if (!screen)
         screen = reference->screen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        topLeft = {Inside(topLeft.x(), frame.width(), area.left(), area.right()),
-                   Inside(topLeft.y(), frame.height(), area.top(), area.bottom())};
-    }
+    if (screen)
+        topLeft = InsideArea(QRect(topLeft, frame), screen->availableGeometry()).topLeft();
     window->move(topLeft);
 }

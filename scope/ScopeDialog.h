@@ -18,6 +18,7 @@
 // given back on every way out of the handler that took them, errors included.
 #include "model/host/Libraries.h"
 #include "model/project/ProjectFileEdit.h"
+#include "model/services/ScreenPlace.h"
 #include "scope/ScopeConfig.h"
 #include "scope/ScopeSamples.h"
 #include "scope/ScopeSources.h"
@@ -236,4 +237,5 @@ private:
     int storedTriggerCard_ = -1;
     int storedTriggerValue_ = -1;
     TShownKeys shownSettings_;   // the settings as the window showed them when it opened
+    TKeptPlace place_;           // the place kept in the project file
 };

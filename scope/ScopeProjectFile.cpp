@@ -43,8 +43,8 @@ void TScopeDialog::LoadScopeSettings()
     if (exists) {
         const int left = ini.readInteger(kScopeSection, QStringLiteral("Left"), INT_MIN);
         const int top = ini.readInteger(kScopeSection, QStringLiteral("Top"), INT_MIN);
-        if (left != INT_MIN && top != INT_MIN)
-            move(left, top);
+        place_.Restore(*this, left != INT_MIN && top != INT_MIN ? std::optional<QPoint>(QPoint(left, top))
+                                                                : std::nullopt);
     }
     Config.nbVariable = 0;
     for (int c = 1; c <= kScopeChannels; ++c) {
@@ -91,7 +91,8 @@ void TScopeDialog::LoadScopeSettings()
     PeriodeSpinEdit->setValue(integer(kAcqSection, "Periode", 100));
 }
 
-// Every setting as the window shows it now, each as written into the file.
+// Every setting as the window shows it now, each as written into the file;
+// the place is kept apart (TKeptPlace).
 void TScopeDialog::ForEachScopeSetting(const std::function<void(const QString&, const QString&, const QString&)>& put) const
 {
     auto number = [&](const QString& section, const char* key, int value) {
@@ -116,8 +117,6 @@ void TScopeDialog::ForEachScopeSetting(const std::function<void(const QString&, 
     put(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
     number(kAcqSection, "Size", PointsSpinEdit->value());
     number(kAcqSection, "Periode", PeriodeSpinEdit->value());
-    number(kScopeSection, "Left", x());
-    number(kScopeSection, "Top", y());
 }
 
 // What the window shows once opened, defaults included: its close writes
@@ -128,6 +127,7 @@ void TScopeDialog::RememberShownSettings()
     ForEachScopeSetting([&](const QString& section, const QString& key, const QString& value) {
         shownSettings_.remember(section, key, value);
     });
+    place_.Shown(*this);
 }
 
 void TScopeDialog::SaveScopeSettings()
@@ -141,5 +141,11 @@ void TScopeDialog::SaveScopeSettings()
     ForEachScopeSetting([&](const QString& section, const QString& key, const QString& value) {
         edit.change(shownSettings_, section, key, value);
     });
+    // The place only when the user moved the window: one put on screen at its
+    // showing keeps its stored place.
+    if (const std::optional<QPoint> place = place_.PlaceToKeep(*this)) {
+        edit.change(kScopeSection, QStringLiteral("Left"), QString::number(place->x()));
+        edit.change(kScopeSection, QStringLiteral("Top"), QString::number(place->y()));
+    }
     edit.commitOrTell();
 }

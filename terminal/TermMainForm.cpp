@@ -259,9 +259,7 @@ void TTermMainForm::ShowWithPlacement()
     ApplyPlacement();
     show();
     // The place is written at the close only when the user moved the window.
-    shownPlace_.clear();
-    shownPlace_.remember(kTerminal, QStringLiteral("Left"), QString::number(x()));
-    shownPlace_.remember(kTerminal, QStringLiteral("Top"), QString::number(y()));
+    place_.Shown(*this);
     FormShow();
 }
 
@@ -293,18 +291,21 @@ void TTermMainForm::ApplyPlacement()
     IniFile ini(file);
     if (!ini.keyExists(kTerminal, QStringLiteral("Left")))
         return;
-    move(ini.readInteger(kTerminal, QStringLiteral("Left"), x()), ini.readInteger(kTerminal, QStringLiteral("Top"), y()));
+    place_.Restore(*this, QPoint(ini.readInteger(kTerminal, QStringLiteral("Left"), x()),
+                                 ini.readInteger(kTerminal, QStringLiteral("Top"), y())));
 }
 
 void TTermMainForm::SavePlacement() const
 {
     const QString file = context_.projectFile();
-    if (file.isEmpty())
+    const std::optional<QPoint> place = place_.PlaceToKeep(*this);
+    if (file.isEmpty() || !place)
         return;
-    // Into the project file as its keys are saved: a failure is told.
+    // Into the project file as its keys are saved: a failure is told. The
+    // place stored is written again when saving the watch list took it out.
     TProjectFileEdit edit(file);
-    edit.change(shownPlace_, kTerminal, QStringLiteral("Left"), QString::number(x()));
-    edit.change(shownPlace_, kTerminal, QStringLiteral("Top"), QString::number(y()));
+    edit.change(kTerminal, QStringLiteral("Left"), QString::number(place->x()));
+    edit.change(kTerminal, QStringLiteral("Top"), QString::number(place->y()));
     edit.commitOrTell();
 }
 

@@ -14,6 +14,7 @@
 // project has closed, or whose debug mode has ended, closes itself at its next
 // refresh instead of showing stale task states.
 #include "model/project/ProjectFileEdit.h"
+#include "model/services/ScreenPlace.h"
 #include "terminal/TaskTable.h"
 #include "terminal/TermCommands.h"
 #include "terminal/TermContext.h"
@@ -87,7 +88,7 @@ private:
     void FormShow();
     void PlaceHandles();
     void SavePlacement() const;
-    TShownKeys shownPlace_;   // the place the window was shown at
+    TKeptPlace place_;   // the place kept in the project file
     void ApplyPlacement();
     // Shows the picker modally; true when a name was picked.
     bool Pick();

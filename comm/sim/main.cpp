@@ -11,9 +11,12 @@
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
+#include "platform/Cp1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
@@ -94,17 +97,54 @@ int main(int argc, char** argv)
         }
         *o.target = int(value);
     }
-    // The version is what the controller reports, X.Y in digits.
+    // Every word of the command line belongs to a switch: a stray one is a
+    // mistyped switch or a value given twice.
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
+        std::fprintf(stderr, "quilder-sim: unexpected argument %s\n", qPrintable(stray.first()));
+        return 2;
+    }
+    // The version is what the controller reports: one digit, a point, one
+    // digit, the only form the program reads (any other it takes for a
+    // controller too old).
     if (parser.isSet(QStringLiteral("version"))
-        && !QRegularExpression(QStringLiteral("^\\d{1,3}\\.\\d{1,3}$"))
+        && !QRegularExpression(QStringLiteral("^\\d\\.\\d$"))
                 .match(parser.value(QStringLiteral("version")))
                 .hasMatch()) {
-        std::fprintf(stderr, "quilder-sim: --version wants X.Y in digits, not %s\n",
+        std::fprintf(stderr, "quilder-sim: --version wants X.Y, one digit each (0.0 to 9.9), not %s\n",
                      qPrintable(parser.value(QStringLiteral("version"))));
         return 2;
     }
+    // The controller keeps the stored program's name in 8 characters of
+    // Windows-1252: a longer name would be cut, another character changed.
+    if (parser.isSet(QStringLiteral("program"))) {
+        const QString name = parser.value(QStringLiteral("program"));
+        constexpr int kMostCharacters = decltype(TTvkInfo::ProgramName)::kCapacity;
+        if (name.size() > kMostCharacters) {
+            std::fprintf(stderr, "quilder-sim: --program takes at most %d characters, not %lld (%s)\n",
+                         kMostCharacters, qlonglong(name.size()), qPrintable(name));
+            return 2;
+        }
+        if (!fitsIn1252(name)) {
+            std::fprintf(stderr, "quilder-sim: --program takes Windows-1252 characters only, not %s\n",
+                         qPrintable(name));
+            return 2;
+        }
+    }
     options.paced = parser.isSet(QStringLiteral("paced"));
     options.logPath = parser.value(QStringLiteral("log"));
+    // A log that cannot be written would leave the simulator serving with
+    // nothing kept, and no word of it: refused before the pty is opened.
+    if (parser.isSet(QStringLiteral("log"))) {
+        QFile log(options.logPath);
+        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir() || !log.open(QIODevice::Append)) {
+            const QString why = options.logPath.isEmpty()             ? QStringLiteral("no file named")
+                                : QFileInfo(options.logPath).isDir() ? QStringLiteral("it is a folder")
+                                                                      : log.errorString();
+            std::fprintf(stderr, "quilder-sim: --log cannot append to %s: %s\n", qPrintable(options.logPath),
+                         qPrintable(why));
+            return 2;
+        }
+    }
 
     // The process ends on SIGINT or SIGTERM; all four signals are taken
     // synchronously below.

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 
@@ -90,12 +91,52 @@ TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
     }
 }
 
+// What the simulator could not honour is refused with exit code 2 and the
+// reason, before any pty is opened: a log it cannot append to (its folder
+// missing, or a folder itself), a version the program cannot read (it reads
+// one digit, a point and one digit), a word that belongs to no switch, and a
+// program name longer than the controller keeps or with a character it has
+// no code for.
+TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
+{
+    const QString missing = work() + QStringLiteral("/missing/frames.log");
+    const struct {
+        QStringList arguments;
+        QStringList reason;   // the words the message holds
+    } cases[] = {
+        {{"--log", missing}, {"--log", missing, "No such file or directory"}},
+        {{"--log", work()}, {"--log", work(), "folder"}},
+        {{"--log", ""}, {"--log"}},
+        {{"--version", "12.3"}, {"--version", "12.3", "one digit each"}},
+        {{"--version", "2.10"}, {"--version", "2.10"}},
+        {{"--version", "123.4"}, {"--version", "123.4"}},
+        {{"stray"}, {"unexpected argument stray"}},
+        {{"--paced", "--baud", "9600", "9600"}, {"unexpected argument 9600"}},
+        {{"--program", "ABCDEFGHI"}, {"--program", "at most 8 characters", "ABCDEFGHI"}},
+        {{"--program", "LONGNAME12345"}, {"--program", "at most 8 characters"}},
+        {{"--program", QString::fromUtf8("\u03A9MEGA")}, {"--program", "Windows-1252"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        process.start(binaryPath(QStringLiteral("tools/quilder-sim")), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "no pty path is printed";
+        const QString message = QString::fromLocal8Bit(process.readAllStandardError());
+        for (const QString& word : c.reason)
+            EXPECT_TRUE(message.contains(word)) << message.toStdString() << " lacks " << word.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath())) << "no folder is made";
+}
+
 // The edges of each range are taken.
 TEST_F(SimulatorProcessTest, TakesSwitchesAtTheEdgesOfTheirRanges)
 {
     const QStringList cases[] = {
         {"--baud", "50"}, {"--baud", "4000000"}, {"--delay", "0"}, {"--delay", "600000"}, {"--silence", "-1"},
-        {"--drop-after", "0"}, {"--drop-for", "-1"},
+        {"--drop-after", "0"}, {"--drop-for", "-1"}, {"--version", "0.0"}, {"--version", "9.9"},
+        {"--program", "ABCDEFGH"}, {"--program", "A"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());

@@ -1,0 +1,133 @@
+#include "model/services/ScreenPlace.h"
+#include <QApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <climits>
+
+QMargins WindowFrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+namespace {
+
+// A window not yet shown has no frame: the frame of a shown window of the
+// program stands for it, as one window manager decorates both.
+QMargins LikelyFrameMargins(const QWidget& window)
+{
+    if (window.isVisible())
+        return WindowFrameMargins(window);
+    if (const QWidget* active = QApplication::activeWindow(); active && active != &window)
+        return WindowFrameMargins(*active);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && other->isWindow())
+            return WindowFrameMargins(*other);
+    return {};
+}
+
+// How far the point is from the rectangle (0 inside it), squared.
+qint64 DistanceSquared(const QRect& area, QPoint p)
+{
+    const qint64 dx = p.x() < area.left() ? area.left() - p.x() : p.x() > area.right() ? p.x() - area.right() : 0;
+    const qint64 dy = p.y() < area.top() ? area.top() - p.y() : p.y() > area.bottom() ? p.y() - area.bottom() : 0;
+    return dx * dx + dy * dy;
+}
+
+// Start of a span of length moved into [low, high]; a span longer than the
+// room starts at low.
+int Inside(int start, int length, int low, int high) { return std::max(low, std::min(start, high + 1 - length)); }
+
+} // namespace
+
+QRect InsideArea(const QRect& frame, const QRect& area)
+{
+    return QRect(QPoint(Inside(frame.left(), frame.width(), area.left(), area.right()),
+                        Inside(frame.top(), frame.height(), area.top(), area.bottom())),
+                 frame.size());
+}
+
+namespace {
+
+// The screen whose available area the rectangle overlaps most, else the one
+// closest to its centre; none when there is no screen.
+const QScreen* NearestScreen(const QRect& frame)
+{
+    const QScreen* nearest = nullptr;
+    qint64 bestOverlap = 0, bestDistance = LLONG_MAX;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QRect common = area.intersected(frame);
+        const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        const qint64 distance = DistanceSquared(area, frame.center());
+        if (overlap > bestOverlap || (bestOverlap == 0 && overlap == 0 && distance < bestDistance)) {
+            nearest = screen;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+QRect OnNearestScreen(const QRect& frame)
+{
+    const QScreen* screen = NearestScreen(frame);
+    return screen ? InsideArea(frame, screen->availableGeometry()) : frame;
+}
+
+void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
+{
+    everShown_ = false;
+    stored_.reset();
+    if (!stored)
+        return;
+    stored_ = QRect(*stored, QSize());
+    const QRect frame(*stored, window.size().grownBy(LikelyFrameMargins(window)));
+    window.move(OnNearestScreen(frame).topLeft());
+}
+
+void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& stored)
+{
+    everShown_ = false;
+    stored_.reset();
+    if (!stored)
+        return;
+    stored_ = *stored;
+    const QMargins margins = LikelyFrameMargins(window);
+    QRect frame = stored->marginsAdded(margins);
+    if (const QScreen* screen = NearestScreen(frame)) {
+        const QRect area = screen->availableGeometry();
+        frame = InsideArea(QRect(frame.topLeft(), frame.size().boundedTo(area.size())), area);
+    }
+    window.setGeometry(frame.marginsRemoved(margins));
+}
+
+void TKeptPlace::Shown(const QWidget& window)
+{
+    if (everShown_)
+        return;   // a move in an earlier showing still counts
+    shownPos_ = window.pos();
+    shownGeometry_ = window.geometry();
+    everShown_ = true;
+}
+
+std::optional<QPoint> TKeptPlace::PlaceToKeep(const QWidget& window) const
+{
+    if (everShown_ && window.pos() != shownPos_)
+        return window.pos();
+    if (stored_)
+        return stored_->topLeft();
+    return std::nullopt;
+}
+
+std::optional<QRect> TKeptPlace::GeometryToKeep(const QWidget& window) const
+{
+    if (everShown_ && window.geometry() != shownGeometry_)
+        return window.geometry();
+    return stored_;
+}
