@@ -47,7 +47,7 @@ QStringList Project(const QStringList& tasks)
     return lines;
 }
 
-enum class Command { SaveAs, Copy };
+enum class Writer { SaveAs, Copy };
 enum class There { UserFiles, SourceInside, LockedProjectBelow, FolderWithoutProject };
 
 class ProjectOwnedFilesTest : public ProjectTest {
@@ -75,9 +75,9 @@ protected:
         return TProjectFiles(prj).Existing();
     }
 
-    void Run(Command command, const QString& destination)
+    void Run(Writer command, const QString& destination)
     {
-        if (command == Command::SaveAs) {
+        if (command == Writer::SaveAs) {
             AnswerSave(destination + "/DEMO.PRJ");
             Command_("MainMenuItemSaveAs");
             return;
@@ -106,9 +106,9 @@ TEST_F(ProjectOwnedFilesTest, SaveAsAndCopyReplaceOnlyTheFilesTheReplacedProject
         {"a project folder without its project file, holding files", There::FolderWithoutProject},
     };
     int number = 0;
-    for (const Command command : {Command::SaveAs, Command::Copy})
+    for (const Writer command : {Writer::SaveAs, Writer::Copy})
         for (const auto& place : places) {
-            SCOPED_TRACE(std::string(command == Command::SaveAs ? "Save As" : "Copy") + " onto " + place.what);
+            SCOPED_TRACE(std::string(command == Writer::SaveAs ? "Save As" : "Copy") + " onto " + place.what);
             const QString row = QStringLiteral("R%1").arg(++number);
             const QString destination = path(row + "/DST");
             const QString prj = destination + "/DEMO.PRJ";
@@ -159,6 +159,9 @@ TEST_F(ProjectOwnedFilesTest, SaveAsAndCopyReplaceOnlyTheFilesTheReplacedProject
                 holder.kill();
                 holder.waitForFinished(30000);
             }
+            // A box double of its own for the next row: no answer left over.
+            messages.reset();
+            messages = std::make_unique<RecordingMessages>();
             if (refused) {
                 EXPECT_TRUE(shown.startsWith(Text(3824).arg(source, folder))) << shown.toStdString();
                 EXPECT_EQ(after, before) << "nothing is written";
@@ -171,8 +174,9 @@ TEST_F(ProjectOwnedFilesTest, SaveAsAndCopyReplaceOnlyTheFilesTheReplacedProject
                 if (former.contains(file)) {
                     // Nothing of the former project stays (the card file
                     // of the same rack is the saved project's own).
-                    if (!name.endsWith(".PRJ") && !name.endsWith(".CFG"))
+                    if (!name.endsWith(".PRJ") && !name.endsWith(".CFG")) {
                         EXPECT_NE(after.count(name) ? after.at(name) : QByteArray(), bytes) << name.toStdString();
+                    }
                     continue;
                 }
                 // Every file that was not the former project's is there as it was.
