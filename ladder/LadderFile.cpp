@@ -209,10 +209,12 @@ void TLadderZip::Status(int64_t position)
 // The project file records the sizes of the diagrams of the tasks it names
 // (TProjectFiles): a task not saved yet writes nothing there (its diagram
 // goes with it when the project is closed without saving), and a key left by
-// a task of that name that is gone is not its size.
+// a task of that name that is gone is not its size. Without a project file
+// to ask, the key is written and read as always (where the file cannot be
+// made, the store fails).
 bool TLadderZip::Recorded(const QString& ladName) const
 {
-    return TProjectFiles(projectFile_).HasTask(QFileInfo(ladName).completeBaseName());
+    return !fileExists(projectFile_) || TProjectFiles(projectFile_).HasTask(QFileInfo(ladName).completeBaseName());
 }
 
 uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)

@@ -255,6 +255,9 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         LoadText(projectFile, *task);
         task->Modified = false;
         NoteUnsavedName(projectFile, task->Name);
+        // Its former files are not carried: the save leaves them where they
+        // are, as a deleted task's (they hold the only copy of that text).
+        task->SavedName.clear();
     } else {
         CarryFiles(projectFile, oldName, task->Name);
         // The ladder editor knows its task by its path: it now names the new
