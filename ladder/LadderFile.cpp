@@ -2,6 +2,7 @@
 #include "ladder/LadderTexts.h"
 #include "model/codec/ByteIO.h"
 #include "model/codec/PString.h"
+#include "model/project/ProjectFiles.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/AtomicFile.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kBlock = 4096;           // expansion reads this much at a time
 constexpr int kShrinkBlock = 65536;    // compression takes the file in pieces of this size
-const QString kLadderSection = QStringLiteral("Ladder");
+const QString kLadderSection = TProjectFiles::LadderSection();
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A task path as messages show it: the folders joined by '/' however the
@@ -205,6 +206,17 @@ void TLadderZip::Status(int64_t position)
     onProgress(Size <= 0 ? 100 : int(position * 100 / Size));
 }
 
+// The project file records the sizes of the diagrams of the tasks it names
+// (TProjectFiles): a task not saved yet writes nothing there (its diagram
+// goes with it when the project is closed without saving), and a key left by
+// a task of that name that is gone is not its size. Without a project file
+// to ask, the key is written and read as always (where the file cannot be
+// made, the store fails).
+bool TLadderZip::Recorded(const QString& ladName) const
+{
+    return !fileExists(projectFile_) || TProjectFiles(projectFile_).HasTask(QFileInfo(ladName).completeBaseName());
+}
+
 uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
 {
     uint8_t code = zipcode::Done;
@@ -219,7 +231,9 @@ uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
         // The new stored file replaces the old one only once it is whole and
         // its size is recorded beside it.
         if (!in.open(QIODevice::ReadOnly) || !out.open(outName) || !deflateFile(in, out, *this) ||
-            !IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size) || !out.commit())
+            (Recorded(inName) &&
+             !IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size)) ||
+            !out.commit())
             code = zipcode::StreamError;
     }
     return checkOutput(outName, code);
@@ -232,7 +246,8 @@ uint8_t TLadderZip::Expand(const QString& inName, const QString& outName)
     if (!present(inName)) {
         code = zipcode::InputMissing;
     } else {
-        Size = IniFile(projectFile_).readInteger(kLadderSection, QFileInfo(outName).fileName(), 0);
+        Size = Recorded(outName) ? IniFile(projectFile_).readInteger(kLadderSection, QFileInfo(outName).fileName(), 0)
+                                 : 0;
         if (!opensForReadWrite(inName))
             return zipcode::InputLocked;
         // A recorded size is the whole of the output; without one, no working

@@ -11,7 +11,8 @@
 //   .La_ or .Lad is never left half-written. The [Ladder] entry is written
 //   once the new .La_ is in place, to the project file named when the
 //   transfer was set up (the editor's own project, not whatever is open
-//   later).
+//   later), and only for a task that project file names: the key of a task
+//   not saved yet is not written, and one left by a task gone is not read.
 // - A load reads only what the records allow: every cell's kind,
 //   enumeration and Boolean bytes, header rows whose columns 1 to 11 are all
 //   header cells, whole networks of 6 rows, 1 to 50 networks. Anything else
@@ -68,6 +69,8 @@ public:
     const QString& projectFile() const { return projectFile_; }
 
 private:
+    // Whether the project file records the size of this working file.
+    bool Recorded(const QString& ladName) const;
     QString projectFile_;
 };
 

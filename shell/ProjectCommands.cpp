@@ -7,6 +7,7 @@
 #include "model/project/ProjectChecks.h"
 #include "model/project/ProjectNames.h"
 #include "model/project/ProjectFileEdit.h"
+#include "model/project/ProjectFiles.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TakeBack.h"
@@ -31,13 +32,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +59,7 @@ constexpr int kTextCopyCaption = 298;
 constexpr int kTextReplaceProject = 3401;   // %1: the project file
 constexpr int kTextCopyStopped = 3402;
 constexpr int kTextNotReplaced = 3823;   // %1: the project file
+constexpr int kTextSourceBelow = 3824;   // %1: the project saved, %2: the folder that holds it
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -161,49 +163,77 @@ int MakeFolder(const QString& folder)
     return errno;
 }
 
-// Every entry below a folder is tried by a rename beside itself and back: one
-// that cannot be renamed could not be removed either. 0, or the error number
-// and in `failed` the entry it concerns.
-int TryEveryEntryMovable(const QString& folder, QString& failed)
+// True when the path lies below the folder (both as the system finds them,
+// links followed): a file there goes when the folder's project is replaced.
+bool LiesBelow(const QString& path, const QString& folder)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        const QString trial = FreeNameBeside(entry);
-        failed = entry;
-        if (::rename(QFile::encodeName(entry).constData(), QFile::encodeName(trial).constData()) != 0)
-            return errno;
-        if (::rename(QFile::encodeName(trial).constData(), QFile::encodeName(entry).constData()) != 0)
-            return errno;
-    }
-    return 0;
+    const QString below = QFileInfo(resolvePath(folder)).canonicalFilePath();
+    const QString file = QFileInfo(resolvePath(path)).canonicalFilePath();
+    return !below.isEmpty() && !file.isEmpty() && file.startsWith(below + QLatin1Char('/'));
 }
 
+// Files moved aside by a rename beside themselves (a rename that fails
+// changes nothing), then put back or removed.
+class TAside {
+public:
+    // 0, or the error number of the first file that could not be moved (those
+    // moved before are put back).
+    int Move(const QStringList& files, QString& failed)
+    {
+        for (const QString& file : files) {
+            const QString aside = FreeNameBeside(file);
+            if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
+                const int error = errno;
+                failed = file;
+                PutBack();
+                return error;
+            }
+            moved_ << qMakePair(file, aside);
+        }
+        return 0;
+    }
+    void PutBack()
+    {
+        for (auto it = moved_.crbegin(); it != moved_.crend(); ++it)
+            ::rename(QFile::encodeName(it->second).constData(), QFile::encodeName(it->first).constData());
+        moved_.clear();
+    }
+    void Remove()
+    {
+        for (const auto& [file, aside] : std::as_const(moved_))
+            QFile::remove(aside);
+        moved_.clear();
+    }
+
+private:
+    QList<QPair<QString, QString>> moved_;   // file -> its name aside
+};
+
 // Save As and Copy write a whole project, and what they leave at its place is
-// that project and only it, or, when anything fails, what was there as it was.
-// The former folder is first moved aside by a rename beside it (a rename that
-// fails changes nothing), and each of its entries is tried, so that none that
-// could not be removed is met once the new project is written. Then the new
-// folder is copied, file by file, the project file last through the atomic
-// writer: it replaces the former one, which is never removed first. Only then
-// is the former folder removed. A failure after the move removes what was
-// copied and renames the former folder back. One box under the command's own
-// caption names the project, the file and the system's reason, and says the
-// place was left as it was.
+// that project, or, when anything fails, what was there as it was. The
+// replaced project's files (TProjectFiles: those its project file names) and
+// every file a copy writes over are first moved aside; nothing else of the
+// folder is touched (a user's own files and subfolders, another project kept
+// below). Then the new files are copied, one by one, the project file last
+// through the atomic writer: it replaces the former one, which is never
+// removed first. Only then are the files aside removed. A failure removes what
+// was copied and puts the files aside back. A file that is one of the
+// sources (a folder reached through a link) is never moved. One box under the
+// command's own caption names the project, the file and the system's reason,
+// and says the place was left as it was.
 bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QString>>& files, int caption)
 {
     const QString target = resolvePath(projectFile);
     const QString folder = resolvePath(ProjectFolder(projectFile));
-    const QByteArray folderName = QFile::encodeName(folder);
-    // A folder that is the source's own (reached through a link) holds no
-    // former project: nothing of it is moved or removed, and a copy that
-    // stops there cannot be taken back.
     const QString canonical = QFileInfo(folder).canonicalFilePath();
+    QSet<QString> sources;
     bool sourceFolder = false;
-    for (const auto& file : files)
-        sourceFolder = sourceFolder || (!canonical.isEmpty() &&
-                                        QFileInfo(resolvePath(file.first)).canonicalPath() == canonical);
+    for (const auto& file : files) {
+        const QFileInfo source(resolvePath(file.first));
+        if (!source.canonicalFilePath().isEmpty())
+            sources.insert(source.canonicalFilePath());
+        sourceFolder = sourceFolder || (!canonical.isEmpty() && source.canonicalPath() == canonical);
+    }
     const auto stop = [&](const QString& where, int error) {
         const QString text = sourceFolder ? ReadString(kTextCopyStopped)
                                           : ReadString(kTextNotReplaced).arg(projectFile);
@@ -211,26 +241,34 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
                        MessageStyle::IconError);
         return false;
     };
-    struct stat st;
-    const bool hadFolder = ::lstat(folderName.constData(), &st) == 0;
-    QString aside;
-    if (hadFolder && !sourceFolder) {
-        aside = FreeNameBeside(folder);
-        if (::rename(folderName.constData(), QFile::encodeName(aside).constData()) != 0)
-            return stop(folder, errno);
-        QString failed;
-        if (const int error = TryEveryEntryMovable(aside, failed)) {
-            ::rename(QFile::encodeName(aside).constData(), folderName.constData());
-            return stop(QString(failed).replace(aside, folder), error);
-        }
-    }
-    // What was copied goes, and the former folder comes back.
+    // What leaves its place: the replaced project's files but its project
+    // file (replaced last) and its lock (this command's own now), and every
+    // file a copy writes over.
+    const QString lockFile = TProjectLock::LockFile(target);
+    QStringList leaving;
+    const auto leaves = [&](const QString& file) {
+        if (entryKind(file) != EntryKind::File || SameProjectFile(file, target) || SameProjectFile(file, lockFile) ||
+            sources.contains(QFileInfo(file).canonicalFilePath()) || leaving.contains(file))
+            return;
+        leaving << file;
+    };
+    for (const QString& file : TProjectFiles(target).Existing())
+        leaves(file);
+    for (const auto& file : files)
+        leaves(resolvePath(file.second));
+    const bool hadFolder = entryKind(folder) == EntryKind::Folder;
+    TAside aside;
+    QString failed;
+    if (const int error = aside.Move(leaving, failed))
+        return stop(failed, error);
+    // What was copied goes, and the files aside come back.
+    QStringList written;
     const auto undo = [&](const QString& where, int error) {
-        if (!sourceFolder) {
-            QDir(folder).removeRecursively();
-            if (!aside.isEmpty())
-                ::rename(QFile::encodeName(aside).constData(), folderName.constData());
-        }
+        for (const QString& file : std::as_const(written))
+            QFile::remove(file);
+        aside.PutBack();
+        if (!hadFolder)
+            ::rmdir(QFile::encodeName(folder).constData());
         return stop(where, error);
     };
     if (const int error = MakeFolder(folder))
@@ -239,10 +277,13 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
     for (const auto& [source, destination] : files) {
         if (SameProjectFile(source, destination) || !fileExists(source))
             continue;
-        QString failed;
-        if (const int error = CopyWhole(resolvePath(source), resolvePath(destination), failed))
+        const QString to = resolvePath(destination);
+        if (const int error = CopyWhole(resolvePath(source), to, failed))
             return undo(failed, error);
-        projectWritten = projectWritten || resolvePath(destination) == target;
+        if (to == target)
+            projectWritten = true;
+        else
+            written << to;
     }
     // A new project has no file to copy: the former project file is replaced
     // by an empty one, which the save then fills.
@@ -251,11 +292,9 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
         if (!empty.open(target) || !empty.commit())
             return undo(target, empty.errorNumber() ? empty.errorNumber() : EIO);
     }
-    if (!aside.isEmpty())
-        QDir(aside).removeRecursively();
+    aside.Remove();
     return true;
 }
-
 
 } // namespace
 
@@ -708,6 +747,8 @@ bool TProjectCommands::SaveAs()
         return false;
     }
     const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
+    if (!oldFile.isEmpty() && RefusedAsBelowTarget(oldFile, newFile, kTextSaveAsCaption))
+        return false;
     auto lock = std::make_unique<TProjectLock>();
     if (!MayWriteProjectAt(newFile, *lock, kTextSaveAsCaption))
         return false;
@@ -735,11 +776,34 @@ bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock
 {
     if (!CheckProjectTarget(file, ReadString(uint16_t(caption))) || !lock.Take(file, TProjectLock::Purpose::Replace))
         return false;
-    if (!fileExists(file))
-        return true;
-    return ShowMessageBox(ReadString(kTextReplaceProject).arg(file), ReadString(uint16_t(caption)),
+    // A project folder without its project file that holds anything is
+    // asked about as a project is: files a copy writes over may be there.
+    QString replaced = file;
+    if (!fileExists(file)) {
+        const QString folder = resolvePath(ProjectFolder(file));
+        if (entryKind(folder) != EntryKind::Folder ||
+            QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            return true;
+        replaced = folder;
+    }
+    return ShowMessageBox(ReadString(kTextReplaceProject).arg(replaced), ReadString(uint16_t(caption)),
                           MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
            MessageResult::Yes;
+}
+
+// A project that lies in the folder of the one it would replace would be
+// removed with it before it is copied: refused before anything is written,
+// with a box that says why.
+bool TProjectCommands::RefusedAsBelowTarget(const QString& source, const QString& target, int caption)
+{
+    const QString folder = ProjectFolder(target);
+    if (!LiesBelow(source, folder) && !LiesBelow(ProjectFolder(source), folder))
+        return false;
+    ShowMessageBox(ProgramText(kTextSourceBelow, "The project %1 lies inside the folder %2 of the project it would "
+                                                 "replace: nothing was written. Choose another place.")
+                       .arg(source, resolvePath(folder)),
+                   ReadString(uint16_t(caption)), MessageStyle::IconError);
+    return true;
 }
 
 void TProjectCommands::SetProjectFile(const QString& file)
@@ -807,6 +871,8 @@ void TProjectCommands::Copy()
     const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
     if (destination == projectFile || SameProjectFile(destination, projectFile))
         return;
+    if (RefusedAsBelowTarget(projectFile, destination, kTextCopyCaption))
+        return;
     // The folder is made once the destination passes its checks (the lock
     // file is made in it); held while the copy writes, its lock keeps any
     // program from opening the project half made.
@@ -824,7 +890,7 @@ void TProjectCommands::Copy()
     const QString to = ProjectFolder(destination);
     // The text of a task added since the last save is no file of the saved
     // project.
-    const QStringList& unsaved = main_.HostContext().TaskList->UnsavedTextFiles();
+    const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile);
     QList<QPair<QString, QString>> files;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (!unsaved.contains(file.filePath()))

@@ -78,6 +78,7 @@ private:
     bool TakeBack();
     QList<QPair<QString, QString>> FolderFilesToCarry(const QString& oldFile, const QString& newFile);
     bool MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption);
+    bool RefusedAsBelowTarget(const QString& source, const QString& target, int caption);
     void SetProjectFile(const QString& file);
 
     TMainForm& main_;

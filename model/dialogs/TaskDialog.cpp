@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,9 @@ constexpr int kTextCommentCharacter = 3982;
 constexpr int kTextCommentLineBreak = 3983;
 
 constexpr uint16_t kTextEditorChangesLost = 3700;
+// A file of a task's new name: %1 the file exists; it is no task's current text.
+constexpr uint16_t kTextFileExists = 3826;
+constexpr uint16_t kTextNotCurrentText = 3825;
 
 } // namespace
 
@@ -86,8 +90,19 @@ bool TTaskDialog::NameValid(const QString& name)
     if (OldName.isEmpty() || !SameNameIgnoringCase(name, OldName)) {
         if (NameExist(name))
             return false;
-        if (fileExists(ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK")))) {
-            QString question = ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") + ReadString(101);
+        // A file of the name that is not the task's own saved one (left by a
+        // task deleted, renamed or never saved) is never taken without the
+        // question, which says it is not the task's current text; the ladder
+        // diagram is asked about as the text is.
+        const bool ownSavedName = List && !OldName.isEmpty() && List->SavedNameOf(OldName) == name;
+        const QString text = ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK"));
+        const QString diagram = ProjectFolderFile(ProjectFile, name, QStringLiteral(".La_"));
+        if (!ownSavedName && (fileExists(text) || fileExists(diagram))) {
+            QString question = fileExists(text) ? ReadString(119) + name + ReadString(100)
+                                                : ReadString(119) + ReadString(kTextFileExists)
+                                                                        .arg(QFileInfo(diagram).fileName());
+            question += QStringLiteral("\n\r") + ReadString(kTextNotCurrentText) + QStringLiteral("\n\r") +
+                        ReadString(101);
             // The file replaces the text of the task's open editor, whose
             // changes go with it: the question says so.
             if (!OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
@@ -193,8 +208,13 @@ void TTaskList::Add(const QString& projectFile, QListWidget* box, bool assistant
         // project not saved yet gets it with its first save.
         task->Text = TTask::kEmptyText;
         task->Modified = true;
-        if (!projectFile.isEmpty() && fileExists(projectFile) && WriteText(projectFile, *task))
-            NoteUnsavedTextFile(projectFile, task->Name);
+    }
+    // What is made under this name until a save keeps it (its text, the
+    // ladder editor's diagram) goes when the project closes without saving.
+    if (!projectFile.isEmpty() && fileExists(projectFile)) {
+        NoteUnsavedName(projectFile, task->Name);
+        if (task->Modified)
+            WriteText(projectFile, *task);
     }
     TTypedLinkList<TTask>::Add(task);
     if (box) {
@@ -234,6 +254,10 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
             dropLadder();
         LoadText(projectFile, *task);
         task->Modified = false;
+        NoteUnsavedName(projectFile, task->Name);
+        // Its former files are not carried: the save leaves them where they
+        // are, as a deleted task's (they hold the only copy of that text).
+        task->SavedName.clear();
     } else {
         CarryFiles(projectFile, oldName, task->Name);
         // The ladder editor knows its task by its path: it now names the new

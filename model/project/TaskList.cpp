@@ -5,6 +5,7 @@
 #include "model/host/Libraries.h"
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectFileEdit.h"
+#include "model/project/ProjectFiles.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskTextSize.h"
 #include "model/services/SystemReason.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 // ---------------------------------------------------------------- the record
@@ -53,12 +55,6 @@ QString taskFile(const QString& projectFile, const QString& name)
     return ProjectFolderFile(projectFile, name, QStringLiteral(".TSK"));
 }
 
-// Every file a task has in the project folder: its text and, for a ladder
-// task, its stored diagram beside it. A task renamed takes them all along.
-QStringList taskFiles(const QString& projectFile, const QString& name)
-{
-    return {taskFile(projectFile, name), ProjectFolderFile(projectFile, name, QStringLiteral(".La_"))};
-}
 
 // Answered from the folder's list inside a listing scope (a compile's load).
 bool isFile(const QString& resolved) { return fileExists(resolved); }
@@ -275,7 +271,7 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
 
 bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu* debugMenu, Texts texts)
 {
-    unsavedTextFiles_.clear();
+    unsavedNames_.clear();
     ClearRows(box);
     Clear();
     ClearMenu(debugMenu);
@@ -330,6 +326,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         }
     }
     for (int i = 0; i < count; ++i) {
+        tasks[i]->SavedName = tasks[i]->Name;
         if (box)
             AddRows(box, {RowText(projectFile, *tasks[i], true)});
         AddMenuItem(debugMenu, tasks[i]->Name, i);
@@ -450,7 +447,10 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
         if (!task)
             continue;
         writeTaskKeys(edit, sections[1 + i], i, *task);
-        if (task->Modified)
+        // A renamed task whose text did not reach its new name's file (a copy
+        // that failed) writes it there: its old name's file goes with the save.
+        const bool renamed = !task->SavedName.isEmpty() && task->SavedName != task->Name;
+        if (task->Modified || (renamed && !task->Text.isEmpty() && !isFile(taskFile(projectFile, task->Name))))
             textsOk = WriteText(projectFile, *task);
         if (box)
             SetRowText(box, i, RowText(projectFile, *task, false));
@@ -458,49 +458,143 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
     SelectFirstRow(box);
     if (!textsOk)
         return false;
+    SaveRenamedLadderKeys(projectFile, edit);
     QString error;
     const bool ok = edit.commit(&error);
     if (!ok)
         ShowMessageBox(WithDetail(ReadString(kTextProjectFileNotWritten), projectFile, error), ReadString(375), 0);
     if (ok) {
         Modify = false;
-        // The files of tasks of this project at this place are the project's
-        // now. The others go: those of tasks deleted before this save, and
-        // those left in the folder a Save As came from, where no save kept
-        // them.
-        QSet<QString> kept;
-        for (const TTask* task : AllItems(*this))
-            for (const QString& file : taskFiles(projectFile, task->Name))
-                kept.insert(file);
-        QStringList discarded;
-        for (const QString& file : std::as_const(unsavedTextFiles_))
-            if (!kept.contains(file))
-                discarded << file;
-        unsavedTextFiles_ = discarded;
+        // The files of the tasks' former names go; so do those made under
+        // names no task of the saved project has (tasks added or renamed,
+        // then deleted or renamed again before this save), here and in the
+        // folder a Save As came from.
+        RemoveRenamedFiles(projectFile);
         RemoveUnsavedTextFiles(projectFile);
     }
     return ok;
 }
 
-void TTaskList::RemoveUnsavedTextFiles(const QString&)
+void TTaskList::SaveRenamedLadderKeys(const QString& projectFile, TProjectFileEdit& edit)
 {
-    for (const QString& file : std::as_const(unsavedTextFiles_))
-        QFile::remove(file);
-    unsavedTextFiles_.clear();
+    QSet<QString> names;
+    QList<QPair<QString, QString>> renames;
+    for (const TTask* task : AllItems(*this)) {
+        names.insert(task->Name);
+        if (!task->SavedName.isEmpty() && task->SavedName != task->Name)
+            renames << qMakePair(task->SavedName, task->Name);
+    }
+    if (renames.isEmpty())
+        return;
+    const QString section = TProjectFiles::LadderSection();
+    QList<std::pair<QString, QString>> keys = IniFile(resolvePath(projectFile)).readSectionValues(section);
+    const auto keyOf = [&keys](const QString& task) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (keys[i].first.compare(TProjectFiles::LadderKey(task), Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    };
+    bool changed = false;
+    for (const auto& [from, to] : std::as_const(renames)) {
+        const qsizetype old = keyOf(from);
+        if (old < 0)
+            continue;
+        // The recorded size is the new name's only while its diagram is the
+        // one carried over (the editor's close records its own).
+        const QString value = keys[old].second;
+        const QString toDiagram = ProjectFolderFile(projectFile, to, QStringLiteral(".La_"));
+        const QString fromDiagram = ProjectFolderFile(projectFile, from, QStringLiteral(".La_"));
+        QByteArray a, b;
+        QString error;
+        const bool same = isFile(toDiagram) && isFile(fromDiagram) && readWholeFile(toDiagram, a, &error) &&
+                          readWholeFile(fromDiagram, b, &error) && a == b;
+        if (!names.contains(from)) {
+            keys.removeAt(old);
+            changed = true;
+        }
+        if (same && keyOf(to) < 0) {
+            keys.append({TProjectFiles::LadderKey(to), value});
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    edit.erase(section);
+    for (const auto& [key, value] : std::as_const(keys))
+        edit.write(section, key, value);
 }
 
-void TTaskList::NoteUnsavedTextFile(const QString& projectFile, const QString& name)
+void TTaskList::RemoveRenamedFiles(const QString& projectFile)
 {
-    unsavedTextFiles_ << taskFile(projectFile, name);
+    QSet<QString> kept;
+    for (const TTask* task : AllItems(*this))
+        for (const QString& file : TProjectFiles::TaskFiles(projectFile, task->Name))
+            kept.insert(file);
+    for (TTask* task : AllItems(*this)) {
+        if (!task->SavedName.isEmpty() && task->SavedName != task->Name)
+            for (const QString& file : TProjectFiles::TaskFiles(projectFile, task->SavedName))
+                if (!kept.contains(file) && isFile(file))
+                    QFile::remove(file);
+        task->SavedName = task->Name;
+    }
 }
+
+QStringList TTaskList::UnsavedTextFiles(const QString& projectFile) const
+{
+    QHash<QString, TProjectFiles> saved;
+    const auto savedHas = [&saved](const QString& project, const QString& name) {
+        auto it = saved.find(project);
+        if (it == saved.end())
+            it = saved.insert(project, TProjectFiles(project));
+        return it->HasTask(name);
+    };
+    QStringList files;
+    for (const TUnsavedName& unsaved : unsavedNames_) {
+        QStringList projects{unsaved.ProjectFile};
+        if (!projectFile.isEmpty() && projectFile != unsaved.ProjectFile)
+            projects << projectFile;
+        for (const QString& project : std::as_const(projects)) {
+            if (savedHas(project, unsaved.Name))
+                continue;
+            for (const QString& file : TProjectFiles::TaskFiles(project, unsaved.Name))
+                if (isFile(file) && !unsaved.Before.contains(file) && !files.contains(file))
+                    files << file;
+        }
+    }
+    return files;
+}
+
+void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
+{
+    for (const QString& file : UnsavedTextFiles(projectFile))
+        QFile::remove(file);
+    unsavedNames_.clear();
+}
+
+void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
+{
+    if (projectFile.isEmpty())
+        return;
+    for (const TUnsavedName& unsaved : std::as_const(unsavedNames_))
+        if (unsaved.ProjectFile == projectFile && unsaved.Name == name)
+            return;
+    TUnsavedName unsaved{projectFile, name, {}};
+    for (const QString& file : TProjectFiles::TaskFiles(projectFile, name))
+        if (isFile(file))
+            unsaved.Before << file;
+    unsavedNames_ << unsaved;
+}
+
+QString TTaskList::SavedNameOf(const QString& name) { return Find(name) ? GetTask()->SavedName : QString(); }
 
 void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to)
 {
-    const QStringList olds = taskFiles(projectFile, from);
-    const QStringList news = taskFiles(projectFile, to);
-    for (qsizetype i = 0; i < olds.size(); ++i)
-        if (fileExists(olds[i]) && !fileExists(news[i]) && CopyProjectFile(olds[i], news[i]))
-            unsavedTextFiles_ << news[i];
+    NoteUnsavedName(projectFile, to);
+    const QStringList olds = TProjectFiles::TaskFiles(projectFile, from, TProjectFiles::Which::Texts);
+    const QStringList news = TProjectFiles::TaskFiles(projectFile, to, TProjectFiles::Which::Texts);
+    for (qsizetype i = 0; i < olds.size() && i < news.size(); ++i)
+        if (isFile(olds[i]) && !isFile(news[i]))
+            CopyProjectFile(olds[i], news[i]);
 }
 
 bool TTaskList::ReadFromEditor(int32_t index)

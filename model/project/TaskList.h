@@ -45,6 +45,9 @@ struct TTask {
     bool TextUnreadable = false;
     TTaskFileStamp Stamp;      // the file as the list last read or wrote it
     TTaskFileStamp Declined;   // a version changed outside that the user chose to leave as it is
+    // The name the saved project gives the task (empty: not saved yet). A
+    // rename changes Name only; the save then moves its files.
+    QString SavedName;
 
     // Length of the text in bytes, without a terminator.
     uint16_t Size() const { return uint16_t(Text.size()); }
@@ -173,14 +176,20 @@ public:
     bool LadderEdits(int32_t index);
     void Print(int32_t index);
     void CloseAll();
-    // Removes the files that adding or renaming a task made since the
-    // last save or load, of tasks no save has kept (the project closed
-    // without saving): a discarded task leaves no file in the project folder,
-    // nor in the folder a Save As came from.
+    // Removes the files made under the names that adding or renaming a task
+    // gave since the last save or load, for each name the saved project does
+    // not have (TProjectFiles: read from its project file on disk): a
+    // discarded task leaves no file (its text, its diagram, their backups,
+    // its compile outputs) in the project folder, nor in the folder a Save
+    // As came from. A file that was there before the name was given is not
+    // one of them.
     void RemoveUnsavedTextFiles(const QString& projectFile);
     // Those files, which no save has kept yet (a copy of the saved project
     // leaves them out).
-    const QStringList& UnsavedTextFiles() const { return unsavedTextFiles_; }
+    QStringList UnsavedTextFiles(const QString& projectFile) const;
+    // The name the saved project gives the task named `name` now (empty when
+    // it has none, or no task has that name).
+    QString SavedNameOf(const QString& name);
 
     // The dialog operations (task dialog): the row box, the assistant flag.
     void Add(const QString& projectFile, QListWidget* box, bool assistant);
@@ -207,11 +216,24 @@ private:
     bool OpenInEditor(int32_t index, int32_t line, bool debug);
     TTask* TaskAt(int32_t index);
     uint8_t LastLadderTask = 0;    // index of the ladder task last opened
-    // The text files Add and Edit made since the last save or load.
-    void NoteUnsavedTextFile(const QString& projectFile, const QString& name);
-    // A task renamed `from` -> `to`: each of its files that the new name does
-    // not have yet is copied to it (the old ones stay, as the saved project
-    // still names them) and, until a save keeps it, counts as unsaved.
+    // A name Add or Edit gave a task since the last save or load, with the
+    // files of that name that were there already.
+    void NoteUnsavedName(const QString& projectFile, const QString& name);
+    // A task renamed `from` -> `to`: each of its text files (TProjectFiles)
+    // that the new name does not have yet is copied to it (the old ones stay,
+    // as the saved project still names them) and, until a save keeps it,
+    // counts as unsaved. The save moves the rest (SaveRenames).
     void CarryFiles(const QString& projectFile, const QString& from, const QString& to);
-    QStringList unsavedTextFiles_;
+    struct TUnsavedName {
+        QString ProjectFile;
+        QString Name;
+        QStringList Before;   // its files that were there when the name was given
+    };
+    QList<TUnsavedName> unsavedNames_;
+    // A save of renamed tasks: the [Ladder] key of the old name goes, and is
+    // the new name's when its diagram is still the one carried over.
+    void SaveRenamedLadderKeys(const QString& projectFile, class TProjectFileEdit& edit);
+    // After that save: no file is left under a name the project no longer
+    // gives any task.
+    void RemoveRenamedFiles(const QString& projectFile);
 };

@@ -40,7 +40,7 @@ TEST_F(LadderBoundLibraryTest, TheProgramsBindingShowsAnEditorThatClosesIntoItsF
     ASSERT_TRUE(bind(handle, "Open", bound.Open) && bind(handle, "Show", bound.Show) && bind(handle, "Hide", bound.Hide) &&
                 bind(handle, "Close", bound.Close));
     QDir().mkpath(path("LINE.REP"));
-    writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
+    writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=LADDER\r\nKind=1\r\n[Task1]\r\nName=A\r\nKind=1\r\n");
     THostContext host;
     THostContext* hostVariable = &host;
     host.ProjectFile = path("LINE.PRJ");

@@ -25,7 +25,7 @@ protected:
         QuilderTest::SetUp();
         SetLanguageRessource(QStringLiteral("KRDLAD.STR"));
         QDir().mkpath(path("LINE.REP"));
-        writeFile(project(), "[Config]\r\nNbTask=0\r\n");
+        writeFile(project(), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=LADDER\r\nKind=1\r\n[Task1]\r\nName=A\r\nKind=1\r\n");
         messages = std::make_unique<RecordingMessages>();
     }
     void TearDown() override
@@ -387,6 +387,29 @@ TEST_F(LadderFileTest, ShrinkAndExpandCodes)
     EXPECT_EQ(zip.Expand(file("A.La_"), file("A.Lad")), zipcode::Done);
     EXPECT_EQ(readFile(file("A.Lad")), QByteArray(5000, 'a'));
     EXPECT_EQ(progress.back(), 100);
+}
+
+// The project file records the sizes of the tasks it names only: a task not
+// saved yet stores its diagram without a key (a close without saving leaves
+// nothing of it in the project file), and a key of that name left behind is
+// not taken for its size; once the project names the task, the key is
+// written and checked.
+TEST_F(LadderFileTest, TheSizeIsRecordedOnlyForATaskTheProjectFileNames)
+{
+    TLadderZip zip(project());
+    const QByteArray projectBefore = readFile(project());
+    writeFile(file("NEWLAD.Lad"), QByteArray(7000, 'n'));
+    EXPECT_EQ(zip.Shrink(file("NEWLAD.Lad"), file("NEWLAD.La_")), zipcode::Done);
+    EXPECT_EQ(readFile(project()), projectBefore) << "no key for a task the project does not name";
+    IniFile(project()).writeInteger("Ladder", "NEWLAD.Lad", 94504);   // left by a discarded task
+    QFile::remove(file("NEWLAD.Lad"));
+    EXPECT_EQ(zip.Expand(file("NEWLAD.La_"), file("NEWLAD.Lad")), zipcode::Done);
+    EXPECT_EQ(readFile(file("NEWLAD.Lad")), QByteArray(7000, 'n'));
+    // Saved: the task is named, its key is written and read.
+    writeFile(project(), "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=NEWLAD\r\nKind=1\r\n[Ladder]\r\nNEWLAD.Lad=94504\r\n");
+    EXPECT_EQ(zip.Expand(file("NEWLAD.La_"), file("NEWLAD.Lad")), zipcode::SizeDiffers);
+    EXPECT_EQ(zip.Shrink(file("NEWLAD.Lad"), file("NEWLAD.La_")), zipcode::Done);
+    EXPECT_EQ(recordedSize("NEWLAD.Lad"), 7000);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the tests that drive the ladder editor's window offscreen:
-// a project of no tasks in the test's folder (LINE.PRJ and its LINE.REP
-// folder), a host context that takes its notifications, card and variable
+// a project of the ladder tasks LADDER and A in the test's folder (LINE.PRJ
+// and its LINE.REP folder), a host context that takes its notifications, card and variable
 // lists, recorded message boxes and counted beeps. A test's own SetUp adds
 // what it needs (cards, its own notification hook) and then opens the
 // library with openLadder(); TearDown hides it again.
@@ -24,7 +24,7 @@ protected:
     {
         QuilderTest::SetUp();
         QDir().mkpath(path("LINE.REP"));
-        writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=0\r\n");
+        writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=LADDER\r\nKind=1\r\n[Task1]\r\nName=A\r\nKind=1\r\n");
         host.ProjectFile = path("LINE.PRJ");
         host.Notify = [](THostContext*, int32_t, int32_t) {};
         messages = std::make_unique<RecordingMessages>();

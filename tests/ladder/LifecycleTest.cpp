@@ -380,7 +380,7 @@ TEST_F(LadderLifecycleTest, TheSizeEntryGoesToTheProjectThatIsOpen)
     TPLCMAIN* w = show();
     drawSealess(w);
     const QByteArray former = readFile(path("LINE.PRJ"));
-    writeFile(path("OTHER.PRJ"), "[Config]\r\nNbTask=0\r\n");
+    writeFile(path("OTHER.PRJ"), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=LADDER\r\nKind=1\r\n[Task1]\r\nName=A\r\nKind=1\r\n");
     QDir().mkpath(path("OTHER.REP"));
     host.ProjectFile = path("OTHER.PRJ");   // the project saved under a new name
     EXPECT_TRUE(w->FormCloseQuery());

@@ -737,12 +737,14 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
          [this](const QString& name) {
              // The task carries every file it has: its text and its diagram,
              // the one its editor stores under the new name at the save (the
-             // same diagram as the old name's, which may be in other bytes).
+             // same diagram as the old name's, which may be in other bytes),
+             // and leaves none under the old name.
              const QString folder = ProjectFolder(plant) + "/";
              const QByteArray text = readFile(folder + name + ".TSK");
              const QByteArray diagram = Diagram(readFile(folder + name + ".La_"));
              return !text.isEmpty() && text != kStaleLadderText && !diagram.isEmpty() &&
-                    diagram == Diagram(readFile(folder + "LADDER.La_"));
+                    diagram == Diagram(readFile(path("made/SealIn.La_"))) &&
+                    !QFile::exists(folder + "LADDER.La_") && !QFile::exists(folder + "LADDER.TSK");
          },
          [taskNamed] { return !taskNamed(QStringLiteral("LADDER")); }},
         {"data window", "VarStringGrid",
@@ -931,8 +933,11 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             EXPECT_TRUE(IniFile(plant).keyExists("Ladder", name + ".Lad"));
             EXPECT_TRUE(ShownWindow("PLCMAIN")) << "the editor stays open";
             if (row.command == LadderCommand::RenameItsTask) {
-                EXPECT_TRUE(readFile(folder + "LADDER.TSK") == before.value("LADDER.TSK")) << "the former name's text";
-                EXPECT_TRUE(readFile(folder + "LADDER.La_") == before.value("LADDER.La_")) << "and diagram are as saved";
+                // The saved rename leaves nothing under the former name that
+                // a later task of that name could take for its own.
+                EXPECT_FALSE(QFile::exists(folder + "LADDER.TSK")) << "the former name's text goes with the save";
+                EXPECT_FALSE(QFile::exists(folder + "LADDER.La_")) << "and so does its diagram";
+                EXPECT_FALSE(IniFile(plant).keyExists("Ladder", "LADDER.Lad")) << "and its size key";
             }
         }
         Finish(Step::CloseNo);
@@ -1276,4 +1281,127 @@ TEST_F(ProjectDataWindowsTest, ClosingSeveralWindowsWhosePlacesCannotBeWrittenSa
     unseal.dismiss();
     QProcess::execute("chattr", {"-i", folder});
     FreshMessages();
+}
+
+// A task's files follow its name and its saves: a saved rename leaves nothing
+// under the former name, so renaming back asks nothing and keeps the saved
+// text; a file of a name that is not the task's own saved one (a leftover
+// diagram) is never taken without the question, which says it is not the
+// task's current text; a discarded ladder task leaves neither its diagram nor
+// its size key, so a new task of that name starts empty, unasked.
+TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTaskToTakeUnasked)
+{
+    TTaskList* tasks = nullptr;
+    const QString folder = ProjectFolder(plant) + "/";
+    auto open = [&] {
+        OpenProject(plant);
+        ASSERT_TRUE(Form()) << Shown();
+        tasks = form->HostContext().TaskList;
+    };
+    // The task dialog answered with a name (and a kind for a new task); a
+    // refused name cancels the dialog.
+    auto dialogWith = [this](const QString& name, int kind) {
+        dialogs->then([name, kind](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+            if (kind >= 0)
+                d.findChild<QComboBox*>(QStringLiteral("KindComboBox"))->setCurrentIndex(kind);
+            Press(d, "OkButton");
+            if (d.isVisible())
+                d.reject();
+        });
+    };
+    auto rename = [&](const QString& from, const QString& to) {
+        Form()->ListBoxTask()->setCurrentRow(tasks->IndexOf(from));
+        dialogWith(to, -1);
+        tasks->Edit(plant, Form()->ListBoxTask(), false);
+    };
+    auto edit = [&](const QString& name, const QByteArray& text) {
+        ASSERT_TRUE(tasks->Find(name));
+        tasks->GetTask()->Text = text;
+        tasks->GetTask()->Modified = true;
+        tasks->Modify = true;
+    };
+    const QByteArray edited = "PROG\r\n  E% = 5\r\nEND PROG";
+    const QString notCurrent = ReadString(3825);
+
+    // Rename, edit, save: the text is the new name's, nothing stays under the old.
+    open();
+    rename("MAIN", "MAIN2");
+    edit("MAIN2", edited);
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(readFile(folder + "MAIN2.TSK"), edited);
+    for (const char* gone : {"MAIN.TSK", "MAIN.~TS"})
+        EXPECT_FALSE(QFile::exists(folder + gone)) << gone;
+    EXPECT_EQ(IniFile(plant).readString("Task0", "Name"), "MAIN2");
+    // Rename back: no file of that name, no question; the save keeps the edits.
+    messages->clear();
+    rename("MAIN2", "MAIN");
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    ASSERT_TRUE(tasks->Find("MAIN"));
+    EXPECT_EQ(tasks->GetTask()->Text, edited);
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(readFile(folder + "MAIN.TSK"), edited) << "no saved text is lost";
+    EXPECT_FALSE(QFile::exists(folder + "MAIN2.TSK"));
+    // Rename away and back before any save: the task's own saved file, no question.
+    rename("MAIN", "MAIN3");
+    edit("MAIN3", edited + "\r\n");
+    messages->clear();
+    rename("MAIN3", "MAIN");
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    ASSERT_TRUE(tasks->Find("MAIN"));
+    EXPECT_EQ(tasks->GetTask()->Text, edited + "\r\n") << "the text in memory stays the task's";
+    Command("MainMenuItemSave")->trigger();
+    EXPECT_EQ(readFile(folder + "MAIN.TSK"), edited + "\r\n");
+    EXPECT_FALSE(QFile::exists(folder + "MAIN3.TSK"));
+
+    // A leftover diagram of another name: the rename asks, saying it is not
+    // the task's current text; No keeps everything as it was.
+    const QByteArray leftover = readFile(path("made/SealIn.La_"));
+    writeFile(folder + "SPARE.La_", leftover);
+    messages->clear();
+    messages->answer(MessageResult::No);
+    rename("LADDER", "SPARE");
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.contains("SPARE.La_")) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.contains(notCurrent)) << Shown();
+    EXPECT_GE(tasks->IndexOf("LADDER"), 0) << "the name is refused";
+    EXPECT_EQ(readFile(folder + "SPARE.La_"), leftover);
+    EXPECT_TRUE(QFile::exists(folder + "LADDER.La_"));
+    QFile::remove(folder + "SPARE.La_");
+    Finish(Step::CloseNo);
+    FreshMessages();
+
+    // A ladder task added, drawn by its editor's close, then the project
+    // closed with No: nothing of it stays.
+    open();
+    const Files before = Project(plant);
+    const QByteArray projectBytes = readFile(plant);
+    dialogWith("NEWLAD2", int(TKind::Ladder));
+    Form()->ShowPage(3);
+    tasks->Add(plant, Form()->ListBoxTask(), false);
+    const int added = tasks->IndexOf("NEWLAD2");
+    ASSERT_GE(added, 0) << Shown();
+    tasks->Show(added, 0);
+    Settle();
+    QWidget* ladder = ShownWindow("PLCMAIN");
+    ASSERT_TRUE(ladder);
+    ladder->close();
+    Settle();
+    ASSERT_FALSE(ShownWindow("PLCMAIN"));
+    EXPECT_TRUE(QFile::exists(folder + "NEWLAD2.La_")) << "the editor's close stores the diagram";
+    EXPECT_FALSE(IniFile(plant).keyExists("Ladder", "NEWLAD2.Lad")) << "of a task the saved project has not";
+    Finish(Step::CloseNo);
+    for (const char* gone : {"NEWLAD2.La_", "NEWLAD2.TSK", "NEWLAD2.Lad"})
+        EXPECT_FALSE(QFile::exists(folder + gone)) << gone;
+    EXPECT_TRUE(Project(plant) == before) << Differing(before, Project(plant));
+    EXPECT_EQ(readFile(plant), projectBytes);
+    // A new task of that name: no question, the empty program.
+    FreshMessages();
+    open();
+    dialogWith("NEWLAD2", int(TKind::Ladder));
+    tasks->Add(plant, Form()->ListBoxTask(), false);
+    EXPECT_TRUE(messages->shown().empty()) << Shown();
+    ASSERT_TRUE(tasks->Find("NEWLAD2"));
+    EXPECT_EQ(tasks->GetTask()->Text, TTask::kEmptyText);
+    Finish(Step::CloseNo);
 }
