@@ -3,6 +3,7 @@
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -63,11 +64,8 @@ void TCompileCommands::ProjectWindowChanged(QWidget* window)
 // a compile or a send would take the files' old values for the user's.
 bool TCompileCommands::ReadEditors() { return main_.TakeBackOpenWindows(); }
 
-bool TCompileCommands::AnyListModified() const
-{
-    const THostContext& host = main_.HostContext();
-    return host.CardList->Modified || host.ConstList->Modified || host.VarList->Modified || host.TaskList->Modify;
-}
+// A list or a setting of the project changed since it was saved.
+bool TCompileCommands::AnyListModified() const { return ProjectModified(main_.HostContext()); }
 
 bool TCompileCommands::SaveProject()
 {
@@ -105,6 +103,20 @@ bool TCompileCommands::AnyTaskTextUnsaved()
             return true;
     } while (tasks->Next());
     return false;
+}
+
+QStringList TCompileCommands::TaskNames() const
+{
+    QStringList names;
+    TTaskList* tasks = main_.HostContext().TaskList;
+    if (tasks->IsEmpty())
+        return names;
+    tasks->First();
+    do {
+        if (const TTask* task = tasks->GetTask())
+            names << task->Name;
+    } while (tasks->Next());
+    return names;
 }
 
 // The selected row of the project window's task list, up to its first tab.
@@ -147,10 +159,11 @@ void TCompileCommands::Compile(TCompileScope scope)
     // The compiler hands back the task it compiled last, also when the whole
     // project compiled: without an error, that whole-project compile cleared
     // every task, not only that one.
-    ShowCompileResult(wholeProject && errText.isEmpty() ? QString() : taskName, errPos, errText);
+    ShowCompileResult(wholeProject, wholeProject && errText.isEmpty() ? QString() : taskName, errPos, errText);
 }
 
-void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText)
+void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskName, uint16_t errPos,
+                                         const QString& errText)
 {
     const THostContext& host = main_.HostContext();
     if (errText.isEmpty()) {
@@ -168,6 +181,13 @@ void TCompileCommands::ShowCompileResult(const QString& taskName, uint16_t errPo
         ShowMessageBox(errText, ReadString(kTextCompilerCaption), MessageStyle::IconError);
         return;
     }
+    // The error of a task is this compile's only one: an editor still showing
+    // an error of an earlier compile (a task the compile got through, or one
+    // it did not reach) shows none.
+    if (saved && wholeProject)
+        for (const QString& other : TaskNames())
+            if (other != taskName)
+                host.TaskList->ShowNoError(other);
     if (saved)
         host.TaskList->ShowError(taskName, errPos, errText);
     else

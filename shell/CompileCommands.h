@@ -12,6 +12,7 @@
 // Send download a stale program. Nor does a compile of the task files while
 // edited texts are left unsaved (the save question answered No).
 #include <QObject>
+#include <QStringList>
 
 class TMainForm;
 class TProjectForm;
@@ -44,7 +45,8 @@ private:
     bool SaveProject();
     bool AnyTaskTextUnsaved();
     QString SelectedTask() const;
-    void ShowCompileResult(const QString& taskName, uint16_t errPos, const QString& errText);
+    QStringList TaskNames() const;
+    void ShowCompileResult(bool wholeProject, const QString& taskName, uint16_t errPos, const QString& errText);
 
     TMainForm& main_;
 };

@@ -43,10 +43,11 @@ constexpr const char* kTransferButtons[] = {
     "MainToolButtonClearTasks",       "MainToolButtonRunTvk",        "MainToolButtonStopTvk"};
 
 QString Padded(const QString& name) { return name.leftJustified(kNamePadding, QLatin1Char(' ')); }
-// The compile date and time of the project's image.
-void ReadImageDate(const QString& projectFile, QString& date, QString& time)
+// The compile date and time of the project's image, when it is the
+// project's program.
+void ReadImageDate(const QString& projectFile, bool compiled, QString& date, QString& time)
 {
-    const auto header = ReadImageHeader(projectFile);
+    const auto header = compiled ? ReadImageHeader(projectFile) : std::nullopt;
     date = header ? header->Date
                   : QStringLiteral("?"
                                    "?/?"
@@ -74,7 +75,7 @@ TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow)
 
 }   // namespace
 
-QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller)
+QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller, bool compiled)
 {
     const QString projectName = Padded(ProjectName(projectFile));
     // A field left as erased flash (first character FFh) holds nothing: a
@@ -82,7 +83,7 @@ QString CompareProgramText(const QString& projectFile, const TTvkInfo& controlle
     const QString controllerName =
         Padded(controller.ProgramName.blank() ? ReadString(kTextNoProgram) : controller.ProgramName.text());
     QString fileDate, fileTime;
-    ReadImageDate(projectFile, fileDate, fileTime);
+    ReadImageDate(projectFile, compiled, fileDate, fileTime);
     const QString controllerDate = controller.ProgramDate.blank() ? QString() : controller.ProgramDate.text();
     const QString controllerTime =
         controller.ProgramTime.blank() ? QString() : ShownTime(controller.ProgramTime.text());
@@ -129,7 +130,10 @@ void TDebugModeCommands::CompareProgram()
 {
     const THostContext& host = main_.HostContext();
     const TTvkInfo info = main_.HostContext().withTvkData([](TTvkData& d) { return d.TvkInfo; });
-    const QString text = CompareProgramText(host.ProjectFile, info);
+    // A project changed since its last good compile (a task, a list, a
+    // setting built into the image) has no program yet: the image on disk is
+    // an older one's, which the controller may well hold.
+    const QString text = CompareProgramText(host.ProjectFile, info, !host.MustCompile);
     if (!text.isEmpty())
         ShowMessageBox(text, QStringLiteral("Information"), MessageStyle::IconInformation);
 }

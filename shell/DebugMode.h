@@ -13,8 +13,10 @@ class TMainForm;
 
 // The comparison of the project's compiled program (its image file) with the
 // controller's: empty when name (in any case), date and time are the same,
-// else the text of the box that shows both.
-QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller);
+// else the text of the box that shows both. A project not `compiled` as it
+// stands shows no date or time, as one never compiled: its image is an
+// older program's.
+QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller, bool compiled = true);
 
 class TDebugModeCommands : public QObject {
     Q_OBJECT

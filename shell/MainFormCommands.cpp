@@ -5,6 +5,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/services/Printing.h"
+#include "model/project/ProjectSettings.h"
 #include "model/project/VarList.h"
 #include "platform/FileResolver.h"
 #include "model/services/HelpService.h"
@@ -66,14 +67,14 @@ void TMainForm::ShowCardOfSlot(uint8_t slot)
 
 void TMainForm::PortClick(uint8_t port)
 {
-    host_.CommPC = port;
+    ChangeProjectSetting(host_, TProjectSetting::Port, port);
     for (int i = 1; i <= 4; ++i)
         Command(QLatin1String(Names::MainMenuItemCOM) + QString::number(i))->setChecked(i == port);
 }
 
 void TMainForm::ModelClick(TVesk model)
 {
-    host_.CompilerOptions.Vesk = model;
+    ChangeProjectSetting(host_, TProjectSetting::Model, int32_t(model));
     Command(QLatin1String(Names::MainMenuItemVesk80))->setChecked(model == TVesk::Vesk80);
     Command(QLatin1String(Names::MainMenuItemVesk640))->setChecked(model == TVesk::Vesk640);
 }
@@ -81,25 +82,27 @@ void TMainForm::ModelClick(TVesk model)
 void TMainForm::MainMenuItemCodeTraceClick()
 {
     const bool trace = Command(QLatin1String(Names::MainMenuItemCodeTrace))->isChecked();
-    host_.CompilerOptions.Debug = trace ? TDebug::CodeDeTrace : TDebug::PasDeDebug;
+    ChangeProjectSetting(host_, TProjectSetting::Debug, int32_t(trace ? TDebug::CodeDeTrace : TDebug::PasDeDebug));
 }
 
 void TMainForm::MainMenuItemCodeDebugClick()
 {
     QAction* trace = Command(QLatin1String(Names::MainMenuItemCodeTrace));
     if (Command(QLatin1String(Names::MainMenuItemCodeDebug))->isChecked()) {
-        host_.CompilerOptions.Debug = TDebug::CodeDeDebug;
+        ChangeProjectSetting(host_, TProjectSetting::Debug, int32_t(TDebug::CodeDeDebug));
         trace->setChecked(true);
         trace->setEnabled(false);
     } else {
         trace->setEnabled(true);
-        host_.CompilerOptions.Debug = trace->isChecked() ? TDebug::CodeDeTrace : TDebug::PasDeDebug;
+        ChangeProjectSetting(host_, TProjectSetting::Debug,
+                             int32_t(trace->isChecked() ? TDebug::CodeDeTrace : TDebug::PasDeDebug));
     }
 }
 
 void TMainForm::MainMenuItemParentheseClick()
 {
-    host_.CompilerOptions.Parenthese = Command(QLatin1String(Names::MainMenuItemParenthese))->isChecked();
+    ChangeProjectSetting(host_, TProjectSetting::Parenthese,
+                         Command(QLatin1String(Names::MainMenuItemParenthese))->isChecked() ? 1 : 0);
 }
 
 // The trace and debug items as the compiler options say.

@@ -10,6 +10,7 @@
 #include "model/project/ProjectFiles.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/ProjectSettings.h"
 #include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
@@ -659,6 +660,7 @@ void TProjectCommands::CheckPort()
 
 void TProjectCommands::ProjectReady()
 {
+    SettingsSaved(main_.HostContext());   // as made or as read from its file
     main_.ShowSaveButton();
     main_.ShowPrintButton();
     main_.ShowLinkButton();
@@ -691,7 +693,10 @@ bool TProjectCommands::WriteKeys(bool withMustCompile)
     const QStringList dialogKeys = OpenWindowsProjectKeys();
     for (qsizetype i = 0; i + 2 < dialogKeys.size(); i += 3)
         edit.write(dialogKeys[i], dialogKeys[i + 1], dialogKeys[i + 2]);
-    return edit.commitOrTell();
+    if (!edit.commitOrTell())
+        return false;
+    SettingsSaved(host);   // the file holds the settings now
+    return true;
 }
 
 // The lists, each written when modified (or all of them), in order; what the
@@ -903,11 +908,14 @@ void TProjectCommands::Copy()
 
 void TProjectCommands::Multitache()
 {
-    TCompilerOptions& options = main_.HostContext().CompilerOptions;
+    THostContext& host = main_.HostContext();
     TTvkMultiForm dialog(&main_);
-    dialog.SetTimes(options.TempsMaxTache, options.TempsMaxModeNormal);
+    dialog.SetTimes(host.CompilerOptions.TempsMaxTache, host.CompilerOptions.TempsMaxModeNormal);
     runModalDialog(dialog);
-    dialog.GetTimes(options.TempsMaxTache, options.TempsMaxModeNormal);
+    int32_t ageing = 0, normal = 0;
+    dialog.GetTimes(ageing, normal);
+    ChangeProjectSetting(host, TProjectSetting::MaxTime, ageing);
+    ChangeProjectSetting(host, TProjectSetting::NormalPriority, normal);
 }
 
 void TProjectCommands::Highlight()

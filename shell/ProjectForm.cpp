@@ -2,6 +2,7 @@
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
@@ -822,10 +823,8 @@ void TProjectForm::RefreshTaskList()
 
 // ---------------------------------------------------------------- closing
 
-bool TProjectForm::AnyListModified() const
-{
-    return (*CardList)->Modified || (*ConstList)->Modified || (*VarList)->Modified || (*TaskList)->Modify;
-}
+// A list or a setting of the project changed since it was saved.
+bool TProjectForm::AnyListModified() const { return ProjectModified(main_.HostContext()); }
 
 // The save question. A Yes whose save does not complete (the save dialog
 // cancelled, a file that could not be written) keeps the window open: the

@@ -9,6 +9,7 @@ if(TARGET KRDCOM AND TARGET quilder-simcore)
     ProjectTestSupport.cpp
     CommandsTestSupport.cpp
     CompileCommandsTest.cpp
+    ProjectSettingsTest.cpp
     SearchWindowTest.cpp
     AccessoriesTest.cpp
     DebugModeTest.cpp

@@ -1,0 +1,384 @@
+// Every project setting (the terminal model, the code option, the
+// parentheses, the two multitasking times, the port) is project data: a
+// change through its menu item or dialog makes the close ask, Yes writes the
+// new value, No leaves the project file byte for byte as it was; a setting
+// the compile depends on makes Send compile first, so that the controller
+// gets what qcompile makes of the saved project. The comparison before debug
+// mode and the information window agree with the project after a change.
+// And a compile that stops in a later task leaves no error of an earlier
+// compile in the editors of the others.
+#include "model/codec/ByteIO.h"
+#include "model/host/Libraries.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/ProjectSettings.h"
+#include "model/project/TaskList.h"
+#include "platform/IniFile.h"
+#include "shell/DebugMode.h"
+#include "shell/ImageHeader.h"
+#include "shell/InfoWindow.h"
+#include "shell/LibraryBinder.h"
+#include "shell/MainForm.h"
+#include "tests/shell/CommandsTestSupport.h"
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <functional>
+
+namespace {
+
+// Compiles at the project's start (terminal 640, no debug code, no forced
+// parentheses); CLS B is a graphic terminal's, so the model 80 refuses it,
+// and the sum reads otherwise with forced parentheses.
+const QByteArray kTask = "PROG\r\nX% = 1 + 2 * 3\r\nCLS B\r\nEND PROG\r\n";
+
+constexpr int kImageSize = 482;
+
+// The image without what changes from one compile to the next (its CRC,
+// date and time).
+QByteArray Stable(const QByteArray& image)
+{
+    return image.size() < kImageSize ? image : image.mid(2, 452) + image.mid(476);
+}
+
+// The multitasking dialog's script: the ageing time, then the normal slice
+// (µs; 0 leaves one as it is).
+std::function<void(QDialog&)> SetTimes(int ageing, int normal)
+{
+    return [ageing, normal](QDialog& d) {
+        if (ageing)
+            d.findChild<QSpinBox*>("TvkMultiSpinEditViellissement")->setValue(ageing);
+        if (normal)
+            d.findChild<QSpinBox*>("TvkMultiSpinEditPrioriteNormale")->setValue(normal);
+        d.close();
+    };
+}
+
+class SettingsTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        // The second port leads to the controller too.
+        ASSERT_TRUE(IniFile(Ini()).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"), sim->ptyPath()));
+        SetAssistant(false);
+    }
+
+    // P.PRJ with the one task and every setting written, opened.
+    void OpenProjectWithSettings()
+    {
+        prj = OpenProjectWithTasks({{"MAIN", kTask}});
+        Command("MainMenuItemClose")->trigger();
+        IniFile ini(prj);
+        const struct {
+            const char* section;
+            const char* key;
+            int value;
+        } keys[] = {{"Vesk", "Modele", 2},          {"PC", "Port", 1},
+                    {"Compile", "Debug", 0},        {"Compile", "Parenthese", 0},
+                    {"Compile", "MustCompile", 1},  {"Multitasking", "MaxTime", 66000},
+                    {"Multitasking", "NormalPriority", 660000}};
+        for (const auto& k : keys)
+            ASSERT_TRUE(ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), k.value));
+        OpenProject(prj);
+        ASSERT_FALSE(ProjectModified(Ctx()));
+    }
+
+    QString Key(const char* section, const char* key) const
+    {
+        return IniFile(prj).readString(QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+    }
+
+    QByteArray SentImage() const
+    {
+        const auto flash = sim->withModel([](TControllerModel& m) { return m.userFlash; });
+        return QByteArray(reinterpret_cast<const char*>(flash.data()) + TControllerModel::kImageBase, kImageSize);
+    }
+    QByteArray SentPage0(qsizetype size) const
+    {
+        const auto flash = sim->withModel([](TControllerModel& m) { return m.userFlash; });
+        return QByteArray(reinterpret_cast<const char*>(flash.data()), size);
+    }
+
+    // qcompile on a copy of the project as saved: its exit code, image and
+    // first page file.
+    struct TOracle {
+        int exitCode = -1;
+        QByteArray image, page0;
+    };
+    TOracle Qcompile()
+    {
+        const QString dir = path("oracle");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir + "/P.REP");
+        EXPECT_TRUE(QFile::copy(prj, dir + "/P.PRJ"));
+        for (const QFileInfo& f : QDir(ProjectFolder(prj)).entryInfoList(QDir::Files)) {
+            if (QStringList{"TSK", "CFG", "VAR", "CST"}.contains(f.suffix(), Qt::CaseInsensitive)) {
+                EXPECT_TRUE(QFile::copy(f.filePath(), dir + "/P.REP/" + f.fileName()));
+            }
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {dir + "/P.PRJ"});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        return {tool.exitCode(), readFile(dir + "/P.REP/P.BIN"), readFile(dir + "/P.REP/P.B00")};
+    }
+
+    void ExpectCloseAsks(int answer)
+    {
+        messages->clear();
+        messages->answer(answer);
+        Command("MainMenuItemClose")->trigger();
+        const QStringList boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(Text(104))) << boxes[0].toStdString();
+        EXPECT_FALSE(Form()) << "the project closed";
+    }
+
+    QString prj;
+};
+
+class SettingRows;
+
+// One setting: where the project file keeps it, how the user changes it and
+// changes it back, the value it then has, and whether the compile reads it.
+struct TSettingRow {
+    const char* name;
+    TProjectSetting setting;
+    const char* section;
+    const char* key;
+    std::function<void(SettingRows&)> change, changeBack;
+    const char* newValue;
+    bool compiled;
+};
+
+class SettingRows : public SettingsTest {
+protected:
+    std::vector<TSettingRow> Rows()
+    {
+        const auto item = [](const char* name) { return [name](SettingRows& t) { t.Command(name)->trigger(); }; };
+        const auto times = [](int ageing, int normal) {
+            return [ageing, normal](SettingRows& t) {
+                t.dialogs->then(SetTimes(ageing, normal));
+                t.Command("MainMenuItemMultitache")->trigger();
+            };
+        };
+        return {
+            {"model", TProjectSetting::Model, "Vesk", "Modele", item("MainMenuItemVesk80"), item("MainMenuItemVesk640"), "0", true},
+            {"debug code", TProjectSetting::Debug, "Compile", "Debug", item("MainMenuItemCodeDebug"),
+             [](SettingRows& t) {
+                 t.Command("MainMenuItemCodeDebug")->trigger();   // the trace code stays
+                 t.Command("MainMenuItemCodeTrace")->trigger();
+             },
+             "2", true},
+            {"parentheses", TProjectSetting::Parenthese, "Compile", "Parenthese", item("MainMenuItemParenthese"), item("MainMenuItemParenthese"),
+             "1", true},
+            {"ageing time", TProjectSetting::MaxTime, "Multitasking", "MaxTime", times(3000, 0), times(2000, 0), "99000", true},
+            {"normal slice", TProjectSetting::NormalPriority, "Multitasking", "NormalPriority", times(0, 25000), times(0, 20000), "825000", true},
+            {"port", TProjectSetting::Port, "PC", "Port", item("MainMenuItemCOM2"), item("MainMenuItemCOM1"), "2", false},
+        };
+    }
+};
+
+} // namespace
+
+// Changed, then Send: a setting the compile reads is compiled into what is
+// sent (what qcompile makes of the project Send saved), or its compile error
+// is shown and nothing is sent; the port is not compiled for, and the program
+// goes through it.
+TEST_F(SettingRows, SendCompilesFirstWhenTheProgramDependsOnTheSetting)
+{
+    for (const TSettingRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenProjectWithSettings();
+        Command("MainMenuItemSendTasks")->trigger();   // compiled and sent as it was
+        const QByteArray before = SentImage();
+        const QString bin = ProjectFolderFile(prj, "P", ".BIN");
+        ASSERT_EQ(before, readFile(bin));
+        ASSERT_FALSE(Ctx().MustCompile);
+        const TOracle old = Qcompile();
+        ASSERT_EQ(old.exitCode, 0);
+        // An image file dated long ago: a compile writes a new one.
+        const QDateTime past = QDateTime::currentDateTime().addYears(-1);
+        {
+            QFile f(bin);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        row.change(*this);
+        EXPECT_TRUE(ProjectModified(Ctx()));
+        EXPECT_EQ(Ctx().MustCompile, row.compiled);
+        LibraryCalls().clear();
+        messages->clear();
+        Command("MainMenuItemSendTasks")->trigger();
+        EXPECT_EQ(Key(row.section, row.key), row.newValue) << "Send saved the project first";
+        EXPECT_FALSE(ProjectModified(Ctx()));
+        const TOracle now = Qcompile();
+        if (!row.compiled) {
+            EXPECT_EQ(QFileInfo(bin).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch()) << "no compile";
+            EXPECT_EQ(SentImage(), before);
+            EXPECT_EQ(Stable(now.image), Stable(old.image));
+        } else if (now.exitCode == 0) {
+            EXPECT_NE(QFileInfo(bin).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch()) << "compiled";
+            EXPECT_EQ(Stable(SentImage()), Stable(now.image));
+            EXPECT_EQ(SentPage0(now.page0.size()), now.page0);
+            EXPECT_TRUE(Stable(now.image) != Stable(old.image) || now.page0 != old.page0)
+                << "the setting changes the program";
+            EXPECT_FALSE(Ctx().MustCompile);
+        } else {
+            EXPECT_TRUE(LibraryCalls().join(",").contains("ShowError(0,")) << LibraryCalls().join(",").toStdString();
+            EXPECT_EQ(SentImage(), before) << "nothing is sent";
+            EXPECT_TRUE(Ctx().MustCompile);
+        }
+        Command("MainMenuItemClose")->trigger();   // saved by Send: no question
+        ASSERT_FALSE(Form());
+    }
+}
+
+// Changed, then Close: the question; No leaves the file byte for byte, Yes
+// writes the new value (and, for a setting the compile reads, that the
+// project is to be compiled).
+TEST_F(SettingRows, CloseAsksAndNoKeepsTheFileWhileYesWritesTheValue)
+{
+    for (const TSettingRow& row : Rows()) {
+        for (const int answer : {int(MessageResult::No), int(MessageResult::Yes)}) {
+            SCOPED_TRACE(std::string(row.name) + (answer == MessageResult::Yes ? ", Yes" : ", No"));
+            OpenProjectWithSettings();
+            Command("MainMenuItemCompile")->trigger();
+            ASSERT_FALSE(Ctx().MustCompile);
+            const QByteArray file = readFile(prj);
+            row.change(*this);
+            ExpectCloseAsks(answer);
+            if (answer == MessageResult::No) {
+                EXPECT_EQ(readFile(prj), file);
+                continue;
+            }
+            EXPECT_EQ(Key(row.section, row.key), row.newValue);
+            EXPECT_EQ(Key("Compile", "MustCompile"), row.compiled ? "1" : "0");
+            // Opened again, the project holds the value and nothing unsaved.
+            OpenProject(prj);
+            EXPECT_EQ(QString::number(ProjectSetting(Ctx(), row.setting)), row.newValue);
+            EXPECT_FALSE(ProjectModified(Ctx()));
+            messages->clear();
+            Command("MainMenuItemClose")->trigger();
+            EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("\n").toStdString();
+        }
+    }
+}
+
+// Changed and changed back: the project was changed all the same (the close
+// asks, and a setting the compile reads is compiled for again), as a list
+// edited and edited back is; setting a value the setting already holds is no
+// change.
+TEST_F(SettingRows, ChangedAndChangedBackCountsAsChanged)
+{
+    for (const TSettingRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenProjectWithSettings();
+        Command("MainMenuItemCompile")->trigger();
+        ASSERT_FALSE(Ctx().MustCompile);
+        const QByteArray file = readFile(prj);
+        std::vector<int32_t> values;
+        for (const TProjectSetting s : kProjectSettings)
+            values.push_back(ProjectSetting(Ctx(), s));
+        row.change(*this);
+        row.changeBack(*this);
+        std::vector<int32_t> back;
+        for (const TProjectSetting s : kProjectSettings)
+            back.push_back(ProjectSetting(Ctx(), s));
+        EXPECT_EQ(back, values) << "changed back";
+        EXPECT_TRUE(ProjectModified(Ctx()));
+        EXPECT_EQ(Ctx().MustCompile, row.compiled);
+        ExpectCloseAsks(MessageResult::No);
+        EXPECT_EQ(readFile(prj), file);
+    }
+    // The value a setting holds, chosen again: no change.
+    OpenProjectWithSettings();
+    Command("MainMenuItemCompile")->trigger();
+    Command("MainMenuItemCOM1")->trigger();
+    Command("MainMenuItemVesk640")->trigger();
+    dialogs->then(SetTimes(2000, 20000));
+    Command("MainMenuItemMultitache")->trigger();
+    EXPECT_FALSE(ProjectModified(Ctx()));
+    EXPECT_FALSE(Ctx().MustCompile);
+}
+
+// After a change the compile reads, the project has no program until it is
+// compiled: the comparison before debug mode says the controller's program
+// is not the project's even when the controller holds the last image; after
+// Send (which compiles first) the comparison finds the project's program in
+// the controller, and the information window shows that program's date.
+TEST_F(SettingsTest, TheComparisonAndTheInformationWindowFollowAChange)
+{
+    OpenProjectWithSettings();
+    Command("MainMenuItemSendTasks")->trigger();
+    const auto controllerInfo = [this] {
+        const QByteArray image = SentImage();
+        ByteReader r(image.constData() + 445, TTvkInfo::kSize);
+        TTvkInfo info;
+        readValue(r, info);
+        return info;
+    };
+    EXPECT_TRUE(CompareProgramText(prj, controllerInfo(), !Ctx().MustCompile).isEmpty());
+    dialogs->then(SetTimes(3000, 0));
+    Command("MainMenuItemMultitache")->trigger();
+    const QString text = CompareProgramText(prj, controllerInfo(), !Ctx().MustCompile);
+    EXPECT_TRUE(text.endsWith("\n\r?"
+                              "?/?"
+                              "?/?"
+                              "???\t\t" +
+                              controllerInfo().ProgramDate.text() + "\n\r?"
+                              "?:?"
+                              "?:?"
+                              "?  \t\t" +
+                              ShownTime(controllerInfo().ProgramTime.text())))
+        << text.toStdString();
+    Command("MainMenuItemSendTasks")->trigger();
+    EXPECT_EQ(SentImage().mid(8, 4), QByteArray::fromHex("B8820100")) << "3000 µs in 1/33 µs, little-endian";
+    EXPECT_TRUE(CompareProgramText(prj, controllerInfo(), !Ctx().MustCompile).isEmpty());
+    // The information window reads the image Send compiled and sent.
+    const TImageIdentity id = ReadImageIdentity(prj);
+    EXPECT_EQ(id.Date, controllerInfo().ProgramDate.text());
+}
+
+// MAIN wrong, then MAIN corrected in its editor and SECOND wrong: the compile
+// stops in SECOND; MAIN's editor shows no error, SECOND's shows its own.
+TEST_F(SettingsTest, ACompileStoppingInALaterTaskLeavesNoEarlierErrorInTheOthers)
+{
+    const QByteArray bad = "PROG\r\nX% = 1\r\n";   // "Unexpected end of file"
+    prj = OpenProjectWithTasks({{"MAIN", bad}, {"SECOND", bad}});
+    ASSERT_TRUE(form->Binder().Load(kTaskLibrary));
+    THostContext& host = Ctx();
+    Libraries().Task.Open(HostAddress(), &host.CardList, &host.ConstList, &host.VarList, &host.TaskList,
+                          &host.HighLight);
+    const auto editor = [](const QString& task) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("TaskFormMain") && w->windowTitle() == task)
+                return w;
+        return nullptr;
+    };
+    const auto errorShown = [&](const QString& task) {
+        QWidget* w = editor(task);
+        QLabel* panel = w ? w->findChild<QLabel*>(QStringLiteral("TaskStatusPanel5")) : nullptr;
+        return panel ? panel->text() : QStringLiteral("<no editor>");
+    };
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_EQ(errorShown("MAIN"), "Unexpected end of file");
+    auto* memo = editor("MAIN")->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+    ASSERT_TRUE(memo);
+    memo->selectAll();
+    memo->insertPlainText("PROG\nX% = 1\nEND PROG\n");
+    messages->answer(MessageResult::Yes);   // save the corrected text
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_EQ(errorShown("SECOND"), "Unexpected end of file");
+    EXPECT_EQ(errorShown("MAIN"), "") << "MAIN compiled without error";
+    Command("MainMenuItemClose")->trigger();
+    QProcess tool;
+    tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {prj, "MAIN"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardOutput().toStdString();
+}
