@@ -294,7 +294,8 @@ bool TCardFrame::NamesAccepted()
     const bool modified = (*cards_)->Modified;
     StoreOnClose();
     QString name;
-    const QString fault = CardNamesFault(*cards_, slot_, host->ConstList, host->VarList, host->TaskList, &name);
+    const QString fault =
+        CardNamesFault(*cards_, slot_, host->ConstList, host->VarList, host->TaskList, &name, &before);
     card = before;
     (*cards_)->Modified = modified;
     if (fault.isEmpty())

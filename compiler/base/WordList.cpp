@@ -80,6 +80,16 @@ const TWordEntry* TWordList::FindEntry(QStringView name) const
     return n ? &n->entry : nullptr;
 }
 
+const TWordEntry* TWordList::NextSame(const TWordEntry* entry) const
+{
+    if (slots_.empty())
+        return nullptr;
+    for (const Node* n = slots_[slotOf(entry->Name, HashName(entry->Name))]; n; n = n->nextSame)
+        if (&n->entry == entry)
+            return n->nextSame ? &n->nextSame->entry : nullptr;
+    return nullptr;
+}
+
 uint8_t TWordList::Find(const QString& name, TWordEntry* found) const
 {
     if (const TWordEntry* e = FindEntry(name)) {

@@ -36,6 +36,8 @@ public:
     // The first entry of exactly this name, or null. It stays valid until it
     // is removed or the list is cleared.
     const TWordEntry* FindEntry(QStringView name) const;
+    // The entry of the same name after `entry` (one of this list's), or null.
+    const TWordEntry* NextSame(const TWordEntry* entry) const;
     // Kind of the first entry (0 when empty) and the entry itself.
     uint8_t First(TWordEntry* first = nullptr) const;
     // Unlinks the first entry whose name and kind both match.

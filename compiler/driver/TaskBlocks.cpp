@@ -164,6 +164,26 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
         s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
 }
 
+namespace {
+
+// A SUB's name is a word of its own: one that the project gives to a card,
+// a constant or a global variable, or that the language keeps, is said as
+// such rather than as a token of the wrong kind.
+void refuseNameTaken(const TToken& t)
+{
+    QString what;
+    if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput)
+        what = "a name of a card of the rack";
+    else if (t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable)
+        what = "the name of a " + TokenKindName(t.Kind).toLower() + " of the project";
+    else if (t.Kind == tkKeyWord)
+        what = "a keyword of the language";
+    if (!what.isEmpty())
+        throw ESyntaxic("Sub " + t.Text + ": " + t.Text + " is " + what + "; a SUB needs a name of its own");
+}
+
+}   // namespace
+
 // sub block = SUB name end of line, statements, END SUB
 // A name already given to a SUB or a label of the task is refused.
 void CompileSubBlock(TCompileState& s)
@@ -175,6 +195,7 @@ void CompileSubBlock(TCompileState& s)
     s.NextToken();
     startTemporaries(s);
 
+    refuseNameTaken(s.Token());
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
     if (s.TaskSubNames.contains(name) || s.TaskLabelNames.contains(name))

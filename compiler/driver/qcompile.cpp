@@ -19,6 +19,8 @@
 #include "model/project/CardList.h"
 #include "model/project/CompileOptionKeys.h"
 #include "model/project/ConstList.h"
+#include "model/project/ListSupport.h"
+#include "model/project/NameRule.h"
 #include "model/project/ProjectChecks.h"
 #include "model/project/ProjectNames.h"
 #include "model/project/ProjectLock.h"
@@ -362,10 +364,17 @@ int compileLoaded(const QStringList& args, QString projectFile, THostContext& ho
         return cannotLoad();
     // The compiler checks the last task when it is given a name that no task
     // has; from the command line that is a mistyped name, refused before any
-    // file is touched.
-    if (args.size() == 3 && project.tasks.IndexOf(args[2]) < 0) {
-        printLines(stderr, ProgramText(3866, "No task is named %2 in the project %1.").arg(args[1], args[2]));
-        return 2;
+    // file is touched. A task is named as the compiler reads its name (RUN t1
+    // starts T1): the case of a to z does not count.
+    QString taskName;
+    if (args.size() == 3) {
+        for (const TTask* t : AllItems(project.tasks))
+            if (SameNameIgnoringCase(t->Name, args[2]))
+                taskName = t->Name;
+        if (taskName.isEmpty()) {
+            printLines(stderr, ProgramText(3866, "No task is named %2 in the project %1.").arg(args[1], args[2]));
+            return 2;
+        }
     }
     OpenFn open = bindCompiler();
     if (!open) {
@@ -384,7 +393,6 @@ int compileLoaded(const QStringList& args, QString projectFile, THostContext& ho
     host.TaskList = &project.tasks;
     host.CompilerOptions = project.options;
     uint16_t errPos = 0;
-    QString taskName = args.size() == 3 ? args[2] : QString();
     QString errText;
     open(&projectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName, &errText,
          &host.CompilerOptions);

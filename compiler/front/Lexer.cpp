@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMaxText = 255;
+constexpr int kMaxText = kMaxIdentifierLength;   // the one length of every token's text
 constexpr int kMaxTaskText = 65535;
 
 QChar charOf(uint8_t c)
@@ -121,7 +121,7 @@ const TSystemConstant kSystemConstants[] = {
     {"@7", 55},   {"@8", 56},     {"@9", 57},
 };
 
-int systemConstant(QStringView text)
+int systemConstant(QLatin1StringView text)
 {
     for (const auto& s : kSystemConstants)
         if (text == QLatin1StringView(s.name))
@@ -306,24 +306,6 @@ void TLexicalAnalyzer::progress()
     tokenMonitor_->ProcessMessages();
 }
 
-// The characters of the token being read: at most 255, more are dropped. They
-// are hashed as they come; once the token is whole its text is found (or
-// made) in the words read so far.
-struct TLexicalAnalyzer::TTokenChars {
-    char16_t units[kMaxText];
-    int length = 0;
-    TNameHash hash;
-    void add(char16_t c)
-    {
-        if (length < kMaxText) {
-            units[length++] = c;
-            hash.Add(c);
-        }
-    }
-    QStringView view() const { return QStringView(units, length); }
-    TWordCache::TWord& in(TWordCache& words) const { return words.Get(view(), hash.Value()); }
-};
-
 // An end-of-line token placed on the last character consumed.
 void TLexicalAnalyzer::endOfLine()
 {
@@ -414,9 +396,10 @@ void TLexicalAnalyzer::scanLower()
 }
 
 // A word is read straight from the text: its bytes run up to the first that
-// is no word character. A word is a name of at most 255 characters
-// (NameRule.h): a longer one is an error at the word, since two words cut to
-// their first 255 would read as one. Its hash is built as its bytes are tested.
+// is no word character. With its suffix it is a token of at most 255
+// characters (NameRule.h): a longer one is an error at the word, since two
+// words cut to their first 255 would read as one (V...V% and V...V& one
+// variable). Its hash is built as its bytes are tested.
 void TLexicalAnalyzer::scanWord()
 {
     const int start = lastOffset();
@@ -429,43 +412,35 @@ void TLexicalAnalyzer::scanWord()
     while (end < size && isWordChar(text[end]))
         hash.Add(kNameUnits[text[end++]]);
     pos_ = end;
-    if (end - start > kMaxIdentifierLength) {
-        token_.Kind = tkUndefinedIdentifier;
-        token_.Text = QString::fromLatin1(reinterpret_cast<const char*>(text + start), 20) + QStringLiteral("...");
-        errorAtWord_ = true;
-        throw ELexical("Identifier longer than " + QString::number(kMaxIdentifierLength) + " characters");
-    }
     const auto word = [&](int stop, TNameHash h) -> TWordCache::TWord& {
-        const int count = std::min(stop - start, kMaxText);
-        const uint32_t value =
-            count < stop - start ? TWordCache::HashOf(text + start, count, kNameUnits.data()) : h.Value();
-        return words_->Get(text + start, count, kNameUnits.data(), value);
+        return words_->Get(text + start, stop - start, kNameUnits.data(), h.Value());
     };
     const auto suffixed = [&](uint8_t suffix) -> TWordCache::TWord& {
         TNameHash h = hash;
         h.Add(suffix);
         return word(end + 1, h);
     };
-    if (atEnd())
-        return classifyWord(word(end, hash));
-    const uint8_t c = read();
-    switch (c) {
+    const int next = atEnd() ? -1 : read();
+    const bool suffix = next == '!' || next == '#' || next == '$' || next == '%' || next == '&' || next == '~';
+    checkLength(start, end - start + (suffix ? 1 : 0), tkUndefinedIdentifier, "Identifier");
+    switch (next) {
+    case -1: return classifyWord(word(end, hash));
     case '!':
     case '#':
     case '$':
     case '%':
     case '&': {
-        const TWordCache::TWord& w = suffixed(c);
+        const TWordCache::TWord& w = suffixed(uint8_t(next));
         shareText(token_.Text, w.Text);
         token_.Code = w.Code;
         static const uint8_t kinds[] = {tkLocalRealVariable, tkLocalByteVariable, tkLocalStringVariable,
                                         tkLocalIntegerVariable, tkLocalLongVariable};
-        int which = c == '!' ? 0 : c == '#' ? 1 : c == '$' ? 2 : c == '%' ? 3 : 4;
+        int which = next == '!' ? 0 : next == '#' ? 1 : next == '$' ? 2 : next == '%' ? 3 : 4;
         token_.Kind = token_.Code ? uint8_t(tkKeyWord) : kinds[which];
         return;
     }
     case '~':
-        shareText(token_.Text, suffixed(c).Text);
+        shareText(token_.Text, suffixed(uint8_t(next)).Text);
         token_.Kind = tkLocalBitVariable;
         return;
     case ':':
@@ -478,11 +453,30 @@ void TLexicalAnalyzer::scanWord()
     }
 }
 
+// Every token's text is at most 255 characters, as the language keeps a
+// text: a word with its suffix (a label without its colon), a number as
+// written (its H or B, its point and fraction included), a string without
+// its quotes, a system constant with its "@". A longer token is an error at
+// its own position, never cut: cut, two tokens would read as one, or a
+// number as another value.
+void TLexicalAnalyzer::checkLength(int start, int length, uint8_t kind, const char* what)
+{
+    if (length <= kMaxText)
+        return;
+    token_.Position = uint16_t(start);
+    token_.Kind = kind;
+    token_.Text = decode1252(QByteArrayView(bytes() + start, 20)) + QStringLiteral("...");
+    errorAtWord_ = true;
+    throw ELexical(QLatin1String(what) + " longer than " + QString::number(kMaxText) + " characters");
+}
+
 // A word without suffix: truth constant, keyword, project symbol or unknown.
 void TLexicalAnalyzer::classifyWord(TWordCache::TWord& w)
 {
     if (!w.Looked)
         lookUp(w);
+    if (w.Ambiguous)
+        ambiguous(w);
     if (w.Truth) {
         token_.Kind = tkLocalBitConstant;
         token_.Text = w.Truth == '1' ? QStringLiteral("1") : QStringLiteral("0");
@@ -521,6 +515,9 @@ void TLexicalAnalyzer::lookUp(TWordCache::TWord& w) const
     }
     if (!e)
         return;
+    // Never the first card's silently: the names of the rack are the user's
+    // to tell apart (ProjectNames.h).
+    w.Ambiguous = e == cards_->FindEntry(w.Text) && cards_->NextSame(e);
     w.Kind = e->Kind;
     w.Address = e->Address;
     w.Number = e->Number;
@@ -528,8 +525,34 @@ void TLexicalAnalyzer::lookUp(TWordCache::TWord& w) const
     w.Saved = e->Saved;
 }
 
-// A number's digits are read straight from the text, as a word's are; its
-// text and value are those of its first 255 characters.
+namespace {
+
+// Who gives a name of the rack: a card by its slot, or a time base.
+QString giverOf(const TWordEntry& e)
+{
+    if (e.Kind == tkKXA && e.Address >= 11)   // TIMEBASE1 and TIMEBASE2 are axes 11 and 12
+        return QStringLiteral("the time base ") + e.Name;
+    return QStringLiteral("the card in slot ") + QChar(u'A' + e.Len);
+}
+
+}   // namespace
+
+// A word that two cards of the rack give is an error where a task reads it,
+// naming both.
+void TLexicalAnalyzer::ambiguous(const TWordCache::TWord& w)
+{
+    const TWordEntry* first = cards_->FindEntry(w.Text);
+    const TWordEntry* second = first ? cards_->NextSame(first) : nullptr;
+    if (!second)
+        return;
+    shareText(token_.Text, w.Text);
+    token_.Kind = first->Kind;
+    errorAtWord_ = true;
+    throw ELexical("Ambiguous name: " + giverOf(*first) + " and " + giverOf(*second) + " both have " + w.Text +
+                   ". Rename one of them");
+}
+
+// A number's digits are read straight from the text, as a word's are.
 void TLexicalAnalyzer::scanNumber()
 {
     const int start = lastOffset();
@@ -547,9 +570,11 @@ void TLexicalAnalyzer::scanNumber()
     if (next == '.')
         return scanReal(start);
     const uint8_t* digits = text + start;
-    const int count = std::min(end - start, kMaxText);
+    const int count = end - start;
+    const bool hex = next == 'H' || next == 'h';
+    checkLength(start, count + (hex ? 1 : 0), tkLocalLongConstant, "Number");
     int32_t value;
-    if (next == 'H' || next == 'h') {
+    if (hex) {
         value = hexToInt(digits, count);
         token_.Text = QString::number(value);
     } else {
@@ -561,8 +586,7 @@ void TLexicalAnalyzer::scanNumber()
             token_.Text = QString::number(value);
         } else {
             value = decToInt(digits, count);
-            // the text stays as written
-            shareText(token_.Text, count < end - start ? literal(start, count) : literal(start, count, hash.Value()));
+            shareText(token_.Text, literal(start, count, hash.Value()));   // the text stays as written
         }
     }
     token_.Kind = integerKind(value);
@@ -576,7 +600,6 @@ void TLexicalAnalyzer::scanReal(int start)
     uint8_t c = read();
     if (!isDigit(c))
         throw ELexical(textOf(c) + " Unexpected : Char from 0 to 9 expected");
-    token_.Kind = tkLocalRealConstant;
     while (!atEnd()) {
         c = read();
         if (!isDigit(c)) {
@@ -584,7 +607,9 @@ void TLexicalAnalyzer::scanReal(int start)
             break;
         }
     }
-    shareText(token_.Text, literal(start, std::min(pos_ - start, kMaxText)));
+    checkLength(start, pos_ - start, tkLocalRealConstant, "Real constant");
+    token_.Kind = tkLocalRealConstant;
+    shareText(token_.Text, literal(start, pos_ - start));
 }
 
 // The kept text of `count` bytes of the text from `start`, decoded.
@@ -600,7 +625,7 @@ const QString& TLexicalAnalyzer::literal(int start, int count, uint32_t hash)
 }
 
 // A string's characters are the bytes up to the closing quote, decoded, at
-// most 255 of them; it may not run past its line or the text.
+// most 255 of them (checkLength); it may not run past its line or the text.
 void TLexicalAnalyzer::scanString()
 {
     if (atEnd())
@@ -617,8 +642,9 @@ void TLexicalAnalyzer::scanString()
             throw ELexical("Unexpected end of file");
     }
     pos_ = end + 1;
+    const int count = end - start;
+    checkLength(start - 1, count, tkLocalStringConstant, "String constant");
     token_.Kind = tkLocalStringConstant;
-    const int count = std::min(end - start, kMaxText);
     if (count > 0)   // an empty string keeps the cleared text
         shareText(token_.Text, literal(start, count));
     token_.Len = uint16_t(count);
@@ -640,20 +666,21 @@ void TLexicalAnalyzer::scanSystemConstant()
 {
     if (atEnd())
         throw ELexical("System constant : Unexpected end of file");
-    token_.Position = uint16_t(lastOffset());
-    TTokenChars chars;
-    chars.add('@');
+    const int start = lastOffset();
+    token_.Position = uint16_t(start);
     while (!atEnd()) {
-        uint8_t c = read();
+        const uint8_t c = read();
         if (!isDigit(c) && !isUpper(c)) {
             putBack();
             break;
         }
-        chars.add(c);
     }
-    int value = systemConstant(chars.view());
+    checkLength(start, pos_ - start, tkLocalByteConstant, "System constant");
+    // "@", digits and capitals: ASCII, read as they are.
+    const QLatin1StringView name(text_.constData() + start, pos_ - start);
+    int value = systemConstant(name);
     if (value < 0)
-        throw ELexical(chars.view().toString() + " Unexpected : System constant expected");
+        throw ELexical(QString(name) + " Unexpected : System constant expected");
     token_.Kind = tkLocalByteConstant;
     token_.Text = QString::number(value);
 }

@@ -55,10 +55,13 @@ private:
     void endOfLine();
 
     void scan(uint8_t c);
-    struct TTokenChars;
     void scanWord();
+    // An error at the token from `start` when its text has more than 255
+    // characters; the token then reads as `kind`.
+    void checkLength(int start, int length, uint8_t kind, const char* what);
     void classifyWord(TWordCache::TWord& word);
     void lookUp(TWordCache::TWord& word) const;
+    void ambiguous(const TWordCache::TWord& word);
     void scanNumber();
     void scanReal(int start);
     const QString& literal(int start, int count);

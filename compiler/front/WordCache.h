@@ -33,6 +33,9 @@ public:
         uint8_t Kind = 0;
         uint16_t Address = 0, Number = 0, Len = 0;
         uint8_t Saved = 0;
+        // The rack gives the word to two cards (or a card and a time base):
+        // a task that reads it cannot be told which is meant.
+        bool Ambiguous = false;
     };
 
     // The word of exactly this text, made with its keyword code the first

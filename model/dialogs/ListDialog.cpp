@@ -12,7 +12,7 @@
 
 TListDialog::TListDialog(QWidget* parent, const char* name, int tag, const QString& title, QSize size,
                          int helpContext)
-    : QDialog(parent), helpContext_(helpContext)
+    : QDialog(parent), designed_(size), helpContext_(helpContext)
 {
     setObjectName(QLatin1String(name));
     setTag(this, tag);
@@ -78,6 +78,34 @@ bool TListDialog::Refuse(QWidget* focus)
     return true;
 }
 
+bool TListDialog::Refuse(QWidget* focus, const QString& why)
+{
+    ShowStatus(why);
+    return Refuse(focus);
+}
+
+// The line lies below the designed controls, across the dialog, wrapped to
+// its width; the dialog grows to hold it.
+void TListDialog::ShowStatus(const QString& text)
+{
+    if (!StatusLine) {
+        if (text.isEmpty())
+            return;
+        StatusLine = new QLabel(this);
+        StatusLine->setObjectName(QStringLiteral("StatusLine"));
+        StatusLine->setWordWrap(true);
+        StatusLine->setFrameShape(QFrame::Panel);
+        StatusLine->setFrameShadow(QFrame::Sunken);
+        StatusLine->setTextFormat(Qt::PlainText);
+    }
+    StatusLine->setText(text);
+    StatusLine->setVisible(!text.isEmpty());
+    const int width = designed_.width() - 16;
+    const int height = text.isEmpty() ? 0 : StatusLine->heightForWidth(width);
+    StatusLine->setGeometry(8, designed_.height(), width, height);
+    setFixedSize(designed_.width(), designed_.height() + (text.isEmpty() ? 0 : height + 8));
+}
+
 void TListDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -92,12 +120,11 @@ void TListDialog::HelpButtonClick() { showHelp(ReadString(2000) + QStringLiteral
 
 // ---------------------------------------------------------------- variables and constants
 
-bool TValueDialog::NameValid(const QString& name)
+QString TValueDialog::NameFault(const QString& name)
 {
     const THostContext* host = Host();
     return TypedNameFault(TProjectName::Variable, name, OldName, host ? host->CardList : nullptr, PConstList, PVarList,
-                          host ? host->TaskList : nullptr)
-        .isEmpty();
+                          host ? host->TaskList : nullptr);
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }

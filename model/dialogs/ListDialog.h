@@ -29,6 +29,9 @@ public:
     QPushButton* CancelButton = nullptr;
     QPushButton* HelpButton = nullptr;
     QLabel* Image = nullptr;
+    // Says why OK was refused, below the buttons; hidden (and the dialog its
+    // designed size) until a check that has a reason fails.
+    QLabel* StatusLine = nullptr;
 
     QString ProjectFile;
     QString OldName;
@@ -62,11 +65,16 @@ protected:
 
     // A failed check: a beep, and the focus on the control. Always true.
     static bool Refuse(QWidget* focus);
+    // The same, with the reason on the status line.
+    bool Refuse(QWidget* focus, const QString& why);
+    // The status line's text; empty hides it.
+    void ShowStatus(const QString& text);
 
     void showEvent(QShowEvent* event) override;
 
 private:
     void placeControl(QWidget* w, const char* name, int tag, const QRect& place);
+    QSize designed_;   // the size without the status line
     QList<QObject*> translated_;
     int helpContext_;
 };
@@ -85,7 +93,9 @@ public:
     // variable, constant, card symbol or task has as the compiler reads it
     // (TypedNameFault: the name the dialog opened with, in any letters, is
     // the item's own).
-    bool NameValid(const QString& name);
+    bool NameValid(const QString& name) { return NameFault(name).isEmpty(); }
+    // Why the name is refused, said for the status line; empty when it is valid.
+    QString NameFault(const QString& name);
     bool SizeValid() const;
     // Shows an existing item: its name, and its type, which cannot change.
     void ShowItem(const QString& name, int type);

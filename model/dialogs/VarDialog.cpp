@@ -85,7 +85,12 @@ bool TVarDialog::AddressCounts() const
 void TVarDialog::OkButtonClick()
 {
     const bool text = SizeComboBox->currentIndex() == VarString;
-    const bool failed = (!NameValid(NameEdit->text()) && Refuse(NameEdit)) || (!SizeValid() && Refuse(SizeComboBox))
+    // The name is refused with a beep, as every field is, and its reason on
+    // the status line: a word of the language or a name of the project looks
+    // like any other.
+    ShowStatus(QString());
+    const QString nameFault = NameFault(NameEdit->text());
+    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox))
                         || (!NumberValid(NumberEdit->text()) && Refuse(NumberEdit))
                         || (text && !LenValid(LenEdit->text()) && Refuse(LenEdit))
                         || (AddressCounts() && !AdressValid(AdressEdit->text()) && Refuse(AdressEdit));

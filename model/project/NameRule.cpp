@@ -60,9 +60,7 @@ QString NameFaultText(const QString& name, const TNameFault& fault)
                            "%1: a name is a letter or \"_\", then letters, digits or \"_\" (not \"%2\")")
             .arg(name, name.mid(fault.at, 1));
     case TNameFault::TooLong:
-        return ProgramText(kNameTooLongText, "%1...: a name has at most %2 characters")
-            .arg(name.left(20))
-            .arg(kMaxIdentifierLength);
+        return ProgramText(kNameTooLongText, "%1...: a name has at most %2 characters").arg(name.left(20)).arg(fault.at);
     case TNameFault::Reserved:
         return ProgramText(kNameReservedText, "%1: the task language reads this word as its own").arg(name);
     }

@@ -38,7 +38,7 @@ bool IsReservedWord(QStringView word);
 struct TNameFault {
     enum Kind : uint8_t { None, Empty, Character, TooLong, Reserved };
     Kind kind = None;
-    int at = 0;     // Character: the index of the first character that breaks the rule
+    int at = 0;     // Character: the index of the first character that breaks the rule; TooLong: the most
     bool ok() const { return kind == None; }
 };
 TNameFault CheckName(const QString& name);

@@ -8,6 +8,8 @@
 #include "model/services/SystemReason.h"
 #include "model/services/CommonServices.h"
 #include <QHash>
+#include <QStringList>
+#include <functional>
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,9 @@ constexpr uint16_t kCardNameText = 3748;
 constexpr uint16_t kOneNameText = 3749;
 constexpr uint16_t kNamesRefusedText = 3750;
 constexpr uint16_t kSameNameText = 4120;
+constexpr uint16_t kTwoCardsText = 4121;
+constexpr uint16_t kTimeBaseText = 4122;
+constexpr uint16_t kTakenText = 4123;
 
 QChar slotLetter(int slot) { return QChar(u'A' + slot); }
 
@@ -138,24 +143,35 @@ QList<TProjectName> taskNames(TTaskList* tasks)
     return names;
 }
 
+// Whether a name of the rack was typed now (in the dialog that asks), not
+// kept from the card's record.
+using TTypedName = std::function<bool(const TProjectName&)>;
+
 // Two names that are one to the compiler, and may not both be: of different
 // lists, or two of the rack that differ in their letters, or the very same
-// text given twice on one card or to a card itself. The very same block or
-// channel name on two cards is the rack's design: every card of a model
-// receives its model's default names in every slot. Twins within the
-// variables, the constants or the tasks are refused by the load of their own
-// list.
-bool clash(const TProjectName& a, const TProjectName& b)
+// text given twice on one card or to a card itself, or typed the very same as
+// another card's. The very same block or channel name on two cards as the
+// files or the defaults give it loads (every card of a model receives its
+// model's default names in every slot): the compile names it ambiguous where
+// a task uses it. Twins within the variables, the constants or the tasks are
+// refused by the load of their own list.
+bool clash(const TProjectName& a, const TProjectName& b, const TTypedName& typed)
 {
     if (a.source != b.source)
         return true;
     if (a.source != TProjectName::Card)
         return false;
-    return a.name != b.name || a.slot == b.slot || a.cardName || b.cardName;
+    return a.name != b.name || a.slot == b.slot || a.cardName || b.cardName || (typed && (typed(a) || typed(b)));
 }
 
 QString oneName(const TProjectName& a, const TProjectName& b)
 {
+    // Two cards' blocks or channels: the compile would name the name ambiguous.
+    if (a.name == b.name && a.source == TProjectName::Card && b.source == TProjectName::Card && a.slot != b.slot
+        && !a.cardName && !b.cardName)
+        return ProgramText(kTwoCardsText, "%1 and %2 have the same name: a task could not tell which is meant. "
+                                          "Rename one.")
+            .arg(a.what, b.what);
     if (a.name == b.name)
         return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
             .arg(a.what, b.what);
@@ -185,8 +201,9 @@ QList<TProjectName> CardSymbols(const TCard* rack)
         if (slot == 0) {   // the compiler's time bases follow slot 0
             uint16_t number = 11;
             for (const char* timeBase : {"TIMEBASE1", "TIMEBASE2"})
-                names << TProjectName{TProjectName::Card, QLatin1String(timeBase), QLatin1String(timeBase), -1,
-                                      TCardSymbol::TimeBase, number++, 0};
+                names << TProjectName{TProjectName::Card, QLatin1String(timeBase),
+                                      ProgramText(kTimeBaseText, "the time base %1").arg(QLatin1String(timeBase)),
+                                      -1, TCardSymbol::TimeBase, number++, 0};
         }
     }
     return names;
@@ -222,6 +239,8 @@ TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
     TNameFault fault;
     if (IsReservedWord(name))
         fault.kind = TNameFault::Reserved;
+    else if (name.size() > kMaxTaskNameLength)
+        fault = {TNameFault::TooLong, kMaxTaskNameLength};
     return fault;
 }
 
@@ -232,7 +251,10 @@ QString TypedNameFault(TProjectName::Source source, const QString& name, const Q
         return NameFaultText(name, fault);
     if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
         return QString();
-    return NamedInProject(cards, consts, vars, tasks, name);
+    const QString what = NamedInProject(cards, consts, vars, tasks, name);
+    if (what.isEmpty())
+        return QString();
+    return ProgramText(kTakenText, "%1: the tasks would read this name as %2").arg(name, what);
 }
 
 namespace {
@@ -244,7 +266,8 @@ struct TNamesFault {
     TProjectName first, second;
 };
 
-TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
+TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks,
+                       const TTypedName& typed = {})
 {
     QList<TProjectName> names = CardSymbolNames(cards);
     // A card's, block's or channel's name is read by the tasks as a word: one
@@ -273,7 +296,7 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
     for (int i = 0; i < names.size(); ++i) {
         QList<int>& same = byKey[NameKey(names[i].name)];
         for (int earlier : same)
-            if (clash(names[earlier], names[i]))
+            if (clash(names[earlier], names[i], typed))
                 return {oneName(names[earlier], names[i]), names[earlier], names[i]};
         same << i;
     }
@@ -288,9 +311,19 @@ QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* 
 }
 
 QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
-                       QString* name)
+                       QString* name, const TCard* before)
 {
-    const TNamesFault fault = namesFault(cards, consts, vars, tasks);
+    // The names of the slot's record before: those the card keeps were not typed.
+    QStringList kept;
+    if (before) {
+        QList<TProjectName> names;
+        CardCounters count;
+        addCard(*before, slot, count, names);
+        for (const TProjectName& n : names)
+            kept << n.name;
+    }
+    const auto typed = [&](const TProjectName& n) { return before && n.slot == slot && !kept.contains(n.name); };
+    const TNamesFault fault = namesFault(cards, consts, vars, tasks, typed);
     const auto ofSlot = [slot](const TProjectName& n) { return n.source == TProjectName::Card && n.slot == slot; };
     if (fault.text.isEmpty() || !(ofSlot(fault.first) || ofSlot(fault.second)))
         return QString();

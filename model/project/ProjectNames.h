@@ -10,9 +10,11 @@
 // and qcompile), never merged.
 //
 // Two names of the rack that differ only in case are refused; the very same
-// text is refused twice on one card or as a card's own name, and left to two
-// blocks or channels of two cards (a new card's default names repeat those
-// of another card of its model). A block's or
+// text is refused twice on one card or as a card's own name, or typed as
+// another card's; two blocks or channels of two cards that the files or the
+// defaults give the very same name load (a new card's default names repeat
+// those of another card of its model), and the compile names the name
+// ambiguous where a task uses it. A block's or
 // channel's name must be a word of the tasks (NameRule.h); a card's own name
 // keeps the file names' character set at the load, as a task's name does, and
 // the card dialog asks the rule of names of a card that the tasks name.
@@ -72,13 +74,23 @@ QList<TProjectName> CardSymbolNames(const TCardList* cards);
 QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks,
                        const QString& name);
 
+// A file name has at most 255 bytes. The longest name the project folder
+// gives a file of a task is ".<task>.OBJ.previous" (an output's former
+// content, kept beside it while a compile's new one is committed, as any
+// output: ".<task>.<3 letters>.previous"): a task's name, whose characters
+// are one byte each, has at most 255 - 14 of them, or the task would load
+// and then fail at its first compile or save.
+constexpr int kMaxFileNameLength = 255;
+constexpr int kMaxTaskNameLength = kMaxFileNameLength - 14;
+
 // What the name rule refuses of an item's name: all of it for a variable or a
-// constant; for a task, whose name is also its file's (in the file character
-// set its dialog asks), a word of the language.
+// constant; for a task, whose name is also its files' (in the file character
+// set its dialog asks), a word of the language, or a name longer than its
+// files' names leave room for (kMaxTaskNameLength).
 TNameFault NameFaultOf(TProjectName::Source source, const QString& name);
 
 // Why an item of the variable, constant or task list may not take `name`
-// where it is typed, said as the load would say it (empty when it may): the
+// where it is typed, in one sentence (empty when it may): the
 // name rule (NameFaultOf), then what of the lists (any may be null: not asked) the compiler
 // reads as this name. `oldName` is the item's name before (empty for a new
 // item): an item's own name, in whatever letters, never meets itself, since
@@ -98,6 +110,9 @@ QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* 
 
 // The same check, as the card of one slot's dialog asks it before it stores
 // its names: what the load would refuse of a name of that card (empty when
-// nothing), with that name in `name`.
+// nothing), with that name in `name`. Given the slot's record as it was
+// (`before`), a name the card did not carry there is typed, and is refused
+// also when it is the very same text as another card's block or channel:
+// where it is typed the user can still tell the two apart.
 QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
-                       QString* name);
+                       QString* name, const TCard* before = nullptr);

@@ -7,6 +7,7 @@
 #include "tests/compiler/front_support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -269,48 +270,121 @@ TEST(Lexer, TokenTextsOutliveTheirAnalyser)
     EXPECT_EQ(t.Text.constData(), texts[4].constData());
 }
 
-// A word is a name of at most 255 characters: a longer one is an error at
-// the word itself (cut, two such words would be one variable). A string is
-// cut to its first 255 characters.
-TEST(Lexer, AWordOver255CharactersIsAnErrorAtTheWordAndAStringIsCut)
+// Every token's text is at most 255 characters, as the language keeps a
+// text: at 255 it is read whole, at 256 it is an error at the token itself,
+// never cut (cut, V...V% and V...V& would be one variable, a number another
+// value). A word counts its suffix, a label not its colon, a number counts
+// as written, a string without its quotes.
+TEST(Lexer, EveryTokenKindIsReadWholeAt255CharactersAndIsAnErrorAt256)
 {
-    Scan s = scan(QByteArray(255, 'a') + "%");
-    ASSERT_EQ(s.tokens.size(), 1u);
-    EXPECT_EQ(s.tokens[0].text, QString(255, 'A'));
-    EXPECT_EQ(s.tokens[0].kind, 42);   // the suffix still decides, though cut from the text
-    for (const QByteArray& word : {QByteArray(256, 'a'), QByteArray(300, 'a') + "%"}) {
-        TLexicalAnalyzer words("X=1 " + word + " x");
-        TToken t;
-        for (int i = 0; i < 3; ++i)
-            words.NextToken(t);
-        EXPECT_THROW(words.NextToken(t), ELexical);
-        EXPECT_EQ(t.Position, 4) << "the error is at the word";
+    const auto fill = [](int n, char c) { return QByteArray(n, c); };
+    struct Row {
+        const char* what;
+        std::function<QByteArray(int)> token;   // the token of n characters as its rule counts them
+        int kind;                               // at 255
+        std::function<QString()> text;          // at 255
+        const char* error;                      // at 256
+    };
+    const Row rows[] = {
+        {"word", [&](int n) { return fill(n, 'v'); }, tkUndefinedIdentifier, [] { return QString(255, 'V'); },
+         "Identifier longer than 255 characters"},
+        {"real local", [&](int n) { return fill(n - 1, 'v') + "!"; }, tkLocalRealVariable,
+         [] { return QString(254, 'V') + "!"; }, "Identifier longer than 255 characters"},
+        {"byte local", [&](int n) { return fill(n - 1, 'v') + "#"; }, tkLocalByteVariable,
+         [] { return QString(254, 'V') + "#"; }, "Identifier longer than 255 characters"},
+        {"string local", [&](int n) { return fill(n - 1, 'v') + "$"; }, tkLocalStringVariable,
+         [] { return QString(254, 'V') + "$"; }, "Identifier longer than 255 characters"},
+        {"integer local", [&](int n) { return fill(n - 1, 'v') + "%"; }, tkLocalIntegerVariable,
+         [] { return QString(254, 'V') + "%"; }, "Identifier longer than 255 characters"},
+        {"long local", [&](int n) { return fill(n - 1, 'v') + "&"; }, tkLocalLongVariable,
+         [] { return QString(254, 'V') + "&"; }, "Identifier longer than 255 characters"},
+        {"bit local", [&](int n) { return fill(n - 1, 'v') + "~"; }, tkLocalBitVariable,
+         [] { return QString(254, 'V') + "~"; }, "Identifier longer than 255 characters"},
+        {"label", [&](int n) { return fill(n, 'v') + ":"; }, tkLabel, [] { return QString(255, 'V'); },
+         "Identifier longer than 255 characters"},
+        {"decimal", [&](int n) { return fill(n - 1, '0') + "7"; }, tkLocalByteConstant,
+         [] { return QString(254, '0') + "7"; }, "Number longer than 255 characters"},
+        {"hexadecimal", [&](int n) { return fill(n - 2, '0') + "FH"; }, tkLocalByteConstant,
+         [] { return QStringLiteral("15"); }, "Number longer than 255 characters"},
+        {"binary", [&](int n) { return fill(n - 2, '0') + "1B"; }, tkLocalBitConstant, [] { return QStringLiteral("1"); },
+         "Number longer than 255 characters"},
+        {"real", [&](int n) { return fill(n - 3, '0') + "1.5"; }, tkLocalRealConstant,
+         [] { return QString(252, '0') + "1.5"; }, "Real constant longer than 255 characters"},
+        {"string", [&](int n) { return "\"" + fill(n, 'x') + "\""; }, tkLocalStringConstant,
+         [] { return QString(255, 'x'); }, "String constant longer than 255 characters"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QByteArray at255 = r.token(255), at256 = r.token(256);
+        Scan whole = scan("X=1 " + at255 + " x");
+        EXPECT_EQ(whole.error, "");
+        ASSERT_GE(whole.tokens.size(), 4u);
+        EXPECT_EQ(whole.tokens[3], (Tok{r.kind, r.text(), 4}));
+        Scan cut = scan("X=1 " + at256 + " x");
+        EXPECT_EQ(cut.error, r.error);
+        EXPECT_EQ(cut.tokens.size(), 3u) << "nothing is read of the token";
+        EXPECT_EQ(cut.last.Position, 4) << "the error is at the token";
     }
-    TLexicalAnalyzer lex("\"" + QByteArray(300, 'x') + "\"");
+    // A string of 255 characters keeps them all, and says so.
+    TLexicalAnalyzer lex("\"" + QByteArray(255, 'x') + "\" x");
     TToken t;
     lex.NextToken(t);
-    EXPECT_EQ(t.Text.size(), 255);
     EXPECT_EQ(t.Len, 255);
+    // A system constant is never that long: past 255 it says so.
+    EXPECT_EQ(scan("@" + QByteArray(254, 'F') + " x").error, "@" + QString(254, 'F') + " Unexpected : System constant expected");
+    EXPECT_EQ(scan("@" + QByteArray(255, 'F') + " x").error, "System constant longer than 255 characters");
+    // Two locals that differ only in a suffix past 254 letters are two tokens.
+    Scan two = scan(QByteArray(254, 'v') + "% " + QByteArray(254, 'v') + "& x");
+    ASSERT_EQ(two.tokens.size(), 2u);
+    EXPECT_NE(two.tokens[0].text, two.tokens[1].text);
 }
 
-// A word whose suffix falls beyond 255 characters, or a number cut at 255
-// characters, is the very word of those 255: its tokens share the one kept
-// text, which a word hashed over more would not.
-TEST(Lexer, ACutWordOrNumberIsTheWordOfItsFirst255Characters)
+// A word read at 255 characters with its suffix is the one word of them:
+// its tokens share the one kept text.
+TEST(Lexer, AWordOf255CharactersSharesItsKeptText)
 {
-    const QByteArray pairs[][2] = {
-        {QByteArray(255, 'c') + "%", QByteArray(255, 'C')},
-        {QByteArray(254, 'd') + "%", QByteArray(254, 'D') + "%"},
-        {QByteArray(300, '0'), QByteArray(255, '0')},
-        {QByteArray(252, '0') + "1.55", QByteArray(252, '0') + "1.5"},
+    const QByteArray word = QByteArray(254, 'd') + "%";
+    TLexicalAnalyzer lex(word + " " + word + " x");
+    TToken first, second;
+    lex.NextToken(first);
+    lex.NextToken(second);
+    EXPECT_EQ(first.Text.size(), 255);
+    EXPECT_EQ(first.Text.constData(), second.Text.constData());
+}
+
+// A name that two cards of the rack give (as a file may hold it: two cards
+// of one model keep their default names) is never read as the first card's:
+// it is an error where a task reads it, naming both cards. The other names
+// of the cards read as before.
+TEST(Lexer, ANameTwoCardsGiveIsAnErrorWhereItIsReadNamingBoth)
+{
+    struct Row {
+        const char* text;
+        const char* error;
     };
-    for (const auto& pair : pairs) {
-        TLexicalAnalyzer lex(pair[0] + " " + pair[1] + " x");
-        TToken first, second;
-        lex.NextToken(first);
-        lex.NextToken(second);
-        EXPECT_EQ(first.Text.size(), std::min<qsizetype>(pair[0].size(), 255)) << pair[0].constData();
-        EXPECT_EQ(first.Text.constData(), second.Text.constData()) << pair[0].constData();
+    const Row rows[] = {
+        {"X=1 I1 x", "Ambiguous name: the card in slot C and the card in slot D both have I1. Rename one of them"},
+        {"X=1 i1 x", "Ambiguous name: the card in slot C and the card in slot D both have I1. Rename one of them"},
+        {"X=1 TIMEBASE1 x",
+         "Ambiguous name: the time base TIMEBASE1 and the card in slot F both have TIMEBASE1. Rename one of them"},
+        {"X=1 I2 x", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        TLexicalAnalyzer lex{QByteArray(r.text)};
+        lex.CardSymbols.Add("I1", tkInput, 1, 0, 2, 0);
+        lex.CardSymbols.Add("TIMEBASE1", tkKXA, 11, 0, 0, 0);
+        lex.CardSymbols.Add("I2", tkInput, 1, 1, 2, 0);
+        lex.CardSymbols.Add("I1", tkInput, 2, 0, 3, 0);
+        lex.CardSymbols.Add("TIMEBASE1", tkInput, 3, 4, 5, 0);
+        Scan s = scan("", &lex);
+        EXPECT_EQ(s.error, r.error);
+        if (*r.error) {
+            EXPECT_EQ(s.last.Position, 4) << "the error is at the name";
+        } else {
+            ASSERT_GE(s.tokens.size(), 4u);
+            EXPECT_EQ(s.tokens[3].kind, tkInput);
+        }
     }
 }
 

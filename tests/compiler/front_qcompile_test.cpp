@@ -275,7 +275,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
     std::map<std::string, std::string> before = checksums(folder());
     const QByteArray projectBefore = readFile(prj());
     const QByteArray debugBefore = readFile(home() + "/DEBUG.INI");
-    for (const char* name : {"NOSUCH", "last", "LAST "}) {
+    for (const char* name : {"NOSUCH", "LAST "}) {
         ToolRun r = qcompile({prj(), name});
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_EQ(r.out, "") << name;
@@ -285,6 +285,12 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         EXPECT_EQ(readFile(prj()), projectBefore) << name;
         EXPECT_EQ(readFile(home() + "/DEBUG.INI"), debugBefore) << name;
     }
+    // A task is named as the compiler reads its name: "last" is LAST, whose
+    // errors are said under its own name.
+    writeFile(folder() + "/LAST.TSK", "PROG\r\n  x% = \r\nEND PROG\r\n");
+    ToolRun r = qcompile({prj(), "last"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("LAST:")) << r.out.toStdString();
 }
 
 // Under a small data limit (ulimit -d) qcompile never ends by a signal: it

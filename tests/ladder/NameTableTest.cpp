@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -175,36 +176,48 @@ protected:
     // naming the clash; the record keeps its name.
     At typedInCard(const QString& channel, const QStringList& named)
     {
+        return typedInCardField(0, "Input2Edit", channel, named,
+                                [this] { return cards->List[0].KXC.InputName[1]; });
+    }
+
+    // The same for the field `field` of the card in `slot`, whose record's
+    // name `stored` reads.
+    At typedInCardField(int slot, const char* field, const QString& text, const QStringList& named,
+                        const std::function<QString()>& stored)
+    {
         THostContext host;
         loadPlainProject(host);
         THostContext* hostRef = &host;
         TCardList* cardsRef = cards.get();
-        const QString before = cards->List[0].KXC.InputName[1];
+        const QString before = stored();
         cards::TCardLibrary library;
         library.Open(&hostRef, &cardsRef);
-        library.Affect(0);
-        library.Show(0);
-        cards::TCardFrame* d = library.Dialog(0);
+        library.Affect(uint8_t(slot));
+        library.Show(uint8_t(slot));
+        cards::TCardFrame* d = library.Dialog(uint8_t(slot));
         EXPECT_NE(d, nullptr);
         if (!d)
             return At::None;
-        auto* edit = d->findChild<QLineEdit*>("Input2Edit");
-        edit->setText(channel);
+        auto* edit = d->findChild<QLineEdit*>(QLatin1String(field));
+        EXPECT_NE(edit, nullptr) << field;
+        if (!edit)
+            return At::None;
+        edit->setText(text);
         RecordingMessages boxes;
         CountingBeeps beeps;
-        const bool taken = library.HandBack(0);
+        const bool taken = library.HandBack(uint8_t(slot));
         if (taken) {
-            EXPECT_EQ(cards->List[0].KXC.InputName[1], channel);
+            EXPECT_EQ(stored(), text);
         } else {
-            EXPECT_EQ(cards->List[0].KXC.InputName[1], before);
+            EXPECT_EQ(stored(), before);
             EXPECT_EQ(beeps.count(), 1);
-            EXPECT_EQ(edit->selectedText(), channel);
+            EXPECT_EQ(edit->selectedText(), text);
             EXPECT_EQ(boxes.shown().size(), 1u);
             for (const QString& n : named)
                 EXPECT_TRUE(!boxes.shown().empty() && boxes.shown().front().text.contains(n))
                     << n.toStdString();
         }
-        library.Delete(0);
+        library.Delete(uint8_t(slot));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return taken ? At::Accepted : At::Refused;
     }
@@ -615,9 +628,193 @@ TEST_F(NameTableTest, AWordOverTwoHundredAndFiftyFiveCharactersIsAnErrorAtItsPos
     const TCompileResult r = compile();
     EXPECT_TRUE(r.ErrorText.contains("255")) << r.ErrorText.toStdString();
     EXPECT_EQ(r.ErrorPosition, text.indexOf(a));
-    // 255 characters are a name.
-    writeProject({{"MAIN", "PROG\r\n  " + QByteArray(255, 'V') + "%=1\r\nEND PROG\r\n"}});
+    // 255 characters are a word, its suffix counted: one more is an error
+    // there too (cut, it would be the word of the same letters with another
+    // suffix, or none).
+    writeProject({{"MAIN", "PROG\r\n  " + QByteArray(254, 'V') + "%=1\r\nEND PROG\r\n"}});
     EXPECT_TRUE(compile().ErrorText.isEmpty());
+    const QByteArray suffixed = "PROG\r\n  " + QByteArray(255, 'V') + "%=1\r\nEND PROG\r\n";
+    writeProject({{"MAIN", suffixed}});
+    const TCompileResult cut = compile();
+    EXPECT_TRUE(cut.ErrorText.contains("255")) << cut.ErrorText.toStdString();
+    EXPECT_EQ(cut.ErrorPosition, suffixed.indexOf('V'));
+}
+
+// The very same name on two cards: typed in a card's dialog it is refused
+// there, as its case twin is, naming both; given by the files (two cards of
+// one model keep their default names) the project opens, a field the user
+// did not change does not hold the dialog, and the compile names the name
+// ambiguous where a task uses it, with both cards, never reading the first
+// card's silently.
+TEST_F(NameTableTest, ANameTwoCardsCarryIsRefusedWhereTypedAndAmbiguousWhereATaskUsesIt)
+{
+    const auto place16 = [](TCardList& r, int slot, const QString& name) {
+        TCard& card = r.List[size_t(slot)];
+        card = TCard{};
+        changeModel(card, TModel::KXDCard);
+        card.Name = name;
+        InitCard(card, slot);
+    };
+    struct Typed {
+        const char* what;
+        int slot;
+        const char* field;
+        QString text;
+        At at;
+        QStringList named;
+        std::function<QString(const TCardList&)> stored;
+    };
+    place16(rack, 2, "INC");
+    place16(rack, 3, "IND");
+    rack.List[3].KXD.Bloc1InputName[0] = "J1";   // the one name of slot D not also slot C's
+    const Typed typedRows[] = {
+        {"an input typed as another card's output", 0, "Input2Edit", "Q1", At::Refused,
+         {"Q1 of the card in slot A", "Q1 of the card in slot B"},
+         [](const TCardList& c) { return c.List[0].KXC.InputName[1]; }},
+        {"an output typed as another card's input", 1, "Output2Edit", "X1", At::Refused,
+         {"X1 of the card in slot A", "X1 of the card in slot B"},
+         [](const TCardList& c) { return c.List[1].KXF.OutputName[1]; }},
+        {"a block typed as another card's channel", 2, "Bloc2NameEdit", "Q1", At::Refused,
+         {"Q1 of the card in slot B", "Q1 of the card in slot C"},
+         [](const TCardList& c) { return c.List[2].KXD.Bloc2Name; }},
+        // The other names of slot D are slot C's too, as the file gives them:
+        // they do not hold the dialog.
+        {"a fresh name beside names two cards carry", 3, "Bloc1NameEdit", "LOW", At::Accepted, {},
+         [](const TCardList& c) { return c.List[3].KXD.Bloc1Name; }},
+        {"another card's name typed back where the file had it", 3, "Bloc1Input1Edit", "I1", At::Refused,
+         {"I1 of the card in slot C", "I1 of the card in slot D"},
+         [](const TCardList& c) { return c.List[3].KXD.Bloc1InputName[0]; }},
+    };
+    for (const Typed& r : typedRows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(typedInCardField(r.slot, r.field, r.text, r.named, [&] { return r.stored(*cards); }), r.at);
+    }
+
+    // From the files: the project opens, and a task reaches each name the
+    // two cards carry by neither of them.
+    struct Used {
+        const char* what;
+        QByteArray line;
+        QString error;      // empty: it compiles
+        QByteArray where;   // where the error is
+    };
+    const Used usedRows[] = {
+        {"an input both cards carry", "X% = INP(I2)",
+         "Ambiguous name: the card in slot C and the card in slot D both have I2. Rename one of them", "I2)"},
+        {"a block both cards carry", "X% = INPB(IL)",
+         "Ambiguous name: the card in slot C and the card in slot D both have IL. Rename one of them", "IL)"},
+        {"an input slot D alone carries", "X% = INP(J1)", {}, {}},
+        {"each card's own name", "X% = INPW(INC) + INPW(IND)", {}, {}},
+    };
+    for (const Used& u : usedRows) {
+        SCOPED_TRACE(u.what);
+        const QByteArray text = "PROG\r\n  " + u.line + "\r\nEND PROG\r\n";
+        writeProject({{"MAIN", text}});
+        {
+            RecordingMessages boxes;
+            ASSERT_TRUE(rack.WriteToFile(prj()));
+        }
+        load();
+        EXPECT_EQ(ProjectNamesFault(cards.get(), consts.get(), vars.get(), tasks.get()), QString())
+            << "the project opens";
+        const TCompileResult r = compile();
+        EXPECT_EQ(r.ErrorText, u.error);
+        if (!u.error.isEmpty()) {
+            EXPECT_EQ(r.ErrorPosition, text.indexOf(u.where)) << "at the name the task uses";
+            const ToolRun run = qcompile({prj()});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.contains(u.error)) << run.out.toStdString();
+        }
+    }
+}
+
+// The smaller paths of the names: a SUB named like a name of the project
+// says so; qcompile finds a task by its name as the compiler reads it; a
+// task's name is no longer than its files' names leave room for, refused
+// at the load (the task dialog takes 8 characters); the Variables dialog's
+// refusal of a name is a beep as before, and its status line says why.
+TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
+{
+    struct Sub {
+        QByteArray name;
+        QString error;
+    };
+    const Sub subs[] = {
+        {"SPEED", "Sub SPEED: SPEED is the name of a global integer variable of the project; a SUB needs a name of its own"},
+        {"limit", "Sub LIMIT: LIMIT is the name of a global byte constant of the project; a SUB needs a name of its own"},
+        {"X1", "Sub X1: X1 is a name of a card of the rack; a SUB needs a name of its own"},
+        {"Print", "Sub PRINT: PRINT is a keyword of the language; a SUB needs a name of its own"},
+        {"Own", ""},
+    };
+    for (const Sub& sub : subs) {
+        SCOPED_TRACE(sub.name.constData());
+        writeWith({}, {}, {});
+        const QByteArray text = "PROG\r\n  CALL Own\r\nEND PROG\r\nSUB " + sub.name + "\r\nEND SUB\r\nSUB Own\r\nEND SUB\r\n";
+        writeFile(folder() + "/MAIN.TSK", sub.name == "Own" ? "PROG\r\n  CALL Own\r\nEND PROG\r\nSUB Own\r\nEND SUB\r\n" : text);
+        const TCompileResult r = compile();
+        EXPECT_EQ(r.ErrorText, sub.error);
+        if (!sub.error.isEmpty()) {
+            EXPECT_EQ(r.ErrorPosition, text.indexOf("SUB " + sub.name) + 4) << "at the name";
+        }
+    }
+
+    // qcompile names a task as the compiler reads it.
+    writeWith({}, {}, "Pump");
+    EXPECT_EQ(qcompile({prj(), "main"}).exitCode, 0);
+    EXPECT_EQ(qcompile({prj(), "PUMP"}).exitCode, 0);
+    const ToolRun none = qcompile({prj(), "MAINS"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains("MAINS")) << none.err.toStdString();
+
+    // A task name as long as its files allow compiles, and again over its
+    // former outputs; one character more is refused at the load, naming the
+    // limit.
+    const QString longest(kMaxTaskNameLength, QLatin1Char('T'));
+    EXPECT_EQ(loaded({}, {}, longest, {}, {}), At::Accepted);
+    const ToolRun again = qcompile({prj()});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString() << again.out.toStdString();
+    EXPECT_EQ(loaded({}, {}, longest + "T", {QStringLiteral("%1 characters").arg(kMaxTaskNameLength)}, {}),
+              At::Refused);
+    EXPECT_FALSE(TypedNameFault(TProjectName::Task, longest + "T", {}, nullptr, nullptr, nullptr, nullptr).isEmpty());
+
+    // The Variables dialog: a beep, no box, the dialog open, and the reason
+    // on its status line.
+    struct Typed {
+        QString name;
+        QStringList said;
+    };
+    const Typed typedRows[] = {
+        {"ON", {"ON", "task language"}},
+        {"TIMEBASE1", {"TIMEBASE1", "time base"}},
+        {"main", {"main", "task MAIN"}},
+        {"x1", {"x1", "X1 of the card in slot A"}},
+    };
+    for (const Typed& t : typedRows) {
+        SCOPED_TRACE(t.name.toStdString());
+        QString status;
+        bool boxShown = true;
+        const At at = typedInDialog(
+            [&](QDialog& d) {
+                d.findChild<QLineEdit*>("NameEdit")->setText(t.name);
+                d.findChild<QComboBox*>("SizeComboBox")->setCurrentIndex(VarInteger);
+                d.findChild<QLineEdit*>("NumberEdit")->setText("1");
+                RecordingMessages boxes;
+                CountingBeeps beeps;
+                d.findChild<QPushButton*>("OkButton")->click();
+                boxShown = !boxes.shown().empty();
+                EXPECT_EQ(beeps.count(), 1);
+                auto* line = d.findChild<QLabel*>("StatusLine");
+                status = line && line->isVisibleTo(&d) ? line->text() : QString();
+                if (line) {
+                    EXPECT_LE(line->geometry().bottom(), d.height()) << "inside the dialog";
+                }
+            },
+            [this] { vars->Add(prj(), consts.get(), false, nullptr); }, [this] { return vars->Count(); });
+        EXPECT_EQ(at, At::Refused);
+        EXPECT_FALSE(boxShown);
+        for (const QString& said : t.said)
+            EXPECT_TRUE(status.contains(said)) << said.toStdString() << " in " << status.toStdString();
+    }
 }
 
 } // namespace
