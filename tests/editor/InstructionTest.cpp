@@ -750,3 +750,33 @@ TEST_F(InstructionDialogTest, AnArgumentItCannotShowIsShownAsWrittenAndAValueSet
               }),
               " R! = Edit(1+1,2*3, 05 ,1,0,0)");
 }
+
+// The editor's Format button gives the dialog the caret line's place in the
+// task: a variable the compiler refuses there is refused with its reason,
+// and the line stays as it was.
+TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTask)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  V! = 1.5\r\n  s$ = format$(V!,5,2,\"*\",0,0)\r\nEND PROG");
+    ASSERT_NE(form, nullptr);
+    form->Memo()->setTextCursor(QTextCursor(form->Memo()->document()->findBlockByNumber(2)));
+    form->SetModified(false);
+    RecordingMessages boxes;
+    bool refused = false, visible = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TFormatDialog*>(w); d && d->isVisible()) {
+                Child<QLineEdit>(*d, "VariableEdit")->setText("PRINT");
+                d->accept();
+                refused = boxes.shown().size() == 1;
+                visible = d->isVisible();
+                d->reject();
+            }
+    });
+    form->findChild<QToolButton*>("TaskToolButtonFormat")->click();
+    EXPECT_TRUE(refused) << "one box gives the compiler's reason";
+    EXPECT_TRUE(visible) << "the dialog stayed open";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("PRINT")) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), "  s$ = format$(V!,5,2,\"*\",0,0)");
+    EXPECT_FALSE(form->Modified());
+}
