@@ -931,6 +931,13 @@ std::optional<double> TCardFrame::CheckedValue(const QLineEdit* edit) const
 
 void TCardFrame::CheckPage(int page)
 {
+    // The field under edit first: a value the user typed that its own check
+    // refuses keeps that field under edit and is the one named, even when
+    // a field before it holds an invalid value of the record's (the edit
+    // would else move there, leaving the typed value behind unstored).
+    for (const auto& [edit, field] : fields_)
+        if (busy_ && edit == editedControl_.data() && field.page == page && !FieldOk(edit, field))
+            FailField(edit, page, field.message);
     for (const auto& [edit, field] : fields_)
         if (field.page == page && !FieldOk(edit, field))
             FailField(edit, page, field.message);

@@ -140,8 +140,16 @@ void TDialForm::showEvent(QShowEvent* event)
 
 void TDialForm::FormShow()
 {
-    DialEdit->setText(ReadModemNumber());
+    const TModemNumber number = ReadModemNumber();
+    DialEdit->setText(number.Number);
     SetLanguageTree(this);
+    // A number the settings file holds longer than a setting can is not
+    // offered cut: the window says which key, and the file keeps it.
+    if (!number.Whole)
+        ShowMessageBox(ReadString(dialtext::SettingTooLong)
+                           .arg(QLatin1String(kModemNumberKey), QLatin1String(kModemSection))
+                           .arg(IniFile::kMaxValue),
+                       Caption(), MessageStyle::Ok | MessageStyle::IconWarning);
     DialComPort->Port = TPortType(Host().CommPC - 1);
     try {
         DialComPort->OpenPort();

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Modem");
+const QString kSection = QLatin1String(kModemSection);
 constexpr char kCr = '\r';
 
 // The section, each key read with its default; a key that is not there is
@@ -42,7 +42,7 @@ public:
     }
     bool absent(const char* key) const { return !ini_.keyExists(kSection, QLatin1String(key)); }
     void write(const char* key, const QString& value) { ini_.writeString(kSection, QLatin1String(key), value); }
-    QString read(const char* key) const { return ini_.readString(kSection, QLatin1String(key)); }
+    std::optional<QString> readWhole(const char* key) const { return ini_.readWholeString(kSection, QLatin1String(key)); }
 
 private:
     IniFile ini_;
@@ -79,7 +79,7 @@ TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialChar
         return s;
     const QString kept = number.trimmed();
     if (IniFile::keepsWhole(kept))
-        m.write("Number", kept);
+        m.write(kModemNumberKey, kept);
     else
         s.OverlongNumber = int(kept.size());
     return s;
@@ -101,7 +101,11 @@ THangupSettings ReadHangupSettings()
     return s;
 }
 
-QString ReadModemNumber()
+TModemNumber ReadModemNumber()
 {
-    return TModemSection().read("Number");
+    TModemSection m;
+    if (m.absent(kModemNumberKey))
+        return {};
+    const std::optional<QString> whole = m.readWhole(kModemNumberKey);
+    return whole ? TModemNumber{*whole, true} : TModemNumber{QString(), false};
 }

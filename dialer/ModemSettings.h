@@ -43,5 +43,14 @@ struct THangupSettings {
 // command fits, and only whole), and its dial characters end the dial command.
 TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialCharacters);
 THangupSettings ReadHangupSettings();
-// "Number" (empty by default), for the window's edit.
-QString ReadModemNumber();
+// "Number" (empty by default), for the window's edit. A value longer than a
+// setting holds (written by another hand) is not taken: a read would give
+// it cut, and a dial of that sends other digits; Whole is then false, the
+// number empty, and the file is left as it stands.
+struct TModemNumber {
+    QString Number;
+    bool Whole = true;
+};
+TModemNumber ReadModemNumber();
+inline constexpr char kModemNumberKey[] = "Number";
+inline constexpr char kModemSection[] = "Modem";

@@ -37,4 +37,5 @@ enum TEditorText : int {
     kTextListeSupprimer = 41,
     kTextFormatCaption = 46,
     kTextNotOneArgument = 3780,     // the FORMAT$ variable field is not one argument
+    kTextLineDoesNotCompile = 3781, // %1: the compiler's reason
 };

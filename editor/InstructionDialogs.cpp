@@ -1,5 +1,6 @@
 #include "editor/InstructionDialogs.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/driver/TaskTextCheck.h"
 #include "compiler/front/Lexer.h"
 #include "editor/EditorTexts.h"
 #include "editor/WindowPlace.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -60,19 +62,15 @@ QString Bare(const QString& param)
     return param.mid(lead, param.size() - lead - trailingBlanks(param));
 }
 
-const QString& Param(const TParamTab& tab, int i)
-{
-    static const QString none;
-    return i < tab.Number() ? tab.Tab[i] : none;
-}
-
 // Runs a dialog of type D on line; see OpenEdit.
 template <class D>
-bool OpenDialog(QWidget* form, QString& line)
+bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
 {
     D dialog(form);
     if (!dialog.ReadFromLine(line))
         return false;
+    if (context)
+        dialog.SetContext(*context);
     if (form)
         PlaceBesideEditor(&dialog, form, form->frameGeometry().topRight(), Qt::TopRightCorner);
     if (dialog.exec() != QDialog::Accepted)
@@ -251,6 +249,32 @@ int ArgumentFault(const QString& text)
     }
 }
 
+QString LineCompileError(const TLineContext& context, const QString& line)
+{
+    bool ok = false;
+    const QByteArray bytes = encode1252(line, &ok);
+    if (!ok)
+        return QStringLiteral("Invalid character");
+    auto judge = [&](const QByteArray& text, int start) {
+        const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
+                                               context.Options);
+        // The line's end is the line's: a word missing at its end is
+        // found there.
+        const int end = start + int(bytes.size()) + 2;
+        if (r.Error.isEmpty() || r.Position > end)
+            return std::optional<QString>(QString());
+        if (r.Position < start)
+            return std::optional<QString>();   // stopped before the line
+        return std::optional<QString>(r.Error);
+    };
+    QByteArray text = context.Text;
+    text.replace(context.LineStart, context.LineLength, bytes);
+    if (const std::optional<QString> inPlace = judge(text, context.LineStart))
+        return *inPlace;
+    const QByteArray head = QByteArrayLiteral("PROG\r\n");
+    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size())).value_or(QString());
+}
+
 void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
@@ -304,27 +328,106 @@ QString TInstructionDialog::WriteToLine() const
 void TInstructionDialog::showEvent(QShowEvent* event)
 {
     SetLanguageTree(this);
+    touched_.clear();
+    loading_ = true;
     ShowParameters();
+    loading_ = false;
     CurrentIndex = 0;
     QDialog::showEvent(event);
 }
 
 void TInstructionDialog::accept()
 {
-    if (CheckParameters())
+    if (CheckParameters() && CompilesInPlace())
         QDialog::accept();
 }
 
-void TInstructionDialog::Showing(int index, const QString& text)
+bool TInstructionDialog::CompilesInPlace()
 {
-    while (shown_.size() <= index)
-        shown_ << QString();
-    shown_[index] = text;
+    if (!context_)
+        return true;
+    const TCmdLine shown = parts_;
+    RebuildParts();
+    const QString line = WriteToLine();
+    parts_ = shown;
+    const QString error = LineCompileError(*context_, line);
+    if (error.isEmpty())
+        return true;
+    showMessage(ReadString(kTextLineDoesNotCompile).arg(error), windowTitle(),
+                MessageStyle::Ok | MessageStyle::IconWarning);
+    if (QWidget* control = FaultControl()) {
+        control->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+    }
+    return false;
 }
 
-bool TInstructionDialog::Unchanged(int index, const QString& now) const
+void TInstructionDialog::Watch(int index, QWidget* control)
 {
-    return index < read_.Number() && index < shown_.size() && !shown_[index].isNull() && shown_[index] == now;
+    auto touch = [this, index] {
+        if (!loading_)
+            touched_.insert(index);
+    };
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        connect(spin, &QSpinBox::valueChanged, this, touch);
+        // A value typed as it stood changes nothing, yet the user set it.
+        if (auto* typed = spin->findChild<QLineEdit*>())
+            connect(typed, &QLineEdit::textEdited, this, touch);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        connect(box, &QCheckBox::stateChanged, this, touch);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        connect(edit, &QLineEdit::textChanged, this, touch);
+        connect(edit, &QLineEdit::textEdited, this, touch);
+    }
+}
+
+QString TInstructionDialog::ReadParameter(int index) const
+{
+    return index < read_.Number() ? Bare(read_.Tab[index]) : QString();
+}
+
+void TInstructionDialog::ShowNumber(int index, QSpinBox* spin)
+{
+    if (index >= read_.Number())
+        return;
+    const QString bare = ReadParameter(index);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    if (digits.match(bare).hasMatch()) {
+        spin->setValue(ByteValue(bare));
+        return;
+    }
+    // One step below the range stands for the argument as written.
+    if (spin->specialValueText().isEmpty())
+        spin->setMinimum(spin->minimum() - 1);
+    spin->setSpecialValueText(bare);
+    spin->setValue(spin->minimum());
+    spin->setToolTip(bare);
+}
+
+void TInstructionDialog::ShowFlag(int index, QCheckBox* box)
+{
+    const QString bare = ReadParameter(index);
+    box->setChecked(bare == QLatin1String("1"));
+    if (index >= read_.Number() || bare == QLatin1String("0") || bare == QLatin1String("1"))
+        return;
+    // Off, and named after the argument it stands for until the user sets it.
+    if (box->toolTip().isEmpty())
+        box->setText(box->text() + QStringLiteral(" (") + bare + QLatin1Char(')'));
+    box->setToolTip(bare);
+}
+
+QString TInstructionDialog::NumberArgument(int index, const QSpinBox* spin) const
+{
+    const bool asWritten = !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
+    if (asWritten && index < read_.Number())
+        return read_.Tab[index];
+    return Argument(index, QString::number(spin->value()));
+}
+
+QString TInstructionDialog::FlagArgument(int index, const QCheckBox* box) const
+{
+    return Argument(index, Flag(box->isChecked()));
 }
 
 QString TInstructionDialog::Argument(int index, const QString& now) const
@@ -332,7 +435,7 @@ QString TInstructionDialog::Argument(int index, const QString& now) const
     if (index >= read_.Number())
         return now;
     const QString& was = read_.Tab[index];
-    if (Unchanged(index, now))
+    if (Kept(index))
         return was;
     return was.left(leadingBlanks(was)) + now + was.right(trailingBlanks(was));
 }
@@ -345,14 +448,19 @@ QString TInstructionDialog::Keyword(const QString& word, bool dollar) const
     return dollar ? stem + QLatin1Char('$') : stem;
 }
 
-void TInstructionDialog::hideEvent(QHideEvent* event)
+void TInstructionDialog::RebuildParts()
 {
-    // The line is rebuilt at every closing; Cancel leaves the caller's line
-    // as it was because it is then not written back.
     if (parts_.Prefix.isEmpty() && keyword_.isEmpty())
         parts_.Prefix = QStringLiteral(" ");
     parts_.ParamTab.Tab.clear();
     TakeParameters();
+}
+
+void TInstructionDialog::hideEvent(QHideEvent* event)
+{
+    // The line is rebuilt at every closing; Cancel leaves the caller's line
+    // as it was because it is then not written back.
+    RebuildParts();
     QDialog::hideEvent(event);
 }
 
@@ -382,6 +490,9 @@ TTaskEditForm::TTaskEditForm(QWidget* parent)
     grid->addWidget(point_, 3, 1);
     grid->addWidget(code_, 3, 2);
     connect(numeric_, &QRadioButton::toggled, this, &TTaskEditForm::KindChanged);
+    QWidget* controls[] = {y_, x_, number_, sign_, point_, code_};
+    for (int i = 0; i < 6; ++i)
+        Watch(i, controls[i]);
 }
 
 void TTaskEditForm::KindChanged()
@@ -393,34 +504,25 @@ void TTaskEditForm::KindChanged()
 
 void TTaskEditForm::ShowParameters()
 {
-    const TParamTab& tab = parts_.ParamTab;
     QSpinBox* spins[] = {y_, x_, number_};
-    for (int i = 0; i < 3 && i < tab.Number(); ++i)
-        spins[i]->setValue(ByteValue(Bare(tab.Tab[i])));
+    for (int i = 0; i < 3; ++i)
+        ShowNumber(i, spins[i]);
     const bool alpha = parts_.Cmd.endsWith(QLatin1Char('$'));
     (alpha ? alpha_ : numeric_)->setChecked(true);
     KindChanged();
     QCheckBox* boxes[] = {sign_, point_, code_};
-    if (!alpha) {
+    if (!alpha)
         for (int i = 0; i < 3; ++i)
-            if (3 + i < tab.Number())
-                boxes[i]->setChecked(Bare(tab.Tab[3 + i]) == QLatin1String("1"));
-    }
-    for (int i = 0; i < 3; ++i) {
-        Showing(i, QString::number(spins[i]->value()));
-        Showing(3 + i, Flag(boxes[i]->isChecked()));
-    }
+            ShowFlag(3 + i, boxes[i]);
 }
 
 void TTaskEditForm::TakeParameters()
 {
     QStringList& tab = parts_.ParamTab.Tab;
-    tab << Argument(0, QString::number(y_->value())) << Argument(1, QString::number(x_->value()))
-        << Argument(2, QString::number(number_->value()));
+    tab << NumberArgument(0, y_) << NumberArgument(1, x_) << NumberArgument(2, number_);
     if (numeric_->isChecked()) {
         parts_.Cmd = Keyword(QStringLiteral("Edit"), false);
-        tab << Argument(3, Flag(sign_->isChecked())) << Argument(4, Flag(point_->isChecked()))
-            << Argument(5, Flag(code_->isChecked()));
+        tab << FlagArgument(3, sign_) << FlagArgument(4, point_) << FlagArgument(5, code_);
     } else {
         parts_.Cmd = Keyword(QStringLiteral("Edit"), true);
     }
@@ -478,7 +580,15 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     for (QLineEdit* edit : {variable_, char_})
         connect(edit, &QLineEdit::textChanged, this, &TFormatDialog::RefreshSample);
     for (QCheckBox* box : {sign_, left_})
-        connect(box, &QCheckBox::toggled, this, &TFormatDialog::RefreshSample);
+        connect(box, &QCheckBox::stateChanged, this, &TFormatDialog::RefreshSample);
+    QWidget* controls[] = {variable_, number_, prec_, char_, sign_, left_};
+    for (int i = 0; i < 6; ++i)
+        Watch(i, controls[i]);
+    // Once the user sets the fill, the argument it stood for is gone.
+    connect(char_, &QLineEdit::textChanged, this, [this] {
+        if (Touched(3))
+            char_->setPlaceholderText(QString());
+    });
     RefreshSample();
 }
 
@@ -486,35 +596,42 @@ QString TFormatDialog::Sample() const { return sample_->text(); }
 
 void TFormatDialog::RefreshSample()
 {
+    // A number or decimals given by an expression have no layout to show;
+    // a fill given by one is shown as "?".
+    auto asWritten = [](const QSpinBox* spin) {
+        return !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
+    };
+    if (asWritten(number_) || asWritten(prec_)) {
+        sample_->clear();
+        return;
+    }
     const QString c = char_->text();
-    sample_->setText(FormatSample(number_->value(), prec_->value(), c.isEmpty() ? QLatin1Char(' ') : c[0],
-                                  sign_->isChecked(), left_->isChecked()));
+    const QChar fill = !c.isEmpty() ? c[0] : char_->placeholderText().isEmpty() ? QLatin1Char(' ') : QLatin1Char('?');
+    sample_->setText(FormatSample(number_->value(), prec_->value(), fill, sign_->isChecked(), left_->isChecked()));
+}
+
+// A fill the control can show: one character between double quotes.
+static bool ShowableFill(const QString& fill)
+{
+    return fill.size() == 3 && fill.front() == QLatin1Char('"') && fill.back() == QLatin1Char('"')
+           && FitsInLiteral(fill.mid(1, 1));
 }
 
 void TFormatDialog::ShowParameters()
 {
-    const TParamTab& tab = parts_.ParamTab;
-    if (tab.Number() >= 1)
-        variable_->setText(Bare(tab.Tab[0]));
-    if (tab.Number() >= 2)
-        number_->setValue(ByteValue(Bare(tab.Tab[1])));
-    if (tab.Number() >= 3)
-        prec_->setValue(ByteValue(Bare(tab.Tab[2])));
-    // The character inside the quotes; the closing quote of an empty string
-    // is none.
-    const QString fill = Bare(Param(tab, 3));
-    if (fill.size() > 1 && FitsInLiteral(fill.mid(1, 1)))
+    if (parts_.ParamTab.Number() >= 1)
+        variable_->setText(ReadParameter(0));
+    ShowNumber(1, number_);
+    ShowNumber(2, prec_);
+    // The character inside the quotes; any other fill is shown as written,
+    // greyed in the empty field.
+    const QString fill = ReadParameter(3);
+    if (ShowableFill(fill))
         char_->setText(fill.mid(1, 1));
-    if (tab.Number() >= 5)
-        sign_->setChecked(Bare(tab.Tab[4]) == QLatin1String("1"));
-    if (tab.Number() >= 6)
-        left_->setChecked(Bare(tab.Tab[5]) == QLatin1String("1"));
-    Showing(0, variable_->text());
-    Showing(1, QString::number(number_->value()));
-    Showing(2, QString::number(prec_->value()));
-    Showing(3, Quoted(char_->text()));
-    Showing(4, Flag(sign_->isChecked()));
-    Showing(5, Flag(left_->isChecked()));
+    else if (parts_.ParamTab.Number() >= 4)
+        char_->setPlaceholderText(fill.isEmpty() ? QStringLiteral("( )") : fill);
+    ShowFlag(4, sign_);
+    ShowFlag(5, left_);
     RefreshSample();
 }
 
@@ -522,14 +639,14 @@ void TFormatDialog::TakeParameters()
 {
     // A fill the user left stands as it stood (a string variable, an empty
     // string); one emptied becomes a blank.
-    const bool fillKept = Unchanged(3, Quoted(char_->text()));
-    if (!fillKept && char_->text().isEmpty())
+    if (!Kept(3) && char_->text().isEmpty())
         char_->setText(QStringLiteral(" "));
     parts_.Cmd = Keyword(QStringLiteral("Format"), true);
-    parts_.ParamTab.Tab << Argument(0, variable_->text()) << Argument(1, QString::number(number_->value()))
-                        << Argument(2, QString::number(prec_->value())) << Argument(3, Quoted(char_->text()))
-                        << Argument(4, Flag(sign_->isChecked())) << Argument(5, Flag(left_->isChecked()));
+    parts_.ParamTab.Tab << Argument(0, variable_->text()) << NumberArgument(1, number_) << NumberArgument(2, prec_)
+                        << Argument(3, Quoted(char_->text())) << FlagArgument(4, sign_) << FlagArgument(5, left_);
 }
+
+QWidget* TFormatDialog::FaultControl() const { return variable_; }
 
 bool TFormatDialog::CheckParameters()
 {
@@ -543,5 +660,12 @@ bool TFormatDialog::CheckParameters()
     return false;
 }
 
-bool OpenEdit(QWidget* form, QString& line) { return OpenDialog<TTaskEditForm>(form, line); }
-bool OpenFormat(QWidget* form, QString& line) { return OpenDialog<TFormatDialog>(form, line); }
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context)
+{
+    return OpenDialog<TTaskEditForm>(form, line, context);
+}
+
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context)
+{
+    return OpenDialog<TFormatDialog>(form, line, context);
+}

@@ -5,27 +5,60 @@
 // assignment in front of it) is not shown and stays unchanged; so is a line
 // with more parameters than the codec holds.
 //
-// OK with no control changed gives the line back byte for byte: the text in
+// OK with no control touched gives the line back byte for byte: the text in
 // front of the instruction and its keyword stand as typed, and an argument
-// whose control the user left as it showed it is written back as it stood,
-// with its blanks (an expression such as 2*3 or 1=1, a fill given by a
-// string variable, a value out of the control's range). Only the arguments
-// of the controls the user changed are rewritten, each between the blanks
-// that stood around it; choosing the other kind of EDIT adds or drops the
-// keyword's "$". A control reads its parameter without the blanks around
-// it. OK in the FORMAT$ dialog is taken
-// only when its variable field reads, to the compiler's lexer, as one
-// argument: no comment, no "," or ")" outside its own parentheses, its double
-// quotes in pairs; otherwise a box says so and the field's fault is selected.
+// whose control the user left alone is written back as it stood, with its
+// blanks. A control reads its parameter without the blanks around it; an
+// argument it cannot show as a value (an expression such as 2*3 or 1=1, a
+// fill given by a string variable) it shows as written: a number field
+// shows the text in place of a value, a check box is off and names the
+// text beside its caption, the fill field is empty with the text greyed in
+// it.
+// Whatever value the user sets in a control is written, even the one it
+// showed, each between the blanks that stood around its argument; choosing
+// the other kind of EDIT adds or drops the keyword's "$".
+//
+// OK in the FORMAT$ dialog is taken only when its variable field reads, to
+// the compiler's lexer, as one argument: no comment, no "," or ")" outside
+// its own parentheses, its double quotes in pairs; otherwise a box says so
+// and the field's fault is selected. Given the line's place in its task (a
+// TLineContext), OK in either dialog is taken only when the compiler itself
+// takes the rebuilt line there, with the project's rack, constants and
+// variables: otherwise a box gives the compiler's reason.
 #include "editor/TaskCommand.h"
+#include "model/host/HostContext.h"
 #include "platform/HelpContexts.h"
+#include <QByteArray>
 #include <QDialog>
+#include <QSet>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+
+// Where the line a dialog rebuilds stands: its task's whole text and the
+// line's bytes in it, and the project the task is compiled with.
+struct TLineContext {
+    QByteArray Text;       // the task's text, Windows-1252, lines ended by CR LF
+    int LineStart = 0;     // the line's first byte in Text
+    int LineLength = 0;    // its bytes, without its line end
+    QString TaskName;
+    TCardList* Cards = nullptr;
+    TConstList* Consts = nullptr;
+    TVarList* Vars = nullptr;
+    TCompilerOptions Options{};
+};
+
+// The compiler's reason for refusing line in place of the context's line,
+// or an empty text when it takes it. The task is compiled with the line in
+// place; a compile that stops before the line (the task holds another
+// fault there) is followed by one of the line alone in a task of its own,
+// so that the line is judged either way. A stop after the line is not the
+// line's fault.
+QString LineCompileError(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.
 class TInstructionDialog : public QDialog {
@@ -36,7 +69,10 @@ public:
     // The line rebuilt from the controls (as they stood when last hidden).
     QString WriteToLine() const;
     const TCmdLine& Parts() const { return parts_; }
-    // OK: taken when the controls make a line (CheckParameters).
+    // The line's place in its task: OK then asks the compiler.
+    void SetContext(const TLineContext& context) { context_ = context; }
+    // OK: taken when the controls make a line (CheckParameters) that the
+    // compiler takes in its place.
     void accept() override;
 
 protected:
@@ -50,14 +86,33 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    // The text parameter `index` shows as in its control, noted when shown.
-    void Showing(int index, const QString& text);
-    // Whether the control of parameter `index` still shows what it showed.
-    bool Unchanged(int index, const QString& now) const;
+    // Where the compiler refuses the line: the control to give the focus.
+    virtual QWidget* FaultControl() const { return nullptr; }
+    // Shows parameter `index` in a number field: its value when the
+    // argument is a plain number (modulo 256, held in the field's range),
+    // else the argument as written in place of a value.
+    void ShowNumber(int index, QSpinBox* spin);
+    // Shows parameter `index` in a check box: on for "1", off otherwise;
+    // any argument but "1" or "0" is named beside the box's caption.
+    void ShowFlag(int index, QCheckBox* box);
+    // The parameter to write for a number field or a check box.
+    QString NumberArgument(int index, const QSpinBox* spin) const;
+    QString FlagArgument(int index, const QCheckBox* box) const;
+    // From now on, the user's changes of the control mark parameter
+    // `index` as set: it is then written from the control.
+    void Watch(int index, QWidget* control);
+    // Whether the user set the control of parameter `index`.
+    bool Touched(int index) const { return touched_.contains(index); }
+    // Whether parameter `index` is written as the line held it: the line
+    // has it and the user left its control alone.
+    bool Kept(int index) const { return !Touched(index) && index < read_.Number(); }
     // The parameter to write for the control's text `now`: the line's own
-    // parameter as it stood when the control is unchanged, else `now`
-    // between the blanks that stood around the line's parameter.
+    // parameter as it stood when the user left the control alone, else
+    // `now` between the blanks that stood around the line's parameter.
     QString Argument(int index, const QString& now) const;
+    // The line's parameter `index` without the blanks around it (empty
+    // when there is none).
+    QString ReadParameter(int index) const;
     // The instruction's keyword as the line wrote it (word, "Edit" or
     // "Format", then "$" when dollar), its letters kept; `word` itself when
     // the line was blank.
@@ -67,11 +122,17 @@ protected:
     int CurrentIndex = 0;
 
 private:
+    // parts_ rebuilt from the controls.
+    void RebuildParts();
+    bool CompilesInPlace();
+
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
-    QStringList shown_;     // what each parameter's control showed
+    QSet<int> touched_;     // the parameters whose control the user set
+    bool loading_ = false;  // the controls are being set from the line
+    std::optional<TLineContext> context_;
 };
 
 class TTaskEditForm : public TInstructionDialog {
@@ -104,6 +165,7 @@ private:
     void ShowParameters() override;
     void TakeParameters() override;
     bool CheckParameters() override;
+    QWidget* FaultControl() const override;
     void RefreshSample();
 
     QLineEdit* variable_;
@@ -120,9 +182,10 @@ private:
 QString FormatSample(int number, int prec, QChar fill, bool sign, bool left);
 
 // Runs the dialog modally on line, placed at the top right of form; line
-// changes only on OK. True when it changed.
-bool OpenEdit(QWidget* form, QString& line);
-bool OpenFormat(QWidget* form, QString& line);
+// changes only on OK. True when it changed. With a context, OK asks the
+// compiler (TLineContext).
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context = nullptr);
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = nullptr);
 
 // Where the text, written as one argument of a call, would not stay that
 // argument, read with the compiler's lexer as a task line reads it: the

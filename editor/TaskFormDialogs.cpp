@@ -9,11 +9,36 @@
 #include "model/host/HostContext.h"
 #include <QTextBlock>
 
-void TTaskFormMain::RunLineDialog(bool (*open)(QWidget*, QString&))
+// The caret line's place in the task's text, and the project the task is
+// compiled with. None when the text holds a character a task text cannot:
+// the dialogs then judge the line by its arguments alone.
+static std::optional<TLineContext> LineContext(const TTaskFormMain& form, const TEditorTable& table,
+                                               const QTextBlock& block)
+{
+    const TTaskFormMain::THandBack text = form.HandBack();
+    if (!text.problem.isEmpty())
+        return std::nullopt;
+    TLineContext c;
+    c.Text = text.bytes;
+    // One byte a character in Windows-1252; every line ends with CR LF.
+    for (QTextBlock b = block.document()->firstBlock(); b.isValid() && b != block; b = b.next())
+        c.LineStart += int(b.text().size()) + 2;
+    c.LineLength = int(block.text().size());
+    c.TaskName = QStringLiteral("CHECK");   // the scratch file's name only
+    c.Cards = table.CardList();
+    c.Consts = table.ConstList();
+    c.Vars = table.VarList();
+    if (const THostContext* host = table.Host())
+        c.Options = host->CompilerOptions;
+    return c;
+}
+
+void TTaskFormMain::RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*))
 {
     const QTextBlock block = memo_->document()->findBlockByNumber(GetY());
     QString line = block.text();
-    if (!open(this, line))
+    const std::optional<TLineContext> context = LineContext(*this, table_, block);
+    if (!open(this, line, context ? &*context : nullptr))
         return;
     QTextCursor c(block);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);

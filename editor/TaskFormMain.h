@@ -26,6 +26,7 @@ class QTreeWidget;
 class QWidget;
 class TAssistantTree;
 class TEditorTable;
+struct TLineContext;
 class TTaskFindDialog;
 class TTaskHighlighter;
 class TTaskReplaceDialog;
@@ -157,7 +158,7 @@ private:
     void MemoPressed();
     void MemoKeyReleased();
     void PrintClicked();
-    void RunLineDialog(bool (*open)(QWidget*, QString&));
+    void RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*));
     void ShowPlacementOnce();
 
     // The debug view (TaskFormDebug.cpp).

@@ -535,7 +535,7 @@ std::optional<QString> TPLCMAIN::CodeSizeProblem(const QByteArray& text, const T
     const QString path = normalizeSeparators(s.TaskPath);
     const QString taskName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const TTextCompile compiled =
-        CompileGeneratedText(text, taskName, s.CardList ? *s.CardList : nullptr, h ? h->ConstList : nullptr,
+        CompileTaskText(text, taskName, s.CardList ? *s.CardList : nullptr, h ? h->ConstList : nullptr,
                              s.VarList ? *s.VarList : nullptr, h ? h->CompilerOptions : TCompilerOptions{});
     if (!CodeTooBig(compiled))
         return std::nullopt;

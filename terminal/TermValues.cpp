@@ -141,7 +141,9 @@ std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type)
         return v;
     }
     case kTypeReal: {
-        const std::optional<double> r = parseNumber(argument);
+        // The one rule of every typed real: a value the 6-byte real would
+        // hold as another number (0 for 1e-45) is refused.
+        const std::optional<double> r = parseReal(argument);
         if (!r)
             return std::nullopt;
         try {

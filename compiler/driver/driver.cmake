@@ -10,6 +10,7 @@ quilder_compiler_stage(driver BELOW base front gen parse SOURCES
   ${dir}/ProjectMap.cpp
   ${dir}/SyntaxicAnalyzer.cpp
   ${dir}/CompilerEntry.cpp
+  ${dir}/TaskTextCheck.cpp
 )
 quilder_compiler_stage(window BELOW base front gen parse driver SOURCES
   ${dir}/CompileDialog.h

@@ -16,13 +16,12 @@
 
 namespace {
 
-// The text read as a real that a 6-byte real can hold.
+// The text read as a real that a 6-byte real can hold, by the one rule of
+// every typed real (parseReal): a value it would hold as another number (0
+// for 1e-45) is refused, not stored changed. Blanks around it are allowed.
 std::optional<double> readableReal(const QString& text)
 {
-    const std::optional<double> value = parseNumber(text);
-    if (!value || !tryEncodeReal48(*value))
-        return std::nullopt;
-    return value;
+    return parseReal(text.trimmed());
 }
 
 } // namespace

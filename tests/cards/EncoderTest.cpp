@@ -482,3 +482,58 @@ TEST_F(EncoderTest, AnUntouchedDamagedRecordDoesNotBlockTheProjectsTakeBack)
         Settle();
     }
 }
+
+// A value typed and refused stays where it was typed, even when a field
+// before it on the page holds an invalid value of the record's: the field
+// the user typed in stays under edit, selected and named by its beep, the
+// next key goes into it, a click elsewhere and a close are refused and give
+// the focus back to it. Encoders of both series and the SSI servo axis.
+TEST_F(EncoderTest, ARefusedValueKeepsTheFieldItWasTypedIn)
+{
+    const struct {
+        TModel model;
+        std::function<void(TCard&)> spoil;   // an invalid value before the typed field
+        const char* spoiled;
+        const char* typed;
+        int page;
+    } cases[] = {
+        {TModel::KXACard, [](TCard& c) { c.KXA.ModuloValue = 0; }, "ModuloValueEdit", "EncoderResolutionEdit", 1},
+        {TModel::KXPCard, [](TCard& c) { c.KXP.ModuloValue = 0; }, "ModuloValueEdit", "EncoderResolutionEdit", 1},
+        {TModel::KXLCard, [](TCard& c) { c.KXL.ModuloValue = 0; }, "NbPointEdit", "EncoderResolutionEdit", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        Place(1, c.model);
+        c.spoil(list.List[1]);
+        TCardFrame* d = Open(1);
+        ASSERT_EQ(FocusName(), QString::fromLatin1(c.spoiled)) << "the open lands on the record's invalid value";
+        Key(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(d->Busy());
+        auto* typed = Control<QLineEdit>(1, QString::fromLatin1(c.typed));
+        auto* spoiled = Control<QLineEdit>(1, QString::fromLatin1(c.spoiled));
+        const QString spoiledText = spoiled->text();
+        Type(typed, QStringLiteral("0"));
+        CountingBeeps beeps;
+        Key(typed, Qt::Key_Return);
+        EXPECT_EQ(beeps.count(), 1);
+        EXPECT_TRUE(d->Busy());
+        EXPECT_EQ(d->EditedControl(), typed) << "the typed field stays under edit";
+        EXPECT_EQ(FocusName(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Control<QTabWidget>(1, QStringLiteral("TabbedNotebook"))->currentIndex(), c.page);
+        EXPECT_EQ(typed->selectedText(), "0");
+        // A click on the other field is refused and gives the focus back.
+        spoiled->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(FocusName(), QString::fromLatin1(c.typed));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(typed->text(), "07") << "the key goes into the field under edit";
+        EXPECT_EQ(spoiled->text(), spoiledText) << "no key lands in the other field";
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(1), d) << "a close while it is under edit is refused";
+        EXPECT_EQ(FocusName(), QString::fromLatin1(c.typed));
+        Key(typed, Qt::Key_Escape);
+        EXPECT_FALSE(d->Busy());
+        library.Delete(1);
+        Settle();
+    }
+}

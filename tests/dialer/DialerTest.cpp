@@ -519,6 +519,46 @@ TEST_F(DialerTest, AModemKeyThatIsThereIsLeftAsItStandsInTheFile)
     EXPECT_TRUE(file.contains("Init1TimeOut=5\r\n")) << "a key that is not there is written with its default";
 }
 
+// A number written into the file by hand, longer than a setting holds, is
+// not offered cut (a dial of that sends other digits): the window names the
+// key and leaves its edit empty, Dial then starts nothing, and the file
+// keeps the line as it stands. One of 255 characters is offered whole.
+TEST_F(DialerTest, ANumberTooLongInTheFileIsRefusedWhenReadAndNeverWrittenBack)
+{
+    const QString ini = home() + "/QLN.INI";
+    const struct {
+        int length;
+        bool offered;
+    } cases[] = {{255, true}, {256, false}, {299, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QByteArray line = "Number=" + QByteArray(c.length, '5') + "\r\n";
+        writeFile(ini, "[Modem]\r\n" + line);
+        QFile::remove(transcriptPath());
+        startPeer();
+        RecordingMessages messages;
+        openWindow();
+        auto* edit = window->findChild<QLineEdit*>("DialEdit");
+        if (c.offered) {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(edit->text(), QString(c.length, u'5'));
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const QString shown = messages.shown()[0].text;
+            EXPECT_EQ(shown, text(dialtext::SettingTooLong).arg("Number", "Modem").arg(255));
+            EXPECT_EQ(edit->text(), "");
+            CountingBeeps beeps;
+            window->findChild<QPushButton*>("DialButtonDial")->click();
+            EXPECT_EQ(beeps.count(), 1);
+            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_FALSE(QFile::exists(transcriptPath()));
+        }
+        EXPECT_TRUE(readFile(ini).contains(line)) << "the line stands as the user wrote it";
+        delete window;
+        window = nullptr;
+    }
+}
+
 TEST_F(DialerTest, AnEmptyNumberBeepsAndStartsNothing)
 {
     startPeer();

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QClipboard>
+#include <QDir>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -509,10 +512,11 @@ TEST_F(InstructionDialogTest, HelpOpensContext1517)
 }
 
 // The editor's Edit button: the caret line goes through the dialog and
-// comes back changed (marked modified), or unchanged on Cancel.
+// comes back changed (marked modified), or unchanged on Cancel. The dialog
+// asks the compiler about the line in its task: x! is a local real.
 TEST_F(InstructionDialogTest, EditorButtonsReplaceTheCaretLine)
 {
-    TTaskFormMain* form = Open(0, "PROG\r\n  x = edit(2,3,4,0,0,0)\r\nEND PROG");
+    TTaskFormMain* form = Open(0, "PROG\r\n  x! = edit(2,3,4,0,0,0)\r\nEND PROG");
     ASSERT_NE(form, nullptr);
     QTextCursor c(form->Memo()->document()->findBlockByNumber(1));
     c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
@@ -530,20 +534,249 @@ TEST_F(InstructionDialogTest, EditorButtonsReplaceTheCaretLine)
     };
     closeWith(false);
     form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
-    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(2,3,4,0,0,0)");
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x! = edit(2,3,4,0,0,0)");
     EXPECT_FALSE(form->Modified());
     // OK with nothing changed leaves the line, and the text, as they were.
     closeWith(true);
     form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
-    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(2,3,4,0,0,0)");
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x! = edit(2,3,4,0,0,0)");
     EXPECT_FALSE(form->Modified());
     closeWith(true, 5);
     form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
-    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x = edit(5,3,4,0,0,0)");
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(1).text(), "  x! = edit(5,3,4,0,0,0)");
     EXPECT_TRUE(form->Modified());
     EXPECT_EQ(form->Memo()->document()->blockCount(), 3);
     // Format on a line that is not FORMAT$: nothing shown, nothing changed.
     form->SetModified(false);
     form->findChild<QToolButton*>("TaskToolButtonFormat")->click();
+    EXPECT_FALSE(form->Modified());
+}
+
+// ---------------------------------------------------------------- in its task
+
+namespace {
+
+// The line alone in a task of a project without cards, constants or
+// variables: the names are the task's locals (V! real, W% integer, S$ string).
+TLineContext AloneInATask(const QString& line)
+{
+    TLineContext c;
+    const QByteArray head = "PROG\r\n";
+    c.Text = head + line.toLatin1() + "\r\nEND PROG\r\n";
+    c.LineStart = int(head.size());
+    c.LineLength = int(line.size());
+    c.TaskName = "CHECK";
+    return c;
+}
+
+// The command-line compiler's verdict on the line alone in the task CHECK
+// of the project prj (its folder beside it), as AloneInATask sets it: true
+// when it compiles.
+bool QcompileTakes(const QString& prj, const QString& home, const QString& line)
+{
+    const QString folder = prj.chopped(4) + ".REP";
+    QDir().mkpath(folder);
+    writeFile(prj, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=CHECK\r\nPriority=0\r\nKind=0\r\n"
+                   "Activation=0\r\nInfo=\r\n[Vesk]\r\nModele=0\r\n");
+    writeFile(folder + "/CHECK.TSK", AloneInATask(line).Text);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILDER_HOME", home);
+    env.insert("QUILDER_COMPILE_NO_WINDOW", "1");
+    p.setProcessEnvironment(env);
+    p.start(binaryPath("tools/qcompile"), {prj, "CHECK"});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "qcompile did not end";
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// In its task, the FORMAT$ variable is read by the compiler itself: OK is
+// taken when the rebuilt line compiles there, otherwise a box gives the
+// compiler's reason, the variable is selected and the dialog stays open.
+// The command-line compiler agrees on every row.
+TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
+{
+    const struct {
+        const char* variable;
+        bool taken;
+    } cases[] = {
+        {"V!", true},      {"V!*2+ABS(V!)", true}, {"W%", true},      {"(V!)", true},
+        {"PRINT", false},  {"GOTO", false},        {"V:", false},     {"V! = 1", false},
+        {"V! > 1", false}, {"NOT V!", false},      {"S$", false},
+    };
+    for (const auto& c : cases) {
+        const QString variable = QString::fromLatin1(c.variable);
+        SCOPED_TRACE(c.variable);
+        const QString line = " S$ = Format$(V!,5,2,\"*\",0,0)";
+        TFormatDialog d;
+        ASSERT_TRUE(d.ReadFromLine(line));
+        d.SetContext(AloneInATask(line));
+        d.show();
+        auto* edit = Child<QLineEdit>(d, "VariableEdit");
+        edit->setText(variable);
+        RecordingMessages boxes;
+        d.accept();
+        const QString rebuilt = " S$ = Format$(" + variable + ",5,2,\"*\",0,0)";
+        EXPECT_EQ(QcompileTakes(path("P.PRJ"), home(), rebuilt), c.taken) << "the oracle agrees";
+        if (c.taken) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.WriteToLine(), rebuilt);
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString reason = LineCompileError(AloneInATask(line), rebuilt);
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(boxes.shown()[0].text, ReadString(3781).arg(reason));
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(edit->selectedText(), variable) << "the variable is selected";
+        d.reject();
+    }
+}
+
+// Every line the dialogs rebuild in a task compiles there, or OK is refused:
+// the text in front of the call is the user's, so an EDIT or FORMAT$ alone
+// on a line (a blank line's call, with no assignment) is refused with the
+// compiler's reason; the oracle agrees with each verdict.
+TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
+{
+    const struct {
+        const char* line;
+        bool format;
+        bool taken;
+    } cases[] = {
+        {" R! = Edit(2,3,4,1,0,0)", false, true},
+        {" S$ = Edit$(1+1,2*3,5)", false, true},
+        {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
+        {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
+        {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
+        {"", false, false},
+        {"", true, false},
+        {" Edit(1,1,1,0,0,0)", false, false},
+        {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromLatin1(c.line);
+        std::unique_ptr<TInstructionDialog> d;
+        if (c.format)
+            d = std::make_unique<TFormatDialog>();
+        else
+            d = std::make_unique<TTaskEditForm>();
+        ASSERT_TRUE(d->ReadFromLine(line));
+        d->SetContext(AloneInATask(line));
+        d->show();
+        if (c.format)
+            Child<QLineEdit>(*d, "VariableEdit")->setText(Child<QLineEdit>(*d, "VariableEdit")->text().isEmpty()
+                                                              ? QStringLiteral("V!")
+                                                              : Child<QLineEdit>(*d, "VariableEdit")->text());
+        RecordingMessages boxes;
+        d->accept();
+        EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
+        EXPECT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
+        if (c.taken)
+            EXPECT_TRUE(QcompileTakes(path("P.PRJ"), home(), d->WriteToLine())) << d->WriteToLine().toStdString();
+        else
+            d->reject();
+    }
+    // The refused lines do not compile either, as rebuilt.
+    EXPECT_FALSE(QcompileTakes(path("P.PRJ"), home(), " Edit(1,1,1,0,0,0)"));
+    EXPECT_FALSE(QcompileTakes(path("P.PRJ"), home(), " Format$(V!,1,0,\" \",0,0)"));
+}
+
+// A control whose argument it cannot show as a value shows it as written:
+// a number field shows the text, a check box is neither on nor off and
+// names it, the fill field is empty with the text greyed in it, and the
+// sample, which has no layout to show, is empty. OK with nothing set gives
+// the line back; a value the user sets is written, also the one shown.
+TEST_F(InstructionDialogTest, AnArgumentItCannotShowIsShownAsWrittenAndAValueSetIsWritten)
+{
+    bool shown = false;
+    auto typeInto = [](QSpinBox* spin, const char* text) {
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, QString::fromLatin1(text));
+    };
+    const QString format = " S$ = Format$(V!,2*3,1+1,T$,1=1,0)";
+    EXPECT_EQ(RunDialog<TFormatDialog>(format, &shown, [](TFormatDialog& d) {
+                  EXPECT_EQ(Child<QSpinBox>(d, "NumberSpinEdit")->text(), "2*3");
+                  EXPECT_EQ(Child<QSpinBox>(d, "PrecSpinEdit")->text(), "1+1");
+                  EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->text(), "");
+                  EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->placeholderText(), "T$");
+                  EXPECT_FALSE(Child<QCheckBox>(d, "SignCheckBox")->isChecked());
+                  EXPECT_TRUE(Child<QCheckBox>(d, "SignCheckBox")->text().endsWith("(1=1)"));
+                  EXPECT_EQ(d.Sample(), "");
+              }),
+              format);
+    // "Number of characters" 3 then 2, typed: 2 is written, and the sample
+    // follows once both counts are values.
+    EXPECT_EQ(RunDialog<TFormatDialog>(format, &shown, [&](TFormatDialog& d) {
+                  typeInto(Child<QSpinBox>(d, "NumberSpinEdit"), "3");
+                  typeInto(Child<QSpinBox>(d, "NumberSpinEdit"), "2");
+                  EXPECT_EQ(d.Sample(), "");
+                  typeInto(Child<QSpinBox>(d, "PrecSpinEdit"), "0");
+                  EXPECT_EQ(d.Sample(), "?#");
+                  QTest::keyClicks(Child<QLineEdit>(d, "CharEdit"), "*");
+                  EXPECT_EQ(d.Sample(), "*#");
+                  Child<QCheckBox>(d, "SignCheckBox")->click();
+              }),
+              " S$ = Format$(V!,2,0,\"*\",1,0)");
+    const QString edit = " R! = Edit(1+1,2*3, 05 ,1=1,0,0)";
+    EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [](TTaskEditForm& d) {
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->text(), "1+1");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->text(), "2*3");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), 5);
+                  EXPECT_TRUE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->text().endsWith("(1=1)"));
+              }),
+              edit);
+    // Row 1 typed where 1+1 stood, and 5 typed where 05 showed as 5: each
+    // is written, between the blanks that stood around its argument.
+    EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [&](TTaskEditForm& d) {
+                  typeInto(Child<QSpinBox>(d, "TaskEditSpinEditY"), "1");
+                  typeInto(Child<QSpinBox>(d, "TaskEditSpinEditNumber"), "5");
+              }),
+              " R! = Edit(1,2*3, 5 ,1=1,0,0)");
+    // A box clicked on and off again writes the value it shows.
+    EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [](TTaskEditForm& d) {
+                  auto* sign = Child<QCheckBox>(d, "TaskEditCheckBoxSign");
+                  sign->click();
+                  sign->click();
+                  EXPECT_FALSE(sign->isChecked());
+              }),
+              " R! = Edit(1+1,2*3, 05 ,0,0,0)");
+    EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [](TTaskEditForm& d) {
+                  Child<QCheckBox>(d, "TaskEditCheckBoxSign")->click();
+              }),
+              " R! = Edit(1+1,2*3, 05 ,1,0,0)");
+}
+
+// The editor's Format button gives the dialog the caret line's place in the
+// task: a variable the compiler refuses there is refused with its reason,
+// and the line stays as it was.
+TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTask)
+{
+    TTaskFormMain* form = Open(0, "PROG\r\n  V! = 1.5\r\n  s$ = format$(V!,5,2,\"*\",0,0)\r\nEND PROG");
+    ASSERT_NE(form, nullptr);
+    form->Memo()->setTextCursor(QTextCursor(form->Memo()->document()->findBlockByNumber(2)));
+    form->SetModified(false);
+    RecordingMessages boxes;
+    bool refused = false, visible = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TFormatDialog*>(w); d && d->isVisible()) {
+                Child<QLineEdit>(*d, "VariableEdit")->setText("PRINT");
+                d->accept();
+                refused = boxes.shown().size() == 1;
+                visible = d->isVisible();
+                d->reject();
+            }
+    });
+    form->findChild<QToolButton*>("TaskToolButtonFormat")->click();
+    EXPECT_TRUE(refused) << "one box gives the compiler's reason";
+    EXPECT_TRUE(visible) << "the dialog stayed open";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("PRINT")) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), "  s$ = format$(V!,5,2,\"*\",0,0)");
     EXPECT_FALSE(form->Modified());
 }

@@ -518,7 +518,8 @@ TEST_F(WindowTest, TheModifiedAndCaretPanelsFollowTheMarkAndTheCaretWhateverMove
 {
     const QString modified = ReadString(kTextModified);
     ASSERT_FALSE(modified.isEmpty());
-    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\n  X = Edit(1,1,1,0,0,0)\r\nEND PROG");
+    // X! is a local real: the EDIT dialog takes only a line its task compiles.
+    TTaskFormMain* form = Open(0, "PROG\r\n  A = 1\r\n  X! = Edit(1,1,1,0,0,0)\r\nEND PROG");
     EditorTable().Show(0, 0);
     EXPECT_EQ(form->PanelText(4), QString());
     form->Replace(QStringLiteral("= 1"), QStringLiteral("= 2"), false, true);
@@ -547,7 +548,7 @@ TEST_F(WindowTest, TheModifiedAndCaretPanelsFollowTheMarkAndTheCaretWhateverMove
             }
     });
     form->EditClicked();
-    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  X = Edit(1,1,1,1,0,0)"));
+    EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), QStringLiteral("  X! = Edit(1,1,1,1,0,0)"));
     EXPECT_EQ(form->PanelText(4), modified) << "after a dialog's OK";
 }
 

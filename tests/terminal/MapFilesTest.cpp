@@ -132,6 +132,9 @@ TEST_F(MapFilesTest, TypedValuesParseAndPrintByType)
         {"", 2, std::nullopt},                        {"1", 0, QByteArray("\1\0\0\0\0\0", 6)},
         {"2", 0, QByteArray(6, '\0')},                {"1.5", 4, QByteArray("\x81\0\0\0\0\x40", 6)},
         {"1,5", 4, std::nullopt},                     {"1e40", 4, std::nullopt},
+        // A real the 6-byte real would hold as 0 is refused, as in every
+        // field where a real is typed.
+        {"1e-45", 4, std::nullopt},                   {"0", 4, QByteArray(6, '\0')},
     };
     for (const Parse& c : cases) {
         const std::optional<tTypeBase> v = ParseTypedValue(QString::fromLatin1(c.text), c.type);

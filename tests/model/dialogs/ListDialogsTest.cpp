@@ -701,6 +701,14 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         {4, "-3", kRealMinus3, true},
         {4, "1e40", {}, false},
         {4, "1,5", {}, false},
+        // One rule for every typed real, the data cells' own: a value the
+        // 6-byte real would hold as 0 is refused, not saved as 0; 0 itself
+        // and the smallest value it holds are taken.
+        {4, "1e-45", {}, false},
+        {4, "-2e-39", {}, false},
+        {4, "0.0", QByteArray(6, '\0'), true},
+        {4, "2.9387358770557188e-39", QByteArray("\x01\0\0\0\0\0", 6), true},
+        {1, "1e-45", {}, false},
         {5, "Ligne 1", "Ligne 1", true},
         {5, "", {}, true},
     };
