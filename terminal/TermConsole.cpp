@@ -1,11 +1,14 @@
 #include "terminal/TermConsole.h"
 #include "terminal/TermCommands.h"
+#include "model/services/Language.h"
+#include "terminal/TermTexts.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 const QString kPrompt = QStringLiteral(">");
@@ -34,6 +37,12 @@ TTermConsole::TTermConsole(TTermCommands* commands, QWidget* parent) : QPlainTex
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     setFont(mono);
+    // A command of a large count writes without end: the oldest lines go.
+    setMaximumBlockCount(kConsoleLines);
+    ticks_ = new QTimer(this);
+    ticks_->setSingleShot(true);
+    ticks_->setInterval(0);
+    connect(ticks_, &QTimer::timeout, this, &TTermConsole::Tick);
 }
 
 QStringList TTermConsole::Lines() const { return toPlainText().split(QLatin1Char('\n')); }
@@ -63,7 +72,7 @@ void TTermConsole::InsertAtCaret(const QString& text)
 {
     if (ended_)
         return;
-    if (running_) {
+    if (Busy()) {
         held_.append({nullptr, text});
         return;
     }
@@ -112,43 +121,110 @@ void TTermConsole::Enter()
     const QString command = line.text().mid(1).left(kLineLength);
     written_ = 0;
     cleared_ = false;
-    const int lineNumber = line.blockNumber();
+    stopped_ = false;
     commands_->AddToHistory(command);
     running_ = true;
+    inCommand_ = true;
     commands_->ExecuteCommand(command);
-    running_ = false;
-    if (cleared_) {
+    inCommand_ = false;
+    if (commands_->Pending() && !stopped_) {
+        ticks_->start();
+        return;
+    }
+    FinishCommand();
+}
+
+void TTermConsole::Tick()
+{
+    if (!running_) {
         ReplayHeld();
         return;
     }
-    if (written_ == 0) {
-        // The typed command disappears: its line becomes the prompt again.
-        QTextCursor c(document()->findBlockByNumber(lineNumber));
-        c.movePosition(QTextCursor::StartOfBlock);
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(kPrompt);
-    } else {
-        appendPlainText(kPrompt);
+    if (commands_->Pending() && !stopped_) {
+        inCommand_ = true;
+        commands_->Step();
+        inCommand_ = false;
+    }
+    if (commands_->Pending() && !stopped_) {
+        ticks_->start();
+        return;
+    }
+    FinishCommand();
+}
+
+void TTermConsole::FinishCommand()
+{
+    running_ = false;
+    commands_->Stop();
+    commands_->Resume();
+    if (stopped_) {
+        stopped_ = false;
+        WriteLine(ReadString(termtext::Stopped));
+    }
+    if (!cleared_) {
+        // A command that wrote nothing disappears: its line becomes the
+        // prompt again. Otherwise the prompt takes a line of its own.
+        if (written_ == 0)
+            SetLastLine(kPrompt);
+        else
+            appendPlainText(kPrompt);
     }
     moveCursor(QTextCursor::End);
-    ReplayHeld();
+    emit CommandEnded();
+    if (!held_.isEmpty() && !ended_)
+        ticks_->start();
+}
+
+bool TTermConsole::Stop()
+{
+    if (!Busy())
+        return false;
+    held_.clear();
+    commands_->Stop();
+    if (running_) {
+        stopped_ = true;
+        // Between two exchanges the command ends now; with its exchange in
+        // flight, as that exchange ends.
+        if (!inCommand_) {
+            ticks_->stop();
+            FinishCommand();
+        }
+        return true;
+    }
+    // Between two lines of a paste: the prompt line says it.
+    ticks_->stop();
+    commands_->Resume();
+    SetLastLine(ReadString(termtext::Stopped));
+    appendPlainText(kPrompt);
+    moveCursor(QTextCursor::End);
+    return true;
 }
 
 void TTermConsole::ReplayHeld()
 {
-    // A replayed Enter runs its command, whose own held input goes to the
-    // end of the queue; this loop replays it in turn.
+    // One line at a time: after each replayed Enter the event loop has its
+    // turn, so that what the user does meanwhile (Escape, a close) is taken
+    // before the next line runs. A replayed Enter whose command runs on
+    // holds what comes after it until that command ends.
     if (replaying_)
         return;
     replaying_ = true;
     while (!held_.isEmpty() && !running_ && !ended_) {
         const THeldInput input = held_.takeFirst();
-        if (input.key)
-            keyPressEvent(input.key.get());
-        else
+        if (!input.key) {
             TypeAtCommand(input.text);
+            continue;
+        }
+        const bool enter = input.key->key() == Qt::Key_Return || input.key->key() == Qt::Key_Enter;
+        replayedKey_ = input.key.get();
+        keyPressEvent(input.key.get());
+        replayedKey_ = nullptr;
+        if (enter)
+            break;
     }
     replaying_ = false;
+    if (!held_.isEmpty() && !running_ && !ended_)
+        ticks_->start();
 }
 
 void TTermConsole::TypeAtCommand(const QString& text)
@@ -193,7 +269,18 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (running_) {
+    // A key that comes now, not one replayed from the held input (which a
+    // key may reach while a replayed line's command waits for its reply).
+    const bool fresh = event != replayedKey_;
+    // Escape while a command runs or held lines wait stops them.
+    if (event->key() == Qt::Key_Escape && fresh && Busy()) {
+        Stop();
+        event->accept();
+        return;
+    }
+    // What comes while a command runs, or before the held input has run,
+    // waits behind it in the order it came.
+    if (running_ || (fresh && !held_.isEmpty())) {
         // A paste is held as the clipboard holds it now.
         if (event->matches(QKeySequence::Paste)) {
             if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasText())
@@ -259,8 +346,9 @@ void TTermConsole::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText() || ended_)
         return;
+    const bool idle = !Busy();
     HoldPaste(source->text());
-    if (!running_)
+    if (idle)
         ReplayHeld();
 }
 

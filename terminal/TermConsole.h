@@ -18,15 +18,25 @@
 // never runs a line inside a running command. An EXIT ends the input: what
 // was typed, pasted or picked after it is dropped, never sent, as the window
 // closes.
+//
+// Nothing the user starts holds the window: a command of many exchanges
+// makes them one per turn of the event loop, and the lines of a paste run
+// one per turn, so Escape, the window's close and the program's commands
+// are taken between two exchanges. Escape (or Stop) ends the running command
+// and the held input after the exchange in flight, and the console says that
+// it was stopped. The console keeps its last kConsoleLines lines.
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>
 
+class QTimer;
 class TTermCommands;
 
 class TTermConsole : public QPlainTextEdit {
     Q_OBJECT
 public:
+    static constexpr int kConsoleLines = 2000;
+
     explicit TTermConsole(TTermCommands* commands, QWidget* parent = nullptr);
 
     // Output of the commands: one line at the end, and CLS.
@@ -40,6 +50,15 @@ public:
     // taken. ResumeInput takes input again (the close was refused).
     void EndInput();
     void ResumeInput();
+    // A command runs, or held input (a paste, keys typed ahead) waits to run.
+    bool Busy() const { return running_ || !held_.isEmpty(); }
+    // Ends the running command after its exchange in flight and drops the
+    // held input; the console says so. False when nothing ran.
+    bool Stop();
+
+signals:
+    // The running command has ended (after a stop too).
+    void CommandEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +67,10 @@ protected:
 
 private:
     void Enter();
+    // The next exchange of the running command, or the next held line.
+    void Tick();
+    // The command has ended: the stop said, the prompt, the held input next.
+    void FinishCommand();
     void SetLastLine(const QString& text);
     // Where the command line's text starts: just after the prompt.
     int EditStart() const;
@@ -74,8 +97,12 @@ private:
 
     TTermCommands* commands_;
     QList<THeldInput> held_;
+    QTimer* ticks_;           // a turn of the event loop between two exchanges or lines
     bool running_ = false;    // a command runs
+    bool inCommand_ = false;  // its exchange is in flight (the command is on the stack)
+    bool stopped_ = false;    // the user stopped it
     bool replaying_ = false;  // the held input is being replayed
+    const QKeyEvent* replayedKey_ = nullptr;   // the held key being replayed
     bool ended_ = false;      // an EXIT ran: no input is taken
     int written_ = 0;      // lines written by the command being run
     bool cleared_ = false; // the command emptied the console

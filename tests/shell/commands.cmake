@@ -17,6 +17,7 @@ if(TARGET KRDCOM AND TARGET quilder-simcore)
     PrintoutsTest.cpp
     CommCommandsTest.cpp
     ProjectWindowsTest.cpp
+    TerminalStopTest.cpp
     ProjectReplaceTest.cpp
     LIBS quilder-shell krdcom-link quilder-simcore Qt6::Test)
   target_compile_definitions(test-shell-commands PRIVATE SHELL_FIXTURES="${fixtures}" QUILDER_TOOLS="${QUILDER_TOOLS}")
