@@ -147,9 +147,9 @@ protected:
         case Goes::Project: EXPECT_FALSE(Ctx().ProjectOpened); break;
         case Goes::Program: EXPECT_FALSE(form->isVisible()); break;
         }
-        if (way.goes != Goes::Command)
-            EXPECT_FALSE(TopLevel("TermMainForm"));
-        EXPECT_FALSE(Ctx().TerminalOpened && way.goes != Goes::Command);
+        // Only Escape leaves the terminal open.
+        EXPECT_EQ(TopLevel("TermMainForm") != nullptr, way.goes == Goes::Command);
+        EXPECT_EQ(Ctx().TerminalOpened, way.goes == Goes::Command);
         // No read follows the stop: while debug mode goes on, the poll
         // thread's requests show the time that passes; otherwise the line is
         // closed and the window gone.
