@@ -2,6 +2,7 @@
 #include "terminal/TermCommands.h"
 #include "model/services/Language.h"
 #include "terminal/TermTexts.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 
 namespace {
 const QString kPrompt = QStringLiteral(">");
+constexpr int kModalPause = 50;   // ms between two looks at a modal window
 constexpr int kLineLength = 255;
 
 // A key that only types its text (a letter, a digit, a blank, a sign).
@@ -136,6 +138,14 @@ void TTermConsole::Enter()
 
 void TTermConsole::Tick()
 {
+    // While a modal window asks the user something (the save question of a
+    // Close or a Quit, the name picker), the command waits for the answer:
+    // nothing is read that the user may be about to stop.
+    if (QApplication::activeModalWidget()) {
+        ticks_->start(kModalPause);
+        return;
+    }
+    ticks_->setInterval(0);
     if (!running_) {
         ReplayHeld();
         return;

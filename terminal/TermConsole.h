@@ -24,7 +24,9 @@
 // one per turn, so Escape, the window's close and the program's commands
 // are taken between two exchanges. Escape (or Stop) ends the running command
 // and the held input after the exchange in flight, and the console says that
-// it was stopped. The console keeps its last kConsoleLines lines.
+// it was stopped. While a modal window is shown (a save question of the
+// program's Close or Quit) the command waits. The console keeps its last
+// kConsoleLines lines.
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "tests/terminal/SimLink.h"
 #include "tests/terminal/TermTestSupport.h"
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -569,4 +570,42 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
         }
     }
     link.Sim().setFaults({});
+}
+
+// While a modal window asks the user something (the save question of a
+// Close or a Quit), a running command waits for the answer: fifty turns of the
+// modal window's event loop send no read; once it is answered the command
+// goes on.
+TEST_F(SimCommandsTest, ACommandWaitsWhileAModalWindowAsks)
+{
+    const auto reads = [this] {
+        int n = 0;
+        for (const QByteArray& r : link.SentRecords())
+            n += !r.isEmpty() && r[0] == char(tMessagePC::msgGetVar) ? 1 : 0;
+        return n;
+    };
+    link.Sim().clearFrames();
+    QTest::keyClicks(console, "PRINT 2000:0100#999999999");
+    QTest::keyClick(console, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return reads() >= 5; }, 60000));
+    int atQuestion = -1, duringQuestion = -1, turns = 0;
+    QDialog question;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (atQuestion < 0)
+            atQuestion = reads();
+        if (++turns == 50) {
+            duringQuestion = reads();
+            question.accept();
+        }
+    });
+    QTimer::singleShot(0, &question, [&] { turn.start(0); });
+    question.setModal(true);
+    question.exec();
+    turn.stop();
+    EXPECT_EQ(duringQuestion, atQuestion);
+    const int answered = reads();
+    EXPECT_TRUE(WaitUntil([&] { return reads() >= answered + 5; }, 60000)) << "the command goes on";
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_FALSE(console->Busy());
 }
