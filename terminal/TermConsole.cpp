@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -185,11 +186,12 @@ void TTermConsole::FinishCommand()
         ticks_->start();
 }
 
-bool TTermConsole::Stop()
+bool TTermConsole::Stop(KeepHeld keep)
 {
     if (!Busy())
         return false;
-    held_.clear();
+    if (keep == KeepHeld::No)
+        held_.clear();
     commands_->Stop();
     if (running_) {
         stopped_ = true;
@@ -255,10 +257,33 @@ void TTermConsole::HoldPaste(const QString& pasted)
     // and entered; the last stays typed after the prompt.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            held_.append({std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier), QString()});
+            held_.append({std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier), QString(), true});
         if (!lines[i].isEmpty())
-            held_.append({nullptr, lines[i]});
+            held_.append({nullptr, lines[i], true});
     }
+}
+
+std::optional<QString> TTermConsole::HeldCommandWord() const
+{
+    QString line;
+    for (const THeldInput& input : held_) {
+        if (!input.key) {
+            line += input.text;
+            continue;
+        }
+        switch (input.key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: line.clear(); break;
+        case Qt::Key_Backspace: line.chop(1); break;
+        default:
+            if (!TypesText(input.key.get()))
+                return std::nullopt;
+            line += input.key->text();
+        }
+    }
+    // The command word ends at the first blank or "=", as the dispatcher splits it.
+    const qsizetype end = line.indexOf(QRegularExpression(QStringLiteral("[ =]")));
+    return (end < 0 ? line : line.left(end)).toUpper();
 }
 
 void TTermConsole::GuardedKey(QKeyEvent* event)
@@ -296,7 +321,16 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
             if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasText())
                 HoldPaste(data->text());
         } else {
+            // An EXIT typed while a command runs ends that command and the
+            // paste it belongs to: the lines typed before it run in their
+            // order, then it closes the window.
+            const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+            const bool exit = enter && running_ && HeldCommandWord() == QLatin1String("EXIT");
             held_.append({std::shared_ptr<QKeyEvent>(event->clone()), QString()});
+            if (exit) {
+                held_.removeIf([](const THeldInput& input) { return input.pasted; });
+                Stop(KeepHeld::Yes);
+            }
         }
         event->accept();
         return;

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class TTermCommands;
@@ -55,8 +56,10 @@ public:
     // A command runs, or held input (a paste, keys typed ahead) waits to run.
     bool Busy() const { return running_ || !held_.isEmpty(); }
     // Ends the running command after its exchange in flight and drops the
-    // held input; the console says so. False when nothing ran.
-    bool Stop();
+    // held input (kept with KeepHeld::Yes); the console says so. False when
+    // nothing ran.
+    enum class KeepHeld { No, Yes };
+    bool Stop(KeepHeld keep = KeepHeld::No);
 
 signals:
     // The running command has ended (after a stop too).
@@ -90,9 +93,14 @@ private:
     struct THeldInput {
         std::shared_ptr<QKeyEvent> key;
         QString text;
+        bool pasted = false;   // a line or line break of a paste
     };
     // Holds a paste as its lines typed, each but the last followed by Enter.
     void HoldPaste(const QString& text);
+    // The command word of the line the held input types after its last
+    // Enter, as far as plain typing goes (text, typed characters, Backspace);
+    // nothing when another key edits that line.
+    std::optional<QString> HeldCommandWord() const;
     // Replays the held input in order, at the prompt the last command left.
     void ReplayHeld();
     void TypeAtCommand(const QString& text);

@@ -506,10 +506,12 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
              QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
          }},
     };
+    enum class Way { Escape, Close, Exit };
     const struct {
         const char* what;
-        bool close;   // the window's close, else Escape
-    } ways[] = {{"Escape", false}, {"the window's close", true}};
+        Way way;
+        bool close;   // the window closes
+    } ways[] = {{"Escape", Way::Escape, false}, {"the window's close", Way::Close, true}, {"EXIT typed", Way::Exit, true}};
     delete window;
     window = nullptr;
     TSimFaults slow;
@@ -531,10 +533,14 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
                 if (atStop >= 0 || !host.RessourcePrise || reads() < 5)
                     return;
                 atStop = reads();
-                if (way.close)
-                    term->close();
-                else
-                    QTest::keyClick(console, Qt::Key_Escape);
+                switch (way.way) {
+                case Way::Close: term->close(); break;
+                case Way::Escape: QTest::keyClick(console, Qt::Key_Escape); break;
+                case Way::Exit:
+                    QTest::keyClicks(console, "exit");
+                    QTest::keyClick(console, Qt::Key_Return);
+                    break;
+                }
             });
             watcher.start(0);
             run.start(console);
