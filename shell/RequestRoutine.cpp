@@ -1,5 +1,5 @@
 #include "shell/RequestRoutine.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <chrono>
 
 namespace {
@@ -10,6 +10,11 @@ thread_local bool onLine = false;
 // How long a waiting user-interface thread sleeps between two rounds of
 // window events.
 constexpr auto kEventRound = std::chrono::milliseconds(5);
+
+bool ModalWindowShown()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
 
 } // namespace
 
@@ -63,8 +68,11 @@ FnSendMessage TRequestLine::Take()
         }
         // Window events run with no lock held: a request they make waits
         // here in its turn, and the closing of the line is seen at once.
+        // User input waits for the end of the exchange, as it does while the
+        // exchange is on the line, unless a modal window takes it: a command
+        // chosen now would run inside the request that waits.
         lock.unlock();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(ModalWindowShown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         lock.lock();
         freed_.wait_for(lock, kEventRound, lineFree);
     }

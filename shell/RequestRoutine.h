@@ -15,7 +15,8 @@
 // - A caller on the user-interface thread that finds the line taken keeps the
 //   windows alive (their events are processed) while it waits, but it holds
 //   no lock while it does so; any other thread simply blocks until the line
-//   is free.
+//   is free. User input waits for the end of the exchange (unless a modal
+//   window takes it), as it does while the exchange is on the line.
 #include "model/host/HostContext.h"
 #include <condition_variable>
 #include <mutex>

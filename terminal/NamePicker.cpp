@@ -404,14 +404,11 @@ void TTermPropertyForm::AddVariables(QTreeWidgetItem* node)
         TPickNodeData d;
         d.Text = Cut(v.Name);
         d.Count = uint16_t(v.Count());
-        if (v.Saved) {
-            d.Request.DataType = TDataType::VariableStatusType;
-            d.Request.Number = uint16_t(v.Adress + 400);
-            d.Request.VariableSize = v.Size;
-        } else {
-            d.Request.DataType = TDataType::AdressStatusType;
-            refs_.ResolveWatchAddress(v.Name.toUpper(), d.Request.Adress, d.Request.AdressSize);
-        }
+        // A global the last compile did not place has no address: it is
+        // listed for the command line, with no watch request.
+        const std::optional<TDataRequest> request =
+            v.Saved ? SavedWatchRequest(SavedElementNumber(v.Adress, 1), v.Size) : refs_.WatchRequestOf(v.Name.toUpper());
+        d.Request = request.value_or(TDataRequest{});
         AddNode(node, v.Name, 6, d);
     }
 }
@@ -441,12 +438,7 @@ void TTermPropertyForm::AddTaskSymbols(const QString& taskName, QTreeWidgetItem*
         // longer than a watched value) picks its text for the command line
         // and no watch request: the watch list refuses it rather than polling
         // the bit at 0000:0000.
-        const int size = WatchSizeOfChar(s.Name.back());
-        if (size >= 0) {
-            d.Request.DataType = TDataType::AdressStatusType;
-            d.Request.Adress = HexToAddress(s.Address);
-            d.Request.AdressSize = uint8_t(size);
-        }
+        d.Request = WatchRequestAt(HexToAddress(s.Address), TypeOfChar(s.Name.back())).value_or(TDataRequest{});
         AddNode(parent, s.Name, 6, d);
     }
 }

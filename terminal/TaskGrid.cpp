@@ -5,6 +5,8 @@
 #include "terminal/TermTexts.h"
 #include "platform/NumberFormat.h"
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <QMenu>
 
@@ -24,13 +26,16 @@ TTermTaskGrid::TTermTaskGrid(TTermTaskTable& table, TTermRequester& requester, b
     setShowGrid(true);
     setHorizontalHeaderLabels({ReadString(termtext::GridName), ReadString(termtext::GridState),
                                ReadString(termtext::GridLine), ReadString(termtext::GridLoad)});
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     // The fixed columns keep their narrow widths unless a heading needs more:
-    // a heading is read whole in every language.
-    for (int c = 1; c < columnCount(); ++c) {
+    // a heading is read whole in every language. The names column takes the
+    // rest of the width, but never less than its heading and a name of
+    // kShownNameLength characters (FitNameColumn).
+    for (int c = 0; c < columnCount(); ++c) {
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-        setColumnWidth(c, std::max(c == 1 ? 30 : 40, horizontalHeader()->sectionSizeHint(c)));
+        if (c > 0)
+            setColumnWidth(c, std::max(c == 1 ? 30 : 40, horizontalHeader()->sectionSizeHint(c)));
     }
+    FitNameColumn();
     setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
     for (int s = 0; s < 3; ++s)
         states_[size_t(s)] = QIcon(TermPicture(TaskStatePicture(s)));
@@ -54,6 +59,39 @@ TTermTaskGrid::TTermTaskGrid(TTermTaskTable& table, TTermRequester& requester, b
         menu_->popup(viewport()->mapToGlobal(at));
     });
     ShowTable();
+}
+
+int TTermTaskGrid::NameColumnNeed() const
+{
+    // The text of a cell stands within the style's margins on either side,
+    // and the grid line takes one pixel.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int name = fontMetrics().horizontalAdvance(QString(kShownNameLength, QLatin1Char('W'))) + margins;
+    return std::max(name, horizontalHeader()->sectionSizeHint(0));
+}
+
+int TTermTaskGrid::OtherColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 1; c < columnCount(); ++c)
+        width += columnWidth(c);
+    return width;
+}
+
+int TTermTaskGrid::NeededWidth() const
+{
+    return NameColumnNeed() + OtherColumnsWidth() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+void TTermTaskGrid::FitNameColumn()
+{
+    setColumnWidth(0, std::max(NameColumnNeed(), viewport()->width() - OtherColumnsWidth()));
+}
+
+void TTermTaskGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    FitNameColumn();
 }
 
 void TTermTaskGrid::ShowTable()

@@ -20,6 +20,8 @@ class TTermTaskGrid : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int kTaskRows = 27;
+    // The names column shows at least a name of this many characters whole.
+    static constexpr int kShownNameLength = 8;
 
     TTermTaskGrid(TTermTaskTable& table, TTermRequester& requester, bool withTrace, QWidget* parent = nullptr);
 
@@ -39,9 +41,19 @@ public:
     int SelectedRow() const;
     void SelectRow(int row);
     QMenu* PopupMenu() const { return menu_; }
+    // The least width of the names column: its heading and a name of
+    // kShownNameLength wide characters, whole. The grid shows every column
+    // whole from NeededWidth on; narrower, it scrolls.
+    int NameColumnNeed() const;
+    int NeededWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
     int Repaints() const { return repaints_; }
 
 private:
+    int OtherColumnsWidth() const;
+    void FitNameColumn();
     bool TaskCommand(tMessagePC code, const TTermMessageKey& key);
 
     TTermTaskTable& table_;

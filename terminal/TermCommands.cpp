@@ -65,7 +65,46 @@ TTermCommands::TTermCommands(const TTermContext& context, TTermRequester& reques
 {
 }
 
-void TTermCommands::Text(uint16_t number) { out_.WriteLine(ReadString(number)); }
+void TTermCommands::Text(uint16_t number)
+{
+    // A stopped command's refused exchanges fail: they say nothing.
+    if (!requester_.Stopped())
+        out_.WriteLine(ReadString(number));
+}
+
+// --- Commands of many exchanges ---------------------------------------------------
+
+void TTermCommands::Repeat(int64_t count, std::function<void(int64_t)> read)
+{
+    if (count < 1)
+        return;
+    read(1);
+    if (count == 1 || requester_.Stopped())
+        return;
+    job_ = std::make_shared<std::function<bool()>>([read = std::move(read), count, k = int64_t(2)]() mutable {
+        read(k);
+        return ++k <= count;
+    });
+}
+
+void TTermCommands::Step()
+{
+    // The job is held here: a Stop during its exchange drops it from the
+    // command without freeing it under the running call.
+    const std::shared_ptr<std::function<bool()>> job = job_;
+    if (!job)
+        return;
+    if (!(*job)() && job_ == job)
+        job_.reset();
+}
+
+void TTermCommands::Stop()
+{
+    job_.reset();
+    requester_.Stop();
+}
+
+void TTermCommands::Resume() { requester_.Resume(); }
 
 // --- History -----------------------------------------------------------------
 
@@ -126,6 +165,9 @@ void TTermCommands::SplitCommand()
 
 void TTermCommands::ExecuteCommand(const QString& line)
 {
+    // A new command: a stop asked of the last one is over.
+    job_.reset();
+    Resume();
     CommandWord = line.left(kLineLength).toUpper();
     SplitCommand();
     const QString& w = CommandWord;
@@ -284,21 +326,22 @@ void TTermCommands::PrintAddress(const QString& resolved)
             Text(termtext::ExchangeFailed);
             return;
         }
-        const int length = reply.valeurGetVar.B();
-        for (int k = 1; k <= length; ++k) {
-            if (requester_.Send(GetVarRequest(FromLinear(Linear(at) + uint32_t(k)), 1), reply, termkeys::GetVar) != 0) {
+        Repeat(reply.valeurGetVar.B(), [this, at](int64_t k) {
+            tInfoVersPC character;
+            if (requester_.Send(GetVarRequest(FromLinear(Linear(at) + uint32_t(k)), 1), character, termkeys::GetVar) != 0) {
                 Text(termtext::ExchangeFailed);
-                continue;
+                return;
             }
-            const uint8_t code = reply.valeurGetVar.B();
+            const uint8_t code = character.valeurGetVar.B();
             const QChar shown = code < 32 ? QLatin1Char(' ') : QChar(QLatin1Char(char(code)));
             out_.WriteLine(QStringLiteral(" \" ") + shown + QStringLiteral(" \"\t") + QString::number(code));
-        }
+        });
         return;
     }
     const int size = TypeBytes(type);
-    for (int64_t k = 1; k <= count; ++k)
+    Repeat(count, [this, at, size, type](int64_t k) {
         PrintRead(GetVarRequest(FromLinear(Linear(at) + uint32_t((k - 1) * size)), size), termkeys::GetVar, type, false);
+    });
 }
 
 void TTermCommands::SetAddress(const QString& resolved)
@@ -352,8 +395,10 @@ void TTermCommands::PrintSavedVar()
     const int last = n == 0 ? v->Count : int(n);
     if (n < 0 || n > v->Count)
         return;
-    for (int i = first; i <= last; ++i)
-        PrintRead(GetSavedRequest(SavedElementNumber(v->Adress, i), v->Type), termkeys::GetSavedVar, v->Type, true);
+    const int adress = v->Adress, type = v->Type;
+    Repeat(last - first + 1, [this, first, adress, type](int64_t k) {
+        PrintRead(GetSavedRequest(SavedElementNumber(adress, first + int(k) - 1), type), termkeys::GetSavedVar, type, true);
+    });
 }
 
 void TTermCommands::SetSavedVar()

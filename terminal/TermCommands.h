@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class TTermCommands {
 public:
@@ -34,8 +35,20 @@ public:
     std::optional<QString> RecallOlder();
     std::optional<QString> RecallNewer();
 
-    // Runs one typed line (cut to 255 characters).
+    // Runs one typed line (cut to 255 characters). A command of many
+    // exchanges (a count of values, a string's characters, a saved array)
+    // makes its first exchange here and each later one in a Step of its own,
+    // which the console runs from its event loop: what the user does between
+    // two exchanges (Escape, a close, a menu command) is taken at once.
     void ExecuteCommand(const QString& line);
+    // The running command has exchanges left; Step makes the next one.
+    bool Pending() const { return job_ != nullptr; }
+    void Step();
+    // Ends the running command after the exchange in flight: no later
+    // exchange is made and the command writes nothing more (the value of the
+    // exchange in flight excepted). Resume lets requests through again.
+    void Stop();
+    void Resume();
     // Splits CommandWord into the command word and the argument.
     void SplitCommand();
 
@@ -79,11 +92,17 @@ private:
     bool PrintRead(const tInfoDuPC& request, const TTermMessageKey& key, int type, bool saved);
     // One write; text 1 written when it failed.
     void Write(const tInfoDuPC& request, const TTermMessageKey& key);
+    // Writes the text (nothing once the command is stopped).
     void Text(uint16_t number);
+    // Runs read(k) for k from 1 to count: the first at once, the others as steps.
+    void Repeat(int64_t count, std::function<void(int64_t)> read);
 
     const TTermContext& context_;
     TTermRequester& requester_;
     const TTermTaskTable& tasks_;
     TTermReferences refs_;
     TOutput out_;
+    // The exchanges left of the running command: the next one made at each
+    // call, false once it made the last.
+    std::shared_ptr<std::function<bool()>> job_;
 };

@@ -1,14 +1,20 @@
 #include "terminal/TermConsole.h"
 #include "terminal/TermCommands.h"
+#include "model/services/Language.h"
+#include "terminal/TermTexts.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 const QString kPrompt = QStringLiteral(">");
+constexpr int kModalPause = 50;   // ms between two looks at a modal window
 constexpr int kLineLength = 255;
 
 // A key that only types its text (a letter, a digit, a blank, a sign).
@@ -34,6 +40,12 @@ TTermConsole::TTermConsole(TTermCommands* commands, QWidget* parent) : QPlainTex
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     setFont(mono);
+    // A command of a large count writes without end: the oldest lines go.
+    setMaximumBlockCount(kConsoleLines);
+    ticks_ = new QTimer(this);
+    ticks_->setSingleShot(true);
+    ticks_->setInterval(0);
+    connect(ticks_, &QTimer::timeout, this, &TTermConsole::Tick);
 }
 
 QStringList TTermConsole::Lines() const { return toPlainText().split(QLatin1Char('\n')); }
@@ -63,7 +75,7 @@ void TTermConsole::InsertAtCaret(const QString& text)
 {
     if (ended_)
         return;
-    if (running_) {
+    if (Busy()) {
         held_.append({nullptr, text});
         return;
     }
@@ -112,43 +124,119 @@ void TTermConsole::Enter()
     const QString command = line.text().mid(1).left(kLineLength);
     written_ = 0;
     cleared_ = false;
-    const int lineNumber = line.blockNumber();
+    stopped_ = false;
     commands_->AddToHistory(command);
     running_ = true;
+    inCommand_ = true;
     commands_->ExecuteCommand(command);
-    running_ = false;
-    if (cleared_) {
+    inCommand_ = false;
+    if (commands_->Pending() && !stopped_) {
+        ticks_->start();
+        return;
+    }
+    FinishCommand();
+}
+
+void TTermConsole::Tick()
+{
+    // While a modal window asks the user something (the save question of a
+    // Close or a Quit, the name picker), the command waits for the answer:
+    // nothing is read that the user may be about to stop.
+    if (QApplication::activeModalWidget()) {
+        ticks_->start(kModalPause);
+        return;
+    }
+    ticks_->setInterval(0);
+    if (!running_) {
         ReplayHeld();
         return;
     }
-    if (written_ == 0) {
-        // The typed command disappears: its line becomes the prompt again.
-        QTextCursor c(document()->findBlockByNumber(lineNumber));
-        c.movePosition(QTextCursor::StartOfBlock);
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(kPrompt);
-    } else {
-        appendPlainText(kPrompt);
+    if (commands_->Pending() && !stopped_) {
+        inCommand_ = true;
+        commands_->Step();
+        inCommand_ = false;
+    }
+    if (commands_->Pending() && !stopped_) {
+        ticks_->start();
+        return;
+    }
+    FinishCommand();
+}
+
+void TTermConsole::FinishCommand()
+{
+    running_ = false;
+    commands_->Stop();
+    commands_->Resume();
+    if (stopped_) {
+        stopped_ = false;
+        WriteLine(ReadString(termtext::Stopped));
+    }
+    if (!cleared_) {
+        // A command that wrote nothing disappears: its line becomes the
+        // prompt again. Otherwise the prompt takes a line of its own.
+        if (written_ == 0)
+            SetLastLine(kPrompt);
+        else
+            appendPlainText(kPrompt);
     }
     moveCursor(QTextCursor::End);
-    ReplayHeld();
+    emit CommandEnded();
+    if (!held_.isEmpty() && !ended_)
+        ticks_->start();
+}
+
+bool TTermConsole::Stop(KeepHeld keep)
+{
+    if (!Busy())
+        return false;
+    if (keep == KeepHeld::No)
+        held_.clear();
+    commands_->Stop();
+    if (running_) {
+        stopped_ = true;
+        // Between two exchanges the command ends now; with its exchange in
+        // flight, as that exchange ends.
+        if (!inCommand_) {
+            ticks_->stop();
+            FinishCommand();
+        }
+        return true;
+    }
+    // Between two lines of a paste: the prompt line says it.
+    ticks_->stop();
+    commands_->Resume();
+    SetLastLine(ReadString(termtext::Stopped));
+    appendPlainText(kPrompt);
+    moveCursor(QTextCursor::End);
+    return true;
 }
 
 void TTermConsole::ReplayHeld()
 {
-    // A replayed Enter runs its command, whose own held input goes to the
-    // end of the queue; this loop replays it in turn.
+    // One line at a time: after each replayed Enter the event loop has its
+    // turn, so that what the user does meanwhile (Escape, a close) is taken
+    // before the next line runs. A replayed Enter whose command runs on
+    // holds what comes after it until that command ends.
     if (replaying_)
         return;
     replaying_ = true;
     while (!held_.isEmpty() && !running_ && !ended_) {
         const THeldInput input = held_.takeFirst();
-        if (input.key)
-            keyPressEvent(input.key.get());
-        else
+        if (!input.key) {
             TypeAtCommand(input.text);
+            continue;
+        }
+        const bool enter = input.key->key() == Qt::Key_Return || input.key->key() == Qt::Key_Enter;
+        replayedKey_ = input.key.get();
+        keyPressEvent(input.key.get());
+        replayedKey_ = nullptr;
+        if (enter)
+            break;
     }
     replaying_ = false;
+    if (!held_.isEmpty() && !running_ && !ended_)
+        ticks_->start();
 }
 
 void TTermConsole::TypeAtCommand(const QString& text)
@@ -169,10 +257,33 @@ void TTermConsole::HoldPaste(const QString& pasted)
     // and entered; the last stays typed after the prompt.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            held_.append({std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier), QString()});
+            held_.append({std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier), QString(), true});
         if (!lines[i].isEmpty())
-            held_.append({nullptr, lines[i]});
+            held_.append({nullptr, lines[i], true});
     }
+}
+
+std::optional<QString> TTermConsole::HeldCommandWord() const
+{
+    QString line;
+    for (const THeldInput& input : held_) {
+        if (!input.key) {
+            line += input.text;
+            continue;
+        }
+        switch (input.key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: line.clear(); break;
+        case Qt::Key_Backspace: line.chop(1); break;
+        default:
+            if (!TypesText(input.key.get()))
+                return std::nullopt;
+            line += input.key->text();
+        }
+    }
+    // The command word ends at the first blank or "=", as the dispatcher splits it.
+    const qsizetype end = line.indexOf(QRegularExpression(QStringLiteral("[ =]")));
+    return (end < 0 ? line : line.left(end)).toUpper();
 }
 
 void TTermConsole::GuardedKey(QKeyEvent* event)
@@ -193,13 +304,33 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (running_) {
+    // A key that comes now, not one replayed from the held input (which a
+    // key may reach while a replayed line's command waits for its reply).
+    const bool fresh = event != replayedKey_;
+    // Escape while a command runs or held lines wait stops them.
+    if (event->key() == Qt::Key_Escape && fresh && Busy()) {
+        Stop();
+        event->accept();
+        return;
+    }
+    // What comes while a command runs, or before the held input has run,
+    // waits behind it in the order it came.
+    if (running_ || (fresh && !held_.isEmpty())) {
         // A paste is held as the clipboard holds it now.
         if (event->matches(QKeySequence::Paste)) {
             if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasText())
                 HoldPaste(data->text());
         } else {
+            // An EXIT typed while a command runs ends that command and the
+            // paste it belongs to: the lines typed before it run in their
+            // order, then it closes the window.
+            const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+            const bool exit = enter && running_ && HeldCommandWord() == QLatin1String("EXIT");
             held_.append({std::shared_ptr<QKeyEvent>(event->clone()), QString()});
+            if (exit) {
+                held_.removeIf([](const THeldInput& input) { return input.pasted; });
+                Stop(KeepHeld::Yes);
+            }
         }
         event->accept();
         return;
@@ -259,8 +390,9 @@ void TTermConsole::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText() || ended_)
         return;
+    const bool idle = !Busy();
     HoldPaste(source->text());
-    if (!running_)
+    if (idle)
         ReplayHeld();
 }
 

@@ -18,15 +18,28 @@
 // never runs a line inside a running command. An EXIT ends the input: what
 // was typed, pasted or picked after it is dropped, never sent, as the window
 // closes.
+//
+// Nothing the user starts holds the window: a command of many exchanges
+// makes them one per turn of the event loop, and the lines of a paste run
+// one per turn, so Escape, the window's close and the program's commands
+// are taken between two exchanges. Escape (or Stop) ends the running command
+// and the held input after the exchange in flight, and the console says that
+// it was stopped. While a modal window is shown (a save question of the
+// program's Close or Quit) the command waits. The console keeps its last
+// kConsoleLines lines.
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>
+#include <optional>
 
+class QTimer;
 class TTermCommands;
 
 class TTermConsole : public QPlainTextEdit {
     Q_OBJECT
 public:
+    static constexpr int kConsoleLines = 2000;
+
     explicit TTermConsole(TTermCommands* commands, QWidget* parent = nullptr);
 
     // Output of the commands: one line at the end, and CLS.
@@ -40,6 +53,17 @@ public:
     // taken. ResumeInput takes input again (the close was refused).
     void EndInput();
     void ResumeInput();
+    // A command runs, or held input (a paste, keys typed ahead) waits to run.
+    bool Busy() const { return running_ || !held_.isEmpty(); }
+    // Ends the running command after its exchange in flight and drops the
+    // held input (kept with KeepHeld::Yes); the console says so. False when
+    // nothing ran.
+    enum class KeepHeld { No, Yes };
+    bool Stop(KeepHeld keep = KeepHeld::No);
+
+signals:
+    // The running command has ended (after a stop too).
+    void CommandEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +72,10 @@ protected:
 
 private:
     void Enter();
+    // The next exchange of the running command, or the next held line.
+    void Tick();
+    // The command has ended: the stop said, the prompt, the held input next.
+    void FinishCommand();
     void SetLastLine(const QString& text);
     // Where the command line's text starts: just after the prompt.
     int EditStart() const;
@@ -65,17 +93,26 @@ private:
     struct THeldInput {
         std::shared_ptr<QKeyEvent> key;
         QString text;
+        bool pasted = false;   // a line or line break of a paste
     };
     // Holds a paste as its lines typed, each but the last followed by Enter.
     void HoldPaste(const QString& text);
+    // The command word of the line the held input types after its last
+    // Enter, as far as plain typing goes (text, typed characters, Backspace);
+    // nothing when another key edits that line.
+    std::optional<QString> HeldCommandWord() const;
     // Replays the held input in order, at the prompt the last command left.
     void ReplayHeld();
     void TypeAtCommand(const QString& text);
 
     TTermCommands* commands_;
     QList<THeldInput> held_;
+    QTimer* ticks_;           // a turn of the event loop between two exchanges or lines
     bool running_ = false;    // a command runs
+    bool inCommand_ = false;  // its exchange is in flight (the command is on the stack)
+    bool stopped_ = false;    // the user stopped it
     bool replaying_ = false;  // the held input is being replayed
+    const QKeyEvent* replayedKey_ = nullptr;   // the held key being replayed
     bool ended_ = false;      // an EXIT ran: no input is taken
     int written_ = 0;      // lines written by the command being run
     bool cleared_ = false; // the command emptied the console

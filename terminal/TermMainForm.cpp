@@ -29,6 +29,7 @@
 namespace {
 
 const QString kTerminal = QStringLiteral("Terminal");
+constexpr int kPanelMargin = 10;   // between a panel's edge and what it holds
 
 // The watch list's two columns: the name, and the value from the tab stop
 // at 30 per cent of the width.
@@ -100,6 +101,7 @@ TTermMainForm::TTermMainForm(const TTermContext& context) : QWidget(nullptr), co
         QTimer::singleShot(0, this, &QWidget::close);
     };
     commands_ = std::make_unique<TTermCommands>(context_, requester_, table_, output);
+    requester_.SetEnded([this] { ExchangeEnded(); });
     BuildPanels();
     watch_ = std::make_unique<TTermWatchList>(context_, watchBox_);
     timer_ = new QTimer(this);
@@ -171,7 +173,7 @@ QWidget* TTermMainForm::BuildTaskPanel()
     panel->setObjectName(QStringLiteral("TermPanelTask"));
     panel->setMinimumWidth(1);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
     layout->addWidget(Title("TermPanelTaskTitle", termtext::TaskTitle, "Execution", panel));
     auto* strip = new QFrame(panel);
     strip->setObjectName(QStringLiteral("TermPanelTvkBack"));
@@ -268,8 +270,10 @@ void TTermMainForm::FormShow()
     SetLanguageTree(this);
     if (!picker_)
         picker_ = new TTermPropertyForm(context_);
-    // The task panel takes a third of the width with trace columns, else a quarter.
-    taskPanelWidth_ = width() / (withTrace_ ? 3 : 4);
+    // The task panel takes a third of the width with trace columns, else a
+    // quarter, and at least what shows every column of its grid whole (the
+    // panel's margins on either side).
+    taskPanelWidth_ = std::max(width() / (withTrace_ ? 3 : 4), grid_->NeededWidth() + 2 * kPanelMargin);
     taskPanelShown_ = false;
     ToggleTaskPanel();
     watchPanelHeight_ = height() / 2;
@@ -311,9 +315,11 @@ void TTermMainForm::SavePlacement() const
 
 void TTermMainForm::closeEvent(QCloseEvent* event)
 {
+    // A running command or paste ends; with an exchange of the window in
+    // flight, the window closes as that exchange ends.
+    console_->Stop();
     if (requester_.RequestInProgress()) {
-        beep();
-        console_->ResumeInput();
+        closeAfterExchange_ = true;
         event->ignore();
         return;
     }
@@ -329,9 +335,23 @@ void TTermMainForm::closeEvent(QCloseEvent* event)
 
 void TTermMainForm::HideAndFree()
 {
+    console_->Stop();
     timer_->stop();
     hide();
+    if (requester_.RequestInProgress()) {
+        freeAfterExchange_ = true;   // the exchange on the stack ends first
+        return;
+    }
     delete this;
+}
+
+void TTermMainForm::ExchangeEnded()
+{
+    if (freeAfterExchange_)
+        deleteLater();
+    else if (closeAfterExchange_)
+        QTimer::singleShot(0, this, &QWidget::close);
+    closeAfterExchange_ = false;
 }
 
 void TTermMainForm::resizeEvent(QResizeEvent* event)

@@ -6,8 +6,9 @@
 // the watch list; its 200 ms timer shows what the poll thread brought.
 //
 // Guarantees: every controller exchange of the window passes through its one
-// request routine (one user request at a time); the window refuses to close
-// while one of its exchanges runs; closing it stops the poll thread fetching
+// request routine (one user request at a time); closing or hiding it stops a
+// running command or paste, and waits only for an exchange in flight, after
+// which it closes (or is freed); closing it stops the poll thread fetching
 // for the terminal (TerminalOpened and the watch count cleared); Hide frees it
 // without those steps, so that it can be shown again as it was. The window
 // reads and writes the file of the project it was shown for alone. A window whose
@@ -94,6 +95,11 @@ private:
     bool Pick();
     // The project the window was shown for has closed, or debug mode ended.
     bool OutlivedItsProject() const;
+    // An exchange of the window has ended: a close or a Hide that came
+    // while it was in flight is carried out now.
+    void ExchangeEnded();
+    bool closeAfterExchange_ = false;
+    bool freeAfterExchange_ = false;
 
     TTermContext context_;
     TTermTaskTable table_;

@@ -176,16 +176,39 @@ std::optional<TTermReferences::TChannel> TTermReferences::FindOutput(const QStri
     return FindChannel(context_, name, IsOutputCard, OutputNames);
 }
 
-void TTermReferences::ResolveWatchAddress(const QString& text, TFarAddress& adress, uint8_t& adressSize) const
+std::optional<TDataRequest> WatchRequestAt(const TFarAddress& adress, int type)
+{
+    if (!IsWatchedType(type))
+        return std::nullopt;
+    TDataRequest r;
+    r.DataType = TDataType::AdressStatusType;
+    r.Adress = adress;
+    r.AdressSize = uint8_t(type);
+    return r;
+}
+
+std::optional<TDataRequest> SavedWatchRequest(uint16_t number, int type)
+{
+    if (!IsWatchedType(type))
+        return std::nullopt;
+    TDataRequest r;
+    r.DataType = TDataType::VariableStatusType;
+    r.Number = number;
+    r.VariableSize = uint8_t(type);
+    return r;
+}
+
+std::optional<TDataRequest> TTermReferences::WatchRequestOf(const QString& text) const
 {
     QString copy = text;
-    adress = {};
-    adressSize = 0;
     if (!ResolveReference(copy))
-        return;
-    const int size = WatchSizeOfChar(copy[9]);
-    if (size < 0)
-        return;
-    adress = HexToAddress(copy);
-    adressSize = uint8_t(size);
+        return std::nullopt;
+    return WatchRequestAt(HexToAddress(copy), TypeOfChar(copy[9]));
+}
+
+void TTermReferences::ResolveWatchAddress(const QString& text, TFarAddress& adress, uint8_t& adressSize) const
+{
+    const std::optional<TDataRequest> r = WatchRequestOf(text);
+    adress = r ? r->Adress : TFarAddress{};
+    adressSize = r ? r->AdressSize : 0;
 }

@@ -44,6 +44,13 @@ QList<QString> NameList(const Names& names)
 QString Before(const QString& text, QChar c);
 QString Between(const QString& text, QChar open, QChar close);
 
+// The one rule by which a watch request is made: a value at an address, or
+// a saved-table number, of a type the watch list shows (IsWatchedType).
+// Nothing for any other type, so no entry is ever polled at an address it
+// does not have.
+std::optional<TDataRequest> WatchRequestAt(const TFarAddress& adress, int type);
+std::optional<TDataRequest> SavedWatchRequest(uint16_t number, int type);
+
 class TTermReferences {
 public:
     explicit TTermReferences(const TTermContext& context) : context_(context) {}
@@ -70,9 +77,11 @@ public:
     std::optional<TChannel> FindInput(const QString& name) const;
     std::optional<TChannel> FindOutput(const QString& name) const;
 
-    // A map or address reference as the watch list keeps it: its address and
-    // its size code; address 0 and code 0 when it does not resolve or names
-    // a string.
+    // The watch request of a map or address reference: its address and size
+    // code (WatchRequestAt); nothing when it does not resolve (a global the
+    // last compile did not place) or names no type the watch list shows.
+    std::optional<TDataRequest> WatchRequestOf(const QString& text) const;
+    // The same as an address and a size code, both 0 when there is no request.
     void ResolveWatchAddress(const QString& text, TFarAddress& adress, uint8_t& adressSize) const;
 
 private:

@@ -37,6 +37,8 @@ tInfoDuPC TermRequest(tMessagePC code, uint16_t length)
 
 uint8_t TTermRequester::SendMessageToTvk(tInfoDuPC request, tInfoVersPC& reply, uint16_t timeOut, uint8_t retry)
 {
+    if (stopped_)
+        return kTermRequestStopped;
     THostContext& host = context_.host();
     if (host.RessourcePrise) {
         beep();
@@ -52,6 +54,8 @@ uint8_t TTermRequester::SendMessageToTvk(tInfoDuPC request, tInfoVersPC& reply, 
     const uint8_t result = host.SendMessageToThread(&request, &reply, timeOut, retry);
     host.RessourcePrise = false;
     requestInProgress_ = false;
+    if (ended_)
+        ended_();
     return result;
 }
 

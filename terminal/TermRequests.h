@@ -10,9 +10,12 @@
 #include "model/protocol/Messages.h"
 #include "terminal/TermContext.h"
 #include <QString>
+#include <functional>
 
 // Result of a request refused because another runs.
 inline constexpr uint8_t kTermRequestRefused = 1;
+// Result of a request not sent because the user stopped the command.
+inline constexpr uint8_t kTermRequestStopped = 0xFB;
 
 // The key and defaults under which a message's time-out and retry count are
 // kept.
@@ -58,7 +61,19 @@ public:
 
     bool RequestInProgress() const { return requestInProgress_; }
 
+    // The user stopped the running command: the exchange in flight ends as
+    // it would, and no request is sent (result kTermRequestStopped, no beep)
+    // until Resume.
+    void Stop() { stopped_ = true; }
+    void Resume() { stopped_ = false; }
+    bool Stopped() const { return stopped_; }
+    // Called as each exchange has ended (the window acts then on a close
+    // asked while the exchange was in flight).
+    void SetEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+
 private:
     const TTermContext& context_;
     bool requestInProgress_ = false;
+    bool stopped_ = false;
+    std::function<void()> ended_;
 };

@@ -20,6 +20,7 @@ inline constexpr uint16_t NoParameter = 19;
 inline constexpr uint16_t NoInput = 20;
 inline constexpr uint16_t NoOutput = 21;
 inline constexpr uint16_t Ok = 22;
+inline constexpr uint16_t Stopped = 23;   // a command or paste stopped by the user
 inline constexpr uint16_t Caption = 134;
 inline constexpr uint16_t TaskTitle = 135;
 inline constexpr uint16_t TerminalTitle = 136;

@@ -99,11 +99,7 @@ QChar TypeChar(int type) { return type >= 0 && type < kTypeChars.size() ? kTypeC
 
 int TypeOfChar(QChar c) { return int(kTypeChars.indexOf(c)); }
 
-int WatchSizeOfChar(QChar c)
-{
-    const int type = TypeOfChar(c);
-    return type == kTypeString ? -1 : type;
-}
+bool IsWatchedType(int type) { return type >= kTypeBit && type <= kTypeReal; }
 
 std::optional<int64_t> ParseWhole(const QString& text)
 {

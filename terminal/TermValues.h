@@ -27,9 +27,9 @@ int ElementPlace(int type, int len);
 QChar TypeChar(int type);
 // The type of a type character; -1 for any other character.
 int TypeOfChar(QChar c);
-// The watch list's size code of a type character: "!" 4, "#" 1, "%" 2,
-// "&" 3, "~" 0; -1 for the string character and anything else.
-int WatchSizeOfChar(QChar c);
+// The types the watch list shows: bit, byte, 16-bit, 32-bit and real. A
+// string or a cam table has no value the poll could fetch whole.
+bool IsWatchedType(int type);
 
 // A whole number as typed: leading blanks and a sign, then decimal digits or
 // hexadecimal digits after "$", "x" or "0x", and nothing after them. Numbers

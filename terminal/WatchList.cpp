@@ -183,7 +183,12 @@ void TTermWatchList::SaveWatchList()
     // saved: a failure is told.
     TProjectFileEdit edit(context_.projectFile());
     const auto number = [](int value) { return QString::number(value); };
-    edit.erase(kTerminal);
+    // The section also keeps the window's place (and any key written by
+    // hand): only the list's own keys are rewritten, and the entry keys the
+    // list no longer has are taken out.
+    for (const QString& key : IniFile(context_.projectFile()).readSection(kTerminal))
+        if (RequestNumber(key) > table.NumberOfRequest)
+            edit.remove(kTerminal, key);
     edit.write(kTerminal, QStringLiteral("Number"), number(table.NumberOfRequest));
     for (int n = 1; n <= table.NumberOfRequest; ++n) {
         const TDataRequest& r = table.DataRequestTab[size_t(n - 1)];
@@ -243,21 +248,19 @@ void TTermWatchList::LoadEntry(const QString& name, int dataType, const QString&
                 return;
         }
     } else if (dataType == int(TDataType::AdressStatusType)) {
-        QString copy = name;
-        if (!refs_.ResolveReference(copy))
-            return;
-        r.DataType = TDataType::AdressStatusType;
-        refs_.ResolveWatchAddress(name, r.Adress, r.AdressSize);
-        Append(name, r);
+        // Located again from its name: dropped when the name no longer
+        // resolves to a value the list shows (not placed, or now a string).
+        if (const std::optional<TDataRequest> request = refs_.WatchRequestOf(name))
+            Append(name, *request);
     } else if (dataType == int(TDataType::VariableStatusType)) {
         const int numVar = ini.readInteger(section, QStringLiteral("NumVar"), 0);
-        r.DataType = TDataType::VariableStatusType;
-        r.VariableSize = uint8_t(ini.readInteger(section, QStringLiteral("Size"), 0));
         if (numVar < 401) {
+            const int size = ini.readInteger(section, QStringLiteral("Size"), 0);
             // The parameter follows its card to the card's present slot.
             for (int s : slotsNamed(ini.readString(section, QStringLiteral("CardName")))) {
-                r.Number = uint16_t((numVar - 1) % 40 + s * 40 + 1);
-                if (!Append(name, r))
+                const std::optional<TDataRequest> request =
+                    SavedWatchRequest(uint16_t((numVar - 1) % 40 + s * 40 + 1), size);
+                if (!request || !Append(name, *request))
                     return;
             }
             return;
@@ -267,9 +270,8 @@ void TTermWatchList::LoadEntry(const QString& name, int dataType, const QString&
         const TVar* v = refs_.FindVar(Before(name, QLatin1Char('[')));
         if (!v || !v->Saved)
             return;
-        r.Number = uint16_t(index + v->Adress + 399);
-        r.VariableSize = v->Size;
-        Append(name, r);
+        if (const std::optional<TDataRequest> request = SavedWatchRequest(SavedElementNumber(v->Adress, int(index)), v->Size))
+            Append(name, *request);
     }
 }
 

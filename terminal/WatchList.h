@@ -14,7 +14,14 @@
 // - A delete moves the answers with their entries, so no entry ever shows
 //   the value of another.
 // - Every add and delete saves the whole list to the project file's
-//   [Terminal] and [Request<n>] sections.
+//   [Terminal] and [Request<n>] sections. Of [Terminal] only the list's own
+//   keys (Number, Request<n>) change: the window's place and any other key
+//   stay byte for byte.
+// - An entry is made only for a value of a type the list can show (bit,
+//   byte, 16-bit, 32-bit, real) at an address the project knows: a name
+//   that does not resolve to one (a global the last compile did not place, a
+//   string) gives no entry when picked, and is dropped when loaded, as an
+//   entry that no longer matches the project is.
 #include "model/protocol/Status.h"
 #include "terminal/TermContext.h"
 #include "terminal/TermReferences.h"

@@ -42,7 +42,12 @@ void TProjectFileEdit::write(const QString& section, const QString& key, const Q
 
 void TProjectFileEdit::erase(const QString& section)
 {
-    changes_ << Change{section, {}, {}, true};
+    changes_ << Change{section, {}, {}, Kind::EraseSection};
+}
+
+void TProjectFileEdit::remove(const QString& section, const QString& key)
+{
+    changes_ << Change{section, key, {}, Kind::RemoveKey};
 }
 
 void TProjectFileEdit::change(const QString& section, const QString& key, const QString& value)
@@ -162,8 +167,15 @@ bool TProjectFileEdit::commit(QString* error)
     // Each write below replaces the copy whole, none waiting for the disk; the
     // copy is synced once, then replaces the file.
     IniFile ini(copy.fileName(), FileSync::Unsynced);
+    const auto apply = [&ini](const Change& c) {
+        switch (c.kind) {
+        case Kind::EraseSection: return ini.eraseSection(c.section);
+        case Kind::RemoveKey: return ini.deleteKey(c.section, c.key);
+        default: return ini.writeString(c.section, c.key, c.value);
+        }
+    };
     for (const Change& c : changes_)
-        if (!(c.erase ? ini.eraseSection(c.section) : ini.writeString(c.section, c.key, c.value))) {
+        if (!apply(c)) {
             if (error)
                 *error = QStringLiteral("Cannot write [%1] %2 into a copy of %3").arg(c.section, c.key, path);
             return false;

@@ -54,6 +54,8 @@ public:
     void changeByUser(const TShownKeys& shown, const QString& section, const QString& key, const QString& value);
     // The section taken out whole, before the changes written after it.
     void erase(const QString& section);
+    // One key taken out; the section's other keys stay as they are.
+    void remove(const QString& section, const QString& key);
     bool isEmpty() const { return changes_.isEmpty(); }
 
     // Writes every change; nothing at all when there is none. False, with the
@@ -65,9 +67,10 @@ public:
     bool commitOrTell();
 
 private:
+    enum class Kind { Write, EraseSection, RemoveKey };
     struct Change {
         QString section, key, value;
-        bool erase = false;   // the section taken out
+        Kind kind = Kind::Write;
     };
     QString projectFile_;
     QList<Change> changes_;

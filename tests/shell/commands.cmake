@@ -19,6 +19,7 @@ if(TARGET KRDCOM AND TARGET quilder-simcore)
     CommCommandsTest.cpp
     ProjectWindowsTest.cpp
     WindowPlaceTest.cpp
+    TerminalStopTest.cpp
     ProjectReplaceTest.cpp
     LIBS quilder-shell krdcom-link quilder-simcore Qt6::Test)
   target_compile_definitions(test-shell-commands PRIVATE SHELL_FIXTURES="${fixtures}" QUILDER_TOOLS="${QUILDER_TOOLS}")

@@ -39,6 +39,9 @@ protected:
         lines.clear();
         Fake().Requests.clear();
         commands->ExecuteCommand(line);
+        // A command of many exchanges makes its later ones as steps.
+        while (commands->Pending())
+            commands->Step();
         QStringList sent;
         for (const QByteArray& r : Fake().Requests)
             sent.append(Hex(r));

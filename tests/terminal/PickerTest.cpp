@@ -4,8 +4,12 @@
 // 2000:0018, MAIN.COUNT% of size 2.
 #include "model/services/Language.h"
 #include "terminal/NamePicker.h"
+#include "platform/Beep.h"
+#include "platform/IniFile.h"
 #include "terminal/TermTexts.h"
+#include "terminal/WatchList.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QListWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -207,4 +211,55 @@ TEST_F(PickerTest, ATaskLocalOfNoWatchableTypePicksItsTextWithoutAWatchRequest)
             EXPECT_EQ(picker->PickRequest.AdressSize, c.size);
         }
     }
+}
+
+// A variable the picker lists that has no watchable value where the project
+// stands (a global added after the last compile, which no map places; a task's
+// string local) picks its text for the command line and no watch request:
+// the watch list adds no entry for it, polls nothing for it, and its next
+// save leaves it out of the project file. A placed global and a saved scalar
+// beside them are added as they always were.
+TEST_F(PickerTest, ANameOfNoWatchableValueGivesNoRequestAndNoEntry)
+{
+    AddVar(QStringLiteral("GNEW"), 2, 1);   // added after the last compile
+    WriteMap(QStringLiteral("MAIN.MAP"), "Variable Mapping for MAIN\n\nS$\t2000:0008\n\n");
+    QListWidget box;
+    TTermWatchList watch(context, &box);
+    const auto variable = [this](const char* name) {
+        return Node(Opened(nullptr, ReadString(termtext::VariablesGroup)), name);
+    };
+    const auto local = [this](const char* name) {
+        return Node(Node(Opened(nullptr, ReadString(termtext::TasksGroup)), "MAIN"), name);
+    };
+    const struct {
+        const char* text;
+        std::function<QTreeWidgetItem*()> node;
+        bool added;
+    } cases[] = {
+        {"GNEW", [&] { return variable("GNEW"); }, false},
+        {"MAIN.S$", [&] { return local("S$"); }, false},
+        {"TAB[3]", [&] { return variable("TAB"); }, true},
+        {"ONE", [&] { return variable("ONE"); }, true},
+    };
+    QStringList added;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DoubleClick(c.node());
+        EXPECT_EQ(picker->PickText, QString::fromLatin1(c.text));
+        EXPECT_EQ(picker->PickRequest.DataType == TDataType::NoneType, !c.added);
+        CountingBeeps beeps;
+        EXPECT_EQ(watch.Add(picker->PickText, picker->PickRequest), c.added);
+        EXPECT_EQ(beeps.count(), c.added ? 0 : 1);
+        if (c.added)
+            added.append(QString::fromLatin1(c.text));
+    }
+    const TRequest table = host.withTvkData([](TTvkData& d) { return d.Request; });
+    ASSERT_EQ(table.NumberOfRequest, 2);
+    for (int n = 0; n < table.NumberOfRequest; ++n)
+        EXPECT_NE(table.DataRequestTab[size_t(n)].DataType, TDataType::NoneType);
+    EXPECT_EQ(box.count(), 2);
+    IniFile ini(Prj());
+    EXPECT_EQ(ini.readInteger("Terminal", "Number", -1), 2);
+    EXPECT_EQ((QStringList{ini.readString("Terminal", "Request1"), ini.readString("Terminal", "Request2")}), added);
+    EXPECT_EQ(ini.readSection("Terminal"), (QStringList{"Number", "Request1", "Request2"}));
 }

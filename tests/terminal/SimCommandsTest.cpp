@@ -8,9 +8,11 @@
 #include "platform/Cp1252.h"
 #include "terminal/TermConsole.h"
 #include "terminal/TermMainForm.h"
+#include "terminal/TermTexts.h"
 #include "tests/terminal/SimLink.h"
 #include "tests/terminal/TermTestSupport.h"
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -72,6 +74,8 @@ protected:
         QTest::keyClicks(console, line);
         const int before = int(console->Lines().size());
         QTest::keyClick(console, Qt::Key_Return);
+        // A command of many exchanges makes them from the event loop.
+        EXPECT_TRUE(WaitUntil([this] { return !console->Busy(); }, 60000)) << line.toStdString();
         const QStringList after = console->Lines();
         EXPECT_EQ(after.last(), ">") << line.toStdString();
         *written = after.mid(before, after.size() - before - 1);
@@ -280,6 +284,8 @@ TEST_F(SimCommandsTest, TheConsoleEditsOnlyTheTextAfterThePrompt)
     const auto paste = [this](const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+        // The lines of a paste run one per turn of the event loop.
+        EXPECT_TRUE(WaitUntil([this] { return !console->Busy(); }, 60000));
     };
     const auto clickLine = [this](int line) {
         const QTextBlock block = console->document()->findBlockByNumber(line);
@@ -389,6 +395,7 @@ TEST_F(SimCommandsTest, KeysTypedWhileACommandRunsWaitForItsPrompt)
         watcher.start(0);
         QTest::keyClicks(console, "PRINT 2000:0100#60");
         QTest::keyClick(console, Qt::Key_Return);
+        EXPECT_TRUE(WaitUntil([&] { return typed && !console->Busy(); }, 60000));
         watcher.stop();
         EXPECT_TRUE(typed);
         EXPECT_EQ(console->Lines().join('|'), (QStringList{">PRINT 2000:0100#60"} + values + QStringList{">"}).join('|'));
@@ -454,14 +461,16 @@ TEST_F(SimCommandsTest, TypedAheadLinesRunInOrderAndNothingAfterAnExitIsSent)
             watcher.start(0);
             QTest::keyClicks(console, "PRINT 2000:0100#20");
             QTest::keyClick(console, Qt::Key_Return);
+            EXPECT_TRUE(WaitUntil([&] { return typed && (term.isNull() || !console->Busy()); }, 60000));
             watcher.stop();
             EXPECT_TRUE(typed);
         } else {
             typeAhead();
         }
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(term.isNull()) << "the EXIT closed the window";
+        EXPECT_TRUE(WaitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return term.isNull();
+        }, 60000)) << "the EXIT closed the window";
         EXPECT_FALSE(host.TerminalOpened);
         int runs = 0;
         for (const QByteArray& r : link.SentRecords())
@@ -470,4 +479,139 @@ TEST_F(SimCommandsTest, TypedAheadLinesRunInOrderAndNothingAfterAnExitIsSent)
         delete term.data();
     }
     link.Sim().setFaults({});
+}
+
+// A stop that comes while a read is in flight (a slow controller's reply
+// awaited) ends the command as that read ends: Escape says so in the console
+// and takes the next prompt, the window's close closes the window then. A
+// large count and a long paste alike; no read is sent after the stop.
+TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
+{
+    const auto reads = [this] {
+        int n = 0;
+        for (const QByteArray& r : link.SentRecords())
+            n += !r.isEmpty() && r[0] == char(tMessagePC::msgGetVar) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TTermConsole*)> start;
+    } runs[] = {
+        {"a count", [](TTermConsole* console) {
+             QTest::keyClicks(console, "PRINT 2000:0100#999999999");
+             QTest::keyClick(console, Qt::Key_Return);
+         }},
+        {"a paste", [](TTermConsole* console) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("PRINT 2000:0100#\n").repeated(2000));
+             QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    enum class Way { Escape, Close, Exit };
+    const struct {
+        const char* what;
+        Way way;
+        bool close;   // the window closes
+    } ways[] = {{"Escape", Way::Escape, false}, {"the window's close", Way::Close, true}, {"EXIT typed", Way::Exit, true}};
+    delete window;
+    window = nullptr;
+    TSimFaults slow;
+    slow.delayMs = 20;
+    link.Sim().setFaults(slow);
+    for (const auto& run : runs) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(run.what) + " stopped by " + way.what);
+            QPointer<TTermMainForm> term(new TTermMainForm(context));
+            term->ShowWithPlacement();
+            auto* console = term->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
+            ASSERT_NE(console, nullptr);
+            link.Sim().clearFrames();
+            // Once five reads have been made, the stop comes from a timer that
+            // runs while the next read waits for its reply.
+            int atStop = -1;
+            QTimer watcher;
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
+                if (atStop >= 0 || !host.RessourcePrise || reads() < 5)
+                    return;
+                atStop = reads();
+                switch (way.way) {
+                case Way::Close: term->close(); break;
+                case Way::Escape: QTest::keyClick(console, Qt::Key_Escape); break;
+                case Way::Exit:
+                    QTest::keyClicks(console, "exit");
+                    QTest::keyClick(console, Qt::Key_Return);
+                    break;
+                }
+            });
+            watcher.start(0);
+            run.start(console);
+            ASSERT_TRUE(WaitUntil([&] { return atStop >= 0; }, 60000));
+            watcher.stop();
+            if (way.close) {
+                EXPECT_TRUE(WaitUntil([&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return term.isNull();
+                }, 60000));
+                EXPECT_FALSE(host.TerminalOpened);
+            } else {
+                ASSERT_TRUE(WaitUntil([&] { return !console->Busy(); }, 60000));
+                const QStringList lines = console->Lines();
+                ASSERT_GE(lines.size(), 2);
+                EXPECT_EQ(lines[lines.size() - 2], TermText(termtext::Stopped));
+                EXPECT_EQ(lines.last(), ">");
+            }
+            // The read in flight was sent before the stop; none after it.
+            EXPECT_LE(reads(), atStop + 1);
+            if (!way.close) {
+                // The console takes the next command at once, and only it is sent.
+                link.Sim().clearFrames();
+                QTest::keyClicks(console, "RUN A");
+                QTest::keyClick(console, Qt::Key_Return);
+                QStringList sent;
+                for (const QByteArray& r : link.SentRecords())
+                    sent.append(Hex(r));
+                EXPECT_EQ(sent, QStringList{"1F 04 00 01"});
+            }
+            EXPECT_FALSE(host.RessourcePrise);
+            delete term.data();
+        }
+    }
+    link.Sim().setFaults({});
+}
+
+// While a modal window asks the user something (the save question of a
+// Close or a Quit), a running command waits for the answer: fifty turns of the
+// modal window's event loop send no read; once it is answered the command
+// goes on.
+TEST_F(SimCommandsTest, ACommandWaitsWhileAModalWindowAsks)
+{
+    const auto reads = [this] {
+        int n = 0;
+        for (const QByteArray& r : link.SentRecords())
+            n += !r.isEmpty() && r[0] == char(tMessagePC::msgGetVar) ? 1 : 0;
+        return n;
+    };
+    link.Sim().clearFrames();
+    QTest::keyClicks(console, "PRINT 2000:0100#999999999");
+    QTest::keyClick(console, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return reads() >= 5; }, 60000));
+    int atQuestion = -1, duringQuestion = -1, turns = 0;
+    QDialog question;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (atQuestion < 0)
+            atQuestion = reads();
+        if (++turns == 50) {
+            duringQuestion = reads();
+            question.accept();
+        }
+    });
+    QTimer::singleShot(0, &question, [&] { turn.start(0); });
+    question.setModal(true);
+    question.exec();
+    turn.stop();
+    EXPECT_EQ(duringQuestion, atQuestion);
+    const int answered = reads();
+    EXPECT_TRUE(WaitUntil([&] { return reads() >= answered + 5; }, 60000)) << "the command goes on";
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_FALSE(console->Busy());
 }

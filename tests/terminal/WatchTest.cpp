@@ -284,3 +284,96 @@ TEST_F(WatchTest, AListThatCannotBeWrittenSaysSoInOneBoxAndLeavesTheProjectFile)
             ASSERT_TRUE(watch->Delete(0));
     }
 }
+
+// Stored entries that do not resolve to a value the list shows are dropped on
+// loading, as an entry that no longer matches is: a task's string local and
+// a global string (by address), a 16-bit global whose type has since become a
+// string and was compiled so, a saved variable that is now a string, a global
+// the last compile did not place. None is listed or polled, and the next save
+// leaves them out of the file; the entry that still matches stays.
+TEST_F(WatchTest, StoredEntriesOfNoWatchableValueAreDroppedAndLeftOutOfTheNextSave)
+{
+    AddVar(QStringLiteral("GW"), 5, 1, false, 0, 9);   // was 16-bit when it was watched
+    AddVar(QStringLiteral("SS"), 5, 1, true, 30, 9);   // a saved string
+    AddVar(QStringLiteral("GNEW"), 2, 1);               // not in the last compile's map
+    WriteMap(QStringLiteral("DEMO.MAP"), "\nVariable Mapping\n\nARR\t2000:0010\nTEXT\t2000:0040\nGW\t2000:0050\n\n");
+    WriteMap(QStringLiteral("MAIN.MAP"), "Variable Mapping for MAIN\n\nS$\t2000:0008\nN%\t2000:000A\n\n");
+    const struct {
+        const char* name;
+        const char* section;   // the [Request<n>] keys after DataType
+        bool kept;
+    } stored[] = {
+        {"MAIN.S$", "DataType=2", false},
+        {"TEXT", "DataType=2", false},
+        {"GW", "DataType=2", false},
+        {"SS", "DataType=3\r\nNumVar=430\r\nSize=2", false},
+        {"GNEW", "DataType=2", false},
+        {"ARR[2]", "DataType=2", true},
+        {"MAIN.N%", "DataType=2", true},
+    };
+    QByteArray ini = "[Terminal]\r\nLeft=40\r\nTop=30\r\nNumber=" + QByteArray::number(std::size(stored)) + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "Request" + QByteArray::number(qulonglong(n + 1)) + "=" + stored[n].name + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "[Request" + QByteArray::number(qulonglong(n + 1)) + "]\r\n" + stored[n].section + "\r\n";
+    writeFile(Prj(), ini);
+    watch->LoadWatchList();
+    QStringList kept;
+    for (const auto& e : stored)
+        if (e.kept)
+            kept.append(QString::fromLatin1(e.name) + QStringLiteral("\t0"));
+    EXPECT_EQ(Items(), kept);
+    const TRequest table = Table();
+    ASSERT_EQ(table.NumberOfRequest, kept.size());
+    EXPECT_EQ(table.DataRequestTab[0], WatchAddress(0x14, 3));
+    EXPECT_EQ(table.DataRequestTab[1], WatchAddress(0x0A, 2));
+    for (int n = kept.size(); n < kDataNumbers; ++n)
+        EXPECT_EQ(table.DataRequestTab[size_t(n)].DataType, TDataType::NoneType) << n;
+    // The next save writes the list as it is now.
+    ASSERT_TRUE(watch->Add(QStringLiteral("COUNT[1]"), WatchSaved(407, 2)));
+    IniFile saved(Prj());
+    EXPECT_EQ(saved.readSection("Terminal"), (QStringList{"Left", "Top", "Number", "Request1", "Request2", "Request3"}));
+    EXPECT_EQ(saved.readString("Terminal", "Request1"), "ARR[2]");
+    EXPECT_EQ(saved.readString("Terminal", "Request2"), "MAIN.N%");
+    EXPECT_EQ(saved.readString("Terminal", "Request3"), "COUNT[1]");
+}
+
+// The [Terminal] section also holds the window's place and whatever was
+// written there by hand: adding and deleting entries rewrites only the list's
+// own keys, so every other line of the file stays byte for byte.
+TEST_F(WatchTest, AWatchEditLeavesThePlaceAndEveryOtherKeyByteForByte)
+{
+    const QByteArray head = "; my rack\r\n[Terminal]\r\nLeft=  312 ; by hand\r\nTop=77\r\nColour=green\r\n";
+    const QByteArray tail = "[Other]\r\nKey=1\r\n";
+    writeFile(Prj(), head + "Number=0\r\n" + tail);
+    const auto fileBytes = [this] {
+        QFile file(Prj());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> edit;
+        QStringList items;
+    } edits[] = {
+        {"an entry added", [this] { return watch->Add(QStringLiteral("ARR[1]"), WatchAddress(0x10, 3)); }, {"ARR[1]"}},
+        {"a second added", [this] { return watch->Add(QStringLiteral("ARR[2]"), WatchAddress(0x14, 3)); },
+         {"ARR[1]", "ARR[2]"}},
+        {"the first deleted", [this] { return watch->Delete(0); }, {"ARR[2]"}},
+        {"the last deleted", [this] { return watch->Delete(0); }, {}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        ASSERT_TRUE(e.edit());
+        const QByteArray bytes = fileBytes();
+        EXPECT_TRUE(bytes.startsWith(head)) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains(tail)) << bytes.toStdString();
+        IniFile ini(Prj());
+        EXPECT_EQ(ini.readInteger("Terminal", "Number", -1), e.items.size());
+        for (int n = 0; n < e.items.size(); ++n)
+            EXPECT_EQ(ini.readString("Terminal", QStringLiteral("Request%1").arg(n + 1)), e.items[n]);
+        EXPECT_FALSE(ini.keyExists("Terminal", QStringLiteral("Request%1").arg(e.items.size() + 1)));
+    }
+    // The [Request<n>] sections stay behind, as loading ignores them.
+    EXPECT_TRUE(fileBytes().startsWith(head + "Number=0\r\n" + tail)) << fileBytes().toStdString();
+}

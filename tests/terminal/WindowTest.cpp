@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QSplitter>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -111,6 +113,34 @@ TEST_F(WindowTest, EveryHeadingOfTheTaskGridIsShownWholeInEitherLanguage)
     WriteLanguage(before);
 }
 
+// At the window's default size the task panel opens wide enough for every
+// column of its grid, and the names column shows its heading and an
+// 8-character name whole, in either language: the cell holds the text within
+// the style's margins, and no column lies beyond the grid's visible width.
+TEST_F(WindowTest, TheNamesColumnShowsItsHeadingAndAnEightCharacterNameWhole)
+{
+    AddTask(QStringLiteral("WMWMWMWM"));
+    const uint8_t before = ReadLanguage();
+    for (uint8_t language : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(language));
+        WriteLanguage(language);
+        std::unique_ptr<TTermMainForm> w(NewWindow());
+        QTableWidget* grid = w->Grid();
+        QHeaderView* header = grid->horizontalHeader();
+        ASSERT_TRUE(WaitUntil([&] { return grid->isVisible() && grid->viewport()->width() > 0; }));
+        QTableWidgetItem* item = grid->item(3, 0);
+        ASSERT_EQ(item->text(), "WMWMWMWM");
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        EXPECT_GE(grid->visualItemRect(item).width() - 2 * margin, grid->fontMetrics().horizontalAdvance(item->text()));
+        EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0)) << grid->horizontalHeaderItem(0)->text().toStdString();
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            columns += header->sectionSize(c);
+        EXPECT_LE(columns, grid->viewport()->width());
+    }
+    WriteLanguage(before);
+}
+
 TEST_F(WindowTest, TheHandlesCloseAndReopenTheirPanels)
 {
     std::unique_ptr<TTermMainForm> w(NewWindow());
@@ -164,17 +194,27 @@ uint8_t CloseDuringExchange(tInfoDuPC* q, tInfoVersPC* a, uint16_t t, uint8_t r)
 }
 } // namespace
 
-TEST_F(WindowTest, ClosingDuringTheWindowsOwnExchangeIsRefusedWithABeep)
+// A close that comes while an exchange of the window is in flight waits
+// for that exchange alone: the exchange ends as it would, and the window then
+// closes, without a beep.
+TEST_F(WindowTest, ClosingDuringTheWindowsOwnExchangeClosesItAsTheExchangeEnds)
 {
-    std::unique_ptr<TTermMainForm> w(NewWindow());
-    closing = w.get();
+    QPointer<TTermMainForm> w(NewWindow());
+    closing = w.data();
     host.SendMessageToThread = &CloseDuringExchange;
     CountingBeeps beeps;
+    Fake().Requests.clear();
     w->Commands().ExecuteCommand("RUN A");
     EXPECT_FALSE(closeAccepted);
-    EXPECT_EQ(beeps.count(), 1);
-    EXPECT_TRUE(host.TerminalOpened);
+    EXPECT_EQ(Fake().Requests.size(), 1u);
     EXPECT_FALSE(host.RessourcePrise);
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.isNull();
+    }));
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_FALSE(host.TerminalOpened);
+    host.SendMessageToThread = &FakeSend;
 }
 
 TEST_F(WindowTest, ExitClosesTheWindow)
@@ -187,6 +227,49 @@ TEST_F(WindowTest, ExitClosesTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(host.TerminalOpened);
+}
+
+// The window's place survives a watch edit and its close: whether the user
+// moved the window or left it where the file placed it, an entry added and
+// another deleted leave the place in [Terminal], the close writes the place
+// the window has, and the next showing opens it there.
+TEST_F(WindowTest, ThePlaceSurvivesAWatchEditAndTheClose)
+{
+    const struct {
+        const char* what;
+        QPoint stored;   // the place in the file before the window opens
+        QPoint moved;    // where the user moves it (none: left as placed)
+    } cases[] = {
+        {"left where it was placed", {200, 150}, {}},
+        {"moved by the user", {200, 150}, {123, 45}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Prj(), QStringLiteral("[Terminal]\r\nLeft=%1\r\nTop=%2\r\nNumber=0\r\n")
+                             .arg(c.stored.x()).arg(c.stored.y()).toLatin1());
+        QPointer<TTermMainForm> w(NewWindow());
+        EXPECT_EQ(w->pos(), c.stored);
+        if (!c.moved.isNull())
+            w->move(c.moved);
+        const QPoint place = c.moved.isNull() ? c.stored : c.moved;
+        ASSERT_TRUE(w->WatchList().Add(QStringLiteral("POS_S(AXE1)"), WatchCard(18, 2)));
+        ASSERT_TRUE(w->WatchList().Add(QStringLiteral("VEL_P(AXE1)"), WatchSaved(113, 4)));
+        ASSERT_TRUE(w->WatchList().Delete(0));
+        IniFile ini(Prj());
+        EXPECT_EQ(ini.readInteger("Terminal", "Left", -1), c.stored.x());
+        EXPECT_EQ(ini.readInteger("Terminal", "Top", -1), c.stored.y());
+        EXPECT_TRUE(w->close());
+        ASSERT_TRUE(WaitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return w.isNull();
+        }));
+        EXPECT_EQ(ini.readInteger("Terminal", "Left", -1), place.x());
+        EXPECT_EQ(ini.readInteger("Terminal", "Top", -1), place.y());
+        EXPECT_EQ(ini.readString("Terminal", "Request1"), "VEL_P(AXE1)");
+        std::unique_ptr<TTermMainForm> again(NewWindow());
+        EXPECT_EQ(again->pos(), place);
+        EXPECT_EQ(again->WatchList().Count(), 1);
+    }
 }
 
 TEST_F(WindowTest, TheAddButtonAddsWhatThePickerPicks)
