@@ -305,8 +305,7 @@ void TTermMainForm::SavePlacement() const
     const std::optional<QPoint> place = place_.PlaceToKeep(*this);
     if (file.isEmpty() || !place)
         return;
-    // Into the project file as its keys are saved: a failure is told. The
-    // place stored is written again when saving the watch list took it out.
+    // Into the project file as its keys are saved: a failure is told.
     TProjectFileEdit edit(file);
     edit.change(kTerminal, QStringLiteral("Left"), QString::number(place->x()));
     edit.change(kTerminal, QStringLiteral("Top"), QString::number(place->y()));

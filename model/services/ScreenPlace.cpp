@@ -83,10 +83,8 @@ QRect OnNearestScreen(const QRect& frame)
 void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
 {
     everShown_ = false;
-    stored_.reset();
     if (!stored)
         return;
-    stored_ = QRect(*stored, QSize());
     const QRect frame(*stored, window.size().grownBy(LikelyFrameMargins(window)));
     window.move(OnNearestScreen(frame).topLeft());
 }
@@ -94,10 +92,8 @@ void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
 void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& stored)
 {
     everShown_ = false;
-    stored_.reset();
     if (!stored)
         return;
-    stored_ = *stored;
     const QMargins margins = LikelyFrameMargins(window);
     QRect frame = stored->marginsAdded(margins);
     if (const QScreen* screen = NearestScreen(frame)) {
@@ -116,18 +112,26 @@ void TKeptPlace::Shown(const QWidget& window)
     everShown_ = true;
 }
 
+// A window counts as moved when neither its frame nor the area inside it is
+// where it was shown: a window manager that decorates the window after its
+// showing moves one of the two by the frame's width, the user moves both.
+bool TKeptPlace::Moved(const QWidget& window) const
+{
+    return everShown_ && window.pos() != shownPos_ && window.geometry().topLeft() != shownGeometry_.topLeft();
+}
+
 std::optional<QPoint> TKeptPlace::PlaceToKeep(const QWidget& window) const
 {
-    if (everShown_ && window.pos() != shownPos_)
+    if (Moved(window))
         return window.pos();
-    if (stored_)
-        return stored_->topLeft();
     return std::nullopt;
 }
 
 std::optional<QRect> TKeptPlace::GeometryToKeep(const QWidget& window) const
 {
-    if (everShown_ && window.geometry() != shownGeometry_)
+    if (everShown_ && window.geometry().size() != shownGeometry_.size())
         return window.geometry();
-    return stored_;
+    if (Moved(window))
+        return window.geometry();
+    return std::nullopt;
 }

@@ -44,15 +44,15 @@ public:
     // restored: the place the user may move it from.
     void Shown(const QWidget& window);
 
-    // What the close keeps: the window's place when the user moved it since
-    // it was shown; else the stored place as it was (also one that was put
-    // on screen: the next showing puts it there again); none when nothing
-    // was stored and the window did not move.
+    // What the close writes: the window's place when the user moved (or
+    // sized) it since it was shown; else nothing, so the stored place stays
+    // as it was written, also one that was put on screen (the next showing
+    // puts it there again) or one written by hand in a form of its own.
     std::optional<QPoint> PlaceToKeep(const QWidget& window) const;
     std::optional<QRect> GeometryToKeep(const QWidget& window) const;
 
 private:
-    std::optional<QRect> stored_;   // a stored position has an empty size
+    bool Moved(const QWidget& window) const;
     QPoint shownPos_;
     QRect shownGeometry_;
     bool everShown_ = false;

@@ -90,6 +90,12 @@ protected:
                 return w;
         return nullptr;
     }
+    // A number as a user may write it by hand: with a leading zero, which
+    // reads as the same number and is written back by nobody but the user.
+    static QString HandWritten(int value)
+    {
+        return value < 0 ? QStringLiteral("-0%1").arg(-value) : QStringLiteral("0%1").arg(value);
+    }
     QList<Keeper> Keepers()
     {
         const auto position = [](const QWidget& w) { return w.pos(); };
@@ -97,27 +103,27 @@ protected:
         return {
             {"terminal", true, project,
              [](IniFile& ini, QPoint at, QSize) {
-                 ini.writeInteger("Terminal", "Left", at.x());
-                 ini.writeInteger("Terminal", "Top", at.y());
+                 ini.writeString("Terminal", "Left", HandWritten(at.x()));
+                 ini.writeString("Terminal", "Top", HandWritten(at.y()));
              },
              [this] { Command("MainMenuItemTerminal")->trigger(); }, position},
             {"oscilloscope", true, project,
              [](IniFile& ini, QPoint at, QSize) {
-                 ini.writeInteger("Scope", "Left", at.x());
-                 ini.writeInteger("Scope", "Top", at.y());
+                 ini.writeString("Scope", "Left", HandWritten(at.x()));
+                 ini.writeString("Scope", "Top", HandWritten(at.y()));
              },
              [this] { Command("MainMenuItemScope")->trigger(); }, position},
             {"task editor", false, project,
              [](IniFile& ini, QPoint at, QSize size) {
-                 ini.writeInteger("Task0", "EditorLeft", at.x());
-                 ini.writeInteger("Task0", "EditorTop", at.y());
+                 ini.writeString("Task0", "EditorLeft", HandWritten(at.x()));
+                 ini.writeString("Task0", "EditorTop", HandWritten(at.y()));
                  ini.writeInteger("Task0", "EditorWidth", size.width());
                  ini.writeInteger("Task0", "EditorHeight", size.height());
              },
              [this] { Ctx().TaskList->Show(0, 1); }, [](const QWidget& w) { return w.geometry().topLeft(); }},
             {"card dialog", false, project,
              [](IniFile& ini, QPoint at, QSize) {
-                 ini.writeString("Card0", "NormPos", QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
+                 ini.writeString("Card0", "NormPos", QStringLiteral("%1, %2").arg(HandWritten(at.x()), HandWritten(at.y())));
              },
              [this] {
                  Form()->ProjectFormKeyPress(QChar(u'A'));
@@ -126,8 +132,8 @@ protected:
              position},
             {"dialer", false, [this] { return Ini(); },
              [](IniFile& ini, QPoint at, QSize) {
-                 ini.writeInteger("Dialer", "Left", at.x());
-                 ini.writeInteger("Dialer", "Top", at.y());
+                 ini.writeString("Dialer", "Left", HandWritten(at.x()));
+                 ini.writeString("Dialer", "Top", HandWritten(at.y()));
              },
              [this] { Command("MainMenuItemRemote")->trigger(); }, position},
         };
@@ -206,8 +212,10 @@ TEST_F(WindowPlaceTest, AWindowStoredOffTheScreenComesBackWhollyOnItAndOneOnTheS
                 EXPECT_EQ(Bytes(file), before) << "a window closed untouched writes nothing";
             } else {
                 const IniFile ini(keeper.file());
-                EXPECT_EQ(QPoint(ini.readInteger("Dialer", "Left", 0), ini.readInteger("Dialer", "Top", 0)), p.stored)
-                    << "the stored place stays as it was";
+                EXPECT_EQ(ini.readString("Dialer", "Left", ""), HandWritten(p.stored.x()))
+                    << "the stored place stays as it was written";
+                EXPECT_EQ(ini.readString("Dialer", "Top", ""), HandWritten(p.stored.y()))
+                    << "the stored place stays as it was written";
             }
             messages->answer(MessageResult::No);
             Command("MainMenuItemClose")->trigger();
