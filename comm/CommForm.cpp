@@ -90,6 +90,25 @@ void TCommForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+// Minimised by the window system during a transfer, the window would leave
+// the user with a program that takes no input and shows nothing of why: it
+// comes back as soon as the state change has been handled.
+void TCommForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !commLink().isOpen())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized() && isVisible()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                raise();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 namespace {
 
 QPointer<TCommForm>& formSlot()

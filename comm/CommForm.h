@@ -5,8 +5,8 @@
 // download does when it has succeeded; it hides the window. While a transfer
 // holds the user's input the window takes none (TransferHold.h). The window is
 // application-modal: while it is shown the other windows take no input, and
-// a close (the window system's, Alt+F4) is ignored while a transfer has the
-// link open, so no other window can take input and raise a box that would
+// a close (the window system's, Alt+F4) is ignored and a minimising undone
+// while a transfer has the link open, so no other window can take input and raise a box that would
 // hold the transfer up until it is answered. It
 // is painted by its events, which the link serves while a transfer waits for
 // each reply. The window never touches the link.
@@ -28,6 +28,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QLabel* status_;

@@ -1,10 +1,11 @@
 // The communication window during every transfer (the download, the system
 // update, the card set-up read and send, the saved variables' send and the
 // memory clear's check): in the middle of it the window's button is off, a
-// click on it, Space and Return on it and the window system's close (Alt+F4)
-// leave it shown; a click on another window raises no box that would hold the
-// transfer up, and a shortcut typed meanwhile never runs, during the transfer
-// or after it. The frames go on without a gap longer than a time-out.
+// click on it, Space and Return on it, the window system's close (Alt+F4) and
+// its minimising leave it shown; a click on another window raises no box that
+// would hold the transfer up, and a shortcut typed meanwhile never runs,
+// during the transfer or after it. The frames go on without a gap longer than
+// a time-out.
 #include "link/CardSetup.h"
 #include "link/Download.h"
 #include "link/MemoryClear.h"
@@ -173,6 +174,7 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
     int step = 0;
     bool buttonOff = false;
     QList<bool> shown;   // the window's state at each tick after the user acted
+    QList<bool> restored;   // not minimised, from the second tick on
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QWidget* form = commWindow();
@@ -193,12 +195,16 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
             QTest::keyClick(form->windowHandle(), Qt::Key_Space);
             QTest::keyClick(form->windowHandle(), Qt::Key_Return);
             QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
+            // And the window system's minimising, as its title bar asks it.
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
             ++step;
             return;
         }
         if (step > 6)
             return;
         shown.append(form->isVisible());
+        if (step >= 2)
+            restored.append(!form->isMinimized());
         if (step == 2)   // a click on the other window, then its shortcut
             QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
         if (step == 3)
@@ -218,6 +224,7 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
     EXPECT_EQ(step, 7) << "the user acted mid-transfer and the window was watched after it";
     EXPECT_TRUE(buttonOff) << "the window's button is off while the transfer runs";
     EXPECT_EQ(shown, QList<bool>(6, true)) << "the window stays shown";
+    EXPECT_EQ(restored, QList<bool>(5, true)) << "a minimised window comes back at once";
     EXPECT_EQ(boxes, 0) << "the other window took no click while the transfer ran";
     EXPECT_EQ(runs, 0) << "the shortcut typed during the transfer never runs";
     qint64 previous = -1, widest = 0;
