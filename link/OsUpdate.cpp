@@ -146,7 +146,10 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     const qint64 size = image.size();
     if (size <= 0)
         return kOsEmptyImage;
-    const int blocks = int((size + kBlock - 1) / kBlock);
+    const qint64 blocks64 = (size + kBlock - 1) / kBlock;
+    if (blocks64 > 0xFFFF)
+        return kOsImageTooLarge;
+    const int blocks = int(blocks64);
     uint8_t result = kOsNoPort;
     ClearPortFailure();
     if (line::Open(port)) {

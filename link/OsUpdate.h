@@ -40,7 +40,16 @@ struct TOsFrame {
     void SetNum(uint16_t v) { bytes[3] = uint8_t(v); bytes[4] = uint8_t(v >> 8); }
 };
 
-enum : uint8_t { kOsUpdated = 0, kOsNoImage = 1, kOsEmptyImage = 2, kOsCommFailed = 5, kOsNoPort = 6 };
+// An image of more blocks than a start frame can announce (65,535) is refused
+// as too large before the link is touched.
+enum : uint8_t {
+    kOsUpdated = 0,
+    kOsNoImage = 1,
+    kOsEmptyImage = 2,
+    kOsImageTooLarge = 3,
+    kOsCommFailed = 5,
+    kOsNoPort = 6
+};
 
 // CRC-16/MODBUS (FFFFh, reflected A001h, no final inversion).
 uint16_t Crc16(const uint8_t* data, int size);

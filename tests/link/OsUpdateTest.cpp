@@ -163,6 +163,14 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     putImage({});
     EXPECT_EQ(UpdateOperatingSystem(1), kOsEmptyImage);
     EXPECT_EQ(sim->requestCount(), 0);
+    // More blocks than the start frame can announce: refused before the link
+    // is touched, never announced as fewer.
+    putImage(QByteArray(65536 * 256 + 1, 'x'));
+    EXPECT_EQ(UpdateOperatingSystem(1), kOsImageTooLarge);
+    EXPECT_EQ(sim->requestCount(), 0);
+    boxes.clear();
+    ShowUpdateResult(kOsImageTooLarge);
+    EXPECT_EQ(onlyBox(), text(406) + QStringLiteral(" | ") + text(274));
     // A port that does not open: nothing sent, and never success.
     putImage(QByteArray(10, 'x'));
     boxes.clear();
