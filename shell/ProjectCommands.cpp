@@ -61,6 +61,7 @@ constexpr int kTextReplaceProject = 3401;   // %1: the project file
 constexpr int kTextCopyStopped = 3402;
 constexpr int kTextNotReplaced = 3823;   // %1: the project file
 constexpr int kTextSourceBelow = 3824;   // %1: the project saved, %2: the folder that holds it
+constexpr int kTextReplaceForeign = 3827;   // %1: the folder, %2: the files a copy would write over
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -253,7 +254,24 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
             return;
         leaving << file;
     };
-    for (const QString& file : TProjectFiles(target).Existing())
+    const QStringList owned = TProjectFiles(target).Existing();
+    // A file a copy would write over that the replaced project does not own
+    // (a user's own file under a name the copy carries) is replaced only when
+    // the user says so, by its name.
+    QStringList foreign;
+    for (const auto& file : files) {
+        const QString to = resolvePath(file.second);
+        if (entryKind(to) == EntryKind::File && !SameProjectFile(to, target) && !owned.contains(to) &&
+            !sources.contains(QFileInfo(to).canonicalFilePath()) && !foreign.contains(QFileInfo(to).fileName()))
+            foreign << QFileInfo(to).fileName();
+    }
+    if (!foreign.isEmpty() &&
+        ShowMessageBox(ReadString(kTextReplaceForeign).arg(folder, foreign.join(QStringLiteral(", "))),
+                       ReadString(uint16_t(caption)),
+                       MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) !=
+            MessageResult::Yes)
+        return false;
+    for (const QString& file : owned)
         leaves(file);
     for (const auto& file : files)
         leaves(resolvePath(file.second));

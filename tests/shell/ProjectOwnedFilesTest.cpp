@@ -7,6 +7,7 @@
 #include "model/project/ProjectFiles.h"
 #include "model/project/ProjectLock.h"
 #include "model/project/ProjectPaths.h"
+#include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "shell/MainForm.h"
 #include "tests/shell/ProjectTestSupport.h"
@@ -189,6 +190,54 @@ TEST_F(ProjectOwnedFilesTest, SaveAsAndCopyReplaceOnlyTheFilesTheReplacedProject
             EXPECT_EQ(readFile(folder + "/MAIN.TSK"), kMain);
             EXPECT_EQ(readFile(folder + "/SECOND.TSK"), kSecond);
             EXPECT_TRUE(QFile::exists(folder + "/DEMO.CFG"));
+            EXPECT_FALSE(QFile::exists(folder + "/OLD.TSK"));
+        }
+}
+
+// A file of the target folder that the replaced project does not own, under a
+// name the copy carries, is replaced only when the user says so by its name:
+// No leaves every file of both places as it was.
+TEST_F(ProjectOwnedFilesTest, AUsersFileACopyWouldWriteOverIsReplacedOnlyWhenTheUserSaysSo)
+{
+    int number = 0;
+    for (const Writer command : {Writer::SaveAs, Writer::Copy})
+        for (const MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
+            SCOPED_TRACE(std::string(command == Writer::SaveAs ? "Save As" : "Copy") +
+                         (answer == MessageResult::Yes ? ", Yes" : ", No"));
+            const QString row = QStringLiteral("F%1").arg(++number);
+            const QString destination = path(row + "/DST");
+            const QString prj = destination + "/DEMO.PRJ";
+            const QString folder = destination + "/DEMO.REP";
+            MakeFormer(prj);
+            // A text no project names, in both folders.
+            writeFile(folder + "/NOTES.TSK", "the user's own notes");
+            const QString source = MakeSource(row + "/SRC/DEMO.PRJ");
+            writeFile(ProjectFolder(source) + "/NOTES.TSK", "the source's notes");
+            const Files before = Below(path(row));
+            OpenProject(source);
+            ASSERT_TRUE(Form()) << Shown();
+            messages->clear();
+            messages->answer(MessageResult::Yes);   // replace the project there
+            messages->answer(answer);               // and the user's file
+            Run(command, destination);
+
+            ASSERT_EQ(messages->shown().size(), 2u) << Shown();
+            const QString asked = messages->shown()[1].text;
+            EXPECT_EQ(asked, Text(3827).arg(resolvePath(folder), "NOTES.TSK")) << asked.toStdString();
+            Files after = Below(path(row));
+            after.erase(QDir(path(row)).relativeFilePath(TProjectLock::LockFile(source)));
+            messages->clear();
+            messages->answer(MessageResult::No);
+            Command_("MainMenuItemClose");
+            ASSERT_FALSE(Form()) << Shown();
+            messages.reset();
+            messages = std::make_unique<RecordingMessages>();
+            if (answer == MessageResult::No) {
+                EXPECT_EQ(after, before) << "nothing is written";
+                continue;
+            }
+            EXPECT_EQ(readFile(folder + "/NOTES.TSK"), "the source's notes");
+            EXPECT_EQ(readFile(folder + "/MAIN.TSK"), kMain);
             EXPECT_FALSE(QFile::exists(folder + "/OLD.TSK"));
         }
 }
