@@ -180,6 +180,12 @@ void refuseNameTaken(const TToken& t)
         what = "a keyword of the language";
     if (!what.isEmpty())
         throw ESyntaxic("Sub " + t.Text + ": " + t.Text + " is " + what + "; a SUB needs a name of its own");
+    // A truth word (ON, OFF, TRUE, FALSE) reaches here as its value, so the
+    // text names the kinds of word rather than the value.
+    if (t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalStringConstant)
+        throw ESyntaxic("Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)");
+    if (t.Kind >= tkLocalBitVariable && t.Kind <= tkLocalStringVariable)
+        throw ESyntaxic("Sub " + t.Text + ": a SUB's name is a word without a type suffix");
 }
 
 }   // namespace

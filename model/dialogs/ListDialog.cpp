@@ -1,5 +1,6 @@
 #include "model/dialogs/ListDialog.h"
 #include "model/services/Language.h"
+#include "model/services/WindowServices.h"
 #include "platform/Beep.h"
 #include "model/host/HostContext.h"
 #include "model/project/NameRule.h"
@@ -98,7 +99,8 @@ void TListDialog::ShowStatus(const QString& text)
         StatusLine->setFrameShadow(QFrame::Sunken);
         StatusLine->setTextFormat(Qt::PlainText);
     }
-    StatusLine->setText(text);
+    // A long name wraps as a sentence does: the reason is read whole.
+    StatusLine->setText(WrappableText(text));
     StatusLine->setVisible(!text.isEmpty());
     const int width = designed_.width() - 16;
     const int height = text.isEmpty() ? 0 : StatusLine->heightForWidth(width);

@@ -744,6 +744,9 @@ TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
         {"limit", "Sub LIMIT: LIMIT is the name of a global byte constant of the project; a SUB needs a name of its own"},
         {"X1", "Sub X1: X1 is a name of a card of the rack; a SUB needs a name of its own"},
         {"Print", "Sub PRINT: PRINT is a keyword of the language; a SUB needs a name of its own"},
+        {"ON", "Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)"},
+        {"false", "Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)"},
+        {"Own%", "Sub OWN%: a SUB's name is a word without a type suffix"},
         {"Own", ""},
     };
     for (const Sub& sub : subs) {
@@ -788,6 +791,9 @@ TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
         {"TIMEBASE1", {"TIMEBASE1", "time base"}},
         {"main", {"main", "task MAIN"}},
         {"x1", {"x1", "X1 of the card in slot A"}},
+        // A name longer than the line is wide wraps with the reason.
+        {"TEMPERATURE_DU_FOUR_PRINCIPAL_ZONE_NUMERO_3_ET_DE_SON_CAPTEUR B",
+         {"TEMPERATURE_DU_FOUR_PRINCIPAL_ZONE_NUMERO_3_ET_DE_SON_CAPTEUR B"}},
     };
     for (const Typed& t : typedRows) {
         SCOPED_TRACE(t.name.toStdString());
@@ -804,9 +810,11 @@ TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
                 boxShown = !boxes.shown().empty();
                 EXPECT_EQ(beeps.count(), 1);
                 auto* line = d.findChild<QLabel*>("StatusLine");
-                status = line && line->isVisibleTo(&d) ? line->text() : QString();
+                status = line && line->isVisibleTo(&d) ? line->text().remove(QChar(0x200B)) : QString();
                 if (line) {
                     EXPECT_LE(line->geometry().bottom(), d.height()) << "inside the dialog";
+                    EXPECT_LE(line->minimumSizeHint().width(), line->width()) << "every word wraps within the line";
+                    EXPECT_LE(line->heightForWidth(line->width()), line->height()) << "the whole text is shown";
                 }
             },
             [this] { vars->Add(prj(), consts.get(), false, nullptr); }, [this] { return vars->Count(); });
