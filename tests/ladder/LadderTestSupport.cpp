@@ -144,15 +144,7 @@ Generated generate(Diagram& d)
 
 bool WaitUntil(const std::function<bool()>& pred, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    return waitUntil(pred, std::chrono::milliseconds(milliseconds));
 }
 
 TCardList sealInRack()

@@ -82,7 +82,7 @@ protected:
     QList<OsFrameSeen> osFrames() const
     {
         QList<OsFrameSeen> out;
-        for (const TSimFrame& f : sim->frames()) {
+        for (const TSimFrame& f : framesRead()) {
             if (!f.fromProgram || f.note != QLatin1String("os"))
                 continue;
             int consumed = 0;
@@ -162,7 +162,7 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     EXPECT_EQ(onlyBox(), text(404) + QStringLiteral(" | ") + text(274));
     putImage({});
     EXPECT_EQ(UpdateOperatingSystem(1), kOsEmptyImage);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     // A port that does not open: nothing sent, and never success.
     putImage(QByteArray(10, 'x'));
     boxes.clear();
@@ -171,7 +171,7 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
     EXPECT_EQ(UpdateOperatingSystem(2), kOsNoPort);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     boxes.clear();
     ShowUpdateResult(kOsNoPort);
     EXPECT_EQ(onlyBox(), text(3332).arg(2).arg(QStringLiteral("/nonexistent/tty"), text(3652))

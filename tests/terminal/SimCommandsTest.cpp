@@ -459,9 +459,10 @@ TEST_F(SimCommandsTest, TypedAheadLinesRunInOrderAndNothingAfterAnExitIsSent)
         } else {
             typeAhead();
         }
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(term.isNull()) << "the EXIT closed the window";
+        EXPECT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return term.isNull();
+        })) << "the EXIT closed the window";
         EXPECT_FALSE(host.TerminalOpened);
         int runs = 0;
         for (const QByteArray& r : link.SentRecords())
