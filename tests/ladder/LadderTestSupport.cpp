@@ -1,4 +1,5 @@
 #include "tests/ladder/LadderTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -173,8 +173,9 @@ TEST_F(SimPollTest, WatchListSoak)
         QTimer::singleShot(int(QRandomGenerator::global()->bounded(30)), &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (byHand)
+    if (byHand) {
         EXPECT_GT(debugLink->Thread()->Cycles(), cycles + uint64_t(seconds * 5));
+    }
     EXPECT_GT(changes, seconds);   // every change saves the whole list
     EXPECT_EQ(watch.Count(), 40);
     std::printf("soak: %d s, %d changes, %llu poll cycles\n", seconds, changes,
