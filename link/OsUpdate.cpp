@@ -25,19 +25,22 @@ void processEvents()
         QCoreApplication::processEvents();
 }
 
-// One round of a wait: the windows' events, then the rest of the round's time.
+// One round of a wait: the windows' events, then the rest of the round's time
+// (none when the round got what the wait was for).
 class TRound {
 public:
     TRound() { clock_.start(); processEvents(); }
     ~TRound()
     {
         const qint64 left = kOsRoundMs - clock_.elapsed();
-        if (left > 0)
+        if (left > 0 && !ended_)
             QThread::msleep(unsigned(left));
     }
+    void end() { ended_ = true; }
 
 private:
     QElapsedTimer clock_;
+    bool ended_ = false;
 };
 
 // Waits up to kDataRounds rounds for n bytes waiting.
@@ -89,6 +92,8 @@ bool receiveAck()
         TRound wait;
         char c = 0;
         started = line::ReceiveChar(c) && uint8_t(c) == kFrameStart;
+        if (started)
+            wait.end();
     }
     if (!started)
         return false;

@@ -12,8 +12,12 @@
 //   the frame buffer, or fails its CRC; a resend carries the same bytes;
 // - bytes left waiting from an earlier exchange are discarded before each
 //   frame;
-// - each round of a wait processes the windows' events and lasts a real
-//   time (at least kOsRoundMs), so the patience is the same on any machine;
+// - each round of a wait processes the windows' events and, unless it got
+//   what the wait is for, lasts a real time (at least kOsRoundMs), so the
+//   patience is the same on any machine: a second for the start of an
+//   acknowledgement, enough for a controller (or a machine running three times
+//   as many jobs as it has cores) that is slow to answer, while an answer that
+//   comes at once costs no round's time;
 // - the result is 0 only when every frame was acknowledged: 1 the image
 //   cannot be opened, 2 it is empty, 5 a frame failed five times, 6 the port
 //   did not open (nothing was sent; the closing box names the device and the
@@ -24,7 +28,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int kOsRoundMs = 10;
+inline constexpr int kOsRoundMs = 50;
 
 // The frame buffer: Len (Word) at 0, Kind at 2, Num (Word) at 3, data from 5.
 struct TOsFrame {

@@ -43,3 +43,11 @@ void TPty::close()
         ::close(master);
     slave = master = -1;
 }
+
+ssize_t TPtyReader::read(int fd, char* buffer, size_t size)
+{
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n < 0 && errno == EAGAIN)
+        ++emptyReads_;
+    return n;
+}

@@ -20,8 +20,7 @@ namespace {
 constexpr int kPollMs = 20;
 // A 16550's receive queue.
 constexpr qsizetype kQueueBytes = 16;
-// A sender's pause between two bytes that still counts as no pause.
-constexpr qint64 kScheduleSlackNs = 10000000;
+constexpr qint64 kScheduleSlackNs = qint64(kSimScheduleSlackMs) * 1000000;
 
 qint64 monotonicNs()
 {
@@ -141,10 +140,13 @@ void TSimulator::serve()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!stopping_) {
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, kPollMs) <= 0 || !(p.revents & POLLIN))
+        const int ready = poll(&p, 1, kPollMs);
+        if (ready < 0 || (ready > 0 && !(p.revents & POLLIN)))
             continue;
+        // Read even when the poll found nothing: a read that finds the line
+        // empty tells a watcher that every byte before it was handled.
         char chunk[1024];
-        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        const ssize_t n = reader_.read(master_, chunk, sizeof chunk);
         if (n <= 0)
             continue;
         const qint64 now = monotonicNs();

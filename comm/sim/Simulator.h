@@ -4,17 +4,18 @@
 // the controller's programming mode, operating-system frames; outside frames,
 // the memory-clear streams), answers them from its controller model and
 // frames the replies. Its receiver resynchronises as a controller's UART
-// does: a pause of more than two character times ends a partial frame, and
-// after a damaged frame the search for the next one starts again at the byte
-// after the damaged frame's start. It logs every frame with a timestamp, can pace its
+// does: a pause of more than two character times (and kSimScheduleSlackMs)
+// ends a partial frame, and after a damaged frame the search for the next one
+// starts again at the byte after the damaged frame's start. It logs every frame with a timestamp, can pace its
 // replies at the line's real byte rate (a request counts as received only when
 // its bytes would have crossed the line, and the reply starts at that moment,
 // each byte at its own deadline on the line's clock), and can spoil the link
 // on demand.
 //
-// Used in-process by tests (start, ptyPath, setFaults, withModel, frames) and
-// as a process by the quilder-sim tool.
+// Used in-process by tests (start, ptyPath, setFaults, withModel, frames,
+// lineMark and lineReadSince) and as a process by the quilder-sim tool.
 #include "comm/sim/ControllerModel.h"
+#include "comm/sim/Pty.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,6 +36,14 @@ struct TSimFaults {
     int dropAfter = -1;    // after this many frames the link drops (-1: never) ...
     int dropFor = -1;      // ... for this many frames, then comes back (-1: for good)
 };
+
+// A sender's pause between two bytes that still counts as no pause, on top of
+// two character times. A program that writes a frame byte by byte (the
+// operating-system update does) is a thread among many: on a machine running
+// three times as many jobs as it has cores each byte is a hand-over between
+// threads that can wait for a good part of this, and a frame cut there would be a fault of
+// the machine's load, not of the program.
+inline constexpr int kSimScheduleSlackMs = 1000;
 
 struct TSimOptions {
     bool paced = false;    // replies and requests at the line's byte rate
@@ -75,6 +84,12 @@ public:
 
     QList<TSimFrame> frames() const;
     void clearFrames();
+    // Whether the simulator has read the line to its end (TPtyReader):
+    // lineReadSince(mark) holds once every byte written to the pty before
+    // lineMark() returned has been read and handled (its frame kept, its
+    // reply written).
+    quint64 lineMark() const { return reader_.lineMark(); }
+    bool lineReadSince(quint64 mark) const { return reader_.lineReadSince(mark); }
     // Requests read whole (good CRC), whether answered or not.
     int requestCount() const;
 
@@ -97,6 +112,7 @@ private:
     mutable std::mutex lock_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    TPtyReader reader_;
     int master_ = -1;
     int slave_ = -1;   // held open so that the pty never hangs up between clients
     QString ptyPath_;

@@ -114,7 +114,7 @@ void CardsTest::SetStatus(int slot, const TCardStatus& status)
 bool CardsTest::NextTick(cards::TCardFrame* dialog)
 {
     QSignalSpy spy(dialog, &cards::TCardFrame::StatusShown);
-    return spy.wait(5000);
+    return spy.wait(int(kWaitLimit.count()));
 }
 
 void CardsTest::MakeProjectFile()

@@ -359,14 +359,14 @@ TEST_F(LiveTest, RazSendsNothingAndIsOffOffline)
     auto* raz = Control<QPushButton>(2, QStringLiteral("RazButton"));
     ASSERT_TRUE(raz->isEnabled());
     QSet<uint8_t> polls;   // the codes the poll thread sends by itself
-    for (const TSimFrame& f : sim.frames())
+    for (const TSimFrame& f : FramesRead())
         if (f.fromProgram && f.bytes.size() > 1)
             polls.insert(uint8_t(f.bytes[1]));
-    const qsizetype before = sim.frames().size();
+    const qsizetype before = FramesRead().size();
     CountingBeeps beeps;
     raz->click();
     EXPECT_EQ(beeps.count(), 0);
-    const auto frames = sim.frames();
+    const auto frames = FramesRead();
     for (qsizetype i = before; i < frames.size(); ++i) {
         if (frames[i].fromProgram && frames[i].bytes.size() > 1) {
             EXPECT_TRUE(polls.contains(uint8_t(frames[i].bytes[1]))) << "Raz sends nothing";

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "shell/DebugLink.h"
 #include "shell/RequestRoutine.h"
+#include "tests/support/LineWait.h"
 
 #include <chrono>
 #include <thread>
@@ -25,16 +26,9 @@ inline uint8_t sendComm(tInfoDuPC* q, tInfoVersPC* a, uint16_t timeOut, uint8_t 
 }
 
 template <typename Pred>
-inline bool WaitUntil(Pred pred, int seconds = 10)
+inline bool WaitUntil(Pred pred)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return waitUntil(pred);
 }
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
@@ -66,11 +60,23 @@ protected:
         link.StopCommThread();
         sim.stop();
     }
+    // The simulator's log and request count, once it has read the line to
+    // its end.
+    QList<TSimFrame> FramesRead() const
+    {
+        waitLineRead(sim);
+        return sim.frames();
+    }
+    int RequestsRead() const
+    {
+        waitLineRead(sim);
+        return sim.requestCount();
+    }
     // The record of the last request of that code the simulator read.
     QByteArray LastRequest(tMessagePC code) const
     {
         QByteArray last;
-        for (const TSimFrame& f : sim.frames())
+        for (const TSimFrame& f : FramesRead())
             if (f.fromProgram && f.bytes.size() > 4 && uint8_t(f.bytes[1]) == uint8_t(code))
                 last = f.bytes.mid(1, f.bytes.size() - 4);
         return last;

@@ -129,7 +129,7 @@ TEST_F(LiveTest, ARefusedOrSilentWriteTurnsTheControlAndTheRecordBackWithOneBeep
         list.List[0].KXC.InputInvert[1] = false;
         d->LoadFromCard();
         sim.setFaults(c.faults);
-        const int before = sim.requestCount();
+        const int before = RequestsRead();
         Type(filter, QStringLiteral("20"));
         CountingBeeps beeps;
         Key(filter, Qt::Key_Return);
@@ -142,7 +142,7 @@ TEST_F(LiveTest, ARefusedOrSilentWriteTurnsTheControlAndTheRecordBackWithOneBeep
         EXPECT_EQ(beeps.count(), 2);
         EXPECT_FALSE(box->isChecked());
         EXPECT_FALSE(list.List[0].KXC.InputInvert[1]);
-        EXPECT_GT(sim.requestCount(), before) << "the writes reached the simulator";
+        EXPECT_GT(RequestsRead(), before) << "the writes reached the simulator";
         sim.setFaults({});
     }
 }

@@ -202,7 +202,7 @@ protected:
     QList<TRealWrite> RealWrites(qsizetype from) const
     {
         QList<TRealWrite> writes;
-        const QList<TSimFrame> frames = sim.frames();
+        const QList<TSimFrame> frames = FramesRead();
         for (qsizetype i = from; i < frames.size(); ++i) {
             const QByteArray& b = frames[i].bytes;
             if (frames[i].fromProgram && b.size() >= 14 && uint8_t(b[1]) == uint8_t(tMessagePC::msgWriteRealParam))
@@ -278,7 +278,7 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         // The limits raised one at a time: the minimum above the old maximum
         // is refused and sends nothing; the maximum, then the minimum.
         TCardFrame* d = open();
-        qsizetype from = sim.frames().size();
+        qsizetype from = FramesRead().size();
         ShowPageOf(field(names.mini));
         TypeKeys(field(names.mini), QStringLiteral("20000000"));
         Key(field(names.mini), Qt::Key_Return);
@@ -310,7 +310,7 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         auto* invalid = field(names.invalid);
         ASSERT_EQ(QApplication::focusWidget(), invalid);
         Key(invalid, Qt::Key_Escape);
-        from = sim.frames().size();
+        from = FramesRead().size();
         LeaveTyped(field(names.mini), QStringLiteral("20000000"), invalid);
         ShowPageOf(field(names.maxi));
         TypeKeys(field(names.maxi), QStringLiteral("30000000"));
@@ -322,7 +322,7 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         ExpectCardAgrees(model, 0);
 
         // A value left typed is sent with the next commit of its page.
-        from = sim.frames().size();
+        from = FramesRead().size();
         LeaveTyped(field(names.sinval), QStringLiteral("5"), invalid);
         ShowPageOf(field(names.speed));
         TypeKeys(field(names.speed), QStringLiteral("75"));
@@ -349,7 +349,7 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
 
         // A close sends what it stores: the first names the record's own
         // invalid value, the second leaves it and closes.
-        from = sim.frames().size();
+        from = FramesRead().size();
         LeaveTyped(field(names.sinval), QStringLiteral("9"), invalid);
         d->close();
         Settle();
@@ -376,7 +376,7 @@ TEST_F(TypedLiveTest, TheClockDividerIsStoredOnlyOnceTheUserStepsItAndLiveOnlyOn
     QuickWrites("msgWriteByteparam");
     const auto byteWrites = [&](qsizetype from) {
         QList<std::pair<int, int>> writes;   // (parameter, value)
-        const QList<TSimFrame> frames = sim.frames();
+        const QList<TSimFrame> frames = FramesRead();
         for (qsizetype i = from; i < frames.size(); ++i) {
             const QByteArray& b = frames[i].bytes;
             if (frames[i].fromProgram && b.size() >= 7 && uint8_t(b[1]) == uint8_t(tMessagePC::msgWriteByteParam))
@@ -401,7 +401,7 @@ TEST_F(TypedLiveTest, TheClockDividerIsStoredOnlyOnceTheUserStepsItAndLiveOnlyOn
         EXPECT_EQ(freq->text(), QStringLiteral("312"));
 
         // A field of the divider's page committed: its value goes, the divider stays.
-        qsizetype from = sim.frames().size();
+        qsizetype from = FramesRead().size();
         auto* bits = Control<QLineEdit>(0, QStringLiteral("NbBitEdit"));
         ShowPageOf(bits);
         TypeKeys(bits, QStringLiteral("16"));
@@ -414,7 +414,7 @@ TEST_F(TypedLiveTest, TheClockDividerIsStoredOnlyOnceTheUserStepsItAndLiveOnlyOn
         }
 
         // A step from the 312 shown: sent (live), then stored.
-        from = sim.frames().size();
+        from = FramesRead().size();
         Control<QToolButton>(0, QStringLiteral("FreqSpinButtonDown"))->click();
         EXPECT_EQ(freq->text(), QStringLiteral("200"));
         EXPECT_EQ(list.List[0].KXL.EncoderDivisor, 25);

@@ -51,7 +51,7 @@ TEST_F(CommFormTest, StatusProgressAndButton)
     EXPECT_TRUE(form->isVisible());
     k.HideCommDialog();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(sim->frames().isEmpty());   // the window never touches the link
+    EXPECT_TRUE(framesRead().isEmpty());   // the window never touches the link
 
     k.CloseCommDialog();
     EXPECT_EQ(commWindow(), nullptr);

@@ -1,6 +1,7 @@
 #include "tests/comm/CommTestSupport.h"
 
 #include "platform/IniFile.h"
+#include "tests/support/LineWait.h"
 
 #include <dlfcn.h>
 
@@ -38,10 +39,10 @@ void load(THostContext& e)
     bind(library, "CarOut", e.CarOut);
 }
 
-QList<QByteArray> framesOf(const TSimulator& sim, bool fromProgram)
+QList<QByteArray> framesOf(const QList<TSimFrame>& frames, bool fromProgram)
 {
     QList<QByteArray> out;
-    for (const TSimFrame& f : sim.frames())
+    for (const TSimFrame& f : frames)
         if (f.fromProgram == fromProgram)
             out << f.bytes;
     return out;
@@ -93,14 +94,26 @@ uint8_t CommTest::send(tInfoDuPC& q, tInfoVersPC& a, uint16_t timeOut, uint8_t r
     return krdcom().SendMessageToTvk(&q, &a, timeOut, retry);
 }
 
+QList<TSimFrame> CommTest::framesRead() const
+{
+    waitLineRead(*sim);
+    return sim->frames();
+}
+
+int CommTest::requestsRead() const
+{
+    waitLineRead(*sim);
+    return sim->requestCount();
+}
+
 QList<QByteArray> CommTest::received() const
 {
-    return framesOf(*sim, true);
+    return framesOf(framesRead(), true);
 }
 
 QList<QByteArray> CommTest::sent() const
 {
-    return framesOf(*sim, false);
+    return framesOf(framesRead(), false);
 }
 
 tInfoDuPC makeRequest(tMessagePC code)

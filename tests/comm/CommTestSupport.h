@@ -27,7 +27,12 @@ protected:
     // One request with the given time-out and retry through KRDCOM.
     uint8_t send(tInfoDuPC& q, tInfoVersPC& a, uint16_t timeOut = 10, uint8_t retry = 1);
 
-    // Frames the simulator read (requests) and sent (replies).
+    // Every frame the simulator logged, once it has read the line to its end.
+    QList<TSimFrame> framesRead() const;
+    // Requests read whole (good CRC), once the line is read to its end.
+    int requestsRead() const;
+    // Frames the simulator read (requests) and sent (replies), once the line
+    // is read to its end.
     QList<QByteArray> received() const;
     QList<QByteArray> sent() const;
 

@@ -169,7 +169,7 @@ TEST_F(FaultTest, ClosedLinkSendsNothing)
     EXPECT_EQ(krdcom().ReceiveChar(&c, 1), 0);
     EXPECT_EQ(krdcom().CarIn(), 0);
     expectUntouched(a);
-    EXPECT_TRUE(sim->frames().isEmpty());
+    EXPECT_TRUE(framesRead().isEmpty());
 }
 
 TEST_F(FaultTest, BadRequestsAreNotSent)
@@ -188,7 +188,7 @@ TEST_F(FaultTest, BadRequestsAreNotSent)
     tInfoVersPC a = sentinel();
     EXPECT_EQ(send(q, a), kCommBadRequest);
     EXPECT_EQ(krdcom().SendMessageToTvk(nullptr, &a, 10, 1), kCommBadRequest);
-    EXPECT_TRUE(sim->frames().isEmpty());
+    EXPECT_TRUE(framesRead().isEmpty());
 }
 
 TEST_F(FaultTest, PortsThatCannotOpen)

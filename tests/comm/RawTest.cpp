@@ -5,8 +5,8 @@
 #include "model/codec/ByteIO.h"
 #include "model/protocol/Frame.h"
 #include "tests/comm/CommTestSupport.h"
+#include "tests/support/LineWait.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -43,13 +43,12 @@ protected:
     QByteArray receiveRaw(int n)
     {
         QByteArray out;
-        for (int round = 0; round < 200 && out.size() < n; ++round) {
-            if (krdcom().CarIn() == 0)
-                continue;
+        waitUntil([&] {
             char c = 0;
-            if (krdcom().ReceiveChar(&c, 1))
+            if (krdcom().CarIn() > 0 && krdcom().ReceiveChar(&c, 1))
                 out.append(c);
-        }
+            return out.size() >= n;
+        });
         return out;
     }
     // One frame out, its acknowledgement back.
@@ -78,10 +77,7 @@ TEST_F(RawTest, MemoryClearStreams)
     });
     for (int tick = 0; tick < 3; ++tick)
         sendRaw(QByteArray("EU").repeated(20));
-    QElapsedTimer clock;
-    clock.start();
-    while (sim->withModel([](TControllerModel& m) { return m.memoryClears; }) == 0 && clock.elapsed() < 5000)
-        QThread::msleep(5);
+    waitLineRead(*sim);
     sim->withModel([](TControllerModel& m) {
         EXPECT_EQ(m.memoryClears, 1);
         EXPECT_EQ(m.systemClears, 0);
@@ -90,9 +86,7 @@ TEST_F(RawTest, MemoryClearStreams)
     });
 
     sendRaw(QByteArray("ES").repeated(20));
-    clock.restart();
-    while (sim->withModel([](TControllerModel& m) { return m.systemClears; }) == 0 && clock.elapsed() < 5000)
-        QThread::msleep(5);
+    waitLineRead(*sim);
     EXPECT_EQ(sim->withModel([](TControllerModel& m) { return m.systemClears; }), 1);
 }
 
@@ -135,16 +129,21 @@ TEST_F(RawTest, ARequestAfterLineNoiseIsAnswered)
     const struct {
         const char* name;
         QByteArray noise;
-        int pauseMs;
+        bool pause;
     } cases[] = {
-        {"a header claiming 265 bytes", QByteArray::fromHex("0A0901"), 50},
-        {"noise, then headers claiming 265 and 200 bytes", QByteArray::fromHex("45550A09011C0AC800"), 50},
-        {"a short frame that ends inside the request", QByteArray::fromHex("0A0500"), 0},
+        {"a header claiming 265 bytes", QByteArray::fromHex("0A0901"), true},
+        {"noise, then headers claiming 265 and 200 bytes", QByteArray::fromHex("45550A09011C0AC800"), true},
+        {"a short frame that ends inside the request", QByteArray::fromHex("0A0500"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sendRaw(c.noise);
-        QThread::msleep(unsigned(c.pauseMs));
+        // A pause on the line: the simulator reads the noise first, so that
+        // the request comes after it however late the simulator's thread runs.
+        if (c.pause) {
+            waitLineRead(*sim);
+            QThread::msleep(unsigned(kSimScheduleSlackMs + 50));
+        }
         tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
         tInfoVersPC a;
         EXPECT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), kCommOk);

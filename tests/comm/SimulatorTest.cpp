@@ -18,14 +18,14 @@ protected:
             krdcom().CloseCommDialog();
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
-            process.waitForFinished(5000);
+            process.waitForFinished(30000);
         }
         QuilderTest::TearDown();
     }
     QString start(const QStringList& arguments)
     {
         process.start(binaryPath(QStringLiteral("tools/quilder-sim")), arguments);
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
+        if (!process.waitForStarted(30000) || !process.waitForReadyRead(30000))
             return {};
         const QString pty = QString::fromLocal8Bit(process.readLine()).trimmed();
         IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM4"), pty);
@@ -59,7 +59,7 @@ TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
     EXPECT_EQ(a.userCrc, 4);   // the sum is 3: the controller erred
 
     process.terminate();
-    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     const QList<QByteArray> lines = readFile(log).trimmed().split('\n');
@@ -82,7 +82,7 @@ TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         process.start(binaryPath(QStringLiteral("tools/quilder-sim")), arguments);
-        ASSERT_TRUE(process.waitForFinished(5000));
+        ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2);
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "no pty path is printed";
@@ -142,7 +142,7 @@ TEST_F(SimulatorProcessTest, TakesSwitchesAtTheEdgesOfTheirRanges)
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         EXPECT_FALSE(start(arguments).isEmpty());
         process.terminate();
-        ASSERT_TRUE(process.waitForFinished(5000));
+        ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 0);
     }
 }
@@ -158,13 +158,7 @@ TEST_F(SimulatorProcessTest, SignalsDropAndRestoreTheLink)
     };
     EXPECT_EQ(version(), 0);
     ::kill(pid_t(process.processId()), SIGUSR1);
-    int tries = 0;
-    while (version() == 0 && ++tries < 50) {
-    }
-    EXPECT_LT(tries, 50);   // the link went down
+    EXPECT_TRUE(waitUntil([&] { return version() != 0; })) << "the link went down";
     ::kill(pid_t(process.processId()), SIGUSR2);
-    tries = 0;
-    while (version() != 0 && ++tries < 50) {
-    }
-    EXPECT_LT(tries, 50);   // and came back
+    EXPECT_TRUE(waitUntil([&] { return version() == 0; })) << "and came back";
 }

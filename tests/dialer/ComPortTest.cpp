@@ -24,10 +24,7 @@ protected:
     // Runs the event loop until the port's input queue holds count bytes.
     void waitForInput(uint32_t count)
     {
-        for (int i = 0; i < 500 && port.InQueue() < count; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
+        waitUntil([&] { return port.InQueue() >= count; });
     }
     TComPort port;
 };
@@ -100,9 +97,7 @@ TEST_F(ComPortTest, AWaitedWriteOfATZReturnsFour)
     port.OpenPort();
     EXPECT_EQ(port.WriteText("ATZ\r", true), 4);
     EXPECT_FALSE(port.HasPending());
-    for (int i = 0; i < 200 && peer->received().size() < 4; ++i)
-        QThread::msleep(5);
-    EXPECT_EQ(peer->received(), "ATZ\r");
+    EXPECT_EQ(received(), "ATZ\r");
 }
 
 TEST_F(ComPortTest, WaitLastOperationWithNothingPendingReturnsMinusTwo)
@@ -264,10 +259,7 @@ TEST_F(ComPortTest, ReceivedCharactersReachTheHandlerInTheInterfaceThread)
     EXPECT_TRUE(port.IsThreadCreated());
     EXPECT_FALSE(port.HasModemLines()) << "a pseudo-terminal has no modem lines";
     peer->say("RING");
-    for (int i = 0; i < 500 && seen < 4; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    waitUntil([&] { return seen >= 4; });
     EXPECT_EQ(seen, 4u);
     EXPECT_TRUE(inInterfaceThread);
 }

@@ -157,7 +157,7 @@ TEST_F(DialerTest, ANumberIsDialledWithItsDialCharactersOnlyOrRefusedBeforeAnyth
         if (c.dialled.isEmpty()) {
             ASSERT_EQ(messages.shown().size(), 1u);
             EXPECT_TRUE(messages.shown()[0].text.contains(c.named)) << messages.shown()[0].text.toStdString();
-            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_TRUE(received().isEmpty());
             EXPECT_FALSE(QFile::exists(transcriptPath()));
             EXPECT_EQ(IniFile(home() + "/QLN.INI").readString("Modem", "Number"), "previous");
             auto* edit = window->findChild<QLineEdit*>("DialEdit");
@@ -165,7 +165,7 @@ TEST_F(DialerTest, ANumberIsDialledWithItsDialCharactersOnlyOrRefusedBeforeAnyth
             EXPECT_EQ(edit->selectedText(), c.named.startsWith("U+") ? QString("\t") : c.named);
         } else {
             EXPECT_TRUE(messages.shown().empty());
-            EXPECT_EQ(peer->received(), "ATZ\rAT&D0&S0\rATDT" + c.dialled + "\r");
+            EXPECT_EQ(received(), "ATZ\rAT&D0&S0\rATDT" + c.dialled + "\r");
         }
         delete window;
         window = nullptr;
@@ -202,13 +202,13 @@ TEST_F(DialerTest, ACommandLongerThanOneSendIsRefusedBeforeAnythingIsSent)
         const QByteArray dialCommand = "ATDT" + c.number.toLatin1() + "\r";
         if (c.sent) {
             EXPECT_TRUE(messages.shown().empty());
-            EXPECT_EQ(peer->received(), init1 + "AT&D0&S0\r" + dialCommand);
+            EXPECT_EQ(received(), init1 + "AT&D0&S0\r" + dialCommand);
             EXPECT_TRUE(transcript().contains("\r\n<" + dialCommand + "\r\n"));
             EXPECT_TRUE(transcript().contains("\r\n<" + init1 + "\r\n"));
         } else {
             ASSERT_EQ(messages.shown().size(), 1u);
             EXPECT_TRUE(messages.shown()[0].text.contains("256")) << messages.shown()[0].text.toStdString();
-            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_TRUE(received().isEmpty());
             EXPECT_FALSE(QFile::exists(transcriptPath()));
             EXPECT_EQ(status(), QString()) << "the status of an earlier sequence is not left standing";
         }
@@ -252,7 +252,7 @@ TEST_F(DialerTest, TheNumberDialledComesBackWholeOrIsRefusedBeforeItIsWritten)
             const QString shown = messages.shown()[0].text;
             EXPECT_TRUE(shown.contains(QString::number(c.typed.size()))) << shown.toStdString();
             EXPECT_TRUE(shown.contains("255")) << shown.toStdString();
-            EXPECT_TRUE(peer->received().isEmpty());
+            EXPECT_TRUE(received().isEmpty());
             EXPECT_FALSE(QFile::exists(transcriptPath()));
             EXPECT_EQ(IniFile(home() + "/QLN.INI").readString("Modem", "Number"), "previous");
             EXPECT_EQ(window->findChild<QLineEdit*>("DialEdit")->text(), c.typed) << "the number stays to be mended";
@@ -265,7 +265,7 @@ TEST_F(DialerTest, TheNumberDialledComesBackWholeOrIsRefusedBeforeItIsWritten)
             EXPECT_EQ(window->findChild<QLineEdit*>("DialEdit")->text(), c.kept) << "the next showing offers it whole";
             startPeer();
             dial(window->findChild<QLineEdit*>("DialEdit")->text());
-            EXPECT_EQ(peer->received(), "ATZ\rAT&D0&S0\rATDT" + ParseDialNumber(c.typed).Dial + "\r");
+            EXPECT_EQ(received(), "ATZ\rAT&D0&S0\rATDT" + ParseDialNumber(c.typed).Dial + "\r");
         }
         delete window;
         window = nullptr;
@@ -320,7 +320,7 @@ TEST_F(DialerTest, ANumberOfBlanksAndDashesOnlyIsEmpty)
     window->findChild<QPushButton*>("DialButtonDial")->click();
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_FALSE(window->SequenceRunning());
-    EXPECT_TRUE(peer->received().isEmpty());
+    EXPECT_TRUE(received().isEmpty());
 }
 
 TEST_F(DialerTest, AReplyHoldingConnectAndBusyCountsAsConnected)
@@ -349,7 +349,7 @@ TEST_F(DialerTest, HangingUpSendsTheEscapeWaitsAndSendsATH)
     hangup();
     expectGolden("hangup");
     EXPECT_EQ(status(), text(dialtext::HungUp));
-    EXPECT_TRUE(peer->received().endsWith("+++ATH\r")) << "the escape goes without a carriage return";
+    EXPECT_TRUE(received().endsWith("+++ATH\r")) << "the escape goes without a carriage return";
 }
 
 TEST_F(DialerTest, HangingUpWithoutACallFailsAtTheEscapeReply)
@@ -386,7 +386,7 @@ TEST_F(DialerTest, HangingUpReadsTheEndOfWhatTheModemSaidHoweverMuchCameBeforeIt
         QFile::remove(transcriptPath());
         hangup();
         EXPECT_EQ(status(), text(dialtext::HungUp));
-        EXPECT_TRUE(peer->received().endsWith("+++ATH\r"));
+        EXPECT_TRUE(received().endsWith("+++ATH\r"));
         EXPECT_FALSE(peer->online()) << "the line goes down";
         EXPECT_TRUE(transcript().contains("\r\n>" + data + "\r\nOK\r\n\r\n<ATH\r")) << transcript().toStdString();
         EXPECT_TRUE(transcript().endsWith("Ok\r\nClosing com port2\r\n"));
@@ -443,8 +443,7 @@ TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
     window->findChild<QLineEdit*>("DialEdit")->setText("0123");
     window->findChild<QPushButton*>("DialButtonDial")->click();
     auto* close = window->findChild<QPushButton*>("DialButtonClose");
-    for (int i = 0; i < 200 && !status().startsWith(text(dialtext::Dialling) + " "); ++i)
-        runFor(20);
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith(text(dialtext::Dialling) + " "); })) << status().toStdString();
     // The dial status counts down in seconds.
     const QRegularExpression countdown("^" + QRegularExpression::escape(text(dialtext::Dialling)) + " (\\d+)$");
     const auto match = countdown.match(status());
@@ -466,7 +465,7 @@ TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
     openWindow();
     window->findChild<QLineEdit*>("DialEdit")->setText("0123");
     window->findChild<QPushButton*>("DialButtonDial")->click();
-    runFor(300);
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith(text(dialtext::Dialling) + " "); })) << status().toStdString();
     ASSERT_TRUE(window->SequenceRunning());
     window->close();
     EXPECT_FALSE(window->SequenceRunning());
@@ -586,7 +585,7 @@ TEST_F(DialerTest, ATranscriptThatCannotBeOpenedIsReportedAndTheButtonsComeBack)
     EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonDial")->isEnabled());
     EXPECT_TRUE(window->findChild<QPushButton*>("DialButtonHangup")->isEnabled());
     EXPECT_EQ(window->findChild<QPushButton*>("DialButtonClose")->text(), text(dialtext::Close));
-    EXPECT_TRUE(peer->received().isEmpty());
+    EXPECT_TRUE(received().isEmpty());
 }
 
 // After the project's close its folder is no longer the dialer's: a dial
@@ -601,7 +600,7 @@ TEST_F(DialerTest, WithNoProjectOpenADialRunsWithoutATranscript)
     dial();
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_FALSE(QFileInfo::exists(transcriptPath()));
-    EXPECT_FALSE(peer->received().isEmpty()) << "the modem was dialled";
+    EXPECT_FALSE(received().isEmpty()) << "the modem was dialled";
 }
 
 // A call's transcript belongs to the project open when its dial began: the
@@ -750,7 +749,9 @@ TEST_F(DialerTest, ReleasingTheLibraryFreesItsOpenWindowFirst)
     ASSERT_EQ(forms().size(), 1);
     forms()[0]->findChild<QLineEdit*>("DialEdit")->setText("0123");
     forms()[0]->findChild<QPushButton*>("DialButtonDial")->click();
-    runFor(300);
+    QLabel* dialStatus = forms()[0]->findChild<QLabel*>("DialLabelStatus");
+    ASSERT_TRUE(waitUntil([&] { return dialStatus->text().startsWith(text(dialtext::Dialling) + " "); }))
+        << dialStatus->text().toStdString();
     EXPECT_EQ(dlclose(library), 0);
     EXPECT_TRUE(forms().isEmpty());
     EXPECT_TRUE(transcript().endsWith("Canceled\r\nClosing com port2\r\n")) << "the running dial ended first";

@@ -2,6 +2,7 @@
 
 #include "model/services/Language.h"
 #include "platform/IniFile.h"
+#include "tests/support/LineWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,12 +73,7 @@ void DialerTest::press(const char* button)
 
 void DialerTest::runToEnd(int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (window->SequenceRunning() && clock.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
+    waitUntil([&] { return !window->SequenceRunning(); }, std::chrono::milliseconds(limitMs));
     ASSERT_FALSE(window->SequenceRunning()) << "the sequence did not end";
 }
 
@@ -89,6 +85,12 @@ void DialerTest::runFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+QByteArray DialerTest::received() const
+{
+    waitLineRead(*peer);
+    return peer->received();
 }
 
 QString DialerTest::transcriptPath() const

@@ -31,6 +31,8 @@ protected:
     // Runs the event loop for a while.
     void runFor(int ms);
 
+    // Every byte the modem read, once it has read the line to its end.
+    QByteArray received() const;
     QString transcriptPath() const;
     QByteArray transcript() const;
     QString status() const;

@@ -66,7 +66,7 @@ void THayesPeer::serve()
         pollfd p{pty_.master, POLLIN, 0};
         poll(&p, 1, 5);
         char buffer[512];
-        const ssize_t n = (p.revents & POLLIN) ? ::read(pty_.master, buffer, sizeof buffer) : 0;
+        const ssize_t n = reader_.read(pty_.master, buffer, sizeof buffer);
         std::lock_guard<std::mutex> g(lock_);
         const qint64 now = nowMs();
         for (ssize_t i = 0; i < n; ++i)

@@ -40,6 +40,9 @@ public:
 
     // Every byte the peer has read from the line so far.
     QByteArray received() const;
+    // Whether the peer has read the line to its end (TPtyReader).
+    quint64 lineMark() const { return reader_.lineMark(); }
+    bool lineReadSince(quint64 mark) const { return reader_.lineReadSince(mark); }
     // Whether the line is up (dialled and not hung up).
     bool online() const;
     // Sends bytes now, unasked.
@@ -59,6 +62,7 @@ private:
 
     THayesScript script_;
     TPty pty_;   // the peer keeps the slave open: the line never hangs up between openings
+    TPtyReader reader_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     mutable std::mutex lock_;

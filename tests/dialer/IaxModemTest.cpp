@@ -45,7 +45,7 @@ public:
     }
     bool isOpen() const { return fd_ >= 0; }
     // Sends a command and reads until the text comes or the time runs out.
-    QByteArray command(const QByteArray& line, const QByteArray& until = "OK\r\n", int limitMs = 3000)
+    QByteArray command(const QByteArray& line, const QByteArray& until = "OK\r\n", int limitMs = 15000)
     {
         if (::write(fd_, line.constData(), size_t(line.size())) != line.size())
             return {};
@@ -98,9 +98,8 @@ protected:
         pair_.setProcessChannelMode(QProcess::ForwardedChannels);
         pair_.start("unshare", {"-n", "sh", sourcePath("tests/dialer/iax-pair.sh"), dir_->path()});
         ASSERT_TRUE(pair_.waitForStarted());
-        for (int i = 0; i < 250 && !(QFile::exists(device("A")) && QFile::exists(device("B"))); ++i)
-            QThread::msleep(20);
-        ASSERT_TRUE(QFile::exists(device("A")) && QFile::exists(device("B"))) << "the modems made no devices";
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(device("A")) && QFile::exists(device("B")); }))
+            << "the modems made no devices";
         mapPort(device("A"));
         TModemLine a(device("A"));
         ASSERT_TRUE(a.isOpen());

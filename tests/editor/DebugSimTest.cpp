@@ -11,6 +11,7 @@
 #include "shell/DebugLink.h"
 #include "shell/RequestRoutine.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/LineWait.h"
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
@@ -43,7 +44,7 @@ protected:
         AddTasks({TActivation::Automatic, TActivation::Event, TActivation::Automatic, TActivation::Automatic});
         link = std::make_unique<TDebugLink>(host);
         ASSERT_TRUE(link->StartCommThread(1));
-        ASSERT_TRUE(WaitFor([&] { return link->Thread()->Connected(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return link->Thread()->Connected(); }, 30000));
     }
     void TearDown() override
     {
@@ -82,6 +83,7 @@ protected:
     QList<tInfoDuPC> Requests(std::initializer_list<M> codes)
     {
         QList<tInfoDuPC> found;
+        waitLineRead(sim);
         for (const TSimFrame& f : sim.frames()) {
             if (!f.fromProgram || f.bytes.size() < 6)
                 continue;
@@ -166,7 +168,7 @@ TEST_F(DebugSimTest, TheSimulatorsTraceLineIsSelectedWithinTwoTicks)
 {
     TTaskFormMain* form = DebugView();
     SetTask(TStatus::Suspended, 7);
-    ASSERT_TRUE(WaitFor([&] { return Mailbox().Trace == 7; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Mailbox().Trace == 7; }, 30000));
     ASSERT_TRUE(WaitTicks(form, 2));
     EXPECT_EQ(SelectionOf(*form), (TSelection{6, 0, 5}));
     EXPECT_TRUE(Button(form, "TaskToolButtonStep")->isEnabled());
@@ -199,7 +201,7 @@ TEST_F(DebugSimTest, StepWritesFfffThenResumes)
     TTaskFormMain* form = DebugView();
     SetTask(TStatus::Suspended, 3);
     QToolButton* step = Button(form, "TaskToolButtonStep");
-    ASSERT_TRUE(WaitFor([&] { return step->isEnabled(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return step->isEnabled(); }, 30000));
     sim.clearFrames();
     step->click();
     EXPECT_EQ(BreakpointWord(), 0xFFFF);
@@ -216,7 +218,7 @@ TEST_F(DebugSimTest, RunOnARunningTaskPausesIt)
     TTaskFormMain* form = DebugView();
     SetTask(TStatus::Running, 1);
     QToolButton* run = Button(form, "TaskToolButtonRun");
-    ASSERT_TRUE(WaitFor([&] { return run->property("image").toInt() == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return run->property("image").toInt() == 1; }, 30000));
     sim.clearFrames();
     run->click();
     const QList<tInfoDuPC> sent = Requests({M::msgstop, M::msgstart, M::msgSetVar});

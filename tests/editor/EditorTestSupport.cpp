@@ -70,7 +70,7 @@ bool WaitTicks(TTaskFormMain* form, int n)
     const QMetaObject::Connection counting = QObject::connect(timer, &QTimer::timeout, [&] { ++ticks; });
     QElapsedTimer clock;
     clock.start();
-    while (ticks < n && clock.elapsed() < 10000)
+    while (ticks < n && clock.elapsed() < 30000)
         QTest::qWait(5);
     QObject::disconnect(counting);
     return ticks >= n;

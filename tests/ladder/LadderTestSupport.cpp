@@ -1,4 +1,5 @@
 #include "tests/ladder/LadderTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,15 +145,7 @@ Generated generate(Diagram& d)
 
 bool WaitUntil(const std::function<bool()>& pred, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    return waitUntil(pred, std::chrono::milliseconds(milliseconds));
 }
 
 TCardList sealInRack()

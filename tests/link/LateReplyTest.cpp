@@ -147,7 +147,7 @@ TEST_P(LateReplyTest, EveryBlockIsAcknowledgedByItsOwnReplyAndNeverByAnEarlierOn
     // The simulator's replies, each with the request it answers.
     QList<std::pair<QByteArray, tInfoDuPC>> answered;
     QByteArray lastRequest;
-    for (const TSimFrame& f : sim->frames()) {
+    for (const TSimFrame& f : framesRead()) {
         if (f.fromProgram)
             lastRequest = f.bytes;
         else

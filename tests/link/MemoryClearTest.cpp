@@ -4,12 +4,12 @@
 #include "link/MemoryClear.h"
 #include "platform/IniFile.h"
 #include "tests/link/LinkTestSupport.h"
+#include "tests/support/LineWait.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -27,9 +27,9 @@ TClearForm* openClearForm()
 class MemoryClearTest : public LinkTest {
 protected:
     // Runs the erase window: the simulator is powered up after powerUpMs and
-    // OK is pressed after okMs. Returns EraseController's result; clears and
-    // ticks as seen when OK is pressed.
-    bool runWindow(bool user, int powerUpMs, int okMs)
+    // OK is pressed after okMs, once ready(form) holds when given. Returns
+    // EraseController's result; clears and ticks as seen when OK is pressed.
+    bool runWindow(bool user, int powerUpMs, int okMs, std::function<bool(TClearForm*)> ready = {})
     {
         sim->withModel([](TControllerModel& m) {
             m.clearOnlyAtPowerUp = true;
@@ -37,15 +37,22 @@ protected:
             m.rawBytes.clear();
         });
         QTimer::singleShot(powerUpMs, &context, [this] { sim->withModel([](TControllerModel& m) { m.powerUp(); }); });
-        QTimer::singleShot(okMs, &context, [this] {
+        QTimer::singleShot(okMs, &context, [this, powerUpMs, okMs, ready] {
             TClearForm* form = openClearForm();
             if (!form) {
                 ADD_FAILURE() << "no erase window";
                 return;
             }
-            // Let the simulator read what is on its way.
-            QThread::msleep(100);
-            clearsAtOk = sim->withModel([](TControllerModel& m) { return m.memoryClears + 10 * m.systemClears; });
+            if (ready && !waitUntil([&] { return ready(form); }))
+                ADD_FAILURE() << "the erase window never got ready for OK";
+            // Once the controller is powered up, the pairs on their way reach
+            // it: the erase it counts is waited for (then counted exactly).
+            const auto clears = [this] {
+                return sim->withModel([](TControllerModel& m) { return m.memoryClears + 10 * m.systemClears; });
+            };
+            if (powerUpMs < okMs && !waitUntil([&] { return clears() > 0; }))
+                ADD_FAILURE() << "the powered controller took no erase stream";
+            clearsAtOk = clears();
             sent = form->TicksSent;
             skipped = form->TicksSkipped;
             caption = form->windowTitle();
@@ -53,20 +60,12 @@ protected:
         });
         return EraseController(1, user);
     }
-    // What the simulator has read once the line has drained: the window's
-    // queue still crosses the paced line after OK, so the bytes are taken
-    // when no more have arrived for a while (at most three seconds).
+    // What the simulator has read once it has read the line to its end: the
+    // window's queue is still on its way after OK.
     QByteArray drainedRawBytes()
     {
-        auto rawBytes = [this] { return sim->withModel([](TControllerModel& m) { return m.rawBytes; }); };
-        QByteArray raw = rawBytes();
-        for (int quiet = 0, i = 0; quiet < 3 && i < 60; ++i) {
-            QThread::msleep(50);
-            QByteArray now = rawBytes();
-            quiet = now.size() == raw.size() ? quiet + 1 : 0;
-            raw = std::move(now);
-        }
-        return raw;
+        waitLineRead(*sim);
+        return sim->withModel([](TControllerModel& m) { return m.rawBytes; });
     }
     QObject context;   // the timers die with the test
     int clearsAtOk = -1;
@@ -104,18 +103,20 @@ TEST_F(MemoryClearTest, AStreamOutsideThePowerUpWindowErasesNothing)
     EXPECT_EQ(clearsAtOk, 0);
 }
 
-// At 9600 baud the line carries 960 bytes a second: the window writes no more
-// than that plus its queue, in whole ticks.
+// At 1200 baud the line carries 120 bytes a second, a tick's 40 bytes in a
+// third of a second, slower than the window ticks even on a loaded machine:
+// the window writes no more than the line carries plus its queue, in whole
+// ticks, and skips the ticks that find the line full (OK waits for one).
 TEST_F(MemoryClearTest, TicksThatFindTheLineFullAreSkippedWhole)
 {
-    IniFile(home() + QStringLiteral("/QLN.INI")).writeInteger(QStringLiteral("Ports"), QStringLiteral("COM1Baud"), 9600);
+    IniFile(home() + QStringLiteral("/QLN.INI")).writeInteger(QStringLiteral("Ports"), QStringLiteral("COM1Baud"), 1200);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(runWindow(true, 100, 1000));
+    ASSERT_TRUE(runWindow(true, 100, 1000, [](TClearForm* form) { return form->TicksSkipped > 0; }));
     const qint64 ms = clock.elapsed();
     EXPECT_GT(skipped, 0);
     EXPECT_GT(sent, 0);
-    EXPECT_LE(sent * 2 * kClearPairsPerTick, 960 * ms / 1000 + kClearQueueBytes + 2 * kClearPairsPerTick);
+    EXPECT_LE(sent * 2 * kClearPairsPerTick, 120 * ms / 1000 + kClearQueueBytes + 2 * kClearPairsPerTick);
     const QByteArray raw = drainedRawBytes();
     EXPECT_EQ(raw, QByteArray("EU").repeated(raw.size() / 2));
 }
@@ -156,12 +157,12 @@ TEST_F(MemoryClearTest, APortThatDoesNotOpenShowsNoWindow)
 {
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
-    bool windowSeen = false;
-    QTimer::singleShot(50, &context, [&] { windowSeen = openClearForm() != nullptr; });
+    bool windowSeen = false, looked = false;
+    QTimer::singleShot(50, &context, [&] {
+        windowSeen = openClearForm() != nullptr;
+        looked = true;
+    });
     EXPECT_FALSE(EraseController(2, true));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100)
-        QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return looked; }));
     EXPECT_FALSE(windowSeen);
 }

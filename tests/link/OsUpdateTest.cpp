@@ -82,7 +82,7 @@ protected:
     QList<OsFrameSeen> osFrames() const
     {
         QList<OsFrameSeen> out;
-        for (const TSimFrame& f : sim->frames()) {
+        for (const TSimFrame& f : framesRead()) {
             if (!f.fromProgram || f.note != QLatin1String("os"))
                 continue;
             int consumed = 0;
@@ -162,12 +162,12 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     EXPECT_EQ(onlyBox(), text(404) + QStringLiteral(" | ") + text(274));
     putImage({});
     EXPECT_EQ(UpdateOperatingSystem(1), kOsEmptyImage);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     // More blocks than the start frame can announce: refused before the link
     // is touched, never announced as fewer.
     putImage(QByteArray(65536 * 256 + 1, 'x'));
     EXPECT_EQ(UpdateOperatingSystem(1), kOsImageTooLarge);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     boxes.clear();
     ShowUpdateResult(kOsImageTooLarge);
     EXPECT_EQ(onlyBox(), text(406) + QStringLiteral(" | ") + text(274));
@@ -179,7 +179,7 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     IniFile(home() + QStringLiteral("/QLN.INI")).writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
                                                              QStringLiteral("/nonexistent/tty"));
     EXPECT_EQ(UpdateOperatingSystem(2), kOsNoPort);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     boxes.clear();
     ShowUpdateResult(kOsNoPort);
     EXPECT_EQ(onlyBox(), text(3332).arg(2).arg(QStringLiteral("/nonexistent/tty"), text(3652))

@@ -59,7 +59,12 @@ TEST_P(PortInUseTest, TheSecondProgramOnAPortIsToldItIsInUse)
                      QStringLiteral("printf '%s\\nsleep\\n%s\\n' $$ \"$(hostname)\" > '%1'; exec 3<>'%2'; echo held; "
                                     "exec sleep 60")
                          .arg(lockFile, device)});
-        ASSERT_TRUE(other.waitForReadyRead(5000));
+        ASSERT_TRUE(other.waitForReadyRead(30000));
+        // The lock names the program "sleep": until the shell has become it,
+        // the lock reads as stale.
+        ASSERT_TRUE(waitUntil([&] {
+            return readFile(QStringLiteral("/proc/%1/comm").arg(other.processId())).trimmed() == "sleep";
+        })) << "the holder never became sleep";
     }
     StopTvk(1);
     const QString box = onlyBox();

@@ -175,6 +175,6 @@ TEST_F(SavedVariablesTest, AnEmptyListDoesNotOpenTheLink)
     TVarList empty;
     SendVariables(1, empty);
     ReceiveVariables(1, empty, &box);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(requestsRead(), 0);
     EXPECT_EQ(onlyBox(), QString());
 }

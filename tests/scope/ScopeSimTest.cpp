@@ -91,6 +91,13 @@ protected:
     int Count(M code) const { return int(Requests(code).size()); }
     int Readouts() const { return Count(M::msgFirstScopeAcq) + Count(M::msgNextScopeAcq); }
     bool WaitForClears(int n) { return WaitUntil([&] { return Count(M::msgClearScope) >= n; }); }
+    // Lets the poll thread go round n more cycles, the window's events running
+    // meanwhile: the time in which something that should not happen would.
+    bool RunCycles(uint64_t n)
+    {
+        const uint64_t target = link.Thread()->Cycles() + n;
+        return WaitUntil([&] { return link.Thread()->Cycles() >= target; });
+    }
     // Index of the first frame of the program with this code after `from`.
     int FrameIndex(M code, int nth) const
     {
@@ -316,7 +323,7 @@ TEST_F(ScopeSim, AFailedReadoutIsToldOnceAndNotReadAgain)
                                                                c.nexts ? c.nexts : c.firsts));
         // The poll thread reports the controller's record again, and ticks follow.
         ASSERT_TRUE(WaitUntil([&] { return host.withTvkData([](TTvkData& d) { return d.ScopeStatus; }) == c.afterwards; }));
-        RunEventsFor(std::chrono::milliseconds(500));
+        ASSERT_TRUE(RunCycles(5));
         EXPECT_EQ(messages->shown().size(), 1u);
         EXPECT_EQ(Count(M::msgFirstScopeAcq), c.firsts);
         EXPECT_EQ(Count(M::msgNextScopeAcq), c.nexts);
@@ -504,7 +511,7 @@ TEST_F(ScopeSim, AReadoutThatLosesTheLinkKeepsThePictureItHadAndSaysWhy)
         EXPECT_TRUE(w->Samples.values == samples->values);
         EXPECT_TRUE(w->ScreenImage->picture() == picture);
         // Ticks follow: the state still says the readout failed.
-        RunEventsFor(std::chrono::milliseconds(400));
+        ASSERT_TRUE(RunCycles(4));
         EXPECT_EQ(w->StateText, ReadString(ScopeText::ReadoutFailed));
         EXPECT_FALSE(host.RessourcePrise);
         EXPECT_EQ(w->StartSpeedButton->text(), QStringLiteral("Start"));

@@ -28,14 +28,7 @@ void FillTestRack(TCardList& rack)
 
 bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return waitUntil(pred, limit);
 }
 
 void RunEventsFor(std::chrono::milliseconds span)

@@ -21,15 +21,9 @@
 namespace {
 
 template <typename Pred>
-bool WaitUntil(Pred pred, int ms = 5000)
+bool WaitUntil(Pred pred)
 {
-    for (int waited = 0; !pred(); waited += 10) {
-        if (waited > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return true;
+    return waitUntil(pred);
 }
 
 class AccessoriesTest : public CommandsTest {
@@ -161,7 +155,7 @@ TEST_F(AccessoriesTest, OutsideDebugModeEveryCommandButtonOnlyBeeps)
         w->findChild<QPushButton*>(name)->click();
         EXPECT_EQ(beeps->count(), before + 1) << name;
     }
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(RequestsRead(), 0);
 }
 
 TEST_F(AccessoriesTest, ABusyLineOnlyBeeps)

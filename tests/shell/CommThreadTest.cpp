@@ -20,18 +20,10 @@ namespace {
 
 using M = tMessagePC;
 
-// Runs the event loop until pred holds (false after 10 s).
 template <typename Pred>
 bool WaitUntil(Pred pred)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return waitUntil(pred);
 }
 
 class CommThreadTest : public ShellTest {
@@ -325,7 +317,9 @@ TEST_F(LinkPanelsTest, TheLinkPictureVersionAndProgramFollowTheLink)
     ASSERT_TRUE(WaitUntil([&] { return Panel(1)->toolTip() == QStringLiteral("Non connecté"); }));
     ASSERT_TRUE(WaitUntil([&] { return boxes.shown().size() == 2; }));
     EXPECT_EQ(boxes.shown()[1].text, ReadString(367));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Three more cycles of the silent link, their events collected.
+    const uint64_t cycles = form->DebugLink().Thread()->Cycles() + 3;
+    ASSERT_TRUE(WaitUntil([&] { return form->DebugLink().Thread()->Cycles() >= cycles; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.shown().size(), 2u) << "the loss is told once";
 

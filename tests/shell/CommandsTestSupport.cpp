@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/ShellNames.h"
+#include "tests/support/LineWait.h"
 #include <QAction>
 #include <QDir>
 
@@ -130,6 +131,7 @@ void CommandsTest::StartDebugLink()
 
 QList<int> CommandsTest::RequestCodes() const
 {
+    waitLineRead(*sim);
     QList<int> codes;
     for (const TSimFrame& f : sim->frames()) {
         if (!f.fromProgram)
@@ -140,6 +142,12 @@ QList<int> CommandsTest::RequestCodes() const
             codes << uint8_t(record[0]);
     }
     return codes;
+}
+
+int CommandsTest::RequestsRead() const
+{
+    waitLineRead(*sim);
+    return sim->requestCount();
 }
 
 QStringList CommandsTest::Boxes() const

@@ -28,8 +28,11 @@ protected:
     // Debug mode on through the link's poll thread (no questions asked).
     void StartDebugLink();
 
-    // Message codes of the requests the simulator read, in order.
+    // Message codes of the requests the simulator read, in order, once it
+    // has read the line to its end.
     QList<int> RequestCodes() const;
+    // Requests the simulator read whole, once it has read the line to its end.
+    int RequestsRead() const;
     // The boxes shown as "text | caption", in order.
     QStringList Boxes() const;
     static QString Box(int text, int caption) { return Text(text) + " | " + Text(caption); }

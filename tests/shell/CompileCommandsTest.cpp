@@ -364,7 +364,7 @@ TEST_F(CompileTest, ATextTheEditorCannotHandBackIsNeitherCompiledNorSent)
         SetAssistant(false);
         Command("MainMenuItemSendTasks")->trigger();
         EXPECT_TRUE(FakeCompiler::asked.isEmpty()) << FakeCompiler::asked.join(", ").toStdString();
-        EXPECT_EQ(sim->requestCount(), 0);
+        EXPECT_EQ(RequestsRead(), 0);
         Libraries().Task.GetTextLen = nullptr;
         Command("MainMenuItemClose")->trigger();
     }
@@ -433,10 +433,10 @@ TEST_F(CompileTest, ACompileOfTheFilesWithEditedTextsUnsavedLeavesMustCompileSet
         EXPECT_TRUE(Ctx().MustCompile);
         if (assistant)
             messages->answer(MessageResult::Yes);   // without it the send saves unasked
-        const auto requests = sim->requestCount();
+        const auto requests = RequestsRead();
         Command("MainMenuItemSendTasks")->trigger();
         EXPECT_EQ(readFile(path("P.REP/MAIN.TSK")), kBadTask);   // saved
-        EXPECT_EQ(sim->requestCount(), requests) << Shown();
+        EXPECT_EQ(RequestsRead(), requests) << Shown();
         EXPECT_TRUE(Ctx().MustCompile);
         Libraries().Task.GetTextLen = nullptr;
         Command("MainMenuItemClose")->trigger();
@@ -477,7 +477,7 @@ TEST_F(CompileTest, SendWithTheAssistantAndNothingCompiledSendsNothing)
     Ctx().MustCompile = true;
     Command("MainMenuItemSendTasks")->trigger();
     EXPECT_EQ(Boxes(), QStringList{Text(208) + "\r" + Text(209) + " | " + Text(210)});
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(RequestsRead(), 0);
 }
 
 TEST_F(CompileTest, SendWithTheAssistantCancelledAtTheQuestionStillSendsACompiledProgram)

@@ -312,7 +312,7 @@ TEST_F(DebugModeTest, NothingHappensWhileATransferRuns)
     Ctx().CommInProgress = true;
     Toggle();
     EXPECT_FALSE(Ctx().DebugMode);
-    EXPECT_EQ(sim->requestCount(), 0);
+    EXPECT_EQ(RequestsRead(), 0);
     EXPECT_TRUE(Boxes().isEmpty());
     Ctx().CommInProgress = false;
 }

@@ -30,16 +30,9 @@ using M = tMessagePC;
 using Clock = std::chrono::steady_clock;
 
 template <typename Pred>
-bool WaitUntil(Pred pred, std::chrono::seconds limit = std::chrono::seconds(20))
+bool WaitUntil(Pred pred)
 {
-    const auto end = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return waitUntil(pred);
 }
 
 // Runs the event loop for that long.
@@ -191,7 +184,15 @@ TEST_F(LinkSimTest, SoakWindowsAndThePollThreadShareTheLine)
     const auto cpu0 = link.Thread()->CpuTime();
     const double process0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
-    RunFor(std::chrono::seconds(seconds));
+    if (byHand) {
+        RunFor(std::chrono::seconds(seconds));
+    } else {
+        // In the suite the soak lasts a number of cycles and window pairs, not
+        // a time: a loaded machine takes longer over the same work.
+        const uint64_t cycles = cycles0 + 10 * uint64_t(seconds);
+        EXPECT_TRUE(WaitUntil([&] { return link.Thread()->Cycles() >= cycles && (pairs >= 50 || windowMs == 0); }))
+            << link.Thread()->Cycles() - cycles0 << " cycles, " << pairs << " window pairs";
+    }
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     const double rate = double(link.Thread()->Cycles() - cycles0) / elapsed;
     const double pollCpu = 100.0 * std::chrono::duration<double>(link.Thread()->CpuTime() - cpu0).count() / elapsed;

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "platform/ProgramFolder.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <thread>
 
 #ifndef QUILDER_SOURCE_DIR
 #define QUILDER_SOURCE_DIR "."
@@ -25,6 +27,19 @@ static void copyTree(const QString& from, const QString& to)
         else
             QFile::copy(fi.filePath(), to + "/" + fi.fileName());
     }
+}
+
+bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return pred();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void QuilderTest::SetUp()

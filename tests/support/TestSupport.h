@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,6 +24,15 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
+
+// How long a test waits for a condition before it gives up and fails: long
+// enough for a machine running three times as many jobs as it has cores.
+inline constexpr std::chrono::milliseconds kWaitLimit{30000};
+
+// Runs the event loop (and lets other threads run) until pred holds; false
+// when limit passes first. Every test that waits for something another
+// thread, process or timer makes waits through this, never for a fixed time.
+bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = kWaitLimit);
 
 // Writes bytes to a file, creating folders; fails the test on error.
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -47,11 +47,7 @@ TEST_F(TermTest, AnswersToATableChangedDuringTheExchangeAreNotKept)
     });
     TDebugLink link(host);
     ASSERT_TRUE(link.StartCommThread(1));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (seenAfterDelete < 0 && std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    waitUntil([&] { return seenAfterDelete >= 0; });
     link.StopCommThread();
     EXPECT_EQ(seenAfterDelete.load(), 101);   // the moved answer of the old entry 2, not entry 1's 100
 }

@@ -1,4 +1,5 @@
 #include "tests/terminal/SimLink.h"
+#include "tests/support/LineWait.h"
 #include "platform/IniFile.h"
 #include "shell/RequestRoutine.h"
 #include "tests/support/TestSupport.h"
@@ -72,6 +73,7 @@ void SimLink::CloseLine()
 QList<QByteArray> SimLink::SentRecords(QString* badFrame) const
 {
     QList<QByteArray> records;
+    waitLineRead(*sim_);
     for (const TSimFrame& f : sim_->frames()) {
         if (!f.fromProgram)
             continue;

@@ -23,7 +23,8 @@ public:
     TSimulator& Sim() { return *sim_; }
     QString Error() const { return error_; }
     // The records the program sent since the last clear (frames checked for
-    // their start, CRC and end first).
+    // their start, CRC and end first), once the simulator has read the line
+    // to its end.
     QList<QByteArray> SentRecords(QString* badFrame = nullptr) const;
 
 private:

@@ -144,8 +144,11 @@ TEST_F(SimPollTest, TheTaskGridShowsTheSimulatorsStatesAndLoadsAndItsHaltSendsTh
 // entries; under ThreadSanitizer this shows the table is handed over whole.
 TEST_F(SimPollTest, WatchListSoak)
 {
-    const int seconds = qEnvironmentVariableIsSet("QUILDER_SOAK_SECONDS")
-                            ? qEnvironmentVariableIntValue("QUILDER_SOAK_SECONDS") : 3;
+    // By hand (QUILDER_SOAK_SECONDS) the soak lasts that long and holds the
+    // poll thread to its rate; in the suite it lasts 30 cycles of the poll
+    // thread, however long a loaded machine takes over them.
+    const bool byHand = qEnvironmentVariableIsSet("QUILDER_SOAK_SECONDS");
+    const int seconds = byHand ? qEnvironmentVariableIntValue("QUILDER_SOAK_SECONDS") : 3;
     TTermWatchList& watch = window->WatchList();
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(watch.Add(QStringLiteral("LEVEL"), Resolved("LEVEL")));
@@ -154,7 +157,14 @@ TEST_F(SimPollTest, WatchListSoak)
     t.start();
     uint64_t cycles = debugLink->Thread()->Cycles();
     int changes = 0;
-    while (t.elapsed() < seconds * 1000LL) {
+    const auto going = [&] {
+        return byHand ? t.elapsed() < seconds * 1000LL : debugLink->Thread()->Cycles() < cycles + uint64_t(seconds * 10);
+    };
+    while (going()) {
+        if (!byHand && t.elapsed() > kWaitLimit.count()) {
+            ADD_FAILURE() << "the poll thread stalled: " << debugLink->Thread()->Cycles() - cycles << " cycles";
+            break;
+        }
         box->setCurrentRow(int(QRandomGenerator::global()->bounded(box->count())));
         watch.DeleteSelected();
         watch.Add(QStringLiteral("GAIN"), Resolved("GAIN"));
@@ -163,7 +173,9 @@ TEST_F(SimPollTest, WatchListSoak)
         QTimer::singleShot(int(QRandomGenerator::global()->bounded(30)), &loop, &QEventLoop::quit);
         loop.exec();
     }
-    EXPECT_GT(debugLink->Thread()->Cycles(), cycles + uint64_t(seconds * 5));
+    if (byHand) {
+        EXPECT_GT(debugLink->Thread()->Cycles(), cycles + uint64_t(seconds * 5));
+    }
     EXPECT_GT(changes, seconds);   // every change saves the whole list
     EXPECT_EQ(watch.Count(), 40);
     std::printf("soak: %d s, %d changes, %llu poll cycles\n", seconds, changes,

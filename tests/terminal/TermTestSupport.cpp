@@ -34,16 +34,7 @@ QString TermText(int number) { return ReadString(uint16_t(number)); }
 
 bool WaitUntil(const std::function<bool()>& pred, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return waitUntil(pred, std::chrono::milliseconds(ms));
 }
 
 TDataRequest WatchCard(uint8_t cardInfoType, uint8_t slot)

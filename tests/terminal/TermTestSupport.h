@@ -33,7 +33,7 @@ QString Hex(const QByteArray& bytes);
 // The terminal's text of that number in the language of the tests.
 QString TermText(int number);
 // Runs the event loop until pred holds; false after `ms` milliseconds.
-bool WaitUntil(const std::function<bool()>& pred, int ms = 10000);
+bool WaitUntil(const std::function<bool()>& pred, int ms = int(kWaitLimit.count()));
 
 // Watch requests of each kind.
 TDataRequest WatchCard(uint8_t cardInfoType, uint8_t slot);

@@ -223,9 +223,10 @@ TEST_F(WindowTest, ExitClosesTheWindow)
     QPointer<TTermMainForm> alive(w);
     QTest::keyClicks(w->Console(), "exit");
     QTest::keyClick(w->Console(), Qt::Key_Return);
-    QTest::qWait(50);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return alive.isNull();
+    }));
     EXPECT_FALSE(host.TerminalOpened);
 }
 
