@@ -38,4 +38,5 @@ enum TEditorText : int {
     kTextFormatCaption = 46,
     kTextNotOneArgument = 3780,     // the FORMAT$ variable field is not one argument
     kTextLineDoesNotCompile = 3781, // %1: the compiler's reason
+    kTextBlankLineNeedsTarget = 3782,
 };

@@ -353,7 +353,10 @@ bool TInstructionDialog::CompilesInPlace()
     const QString error = LineCompileError(*context_, line);
     if (error.isEmpty())
         return true;
-    showMessage(ReadString(kTextLineDoesNotCompile).arg(error), windowTitle(),
+    // Opened on a blank line, the call stands alone, which no statement
+    // takes: the box says what the line needs.
+    const QString hint = keyword_.isEmpty() ? QLatin1Char('\n') + ReadString(kTextBlankLineNeedsTarget) : QString();
+    showMessage(ReadString(kTextLineDoesNotCompile).arg(error) + hint, windowTitle(),
                 MessageStyle::Ok | MessageStyle::IconWarning);
     if (QWidget* control = FaultControl()) {
         control->setFocus();
@@ -387,6 +390,15 @@ QString TInstructionDialog::ReadParameter(int index) const
     return index < read_.Number() ? Bare(read_.Tab[index]) : QString();
 }
 
+// An argument as a control shows it: whole when short; a longer one is cut
+// with an ellipsis (the control's tooltip holds it whole), so that it does not
+// widen the dialog past the screen.
+static QString ShownArgument(const QString& bare)
+{
+    constexpr qsizetype kShown = 24;
+    return bare.size() <= kShown ? bare : bare.left(kShown - 1) + QChar(0x2026);
+}
+
 void TInstructionDialog::ShowNumber(int index, QSpinBox* spin)
 {
     if (index >= read_.Number())
@@ -400,7 +412,7 @@ void TInstructionDialog::ShowNumber(int index, QSpinBox* spin)
     // One step below the range stands for the argument as written.
     if (spin->specialValueText().isEmpty())
         spin->setMinimum(spin->minimum() - 1);
-    spin->setSpecialValueText(bare);
+    spin->setSpecialValueText(ShownArgument(bare));
     spin->setValue(spin->minimum());
     spin->setToolTip(bare);
 }
@@ -413,7 +425,7 @@ void TInstructionDialog::ShowFlag(int index, QCheckBox* box)
         return;
     // Off, and named after the argument it stands for until the user sets it.
     if (box->toolTip().isEmpty())
-        box->setText(box->text() + QStringLiteral(" (") + bare + QLatin1Char(')'));
+        box->setText(box->text() + QStringLiteral(" (") + ShownArgument(bare) + QLatin1Char(')'));
     box->setToolTip(bare);
 }
 
@@ -629,7 +641,10 @@ void TFormatDialog::ShowParameters()
     if (ShowableFill(fill))
         char_->setText(fill.mid(1, 1));
     else if (parts_.ParamTab.Number() >= 4)
-        char_->setPlaceholderText(fill.isEmpty() ? QStringLiteral("( )") : fill);
+    {
+        char_->setPlaceholderText(fill.isEmpty() ? QStringLiteral("( )") : ShownArgument(fill));
+        char_->setToolTip(fill);
+    }
     ShowFlag(4, sign_);
     ShowFlag(5, left_);
     RefreshSample();

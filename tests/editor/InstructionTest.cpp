@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -638,7 +639,8 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
 // Every line the dialogs rebuild in a task compiles there, or OK is refused:
 // the text in front of the call is the user's, so an EDIT or FORMAT$ alone
 // on a line (a blank line's call, with no assignment) is refused with the
-// compiler's reason; the oracle agrees with each verdict.
+// compiler's reason, and for a blank line with what the line needs; the
+// oracle agrees with each verdict.
 TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
 {
     const struct {
@@ -675,6 +677,11 @@ TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
         d->accept();
         EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
         EXPECT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
+        // The box of a blank line's call says what the line needs.
+        if (!boxes.shown().empty()) {
+            EXPECT_EQ(boxes.shown()[0].text.endsWith("\n" + ReadString(3782)), line.isEmpty())
+                << boxes.shown()[0].text.toStdString();
+        }
         if (c.taken)
             EXPECT_TRUE(QcompileTakes(path("P.PRJ"), home(), d->WriteToLine())) << d->WriteToLine().toStdString();
         else
@@ -749,6 +756,21 @@ TEST_F(InstructionDialogTest, AnArgumentItCannotShowIsShownAsWrittenAndAValueSet
                   Child<QCheckBox>(d, "TaskEditCheckBoxSign")->click();
               }),
               " R! = Edit(1+1,2*3, 05 ,1,0,0)");
+    // Arguments longer than a control holds are shown cut, whole in the
+    // control's tooltip: the dialog stays within the screen, and untouched
+    // they are written back as they stood.
+    QString terms;
+    for (int i = 1; i <= 24; ++i)
+        terms += QStringLiteral("%1(%2=%2)").arg(i > 1 ? " AND " : "").arg(i);
+    const QString longer = " S$ = Format$(V!,ABS(1+2+3+4+5+6+7+8+9+10+11),2," + terms + "," + terms + ",0)";
+    EXPECT_EQ(RunDialog<TFormatDialog>(longer, &shown, [&](TFormatDialog& d) {
+                  const QRect screen = d.screen()->availableGeometry();
+                  EXPECT_LE(d.frameGeometry().width(), screen.width()) << "the dialog fits the screen";
+                  EXPECT_EQ(Child<QSpinBox>(d, "NumberSpinEdit")->toolTip(), "ABS(1+2+3+4+5+6+7+8+9+10+11)");
+                  EXPECT_EQ(Child<QCheckBox>(d, "SignCheckBox")->toolTip(), terms);
+                  EXPECT_EQ(Child<QLineEdit>(d, "CharEdit")->toolTip(), terms);
+              }),
+              longer);
 }
 
 // The editor's Format button gives the dialog the caret line's place in the
