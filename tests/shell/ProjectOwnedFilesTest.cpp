@@ -201,7 +201,7 @@ TEST_F(ProjectOwnedFilesTest, AUsersFileACopyWouldWriteOverIsReplacedOnlyWhenThe
 {
     int number = 0;
     for (const Writer command : {Writer::SaveAs, Writer::Copy})
-        for (const MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
+        for (const int answer : {int(MessageResult::No), int(MessageResult::Yes)}) {
             SCOPED_TRACE(std::string(command == Writer::SaveAs ? "Save As" : "Copy") +
                          (answer == MessageResult::Yes ? ", Yes" : ", No"));
             const QString row = QStringLiteral("F%1").arg(++number);
