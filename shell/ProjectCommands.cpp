@@ -929,11 +929,18 @@ void TProjectCommands::Multitache()
     THostContext& host = main_.HostContext();
     TTvkMultiForm dialog(&main_);
     dialog.SetTimes(host.CompilerOptions.TempsMaxTache, host.CompilerOptions.TempsMaxModeNormal);
+    // A time the dialog shows in whole microseconds is a change only when the
+    // user set another: one stored with a finer value (written by hand) is
+    // kept as it stands when its control is left as shown.
+    int32_t shownAgeing = 0, shownNormal = 0;
+    dialog.GetTimes(shownAgeing, shownNormal);
     runModalDialog(dialog);
     int32_t ageing = 0, normal = 0;
     dialog.GetTimes(ageing, normal);
-    ChangeProjectSetting(host, TProjectSetting::MaxTime, ageing);
-    ChangeProjectSetting(host, TProjectSetting::NormalPriority, normal);
+    if (ageing != shownAgeing)
+        ChangeProjectSetting(host, TProjectSetting::MaxTime, ageing);
+    if (normal != shownNormal)
+        ChangeProjectSetting(host, TProjectSetting::NormalPriority, normal);
 }
 
 void TProjectCommands::Highlight()

@@ -382,3 +382,35 @@ TEST_F(SettingsTest, ACompileStoppingInALaterTaskLeavesNoEarlierErrorInTheOthers
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardOutput().toStdString();
 }
+
+// The multitasking dialog shows whole microseconds: opened and closed
+// untouched on times stored with a finer value (written by hand), it changes
+// nothing, and the close asks nothing; the time the user sets is stored.
+TEST_F(SettingsTest, TheMultitaskingDialogLeftAsShownKeepsATimeItCannotShow)
+{
+    OpenProjectWithSettings();
+    Command("MainMenuItemClose")->trigger();
+    {
+        IniFile ini(prj);
+        ASSERT_TRUE(ini.writeString("Multitasking", "MaxTime", "66001"));
+        ASSERT_TRUE(ini.writeString("Multitasking", "NormalPriority", "660010"));
+    }
+    OpenProject(prj);
+    const QByteArray file = readFile(prj);
+    dialogs->then(SetTimes(0, 0));
+    Command("MainMenuItemMultitache")->trigger();
+    EXPECT_FALSE(ProjectModified(Ctx()));
+    messages->clear();
+    Command("MainMenuItemClose")->trigger();
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("\n").toStdString();
+    EXPECT_EQ(readFile(prj), file);
+
+    OpenProject(prj);
+    dialogs->then(SetTimes(2500, 0));
+    Command("MainMenuItemMultitache")->trigger();
+    EXPECT_TRUE(ProjectModified(Ctx()));
+    messages->answer(MessageResult::Yes);
+    Command("MainMenuItemClose")->trigger();
+    EXPECT_EQ(Key("Multitasking", "MaxTime"), "82500");
+    EXPECT_EQ(Key("Multitasking", "NormalPriority"), "660010");
+}
