@@ -275,6 +275,14 @@ std::optional<QString> TTermConsole::HeldCommandWord() const
         case Qt::Key_Return:
         case Qt::Key_Enter: line.clear(); break;
         case Qt::Key_Backspace: line.chop(1); break;
+        // A modifier pressed on its own (Shift for capitals) types nothing
+        // and leaves the line as it is.
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock: break;
         default:
             if (!TypesText(input.key.get()))
                 return std::nullopt;

@@ -506,12 +506,15 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
              QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
          }},
     };
-    enum class Way { Escape, Close, Exit };
+    enum class Way { Escape, Close, Exit, ShiftedExit };
     const struct {
         const char* what;
         Way way;
         bool close;   // the window closes
-    } ways[] = {{"Escape", Way::Escape, false}, {"the window's close", Way::Close, true}, {"EXIT typed", Way::Exit, true}};
+    } ways[] = {{"Escape", Way::Escape, false},
+                {"the window's close", Way::Close, true},
+                {"EXIT typed", Way::Exit, true},
+                {"EXIT typed in capitals, Shift held", Way::ShiftedExit, true}};
     delete window;
     window = nullptr;
     TSimFaults slow;
@@ -538,6 +541,13 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
                 case Way::Escape: QTest::keyClick(console, Qt::Key_Escape); break;
                 case Way::Exit:
                     QTest::keyClicks(console, "exit");
+                    QTest::keyClick(console, Qt::Key_Return);
+                    break;
+                case Way::ShiftedExit:
+                    // As a keyboard gives it: the Shift key's own press first.
+                    QTest::keyPress(console, Qt::Key_Shift);
+                    QTest::keyClicks(console, "EXIT", Qt::ShiftModifier);
+                    QTest::keyRelease(console, Qt::Key_Shift, Qt::ShiftModifier);
                     QTest::keyClick(console, Qt::Key_Return);
                     break;
                 }
