@@ -15,6 +15,13 @@
 namespace {
 const QString kPrompt = QStringLiteral(">");
 constexpr int kModalPause = 50;   // ms between two looks at a modal window
+// A read waits for its reply in an event loop that holds the user's input
+// back, and the event loop leaves that filter in force until it next waits
+// on its own: a read started at once after the last one would keep the
+// input (Escape, the window's close, a menu) held for as long as the command
+// runs. The next read starts after this pause, in which the input typed
+// meanwhile is handled first.
+constexpr int kBetweenReads = 5;   // ms
 constexpr int kLineLength = 255;
 
 // A key that only types its text (a letter, a digit, a blank, a sign).
@@ -44,7 +51,7 @@ TTermConsole::TTermConsole(TTermCommands* commands, QWidget* parent) : QPlainTex
     setMaximumBlockCount(kConsoleLines);
     ticks_ = new QTimer(this);
     ticks_->setSingleShot(true);
-    ticks_->setInterval(0);
+    ticks_->setInterval(kBetweenReads);
     connect(ticks_, &QTimer::timeout, this, &TTermConsole::Tick);
 }
 
@@ -146,7 +153,7 @@ void TTermConsole::Tick()
         ticks_->start(kModalPause);
         return;
     }
-    ticks_->setInterval(0);
+    ticks_->setInterval(kBetweenReads);
     if (!running_) {
         ReplayHeld();
         return;
