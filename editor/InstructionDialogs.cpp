@@ -315,6 +315,7 @@ bool TInstructionDialog::ReadFromLine(const QString& line)
         return false;
     parts.Prefix += before;
     keyword_ = parts.Cmd.mid(before.size());
+    blankLine_ = blank;
     parts_ = parts;
     read_ = parts.ParamTab;
     return true;
@@ -355,7 +356,7 @@ bool TInstructionDialog::CompilesInPlace()
         return true;
     // Opened on a blank line, the call stands alone, which no statement
     // takes: the box says what the line needs.
-    const QString hint = keyword_.isEmpty() ? QLatin1Char('\n') + ReadString(kTextBlankLineNeedsTarget) : QString();
+    const QString hint = blankLine_ ? QLatin1Char('\n') + ReadString(kTextBlankLineNeedsTarget) : QString();
     showMessage(ReadString(kTextLineDoesNotCompile).arg(error) + hint, windowTitle(),
                 MessageStyle::Ok | MessageStyle::IconWarning);
     if (QWidget* control = FaultControl()) {

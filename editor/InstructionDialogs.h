@@ -128,6 +128,7 @@ private:
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
+    bool blankLine_ = false;  // the dialog was opened on a blank line
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QSet<int> touched_;     // the parameters whose control the user set

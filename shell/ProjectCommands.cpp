@@ -929,17 +929,22 @@ void TProjectCommands::Multitache()
     THostContext& host = main_.HostContext();
     TTvkMultiForm dialog(&main_);
     dialog.SetTimes(host.CompilerOptions.TempsMaxTache, host.CompilerOptions.TempsMaxModeNormal);
-    // A time the dialog shows in whole microseconds is a change only when the
-    // user set another: one stored with a finer value (written by hand) is
-    // kept as it stands when its control is left as shown.
+    // The dialog shows whole microseconds: a stored time with a finer value
+    // (written by hand) that it shows rounded and the user leaves as shown is
+    // kept as it stands; one it had to bring into its range is stored as
+    // shown, as is every time the user sets.
     int32_t shownAgeing = 0, shownNormal = 0;
     dialog.GetTimes(shownAgeing, shownNormal);
     runModalDialog(dialog);
     int32_t ageing = 0, normal = 0;
     dialog.GetTimes(ageing, normal);
-    if (ageing != shownAgeing)
+    const auto keptAsStored = [](int32_t stored, int32_t shown, int32_t now) {
+        constexpr int32_t unit = TTvkMultiForm::kUnitsPerMicrosecond;
+        return now == shown && stored / unit * unit == shown;
+    };
+    if (!keptAsStored(host.CompilerOptions.TempsMaxTache, shownAgeing, ageing))
         ChangeProjectSetting(host, TProjectSetting::MaxTime, ageing);
-    if (normal != shownNormal)
+    if (!keptAsStored(host.CompilerOptions.TempsMaxModeNormal, shownNormal, normal))
         ChangeProjectSetting(host, TProjectSetting::NormalPriority, normal);
 }
 

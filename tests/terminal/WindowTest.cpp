@@ -241,8 +241,9 @@ TEST_F(WindowTest, ThePlaceSurvivesAWatchEditAndTheClose)
         QPoint stored;   // the place in the file before the window opens
         QPoint moved;    // where the user moves it (none: left as placed)
     } cases[] = {
-        {"left where it was placed", {200, 150}, {}},
-        {"moved by the user", {200, 150}, {123, 45}},
+        // Places wholly on the screen, which a window keeps exactly.
+        {"left where it was placed", {20, 30}, {}},
+        {"moved by the user", {20, 30}, {12, 45}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
