@@ -83,15 +83,18 @@ QRect OnNearestScreen(const QRect& frame)
 void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
 {
     everShown_ = false;
+    requested_.reset();
     if (!stored)
         return;
     const QRect frame(*stored, window.size().grownBy(LikelyFrameMargins(window)));
-    window.move(OnNearestScreen(frame).topLeft());
+    requested_ = OnNearestScreen(frame).topLeft();
+    window.move(*requested_);
 }
 
 void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& stored)
 {
     everShown_ = false;
+    requested_.reset();
     if (!stored)
         return;
     const QMargins margins = LikelyFrameMargins(window);
@@ -101,6 +104,7 @@ void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& st
         frame = InsideArea(QRect(frame.topLeft(), frame.size().boundedTo(area.size())), area);
     }
     window.setGeometry(frame.marginsRemoved(margins));
+    requested_ = window.geometry().topLeft();
 }
 
 void TKeptPlace::Shown(const QWidget& window)
@@ -113,11 +117,14 @@ void TKeptPlace::Shown(const QWidget& window)
 }
 
 // A window counts as moved when neither its frame nor the area inside it is
-// where it was shown: a window manager that decorates the window after its
-// showing moves one of the two by the frame's width, the user moves both.
+// where it was shown, nor where it was put back: a window manager that
+// decorates the window after its showing moves one of the two by the frame's
+// width, and puts one or the other at the place asked; the user moves both.
 bool TKeptPlace::Moved(const QWidget& window) const
 {
-    return everShown_ && window.pos() != shownPos_ && window.geometry().topLeft() != shownGeometry_.topLeft();
+    const QPoint frame = window.pos(), inside = window.geometry().topLeft();
+    const bool atRequested = requested_ && (frame == *requested_ || inside == *requested_);
+    return everShown_ && frame != shownPos_ && inside != shownGeometry_.topLeft() && !atRequested;
 }
 
 std::optional<QPoint> TKeptPlace::PlaceToKeep(const QWidget& window) const

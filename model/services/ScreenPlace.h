@@ -53,6 +53,7 @@ public:
 
 private:
     bool Moved(const QWidget& window) const;
+    std::optional<QPoint> requested_;   // where Restore put it (frame, or inside for a geometry)
     QPoint shownPos_;
     QRect shownGeometry_;
     bool everShown_ = false;
