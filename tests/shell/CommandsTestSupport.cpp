@@ -1,4 +1,5 @@
 #include "tests/shell/CommandsTestSupport.h"
+#include <QApplication>
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
 #include "model/project/ProjectPaths.h"
@@ -156,4 +157,12 @@ QStringList CommandsTest::Boxes() const
     for (const ShownMessage& m : messages->shown())
         out << m.text + " | " + m.caption;
     return out;
+}
+
+QWidget* ShownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
 }

@@ -15,6 +15,10 @@
 // terminal" ...), and the events the tests add themselves.
 QStringList& LibraryCalls();
 
+// The shown top-level window of this object name, or null.
+class QWidget;
+QWidget* ShownTopLevel(const char* name);
+
 class CommandsTest : public ProjectTest {
 protected:
     void SetUp() override;

@@ -23,14 +23,6 @@
 
 namespace {
 
-QWidget* TopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 QByteArray Bytes(const QString& file)
 {
     QByteArray bytes;
@@ -101,20 +93,20 @@ TEST_F(ProjectWindowsTest, AWindowLeftOpenGoesWithItsProjectAndSavesIntoItAlone)
         const QString a = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, "A");
         StartDebugLink();
         Command(w.command)->trigger();
-        QWidget* window = TopLevel(w.window);
+        QWidget* window = ShownTopLevel(w.window);
         ASSERT_TRUE(window);
         w.change(*window);
 
         Command("MainMenuItemClose")->trigger();
         Settle();
-        EXPECT_FALSE(TopLevel(w.window));
+        EXPECT_FALSE(ShownTopLevel(w.window));
         EXPECT_FALSE(Ctx().ScopeOpened);
         EXPECT_FALSE(Ctx().TerminalOpened);
         EXPECT_TRUE(w.saved(IniFile(a)));
 
         OpenProject(b);
         // A window that outlived its project would be closed by the user now.
-        if (QWidget* left = TopLevel(w.window))
+        if (QWidget* left = ShownTopLevel(w.window))
             left->close();
         Settle();
         Command("MainMenuItemClose")->trigger();
@@ -139,7 +131,7 @@ TEST_F(ProjectWindowsTest, AWindowClosedUntouchedChangesNoByteOfAProjectLackingI
             StartDebugLink();
             Command(w.command)->trigger();
             Settle();
-            QWidget* window = TopLevel(w.window);
+            QWidget* window = ShownTopLevel(w.window);
             ASSERT_TRUE(window);
             if (changed)
                 w.change(*window);
@@ -169,7 +161,7 @@ TEST_F(ProjectWindowsTest, AWindowOpenedBeforeSaveAsSavesIntoTheProjectThatIsOpe
         const QString a = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("FROM%1").arg(row));
         StartDebugLink();
         Command(w.command)->trigger();
-        QWidget* window = TopLevel(w.window);
+        QWidget* window = ShownTopLevel(w.window);
         ASSERT_TRUE(window);
         w.change(*window);
         const QString saved = path(QStringLiteral("SAVED%1/TO.PRJ").arg(row));
@@ -201,7 +193,7 @@ TEST_F(ProjectWindowsTest, AWindowWhoseSettingsCannotBeWrittenSaysSoInOneBox)
         const QString folder = QFileInfo(a).absolutePath();
         StartDebugLink();
         Command(w.command)->trigger();
-        QWidget* window = TopLevel(w.window);
+        QWidget* window = ShownTopLevel(w.window);
         ASSERT_TRUE(window);
         w.change(*window);
         const QByteArray before = Bytes(a);
@@ -245,7 +237,7 @@ TEST_F(ProjectWindowsTest, NeitherDebugModesEndNorATransferComesInTheMiddleOfARe
         SCOPED_TRACE(way.what);
         StartDebugLink();
         Command("MainMenuItemScope")->trigger();
-        QWidget* scope = TopLevel("ScopeDialog");
+        QWidget* scope = ShownTopLevel("ScopeDialog");
         ASSERT_TRUE(scope);
         scope->findChild<QRadioButton*>("Ch1TorRadioButton")->click();
         // The user's choices of a card and of its value.
@@ -282,7 +274,7 @@ TEST_F(ProjectWindowsTest, NeitherDebugModesEndNorATransferComesInTheMiddleOfARe
         EXPECT_TRUE(messages->shown().empty()) << Shown();
         Command("MainToolButtonLink")->trigger();
         EXPECT_FALSE(Ctx().DebugMode);
-        EXPECT_FALSE(TopLevel("ScopeDialog"));
+        EXPECT_FALSE(ShownTopLevel("ScopeDialog"));
     }
 }
 

@@ -23,14 +23,6 @@
 
 namespace {
 
-QWidget* TopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Runs the event loop until the condition holds; false after `ms`.
 bool WaitFor(const std::function<bool()>& condition, int ms = 60000)
 {
@@ -117,7 +109,7 @@ protected:
         OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("S%1").arg(++projects_));
         StartDebugLink();
         Command("MainMenuItemTerminal")->trigger();
-        QPointer<QWidget> window = TopLevel("TermMainForm");
+        QPointer<QWidget> window = ShownTopLevel("TermMainForm");
         ASSERT_TRUE(window);
         auto* console = window->findChild<QPlainTextEdit*>(QStringLiteral("TermColorMemo"));
         ASSERT_TRUE(console);
@@ -139,7 +131,7 @@ protected:
             EXPECT_EQ(lines.last(), ">");
             break;
         }
-        case Goes::Terminal: EXPECT_FALSE(TopLevel("TermMainForm")); break;
+        case Goes::Terminal: EXPECT_FALSE(ShownTopLevel("TermMainForm")); break;
         case Goes::DebugMode:
             EXPECT_FALSE(Ctx().DebugMode);
             EXPECT_FALSE(Command("MainMenuItemModeDebug")->isChecked());
@@ -148,7 +140,7 @@ protected:
         case Goes::Program: EXPECT_FALSE(form->isVisible()); break;
         }
         // Only Escape leaves the terminal open.
-        EXPECT_EQ(TopLevel("TermMainForm") != nullptr, way.goes == Goes::Command);
+        EXPECT_EQ(ShownTopLevel("TermMainForm") != nullptr, way.goes == Goes::Command);
         EXPECT_EQ(Ctx().TerminalOpened, way.goes == Goes::Command);
         // No read follows the stop: while debug mode goes on, the poll
         // thread's requests show the time that passes; otherwise the line is
@@ -163,7 +155,7 @@ protected:
         EXPECT_EQ(Reads(), atStop);
         if (way.goes == Goes::Program)
             return;
-        if (QWidget* left = TopLevel("TermMainForm"))
+        if (QWidget* left = ShownTopLevel("TermMainForm"))
             left->close();
         if (Ctx().DebugMode)
             Command("MainMenuItemModeDebug")->trigger();
