@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 QMargins WindowFrameMargins(const QWidget& window)
 {
@@ -116,15 +117,28 @@ void TKeptPlace::Shown(const QWidget& window)
     everShown_ = true;
 }
 
-// A window counts as moved when neither its frame nor the area inside it is
-// where it was shown, nor where it was put back: a window manager that
-// decorates the window after its showing moves one of the two by the frame's
-// width, and puts one or the other at the place asked; the user moves both.
+// A window counts as moved when neither its frame nor the area inside it
+// lies where it was shown or put back, within the frame's own widths: a
+// window manager that decorates the window after its showing shifts it by
+// at most those widths (placing the frame or the inside at the place asked,
+// on either axis), while the user drags it further. With no frame the
+// comparison is exact.
 bool TKeptPlace::Moved(const QWidget& window) const
 {
+    if (!everShown_)
+        return false;
+    const QMargins m = WindowFrameMargins(window);
+    const int slackX = m.left() + m.right(), slackY = m.top() + m.bottom();
+    const auto near = [&](QPoint at, QPoint reference) {
+        const QPoint d = at - reference;
+        return std::abs(d.x()) <= slackX && std::abs(d.y()) <= slackY;
+    };
     const QPoint frame = window.pos(), inside = window.geometry().topLeft();
-    const bool atRequested = requested_ && (frame == *requested_ || inside == *requested_);
-    return everShown_ && frame != shownPos_ && inside != shownGeometry_.topLeft() && !atRequested;
+    for (const std::optional<QPoint>& reference :
+         {std::optional<QPoint>(shownPos_), std::optional<QPoint>(shownGeometry_.topLeft()), requested_})
+        if (reference && (near(frame, *reference) || near(inside, *reference)))
+            return false;
+    return true;
 }
 
 std::optional<QPoint> TKeptPlace::PlaceToKeep(const QWidget& window) const

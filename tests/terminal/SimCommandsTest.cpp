@@ -600,10 +600,19 @@ TEST_F(SimCommandsTest, ACommandWaitsWhileAModalWindowAsks)
             n += !r.isEmpty() && r[0] == char(tMessagePC::msgGetVar) ? 1 : 0;
         return n;
     };
+    // While the command runs the line is never idle, so the reads made so far
+    // are counted as the simulator logs them, without waiting for the line's
+    // end (which only the question's pause gives).
+    const auto readsSoFar = [this] {
+        int n = 0;
+        for (const TSimFrame& f : link.Sim().frames())
+            n += f.fromProgram && f.bytes.size() > 1 && f.bytes[1] == char(tMessagePC::msgGetVar) ? 1 : 0;
+        return n;
+    };
     link.Sim().clearFrames();
     QTest::keyClicks(console, "PRINT 2000:0100#999999999");
     QTest::keyClick(console, Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([&] { return reads() >= 5; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return readsSoFar() >= 5; }, 60000));
     int atQuestion = -1, duringQuestion = -1, turns = 0;
     QDialog question;
     QTimer turn;
@@ -620,8 +629,8 @@ TEST_F(SimCommandsTest, ACommandWaitsWhileAModalWindowAsks)
     question.exec();
     turn.stop();
     EXPECT_EQ(duringQuestion, atQuestion);
-    const int answered = reads();
-    EXPECT_TRUE(WaitUntil([&] { return reads() >= answered + 5; }, 60000)) << "the command goes on";
+    const int answered = readsSoFar();
+    EXPECT_TRUE(WaitUntil([&] { return readsSoFar() >= answered + 5; }, 60000)) << "the command goes on";
     QTest::keyClick(console, Qt::Key_Escape);
     EXPECT_FALSE(console->Busy());
 }
