@@ -469,9 +469,14 @@ TEST_F(ScopeSim, AReadoutThatLosesTheLinkKeepsThePictureItHadAndSaysWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TScopeDialog* w = OpenWithOneChannel();
+        // The frames of the case before hold its unanswered clear requests.
+        sim.clearFrames();
         w->StartSpeedButtonClick();
         ASSERT_TRUE(WaitForClears(1));
-        ASSERT_TRUE(WaitUntil([&] { return !w->ReadingOut && !w->Painting && w->StateText == ReadString(ScopeText::StateEmpty); }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return !w->ReadingOut && !w->Painting && w->ShownPoints == 100 &&
+                   w->StateText == ReadString(ScopeText::StateEmpty);
+        }));
         // A second channel: the new readout's samples would lie otherwise.
         ChooseChannel(w, 2, 1, 0);
         ASSERT_TRUE(WaitUntil([&] { return !w->Painting; }));
