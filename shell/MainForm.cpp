@@ -6,6 +6,7 @@
 #include "model/services/CommonServices.h"
 #include "model/project/ConstList.h"
 #include "model/services/Language.h"
+#include "model/services/RunningCommands.h"
 #include "model/host/Libraries.h"
 #include "model/project/TakeBack.h"
 #include "model/project/TaskList.h"
@@ -430,6 +431,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     const TOneTellingPerCommand oneBox;   // the windows closing with the program
+    StopRunningCommands();
     // A transfer is never cut (a controller left with half a program or half
     // a system): the program closes when it ends.
     if (host_.CommInProgress) {

@@ -7,6 +7,7 @@
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/RunningCommands.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
@@ -897,6 +898,9 @@ void TProjectForm::closeEvent(QCloseEvent* event)
         return;
     }
     const TOneTellingPerCommand oneBox;   // the windows closing with the project
+    // What runs in the project's windows ends before anything is asked: a
+    // question answered Cancel leaves nothing running the user meant to end.
+    StopRunningCommands();
     // A transfer uses the project's lists and files: the project stays open
     // until it ends.
     if (main_.HostContext().CommInProgress) {

@@ -27,6 +27,7 @@
 // it was stopped. While a modal window is shown (a save question of the
 // program's Close or Quit) the command waits. The console keeps its last
 // kConsoleLines lines.
+#include "model/services/RunningCommands.h"
 #include <QList>
 #include <QPlainTextEdit>
 #include <memory>
@@ -116,4 +117,6 @@ private:
     bool ended_ = false;      // an EXIT ran: no input is taken
     int written_ = 0;      // lines written by the command being run
     bool cleared_ = false; // the command emptied the console
+    // A project's Close or the program's Quit stops the command and the held input.
+    TRunningCommands stoppable_{[this] { Stop(); }};
 };

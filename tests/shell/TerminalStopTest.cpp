@@ -6,6 +6,7 @@
 // project's Close, Quit), which then goes on with what the user asked. The
 // simulator's frames show that no read of the command is sent after the stop.
 #include "model/host/Libraries.h"
+#include "model/project/CardList.h"
 #include "model/protocol/Frame.h"
 #include "model/services/Language.h"
 #include "shell/MainForm.h"
@@ -198,4 +199,53 @@ TEST_F(TerminalStopTest, QuitStopsALongPaste)
 {
     StopRow(Runs()[1], {"Quit", [this](QWidget*, QPlainTextEdit*) { Command("MainMenuItemQuit")->trigger(); },
                         Goes::Program});
+}
+
+// Close and Quit stop the running command before they ask anything: a save
+// question answered Cancel keeps the project, debug mode and the terminal,
+// whose console says the command was stopped, and no read of it follows.
+TEST_F(TerminalStopTest, ACloseOrQuitAnsweredCancelHasStoppedTheCommand)
+{
+    const struct {
+        const char* what;
+        const char* command;
+    } ways[] = {{"the project's Close", "MainMenuItemClose"}, {"Quit", "MainMenuItemQuit"}};
+    int project = 0;
+    for (const Run& run : Runs())
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(run.what) + " and " + way.what + " answered Cancel");
+            OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("C%1").arg(++project));
+            StartDebugLink();
+            Command("MainMenuItemTerminal")->trigger();
+            QPointer<QWidget> window = ShownTopLevel("TermMainForm");
+            ASSERT_TRUE(window);
+            auto* console = window->findChild<QPlainTextEdit*>(QStringLiteral("TermColorMemo"));
+            ASSERT_TRUE(console);
+            const int before = Reads();
+            run.start(console);
+            ASSERT_TRUE(WaitFor([&] { return Reads() >= before + 20; })) << "the command reads";
+            Ctx().CardList->Modified = true;   // the save question is asked
+            messages->answer(MessageResult::Cancel);
+            const int atStop = Reads();
+            Command(way.command)->trigger();
+            ASSERT_EQ(messages->shown().size(), 1u) << "the save question";
+            ASSERT_TRUE(Ctx().ProjectOpened);
+            ASSERT_TRUE(Ctx().DebugMode);
+            ASSERT_TRUE(window && window->isVisible());
+            const QStringList lines = console->toPlainText().split('\n');
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines[lines.size() - 2], ReadStringFrom(QStringLiteral("KRDTER.STR"), 23));
+            EXPECT_EQ(lines.last(), ">");
+            const int requests = Requests();
+            EXPECT_TRUE(WaitFor([&] { return Requests() >= requests + 20; })) << "the poll goes on";
+            EXPECT_EQ(Reads(), atStop);
+
+            window->close();
+            Command("MainMenuItemModeDebug")->trigger();
+            Ctx().CardList->Modified = false;
+            Command("MainMenuItemClose")->trigger();
+            QApplication::processEvents();
+            ASSERT_FALSE(Ctx().ProjectOpened);
+            messages->clear();
+        }
 }
