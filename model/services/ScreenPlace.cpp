@@ -1,5 +1,6 @@
 #include "model/services/ScreenPlace.h"
 #include <QApplication>
+#include <QEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -81,15 +82,53 @@ QRect OnNearestScreen(const QRect& frame)
     return screen ? InsideArea(frame, screen->availableGeometry()) : frame;
 }
 
+// Follows a window from its showing to its first activation: a move the
+// window system makes meanwhile is the window manager placing the window
+// (a window with no stored place goes where the manager chooses), which the
+// user did not ask for.
+class TWindowManagerPlace : public QObject {
+public:
+    explicit TWindowManagerPlace(QWidget& window) : QObject(&window), window_(window)
+    {
+        window.installEventFilter(this);
+    }
+    std::optional<QPoint> frame, inside;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_)
+            return false;
+        if (event->type() == QEvent::WindowActivate) {
+            window_.removeEventFilter(this);
+        } else if (event->type() == QEvent::Move && event->spontaneous()) {
+            frame = window_.pos();
+            inside = window_.geometry().topLeft();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
 {
     everShown_ = false;
     requested_.reset();
     if (!stored)
         return;
-    const QRect frame(*stored, window.size().grownBy(LikelyFrameMargins(window)));
+    const QMargins likely = LikelyFrameMargins(window);
+    const QRect frame(*stored, window.size().grownBy(likely));
     requested_ = OnNearestScreen(frame).topLeft();
-    window.move(*requested_);
+    // A window already made for the screen but not yet framed (one placed
+    // as it is being shown) takes a move as the place of the area inside its
+    // frame: the frame's likely widths are added, so that the frame lands at
+    // the place.
+    QPoint at = *requested_;
+    if (window.testAttribute(Qt::WA_WState_Created) && WindowFrameMargins(window).isNull())
+        at += QPoint(likely.left(), likely.top());
+    window.move(at);
 }
 
 void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& stored)
@@ -108,13 +147,15 @@ void TKeptPlace::RestoreGeometry(QWidget& window, const std::optional<QRect>& st
     requested_ = window.geometry().topLeft();
 }
 
-void TKeptPlace::Shown(const QWidget& window)
+void TKeptPlace::Shown(QWidget& window)
 {
     if (everShown_)
         return;   // a move in an earlier showing still counts
     shownPos_ = window.pos();
     shownGeometry_ = window.geometry();
     everShown_ = true;
+    if (!placedBy_)
+        placedBy_ = new TWindowManagerPlace(window);
 }
 
 // A window counts as moved when neither its frame nor the area inside it
@@ -134,8 +175,10 @@ bool TKeptPlace::Moved(const QWidget& window) const
         return std::abs(d.x()) <= slackX && std::abs(d.y()) <= slackY;
     };
     const QPoint frame = window.pos(), inside = window.geometry().topLeft();
+    const std::optional<QPoint> none;
     for (const std::optional<QPoint>& reference :
-         {std::optional<QPoint>(shownPos_), std::optional<QPoint>(shownGeometry_.topLeft()), requested_})
+         {std::optional<QPoint>(shownPos_), std::optional<QPoint>(shownGeometry_.topLeft()), requested_,
+          placedBy_ ? placedBy_->frame : none, placedBy_ ? placedBy_->inside : none})
         if (reference && (near(frame, *reference) || near(inside, *reference)))
             return false;
     return true;

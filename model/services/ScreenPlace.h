@@ -12,10 +12,12 @@
 // file that keeps it.
 #include <QMargins>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <optional>
 
 class QWidget;
+class TWindowManagerPlace;
 
 // The widths of the window's frame on each side (none before it is shown).
 QMargins WindowFrameMargins(const QWidget& window);
@@ -41,8 +43,9 @@ public:
     // frame); one larger than the screen's available area is cut to it.
     void RestoreGeometry(QWidget& window, const std::optional<QRect>& stored);
     // Where the window is now that it is first shown since it was
-    // restored: the place the user may move it from.
-    void Shown(const QWidget& window);
+    // restored: the place the user may move it from. Where the window
+    // manager puts it until the window is first activated counts as well.
+    void Shown(QWidget& window);
 
     // What the close writes: the window's place when the user moved (or
     // sized) it since it was shown; else nothing, so the stored place stays
@@ -57,4 +60,5 @@ private:
     QPoint shownPos_;
     QRect shownGeometry_;
     bool everShown_ = false;
+    QPointer<TWindowManagerPlace> placedBy_;   // lives on the window
 };
