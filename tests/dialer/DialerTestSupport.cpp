@@ -77,16 +77,6 @@ void DialerTest::runToEnd(int limitMs)
     ASSERT_FALSE(window->SequenceRunning()) << "the sequence did not end";
 }
 
-void DialerTest::runFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
-
 QByteArray DialerTest::received() const
 {
     waitLineRead(*peer);

@@ -28,8 +28,6 @@ protected:
     void press(const char* button);
     // Runs the event loop until the sequence ends (fails after the limit).
     void runToEnd(int limitMs = 90000);
-    // Runs the event loop for a while.
-    void runFor(int ms);
 
     // Every byte the modem read, once it has read the line to its end.
     QByteArray received() const;
