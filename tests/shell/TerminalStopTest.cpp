@@ -104,19 +104,28 @@ protected:
     // Opens a project in debug mode with the terminal, starts the run, stops
     // it the way given once it has made twenty reads, and checks that the
     // user's command went on at once and that no read followed.
-    void StopRow(const Run& run, const Way& way)
+    // A project of its own in debug mode, its terminal open, the run started
+    // and twenty of its reads made.
+    void StartRun(const Run& run, QPointer<QWidget>& window, QPlainTextEdit*& console)
     {
-        SCOPED_TRACE(std::string(run.what) + " stopped by " + way.what);
         OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("S%1").arg(++projects_));
         StartDebugLink();
         Command("MainMenuItemTerminal")->trigger();
-        QPointer<QWidget> window = ShownTopLevel("TermMainForm");
+        window = ShownTopLevel("TermMainForm");
         ASSERT_TRUE(window);
-        auto* console = window->findChild<QPlainTextEdit*>(QStringLiteral("TermColorMemo"));
+        console = window->findChild<QPlainTextEdit*>(QStringLiteral("TermColorMemo"));
         ASSERT_TRUE(console);
         const int before = Reads();
         run.start(console);
         ASSERT_TRUE(WaitFor([&] { return Reads() >= before + 20; })) << "the command reads";
+    }
+
+    void StopRow(const Run& run, const Way& way)
+    {
+        SCOPED_TRACE(std::string(run.what) + " stopped by " + way.what);
+        QPointer<QWidget> window;
+        QPlainTextEdit* console = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartRun(run, window, console));
 
         // The user's command comes from the event loop, between two reads:
         // every read sent so far has been answered, so the simulator has
@@ -210,20 +219,12 @@ TEST_F(TerminalStopTest, ACloseOrQuitAnsweredCancelHasStoppedTheCommand)
         const char* what;
         const char* command;
     } ways[] = {{"the project's Close", "MainMenuItemClose"}, {"Quit", "MainMenuItemQuit"}};
-    int project = 0;
     for (const Run& run : Runs())
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(run.what) + " and " + way.what + " answered Cancel");
-            OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, QStringLiteral("C%1").arg(++project));
-            StartDebugLink();
-            Command("MainMenuItemTerminal")->trigger();
-            QPointer<QWidget> window = ShownTopLevel("TermMainForm");
-            ASSERT_TRUE(window);
-            auto* console = window->findChild<QPlainTextEdit*>(QStringLiteral("TermColorMemo"));
-            ASSERT_TRUE(console);
-            const int before = Reads();
-            run.start(console);
-            ASSERT_TRUE(WaitFor([&] { return Reads() >= before + 20; })) << "the command reads";
+            QPointer<QWidget> window;
+            QPlainTextEdit* console = nullptr;
+            ASSERT_NO_FATAL_FAILURE(StartRun(run, window, console));
             Ctx().CardList->Modified = true;   // the save question is asked
             messages->answer(MessageResult::Cancel);
             const int atStop = Reads();
