@@ -17,12 +17,14 @@ QMargins WindowFrameMargins(const QWidget& window)
 
 namespace {
 
-// A window not yet shown has no frame: the frame of a shown window of the
-// program stands for it, as one window manager decorates both.
+// A window not yet framed (not yet shown, or being shown) has no frame:
+// the frame of a shown window of the program stands for it, as one window
+// manager decorates both.
 QMargins LikelyFrameMargins(const QWidget& window)
 {
     if (window.isVisible())
-        return WindowFrameMargins(window);
+        if (const QMargins own = WindowFrameMargins(window); !own.isNull())
+            return own;
     if (const QWidget* active = QApplication::activeWindow(); active && active != &window)
         return WindowFrameMargins(*active);
     for (const QWidget* other : QApplication::topLevelWidgets())
