@@ -131,7 +131,10 @@ protected:
         // every read sent so far has been answered, so the simulator has
         // seen it.
         const int atStop = Reads();
+        bool programClosed = false;
+        form->SetObserver([&](const QString& step) { programClosed |= step == QLatin1String("closed"); });
         way.stop(window, console);
+        form->SetObserver(nullptr);
         switch (way.goes) {
         case Goes::Command: {
             ASSERT_TRUE(window && window->isVisible());
@@ -147,7 +150,7 @@ protected:
             EXPECT_FALSE(Command("MainMenuItemModeDebug")->isChecked());
             break;
         case Goes::Project: EXPECT_FALSE(Ctx().ProjectOpened); break;
-        case Goes::Program: EXPECT_FALSE(form->isVisible()); break;
+        case Goes::Program: EXPECT_TRUE(programClosed); break;
         }
         // Only Escape leaves the terminal open.
         EXPECT_EQ(ShownTopLevel("TermMainForm") != nullptr, way.goes == Goes::Command);
@@ -228,7 +231,11 @@ TEST_F(TerminalStopTest, ACloseOrQuitAnsweredCancelHasStoppedTheCommand)
             Ctx().CardList->Modified = true;   // the save question is asked
             messages->answer(MessageResult::Cancel);
             const int atStop = Reads();
+            bool programClosed = false;
+            form->SetObserver([&](const QString& step) { programClosed |= step == QLatin1String("closed"); });
             Command(way.command)->trigger();
+            form->SetObserver(nullptr);
+            ASSERT_FALSE(programClosed);
             ASSERT_EQ(messages->shown().size(), 1u) << "the save question";
             ASSERT_TRUE(Ctx().ProjectOpened);
             ASSERT_TRUE(Ctx().DebugMode);
