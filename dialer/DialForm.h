@@ -68,6 +68,10 @@ private:
     void RefuseCommand(const TOverlongCommand& command);
     void RefuseLongNumber(int size);
     bool Begin(bool dialing);
+    // The project whose transcript the call's lines go into now: the one
+    // open when its dial began, while it is still open (under its name now);
+    // empty when there is none.
+    QString CallProject() const;
     void Run(std::vector<TStepFn> steps);
     void Advance();
     void Finish();

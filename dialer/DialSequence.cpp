@@ -131,12 +131,11 @@ void TDialForm::RefuseLongNumber(int size)
 // transcript.
 bool TDialForm::Begin(bool dialing)
 {
-    const QString open = Host().ProjectOpened ? Host().ProjectFile : QString();
     if (dialing) {
-        callSession_ = open.isEmpty() ? std::nullopt : std::optional(Host().ProjectSession);
+        callSession_ = Host().ProjectOpened ? std::optional(Host().ProjectSession) : std::nullopt;
         callDialled_ = true;
     }
-    const QString project = !callDialled_ || callSession_ == Host().ProjectSession ? open : QString();
+    const QString project = CallProject();
     if (project.isEmpty()) {
         transcript_.Open(QString());
         return true;
@@ -148,6 +147,12 @@ bool TDialForm::Begin(bool dialing)
     ShowMessageBox(ReadString(dialtext::TranscriptFailed).arg(transcript_.Path()), Caption(),
                    MessageStyle::Ok | MessageStyle::IconError);
     return false;
+}
+
+QString TDialForm::CallProject() const
+{
+    const QString open = Host().ProjectOpened ? Host().ProjectFile : QString();
+    return !callDialled_ || callSession_ == Host().ProjectSession ? open : QString();
 }
 
 void TDialForm::Run(std::vector<TStepFn> steps)
@@ -421,14 +426,18 @@ QByteArray TDialForm::ReadWaiting(qsizetype keep)
     return bytes.right(keep);
 }
 
+// Each line goes where the call's project is now: a project closed or
+// replaced while the sequence runs gets nothing more.
 void TDialForm::Log(const QByteArray& line)
 {
+    if (transcript_.IsOpen())
+        transcript_.Follow(CallProject());
     transcript_.Line(line);
 }
 
 void TDialForm::Log(const char* line, const QByteArray& bytes)
 {
-    transcript_.Line(QByteArray(line) + bytes);
+    Log(QByteArray(line) + bytes);
 }
 
 void TDialForm::Status(int text, const QString& suffix)

@@ -20,6 +20,21 @@ bool TDialTranscript::Open(const QString& projectFile)
     return file_.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
+void TDialTranscript::Follow(const QString& projectFile)
+{
+    const QString path = PathOf(projectFile);
+    if (path == path_)
+        return;
+    if (file_.isOpen())
+        file_.close();
+    path_ = path;
+    if (path_.isEmpty())
+        return;
+    file_.setFileName(path_);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        failed_ = true;
+}
+
 void TDialTranscript::Line(const QByteArray& bytes)
 {
     if (!file_.isOpen())

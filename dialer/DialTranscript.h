@@ -16,6 +16,11 @@ public:
     // Opens it for appending; false (the reason in error()) when it cannot be.
     bool Open(const QString& projectFile);
     void Line(const QByteArray& bytes);
+    // The call's project has a new name (Save As) or is no longer open
+    // (empty): the lines that follow go into its transcript under its name
+    // now, or nowhere. A transcript that cannot be opened there counts as a
+    // line not written.
+    void Follow(const QString& projectFile);
     // Closes it; false when a line could not be written.
     bool Close();
     bool IsOpen() const { return file_.isOpen(); }

@@ -665,6 +665,56 @@ TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
     }
 }
 
+// A project closed, replaced or saved under a new name while a dial waits:
+// the lines that follow go into no project's transcript but the call's
+// project's, under its name now, and into none once it is no longer open.
+TEST_F(DialerTest, TheLinesOfADialGoOnlyIntoItsProjectWhileItIsOpen)
+{
+    const QString demo = host.ProjectFile;
+    const QString other = path(QStringLiteral("OTHER.PRJ"));
+    writeFile(other, "[Project]\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("OTHER.REP"))));
+    const QString otherTranscript = path(QStringLiteral("OTHER.REP/OTHER.LOG"));
+    enum class Change { Closed, AnotherOpened, SavedAs };
+    const struct {
+        const char* name;
+        Change change;
+    } rows[] = {{"closed", Change::Closed}, {"another opened", Change::AnotherOpened}, {"saved as", Change::SavedAs}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A modem of its own: a cancelled dial leaves the last one on line.
+        startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 600000; }));
+        if (!window)
+            openWindow();
+        host.ProjectFile = demo;
+        host.ProjectOpened = true;
+        ++host.ProjectSession;
+        QFile::remove(transcriptPath());
+        QFile::remove(otherTranscript);
+        window->findChild<QLineEdit*>("DialEdit")->setText("0123");
+        window->findChild<QPushButton*>("DialButtonDial")->click();
+        ASSERT_TRUE(waitUntil([&] { return status().startsWith(text(dialtext::Dialling) + " "); }))
+            << status().toStdString();
+        const QByteArray atChange = transcript();
+        switch (row.change) {
+        case Change::Closed: host.ProjectOpened = false; break;
+        case Change::AnotherOpened:
+            host.ProjectFile = other;
+            ++host.ProjectSession;
+            break;
+        case Change::SavedAs: host.ProjectFile = other; break;
+        }
+        window->findChild<QPushButton*>("DialButtonClose")->click();   // cancels the dial
+        runToEnd();
+        EXPECT_EQ(status(), text(dialtext::Canceled));
+        EXPECT_EQ(transcript(), atChange) << "a line went into a project the call no longer had open";
+        if (row.change == Change::SavedAs)
+            EXPECT_TRUE(readFile(otherTranscript).contains("Closing")) << "the call's project under its new name";
+        else
+            EXPECT_TRUE(readFile(otherTranscript).isEmpty());
+    }
+}
+
 TEST_F(DialerTest, APortHeldByTheCommunicationLibraryIsReportedAndTheSequenceCloses)
 {
     startPeer();
