@@ -30,6 +30,12 @@ TDialLibraryState& state()
 void DialerOpen(THostRef mainForm)
 {
     TDialLibraryState& s = state();
+    if (s.open && s.window) {
+        // Asked for again while it is open: the one window comes forward.
+        s.window->raise();
+        s.window->activateWindow();
+        return;
+    }
     if (s.open || !mainForm || !*mainForm)
         return;
     s.open = true;

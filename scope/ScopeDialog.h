@@ -177,6 +177,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window through its close, which keeps its settings
+    // (or refuses while a readout runs); a dialog would only hide it.
+    void reject() override { close(); }
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -52,6 +52,10 @@ void ScopeHide()
     s.opened = false;
     if (!s.window)
         return;
+    // What the user changed in the window (its settings, its place) is kept
+    // as its own close keeps it: the program hides it before a transfer and
+    // when debug mode ends.
+    s.window->SaveScopeSettings();
     // A window whose handler is running (a readout or a drawing lets window
     // messages through) is hidden now and freed once that handler is over.
     if (s.window->Busy()) {

@@ -336,6 +336,9 @@ void TTermMainForm::HideAndFree()
 {
     console_->Stop();
     timer_->stop();
+    // The place the user moved it to is kept as its own close keeps it: the
+    // program frees it before a transfer and when debug mode ends.
+    SavePlacement();
     hide();
     if (requester_.RequestInProgress()) {
         freeAfterExchange_ = true;   // the exchange on the stack ends first

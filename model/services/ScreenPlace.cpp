@@ -84,10 +84,12 @@ QRect OnNearestScreen(const QRect& frame)
     return screen ? InsideArea(frame, screen->availableGeometry()) : frame;
 }
 
-// Follows a window from its showing to its first activation: a move the
-// window system makes meanwhile is the window manager placing the window
-// (a window with no stored place goes where the manager chooses), which the
-// user did not ask for.
+// Follows a window from its showing until it is first painted or activated
+// (the window manager places a window before it maps it, and the window is
+// painted once mapped): a move the window system makes meanwhile is the
+// window manager placing the window (a window with no stored place goes
+// where the manager chooses), which the user did not ask for. A window
+// moved by the user without being activated is known by its paint.
 class TWindowManagerPlace : public QObject {
 public:
     explicit TWindowManagerPlace(QWidget& window) : QObject(&window), window_(window)
@@ -101,7 +103,7 @@ protected:
     {
         if (watched != &window_)
             return false;
-        if (event->type() == QEvent::WindowActivate) {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Paint) {
             window_.removeEventFilter(this);
         } else if (event->type() == QEvent::Move && event->spontaneous()) {
             frame = window_.pos();

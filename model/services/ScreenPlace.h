@@ -44,7 +44,7 @@ public:
     void RestoreGeometry(QWidget& window, const std::optional<QRect>& stored);
     // Where the window is now that it is first shown since it was
     // restored: the place the user may move it from. Where the window
-    // manager puts it until the window is first activated counts as well.
+    // manager puts it until the window is first painted or activated counts as well.
     void Shown(QWidget& window);
 
     // What the close writes: the window's place when the user moved (or

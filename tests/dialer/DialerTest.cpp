@@ -749,8 +749,14 @@ TEST_F(DialerTest, OpenShowsOneWindowUntilItIsClosed)
     TDialForm* first = DialWindow();
     ASSERT_TRUE(first);
     EXPECT_TRUE(DialWindowOpen());
+    // Asked for again while another window is active: the one window comes forward.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }));
     DialerOpen(&hostVariable);
     EXPECT_EQ(DialWindow(), first);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == first; }));
     first->close();
     EXPECT_FALSE(DialWindowOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,9 +9,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPointer>
 #include <QSpinBox>
+#include <QKeyEvent>
+#include <functional>
 
 namespace {
 
@@ -136,15 +140,38 @@ TEST_F(ScopeTest, AProjectWithoutAFileGetsNothingWritten)
     EXPECT_FALSE(QFile::exists(path("NEW.PRJ")));
 }
 
-TEST_F(ScopeTest, HideSavesNothingAndTheNextWindowHasTheSettingsOfTheLastClose)
+// The program hides the window (before a transfer, when debug mode ends),
+// and Escape closes it: either way what the user changed is kept as the
+// window's close keeps it, and the next window shows it. Escape goes through
+// the close, so the window can be opened again.
+TEST_F(ScopeTest, HideAndEscapeKeepWhatTheUserChangedAndTheNextWindowShowsIt)
 {
-    const QString file = WriteProject(QString::fromLatin1(kFixture));
-    TScopeDialog* w = ShowWindow();
-    w->PointsSpinEdit->setValue(1500);
-    ScopeHide();
-    EXPECT_EQ(IniFile(file).readInteger("Acq", "Size", 0), 700);
-    w = ShowWindow();
-    EXPECT_EQ(w->PointsSpinEdit->value(), 700);
+    const struct {
+        const char* name;
+        std::function<void(TScopeDialog*)> leave;
+    } ways[] = {{"hidden by the program", [](TScopeDialog*) { ScopeHide(); }},
+                {"Escape", [](TScopeDialog* w) {
+                     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                     QCoreApplication::sendEvent(w, &escape);
+                 }}};
+    int points = 1500;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString file = WriteProject(QString::fromLatin1(kFixture));
+        QPointer<TScopeDialog> w = ShowWindow();
+        w->PointsSpinEdit->setValue(points);
+        way.leave(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(ScopeWindow(), nullptr);
+        EXPECT_EQ(IniFile(file).readInteger("Acq", "Size", 0), points);
+        w = ShowWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->PointsSpinEdit->value(), points);
+        ScopeHide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        points += 100;
+    }
 }
 
 // The trigger level is kept as typed, as the project file gives it back: a

@@ -322,8 +322,14 @@ TEST_F(WindowTest, TheLibraryShowsOneWindowAndHideFreesItWithoutItsCloseSteps)
     EXPECT_EQ(TopTerminal(), nullptr);
     EXPECT_TRUE(host.TerminalOpened);   // Hide leaves it for the program to show the window again
     show();
-    EXPECT_NE(TopTerminal(), nullptr);
+    ASSERT_NE(TopTerminal(), nullptr);
+    // A window the user moved keeps its place when the program frees it
+    // (before a transfer, when debug mode ends), as its close keeps it.
+    const QPoint moved = TopTerminal()->pos() + QPoint(40, 30);
+    TopTerminal()->move(moved);
     hide();
+    EXPECT_EQ(IniFile(Prj()).readInteger("Terminal", "Left", -1), moved.x());
+    EXPECT_EQ(IniFile(Prj()).readInteger("Terminal", "Top", -1), moved.y());
 }
 
 // Closing the project ends debug mode and clears ProjectOpened under the
