@@ -77,12 +77,15 @@ TDialForm::TDialForm(THostRef mainFormAddress, QWidget* parent)
 
 TDialForm::~TDialForm()
 {
-    // A window freed without its close (the library unloaded) still ends its
-    // sequence first, so the transcript gets its closing line.
+    // A window freed without its close (the program quits and releases the
+    // library) still ends its sequence first, so the transcript gets its
+    // closing line, and keeps the place the user moved it to.
     if (running_ && !advancing_) {
         Abort = true;
         Advance();
     }
+    if (!closed_)
+        SavePlacement();
 }
 
 void TDialForm::BuildWindow()
@@ -189,6 +192,7 @@ void TDialForm::closeEvent(QCloseEvent* event)
         Advance();
     }
     SavePlacement();
+    closed_ = true;
     DialerClosed(this);
     event->accept();
 }

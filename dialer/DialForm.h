@@ -112,6 +112,7 @@ private:
     std::vector<TStepFn> steps_;
     size_t pc_ = 0;
     bool running_ = false;
+    bool closed_ = false;   // its close ran: its place is written
     bool advancing_ = false;
     QByteArray reply_;          // the bytes read so far by a reply or connection wait
     bool connected_ = false;

@@ -603,6 +603,19 @@ TEST_F(DialerTest, WithNoProjectOpenADialRunsWithoutATranscript)
     EXPECT_FALSE(received().isEmpty()) << "the modem was dialled";
 }
 
+namespace {
+
+// A second project, OTHER.PRJ with its folder; its transcript's path.
+QString MakeOtherProject(const QString& file)
+{
+    writeFile(file, "[Project]\r\n");
+    const QString folder = QFileInfo(file).path() + QStringLiteral("/OTHER.REP");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder + QStringLiteral("/OTHER.LOG");
+}
+
+} // namespace
+
 // A call's transcript belongs to the project open when its dial began: the
 // hang-up writes into that project while it is still the open one, under the
 // name Save As gave it if it has a new one, and into no project once another
@@ -611,9 +624,7 @@ TEST_F(DialerTest, AHangUpWritesItsTranscriptOnlyIntoTheProjectItsDialBeganWith)
 {
     const QString demo = host.ProjectFile;
     const QString other = path(QStringLiteral("OTHER.PRJ"));
-    writeFile(other, "[Project]\r\n");
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("OTHER.REP"))));
-    const QString otherTranscript = path(QStringLiteral("OTHER.REP/OTHER.LOG"));
+    const QString otherTranscript = MakeOtherProject(other);
     struct Row {
         const char* name;
         QString dialProject;     // empty: no project open
@@ -672,9 +683,7 @@ TEST_F(DialerTest, TheLinesOfADialGoOnlyIntoItsProjectWhileItIsOpen)
 {
     const QString demo = host.ProjectFile;
     const QString other = path(QStringLiteral("OTHER.PRJ"));
-    writeFile(other, "[Project]\r\n");
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("OTHER.REP"))));
-    const QString otherTranscript = path(QStringLiteral("OTHER.REP/OTHER.LOG"));
+    const QString otherTranscript = MakeOtherProject(other);
     enum class Change { Closed, AnotherOpened, SavedAs };
     const struct {
         const char* name;
@@ -764,6 +773,31 @@ TEST_F(DialerTest, OpenShowsOneWindowUntilItIsClosed)
     EXPECT_TRUE(DialWindowOpen());
     DialWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Freed without its close (the program quits and releases the library with
+// the window open), the window keeps the place the user moved it to; one
+// left where it was shown writes nothing.
+TEST_F(DialerTest, AWindowFreedWithoutItsCloseKeepsAPlaceTheUserMovedItTo)
+{
+    startPeer();
+    const QString settings = home() + QStringLiteral("/QLN.INI");
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "left where it was shown");
+        IniFile(settings).eraseSection(QStringLiteral("Dialer"));
+        openWindow();
+        const QPoint at = window->pos() + QPoint(37, 21);
+        if (moved)
+            window->move(at);
+        delete window;
+        window = nullptr;
+        const IniFile ini(settings);
+        EXPECT_EQ(ini.keyExists(QStringLiteral("Dialer"), QStringLiteral("Left")), moved);
+        if (moved) {
+            EXPECT_EQ(ini.readInteger(QStringLiteral("Dialer"), QStringLiteral("Left"), -1), at.x());
+            EXPECT_EQ(ini.readInteger(QStringLiteral("Dialer"), QStringLiteral("Top"), -1), at.y());
+        }
+    }
 }
 
 TEST_F(DialerTest, TheLibraryAsTheProgramLoadsItOpensTheWindow)
