@@ -16,7 +16,7 @@
 
 TCommForm::TCommForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      status_(new QLabel(this)), progress_(new QProgressBar(this)), button_(new QPushButton(QStringLiteral("OK"), this))
+      status_(new QLabel(this)), progress_(new QProgressBar(this)), notice_(new QLabel(this)), button_(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("CommForm"));
     setWindowTitle(QStringLiteral("Communication"));
@@ -27,6 +27,9 @@ TCommForm::TCommForm(QWidget* parent)
     progress_->setObjectName(QStringLiteral("ProgressBar"));
     progress_->setRange(0, 100);
     progress_->setValue(0);
+    notice_->setObjectName(QStringLiteral("NoticeLabel"));
+    notice_->setWordWrap(true);
+    notice_->hide();
     button_->setObjectName(QStringLiteral("OkButton"));
     // The window is shown by transfers only, and each holds it until it ends:
     // the button is off until a transfer turns it on, and the window takes no
@@ -36,8 +39,10 @@ TCommForm::TCommForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(progress_);
+    layout->addWidget(notice_);
     layout->addWidget(button_, 0, Qt::AlignHCenter);
     connect(button_, &QPushButton::clicked, this, &QWidget::hide);
+    SetTransferNoticeView(this, [](QObject* form, const QString& text) { static_cast<TCommForm*>(form)->setNotice(text); });
 }
 
 // A change is painted by the window's events, which the link serves while
@@ -56,6 +61,15 @@ void TCommForm::setProgress(int percent)
     if (value == progress_->value())
         return;
     progress_->setValue(value);
+}
+
+void TCommForm::setNotice(const QString& text)
+{
+    if (text == notice_->text())
+        return;
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+    adjustSize();
 }
 
 void TCommForm::setButtonEnabled(bool enabled)

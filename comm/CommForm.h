@@ -7,8 +7,10 @@
 // application-modal: while it is shown the other windows take no input, and
 // a close (the window system's, Alt+F4) is ignored and a minimising undone
 // while a transfer has the link open, so no other window can take input and raise a box that would
-// hold the transfer up until it is answered. It
-// is painted by its events, which the link serves while a transfer waits for
+// hold the transfer up until it is answered. What the user asked for
+// meanwhile and did not get is answered in a line under the bar: the
+// transfer cannot be interrupted, and when the program takes commands again
+// (TransferHold.h). It is painted by its events, which the link serves while a transfer waits for
 // each reply. The window never touches the link.
 #include <QWidget>
 
@@ -24,6 +26,8 @@ public:
     void setStatus(const QString& text);
     void setProgress(int percent);      // cut to 0..100
     void setButtonEnabled(bool enabled);
+    // The line that says why the user's request waits (hidden while empty).
+    void setNotice(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +37,7 @@ protected:
 private:
     QLabel* status_;
     QProgressBar* progress_;
+    QLabel* notice_;
     QPushButton* button_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/UserHome.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -177,6 +178,17 @@ void TDialForm::DialButtonCloseClick()
         return;
     }
     close();
+}
+
+// Escape is the Close button's key: it cancels a running sequence, and
+// closes the window when none runs.
+void TDialForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        DialButtonCloseClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // A close while a sequence runs cancels it first; a close while one of its

@@ -1,7 +1,12 @@
 #include "link/TransferHold.h"
 
+#include "link/LinkSupport.h"
+#include "model/services/BlockedClose.h"
+#include "platform/Beep.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -45,6 +50,44 @@ bool isUserInput(const QEvent* event)
     }
 }
 
+// Input that asks for something (a key, a click, a close), as opposed to a
+// release or a turn of the wheel: the user is told why nothing happens.
+bool isRequest(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return !static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr uint16_t kTextNoInterrupt = 3658;      // a transfer cannot be interrupted ...
+constexpr uint16_t kTextClosesAtItsEnd = 3659;   // ... the window closes at its end
+
+struct TNoticeView {
+    QPointer<QObject> owner;
+    TTransferNoticeShow show = nullptr;
+};
+
+TNoticeView& noticeView()
+{
+    static TNoticeView view;
+    return view;
+}
+
+void tell(uint16_t text)
+{
+    const TNoticeView& view = noticeView();
+    if (view.owner && view.show)
+        view.show(view.owner, LinkText(text));
+}
+
 // The box the transfer raised, when one is on top: the modal window that
 // is not the communication window.
 QWidget* transferBox()
@@ -66,6 +109,13 @@ class TInputDrop : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        // The close of a window the transfer blocks waits for the transfer's
+        // end, as the main window's own close does while a transfer runs.
+        if (event->type() == TBlockedCloseEvent::Kind()) {
+            event->accept();
+            tell(kTextClosesAtItsEnd);
+            return true;
+        }
         if (!isUserInput(event))
             return false;
         QWidget* box = transferBox();
@@ -75,6 +125,10 @@ public:
         // window system's close would still close the window.
         if (event->type() == QEvent::Close)
             event->ignore();
+        if (isRequest(event)) {
+            tell(kTextNoInterrupt);
+            beep();
+        }
         return true;
     }
 };
@@ -103,6 +157,11 @@ void EndTransferHold()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     delete dropper().data();
     dropper() = nullptr;
+}
+
+void SetTransferNoticeView(QObject* owner, TTransferNoticeShow show)
+{
+    noticeView() = {owner, show};
 }
 
 bool TransferHeld()

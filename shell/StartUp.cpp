@@ -1,4 +1,6 @@
 #include "shell/StartUp.h"
+
+#include "model/services/BlockedClose.h"
 #include "model/services/Language.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
@@ -88,6 +90,9 @@ int QuilderMain(int argc, char** argv)
     QApplication::setApplicationName(QLatin1String(kProgramTitle));
     if (!InstallQtTranslations())
         StartupLog(QStringLiteral("Qt's translations for the language are missing"));
+    // A close box clicked while the compile or a transfer blocks the window
+    // gets its answer instead of being lost.
+    WatchBlockedCloses();
 
     auto* mainForm = new TMainForm;
     mainForm->Binder().SetObserver(&StartupLog);

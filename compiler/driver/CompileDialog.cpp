@@ -2,6 +2,7 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/driver/CompilerEntry.h"
 #include "compiler/driver/SyntaxicAnalyzer.h"
+#include "model/services/BlockedClose.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -163,6 +164,18 @@ void TCompileDialog::reject()
         CompToolButtonClick();
     else
         QDialog::reject();
+}
+
+// The user closing the window this one blocks wants the compile to end: it
+// stops as by the button, and the close goes on once the window has gone.
+bool TCompileDialog::event(QEvent* event)
+{
+    if (event->type() != TBlockedCloseEvent::Kind())
+        return QDialog::event(event);
+    if (compiling_ || timer_->isActive())
+        CompToolButtonClick();
+    event->accept();
+    return true;
 }
 
 void TCompileDialog::CompToolButtonClick() { CompilerGlobals().AbortRequest = true; }

@@ -3,6 +3,8 @@
 // the analysis step, the progress within the file being read and over the
 // project's tasks, and an abort button. Its one-shot timer starts the compile
 // once the window is on screen; the window closes itself when it has ended.
+// The close of a window it blocks (the main window's close box) stops the
+// compile as the button does, and the close follows (BlockedClose.h).
 #include "compiler/driver/DriverStage.h"
 #include "compiler/base/CompileMonitor.h"
 #include "model/host/HostContext.h"
@@ -44,6 +46,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;   // FormShow
     void hideEvent(QHideEvent* event) override;   // FormHide
 

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -436,7 +438,22 @@ TEST_F(DialerTest, EveryStatusTextFitsItsLabelInBothLanguages)
     }
 }
 
-TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
+// The Close button and its key, Escape: during the dial wait they cancel
+// the sequence and leave the window open; pressed again, they close it.
+class DialerCancelTest : public DialerTest, public testing::WithParamInterface<bool> {
+protected:
+    void pressClose()
+    {
+        if (GetParam()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &escape);
+        } else {
+            window->findChild<QPushButton*>("DialButtonClose")->click();
+        }
+    }
+};
+
+TEST_P(DialerCancelTest, DuringTheDialWaitItCancelsAndThenItCloses)
 {
     startPeer(scripted([](THayesScript& s) { s.dialDelayMs = 60000; }));
     openWindow();
@@ -451,13 +468,19 @@ TEST_F(DialerTest, ClosingDuringTheDialWaitCancels)
     EXPECT_LE(match.captured(1).toInt(), 60);
     EXPECT_GE(match.captured(1).toInt(), 50);
     EXPECT_EQ(close->text(), text(dialtext::Cancel));
-    close->click();
+    pressClose();
     runToEnd();
     expectGolden("canceled");
     EXPECT_EQ(status(), text(dialtext::Canceled));
     EXPECT_EQ(close->text(), text(dialtext::Close));
     EXPECT_TRUE(window->isVisible()) << "the cancel does not close the window";
+    QPointer<TDialForm> open(window);
+    pressClose();
+    EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); })) << "with nothing running it closes the window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialerCancelTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Escape" : "Button"; });
 
 TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
 {

@@ -4,9 +4,10 @@
 // click on it, Space and Return on it, the window system's close (Alt+F4) and
 // its minimising leave it shown; a click on another window raises no box that
 // would hold the transfer up, and a shortcut typed meanwhile never runs,
-// during the transfer or after it. The frames go on without a gap longer than
+// during the transfer or after it. The window says why, with the beep. The frames go on without a gap longer than
 // a time-out.
 #include "link/CardSetup.h"
+#include "link/LinkSupport.h"
 #include "link/Download.h"
 #include "link/MemoryClear.h"
 #include "link/OsUpdate.h"
@@ -14,6 +15,7 @@
 #include "model/project/ProjectPaths.h"
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
+#include "platform/Beep.h"
 #include "platform/ProgramFolder.h"
 #include "tests/link/LinkTestSupport.h"
 
@@ -180,6 +182,8 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
 
     int step = 0;
     bool buttonOff = false;
+    QString told;   // the window's words after the user acted
+    CountingBeeps beeps;
     QList<bool> shown;   // the window's state at each tick after the user acted
     QList<bool> restored;   // not minimised, from the second tick on
     QTimer watch;
@@ -201,6 +205,7 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
                               button->mapTo(form, button->rect().center()));
             QTest::keyClick(form->windowHandle(), Qt::Key_Space);
             QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
             QCoreApplication::postEvent(form->windowHandle(), new QCloseEvent);
             // And the window system's minimising, as its title bar asks it.
             form->setWindowState(form->windowState() | Qt::WindowMinimized);
@@ -210,6 +215,10 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
         if (step > 6)
             return;
         shown.append(form->isVisible());
+        if (step == 1) {
+            auto* notice = form->findChild<QLabel*>(QStringLiteral("NoticeLabel"));
+            told = notice && notice->isVisibleTo(form) ? notice->text() : QString();
+        }
         if (step >= 2)
             restored.append(!form->isMinimized());
         if (step == 2)   // a click on the other window, then its shortcut
@@ -234,6 +243,8 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
     EXPECT_EQ(restored, QList<bool>(5, true)) << "a minimised window comes back at once";
     EXPECT_EQ(boxes, 0) << "the other window took no click while the transfer ran";
     EXPECT_EQ(runs, 0) << "the shortcut typed during the transfer never runs";
+    EXPECT_EQ(told, LinkText(3658)) << "the window says the transfer cannot be interrupted";
+    EXPECT_GE(beeps.count(), 1);
     qint64 previous = -1, widest = 0;
     for (const TSimFrame& f : framesRead()) {
         if (!f.fromProgram || !ofTransfer(c, f))

@@ -14,6 +14,7 @@ quilder_tests(model-foundation
   services/WaitFormTest.cpp
   services/PrintingTest.cpp
   services/HelpTest.cpp
+  services/BlockedCloseTest.cpp
   LABEL model LIBS Qt6::Test)
 target_compile_definitions(test-model-foundation PRIVATE
   QUILDER_LANGUAGE_MODULE="$<TARGET_FILE:test-language-module>")

@@ -8,6 +8,7 @@
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
+#include "model/services/BlockedClose.h"
 #include "platform/ProgramFolder.h"
 #include "shell/DebugLink.h"
 #include "shell/MainForm.h"
@@ -15,6 +16,8 @@
 #include "shell/TransferFrame.h"
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -576,14 +579,19 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
 
 }   // namespace
 
-// A close of the main window that arrives while a transfer runs (posted as
-// the desktop would post it) does not cut the transfer: the download and the
-// operating-system update both run to their end, and the program closes
-// afterwards.
-class CloseDuringTransferTest : public CompileTest {
+// A close of the main window that arrives while a transfer runs does not cut
+// the transfer: the download and the operating-system update both run to
+// their end, and the program closes afterwards. The close comes posted, as
+// the desktop posts one to a window nothing blocks, or from the close box of
+// the main window that the communication window blocks (which Qt itself
+// would drop); then the communication window says the window closes at the
+// transfer's end.
+enum class TCloseWay { Posted, CloseBox };
+
+class CloseDuringTransferTest : public CompileTest, public testing::WithParamInterface<TCloseWay> {
 protected:
-    // Runs the command with a close posted once its transfer has started;
-    // true when the close was posted while the transfer ran.
+    // Runs the command with a close asked once its transfer has started;
+    // true when the close was asked while the transfer ran.
     bool RunWithAClosePosted(const char* item, const QList<int>& answers)
     {
         SetAssistant(false);
@@ -598,23 +606,33 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (posted || !Ctx().CommInProgress)
                 return;
+            if (GetParam() == TCloseWay::Posted) {
+                posted = true;
+                QCoreApplication::postEvent(form.get(), new QCloseEvent);
+                return;
+            }
+            QWidget* comm = QApplication::activeModalWidget();
+            if (!comm || comm->objectName() != QLatin1String("CommForm"))
+                return;
             posted = true;
-            QCoreApplication::postEvent(form.get(), new QCloseEvent);
+            EXPECT_TRUE(OfferBlockedClose(form.get()));
+            auto* notice = comm->findChild<QLabel*>(QStringLiteral("NoticeLabel"));
+            EXPECT_TRUE(notice && notice->isVisibleTo(comm));
+            EXPECT_EQ(notice ? notice->text() : QString(), Text(3659));
         });
         watch.start(5);
         Command(item)->trigger();
         return posted;
     }
-    // The close that waited goes ahead once the command has returned.
+    // The close that waited goes ahead once the command has returned and the
+    // program is back in its main loop.
     bool ClosesAfterwards()
     {
-        for (int i = 0; i < 5 && form->isVisible(); ++i)
-            QCoreApplication::processEvents();
-        return !form->isVisible();
+        return runMainLoopUntil([this] { return !form->isVisible(); });
     }
 };
 
-TEST_F(CloseDuringTransferTest, TheOperatingSystemUpdateRunsToItsEnd)
+TEST_P(CloseDuringTransferTest, TheOperatingSystemUpdateRunsToItsEnd)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}});
     for (const QString& name : {QStringLiteral("OSTRE640.BIN"), QStringLiteral("OSTRE80.BIN")})
@@ -626,7 +644,7 @@ TEST_F(CloseDuringTransferTest, TheOperatingSystemUpdateRunsToItsEnd)
     EXPECT_TRUE(ClosesAfterwards());
 }
 
-TEST_F(CloseDuringTransferTest, TheDownloadRunsToItsEnd)
+TEST_P(CloseDuringTransferTest, TheDownloadRunsToItsEnd)
 {
     const QString prj = OpenProjectWithTasks({{"MAIN", kGoodTask}});
     SetAssistant(false);
@@ -637,4 +655,40 @@ TEST_F(CloseDuringTransferTest, TheDownloadRunsToItsEnd)
     EXPECT_TRUE(form->isVisible());
     ExpectFlashHoldsTheCompiledProgram(prj);
     EXPECT_TRUE(ClosesAfterwards());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringTransferTest, testing::Values(TCloseWay::Posted, TCloseWay::CloseBox),
+                         [](const testing::TestParamInfo<TCloseWay>& info) {
+                             return info.param == TCloseWay::Posted ? "Posted" : "CloseBox";
+                         });
+
+// The close box of the main window clicked while the compile window blocks
+// it: the compile stops as by its abort button, nothing is compiled, and the
+// program closes once the compile's command has returned.
+TEST_F(CompileTest, TheCloseBoxDuringACompileStopsItAndTheProgramCloses)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    SetAssistant(false);
+    form->show();
+    Ctx().MustCompile = true;
+    qunsetenv("QUILDER_COMPILE_NO_WINDOW");   // the compile in its window, as the program runs it
+    bool offered = false;
+    bool accepted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (offered || !modal || modal->objectName() != QLatin1String("CompileDialog"))
+            return;
+        offered = true;
+        accepted = OfferBlockedClose(form.get());
+    });
+    watch.start(5);
+    Command("MainMenuItemCompile")->trigger();
+    watch.stop();
+    qputenv("QUILDER_COMPILE_NO_WINDOW", "1");
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(Ctx().MustCompile) << "the compile stopped before its end";
+    EXPECT_TRUE(form->isVisible()) << "the close waits for the compile's command to return";
+    EXPECT_TRUE(runMainLoopUntil([this] { return !form->isVisible(); }));
 }

@@ -231,7 +231,9 @@ TEST_F(DebugModeTest, AShortcutTypedDuringTheLinkTestNeverRunsAfterIt)
         QTest::keyClick(other.windowHandle(), Qt::Key_T, Qt::ControlModifier);
         ++typed;
     });
-    typing.start(100);
+    // The link test waits one time-out (100 ms) for the silent controller:
+    // the user types at every event it serves meanwhile.
+    typing.start(5);
     messages->answer(MessageResult::No);
     Toggle();
     typing.stop();

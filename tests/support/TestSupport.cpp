@@ -2,11 +2,13 @@
 #include "platform/ProgramFolder.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <thread>
 
@@ -40,6 +42,22 @@ bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limi
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+bool runMainLoopUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)
+{
+    if (pred() || !QCoreApplication::instance())
+        return pred();
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (pred())
+            loop.quit();
+    });
+    look.start(5);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    return pred();
 }
 
 void QuilderTest::SetUp()

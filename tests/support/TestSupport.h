@@ -33,6 +33,10 @@ inline constexpr std::chrono::milliseconds kWaitLimit{30000};
 // when limit passes first. Every test that waits for something another
 // thread, process or timer makes waits through this, never for a fixed time.
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = kWaitLimit);
+// The same in an event loop that waits for events, as the program's main loop
+// does: work the program keeps for the moments its main loop is idle (a close
+// that waited for a modal window) is done only there.
+bool runMainLoopUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = kWaitLimit);
 
 // Writes bytes to a file, creating folders; fails the test on error.
 void writeFile(const QString& path, const QByteArray& bytes);
