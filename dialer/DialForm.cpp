@@ -81,10 +81,7 @@ TDialForm::~TDialForm()
     // A window freed without its close (the program quits and releases the
     // library) still ends its sequence first, so the transcript gets its
     // closing line, and keeps the place the user moved it to.
-    if (running_ && !advancing_) {
-        Abort = true;
-        Advance();
-    }
+    CancelSequence();
     if (!closed_)
         SavePlacement();
 }
@@ -173,11 +170,20 @@ void TDialForm::DialTimerTimer()
 void TDialForm::DialButtonCloseClick()
 {
     if (running_) {
-        Abort = true;
-        Advance();
+        CancelSequence();
         return;
     }
     close();
+}
+
+// While one of the sequence's boxes is up the cancel waits for the box: the
+// sequence stops at its next step.
+void TDialForm::CancelSequence()
+{
+    if (!running_)
+        return;
+    Abort = true;
+    Advance();
 }
 
 // Escape is the Close button's key: it cancels a running sequence, and
@@ -199,10 +205,7 @@ void TDialForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (running_) {
-        Abort = true;
-        Advance();
-    }
+    CancelSequence();
     SavePlacement();
     closed_ = true;
     DialerClosed(this);

@@ -13,6 +13,7 @@
 #include "dialer/DialTranscript.h"
 #include "dialer/ModemSettings.h"
 #include "model/host/Libraries.h"
+#include "model/services/RunningCommands.h"
 #include "model/services/ScreenPlace.h"
 
 #include <QWidget>
@@ -41,6 +42,9 @@ public:
     void DialButtonHangupClick();
     void DialButtonCloseClick();
     void DialTimerTimer();
+    // Cancels a running sequence as the Close button does (nothing when none
+    // runs; after the box when one of its boxes is up).
+    void CancelSequence();
 
 signals:
     // A dial or hang-up sequence has ended (buttons back, port closed).
@@ -125,4 +129,8 @@ private:
     // the call's transcript is that project's, under its present name.
     std::optional<uint32_t> callSession_;
     bool callDialled_ = false;
+    // A project's Close and the program's Quit cancel a running sequence
+    // before they ask anything, so that its closing lines go into the
+    // project while it is still open.
+    TRunningCommands stoppable_{[this] { CancelSequence(); }};
 };

@@ -7,6 +7,7 @@
 #include "dialer/DialNumber.h"
 #include "dialer/DialTexts.h"
 #include "model/services/Language.h"
+#include "model/services/RunningCommands.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -439,16 +439,37 @@ TEST_F(DialerTest, EveryStatusTextFitsItsLabelInBothLanguages)
 }
 
 // The Close button and its key, Escape: during the dial wait they cancel
-// the sequence and leave the window open; pressed again, they close it.
-class DialerCancelTest : public DialerTest, public testing::WithParamInterface<bool> {
+// the sequence and leave the window open; pressed again, they close it. A
+// project's Close and the program's Quit cancel it first of all, while the
+// project still takes its lines, and leave the window as it is.
+enum class TCancelWay { Button, Escape, ProgramStop };
+
+std::string cancelWayName(TCancelWay way)
+{
+    switch (way) {
+    case TCancelWay::Button: return "Button";
+    case TCancelWay::Escape: return "Escape";
+    case TCancelWay::ProgramStop: return "ProgramStop";
+    }
+    return {};
+}
+
+class DialerCancelTest : public DialerTest, public testing::WithParamInterface<TCancelWay> {
 protected:
     void pressClose()
     {
-        if (GetParam()) {
+        switch (GetParam()) {
+        case TCancelWay::Button:
+            window->findChild<QPushButton*>("DialButtonClose")->click();
+            break;
+        case TCancelWay::Escape: {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &escape);
-        } else {
-            window->findChild<QPushButton*>("DialButtonClose")->click();
+            break;
+        }
+        case TCancelWay::ProgramStop:
+            StopRunningCommands();
+            break;
         }
     }
 };
@@ -474,13 +495,17 @@ TEST_P(DialerCancelTest, DuringTheDialWaitItCancelsAndThenItCloses)
     EXPECT_EQ(status(), text(dialtext::Canceled));
     EXPECT_EQ(close->text(), text(dialtext::Close));
     EXPECT_TRUE(window->isVisible()) << "the cancel does not close the window";
-    QPointer<TDialForm> open(window);
     pressClose();
-    EXPECT_TRUE(waitUntil([&] { return !open || !open->isVisible(); })) << "with nothing running it closes the window";
+    if (GetParam() == TCancelWay::ProgramStop) {
+        EXPECT_TRUE(window->isVisible()) << "the program's stop leaves the window to its close";
+        return;
+    }
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); })) << "with nothing running it closes the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialerCancelTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Escape" : "Button"; });
+INSTANTIATE_TEST_SUITE_P(Ways, DialerCancelTest,
+                         testing::Values(TCancelWay::Button, TCancelWay::Escape, TCancelWay::ProgramStop),
+                         [](const testing::TestParamInfo<TCancelWay>& info) { return cancelWayName(info.param); });
 
 TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
 {
