@@ -320,6 +320,12 @@ bool TMainForm::CloseProjectWindows()
     // The search window lists the project's lines: it goes with it.
     for (TMainSearchForm* search : findChildren<TMainSearchForm*>(QString(), Qt::FindDirectChildrenOnly))
         search->close();
+    // The dialer dials on the project's port and writes its calls into the
+    // project's folder: it goes with it, through its own close (which ends
+    // a running sequence and keeps the window's place).
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("DialForm") && window->isVisible())
+            window->close();
     return CloseDebugWindows();
 }
 

@@ -279,3 +279,29 @@ TEST_F(ProjectWindowsTest, NeitherDebugModesEndNorATransferComesInTheMiddleOfARe
 }
 
 } // namespace
+
+// The dialer dials on its project's port and writes its calls into the
+// project's folder: it goes with the project, by the project's Close and by
+// Open (which closes the open project first), through its own close.
+class DialerWindowTest : public CommandsTest {};
+
+TEST_F(DialerWindowTest, TheDialerGoesWithItsProject)
+{
+    ASSERT_TRUE(form->Binder().LoadDialerLibrary());
+    SetAssistant(false);
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "Open" : "Close");
+        const QString file = OpenProjectWithTasks({{"MAIN", "PROG\r\nEND PROG\r\n"}}, open ? "D2" : "D1");
+        Command("MainMenuItemRemote")->trigger();
+        ASSERT_TRUE(ShownTopLevel("DialForm"));
+        if (open) {
+            AnswerOpen(file);
+            Command("MainMenuItemOpen")->trigger();
+        } else {
+            Command("MainMenuItemClose")->trigger();
+        }
+        EXPECT_FALSE(Ctx().ProjectOpened);
+        EXPECT_TRUE(waitUntil([] { return !ShownTopLevel("DialForm"); }));
+        messages->clear();
+    }
+}
