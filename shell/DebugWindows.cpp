@@ -7,17 +7,22 @@
 
 namespace {
 // The windows' own names, which their libraries give them.
-constexpr const char* kDebugWindows[] = {"TermMainForm", "ScopeDialog"};
+constexpr std::initializer_list<const char*> kDebugWindows = {"TermMainForm", "ScopeDialog"};
 } // namespace
 
-bool CloseDebugWindows()
+bool CloseWindowsNamed(std::initializer_list<const char*> names)
 {
     bool closed = true;
-    for (const char* name : kDebugWindows)
+    for (const char* name : names)
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == QLatin1String(name) && window->isVisible())
                 closed = window->close() && closed;
     return closed;
+}
+
+bool CloseDebugWindows()
+{
+    return CloseWindowsNamed(kDebugWindows);
 }
 
 bool RefusedWhileAWindowRequestRuns(const THostContext& host)

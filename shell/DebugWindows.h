@@ -8,10 +8,15 @@
 //
 // A window refuses while a request or a drawing of its own runs (it beeps);
 // the project then stays open, and the window's work ends as it began.
+#include <initializer_list>
 
 // Closes the terminal and oscilloscope windows that are open; false when one
 // of them refused.
 bool CloseDebugWindows();
+
+// Closes the shown top-level windows of these names (the names their
+// libraries give them) through their own close; false when one refused.
+bool CloseWindowsNamed(std::initializer_list<const char*> names);
 
 struct THostContext;
 // A window's request runs (the oscilloscope reading its record out, which

@@ -323,10 +323,8 @@ bool TMainForm::CloseProjectWindows()
     // The dialer dials on the project's port and writes its calls into the
     // project's folder: it goes with it, through its own close (which ends
     // a running sequence and keeps the window's place).
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("DialForm") && window->isVisible())
-            window->close();
-    return CloseDebugWindows();
+    const bool dialerClosed = CloseWindowsNamed({"DialForm"});
+    return CloseDebugWindows() && dialerClosed;
 }
 
 void TMainForm::WProc(int32_t code, int32_t argument)

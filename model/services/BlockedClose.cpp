@@ -5,9 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
