@@ -391,10 +391,12 @@ void TTermCommands::PrintSavedVar()
         Text(termtext::BadValue);   // strings and cam tables are not read from the saved table here
         return;
     }
+    // Without an index (or with [0]) every element; else the one element,
+    // when the variable has it.
+    if (n != 0 && !SavedElementExists(v->Count, n))
+        return;
     const int first = n == 0 ? 1 : int(n);
     const int last = n == 0 ? v->Count : int(n);
-    if (n < 0 || n > v->Count)
-        return;
     const int adress = v->Adress, type = v->Type;
     Repeat(last - first + 1, [this, first, adress, type](int64_t k) {
         PrintRead(GetSavedRequest(SavedElementNumber(adress, first + int(k) - 1), type), termkeys::GetSavedVar, type, true);
@@ -408,7 +410,7 @@ void TTermCommands::SetSavedVar()
     if (!v)
         return;
     const std::optional<tTypeBase> value = ParseTypedValue(Argument, v->Type);
-    if (!value || n <= 0 || n > v->Count) {
+    if (!value || !SavedElementExists(v->Count, n)) {
         Text(termtext::BadValue);
         return;
     }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 const QString kPrompt = QStringLiteral(">");
@@ -210,12 +211,15 @@ bool TTermConsole::Stop(KeepHeld keep)
         }
         return true;
     }
-    // Between two lines of a paste: the prompt line says it.
+    // Between two lines of a paste: the prompt line says it, and what was
+    // kept (an EXIT typed) runs next.
     ticks_->stop();
     commands_->Resume();
     SetLastLine(ReadString(termtext::Stopped));
     appendPlainText(kPrompt);
     moveCursor(QTextCursor::End);
+    if (!held_.isEmpty() && !ended_)
+        ticks_->start();
     return true;
 }
 
@@ -274,6 +278,9 @@ std::optional<QString> TTermConsole::HeldCommandWord() const
 {
     QString line;
     for (const THeldInput& input : held_) {
+        // What the user types is read apart from a paste held before it.
+        if (input.pasted)
+            continue;
         if (!input.key) {
             line += input.text;
             continue;
@@ -336,11 +343,14 @@ void TTermConsole::keyPressEvent(QKeyEvent* event)
             if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(); data && data->hasText())
                 HoldPaste(data->text());
         } else {
-            // An EXIT typed while a command runs ends that command and the
-            // paste it belongs to: the lines typed before it run in their
-            // order, then it closes the window.
+            // An EXIT typed while a command runs or a paste waits, between
+            // two of its lines too, ends that command and the paste: the
+            // lines typed before it run in their order, then it closes the
+            // window.
             const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-            const bool exit = enter && running_ && HeldCommandWord() == QLatin1String("EXIT");
+            const bool pasteHeld =
+                std::any_of(held_.cbegin(), held_.cend(), [](const THeldInput& input) { return input.pasted; });
+            const bool exit = enter && fresh && (running_ || pasteHeld) && HeldCommandWord() == QLatin1String("EXIT");
             held_.append({std::shared_ptr<QKeyEvent>(event->clone()), QString()});
             if (exit) {
                 held_.removeIf([](const THeldInput& input) { return input.pasted; });

@@ -17,7 +17,8 @@
 // the next prompt: nothing is typed into the command's output, and an Enter
 // never runs a line inside a running command. An EXIT ends the input: what
 // was typed, pasted or picked after it is dropped, never sent, as the window
-// closes.
+// closes; typed while a paste runs (between two of its lines too), it ends
+// the paste at once, as Escape does.
 //
 // Nothing the user starts holds the window: a command of many exchanges
 // makes them one per turn of the event loop, and the lines of a paste run
@@ -98,9 +99,10 @@ private:
     };
     // Holds a paste as its lines typed, each but the last followed by Enter.
     void HoldPaste(const QString& text);
-    // The command word of the line the held input types after its last
-    // Enter, as far as plain typing goes (text, typed characters, Backspace);
-    // nothing when another key edits that line.
+    // The command word of the line the user's held keys type after their
+    // last Enter (a held paste left aside), as far as plain typing goes
+    // (text, typed characters, Backspace); nothing when another key edits
+    // that line.
     std::optional<QString> HeldCommandWord() const;
     // Replays the held input in order, at the prompt the last command left.
     void ReplayHeld();

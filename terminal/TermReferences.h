@@ -31,6 +31,11 @@ const TAxisParameter* FindAxisParameter(const QString& name);
 // (from 1) of a saved variable whose place in the table is `adress`.
 inline uint16_t ParameterNumber(int slot, int parameter) { return uint16_t(slot * 40 + parameter + 1); }
 inline uint16_t SavedElementNumber(int adress, int element) { return uint16_t(400 + adress + element - 1); }
+// The one rule by which an element of a saved variable is named (PRINT, the
+// assignments, the watch list): element `index` of a variable of `count`
+// elements exists when it lies within 1 to count. No other number is read,
+// written or polled: it would be another variable's.
+inline bool SavedElementExists(int count, int64_t index) { return index >= 1 && index <= count; }
 
 // The names of a card record's array of names, in order.
 template <typename Names>

@@ -241,7 +241,11 @@ void TTermWatchList::LoadEntry(const QString& name, int dataType, const QString&
     if (dataType == int(TDataType::CardStatusType)) {
         r.DataType = TDataType::CardStatusType;
         r.CardInfoType = uint8_t(ini.readInteger(section, QStringLiteral("CardInfoType"), 0));
-        r.CardNumber = uint8_t(ini.readInteger(section, QStringLiteral("CardNumber"), 0));
+        // A slot past the rack has no card status to poll.
+        const int slot = ini.readInteger(section, QStringLiteral("CardNumber"), 0);
+        if (slot < 0 || slot >= kCardSlots)
+            return;
+        r.CardNumber = uint8_t(slot);
         for (int s : slotsNamed(ini.readString(section, QStringLiteral("CardName")))) {
             Q_UNUSED(s);
             if (!Append(name, r))
@@ -268,7 +272,8 @@ void TTermWatchList::LoadEntry(const QString& name, int dataType, const QString&
         const qsizetype open = name.indexOf(QLatin1Char('['));
         const int64_t index = open < 0 ? 1 : ParseWholePrefix(Between(name, QLatin1Char('['), QLatin1Char(']')));
         const TVar* v = refs_.FindVar(Before(name, QLatin1Char('[')));
-        if (!v || !v->Saved)
+        // An element the array no longer has (it was shortened) is none.
+        if (!v || !v->Saved || !SavedElementExists(v->Count(), index))
             return;
         if (const std::optional<TDataRequest> request = SavedWatchRequest(SavedElementNumber(v->Adress, int(index)), v->Size))
             Append(name, *request);

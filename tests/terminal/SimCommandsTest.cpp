@@ -588,6 +588,71 @@ TEST_F(SimCommandsTest, AStopDuringAReadEndsTheCommandAsThatReadEnds)
     link.Sim().setFaults({});
 }
 
+// EXIT typed at any moment of a long paste ends it as Escape does and closes
+// the window: between two pasted lines (no command runs then, only the paste
+// waits) as well as while a line's read waits for its reply, whether the
+// paste ends with a line break or not (its last line then stays typed after
+// the prompt, and the EXIT is not added to it). No read is sent after the
+// one in flight.
+TEST_F(SimCommandsTest, ExitTypedDuringAPasteEndsItAtOnceAndClosesTheWindow)
+{
+    const auto reads = [this] {
+        int n = 0;
+        for (const TSimFrame& f : link.Sim().frames())
+            n += f.fromProgram && f.bytes.size() > 1 && f.bytes[1] == char(tMessagePC::msgGetVar) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        const char* when;
+        bool duringRead;   // else between two lines
+    } moments[] = {{"between two lines", false}, {"during a line's read", true}};
+    const struct {
+        const char* what;
+        QString text;
+    } pastes[] = {{"a paste that ends with a line break", QStringLiteral("PRINT 2000:0100#\n").repeated(2000)},
+                  {"a paste whose last line has no line break",
+                   QStringLiteral("PRINT 2000:0100#\n").repeated(1999) + QStringLiteral("PRINT 2000:0100#")}};
+    delete window;
+    window = nullptr;
+    TSimFaults slow;
+    slow.delayMs = 20;
+    link.Sim().setFaults(slow);
+    for (const auto& paste : pastes) {
+        for (const auto& moment : moments) {
+            SCOPED_TRACE(std::string(paste.what) + ", EXIT typed " + moment.when);
+            QPointer<TTermMainForm> term(new TTermMainForm(context));
+            term->ShowWithPlacement();
+            auto* console = term->findChild<TTermConsole*>(QStringLiteral("TermColorMemo"));
+            ASSERT_NE(console, nullptr);
+            link.Sim().clearFrames();
+            int atExit = -1;
+            QTimer watcher;
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
+                if (atExit >= 0 || term.isNull() || reads() < 5 || host.RessourcePrise != moment.duringRead)
+                    return;
+                atExit = reads();
+                QTest::keyClicks(console, "exit");
+                QTest::keyClick(console, Qt::Key_Return);
+            });
+            watcher.start(0);
+            QGuiApplication::clipboard()->setText(paste.text);
+            QTest::keyClick(console, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(WaitUntil([&] { return atExit >= 0; }, 60000));
+            watcher.stop();
+            EXPECT_TRUE(WaitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return term.isNull();
+            }, 10000)) << "the EXIT closed the window within a moment, not after the paste";
+            EXPECT_FALSE(host.TerminalOpened);
+            EXPECT_FALSE(host.RessourcePrise);
+            // The read in flight at the EXIT was sent before it; none after.
+            EXPECT_LE(reads(), atExit + 1);
+            delete term.data();
+        }
+    }
+    link.Sim().setFaults({});
+}
+
 // While a modal window asks the user something (the save question of a
 // Close or a Quit), a running command waits for the answer: fifty turns of the
 // modal window's event loop send no read; once it is answered the command

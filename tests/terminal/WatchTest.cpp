@@ -338,6 +338,61 @@ TEST_F(WatchTest, StoredEntriesOfNoWatchableValueAreDroppedAndLeftOutOfTheNextSa
     EXPECT_EQ(saved.readString("Terminal", "Request3"), "COUNT[1]");
 }
 
+// A stored entry names an element that exists, by the rule PRINT follows:
+// an element of a saved array outside 1 to its count (the array shortened
+// since) and a card status of a slot past the rack give no entry, no
+// request and nothing in the next save; the first and the last element, and
+// the array named without an index (its first element), load.
+TEST_F(WatchTest, StoredEntriesOfElementsThatDoNotExistAreDroppedAndLeftOutOfTheNextSave)
+{
+    // COUNT: a saved 16-bit array of 5 elements at place 7 of the table.
+    const struct {
+        const char* name;
+        const char* section;   // the [Request<n>] keys
+        int number;            // the saved number polled, 0 when dropped
+    } stored[] = {
+        {"COUNT[0]", "DataType=3\r\nNumVar=406\r\nSize=2", 0},
+        {"COUNT[1]", "DataType=3\r\nNumVar=407\r\nSize=2", 407},
+        {"COUNT[5]", "DataType=3\r\nNumVar=411\r\nSize=2", 411},
+        {"COUNT[6]", "DataType=3\r\nNumVar=412\r\nSize=2", 0},
+        {"COUNT[-1]", "DataType=3\r\nNumVar=405\r\nSize=2", 0},
+        {"COUNT", "DataType=3\r\nNumVar=407\r\nSize=2", 407},
+        {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=12\r\nCardName=AXE1", 0},
+        {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=10\r\nCardName=AXE1", 0},
+        {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=268\r\nCardName=AXE1", 0},
+        {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=2\r\nCardName=AXE1", -1},
+    };
+    QByteArray ini = "[Terminal]\r\nNumber=" + QByteArray::number(qulonglong(std::size(stored))) + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "Request" + QByteArray::number(qulonglong(n + 1)) + "=" + stored[n].name + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "[Request" + QByteArray::number(qulonglong(n + 1)) + "]\r\n" + stored[n].section + "\r\n";
+    writeFile(Prj(), ini);
+    watch->LoadWatchList();
+    QStringList kept;
+    QList<TDataRequest> polled;
+    for (const auto& e : stored) {
+        if (e.number == 0)
+            continue;
+        kept.append(QString::fromLatin1(e.name) + QStringLiteral("\t0"));
+        polled.append(e.number > 0 ? WatchSaved(uint16_t(e.number), 2) : WatchCard(18, 2));
+    }
+    EXPECT_EQ(Items(), kept);
+    const TRequest table = Table();
+    ASSERT_EQ(table.NumberOfRequest, polled.size());
+    for (int n = 0; n < polled.size(); ++n)
+        EXPECT_EQ(table.DataRequestTab[size_t(n)], polled[n]) << n;
+    for (int n = int(polled.size()); n < kDataNumbers; ++n)
+        EXPECT_EQ(table.DataRequestTab[size_t(n)].DataType, TDataType::NoneType) << n;
+    // The next save writes only the entries listed.
+    ASSERT_TRUE(watch->Delete(0));
+    IniFile saved(Prj());
+    EXPECT_EQ(saved.readInteger("Terminal", "Number", -1), kept.size() - 1);
+    for (int n = 1; n < kept.size(); ++n)
+        EXPECT_EQ(saved.readString("Terminal", QStringLiteral("Request%1").arg(n)) + QStringLiteral("\t0"), kept[n]);
+    EXPECT_FALSE(saved.keyExists("Terminal", QStringLiteral("Request%1").arg(kept.size())));
+}
+
 // The [Terminal] section also holds the window's place and whatever was
 // written there by hand: adding and deleting entries rewrites only the list's
 // own keys, so every other line of the file stays byte for byte.
