@@ -868,7 +868,9 @@ QList<QPair<QString, QString>> TProjectCommands::FolderFilesToCarry(const QStrin
             carried << qMakePair(file.filePath(), newFolder + QLatin1Char('/') + target);
         }
     }
-    for (const char* extension : {".BIN", ".MAP"}) {
+    // The image, the project's map and the dialer's transcript, which the
+    // project owns as its lists: a call's lines go on in the one transcript.
+    for (const char* extension : {".BIN", ".MAP", ".LOG"}) {
         const QString source = resolvePath(oldFolder + QLatin1Char('/') + oldName + QLatin1String(extension));
         if (fileExists(source))
             carried << qMakePair(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));
