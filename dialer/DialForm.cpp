@@ -10,7 +10,9 @@
 #include "platform/MessageService.h"
 #include "platform/UserHome.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,14 +199,29 @@ void TDialForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-// A close while a sequence runs cancels it first; a close while one of its
-// message boxes is up waits for the box.
+void TDialForm::WaitForSequence()
+{
+    if (!running_ || advancing_)
+        return;
+    QEventLoop loop;
+    connect(this, &TDialForm::SequenceEnded, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+}
+
+// A close while a dial runs cancels it first; a hang-up runs to its end
+// first (its lines go into the call's project, which the project's close
+// still has open); a close while one of its message boxes is up waits for
+// the box.
 void TDialForm::closeEvent(QCloseEvent* event)
 {
     if (advancing_) {
         event->ignore();
         return;
     }
+    if (hangingUp_)
+        WaitForSequence();
     CancelSequence();
     SavePlacement();
     closed_ = true;

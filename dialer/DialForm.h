@@ -45,6 +45,9 @@ public:
     // Cancels a running sequence as the Close button does (nothing when none
     // runs; after the box when one of its boxes is up).
     void CancelSequence();
+    // Lets a running sequence run to its end (within its time-outs), the
+    // user's input held meanwhile; returns at once when none runs.
+    void WaitForSequence();
 
 signals:
     // A dial or hang-up sequence has ended (buttons back, port closed).
@@ -129,8 +132,14 @@ private:
     // the call's transcript is that project's, under its present name.
     std::optional<uint32_t> callSession_;
     bool callDialled_ = false;
-    // A project's Close and the program's Quit cancel a running sequence
-    // before they ask anything, so that its closing lines go into the
-    // project while it is still open.
-    TRunningCommands stoppable_{[this] { CancelSequence(); }};
+    bool hangingUp_ = false;   // the running sequence is a hang-up
+    // A project's Close and the program's Quit cancel a running dial before
+    // they ask anything, so that its closing lines go into the project while
+    // it is still open. A hang-up that has begun is never cut (the call would
+    // stay up and the modem be left in command mode): it runs on, and the
+    // window's close waits for its end.
+    TRunningCommands stoppable_{[this] {
+        if (!hangingUp_)
+            CancelSequence();
+    }};
 };

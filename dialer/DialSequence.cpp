@@ -1,6 +1,7 @@
 // The dial and hang-up sequences of the dialer window, as lists of steps.
 #include "dialer/Comms.h"
 #include "dialer/DialForm.h"
+#include "dialer/DialLibrary.h"
 #include "dialer/DialNumber.h"
 #include "dialer/DialTexts.h"
 #include "model/services/CommonServices.h"
@@ -58,6 +59,7 @@ void TDialForm::DialButtonDialClick()
     }
     SetRunningButtons(true);
     continueOnError_ = dial_.ContinueOnError;
+    hangingUp_ = false;
     if (!Begin(true))
         return;
     const TDialSettings& d = dial_;
@@ -80,6 +82,7 @@ void TDialForm::DialButtonHangupClick()
     }
     SetRunningButtons(true);
     continueOnError_ = hangup_.ContinueOnError;
+    hangingUp_ = true;
     if (!Begin(false))
         return;
     const THangupSettings& h = hangup_;
@@ -197,6 +200,7 @@ void TDialForm::Finish()
     DialComPort->ClosePort();
     steps_.clear();
     running_ = false;
+    hangingUp_ = false;
     SetRunningButtons(false);
     if (!written)
         ShowMessageBox(ReadString(dialtext::TranscriptFailed).arg(transcript_.Path()), Caption(),
@@ -308,6 +312,7 @@ TDialForm::TStepFn TDialForm::ConnectionStep()
                 Log(transcript::Connected);
                 Status(dialtext::Connected);
                 connected_ = true;
+                DialerCallUp({DialEdit->text(), Host().CommPC});
             }
             if (reply_.contains(dial_.Busy)) {
                 Ticks = 0;
@@ -364,6 +369,7 @@ TDialForm::TStepFn TDialForm::AcceptStep(const QByteArray& first, const QByteArr
         if (accept == TAccept::HungUp) {
             Log(transcript::Ok);
             Status(dialtext::HungUp);
+            DialerCallDown();
         }
         return TStep::Next;
     };

@@ -36,6 +36,7 @@ enum : uint16_t {
     CommandTooLong = 29,     // %1: the command's key, %2: its length, %3: the most one send carries
     NumberTooLong = 3980,    // %1: the number's length, %2: the most a settings value holds
     SettingTooLong = 3981,   // %1: the key, %2: its section, %3: the most a settings value holds
+    CallUpAtQuit = 4260,     // %1: the number of the call still up, %2: its port
 };
 }
 

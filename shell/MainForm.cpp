@@ -443,6 +443,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // What a window leaves behind it (a modem call still up) is named before
+    // anything else is asked; Cancel keeps the program open.
+    if (!AskQuitQuestions()) {
+        event->ignore();
+        return;
+    }
     // Debug mode with the assistant keeps everything open, and is asked
     // before the project window, whose closing would end debug mode.
     if (host_.DebugMode && Assistant() && !FormCloseQuery()) {

@@ -9,6 +9,12 @@ QList<const std::function<void()>*>& Registered()
     return registered;
 }
 
+QList<const std::function<bool()>*>& Questions()
+{
+    static QList<const std::function<bool()>*> questions;
+    return questions;
+}
+
 } // namespace
 
 TRunningCommands::TRunningCommands(std::function<void()> stop) : stop_(std::move(stop))
@@ -26,4 +32,17 @@ void StopRunningCommands()
     for (const std::function<void()>* stop : now)
         if (Registered().contains(stop))
             (*stop)();
+}
+
+TQuitQuestion::TQuitQuestion(std::function<bool()> ask) : ask_(std::move(ask)) { Questions().append(&ask_); }
+
+TQuitQuestion::~TQuitQuestion() { Questions().removeOne(&ask_); }
+
+bool AskQuitQuestions()
+{
+    const QList<const std::function<bool()>*> now = Questions();
+    for (const std::function<bool()>* ask : now)
+        if (Questions().contains(ask) && !(*ask)())
+            return false;
+    return true;
 }

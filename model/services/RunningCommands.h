@@ -23,3 +23,21 @@ private:
 // Stops what every window runs: each ends after its exchange in flight and
 // says that it was stopped.
 void StopRunningCommands();
+
+// What a window leaves behind it past its own close that the program's Quit
+// must not leave without a word (a modem call still up). Each is asked at
+// Quit, before the project's questions: its function may ask the user and
+// finish what it asked for; false keeps the program open (Cancel).
+class TQuitQuestion {
+public:
+    explicit TQuitQuestion(std::function<bool()> ask);
+    ~TQuitQuestion();
+    TQuitQuestion(const TQuitQuestion&) = delete;
+    TQuitQuestion& operator=(const TQuitQuestion&) = delete;
+
+private:
+    std::function<bool()> ask_;
+};
+
+// Asks every quit question in turn; false at the first one answered Cancel.
+bool AskQuitQuestions();

@@ -521,6 +521,121 @@ TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
     EXPECT_FALSE(window->Port()->IsConnected());
 }
 
+// A hang-up that has begun is never cut: the program's stop that a project's
+// Close and the program's Quit make first leaves it running (a Close then
+// answered Cancel goes no further), and the window's close that follows a
+// Close answered No, or Quit, waits for its end. Each way, ATH is sent and
+// its answer read, the call is down and the transcript has every line.
+TEST_F(DialerTest, AHangUpThatHasBegunRunsToItsEndThroughCloseAndQuit)
+{
+    enum class Way { CloseCancel, CloseNo, Quit };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"Close answered Cancel", Way::CloseCancel},
+                {"Close answered No", Way::CloseNo},
+                {"Quit", Way::Quit}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        startPeer();
+        if (!window)
+            openWindow();
+        dial();
+        ASSERT_EQ(status(), text(dialtext::Connected));
+        ASSERT_TRUE(DialerCall());
+        QFile::remove(transcriptPath());
+        window->findChild<QPushButton*>("DialButtonHangup")->click();
+        // The escape has gone out: the hang-up has begun.
+        ASSERT_TRUE(waitUntil([&] { return peer->received().endsWith("+++"); }));
+        ASSERT_TRUE(window->SequenceRunning());
+        RecordingMessages messages;
+        StopRunningCommands();
+        EXPECT_TRUE(window->SequenceRunning()) << "the program's stop left the hang-up running";
+        switch (w.way) {
+        case Way::CloseCancel: runToEnd(); break;
+        case Way::CloseNo: window->close(); break;
+        case Way::Quit:
+            EXPECT_TRUE(AskQuitQuestions());
+            window->close();
+            break;
+        }
+        EXPECT_FALSE(window->SequenceRunning());
+        EXPECT_TRUE(messages.shown().empty()) << "the call was down: nothing to ask";
+        expectGolden("hangup");
+        EXPECT_EQ(status(), text(dialtext::HungUp));
+        EXPECT_TRUE(received().endsWith("+++ATH\r"));
+        EXPECT_FALSE(peer->online());
+        EXPECT_FALSE(DialerCall());
+        if (!window->isVisible())
+            window->show();
+    }
+}
+
+// Quit with a call up names the call and offers to hang up first: Yes hangs
+// up as the button does (ATH sent and read, the lines in the transcript) and
+// Quit goes on; No leaves the line up and Quit goes on; Cancel keeps the
+// program open and sends nothing. With the window closed meanwhile, Yes opens
+// it again to hang up. A call that was hung up, or never set up, asks nothing.
+TEST_F(DialerTest, QuitWithACallUpNamesItAndOffersToHangUpFirst)
+{
+    const struct {
+        const char* name;
+        int answer;
+        bool windowClosed;   // the user closed the dialer after the dial
+        bool quits;          // Quit goes on
+        bool hungUp;
+    } rows[] = {
+        {"Yes", MessageResult::Yes, false, true, true},
+        {"Yes, the window closed", MessageResult::Yes, true, true, true},
+        {"No", MessageResult::No, false, true, false},
+        {"Cancel", MessageResult::Cancel, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startPeer();
+        DialerOpen(&hostVariable);
+        TDialForm* dialer = DialWindow();
+        ASSERT_NE(dialer, nullptr);
+        dialer->findChild<QLineEdit*>("DialEdit")->setText("0123");
+        dialer->findChild<QPushButton*>("DialButtonDial")->click();
+        ASSERT_TRUE(waitUntil([&] { return !dialer->SequenceRunning(); }));
+        ASSERT_TRUE(peer->online());
+        if (row.windowClosed) {
+            dialer->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(DialWindow(), nullptr);
+        }
+        QFile::remove(transcriptPath());
+        const QByteArray before = received();
+        RecordingMessages messages;
+        messages.answer(row.answer);
+        EXPECT_EQ(AskQuitQuestions(), row.quits);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].text.contains("0123")) << messages.shown()[0].text.toStdString();
+        EXPECT_TRUE(messages.shown()[0].text.contains("COM2")) << messages.shown()[0].text.toStdString();
+        EXPECT_EQ(messages.shown()[0].style & 0xF, MessageStyle::YesNoCancel);
+        if (row.hungUp) {
+            EXPECT_TRUE(received().mid(before.size()).endsWith("+++ATH\r"));
+            EXPECT_FALSE(peer->online());
+            expectGolden("hangup");
+            EXPECT_FALSE(DialerCall());
+            // Hung up: a second Quit asks nothing.
+            messages.clear();
+            EXPECT_TRUE(AskQuitQuestions());
+            EXPECT_TRUE(messages.shown().empty());
+        } else {
+            EXPECT_EQ(received(), before) << "nothing is sent";
+            EXPECT_TRUE(peer->online());
+            EXPECT_TRUE(DialerCall());
+        }
+        if (TDialForm* open = DialWindow()) {
+            open->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        DialerCallDown();
+    }
+}
+
 TEST_F(DialerTest, ModemSectionListsEveryKeyAfterFirstUseAndAChangeIsUsedNextTime)
 {
     startPeer();

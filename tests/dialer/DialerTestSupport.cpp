@@ -1,5 +1,7 @@
 #include "tests/dialer/DialerTestSupport.h"
 
+#include "dialer/DialLibrary.h"
+
 #include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "tests/support/LineWait.h"
@@ -21,6 +23,7 @@ void DialerTest::SetUp()
     host.ProjectOpened = true;
     writeFile(host.ProjectFile, "[Project]\r\n");
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("DEMO.REP"))));
+    DialerCallDown();   // no call left up by an earlier test
 }
 
 void DialerTest::TearDown()
@@ -28,6 +31,7 @@ void DialerTest::TearDown()
     if (window)
         delete window;
     window = nullptr;
+    DialerCallDown();
     peer.reset();
     QuilderTest::TearDown();
 }
