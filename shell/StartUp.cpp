@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include "model/services/BlockedClose.h"
+#include "model/services/ModalComeBack.h"
 #include "model/services/Language.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
@@ -93,6 +94,8 @@ int QuilderMain(int argc, char** argv)
     // A close box clicked while the compile or a transfer blocks the window
     // gets its answer instead of being lost.
     WatchBlockedCloses();
+    // A modal box minimised comes back: the program would take no input.
+    WatchMinimisedModals();
 
     auto* mainForm = new TMainForm;
     mainForm->Binder().SetObserver(&StartupLog);

@@ -15,6 +15,7 @@ quilder_tests(model-foundation
   services/PrintingTest.cpp
   services/HelpTest.cpp
   services/BlockedCloseTest.cpp
+  services/ModalComeBackTest.cpp
   LABEL model LIBS Qt6::Test)
 target_compile_definitions(test-model-foundation PRIVATE
   QUILDER_LANGUAGE_MODULE="$<TARGET_FILE:test-language-module>")
