@@ -501,9 +501,22 @@ void TCardFrame::RestorePlace()
     if (file.isEmpty())
         return;
     const IniFile ini(file);
-    const QStringList pos = ini.readString(PlaceSection(), PlaceKey()).split(u',');
-    place_.Restore(*this, pos.size() == 2 ? std::optional<QPoint>(QPoint(pos[0].toInt(), pos[1].toInt()))
-                                          : std::nullopt);
+    place_.Restore(*this, ReadPlace(ini.readString(PlaceSection(), PlaceKey())));
+}
+
+// "x,y", each a whole number as the settings reader reads one; a place
+// that is not both (a comment after it, a number missing) is no place at
+// all, never half of one.
+std::optional<QPoint> TCardFrame::ReadPlace(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool xWhole = false, yWhole = false;
+    const int x = parts[0].trimmed().toInt(&xWhole, 10), y = parts[1].trimmed().toInt(&yWhole, 10);
+    if (!xWhole || !yWhole)
+        return std::nullopt;
+    return QPoint(x, y);
 }
 
 QString TCardFrame::PlaceFile() const

@@ -462,6 +462,7 @@ private:
     void PutPlace(TProjectFileEdit& edit) const;
     QString PlaceSection() const;
     static QString PlaceKey();
+    static std::optional<QPoint> ReadPlace(const QString& text);
     bool placeWritten_ = false;                      // the close wrote the place with the keys
     TKeptPlace place_;                               // the place kept in the project file
     QString PrintCaption();

@@ -191,6 +191,44 @@ TEST_F(LibraryTest, TheWindowsPlaceIsKeptInTheCardSection)
     EXPECT_EQ(d->pos(), QPoint(123, 77));
 }
 
+// A stored place is read whole, each number as the settings reader reads a
+// number (the whole value, leading zeros and all), or not at all: a place
+// written by hand in another form leaves the dialog where it opens with no
+// place, never half placed.
+TEST_F(LibraryTest, AStoredPlaceIsReadWholeOrNotAtAll)
+{
+    MakeProjectFile();
+    Place(4, TModel::KXCCard);
+    const QPoint unplaced = Open(4)->pos();
+    library.Delete(4);
+    Settle();
+    const struct {
+        const char* value;
+        std::optional<QPoint> at;
+    } rows[] = {
+        {"0100,0200", QPoint(100, 200)},
+        {"100, 200", QPoint(100, 200)},
+        {"0100,0200 ; by hand", std::nullopt},
+        {",", std::nullopt},
+        {"100,", std::nullopt},
+        {",200", std::nullopt},
+        {"100", std::nullopt},
+        {"100,200,300", std::nullopt},
+        {"1e2,200", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        writeFile(ProjectFile(), QByteArray("[Card4]\r\nNormPos=") + row.value + "\r\n");
+        TCardFrame* d = Open(4);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->pos(), row.at.value_or(unplaced));
+        library.Delete(4);
+        Settle();
+        EXPECT_EQ(readFile(ProjectFile()), QByteArray("[Card4]\r\nNormPos=") + row.value + "\r\n")
+            << "a dialog not moved keeps the stored place as it stands";
+    }
+}
+
 // Every order of freeing a dialog: by the user's close (Delete inside the
 // notification), by Delete, by the project's close (Normal, then Delete of
 // slots 0 to 9), by an Affect over it, and each of them while one of the
