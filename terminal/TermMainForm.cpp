@@ -281,6 +281,8 @@ void TTermMainForm::FormShow()
     ToggleWatchPanel();
     watch_->LoadWatchList();
     console_->CommandCls();
+    // Typed keys go to the command line from the start.
+    console_->setFocus();
     THostContext& host = context_.host();
     shownInDebugMode_ = host.DebugMode;
     shownWithProject_ = host.ProjectOpened;
@@ -461,6 +463,8 @@ bool TTermMainForm::Pick()
     if (!picker_)
         picker_ = new TTermPropertyForm(context_);
     picker_->exec();
+    // Back from the picker, typed keys go to the command line again.
+    console_->setFocus();
     return !picker_->PickText.isEmpty();
 }
 

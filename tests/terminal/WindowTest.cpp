@@ -217,6 +217,24 @@ TEST_F(WindowTest, ClosingDuringTheWindowsOwnExchangeClosesItAsTheExchangeEnds)
     host.SendMessageToThread = &FakeSend;
 }
 
+// Typed keys go to the command line: when the window opens, and after the
+// picker closes, whether it picked a name or not.
+TEST_F(WindowTest, TheConsoleHasTheFocusWhenShownAndAfterAPick)
+{
+    std::unique_ptr<TTermMainForm> w(NewWindow());
+    EXPECT_EQ(w->focusWidget(), w->Console());
+    for (const char* button : {"TermMainToolButtonWatch", "TermToolButtonAddWatch"}) {
+        SCOPED_TRACE(button);
+        w->findChild<QWidget*>("TermDrawGridTask")->setFocus();
+        QTimer::singleShot(50, [&] {
+            if (TTermPropertyForm* picker = w->Picker(); picker && picker->isVisible())
+                picker->reject();
+        });
+        w->findChild<QAbstractButton*>(button)->click();
+        EXPECT_EQ(w->focusWidget(), w->Console());
+    }
+}
+
 TEST_F(WindowTest, ExitClosesTheWindow)
 {
     TTermMainForm* w = NewWindow();
