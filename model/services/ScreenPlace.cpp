@@ -84,11 +84,12 @@ QRect OnNearestScreen(const QRect& frame)
     return screen ? InsideArea(frame, screen->availableGeometry()) : frame;
 }
 
-// Follows a window from its showing until it is first painted or activated
+// Follows a window from its showing: until it is first painted or activated
 // (the window manager places a window before it maps it, and the window is
-// painted once mapped): a move the window system makes meanwhile is the
-// window manager placing the window (a window with no stored place goes
-// where the manager chooses), which the user did not ask for. A window
+// painted once mapped) a move the window system makes is the window manager
+// placing the window (a window with no stored place goes where the manager
+// chooses), which the user did not ask for; a move the window system makes
+// after that is the user's (a drag of the frame), however small. A window
 // moved by the user without being activated is known by its paint.
 class TWindowManagerPlace : public QObject {
 public:
@@ -97,6 +98,7 @@ public:
         window.installEventFilter(this);
     }
     std::optional<QPoint> frame, inside;
+    bool userMoved = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -104,16 +106,21 @@ protected:
         if (watched != &window_)
             return false;
         if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Paint) {
-            window_.removeEventFilter(this);
+            placed_ = true;
         } else if (event->type() == QEvent::Move && event->spontaneous()) {
-            frame = window_.pos();
-            inside = window_.geometry().topLeft();
+            if (placed_) {
+                userMoved = true;
+            } else {
+                frame = window_.pos();
+                inside = window_.geometry().topLeft();
+            }
         }
         return false;
     }
 
 private:
     QWidget& window_;
+    bool placed_ = false;
 };
 
 void TKeptPlace::Restore(QWidget& window, const std::optional<QPoint>& stored)
@@ -163,26 +170,35 @@ void TKeptPlace::Shown(QWidget& window)
 }
 
 // A window counts as moved when neither its frame nor the area inside it
-// lies where it was shown or put back, within the frame's own widths: a
-// window manager that decorates the window after its showing shifts it by
-// at most those widths (placing the frame or the inside at the place asked,
-// on either axis), while the user drags it further. With no frame the
-// comparison is exact.
+// lies where it was shown, put back or placed by the window manager. The
+// user's own drag after the window was placed counts however small it is.
+// Otherwise the comparison allows the frame's own widths: a window manager
+// that decorates the window after its showing shifts it by at most those
+// widths (placing the frame or the inside at the place asked, on either
+// axis), while the user drags it further. With no frame the comparison is
+// exact.
 bool TKeptPlace::Moved(const QWidget& window) const
 {
     if (!everShown_)
         return false;
+    const QPoint frame = window.pos(), inside = window.geometry().topLeft();
+    const std::optional<QPoint> none;
+    const std::optional<QPoint> references[] = {std::optional<QPoint>(shownPos_),
+                                                std::optional<QPoint>(shownGeometry_.topLeft()), requested_,
+                                                placedBy_ ? placedBy_->frame : none,
+                                                placedBy_ ? placedBy_->inside : none};
+    for (const std::optional<QPoint>& reference : references)
+        if (reference && (frame == *reference || inside == *reference))
+            return false;
+    if (placedBy_ && placedBy_->userMoved)
+        return true;
     const QMargins m = WindowFrameMargins(window);
     const int slackX = m.left() + m.right(), slackY = m.top() + m.bottom();
     const auto near = [&](QPoint at, QPoint reference) {
         const QPoint d = at - reference;
         return std::abs(d.x()) <= slackX && std::abs(d.y()) <= slackY;
     };
-    const QPoint frame = window.pos(), inside = window.geometry().topLeft();
-    const std::optional<QPoint> none;
-    for (const std::optional<QPoint>& reference :
-         {std::optional<QPoint>(shownPos_), std::optional<QPoint>(shownGeometry_.topLeft()), requested_,
-          placedBy_ ? placedBy_->frame : none, placedBy_ ? placedBy_->inside : none})
+    for (const std::optional<QPoint>& reference : references)
         if (reference && (near(frame, *reference) || near(inside, *reference)))
             return false;
     return true;
