@@ -228,6 +228,11 @@ TTermPropertyForm::TTermPropertyForm(const TTermContext& context, QWidget* paren
         if (Data(item).NodeKind > 0)
             DeleteChildren(item);
     });
+    // A group opened by its arrow is filled as a double click fills it.
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (item->childCount() == 0 && Data(item).NodeKind > 0)
+            BuildChildren(item);
+    });
     BuildTopLevel();
 }
 
@@ -248,6 +253,9 @@ QTreeWidgetItem* TTermPropertyForm::AddNode(QTreeWidgetItem* parent, const QStri
 {
     auto* node = new TPickNode(data);
     node->setText(0, caption);
+    // A group filled when it is opened shows its arrow before it is.
+    if (data.NodeKind > 0)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     node->setIcon(0, QIcon(TermPicture(termpictures::PickerPicture(picture))));
     if (parent)
         parent->addChild(node);
@@ -337,8 +345,11 @@ void TTermPropertyForm::BuildChildren(QTreeWidgetItem* node)
     case kPickCard: DeleteChildren(node); AddCardChildren(node, data.Slot); break;
     case kPickVariables: DeleteChildren(node); AddVariables(node); break;
     case kPickTasks: DeleteChildren(node); AddTasks(node); break;
-    default: break;
+    default: return;
     }
+    // A group with nothing in it shows no arrow once it is known to be empty.
+    if (node->childCount() == 0)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 void TTermPropertyForm::AddCardChildren(QTreeWidgetItem* node, int slot)

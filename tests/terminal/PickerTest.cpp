@@ -174,6 +174,28 @@ TEST_F(PickerTest, DoubleClickingAnOpenCardRebuildsItsChildrenOnce)
     EXPECT_EQ(card->childCount(), 0);
 }
 
+// The groups filled when they are opened (Variables, Tasks, each card) show
+// their arrow from the start, and opening one by its arrow fills it as a
+// double click does.
+TEST_F(PickerTest, GroupsShowTheirArrowAndOpenByIt)
+{
+    for (const QString& group : {ReadString(termtext::VariablesGroup), ReadString(termtext::TasksGroup)}) {
+        SCOPED_TRACE(group.toStdString());
+        QTreeWidgetItem* node = Node(nullptr, group);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        picker->Tree()->expandItem(node);
+        EXPECT_GT(node->childCount(), 0);
+        picker->Tree()->collapseItem(node);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    }
+    QTreeWidgetItem* root = CardsRoot();
+    QTreeWidgetItem* card = Node(root, "INPUTS2");
+    EXPECT_EQ(card->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    picker->Tree()->expandItem(card);
+    EXPECT_EQ(card->childCount(), 8);
+}
+
 TEST_F(PickerTest, ClosingAfterOpeningGroupsOnlyGivesAnEmptyPick)
 {
     CardsRoot();
