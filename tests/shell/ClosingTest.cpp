@@ -1,6 +1,7 @@
 // Closing the main window: debug mode, the order of the clean-up, settings.
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
+#include "model/services/RunningCommands.h"
 #include "model/host/Libraries.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -110,4 +111,27 @@ TEST_F(ShellTest, QuitClosesTheWindow)
     form->Command("MainMenuItemQuit")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->HostContext().TaskList);
+}
+
+// What a window leaves behind it (a modem call still up) is asked about at
+// Quit before anything else: Cancel keeps the program open with everything
+// in it, any other answer lets Quit go on.
+TEST_F(ShellTest, QuitAsksWhatWindowsLeaveBehindAndCancelKeepsTheProgramOpen)
+{
+    auto form = NewMainForm();
+    form->show();
+    int asked = 0;
+    bool goOn = false;
+    TQuitQuestion question([&] {
+        ++asked;
+        return goOn;
+    });
+    form->Command("MainMenuItemQuit")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program open";
+    EXPECT_TRUE(form->HostContext().TaskList);
+    goOn = true;
+    form->Command("MainMenuItemQuit")->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(form->isVisible());
 }
