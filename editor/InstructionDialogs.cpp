@@ -4,6 +4,8 @@
 #include "compiler/front/Lexer.h"
 #include "editor/EditorTexts.h"
 #include "editor/WindowPlace.h"
+#include "model/project/TaskList.h"
+#include "model/project/TaskTextSize.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
@@ -255,7 +257,7 @@ QString LineCompileError(const TLineContext& context, const QString& line)
     const QByteArray bytes = encode1252(line, &ok);
     if (!ok)
         return QStringLiteral("Invalid character");
-    auto judge = [&](const QByteArray& text, int start) {
+    auto judge = [&](const QByteArray& text, int start, bool cut) {
         const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
                                                context.Options);
         // The line's end is the line's: a word missing at its end is
@@ -263,16 +265,29 @@ QString LineCompileError(const TLineContext& context, const QString& line)
         const int end = start + int(bytes.size()) + 2;
         if (r.Error.isEmpty() || r.Position > end)
             return std::optional<QString>(QString());
-        if (r.Position < start)
-            return std::optional<QString>();   // stopped before the line
+        // Stopped before the line, or at the end of a text cut right after
+        // it (which may be the line's missing word or the cut's).
+        if (r.Position < start || (cut && r.Position >= int(text.size())))
+            return std::optional<QString>();
         return std::optional<QString>(r.Error);
     };
     QByteArray text = context.Text;
     text.replace(context.LineStart, context.LineLength, bytes);
-    if (const std::optional<QString> inPlace = judge(text, context.LineStart))
-        return *inPlace;
+    const bool cut = !TaskTextFits(text.size());
+    if (cut) {
+        const qsizetype lineEnd = context.LineStart + bytes.size() + 2;
+        const qsizetype at = text.lastIndexOf("\r\n", TTask::kMaxText - 2) + 2;
+        if (at >= lineEnd)
+            text.truncate(at);
+        else
+            text.clear();
+    }
+    if (!text.isEmpty())
+        if (const std::optional<QString> inPlace = judge(text, context.LineStart, cut))
+            return *inPlace;
     const QByteArray head = QByteArrayLiteral("PROG\r\n");
-    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size())).value_or(QString());
+    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size()), false)
+        .value_or(QString());
 }
 
 void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }

@@ -57,7 +57,9 @@ struct TLineContext {
 // place; a compile that stops before the line (the task holds another
 // fault there) is followed by one of the line alone in a task of its own,
 // so that the line is judged either way. A stop after the line is not the
-// line's fault.
+// line's fault. A text longer than a task holds is compiled up to the last
+// line end within the limit (a stop at that cut is the cut's, and the line
+// is then judged alone), or, when the line ends beyond it, the line alone.
 QString LineCompileError(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.

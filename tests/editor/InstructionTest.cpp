@@ -641,24 +641,31 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
 // on a line (a blank line's call, with no assignment) is refused with the
 // compiler's reason, and for a blank line with what the line needs; the
 // oracle agrees with each verdict.
+namespace {
+
+// Lines the dialogs rebuild, with the dialog and whether the compiler takes
+// the line in its task.
+const struct TRebuiltLine {
+    const char* line;
+    bool format;
+    bool taken;
+} kRebuiltLines[] = {
+    {" R! = Edit(2,3,4,1,0,0)", false, true},
+    {" S$ = Edit$(1+1,2*3,5)", false, true},
+    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
+    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
+    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
+    {"", false, false},
+    {"", true, false},
+    {" Edit(1,1,1,0,0,0)", false, false},
+    {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
+};
+
+} // namespace
+
 TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
 {
-    const struct {
-        const char* line;
-        bool format;
-        bool taken;
-    } cases[] = {
-        {" R! = Edit(2,3,4,1,0,0)", false, true},
-        {" S$ = Edit$(1+1,2*3,5)", false, true},
-        {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
-        {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
-        {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
-        {"", false, false},
-        {"", true, false},
-        {" Edit(1,1,1,0,0,0)", false, false},
-        {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRebuiltLines) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromLatin1(c.line);
         std::unique_ptr<TInstructionDialog> d;
@@ -801,4 +808,59 @@ TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTas
     EXPECT_TRUE(boxes.shown()[0].text.contains("PRINT")) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), "  s$ = format$(V!,5,2,\"*\",0,0)");
     EXPECT_FALSE(form->Modified());
+}
+
+// The rows of the table above through the editor's buttons, on the caret
+// line of a task text the window cannot hand back as it stands: one with a
+// character outside Windows-1252, one longer than a task holds after the
+// line, one whose line lies beyond that limit. The compiler reads the
+// rebuilt line all the same: OK is taken, or refused with the compiler's
+// reason, as in a text that can be saved.
+TEST_F(InstructionDialogTest, InATextThatCannotBeSavedAsItStandsTheRebuiltLineIsStillJudged)
+{
+    QString filler;
+    for (int i = 0; filler.size() <= TTask::kMaxText; ++i)
+        filler += QStringLiteral("' filler line %1 ").arg(i) + QString(80, 'x') + "\n";
+    const struct {
+        const char* name;
+        QString before, after;
+    } states[] = {
+        {"a character outside Windows-1252", QStringLiteral("' \u0416 \U0001F600\n"), QString()},
+        {"longer than a task after the line", QString(), filler},
+        {"longer than a task before the line", filler, QString()},
+    };
+    for (const auto& state : states) {
+        for (const auto& c : kRebuiltLines) {
+            SCOPED_TRACE(std::string(state.name) + ": " + c.line);
+            TTaskFormMain* form = Open(0, "PROG\r\nEND PROG");
+            ASSERT_NE(form, nullptr);
+            const QString line = QString::fromLatin1(c.line);
+            form->Memo()->setPlainText("PROG\n" + state.before + line + "\n" + state.after + "END PROG");
+            ASSERT_FALSE(form->HandBackProblem().isEmpty()) << "the text cannot be handed back";
+            const int lineNumber = int(state.before.count('\n')) + 1;
+            form->Memo()->setTextCursor(QTextCursor(form->Memo()->document()->findBlockByNumber(lineNumber)));
+            RecordingMessages boxes;
+            bool shown = false, accepted = false;
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                        shown = true;
+                        if (auto* variable = d->findChild<QLineEdit*>("VariableEdit"); variable && variable->text().isEmpty())
+                            variable->setText("V!");
+                        d->accept();
+                        accepted = d->result() == QDialog::Accepted && !d->isVisible();
+                        if (!accepted)
+                            d->reject();
+                    }
+            });
+            form->findChild<QToolButton*>(c.format ? "TaskToolButtonFormat" : "TaskToolButtonEdit")->click();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(accepted, c.taken);
+            ASSERT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
+            if (!c.taken) {
+                EXPECT_TRUE(boxes.shown()[0].text.startsWith(ReadString(3781).section("%1", 0, 0)))
+                    << boxes.shown()[0].text.toStdString();
+            }
+        }
+    }
 }
