@@ -160,6 +160,9 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     // An error of no task of the project (global variables that do not fit,
     // found before any task is read) has no task editor to show it either.
     if (errText.startsWith(kFileErrorPrefix) || (saved && host.TaskList->IndexOf(taskName) < 0)) {
+        // Nor is it the error of a task an editor shows from an earlier
+        // compile: the tasks this compile read show none.
+        host.TaskList->ShowNoError(wholeProject ? QString() : taskName);
         ShowMessageBox(errText, ReadString(kTextCompilerCaption), MessageStyle::IconError);
         return;
     }
