@@ -166,7 +166,7 @@ bool takesArguments(const TToken& t)
 // language's operators (a "-" or NOT before an operand; after a name, "("
 // opens its arguments and "[" its index), so that the compiler reads the
 // whole text as the one argument.
-int ArgumentFault(const QString& text)
+int ArgumentFault(const QString& text, QString* reason)
 {
     if (text.trimmed().isEmpty())
         return 0;
@@ -242,12 +242,23 @@ int ArgumentFault(const QString& text)
             }
             lastPosition = at;
         }
-    } catch (const ECompilerError&) {
+    } catch (const ECompilerError& e) {
         if (const int quote = unpairedQuote(text); quote >= 0)
             return quote;
         if (const int comment = commentStart(text, lastPosition); comment >= 0)
             return comment;
-        return std::min(lastPosition + 1, end - 1);
+        // A character the lexer reads as no token (a ":" after a name): its
+        // own reason, at the first character after the words read before it.
+        if (reason)
+            *reason = e.message();
+        int at = lastPosition;
+        const auto partOfWord = [](QChar c) {
+            return c.isLetterOrNumber() || c == u'_' || c == u' ' || c == u'\t' ||
+                   QStringView(u"!#$%&~").contains(c);
+        };
+        while (at < end - 1 && partOfWord(text[at]))
+            ++at;
+        return at;
     }
 }
 
@@ -681,11 +692,16 @@ QWidget* TFormatDialog::FaultControl() const { return variable_; }
 
 bool TFormatDialog::CheckParameters()
 {
-    const int fault = ArgumentFault(variable_->text());
+    QString reason;
+    const int fault = ArgumentFault(variable_->text(), &reason);
     if (fault < 0)
         return true;
-    showMessage(ReadString(kTextNotOneArgument), ReadString(kTextFormatCaption),
-                MessageStyle::Ok | MessageStyle::IconWarning);
+    // An empty field asks for the variable; a character the compiler reads as
+    // no word gives the compiler's reason; the rest break the argument.
+    const QString text = variable_->text().trimmed().isEmpty() ? ReadString(kTextFormatNeedsVariable)
+                         : !reason.isEmpty()                 ? ReadString(kTextLineDoesNotCompile).arg(reason)
+                                                             : ReadString(kTextNotOneArgument);
+    showMessage(text, ReadString(kTextFormatCaption), MessageStyle::Ok | MessageStyle::IconWarning);
     variable_->setFocus();
     variable_->setSelection(fault, 1);
     return false;

@@ -197,7 +197,7 @@ bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = null
 // an unclosed "(", a character the lexer refuses), or -1 when it is one
 // argument. An empty or blank text is not one (-1 is never given for it:
 // its offset is 0).
-int ArgumentFault(const QString& text);
+int ArgumentFault(const QString& text, QString* reason = nullptr);
 
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any

@@ -440,6 +440,8 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         {"-V!*(2+W%) MOD 3", -1}, {"NOT B AND C", -1}, {"T%[I%+1].3", -1}, {"ABS(-X!)", -1}, {"S$<>\"a b\"", -1},
         {"A B", 2},          {"V! V!", 3},         {"V!*", 2},       {"F(A B)", 4},       {"(A)(B)", 3},
         {"2(3)", 1},         {"A*/B", 2},          {"F(A,)", 4},     {"A NOT B", 2},      {"A;B", 1},
+        // A character the compiler reads as no word: its own reason, at it.
+        {"V!:", 2},          {"V! ? 2", 3},
     };
     for (const Case& c : cases) {
         const QString variable = QString::fromUtf8(c.variable);
@@ -459,7 +461,17 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
             continue;
         }
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, ReadString(3780));
+        // An empty field asks for the variable; a character that is no word
+        // of the language is named as the compiler names it.
+        QString reason;
+        ArgumentFault(variable, &reason);
+        const QString expected = variable.trimmed().isEmpty() ? ReadString(4232)
+                                 : reason.isEmpty()          ? ReadString(3780)
+                                                             : ReadString(3781).arg(reason);
+        EXPECT_EQ(boxes.shown()[0].text, expected);
+        if (variable.contains(':') || variable.contains('?')) {
+            EXPECT_TRUE(reason.contains(variable.contains(':') ? "':'" : "'?'")) << reason.toStdString();
+        }
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         if (!variable.trimmed().isEmpty()) {
             EXPECT_EQ(edit->selectionStart(), c.fault);
