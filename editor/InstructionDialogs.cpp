@@ -431,8 +431,14 @@ void TInstructionDialog::ShowNumber(int index, QSpinBox* spin)
     if (index >= read_.Number())
         return;
     const QString bare = ReadParameter(index);
+    // A plain number the control can hold shows as its value; one past its
+    // range (300 for a width of at most 16) shows as written, as an
+    // expression does: the control would show it changed.
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
-    if (digits.match(bare).hasMatch()) {
+    bool number = false;
+    const int value = bare.toInt(&number);
+    if (digits.match(bare).hasMatch() &&
+        (bare.isEmpty() || (number && value >= spin->minimum() && value <= spin->maximum() && value == ByteValue(bare)))) {
         spin->setValue(ByteValue(bare));
         return;
     }

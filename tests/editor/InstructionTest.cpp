@@ -194,12 +194,12 @@ TEST_F(InstructionDialogTest, EditDialogControlsFollowTheLine)
         EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
     });
     EXPECT_EQ(out, " Edit$(5,6,7)");
-    // Values beyond a control's range show held within it, and are
-    // rewritten only when their control is changed.
+    // Values beyond a control's range show as written, as an expression
+    // does, and are rewritten only when their control is changed.
     EXPECT_EQ(RunDialog<TTaskEditForm>(" Edit(300,99,0,0,0,0)", &shown, [](TTaskEditForm& d) {
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->value(), 16);
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->value(), 40);
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), 1);
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->text(), "300");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->text(), "99");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->text(), "0");
                   Child<QSpinBox>(d, "TaskEditSpinEditY")->setValue(15);
               }),
               " Edit(15,99,0,0,0,0)");
@@ -763,6 +763,15 @@ TEST_F(InstructionDialogTest, AnArgumentItCannotShowIsShownAsWrittenAndAValueSet
                   typeInto(Child<QSpinBox>(d, "TaskEditSpinEditNumber"), "5");
               }),
               " R! = Edit(1,2*3, 5 ,1=1,0,0)");
+    // A plain number past the control's range shows as written, not
+    // changed to the range's end, and OK untouched gives the line back.
+    const QString wide = " R! = Edit(1,2,300,0,0,0)";
+    EXPECT_EQ(RunDialog<TTaskEditForm>(wide, &shown, [](TTaskEditForm& d) {
+                  auto* number = Child<QSpinBox>(d, "TaskEditSpinEditNumber");
+                  ASSERT_LT(number->maximum(), 300);
+                  EXPECT_EQ(number->text(), "300");
+              }),
+              wide);
     // A box clicked on and off again writes the value it shows.
     EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [](TTaskEditForm& d) {
                   auto* sign = Child<QCheckBox>(d, "TaskEditCheckBoxSign");
