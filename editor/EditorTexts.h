@@ -39,4 +39,5 @@ enum TEditorText : int {
     kTextNotOneArgument = 3780,     // the FORMAT$ variable field is not one argument
     kTextLineDoesNotCompile = 3781, // %1: the compiler's reason
     kTextBlankLineNeedsTarget = 3782,
+    kTextFormatNeedsVariable = 4232,   // the FORMAT$ variable field is empty
 };

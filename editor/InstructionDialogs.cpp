@@ -4,6 +4,8 @@
 #include "compiler/front/Lexer.h"
 #include "editor/EditorTexts.h"
 #include "editor/WindowPlace.h"
+#include "model/project/TaskList.h"
+#include "model/project/TaskTextSize.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
@@ -164,7 +166,7 @@ bool takesArguments(const TToken& t)
 // language's operators (a "-" or NOT before an operand; after a name, "("
 // opens its arguments and "[" its index), so that the compiler reads the
 // whole text as the one argument.
-int ArgumentFault(const QString& text)
+int ArgumentFault(const QString& text, QString* reason)
 {
     if (text.trimmed().isEmpty())
         return 0;
@@ -240,12 +242,23 @@ int ArgumentFault(const QString& text)
             }
             lastPosition = at;
         }
-    } catch (const ECompilerError&) {
+    } catch (const ECompilerError& e) {
         if (const int quote = unpairedQuote(text); quote >= 0)
             return quote;
         if (const int comment = commentStart(text, lastPosition); comment >= 0)
             return comment;
-        return std::min(lastPosition + 1, end - 1);
+        // A character the lexer reads as no token (a ":" after a name): its
+        // own reason, at the first character after the words read before it.
+        if (reason)
+            *reason = e.message();
+        int at = lastPosition;
+        const auto partOfWord = [](QChar c) {
+            return c.isLetterOrNumber() || c == u'_' || c == u' ' || c == u'\t' ||
+                   QStringView(u"!#$%&~").contains(c);
+        };
+        while (at < end - 1 && partOfWord(text[at]))
+            ++at;
+        return at;
     }
 }
 
@@ -255,7 +268,7 @@ QString LineCompileError(const TLineContext& context, const QString& line)
     const QByteArray bytes = encode1252(line, &ok);
     if (!ok)
         return QStringLiteral("Invalid character");
-    auto judge = [&](const QByteArray& text, int start) {
+    auto judge = [&](const QByteArray& text, int start, bool cut) {
         const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
                                                context.Options);
         // The line's end is the line's: a word missing at its end is
@@ -263,16 +276,29 @@ QString LineCompileError(const TLineContext& context, const QString& line)
         const int end = start + int(bytes.size()) + 2;
         if (r.Error.isEmpty() || r.Position > end)
             return std::optional<QString>(QString());
-        if (r.Position < start)
-            return std::optional<QString>();   // stopped before the line
+        // Stopped before the line, or at the end of a text cut right after
+        // it (which may be the line's missing word or the cut's).
+        if (r.Position < start || (cut && r.Position >= int(text.size())))
+            return std::optional<QString>();
         return std::optional<QString>(r.Error);
     };
     QByteArray text = context.Text;
     text.replace(context.LineStart, context.LineLength, bytes);
-    if (const std::optional<QString> inPlace = judge(text, context.LineStart))
-        return *inPlace;
+    const bool cut = !TaskTextFits(text.size());
+    if (cut) {
+        const qsizetype lineEnd = context.LineStart + bytes.size() + 2;
+        const qsizetype at = text.lastIndexOf("\r\n", TTask::kMaxText - 2) + 2;
+        if (at >= lineEnd)
+            text.truncate(at);
+        else
+            text.clear();
+    }
+    if (!text.isEmpty())
+        if (const std::optional<QString> inPlace = judge(text, context.LineStart, cut))
+            return *inPlace;
     const QByteArray head = QByteArrayLiteral("PROG\r\n");
-    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size())).value_or(QString());
+    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size()), false)
+        .value_or(QString());
 }
 
 void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
@@ -405,8 +431,14 @@ void TInstructionDialog::ShowNumber(int index, QSpinBox* spin)
     if (index >= read_.Number())
         return;
     const QString bare = ReadParameter(index);
+    // A plain number the control can hold shows as its value; one past its
+    // range (300 for a width of at most 16) shows as written, as an
+    // expression does: the control would show it changed.
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
-    if (digits.match(bare).hasMatch()) {
+    bool number = false;
+    const int value = bare.toInt(&number);
+    if (digits.match(bare).hasMatch() &&
+        (bare.isEmpty() || (number && value >= spin->minimum() && value <= spin->maximum() && value == ByteValue(bare)))) {
         spin->setValue(ByteValue(bare));
         return;
     }
@@ -666,11 +698,16 @@ QWidget* TFormatDialog::FaultControl() const { return variable_; }
 
 bool TFormatDialog::CheckParameters()
 {
-    const int fault = ArgumentFault(variable_->text());
+    QString reason;
+    const int fault = ArgumentFault(variable_->text(), &reason);
     if (fault < 0)
         return true;
-    showMessage(ReadString(kTextNotOneArgument), ReadString(kTextFormatCaption),
-                MessageStyle::Ok | MessageStyle::IconWarning);
+    // An empty field asks for the variable; a character the compiler reads as
+    // no word gives the compiler's reason; the rest break the argument.
+    const QString text = variable_->text().trimmed().isEmpty() ? ReadString(kTextFormatNeedsVariable)
+                         : !reason.isEmpty()                 ? ReadString(kTextLineDoesNotCompile).arg(reason)
+                                                             : ReadString(kTextNotOneArgument);
+    showMessage(text, ReadString(kTextFormatCaption), MessageStyle::Ok | MessageStyle::IconWarning);
     variable_->setFocus();
     variable_->setSelection(fault, 1);
     return false;

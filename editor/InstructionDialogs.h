@@ -57,7 +57,9 @@ struct TLineContext {
 // place; a compile that stops before the line (the task holds another
 // fault there) is followed by one of the line alone in a task of its own,
 // so that the line is judged either way. A stop after the line is not the
-// line's fault.
+// line's fault. A text longer than a task holds is compiled up to the last
+// line end within the limit (a stop at that cut is the cut's, and the line
+// is then judged alone), or, when the line ends beyond it, the line alone.
 QString LineCompileError(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.
@@ -195,7 +197,7 @@ bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = null
 // an unclosed "(", a character the lexer refuses), or -1 when it is one
 // argument. An empty or blank text is not one (-1 is never given for it:
 // its offset is 0).
-int ArgumentFault(const QString& text);
+int ArgumentFault(const QString& text, QString* reason = nullptr);
 
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any

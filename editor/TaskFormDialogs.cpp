@@ -10,16 +10,16 @@
 #include <QTextBlock>
 
 // The caret line's place in the task's text, and the project the task is
-// compiled with. None when the text holds a character a task text cannot:
-// the dialogs then judge the line by its arguments alone.
-static std::optional<TLineContext> LineContext(const TTaskFormMain& form, const TEditorTable& table,
-                                               const QTextBlock& block)
+// compiled with. A text the window cannot hand back as it stands is judged
+// all the same, as the compiler will read it once it is mended: a character
+// a task text cannot hold reads as '?' (one byte for one, so that every
+// place stays where it is; the line's own characters are the dialog's and
+// are checked with it), and a text longer than a task holds is cut by
+// LineCompileError.
+static TLineContext LineContext(const TTaskFormMain& form, const TEditorTable& table, const QTextBlock& block)
 {
-    const TTaskFormMain::THandBack text = form.HandBack();
-    if (!text.problem.isEmpty())
-        return std::nullopt;
     TLineContext c;
-    c.Text = text.bytes;
+    c.Text = form.HandBack().bytes;
     // One byte a character in Windows-1252; every line ends with CR LF.
     for (QTextBlock b = block.document()->firstBlock(); b.isValid() && b != block; b = b.next())
         c.LineStart += int(b.text().size()) + 2;
@@ -37,8 +37,8 @@ void TTaskFormMain::RunLineDialog(bool (*open)(QWidget*, QString&, const TLineCo
 {
     const QTextBlock block = memo_->document()->findBlockByNumber(GetY());
     QString line = block.text();
-    const std::optional<TLineContext> context = LineContext(*this, table_, block);
-    if (!open(this, line, context ? &*context : nullptr))
+    const TLineContext context = LineContext(*this, table_, block);
+    if (!open(this, line, &context))
         return;
     QTextCursor c(block);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);

@@ -2,6 +2,7 @@
 #include "link/Download.h"
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
+#include "model/project/CompiledState.h"
 #include "model/project/ConstList.h"
 #include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
@@ -89,22 +90,6 @@ bool TCompileCommands::AskToSave()
     }
 }
 
-// A task text taken from its editor and not yet written (the save question
-// answered No): the compiler reads the task files, so what it compiles is
-// not that text.
-bool TCompileCommands::AnyTaskTextUnsaved()
-{
-    TTaskList* tasks = main_.HostContext().TaskList;
-    if (tasks->IsEmpty())
-        return false;
-    tasks->First();
-    do {
-        if (const TTask* task = tasks->GetTask(); task && task->Modified)
-            return true;
-    } while (tasks->Next());
-    return false;
-}
-
 QStringList TCompileCommands::TaskNames() const
 {
     QStringList names;
@@ -145,17 +130,14 @@ void TCompileCommands::Compile(TCompileScope scope)
     if (!open)
         return;
     const bool wholeProject = taskName.isEmpty();
-    const bool textsUnsaved = AnyTaskTextUnsaved();
+    // The image is built from what the program holds: it is the project's
+    // program only when that is what the project's files hold.
+    const bool asSaved = ProjectAsSaved(host);
     uint16_t errPos = 0;
     QString errText;
     open(&host.ProjectFile, &host.CardList, &host.ConstList, &host.VarList, &host.TaskList, &errPos, &taskName,
          &errText, &host.CompilerOptions);
-    // Only a whole-project compile rebuilds the image and the page files, and
-    // only one of the texts the project holds makes its program up to date.
-    if (!errText.isEmpty())
-        host.MustCompile = true;
-    else if (wholeProject)
-        host.MustCompile = textsUnsaved;
+    RecordCompile(host, wholeProject, errText.isEmpty(), asSaved);
     // The compiler hands back the task it compiled last, also when the whole
     // project compiled: without an error, that whole-project compile cleared
     // every task, not only that one.
@@ -178,6 +160,9 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     // An error of no task of the project (global variables that do not fit,
     // found before any task is read) has no task editor to show it either.
     if (errText.startsWith(kFileErrorPrefix) || (saved && host.TaskList->IndexOf(taskName) < 0)) {
+        // Nor is it the error of a task an editor shows from an earlier
+        // compile: the tasks this compile read show none.
+        host.TaskList->ShowNoError(wholeProject ? QString() : taskName);
         ShowMessageBox(errText, ReadString(kTextCompilerCaption), MessageStyle::IconError);
         return;
     }
@@ -206,14 +191,14 @@ void TCompileCommands::Send()
         else
             SaveProject();
     }
-    if (host.MustCompile && !cancelled) {
+    if (!ProgramUpToDate(host) && !cancelled) {
         if (main_.Assistant())
             ShowMessageBox(ReadString(kTextCompileFirst) + QStringLiteral("\r") + ReadString(kTextCompileFirst2),
                            ReadString(kTextCompileFirstCaption), MessageStyle::IconInformation);
         else
             Compile(TCompileScope::WholeProject);
     }
-    if (host.MustCompile)
+    if (!ProgramUpToDate(host))
         return;
     RunTransferFrame(main_, [&host] { DownloadUserProgram(host.CommPC, host.ProjectFile, *host.CardList); });
 }

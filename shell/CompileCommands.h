@@ -6,11 +6,12 @@
 // project is saved and compiled and then downloads the compiled program to
 // the controller inside the transfer frame.
 //
-// MustCompile is set by every failed compile and cleared only by a
-// successful compile of the whole project: a successful check of one task
-// rebuilds neither the image nor the page files, so it must not let the next
-// Send download a stale program. Nor does a compile of the task files while
-// edited texts are left unsaved (the save question answered No).
+// Whether the image is the project's program follows one rule
+// (model/project/CompiledState.h): only a successful compile of the whole
+// project as saved makes it so. A successful check of one task rebuilds
+// neither the image nor the page files; a compile with lists, settings or
+// texts left unsaved (the save question answered No) builds a program the
+// project's files do not hold.
 #include <QObject>
 #include <QStringList>
 
@@ -43,7 +44,6 @@ private:
     // The save question (Yes saves); false on Cancel or a failed save.
     bool AskToSave();
     bool SaveProject();
-    bool AnyTaskTextUnsaved();
     QString SelectedTask() const;
     QStringList TaskNames() const;
     void ShowCompileResult(bool wholeProject, const QString& taskName, uint16_t errPos, const QString& errText);

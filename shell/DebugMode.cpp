@@ -4,6 +4,7 @@
 #include "model/host/Libraries.h"
 #include "model/host/PortFailure.h"
 #include "model/project/CardList.h"
+#include "model/project/CompiledState.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
@@ -131,9 +132,10 @@ void TDebugModeCommands::CompareProgram()
     const THostContext& host = main_.HostContext();
     const TTvkInfo info = main_.HostContext().withTvkData([](TTvkData& d) { return d.TvkInfo; });
     // A project changed since its last good compile (a task, a list, a
-    // setting built into the image) has no program yet: the image on disk is
-    // an older one's, which the controller may well hold.
-    const QString text = CompareProgramText(host.ProjectFile, info, !host.MustCompile);
+    // setting built into the image), or compiled from changes not saved, has
+    // no program yet: the image on disk is another one's, which the
+    // controller may well hold.
+    const QString text = CompareProgramText(host.ProjectFile, info, ProgramUpToDate(host));
     if (!text.isEmpty())
         ShowMessageBox(text, QStringLiteral("Information"), MessageStyle::IconInformation);
 }

@@ -108,11 +108,13 @@ std::optional<std::array<uint32_t, 4>> VersionInNotes(const QByteArray& bytes, q
 
 }   // namespace
 
-TImageIdentity ReadImageIdentity(const QString& projectFile)
+TImageIdentity ReadImageIdentity(const QString& projectFile, bool upToDate)
 {
     TImageIdentity id{QFileInfo(projectFile).fileName(), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
     if (const auto header = ReadImageHeader(projectFile)) {
         id.Name = header->Name;
+        if (!upToDate)
+            return id;
         // A field the header does not hold stays unknown, as for a project
         // never compiled.
         if (!header->Date.isEmpty())
@@ -248,8 +250,9 @@ void TSimplePie::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- the window
 
-TInfoForm::TInfoForm(const QString& projectFile, TVarList& vars, TTaskList& tasks, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), projectFile_(projectFile), vars_(vars), tasks_(tasks)
+TInfoForm::TInfoForm(const QString& projectFile, TVarList& vars, TTaskList& tasks, QWidget* parent, bool upToDate)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), projectFile_(projectFile), upToDate_(upToDate),
+      vars_(vars), tasks_(tasks)
 {
     setObjectName(QStringLiteral("InfoForm"));
     setTag(this, kTextInformation);
@@ -375,7 +378,7 @@ void TInfoForm::showEvent(QShowEvent* event)
 void TInfoForm::FormShow()
 {
     ShowPage(0);
-    const TImageIdentity id = ReadImageIdentity(projectFile_);
+    const TImageIdentity id = ReadImageIdentity(projectFile_, upToDate_);
     SetLanguage(this);
     for (const char* name : {"InfoLabelProjet", "InfoLabelVariables", "InfoLabelTaches", "InfoGroupBoxProjet",
                              "InfoGroupBoxVariables", "InfoGroupBoxTaches"})

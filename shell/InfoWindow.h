@@ -23,11 +23,14 @@ inline constexpr int kBytesPerTask = 11;
 inline constexpr int kSavedCapacity = 20000;
 inline constexpr int kFlashCapacity = 524288;
 
-// The program identity held in the image's header ("?" where unknown).
+// The program identity held in the image's header ("?" where unknown). An
+// image that is not the project's program (upToDate false: the project
+// changed since, or it was built from changes not saved) has no date, time
+// or version of the project's program to show.
 struct TImageIdentity {
     QString Name, Date, Time, Version;
 };
-TImageIdentity ReadImageIdentity(const QString& projectFile);
+TImageIdentity ReadImageIdentity(const QString& projectFile, bool upToDate = true);
 
 // The offset of a map line: the four hexadecimal digits after its first
 // colon (any other character counts as 0).
@@ -74,7 +77,9 @@ private:
 class TInfoForm : public QDialog {
     Q_OBJECT
 public:
-    TInfoForm(const QString& projectFile, TVarList& vars, TTaskList& tasks, QWidget* parent = nullptr);
+    // upToDate: the image is the project's program (ProgramUpToDate).
+    TInfoForm(const QString& projectFile, TVarList& vars, TTaskList& tasks, QWidget* parent = nullptr,
+              bool upToDate = true);
 
     QStackedWidget* Notebook() const { return notebook_; }
     void ShowPage(int page);
@@ -94,6 +99,7 @@ private:
     void FillVersions();
 
     QString projectFile_;
+    bool upToDate_ = true;
     TVarList& vars_;
     TTaskList& tasks_;
     QStackedWidget* notebook_ = nullptr;

@@ -2,6 +2,7 @@
 #include "shell/CompileCommands.h"
 #include "model/project/CardList.h"
 #include "model/project/CompileOptionKeys.h"
+#include "model/project/CompiledState.h"
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
 #include "model/project/ProjectChecks.h"
@@ -659,7 +660,7 @@ void TProjectCommands::ReadKeys()
     CheckPort();
     main_.ShowCompilerOptions();
     main_.Command(QLatin1String(Names::MainMenuItemParenthese))->setChecked(options.Parenthese);
-    host.MustCompile = ini.readBool(QLatin1String(kMustCompile.section), QLatin1String(kMustCompile.key), true);
+    host.MustCompile = ReadMustCompile(host.ProjectFile);
 }
 
 void TProjectCommands::CheckModel()

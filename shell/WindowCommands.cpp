@@ -1,4 +1,5 @@
 #include "shell/WindowCommands.h"
+#include "model/project/CompiledState.h"
 #include "model/services/ModalDialog.h"
 #include "shell/AccessoriesWindow.h"
 #include "shell/InfoWindow.h"
@@ -36,7 +37,7 @@ void TWindowCommands::MainMenuItemSeachAllClick()
 void TWindowCommands::MainMenuItemInformationsClick()
 {
     const THostContext& host = main_.HostContext();
-    TInfoForm info(host.ProjectFile, *host.VarList, *host.TaskList, &main_);
+    TInfoForm info(host.ProjectFile, *host.VarList, *host.TaskList, &main_, ProgramUpToDate(host));
     runModalDialog(info);
 }
 

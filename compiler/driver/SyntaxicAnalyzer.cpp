@@ -95,6 +95,14 @@ void TSyntaxicAnalyzer::CompileProject()
 
     TTaskList* tasks = s_.TaskList;
     int count = tasks ? tasks->Count() : 0;
+    // Without tasks nothing reads the folder before the outputs are written
+    // into it: a missing one is said as such, not as an output it could not
+    // open.
+    if (count == 0 && !QFileInfo(resolvePath(normalizeSeparators(s_.ProjectFolder))).isDir()) {
+        const QFileInfo folder(normalizeSeparators(s_.ProjectFolder));
+        throw ESyntaxic("Project " + folder.completeBaseName() + " has no tasks and no task folder " +
+                        folder.fileName() + "; add a task to the project and compile again.");
+    }
     if (count > 0) {
         tasks->First();
         for (int done = 1;; ++done) {

@@ -164,34 +164,9 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
         s.WriteTrace(s.TracePrefix + "End of Prog Bloc");
 }
 
-namespace {
-
-// A SUB's name is a word of its own: one that the project gives to a card,
-// a constant or a global variable, or that the language keeps, is said as
-// such rather than as a token of the wrong kind.
-void refuseNameTaken(const TToken& t)
-{
-    QString what;
-    if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput)
-        what = "a name of a card of the rack";
-    else if (t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable)
-        what = "the name of a " + TokenKindName(t.Kind).toLower() + " of the project";
-    else if (t.Kind == tkKeyWord)
-        what = "a keyword of the language";
-    if (!what.isEmpty())
-        throw ESyntaxic("Sub " + t.Text + ": " + t.Text + " is " + what + "; a SUB needs a name of its own");
-    // A truth word (ON, OFF, TRUE, FALSE) reaches here as its value, so the
-    // text names the kinds of word rather than the value.
-    if (t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalStringConstant)
-        throw ESyntaxic("Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)");
-    if (t.Kind >= tkLocalBitVariable && t.Kind <= tkLocalStringVariable)
-        throw ESyntaxic("Sub " + t.Text + ": a SUB's name is a word without a type suffix");
-}
-
-}   // namespace
-
 // sub block = SUB name end of line, statements, END SUB
-// A name already given to a SUB or a label of the task is refused.
+// A name already given to a SUB or a label of the task is refused, and so is
+// one the project or the language gives a meaning (RefuseNameTaken).
 void CompileSubBlock(TCompileState& s)
 {
     if (s.Lst)
@@ -201,7 +176,7 @@ void CompileSubBlock(TCompileState& s)
     s.NextToken();
     startTemporaries(s);
 
-    refuseNameTaken(s.Token());
+    RefuseNameTaken(s, s.Token(), QStringLiteral("Sub"), QStringLiteral("a SUB needs a name of its own"));
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
     if (s.TaskSubNames.contains(name) || s.TaskLabelNames.contains(name))

@@ -470,6 +470,26 @@ void TLexicalAnalyzer::checkLength(int start, int length, uint8_t kind, const ch
     throw ELexical(QLatin1String(what) + " longer than " + QString::number(kMaxText) + " characters");
 }
 
+uint8_t TLexicalAnalyzer::WordKind(const QString& word)
+{
+    TWordCache::TWord& w = words_->Get(word);
+    if (!w.Looked)
+        lookUp(w);
+    if (w.Truth)
+        return tkLocalBitConstant;
+    if (w.Code)
+        return tkKeyWord;
+    return w.Kind ? w.Kind : uint8_t(tkUndefinedIdentifier);
+}
+
+QString TLexicalAnalyzer::WordAt(int position) const
+{
+    int end = position;
+    while (end >= 0 && end < int(text_.size()) && isWordChar(bytes()[end]))
+        ++end;
+    return position < 0 || end <= position ? QString() : decode1252(QByteArrayView(bytes() + position, end - position));
+}
+
 // A word without suffix: truth constant, keyword, project symbol or unknown.
 void TLexicalAnalyzer::classifyWord(TWordCache::TWord& w)
 {

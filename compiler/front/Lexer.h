@@ -39,6 +39,15 @@ public:
     void NextToken(TToken& token);
 
     bool FileOpen() const { return fileOpen_; }
+    // What a word without suffix (upper-cased, as names are read) reads as
+    // where it stands alone: tkLocalBitConstant for a truth word (ON, OFF,
+    // TRUE, FALSE), tkKeyWord, the kind of the project symbol it names, or
+    // tkUndefinedIdentifier. A label's name is read with its colon and
+    // checked here.
+    uint8_t WordKind(const QString& word);
+    // The word of the text that starts at position, as written (empty when
+    // no word starts there): a truth word's token carries its value only.
+    QString WordAt(int position) const;
 
     TToken PreviousToken;   // the token that was current before the last NextToken
     uint16_t LineNumber = 1;   // 1 + carriage returns consumed

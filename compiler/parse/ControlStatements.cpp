@@ -44,10 +44,17 @@ void callSub(TCompileState& s, const QString& name)
     }
 }
 
+// What a jump and a call go to, as their refusals say it.
+const QLatin1String kJumpNeeds("a GOTO goes to a label, and a label needs a name of its own");
+const QLatin1String kCallNeeds("a CALL calls a SUB, and a SUB needs a name of its own");
+
 // target name = label name | sub name (words that are no keyword and no
-// symbol); the jump or call to it, then past it.
-void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&))
+// symbol: a word taken is said as such); the jump or call to it, then past
+// it.
+void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&), const char* statement,
+                   QLatin1String need)
 {
+    RefuseNameTaken(s, s.Token(), QLatin1String(statement), need);
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     to(s, s.Token().Text);
     s.NextToken();
@@ -323,14 +330,14 @@ void CompileGoto(TCompileState& s)
     TTraceScope trace(s, "Goto :", "End of Goto");
     s.NextToken();
     s.Gen.GeneAsmCallSuivant();
-    toNamedTarget(s, jumpToLabel);
+    toNamedTarget(s, jumpToLabel, "Goto", kJumpNeeds);
 }
 
 void CompileJump(TCompileState& s)
 {
     TTraceScope trace(s, "Jump :", "End of Jump");
     s.NextToken();
-    toNamedTarget(s, jumpToLabel);
+    toNamedTarget(s, jumpToLabel, "Jump", kJumpNeeds);
 }
 
 void CompileCall(TCompileState& s)
@@ -343,7 +350,7 @@ void CompileCall(TCompileState& s)
         s.Gen.GeneAsmCallUserFunction(menu->Function, QLatin1String(menu->Comment));
         s.NextToken();
     } else {
-        toNamedTarget(s, callSub);
+        toNamedTarget(s, callSub, "Call", kCallNeeds);
     }
 }
 
@@ -351,7 +358,7 @@ void CompileICall(TCompileState& s)
 {
     TTraceScope trace(s, "ICall :", "End of ICall");
     s.NextToken();
-    toNamedTarget(s, callSub);
+    toNamedTarget(s, callSub, "ICall", kCallNeeds);
 }
 
 void CompileCase(TCompileState& s)
@@ -374,6 +381,8 @@ void CompileCase(TCompileState& s)
     uint16_t names = 0;
     do {
         s.NextToken();
+        RefuseNameTaken(s, s.Token(), jumps ? QStringLiteral("Case Goto") : QStringLiteral("Case Call"),
+                        jumps ? kJumpNeeds : kCallNeeds);
         ExpectToken(s, {tkUndefinedIdentifier}, QString());
         if (jumps) {
             jumpToLabel(s, s.Token().Text);

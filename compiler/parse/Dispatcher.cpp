@@ -116,10 +116,14 @@ constexpr TKeywordStatement kKeywordStatements[] = {
 
 // label definition = name ":"
 // The jumps written before the label reach it now. A name already a label of
-// the block, or a SUB of the task, is refused.
+// the block, or a SUB of the task, is refused, and so is one the project or
+// the language gives a meaning: no jump could name it.
 void defineLabel(TCompileState& s)
 {
     const QString name = s.Token().Text;
+    TToken word = s.Token();
+    word.Kind = s.Lexer->WordKind(name);
+    RefuseNameTaken(s, word, QStringLiteral("Label"), QStringLiteral("a label needs a name of its own"));
     const TJumpTarget label = s.Gen.GeneAsmLabel(name);
     if (s.Labels.Find(name) != 0 || s.TaskSubNames.contains(name))
         throw ESyntaxic("Label " + name + " duplicated");

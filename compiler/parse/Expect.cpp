@@ -1,4 +1,5 @@
 #include "compiler/parse/Expect.h"
+#include "compiler/front/Lexer.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
 #include <QStringList>
@@ -28,6 +29,37 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
     }
     if (s.Lst)
         s.WriteTrace(s.TracePrefix + "End of Find");
+}
+
+void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need)
+{
+    QString word = t.Text, what;
+    if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput) {
+        what = QStringLiteral("a name of a card of the rack");
+    } else if (t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable) {
+        what = "the name of a " + TokenKindName(t.Kind).toLower() + " of the project";
+    } else if (t.Kind == tkKeyWord) {
+        what = QStringLiteral("a keyword of the language");
+    } else if (t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalStringConstant) {
+        // A truth word reaches here as its value: the text names it.
+        const QString written = s.Lexer ? s.Lexer->WordAt(t.Position) : QString();
+        const QString upper = written.toUpper();
+        if (t.Kind == tkLocalBitConstant &&
+            (upper == QLatin1String("ON") || upper == QLatin1String("OFF") || upper == QLatin1String("TRUE") ||
+             upper == QLatin1String("FALSE"))) {
+            word = upper;
+            what = QStringLiteral("a truth word of the language");
+        } else if (t.Kind == tkLocalStringConstant) {
+            word = '"' + t.Text + '"';
+            what = QStringLiteral("a text in quotes");
+        } else {
+            what = QStringLiteral("a number");
+        }
+    } else if (t.Kind >= tkLocalBitVariable && t.Kind <= tkLocalStringVariable) {
+        what = QStringLiteral("the name of a local variable (its type suffix says so)");
+    }
+    if (!what.isEmpty())
+        throw ESyntaxic(statement + " " + word + ": " + word + " is " + what + "; " + need + ".");
 }
 
 void GeneLineMarker(TCompileState& s)

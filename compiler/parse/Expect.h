@@ -13,6 +13,14 @@
 // expected". Reads no token.
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
+// A name given to a SUB or a label, or named by a jump or a call, must be a
+// word of its own: one the project (a card or channel of the rack, a global
+// constant or variable) or the language (a keyword, a truth word) already
+// gives a meaning is refused with ESyntaxic, in one sentence that says what
+// the word is and what the statement needs: "<statement> <word>: <word> is
+// <what>; <need>." Reads no token; returns for any other token.
+void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need);
+
 // The marker at the start of a non-empty line, by the code option: the trace
 // word receives the line number (trace code), the runtime's debug call is made
 // with it (debug code), or nothing.

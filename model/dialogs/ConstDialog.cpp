@@ -4,6 +4,7 @@
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
 #include "model/services/ModalDialog.h"
+#include "model/services/SystemReason.h"
 #include "model/codec/Real48.h"
 #include "model/project/VarList.h"
 #include "platform/Cp1252.h"
@@ -15,6 +16,13 @@
 #include <QPushButton>
 
 namespace {
+
+constexpr uint16_t kTextBitFault = 4226;      // %1 the text typed
+constexpr uint16_t kTextByteFault = 4227;
+constexpr uint16_t kTextIntegerFault = 4228;
+constexpr uint16_t kTextLongFault = 4229;
+constexpr uint16_t kTextRealFault = 4230;
+constexpr uint16_t kTextStringFault = 4231;   // %1 the character
 
 // The text read as a real that a 6-byte real can hold, by the one rule of
 // every typed real (parseReal): a value it would hold as another number (0
@@ -44,31 +52,62 @@ bool TConstDialog::NameExist(const QString& name)
     return (PConstList && PConstList->Find(name)) || (PVarList && PVarList->Find(name));
 }
 
-bool TConstDialog::ValueValid(const QString& text) const
+QString TConstDialog::ValueFault(const QString& text) const
 {
     const int type = SizeComboBox->currentIndex();
-    if (type == VarString)
-        return fitsIn1252(text);
-    if (!readableReal(text))
-        return false;
-    if (type == VarReal)
-        return true;
-    const std::optional<int32_t> whole = ParseWholeNumber(text);
-    if (!whole)
-        return false;
-    switch (type) {
-    case VarBit: return *whole == 0 || *whole == 1;
-    case VarByte: return *whole >= 0 && *whole <= 255;
-    case VarInteger: return *whole >= 0 && *whole <= 65535;
-    case VarLong: return true;
-    default: return false;
+    if (type == VarString) {
+        const QString character = characterOutside1252(text);
+        return character.isEmpty() ? QString()
+                                   : ProgramText(kTextStringFault, "This string cannot hold %1: type only characters "
+                                                                   "of Windows-1252.")
+                                         .arg(character);
     }
+    const QString typed = text.trimmed();
+    const std::optional<int32_t> whole = readableReal(typed) ? ParseWholeNumber(typed) : std::nullopt;
+    bool ok = false;
+    uint16_t fault = 0;
+    const char* defaultText = "";
+    switch (type) {
+    case VarBit:
+        ok = whole && (*whole == 0 || *whole == 1);
+        fault = kTextBitFault;
+        defaultText = "\"%1\" is no value for a bit: type 0 or 1.";
+        break;
+    case VarByte:
+        ok = whole && *whole >= 0 && *whole <= 255;
+        fault = kTextByteFault;
+        defaultText = "\"%1\" is no value for a byte: type a whole number from 0 to 255.";
+        break;
+    case VarInteger:
+        ok = whole && *whole >= 0 && *whole <= 65535;
+        fault = kTextIntegerFault;
+        defaultText = "\"%1\" is no value for an integer: type a whole number from 0 to 65535.";
+        break;
+    case VarLong:
+        ok = whole.has_value();
+        fault = kTextLongFault;
+        defaultText = "\"%1\" is no value for a long integer: type a whole number from -2147483648 to 2147483647.";
+        break;
+    case VarReal:
+        ok = readableReal(typed).has_value();
+        fault = kTextRealFault;
+        defaultText = "\"%1\" is no value for a real: type a number such as 1.5 or 2E-3, 0 or from 2.9E-39 to "
+                      "1.7E38 in size.";
+        break;
+    default: return QString();
+    }
+    return ok ? QString() : ProgramText(fault, defaultText).arg(text);
 }
 
 void TConstDialog::OkButtonClick()
 {
-    const bool failed = (!NameValid(NameEdit->text()) && Refuse(NameEdit)) || (!SizeValid() && Refuse(SizeComboBox))
-                        || (!ValueValid(ValueEdit->text()) && Refuse(ValueEdit));
+    // Each field is refused with a beep and its reason on the status line,
+    // as in the Variables dialog.
+    ShowStatus(QString());
+    const QString nameFault = NameFault(NameEdit->text());
+    const QString valueFault = ValueFault(ValueEdit->text());
+    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox))
+                        || (!valueFault.isEmpty() && Refuse(ValueEdit, valueFault));
     if (!failed)
         accept();
 }
@@ -77,7 +116,7 @@ QByteArray TConstDialog::ValueBytes(int type, const QString& text)
 {
     QByteArray bytes;
     ByteWriter out(bytes);
-    const int32_t whole = ParseWholeNumber(text).value_or(0);
+    const int32_t whole = ParseWholeNumber(text.trimmed()).value_or(0);
     switch (type) {
     case VarBit: out.u8(whole == 1 ? 1 : 0); break;
     case VarByte: out.u8(uint8_t(whole)); break;
@@ -92,8 +131,15 @@ QByteArray TConstDialog::ValueBytes(int type, const QString& text)
 
 QString TConstDialog::EditText(const TConst& c)
 {
-    if (c.Size == VarReal && c.Data.size() >= 6)
-        return formatGeneral(ByteReader(c.Data).real48(), 15);
+    if (c.Size == VarReal && c.Data.size() >= 6) {
+        const double value = ByteReader(c.Data).real48();
+        for (int digits = 1; digits < 17; ++digits) {
+            const QString text = formatGeneral(value, digits);
+            if (readableReal(text) == value)
+                return text;
+        }
+        return formatGeneral(value, 17);
+    }
     return TConstList::ValueText(c);
 }
 

@@ -19,13 +19,16 @@ public:
     bool NameExist(const QString& name) override;
     // The value text for the chosen type: integers must be whole numbers in
     // the type's range, reals must fit a 6-byte real, strings the files' code
-    // page.
-    bool ValueValid(const QString& text) const;
+    // page. Blanks around a number are no part of it.
+    bool ValueValid(const QString& text) const { return ValueFault(text).isEmpty(); }
+    // Why the text is no value of the chosen type, and what to type; empty
+    // when it is one.
+    QString ValueFault(const QString& text) const;
     void OkButtonClick() override;
 
     // The value bytes of a valid text for a type (Len is their count).
     static QByteArray ValueBytes(int type, const QString& text);
-    // The value as the dialog shows it for editing: exact enough that an
-    // unchanged text gives back the same bytes.
+    // The value as the dialog shows it for editing: the shortest text that
+    // gives back the same bytes (a real typed as 0.1 shows as 0.1).
     static QString EditText(const TConst& c);
 };

@@ -25,6 +25,26 @@ constexpr uint16_t kSameNameText = 4120;
 constexpr uint16_t kTwoCardsText = 4121;
 constexpr uint16_t kTimeBaseText = 4122;
 constexpr uint16_t kTakenText = 4123;
+constexpr uint16_t kTwoChannelsText = 4220;   // %1 the name, %2 the card, %3 its slot, %4 and %5 the channels
+constexpr uint16_t kInputText = 4221;
+constexpr uint16_t kOutputText = 4222;
+constexpr uint16_t kBlockText = 4223;
+constexpr uint16_t kAnalogInputText = 4224;
+constexpr uint16_t kAnalogOutputText = 4225;
+
+// Which block or channel of its card a name is, as a user counts them (from 1).
+QString channelWhat(TCardSymbol symbol, uint16_t index)
+{
+    switch (symbol) {
+    case TCardSymbol::Input: return ProgramText(kInputText, "input %1").arg(index + 1);
+    case TCardSymbol::Output: return ProgramText(kOutputText, "output %1").arg(index + 1);
+    case TCardSymbol::Inputs8:
+    case TCardSymbol::Outputs8: return ProgramText(kBlockText, "block %1").arg(index + 1);
+    case TCardSymbol::AnalogInput: return ProgramText(kAnalogInputText, "analogue input %1").arg(index);
+    case TCardSymbol::AnalogOutput: return ProgramText(kAnalogOutputText, "analogue output %1").arg(index);
+    default: return QString();
+    }
+}
 
 QChar slotLetter(int slot) { return QChar(u'A' + slot); }
 
@@ -164,7 +184,7 @@ bool clash(const TProjectName& a, const TProjectName& b, const TTypedName& typed
     return a.name != b.name || a.slot == b.slot || a.cardName || b.cardName || (typed && (typed(a) || typed(b)));
 }
 
-QString oneName(const TProjectName& a, const TProjectName& b)
+QString oneName(const TProjectName& a, const TProjectName& b, const TCardList* cards)
 {
     // Two cards' blocks or channels: the compile would name the name ambiguous.
     if (a.name == b.name && a.source == TProjectName::Card && b.source == TProjectName::Card && a.slot != b.slot
@@ -172,6 +192,13 @@ QString oneName(const TProjectName& a, const TProjectName& b)
         return ProgramText(kTwoCardsText, "%1 and %2 have the same name: a task could not tell which is meant. "
                                           "Rename one.")
             .arg(a.what, b.what);
+    // Two blocks or channels of one card: which two.
+    if (a.name == b.name && a.source == TProjectName::Card && b.source == TProjectName::Card && a.slot == b.slot &&
+        a.slot >= 0 && !a.cardName && !b.cardName && cards)
+        return ProgramText(kTwoChannelsText, "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
+                                             "a task reaches only the first. Rename one.")
+            .arg(a.name, cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)),
+                 channelWhat(a.symbol, a.index), channelWhat(b.symbol, b.index));
     if (a.name == b.name)
         return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
             .arg(a.what, b.what);
@@ -297,7 +324,7 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
         QList<int>& same = byKey[NameKey(names[i].name)];
         for (int earlier : same)
             if (clash(names[earlier], names[i], typed))
-                return {oneName(names[earlier], names[i]), names[earlier], names[i]};
+                return {oneName(names[earlier], names[i], cards), names[earlier], names[i]};
         same << i;
     }
     return {};

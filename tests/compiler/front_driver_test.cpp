@@ -29,7 +29,7 @@ const ErrorCase kErrorCases[] = {
     {"PROG X THEN\r\n", "Find Key word THEN: End of line  expected", 7},
     {"PROG\r\nEND SUB\r\n", "Find Key word SUB: Key word PROG expected", 10},
     {"PROG\r\nEND PROG X\r\n", "Find Undefined identifier X: End of line  expected", 15},
-    {"SUB 5\r\n", "Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)", 4},
+    {"SUB 5\r\n", "Sub 5: 5 is a number; a SUB needs a name of its own.", 4},
     {"SUB S\r\nEND PROG\r\n", "Find Key word PROG: Key word SUB expected", 11},
     // The end of the text.
     {"PROG\r\nEND PROG", "", 0},

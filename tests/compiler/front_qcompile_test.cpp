@@ -529,3 +529,120 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
         EXPECT_GT(compiled, 0);
     }
 }
+
+namespace {
+
+// The project's own names: the global integer DOUBLE, the constant LIMIT and
+// the input SENSOR of the card IN in slot A.
+void WriteNamedLists(const QString& prj)
+{
+    TCardList cards;
+    TCard& card = cards.List[0];
+    card.Name = QStringLiteral("IN");
+    changeModel(card, TModel::KXDCard);
+    cards.InitCard(0);
+    card.KXD.Bloc1InputName[0] = QStringLiteral("SENSOR");
+    ASSERT_TRUE(cards.WriteToFile(prj));
+    TConstList consts;
+    auto* k = new TConst;
+    k->Name = QStringLiteral("LIMIT");
+    k->Size = 1;
+    k->Len = 1;
+    k->Data = QByteArray(2, '\0');
+    consts.TTypedLinkList<TConst>::Add(k);
+    ASSERT_TRUE(consts.WriteToFile(prj, nullptr));
+    TVarList vars;
+    auto* v = new TVar;
+    v->Name = QStringLiteral("DOUBLE");
+    v->Size = 2;
+    v->Len = 2;
+    v->Number = 1;
+    v->Data = v->NewBlock(1);
+    vars.TTypedLinkList<TVar>::Add(v);
+    ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
+}
+
+}   // namespace
+
+// A jump, a call or a label that names a word the project or the language
+// already gives a meaning is refused at that word in one plain sentence:
+// what the word is, and what the statement needs.
+TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
+{
+    const QString global = "DOUBLE is the name of a global integer variable of the project; ";
+    const QString constant = "LIMIT is the name of a global byte constant of the project; ";
+    const QString card = "SENSOR is a name of a card of the rack; ";
+    const QString keyword = "PRINT is a keyword of the language; ";
+    const QString truth = "ON is a truth word of the language; ";
+    const QString toLabel = "a GOTO goes to a label, and a label needs a name of its own.";
+    const QString toSub = "a CALL calls a SUB, and a SUB needs a name of its own.";
+    const QString label = "a label needs a name of its own.";
+    const struct {
+        const char* line;   // the second line of the task
+        int position;       // of the word, in the task's text
+        QString message;
+    } cases[] = {
+        {" GOTO DOUBLE", 12, "Goto DOUBLE: " + global + toLabel},
+        {" GOTO Limit", 12, "Goto LIMIT: " + constant + toLabel},
+        {" GOTO SENSOR", 12, "Goto SENSOR: " + card + toLabel},
+        {" GOTO PRINT", 12, "Goto PRINT: " + keyword + toLabel},
+        {" GOTO on", 12, "Goto ON: " + truth + toLabel},
+        {" CALL DOUBLE", 12, "Call DOUBLE: " + global + toSub},
+        {" CALL ON", 12, "Call ON: " + truth + toSub},
+        {" ICALL LIMIT", 13, "ICall LIMIT: " + constant + toSub},
+        {" CASE 1 GOTO HERE, DOUBLE", 25, "Case Goto DOUBLE: " + global + toLabel},
+        {" CASE 1 GOTO ON", 19, "Case Goto ON: " + truth + toLabel},
+        {" CASE 1 CALL PRINT", 19, "Case Call PRINT: " + keyword + toSub},
+        {" CASE 1 CALL SENSOR", 19, "Case Call SENSOR: " + card + toSub},
+        {"DOUBLE:", 6, "Label DOUBLE: " + global + label},
+        {"LIMIT:", 6, "Label LIMIT: " + constant + label},
+        {"SENSOR:", 6, "Label SENSOR: " + card + label},
+        {"PRINT:", 6, "Label PRINT: " + keyword + label},
+        {"ON:", 6, "Label ON: " + truth + label},
+        {" GOTO X%", 12, "Goto X%: X% is the name of a local variable (its type suffix says so); " + toLabel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\n"}});
+        WriteNamedLists(prj());
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_FALSE(r.out.contains("Find")) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains("expected")) << r.out.toStdString();
+    }
+    // Words of their own reach their labels and SUBs.
+    writeProject({{"MAIN", "PROG\r\n GOTO HERE\r\nHERE:\r\n CALL S\r\n CASE 1 GOTO HERE\r\nEND PROG\r\n"
+                           "SUB S\r\nEND SUB\r\n"}});
+    WriteNamedLists(prj());
+    EXPECT_EQ(qcompile({prj()}).out, "");
+}
+
+// A project without tasks whose task folder is missing, and a card whose
+// two channels have one name: each is said in one sentence that names what
+// is wrong and what to do.
+TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
+{
+    writeProject({});
+    QDir(folder()).removeRecursively();
+    ToolRun r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks and no task folder LINE.REP; add a task to the project and "
+                     "compile again.\n");
+    EXPECT_FALSE(QDir(folder()).exists());
+
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    TCardList cards;
+    TCard& card = cards.List[0];
+    card.Name = QStringLiteral("IN");
+    changeModel(card, TModel::KXDCard);
+    cards.InitCard(0);
+    card.KXD.Bloc1InputName[0] = QStringLiteral("TWIN");
+    card.KXD.Bloc2InputName[2] = QStringLiteral("TWIN");
+    ASSERT_TRUE(cards.WriteToFile(prj()));
+    r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("TWIN is given twice on card IN (slot A), to input 1 and to input 11: a task reaches "
+                               "only the first. Rename one."))
+        << r.err.toStdString();
+}

@@ -194,12 +194,12 @@ TEST_F(InstructionDialogTest, EditDialogControlsFollowTheLine)
         EXPECT_FALSE(Child<QCheckBox>(d, "TaskEditCheckBoxSign")->isVisible());
     });
     EXPECT_EQ(out, " Edit$(5,6,7)");
-    // Values beyond a control's range show held within it, and are
-    // rewritten only when their control is changed.
+    // Values beyond a control's range show as written, as an expression
+    // does, and are rewritten only when their control is changed.
     EXPECT_EQ(RunDialog<TTaskEditForm>(" Edit(300,99,0,0,0,0)", &shown, [](TTaskEditForm& d) {
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->value(), 16);
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->value(), 40);
-                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->value(), 1);
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditY")->text(), "300");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditX")->text(), "99");
+                  EXPECT_EQ(Child<QSpinBox>(d, "TaskEditSpinEditNumber")->text(), "0");
                   Child<QSpinBox>(d, "TaskEditSpinEditY")->setValue(15);
               }),
               " Edit(15,99,0,0,0,0)");
@@ -440,6 +440,8 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         {"-V!*(2+W%) MOD 3", -1}, {"NOT B AND C", -1}, {"T%[I%+1].3", -1}, {"ABS(-X!)", -1}, {"S$<>\"a b\"", -1},
         {"A B", 2},          {"V! V!", 3},         {"V!*", 2},       {"F(A B)", 4},       {"(A)(B)", 3},
         {"2(3)", 1},         {"A*/B", 2},          {"F(A,)", 4},     {"A NOT B", 2},      {"A;B", 1},
+        // A character the compiler reads as no word: its own reason, at it.
+        {"V!:", 2},          {"V! ? 2", 3},
     };
     for (const Case& c : cases) {
         const QString variable = QString::fromUtf8(c.variable);
@@ -459,7 +461,17 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
             continue;
         }
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, ReadString(3780));
+        // An empty field asks for the variable; a character that is no word
+        // of the language is named as the compiler names it.
+        QString reason;
+        ArgumentFault(variable, &reason);
+        const QString expected = variable.trimmed().isEmpty() ? ReadString(4232)
+                                 : reason.isEmpty()          ? ReadString(3780)
+                                                             : ReadString(3781).arg(reason);
+        EXPECT_EQ(boxes.shown()[0].text, expected);
+        if (variable.contains(':') || variable.contains('?')) {
+            EXPECT_TRUE(reason.contains(variable.contains(':') ? "':'" : "'?'")) << reason.toStdString();
+        }
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         if (!variable.trimmed().isEmpty()) {
             EXPECT_EQ(edit->selectionStart(), c.fault);
@@ -641,24 +653,31 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
 // on a line (a blank line's call, with no assignment) is refused with the
 // compiler's reason, and for a blank line with what the line needs; the
 // oracle agrees with each verdict.
+namespace {
+
+// Lines the dialogs rebuild, with the dialog and whether the compiler takes
+// the line in its task.
+const struct TRebuiltLine {
+    const char* line;
+    bool format;
+    bool taken;
+} kRebuiltLines[] = {
+    {" R! = Edit(2,3,4,1,0,0)", false, true},
+    {" S$ = Edit$(1+1,2*3,5)", false, true},
+    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
+    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
+    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
+    {"", false, false},
+    {"", true, false},
+    {" Edit(1,1,1,0,0,0)", false, false},
+    {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
+};
+
+} // namespace
+
 TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
 {
-    const struct {
-        const char* line;
-        bool format;
-        bool taken;
-    } cases[] = {
-        {" R! = Edit(2,3,4,1,0,0)", false, true},
-        {" S$ = Edit$(1+1,2*3,5)", false, true},
-        {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
-        {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
-        {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
-        {"", false, false},
-        {"", true, false},
-        {" Edit(1,1,1,0,0,0)", false, false},
-        {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRebuiltLines) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromLatin1(c.line);
         std::unique_ptr<TInstructionDialog> d;
@@ -744,6 +763,15 @@ TEST_F(InstructionDialogTest, AnArgumentItCannotShowIsShownAsWrittenAndAValueSet
                   typeInto(Child<QSpinBox>(d, "TaskEditSpinEditNumber"), "5");
               }),
               " R! = Edit(1,2*3, 5 ,1=1,0,0)");
+    // A plain number past the control's range shows as written, not
+    // changed to the range's end, and OK untouched gives the line back.
+    const QString wide = " R! = Edit(1,2,300,0,0,0)";
+    EXPECT_EQ(RunDialog<TTaskEditForm>(wide, &shown, [](TTaskEditForm& d) {
+                  auto* number = Child<QSpinBox>(d, "TaskEditSpinEditNumber");
+                  ASSERT_LT(number->maximum(), 300);
+                  EXPECT_EQ(number->text(), "300");
+              }),
+              wide);
     // A box clicked on and off again writes the value it shows.
     EXPECT_EQ(RunDialog<TTaskEditForm>(edit, &shown, [](TTaskEditForm& d) {
                   auto* sign = Child<QCheckBox>(d, "TaskEditCheckBoxSign");
@@ -801,4 +829,59 @@ TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTas
     EXPECT_TRUE(boxes.shown()[0].text.contains("PRINT")) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), "  s$ = format$(V!,5,2,\"*\",0,0)");
     EXPECT_FALSE(form->Modified());
+}
+
+// The rows of the table above through the editor's buttons, on the caret
+// line of a task text the window cannot hand back as it stands: one with a
+// character outside Windows-1252, one longer than a task holds after the
+// line, one whose line lies beyond that limit. The compiler reads the
+// rebuilt line all the same: OK is taken, or refused with the compiler's
+// reason, as in a text that can be saved.
+TEST_F(InstructionDialogTest, InATextThatCannotBeSavedAsItStandsTheRebuiltLineIsStillJudged)
+{
+    QString filler;
+    for (int i = 0; filler.size() <= TTask::kMaxText; ++i)
+        filler += QStringLiteral("' filler line %1 ").arg(i) + QString(80, 'x') + "\n";
+    const struct {
+        const char* name;
+        QString before, after;
+    } states[] = {
+        {"a character outside Windows-1252", QStringLiteral("' \u0416 \U0001F600\n"), QString()},
+        {"longer than a task after the line", QString(), filler},
+        {"longer than a task before the line", filler, QString()},
+    };
+    for (const auto& state : states) {
+        for (const auto& c : kRebuiltLines) {
+            SCOPED_TRACE(std::string(state.name) + ": " + c.line);
+            TTaskFormMain* form = Open(0, "PROG\r\nEND PROG");
+            ASSERT_NE(form, nullptr);
+            const QString line = QString::fromLatin1(c.line);
+            form->Memo()->setPlainText("PROG\n" + state.before + line + "\n" + state.after + "END PROG");
+            ASSERT_FALSE(form->HandBackProblem().isEmpty()) << "the text cannot be handed back";
+            const int lineNumber = int(state.before.count('\n')) + 1;
+            form->Memo()->setTextCursor(QTextCursor(form->Memo()->document()->findBlockByNumber(lineNumber)));
+            RecordingMessages boxes;
+            bool shown = false, accepted = false;
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                        shown = true;
+                        if (auto* variable = d->findChild<QLineEdit*>("VariableEdit"); variable && variable->text().isEmpty())
+                            variable->setText("V!");
+                        d->accept();
+                        accepted = d->result() == QDialog::Accepted && !d->isVisible();
+                        if (!accepted)
+                            d->reject();
+                    }
+            });
+            form->findChild<QToolButton*>(c.format ? "TaskToolButtonFormat" : "TaskToolButtonEdit")->click();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(accepted, c.taken);
+            ASSERT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
+            if (!c.taken) {
+                EXPECT_TRUE(boxes.shown()[0].text.startsWith(ReadString(3781).section("%1", 0, 0)))
+                    << boxes.shown()[0].text.toStdString();
+            }
+        }
+    }
 }

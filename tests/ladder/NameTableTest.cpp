@@ -449,7 +449,8 @@ TEST_F(NameTableTest, EveryNameTheCompilerCannotReadAsMeantIsRefusedWhereverItIs
 
 // The very same name twice on one card, or as a card's own name, is two
 // things a task cannot tell apart (it reaches the first): the load refuses
-// them as it refuses case twins, naming both. The same block or channel name
+// them as it refuses case twins, naming both (twice on one card: the card
+// and its two blocks or channels). The same block or channel name
 // on two cards is how the rack names the cards of one model, and loads; a
 // card whose name is no symbol of the tasks (an analogue card) may share it.
 TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
@@ -468,7 +469,7 @@ TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
     };
     const Row rows[] = {
         {"two inputs of one card", [](TCardList& r) { r.List[0].KXC.InputName[4] = "X1"; },
-         {"X1 of the card in slot A"}, At::Refused},
+         {"X1 is given twice on card", "(slot A), to input 1 and to input 5"}, At::Refused},
         {"an output named as another card's input", [](TCardList& r) { r.List[1].KXF.OutputName[3] = "X1"; },
          {}, At::Accepted},
         {"a block named as another card's input",
@@ -483,7 +484,7 @@ TEST_F(NameTableTest, TheVerySameNameTwiceOnOneCardOrForACardIsRefusedAtLoad)
              r.List[2].KXD.Bloc1Name = "BL";
              r.List[2].KXD.Bloc2Name = "BL";
          },
-         {"BL of the card in slot C"}, At::Refused},
+         {"BL is given twice on card IN16 (slot C), to block 1 and to block 2"}, At::Refused},
         {"two axis cards of one name",
          [&](TCardList& r) {
              place(r, 2, TModel::KXBCard, "AXE");
@@ -740,13 +741,13 @@ TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
         QString error;
     };
     const Sub subs[] = {
-        {"SPEED", "Sub SPEED: SPEED is the name of a global integer variable of the project; a SUB needs a name of its own"},
-        {"limit", "Sub LIMIT: LIMIT is the name of a global byte constant of the project; a SUB needs a name of its own"},
-        {"X1", "Sub X1: X1 is a name of a card of the rack; a SUB needs a name of its own"},
-        {"Print", "Sub PRINT: PRINT is a keyword of the language; a SUB needs a name of its own"},
-        {"ON", "Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)"},
-        {"false", "Sub: a SUB needs a name of its own, not a constant value (ON, OFF, TRUE, FALSE or a number)"},
-        {"Own%", "Sub OWN%: a SUB's name is a word without a type suffix"},
+        {"SPEED", "Sub SPEED: SPEED is the name of a global integer variable of the project; a SUB needs a name of its own."},
+        {"limit", "Sub LIMIT: LIMIT is the name of a global byte constant of the project; a SUB needs a name of its own."},
+        {"X1", "Sub X1: X1 is a name of a card of the rack; a SUB needs a name of its own."},
+        {"Print", "Sub PRINT: PRINT is a keyword of the language; a SUB needs a name of its own."},
+        {"ON", "Sub ON: ON is a truth word of the language; a SUB needs a name of its own."},
+        {"false", "Sub FALSE: FALSE is a truth word of the language; a SUB needs a name of its own."},
+        {"Own%", "Sub OWN%: OWN% is the name of a local variable (its type suffix says so); a SUB needs a name of its own."},
         {"Own", ""},
     };
     for (const Sub& sub : subs) {

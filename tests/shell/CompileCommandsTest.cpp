@@ -36,10 +36,13 @@ const QByteArray kBadTask = "PROG\r\nX% = 1\r\n";   // "Unexpected end of file" 
 struct FakeCompiler {
     static inline QStringList asked;
     static inline QString error;
+    static inline QString errorTask;   // the task it names with its error, if any
     static void Open(const QString*, TCardList**, TConstList**, TVarList**, TTaskList**, uint16_t* errPos,
                      QString* taskName, QString* errText, const TCompilerOptions*)
     {
         asked << (taskName->isEmpty() ? QStringLiteral("<project>") : *taskName);
+        if (!error.isEmpty() && !errorTask.isEmpty())
+            *taskName = errorTask;
         *errText = error;
         *errPos = error.isEmpty() ? 0 : 7;
     }
@@ -51,6 +54,7 @@ protected:
     {
         FakeCompiler::asked.clear();
         FakeCompiler::error = error;
+        FakeCompiler::errorTask.clear();
         Libraries().Compiler.Open = &FakeCompiler::Open;
     }
     void VerifySyntax(int selectedRow)
@@ -143,8 +147,9 @@ TEST_F(CompileTest, SuccessShowsText365AndClearsMustCompile)
 }
 
 // A compile without error tells the editors of the tasks it compiled, so
-// that none keeps showing an error of an earlier compile; a failed one does
-// not.
+// that none keeps showing an error of an earlier compile; a failed one tells
+// every editor but the one of the task in error, and one whose error lies in
+// no task tells them all.
 TEST_F(CompileTest, ACompileWithoutErrorTellsTheEditorsOfTheTasksItCompiled)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}});
@@ -159,9 +164,18 @@ TEST_F(CompileTest, ACompileWithoutErrorTellsTheEditorsOfTheTasksItCompiled)
     EXPECT_FALSE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
     EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
     InstallFakeCompiler("Bad");
+    FakeCompiler::errorTask = "MAIN";
     LibraryCalls().clear();
     VerifySyntax(-1);
-    EXPECT_FALSE(LibraryCalls().join(",").contains("Refresh")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_FALSE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
+    EXPECT_TRUE(LibraryCalls().join(",").contains("ShowError(0,7,Bad)")) << LibraryCalls().join(", ").toStdString();
+    FakeCompiler::errorTask.clear();
+    LibraryCalls().clear();
+    VerifySyntax(-1);
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
+    EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
 }
 
 // The real compiler hands back the name of the last task it compiled, also
@@ -200,6 +214,27 @@ TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
         QDir(path("P.REP/P.BIN")).removeRecursively();
         Command("MainMenuItemClose")->trigger();
     }
+}
+
+// MAIN fails, is corrected and saved, and the next compile fails with a box
+// (an output it cannot write): MAIN's editor no longer shows its old error,
+// since the errors shown are those of the last compile.
+TEST_F(CompileTest, ACompileFailingInABoxLeavesNoEarlierErrorInTheEditors)
+{
+    const QString prj = OpenProjectWithTasks({{"MAIN", kBadTask}, {"SECOND", kGoodTask}});
+    SetAssistant(false);
+    LibraryCalls().clear();
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_TRUE(LibraryCalls().join(",").contains("ShowError(0,")) << LibraryCalls().join(", ").toStdString();
+    writeFile(path("P.REP/MAIN.TSK"), kGoodTask);   // corrected and saved
+    QDir().mkpath(path("P.REP/P.BIN"));
+    LibraryCalls().clear();
+    messages->clear();
+    Command("MainMenuItemCompile")->trigger();
+    EXPECT_EQ(Boxes(), QStringList{"Can't open P.BIN | " + Text(347)});
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
+    EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
+    QDir(path("P.REP/P.BIN")).removeRecursively();
 }
 
 // An error that belongs to no task of the project (global variables that do

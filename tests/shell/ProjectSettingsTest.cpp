@@ -9,15 +9,19 @@
 // compile in the editors of the others.
 #include "model/codec/ByteIO.h"
 #include "model/host/Libraries.h"
+#include "model/project/CompiledState.h"
+#include "model/project/ConstList.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
+#include "model/project/VarList.h"
 #include "platform/IniFile.h"
 #include "shell/DebugMode.h"
 #include "shell/ImageHeader.h"
 #include "shell/InfoWindow.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
+#include "shell/ProjectForm.h"
 #include "tests/shell/CommandsTestSupport.h"
 #include <QAction>
 #include <QApplication>
@@ -25,9 +29,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -413,4 +421,198 @@ TEST_F(SettingsTest, TheMultitaskingDialogLeftAsShownKeepsATimeItCannotShow)
     Command("MainMenuItemClose")->trigger();
     EXPECT_EQ(Key("Multitasking", "MaxTime"), "82500");
     EXPECT_EQ(Key("Multitasking", "NormalPriority"), "660010");
+}
+
+namespace {
+
+// A task that reads a constant and writes two global variables.
+const QByteArray kListsTask = "PROG\r\nX = K1\r\nA = 1\r\nEND PROG\r\n";
+const QByteArray kEditedTask = "PROG\r\nX = K1 + 1\r\nA = 1\r\nEND PROG\r\n";
+
+// One change of the project that its program depends on, made as the user
+// makes it.
+struct TThrownAwayRow {
+    const char* name;
+    std::function<void(class ThrownAwayChanges&)> change;
+    bool imageChanges;   // the compiler reads it from memory (not from a task file)
+};
+
+class ThrownAwayChanges : public SettingsTest {
+public:
+    void ClickTab(int page)
+    {
+        auto* tabs = Form()->findChild<QTabBar*>("ProjectTabSet");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    }
+    // The first row of a list page changed through its dialog.
+    void ModifyFirstRow(int page, QListWidget* rows, std::function<void(QDialog&)> script)
+    {
+        ClickTab(page);
+        rows->setCurrentRow(0);
+        dialogs->then(std::move(script));
+        Command("MainMenuItemModify")->trigger();
+    }
+
+protected:
+    void TearDown() override
+    {
+        Libraries().Task.GetTextLen = nullptr;
+        SettingsTest::TearDown();
+    }
+
+    // P.PRJ: the task, the constant K1 = 5, the integers A and X; compiled,
+    // sent and saved: its file says its image is its program.
+    void OpenCompiledProject()
+    {
+        prj = OpenProjectWithTasks({{"MAIN", kListsTask}});
+        Command("MainMenuItemClose")->trigger();
+        TConstList consts;
+        auto* k = new TConst;
+        k->Name = "K1";
+        k->Size = 2;
+        k->Len = 2;
+        k->Data = QByteArray("\x05\x00\x00", 3);
+        consts.TTypedLinkList<TConst>::Add(k);
+        ASSERT_TRUE(consts.WriteToFile(prj, nullptr));
+        TVarList vars;
+        for (const char* name : {"A", "X"}) {
+            auto* v = new TVar;
+            v->Name = name;
+            v->Size = 2;
+            v->Len = 2;
+            v->Number = 1;
+            v->Data = v->NewBlock(1);
+            vars.TTypedLinkList<TVar>::Add(v);
+        }
+        ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
+        IniFile ini(prj);
+        ASSERT_TRUE(ini.writeInteger("Compile", "Debug", 0));
+        ASSERT_TRUE(ini.writeInteger("Vesk", "Modele", 2));
+        OpenProject(prj);
+        Command("MainMenuItemSendTasks")->trigger();
+        Command("MainMenuItemSave")->trigger();
+        ASSERT_EQ(Key("Compile", "MustCompile"), "0") << Shown();
+        ASSERT_EQ(Key("Compile", "Debug"), "0");
+        ASSERT_FALSE(ProjectModified(Ctx()));
+    }
+
+    std::vector<TThrownAwayRow> Rows()
+    {
+        return {
+            {"a setting (trace code)", [](ThrownAwayChanges& t) { t.Command("MainMenuItemCodeTrace")->trigger(); }, true},
+            {"a constant (5 to 7)",
+             [](ThrownAwayChanges& t) {
+                 t.ModifyFirstRow(1, t.Form()->ListBoxConst(), [](QDialog& d) {
+                     d.findChild<QLineEdit*>("ValueEdit")->setText("7");
+                     Press(d, "OkButton");
+                 });
+             },
+             true},
+            {"a variable (one element to five)",
+             [](ThrownAwayChanges& t) {
+                 t.ModifyFirstRow(2, t.Form()->ListBoxVar(), [](QDialog& d) {
+                     d.findChild<QLineEdit*>("NumberEdit")->setText("5");
+                     Press(d, "OkButton");
+                 });
+             },
+             true},
+            {"a task text",
+             [](ThrownAwayChanges&) {
+                 // The editor hands its changed text back once, as the real one does.
+                 static bool handedBack;
+                 handedBack = false;
+                 Libraries().Task.GetTextLen = [](uint8_t) { return int32_t(kEditedTask.size()); };
+                 Libraries().Task.GetText = [](uint8_t, QByteArray* text) {
+                     if (handedBack)
+                         return false;
+                     *text = kEditedTask;
+                     return handedBack = true;
+                 };
+             },
+             false},
+        };
+    }
+
+    // The change compiled with the save question answered No, the project
+    // closed with No and opened again: the program on disk is the one built
+    // from the thrown-away change (its image and first page are returned).
+    TOracle CompileThrowAwayAndReopen(const TThrownAwayRow& row)
+    {
+        row.change(*this);
+        messages->clear();
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemCompile")->trigger();
+        EXPECT_EQ(messages->shown().size(), 1u) << Shown();   // the save question only
+        EXPECT_TRUE(Ctx().MustCompile);
+        const TOracle thrown{0, readFile(ProjectFolderFile(prj, "P", ".BIN")),
+                             readFile(ProjectFolderFile(prj, "P", ".B00"))};
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_FALSE(Form());
+        Libraries().Task.GetTextLen = nullptr;
+        EXPECT_EQ(Key("Compile", "Debug"), "0") << "the change was not saved";
+        OpenProject(prj);
+        return thrown;
+    }
+
+    static TTvkInfo ProgramOf(const QByteArray& image)
+    {
+        ByteReader r(image.constData() + 445, TTvkInfo::kSize);
+        TTvkInfo info;
+        readValue(r, info);
+        return info;
+    }
+};
+
+} // namespace
+
+// Compiled with the save answered No, closed with No and opened again, Send
+// compiles the project as saved before it sends: the controller gets what
+// qcompile makes of the project's files, never the thrown-away change.
+TEST_F(ThrownAwayChanges, SendCompilesTheSavedProjectAgainFirst)
+{
+    for (const TThrownAwayRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenCompiledProject();
+        const TOracle thrown = CompileThrowAwayAndReopen(row);
+        const TOracle saved = Qcompile();
+        ASSERT_EQ(saved.exitCode, 0);
+        if (row.imageChanges) {
+            EXPECT_TRUE(Stable(thrown.image) != Stable(saved.image) || thrown.page0 != saved.page0)
+                << "the change is in the program built from it";
+        }
+        // Without its program files, only a compile lets Send send anything.
+        const QString bin = ProjectFolderFile(prj, "P", ".BIN");
+        const QString page0 = ProjectFolderFile(prj, "P", ".B00");
+        ASSERT_TRUE(QFile::remove(bin) && QFile::remove(page0));
+        Command("MainMenuItemSendTasks")->trigger();
+        EXPECT_TRUE(QFile::exists(bin) && QFile::exists(page0)) << "compiled again";
+        EXPECT_EQ(Stable(SentImage()), Stable(saved.image));
+        EXPECT_EQ(SentPage0(saved.page0.size()), saved.page0);
+        EXPECT_TRUE(ProgramUpToDate(Ctx()));
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
+}
+
+// Opened again after the same steps, the comparison before debug mode never
+// finds the program built from the thrown-away change to be the project's,
+// and the information window shows no date for it.
+TEST_F(ThrownAwayChanges, TheComparisonNeverMatchesAnImageOfThrownAwayChanges)
+{
+    for (const TThrownAwayRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenCompiledProject();
+        const TOracle thrown = CompileThrowAwayAndReopen(row);
+        EXPECT_FALSE(ProgramUpToDate(Ctx()));
+        EXPECT_FALSE(CompareProgramText(prj, ProgramOf(thrown.image), ProgramUpToDate(Ctx())).isEmpty());
+        EXPECT_EQ(ReadImageIdentity(prj, ProgramUpToDate(Ctx())).Date, "?");
+        // Compiled as saved, the image is the project's program again.
+        Command("MainMenuItemCompile")->trigger();
+        EXPECT_TRUE(ProgramUpToDate(Ctx()));
+        const QByteArray image = readFile(ProjectFolderFile(prj, "P", ".BIN"));
+        EXPECT_TRUE(CompareProgramText(prj, ProgramOf(image), ProgramUpToDate(Ctx())).isEmpty());
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
 }

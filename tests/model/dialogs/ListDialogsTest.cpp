@@ -15,6 +15,7 @@
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/NumberFormat.h"
 #include "tests/model/project/ListFixtures.h"
 #include <QCheckBox>
 #include <functional>
@@ -44,6 +45,7 @@ struct Outcome {
     bool open = false;
     QString focus;
     int beeps = 0;
+    QString status;   // the status line's reason, when it shows one
 };
 Outcome pressOkAndLook(QDialog& d)
 {
@@ -53,6 +55,8 @@ Outcome pressOkAndLook(QDialog& d)
     o.open = d.isVisible();
     o.focus = d.focusWidget() ? d.focusWidget()->objectName() : QString();
     o.beeps = beeps.count();
+    if (auto* line = d.findChild<QLabel*>(QStringLiteral("StatusLine")); line && line->isVisibleTo(&d))
+        o.status = line->text();
     return o;
 }
 
@@ -688,6 +692,7 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         {0, "1.0", {}, false},
         {0, "1e0", {}, false},
         {1, "255", "\xFF", true},
+        {1, "5 ", "\x05", true},   // blanks around a number are no part of it, as for a real
         {1, "256", {}, false},
         {1, "1.5", {}, false},
         {1, "1e2", {}, false},
@@ -698,6 +703,7 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         {3, "2147483648", {}, false},
         {3, "abc", {}, false},
         {4, "2.5", kReal2_5, true},
+        {4, "2.5 ", kReal2_5, true},
         {4, "-3", kRealMinus3, true},
         {4, "1e40", {}, false},
         {4, "1,5", {}, false},
@@ -727,6 +733,9 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         EXPECT_EQ(!outcome.open, c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(outcome.focus, "ValueEdit");
+            // The reason, with the text as typed, as the Variables dialog gives one.
+            EXPECT_TRUE(outcome.status.contains(QString("\"%1\"").arg(c.text))) << outcome.status.toStdString();
+            EXPECT_TRUE(outcome.status.endsWith('.')) << outcome.status.toStdString();
             continue;
         }
         ASSERT_TRUE(consts.Find(name));
@@ -760,6 +769,16 @@ TEST_F(DialogTest, ANewConstantGoesBelowTheSelectedRow)
     bool open = false;
     add("speed", &open);
     EXPECT_TRUE(open) << "a variable's name, whatever its case";
+    // The refusal says why, as the Variables dialog does.
+    QString status;
+    dialogs.then([&](QDialog& d) {
+        edit(d, "NameEdit")->setText("PRINT");
+        combo(d, "SizeComboBox")->setCurrentIndex(1);
+        edit(d, "ValueEdit")->setText("1");
+        status = pressOkAndLook(d).status;
+    });
+    consts.Add(projectFile(), &vars, false, &constBox);
+    EXPECT_TRUE(status.contains("PRINT")) << status.toStdString();
     add("a", &open);
     EXPECT_TRUE(open);
     EXPECT_EQ(consts.Count(), 3);
@@ -784,6 +803,20 @@ TEST_F(DialogTest, EditingAConstantKeepsItsTypeAndExactValue)
     EXPECT_FALSE(typeEnabled);
     EXPECT_EQ(consts.At(0)->Name, "PI2");
     EXPECT_EQ(consts.At(0)->Data.left(6), pi) << "renaming does not round the value";
+
+    // A real shows as the shortest text that gives back its bytes.
+    for (const char* typed : {"0.1", "3.14159265358", "-2.5", "1E-38", "123456.7"}) {
+        SCOPED_TRACE(typed);
+        QByteArray stored;
+        ByteWriter(stored).real48(*parseReal(typed));
+        TConst k;
+        k.Size = 4;
+        k.Len = 6;
+        k.Data = stored + QByteArray(1, '\0');
+        const QString shown = TConstDialog::EditText(k);
+        EXPECT_EQ(parseReal(shown), parseReal(typed)) << shown.toStdString();
+        EXPECT_LE(shown.size(), QString(typed).size()) << shown.toStdString();
+    }
 
     constBox.setCurrentRow(1);
     dialogs.then([&](QDialog& d) {

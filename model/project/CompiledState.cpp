@@ -1,0 +1,52 @@
+#include "model/project/CompiledState.h"
+#include "model/project/ProjectFileEdit.h"
+#include "model/project/ProjectSettings.h"
+#include "model/project/TaskList.h"
+#include "platform/FileResolver.h"
+#include "platform/IniFile.h"
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kSection("Compile");
+const QLatin1String kKey("MustCompile");
+
+// A task text taken from its editor and not yet written: the compiler reads
+// the task files, so what it compiles is not that text.
+bool AnyTaskTextUnsaved(TTaskList* tasks)
+{
+    if (!tasks || tasks->IsEmpty())
+        return false;
+    tasks->First();
+    do {
+        if (const TTask* task = tasks->GetTask(); task && task->Modified)
+            return true;
+    } while (tasks->Next());
+    return false;
+}
+
+} // namespace
+
+bool ProgramUpToDate(const THostContext& host) { return !host.MustCompile; }
+
+bool ProjectAsSaved(const THostContext& host) { return !ProjectModified(host) && !AnyTaskTextUnsaved(host.TaskList); }
+
+bool RecordCompile(THostContext& host, bool wholeProject, bool succeeded, bool builtFromSaved)
+{
+    if (!succeeded)
+        host.MustCompile = true;
+    else if (wholeProject)
+        host.MustCompile = !builtFromSaved;
+    if (!wholeProject || host.ProjectFile.isEmpty() || !QFileInfo(resolvePath(host.ProjectFile)).isFile())
+        return true;
+    // Written now, not at the next save: a Close answered No keeps the
+    // project file as it is from here on, and the image stays as built.
+    TProjectFileEdit edit(host.ProjectFile);
+    edit.change(kSection, kKey, host.MustCompile ? QStringLiteral("1") : QStringLiteral("0"));
+    return edit.commitOrTell();
+}
+
+bool ReadMustCompile(const QString& projectFile)
+{
+    return IniFile(resolvePath(projectFile)).readBool(kSection, kKey, true);
+}
