@@ -6,6 +6,7 @@
 #include "model/project/ProjectPaths.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -560,8 +561,7 @@ QString outputFailureText(const TOutputFailure& failure)
     const uint16_t text = failure.step == TOutputFailure::Step::Create
                               ? (stored ? ladtext::StoredNotCreated : ladtext::WorkingNotCreated)
                               : (stored ? ladtext::StoredNotWritten : ladtext::WorkingNotWritten);
-    return ReadString(text).arg(QFileInfo(failure.file).fileName(),
-                                QString::fromLocal8Bit(std::strerror(failure.error)));
+    return ReadString(text).arg(QFileInfo(failure.file).fileName(), SystemReason(failure.error));
 }
 
 std::optional<QByteArray> expandStoredBytes(const QString& laName)

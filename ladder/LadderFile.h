@@ -74,7 +74,8 @@ struct TOutputFailure {
 };
 
 // The reason of an output failure as the user reads it: the program's words
-// in its language, then the system's own text.
+// in its language, then the system's reason (SystemReason: in the program's
+// language where it has a text for it, else the system's own words).
 QString outputFailureText(const TOutputFailure& failure);
 
 // One file transfer: the project file that holds [Ladder], the size of the

@@ -22,6 +22,7 @@
 #include "ladder/LadderLibrary.h"
 #include "ladder/LadderTexts.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/IniFile.h"
 #include "tests/ladder/LadderTestSupport.h"
 #include "tests/ladder/LadderWindowTest.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/fsuid.h>
@@ -247,7 +249,8 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
 }
 
 // The save's failure box gives the program's reason in its language, the
-// system's own text after it.
+// system's reason after it (SystemReason: the program's words for it where
+// it has them, in the program's language file).
 TEST_F(LadderOpenFailureTest, ASaveThatCannotWriteGivesItsReasonInTheProgramsLanguage)
 {
     storeFiveNetworks();
@@ -262,7 +265,8 @@ TEST_F(LadderOpenFailureTest, ASaveThatCannotWriteGivesItsReasonInTheProgramsLan
     folderWritable(true);
     ASSERT_EQ(messages->shown().size(), 1u);
     const QString text = messages->shown()[0].text;
-    EXPECT_TRUE(text.contains(QString::fromUtf8("le fichier de travail LADDER.Lad ne peut pas être créé : Permission denied")))
+    EXPECT_TRUE(text.contains(QString::fromUtf8("le fichier de travail LADDER.Lad ne peut pas être créé : ") +
+                              SystemReason(EACCES)))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Cannot create")) << text.toStdString();
 }
