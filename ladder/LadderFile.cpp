@@ -3,8 +3,10 @@
 #include "model/codec/ByteIO.h"
 #include "model/codec/PString.h"
 #include "model/project/ProjectFiles.h"
+#include "model/project/ProjectPaths.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -12,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -147,20 +151,47 @@ bool inflateFile(QFile& in, AtomicWriter& out, TLadderZip& zip, int64_t limit, b
     return ok;
 }
 
+// A writer's failure (its system error number tells it from a failure of
+// the stream, which has none) becomes the transfer's output failure.
+void noteOutputFailure(TOutputFailure::Step step, const QString& file, const AtomicWriter& writer,
+                       TOutputFailure* into)
+{
+    if (writer.errorNumber() != 0)
+        *into = {step, file, writer.errorNumber()};
+}
+
+// The leading integer of a value, as the profile calls read numbers: digits
+// after an optional sign, the rest of the value (a comment) ignored; 0 when
+// it does not start with one.
+int32_t leadingInteger(const QString& value)
+{
+    const QString t = value.trimmed();
+    qsizetype end = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
+        ++end;
+    bool ok = false;
+    const qlonglong v = t.left(end).toLongLong(&ok);
+    return ok && v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : 0;
+}
+
 void showError(const QString& text) { ShowMessageBox(text, QString(), MessageStyle::Ok | MessageStyle::IconError); }
 
 // Keeps the files of a failed load under their backup names: the stored file
 // gets a second name (it stays where it is until a save replaces it), the
-// working file is moved aside. The names kept, for the message.
-QStringList keepUnreadable(const QString& taskPath)
+// working file is moved aside. The names kept, for the message; *whole is
+// false when a file that is there could not be kept.
+QStringList keepUnreadable(const QString& taskPath, bool* whole)
 {
     QStringList kept;
+    *whole = true;
     const QString la = laPath(taskPath);
     if (QFileInfo(la).isFile()) {
         const QString backup = laBackupPath(taskPath);
         QFile::remove(backup);
         if (linkFileAtomic(la, backup) || QFile::copy(la, backup))
             kept << QFileInfo(backup).fileName();
+        else
+            *whole = false;
     }
     const QString lad = ladPath(taskPath);
     if (QFileInfo(lad).isFile()) {
@@ -168,6 +199,8 @@ QStringList keepUnreadable(const QString& taskPath)
         QFile::remove(backup);
         if (QFile::rename(lad, backup))
             kept << QFileInfo(backup).fileName();
+        else
+            *whole = false;
     }
     return kept;
 }
@@ -176,6 +209,9 @@ QString keptLine(const QStringList& kept)
 {
     return kept.isEmpty() ? QString() : kCrLf + ReadString(ladtext::KeptAs) + QLatin1Char(' ') + kept.join(QStringLiteral(", "));
 }
+
+// The last line of a held load's message: the editor does not open.
+QString heldLine() { return kCrLf + ReadString(ladtext::NotOpened); }
 
 uint8_t expandStored(TLadderZip& zip, const QString& taskPath)
 {
@@ -217,8 +253,28 @@ bool TLadderZip::Recorded(const QString& ladName) const
     return !fileExists(projectFile_) || TProjectFiles(projectFile_).HasTask(QFileInfo(ladName).completeBaseName());
 }
 
+bool TLadderZip::RecordSize(const QString& ladName, int32_t size) const
+{
+    if (!Recorded(ladName))
+        return true;
+    const QString key = QFileInfo(ladName).fileName();
+    const IniFile file(projectFile_);
+    const std::optional<QString> now = file.readWholeString(kLadderSection, key);
+    if (now && leadingInteger(*now) == size)
+        return true;   // the same value, in whatever form it was written
+    return IniFile(projectFile_).writeInteger(kLadderSection, key, size);
+}
+
+int32_t TLadderZip::RecordedSize(const QString& ladName) const
+{
+    if (!Recorded(ladName))
+        return 0;
+    return leadingInteger(IniFile(projectFile_).readString(kLadderSection, QFileInfo(ladName).fileName()));
+}
+
 uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
 {
+    OutputFailure = {};
     uint8_t code = zipcode::Done;
     if (!present(inName)) {
         code = zipcode::InputMissing;
@@ -230,24 +286,33 @@ uint8_t TLadderZip::Shrink(const QString& inName, const QString& outName)
         AtomicWriter out;
         // The new stored file replaces the old one only once it is whole and
         // its size is recorded beside it.
-        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) || !deflateFile(in, out, *this) ||
-            (Recorded(inName) &&
-             !IniFile(projectFile_).writeInteger(kLadderSection, QFileInfo(inName).fileName(), Size)) ||
-            !out.commit())
+        if (!in.open(QIODevice::ReadOnly)) {
             code = zipcode::StreamError;
+        } else if (!out.open(outName)) {
+            noteOutputFailure(TOutputFailure::Step::Create, outName, out, &OutputFailure);
+            code = zipcode::StreamError;
+        } else if (!deflateFile(in, out, *this)) {
+            noteOutputFailure(TOutputFailure::Step::Write, outName, out, &OutputFailure);
+            code = zipcode::StreamError;
+        } else if (!RecordSize(inName, Size)) {
+            code = zipcode::StreamError;
+        } else if (!out.commit()) {
+            noteOutputFailure(TOutputFailure::Step::Write, outName, out, &OutputFailure);
+            code = zipcode::StreamError;
+        }
     }
     return checkOutput(outName, code);
 }
 
 uint8_t TLadderZip::Expand(const QString& inName, const QString& outName)
 {
+    OutputFailure = {};
     uint8_t code = zipcode::Done;
     Size = 0;
     if (!present(inName)) {
         code = zipcode::InputMissing;
     } else {
-        Size = Recorded(outName) ? IniFile(projectFile_).readInteger(kLadderSection, QFileInfo(outName).fileName(), 0)
-                                 : 0;
+        Size = RecordedSize(outName);
         if (!opensForReadWrite(inName))
             return zipcode::InputLocked;
         // A recorded size is the whole of the output; without one, no working
@@ -257,13 +322,21 @@ uint8_t TLadderZip::Expand(const QString& inName, const QString& outName)
         AtomicWriter out;
         bool overLimit = false;
         int64_t produced = 0;
-        if (!in.open(QIODevice::ReadOnly) || !out.open(outName) ||
-            !inflateFile(in, out, *this, limit, &overLimit, &produced))
-            code = overLimit && Size > 0 ? zipcode::SizeDiffers : zipcode::StreamError;
-        else if (Size > 0 && produced != Size)
-            code = zipcode::SizeDiffers;
-        else if (!out.commit())
+        if (!in.open(QIODevice::ReadOnly)) {
             code = zipcode::StreamError;
+        } else if (!out.open(outName)) {
+            // The working file cannot be made: the stored file is not at fault.
+            noteOutputFailure(TOutputFailure::Step::Create, outName, out, &OutputFailure);
+            code = zipcode::StreamError;
+        } else if (!inflateFile(in, out, *this, limit, &overLimit, &produced)) {
+            noteOutputFailure(TOutputFailure::Step::Write, outName, out, &OutputFailure);
+            code = overLimit && Size > 0 ? zipcode::SizeDiffers : zipcode::StreamError;
+        } else if (Size > 0 && produced != Size) {
+            code = zipcode::SizeDiffers;
+        } else if (!out.commit()) {
+            noteOutputFailure(TOutputFailure::Step::Write, outName, out, &OutputFailure);
+            code = zipcode::StreamError;
+        }
         // A failed expansion never replaces the working file: an old one stays,
         // and the output check has nothing of this expansion to look at.
         if (code == zipcode::StreamError || code == zipcode::SizeDiffers)
@@ -350,20 +423,28 @@ bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QS
     return true;
 }
 
-bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names)
+TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names)
 {
     table.Clear();
     names.clear();
     const bool stored = present(laPath(taskPath));
     if (!stored && !present(ladPath(taskPath)))
-        return false;
+        return TLoad::NoFile;
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
-        const QStringList kept = keepUnreadable(taskPath);
-        showError(ReadString(ladtext::LoadFailed) + shownPath(taskPath) + QStringLiteral(".La_ : ") +
-                  QString::number(code) + QStringLiteral(" (") + ReadString(uint16_t(ladtext::ZipReason + code)) +
-                  QLatin1Char(')') + keptLine(kept));
-        return false;
+        const QString head = ReadString(ladtext::LoadFailed) + shownPath(taskPath) + QStringLiteral(".La_ : ") +
+                             QString::number(code) + QStringLiteral(" (");
+        if (zip.OutputFailure) {
+            // The stored file is not at fault: it stays as it is, and the
+            // editor does not open on a diagram it could not read.
+            showError(head + outputFailureText(zip.OutputFailure) + QLatin1Char(')') + heldLine());
+            return TLoad::Held;
+        }
+        bool whole = true;
+        const QStringList kept = keepUnreadable(taskPath, &whole);
+        showError(head + ReadString(uint16_t(ladtext::ZipReason + code)) + QLatin1Char(')') + keptLine(kept) +
+                  (whole ? QString() : heldLine()));
+        return whole ? TLoad::Unread : TLoad::Held;
     }
     QByteArray bytes;
     QString why;
@@ -373,46 +454,164 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     else
         read = readLadBytes(bytes, table, names, &why);
     if (!read) {
-        const QStringList kept = keepUnreadable(taskPath);
+        bool whole = true;
+        const QStringList kept = keepUnreadable(taskPath, &whole);
         showError(ReadString(ladtext::Damaged) + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
-                  keptLine(kept));
-        return false;
+                  keptLine(kept) + (whole ? QString() : heldLine()));
+        return whole ? TLoad::Unread : TLoad::Held;
     }
     // The working file expanded from the stored one has been read: it is
     // no file of the project, and a store makes it again.
     if (stored)
         QFile::remove(ladPath(taskPath));
+    return TLoad::Read;
+}
+
+bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names)
+{
+    return LoadFromFile(zip, taskPath, table, names) == TLoad::Read;
+}
+
+namespace {
+
+// Whether two working files hold the same diagram: the same bytes but the
+// cells' colours, which say only where the editor's focus and current
+// network were (a load sets them again).
+bool sameDiagram(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size() || a.size() < kNamesSize)
+        return false;
+    if (std::memcmp(a.constData(), b.constData(), size_t(kNamesSize)) != 0)
+        return false;
+    for (qsizetype cell = kNamesSize; cell < a.size(); cell += cell::kSize) {
+        const qsizetype size = std::min<qsizetype>(cell::kSize, a.size() - cell);
+        const qsizetype colours = cell::kCellBrush;
+        const qsizetype after = cell::kCellPen + 4;
+        if (size < after || std::memcmp(a.constData() + cell, b.constData() + cell, size_t(colours)) != 0 ||
+            std::memcmp(a.constData() + cell + after, b.constData() + cell + after, size_t(size - after)) != 0)
+            return false;
+    }
     return true;
 }
+
+// Writes the working file whole (beside, then renamed); on failure *failure
+// says which step failed and the system's reason.
+bool writeWorkingFile(const QString& lad, const QByteArray& bytes, TOutputFailure* failure)
+{
+    AtomicWriter out;
+    if (!out.open(lad)) {
+        *failure = {TOutputFailure::Step::Create, lad, out.errorNumber()};
+        return false;
+    }
+    if (!out.write(bytes.constData(), bytes.size()) || !out.commit()) {
+        *failure = {TOutputFailure::Step::Write, lad, out.errorNumber()};
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool WriteToFile(TLadderZip& zip, const QString& taskPath, const TTable& table, const QStringList& names)
 {
     const QString lad = ladPath(taskPath);
-    QString error;
-    if (!writeFileAtomic(lad, ladBytes(table, names), &error)) {
-        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad") + kCrLf + error + kCrLf +
-                  ReadString(ladtext::StoredKept));
+    const QByteArray bytes = ladBytes(table, names);
+    // The diagram the stored file holds already (the focus and the current
+    // network aside): nothing is written (its size is recorded when it is
+    // not yet), and a working file left beside it goes, as after any store.
+    const QString la = laPath(taskPath);
+    const auto storedBytes = QFileInfo(la).isFile() ? expandStoredBytes(la) : std::nullopt;
+    if (storedBytes && sameDiagram(*storedBytes, bytes) && zip.RecordSize(lad, int32_t(bytes.size()))) {
+        if (QFileInfo(lad).isFile())
+            QFile::remove(lad);
+        return true;
+    }
+    TOutputFailure failure;
+    if (!writeWorkingFile(lad, bytes, &failure)) {
+        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad") + kCrLf +
+                  outputFailureText(failure) + kCrLf + ReadString(ladtext::StoredKept));
         return false;
     }
     OpenWaitForm(ReadString(ladtext::Saving));
     zip.onProgress = [](int percent) { SetProgressBar(percent); };
-    const uint8_t code = zip.Shrink(lad, laPath(taskPath));
+    const uint8_t code = zip.Shrink(lad, la);
     zip.onProgress = nullptr;
     if (code != zipcode::Done) {
         CloseWaitForm();
         // The working file holds this save; the stored file of an earlier one
         // steps aside (kept under its backup name) so the next load reads it.
-        const QString la = laPath(taskPath);
         if (QFileInfo(la).isFile()) {
             const QString backup = laBackupPath(taskPath);
             QFile::remove(backup);
             QFile::rename(la, backup);
         }
-        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad"));
+        showError(ReadString(ladtext::SaveFailed) + shownPath(taskPath) + QStringLiteral(".Lad") +
+                  (zip.OutputFailure ? kCrLf + outputFailureText(zip.OutputFailure) : QString()));
         return false;
     }
     SetProgressBar(100);
     CloseWaitForm();
     QFile::remove(lad);
     return true;
+}
+
+QString outputFailureText(const TOutputFailure& failure)
+{
+    const bool stored = failure.file.endsWith(QStringLiteral(".La_"), Qt::CaseInsensitive);
+    const uint16_t text = failure.step == TOutputFailure::Step::Create
+                              ? (stored ? ladtext::StoredNotCreated : ladtext::WorkingNotCreated)
+                              : (stored ? ladtext::StoredNotWritten : ladtext::WorkingNotWritten);
+    return ReadString(text).arg(QFileInfo(failure.file).fileName(), SystemReason(failure.error));
+}
+
+std::optional<QByteArray> expandStoredBytes(const QString& laName)
+{
+    // A stored file is a compressed diagram: one far larger than the largest
+    // diagram is none (and is not read).
+    const qint64 stored = QFileInfo(laName).size();
+    if (stored <= 0 || stored > kMaxLadSize + kMaxLadSize / 100 + 1024)
+        return std::nullopt;
+    QByteArray packed;
+    if (!readWholeFile(laName, packed) || packed.size() != stored)
+        return std::nullopt;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::nullopt;
+    QByteArray out(kMaxLadSize, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_in = uInt(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int r = inflate(&z, Z_FINISH);
+    const qsizetype produced = out.size() - qsizetype(z.avail_out);
+    inflateEnd(&z);
+    if (r != Z_STREAM_END)
+        return std::nullopt;
+    out.resize(produced);
+    return out;
+}
+
+void RecordStoredSizes(const QString& projectFile)
+{
+    if (projectFile.isEmpty() || !fileExists(projectFile))
+        return;
+    const TProjectFiles files(projectFile);
+    const QString section = TProjectFiles::LadderSection();
+    const QList<std::pair<QString, QString>> keys = IniFile(projectFile).readSectionValues(section);
+    const TLadderZip zip(projectFile);
+    for (const QString& task : files.Tasks()) {
+        if (!TProjectFiles::PlainName(task))
+            continue;
+        const QString key = TProjectFiles::LadderKey(task);
+        const bool recorded = std::any_of(keys.begin(), keys.end(), [&](const auto& k) {
+            return k.first.compare(key, Qt::CaseInsensitive) == 0;
+        });
+        if (recorded)
+            continue;
+        const QString la = ProjectFolderFile(projectFile, task, QStringLiteral(".La_"));
+        if (!QFileInfo(la).isFile())
+            continue;
+        if (const auto bytes = expandStoredBytes(la))
+            zip.RecordSize(ProjectFolderFile(projectFile, task, QStringLiteral(".Lad")), int32_t(bytes->size()));
+    }
 }

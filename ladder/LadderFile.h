@@ -17,9 +17,20 @@
 //   enumeration and Boolean bytes, header rows whose columns 1 to 11 are all
 //   header cells, whole networks of 6 rows, 1 to 50 networks. Anything else
 //   is a failed load.
-// - A failed load (codes 2 to 6, or a damaged working file) keeps the
-//   unreadable files under backup names (<task>.~La, <task>.~Ld) before
-//   anything can be saved over them, and says so.
+// - A failed load names its true cause: a working file that cannot be made
+//   or written (a folder that cannot be written, a full disk) is told apart
+//   from a damaged stream, with the system's reason. A damaged stored file
+//   (codes 2 to 6, or a damaged working file) is kept under its backup name
+//   (<task>.~La, <task>.~Ld) before anything can be saved over it, and the
+//   message says so. A diagram that was not read and could not be kept (and
+//   every diagram whose working file could not be made) is held: the editor
+//   does not open on it, so nothing is ever saved over it.
+// - The [Ladder] entry is written only when its value changes (a value
+//   written by hand, "094504 ; kept", reads as its leading number, as the
+//   profile calls read it), and a store of the diagram the stored file holds
+//   already (the cells' colours, which mark only the focus and the current
+//   network, aside) writes nothing: an untouched diagram leaves both files
+//   as they are, byte for byte.
 // - A save whose working file cannot be written whole stops there: the
 //   stored .La_ and its [Ladder] entry stay as they were, and it says so.
 #include "ladder/LadderModel.h"
@@ -28,6 +39,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Result codes of Shrink and Expand.
 namespace zipcode {
@@ -51,6 +63,21 @@ QString laPath(const QString& taskPath);
 QString ladBackupPath(const QString& taskPath);
 QString laBackupPath(const QString& taskPath);
 
+// What failed when a transfer's output could not be made or written (the
+// file, not the stream): the step, the file and the system's error number.
+struct TOutputFailure {
+    enum class Step : uint8_t { None, Create, Write };
+    Step step = Step::None;
+    QString file;
+    int error = 0;
+    explicit operator bool() const { return step != Step::None; }
+};
+
+// The reason of an output failure as the user reads it: the program's words
+// in its language, then the system's reason (SystemReason: in the program's
+// language where it has a text for it, else the system's own words).
+QString outputFailureText(const TOutputFailure& failure);
+
 // One file transfer: the project file that holds [Ladder], the size of the
 // transfer in progress and the progress callback (a percentage; the editor's
 // wait window shows it and lets the user interface breathe).
@@ -65,6 +92,17 @@ public:
     uint8_t Expand(const QString& inName, const QString& outName);
     // Progress at `position` bytes of uncompressed data.
     void Status(int64_t position);
+    // Set by the last Shrink or Expand when its output file, and not the
+    // stream, failed.
+    TOutputFailure OutputFailure;
+
+    // Records the size of a working file under [Ladder] when the project file
+    // names its task and the recorded value is another (nothing is written
+    // when it is the same); false when the project file cannot be written.
+    bool RecordSize(const QString& ladName, int32_t size) const;
+    // The size recorded for a working file; 0 when none (or its task is not
+    // named by the project file).
+    int32_t RecordedSize(const QString& ladName) const;
 
     const QString& projectFile() const { return projectFile_; }
 
@@ -83,10 +121,28 @@ QByteArray ladBytes(const TTable& table, const QStringList& names);
 // whole diagram.
 bool readLadBytes(const QByteArray& bytes, TTable& table, QStringList& names, QString* why);
 
-// Loads the diagram of a task path (no extension). False when there is no
-// file or the load failed (then table and names are empty, the user has been
-// told, and the unreadable files are kept under their backup names).
+// What a load gave: the diagram read; no file (a new diagram); a failed load
+// whose unreadable files are kept under their backup names (a new diagram
+// may be saved over them); a held one (the diagram was not read and is not
+// kept, or its working file could not be made: nothing may be saved over
+// it, the editor does not open).
+enum class TLoad : uint8_t { Read, NoFile, Unread, Held };
+
+// Loads the diagram of a task path (no extension). Anything but Read leaves
+// table and names empty; Unread and Held have told the user why (Held also
+// that the editor does not open).
+TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names);
+// The same, true when the diagram was read.
 bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStringList& names);
+
+// The diagram of a stored file, expanded in memory (at most the largest
+// working file); nullopt when it is no whole zlib stream of one.
+std::optional<QByteArray> expandStoredBytes(const QString& laName);
+
+// After a save: every task the project file names with a stored diagram has
+// its [Ladder] entry (a task added or renamed since the last save gets it
+// here); entries already there are left as they are.
+void RecordStoredSizes(const QString& projectFile);
 
 // Stores the diagram. False when it could not be stored (the user has been
 // told); the stored file of the previous save then stays, or the working file

@@ -327,7 +327,9 @@ void TPLCMAIN::LoadDiagram()
 {
     TLadderState& s = LadderState();
     s.ListeVarLocale.clear();
-    if (!ReadFromFile(Zip, s.TaskPath, Table, s.ListeVarLocale))
+    const TLoad load = LoadFromFile(Zip, s.TaskPath, Table, s.ListeVarLocale);
+    held_ = load == TLoad::Held;
+    if (load != TLoad::Read)
         NewDiagram();
     clearStoredSelection(Table);
     s.ReseauCourant = 0;

@@ -12,6 +12,8 @@
 // Guarantees:
 // - A close runs once at a time: a close asked for while one runs (the save's
 //   wait window lets window messages through) beeps and changes nothing.
+// - A diagram that was not read and could not be kept aside is never stored
+//   over: the library does not show a window whose load held it.
 // - The diagram is saved before anything is generated; a save that fails
 //   keeps the window open (the stored diagram of the previous save is kept).
 // - The [Ladder] entry goes to the project file the window was opened with.
@@ -86,6 +88,9 @@ public:
     void IniLanguage();
     // Saves the diagram as the last thing before the program ends.
     void SaveAtExit();
+    // The task's diagram could not be read nor kept aside (LoadFromFile's
+    // Held): the window must not be shown, and nothing it holds is stored.
+    bool Held() const { return held_; }
 
     // The diagram and what the editing commands share.
     TTable Table;
@@ -179,6 +184,7 @@ private:
     QAction* cursorButton_ = nullptr;   // LadderPLCToolBtnCurseur
     bool settingCurrent_ = false;
     bool closeAccepted_ = false;
+    bool held_ = false;
     bool shownOnce_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "ladder/LadderLibrary.h"
+#include "ladder/LadderFile.h"
 #include "ladder/LadderForm.h"
 #include "ladder/LadderModel.h"
 #include "model/host/HostContext.h"
@@ -44,6 +45,15 @@ void LadderShow(const QString& path)
     if (THostContext* h = host())
         h->LadderTaskPath = path;
     window() = new TPLCMAIN(host() ? host()->MainWindow : nullptr);
+    if (window()->Held()) {
+        // The load has said why: the editor does not open, and nothing is
+        // ever stored over the diagram it could not read.
+        delete window().data();
+        window() = nullptr;
+        if (THostContext* h = host())
+            h->LadderTaskPath.clear();
+        return;
+    }
     window()->setWindowFlag(Qt::Window, true);
     window()->show();
     s.LadderOpened = true;
@@ -77,7 +87,13 @@ bool LadderClose()
 bool LadderStore()
 {
     TPLCMAIN* w = window();
-    return !LadderState().LadderOpened || !w || w->Store();
+    const bool stored = !LadderState().LadderOpened || !w || w->Store();
+    // Diagrams stored before their task was saved (a new or renamed task
+    // closed before the save) get their [Ladder] entry now that the project
+    // file names them.
+    if (THostContext* h = host())
+        RecordStoredSizes(h->ProjectFile);
+    return stored;
 }
 
 void LadderDrop()

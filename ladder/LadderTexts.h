@@ -28,6 +28,13 @@ inline constexpr uint16_t KeptAs = 161;              // + the names the unreadab
 inline constexpr uint16_t Damaged = 162;             // + name + ".Lad : " + what is wrong
 inline constexpr uint16_t TextNotWritten = 163;      // + the task text file's name
 inline constexpr uint16_t StoredKept = 164;          // the stored diagram is kept as it was
+// Why a file of the store or the load failed (%1 its name, %2 the system's
+// own text), and the line that tells the editor does not open.
+inline constexpr uint16_t WorkingNotCreated = 4240;
+inline constexpr uint16_t WorkingNotWritten = 4241;
+inline constexpr uint16_t StoredNotCreated = 4242;
+inline constexpr uint16_t StoredNotWritten = 4243;
+inline constexpr uint16_t NotOpened = 4244;
 inline constexpr uint16_t RefusedNetwork = 165;      // "Network %1": where a refused generation stopped
 inline constexpr uint16_t RefusedElement = 166;      // network %1, element %2, row %3 of the network, column %4
 inline constexpr uint16_t LineTooLong = 167;         // a generated line of %1 characters, before the line

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFile>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,22 +45,29 @@ int requiredVersion(const QByteArray& image)
     return required;
 }
 
-// Every page file that is there, and the image, must fit their place before
-// anything is erased.
-void checkSize(const QString& path, qint64 size, qint64 limit)
-{
-    if (size > limit)
-        throw ETooLarge(path, size, limit);
-}
+// The page files, each read whole (its size checked first) before the first
+// frame of the download: what is sent is what was read, whatever becomes of
+// the files meanwhile. A page file missing is skipped, or refused when the
+// project file says the page is used.
+struct TPage {
+    int number;
+    QByteArray bytes;
+};
 
-void checkSizes(const QString& projectFile, const QByteArray& image)
+std::vector<TPage> readPages(const QString& projectFile)
 {
-    checkSize(imageFile(projectFile), image.size(), kMaxImageFileSize);
+    const IniFile project(projectFile);
+    std::vector<TPage> pages;
     for (int page = 0; page < kPages; ++page) {
         const QString path = pageFile(projectFile, page);
-        if (QFile::exists(path))
-            checkSize(path, QFile(path).size(), kMaxPageFileSize);
+        if (!QFile::exists(path)) {
+            if (project.readBool(QStringLiteral("Blocks"), QStringLiteral("Block") + QString::number(page), false))
+                throw EFile(path);
+            continue;
+        }
+        pages.push_back({page, ReadSentFile(path, kMaxPageFileSize)});
     }
+    return pages;
 }
 
 void checkVersion(int required)
@@ -115,20 +123,11 @@ void sendFile(const QByteArray& file, uint16_t segment, const QString& status, c
     }
 }
 
-void sendPages(const QString& projectFile, const TRequestSettings& settings)
+void sendPages(const std::vector<TPage>& pages, const TRequestSettings& settings)
 {
-    const IniFile project(projectFile);
-    for (int page = 0; page < kPages; ++page) {
-        const QString path = pageFile(projectFile, page);
-        if (!QFile::exists(path)) {
-            if (project.readBool(QStringLiteral("Blocks"), QStringLiteral("Block") + QString::number(page), false))
-                throw EFile(path);
-            continue;
-        }
-        const QByteArray file = ReadSentFile(path);
-        checkSize(path, file.size(), kMaxPageFileSize);
-        sendFile(file, uint16_t(page * 0x1000), QStringLiteral("Bloc ") + QString::number(page), settings);
-    }
+    for (const TPage& page : pages)
+        sendFile(page.bytes, uint16_t(page.number * 0x1000), QStringLiteral("Bloc ") + QString::number(page.number),
+                 settings);
 }
 
 // One request whose reply is a truth value; EComm when no reply came.
@@ -182,21 +181,21 @@ bool DownloadUserProgram(uint8_t port, const QString& projectFile, TCardList& ca
         ShowFailureOf(EFile(commitRecord));
     } else {
         try {
-            // The image is read whole before anything is asked of the
-            // controller: its version, its size and its blocks are those of
-            // this one read.
-            const QByteArray image = ReadSentFile(imageFile(projectFile));
+            // The image and the page files are read whole, each after its
+            // size was checked, before anything is asked of the controller:
+            // the version, the sizes and the blocks are those of these reads.
+            const QByteArray image = ReadSentFile(imageFile(projectFile), kMaxImageFileSize);
             if (image.isEmpty())
                 throw EFile(imageFile(projectFile));
             const int required = requiredVersion(image);
-            checkSizes(projectFile, image);
+            const std::vector<TPage> pages = readPages(projectFile);
             checkVersion(required);
             line::Status(QStringLiteral("Setup"));
             if (const uint8_t slot = CheckCardIds(cardList))
                 throw ESignature(slot - 1);
             eraseUserFlash();
             const TRequestSettings blocks = TRequestSettings::Of("msgUserRomProg", 10, 5);
-            sendPages(projectFile, blocks);
+            sendPages(pages, blocks);
             sendFile(image, kImageSegment, QStringLiteral("Prog"), blocks);
             line::Progress(100);
             restart("msgRestartSystem");

@@ -11,7 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <algorithm>
 
 namespace {
@@ -45,12 +48,55 @@ TFileStamp stampOf(const QString& path)
 
 } // namespace
 
-QByteArray ReadSentFile(const QString& path)
+namespace {
+
+// Reads a regular file of `size` bytes into content: at most size + 1 bytes
+// are asked for (so a file grown meanwhile shows as one byte more, never as
+// a larger buffer); false when it cannot be opened or read, or is no regular
+// file.
+bool readAtMost(const QString& path, qint64 size, QByteArray& content)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    content = QByteArray(qsizetype(size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    content.resize(done);
+    return true;
+}
+
+} // namespace
+
+QByteArray ReadSentFile(const QString& path, qint64 limit)
 {
     for (int read = 0; read < kSentFileReads; ++read) {
         const TFileStamp before = stampOf(path);
+        if (!before.ok)
+            break;
+        // The size decides before a byte is read: a file larger than its
+        // place (a sparse file of terabytes) is refused, not loaded.
+        if (before.size > limit)
+            throw ETooLarge(path, before.size, limit);
         QByteArray content;
-        if (!before.ok || !readWholeFile(path, content))
+        if (!readAtMost(path, before.size, content))
             break;
         if (stampOf(path) == before && content.size() == before.size)
             return content;

@@ -63,11 +63,14 @@ struct EDeclined {};
 // A file a transfer sends, read whole before its first frame: its size, what
 // the transfer announces from it (its blocks, its version) and the bytes it
 // sends all come from this one read, whatever happens to the file on disk
-// meanwhile. A file rewritten while it is read (its size, time or inode not
-// the same after the read as before it, or fewer bytes read than it held) is
-// read again; one that cannot be opened, or read whole and still, raises
-// EFile naming it.
-QByteArray ReadSentFile(const QString& path);
+// meanwhile. Its size is checked first: a file larger than `limit` (the
+// room it has in the controller) raises ETooLarge before anything is read,
+// and no read asks for more than the size checked. A file rewritten while it
+// is read (its size, time or inode not the same after the read as before it,
+// or another number of bytes read than it held) is read again; one that
+// cannot be opened, or read whole and still, raises EFile naming it. Every
+// file a transfer sends is read here.
+QByteArray ReadSentFile(const QString& path, qint64 limit);
 
 // The host context's entry points of the communication library, each safe
 // when unbound.

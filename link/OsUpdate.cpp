@@ -142,19 +142,20 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     const THostContext* h = Host();
     // The image is read whole before the first frame: the blocks the start
     // frame announces are the blocks sent, whatever becomes of the file.
+    // Its size is checked before it is read: the start frame counts at most
+    // 65,535 blocks.
     QByteArray image;
     try {
-        image = ReadSentFile(OsImageFile(h ? h->CompilerOptions.Vesk : TVesk::Vesk640));
+        image = ReadSentFile(OsImageFile(h ? h->CompilerOptions.Vesk : TVesk::Vesk640), kOsMaxImageSize);
+    } catch (const ETooLarge&) {
+        return kOsImageTooLarge;
     } catch (const EFile&) {
         return kOsNoImage;
     }
     const qint64 size = image.size();
     if (size <= 0)
         return kOsEmptyImage;
-    const qint64 blocks64 = (size + kBlock - 1) / kBlock;
-    if (blocks64 > 0xFFFF)
-        return kOsImageTooLarge;
-    const int blocks = int(blocks64);
+    const int blocks = int((size + kBlock - 1) / kBlock);
     uint8_t result = kOsNoPort;
     ClearPortFailure();
     if (line::Open(port)) {

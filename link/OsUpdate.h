@@ -45,7 +45,8 @@ struct TOsFrame {
 };
 
 // An image of more blocks than a start frame can announce (65,535) is refused
-// as too large before the link is touched.
+// as too large before the link is touched, by its size, before it is read.
+inline constexpr qint64 kOsMaxImageSize = qint64(0xFFFF) * 256;
 enum : uint8_t {
     kOsUpdated = 0,
     kOsNoImage = 1,

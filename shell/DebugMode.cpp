@@ -76,13 +76,27 @@ TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow)
 
 }   // namespace
 
+QString ShownControllerText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller, bool compiled)
 {
     const QString projectName = Padded(ProjectName(projectFile));
     // A field left as erased flash (first character FFh) holds nothing: a
     // controller whose program was erased holds no program.
-    const QString controllerName =
-        Padded(controller.ProgramName.blank() ? ReadString(kTextNoProgram) : controller.ProgramName.text());
+    const QString controllerText = controller.ProgramName.blank() ? ReadString(kTextNoProgram) : controller.ProgramName.text();
+    const QString controllerName = Padded(controllerText);
     QString fileDate, fileTime;
     ReadImageDate(projectFile, compiled, fileDate, fileTime);
     const QString controllerDate = controller.ProgramDate.blank() ? QString() : controller.ProgramDate.text();
@@ -90,10 +104,11 @@ QString CompareProgramText(const QString& projectFile, const TTvkInfo& controlle
         controller.ProgramTime.blank() ? QString() : ShownTime(controller.ProgramTime.text());
     if (controllerName.toUpper() == projectName.toUpper() && fileDate == controllerDate && fileTime == controllerTime)
         return QString();
+    // What the controller sent is compared as it is and shown escaped.
     const QString lf = QStringLiteral("\n\r");
     return ReadString(kTextDifferent) + lf + lf + QStringLiteral("PC\t\t\tTVK 71 RT") + lf + lf + projectName +
-        QStringLiteral("\t\t") + controllerName + lf + fileDate + QStringLiteral("\t\t") + controllerDate + lf +
-        fileTime + QStringLiteral("\t\t") + controllerTime;
+        QStringLiteral("\t\t") + Padded(ShownControllerText(controllerText)) + lf + fileDate + QStringLiteral("\t\t") +
+        ShownControllerText(controllerDate) + lf + fileTime + QStringLiteral("\t\t") + ShownControllerText(controllerTime);
 }
 
 TDebugModeCommands::TDebugModeCommands(TMainForm& main) : QObject(&main), main_(main)

@@ -18,6 +18,11 @@ class TMainForm;
 // older program's.
 QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller, bool compiled = true);
 
+// A text the controller sent (its program's name, date or time) as the
+// windows show it: a control character (below 20h, 7Fh, 80h to 9Fh) is shown
+// as \xNN, never raw.
+QString ShownControllerText(const QString& text);
+
 class TDebugModeCommands : public QObject {
     Q_OBJECT
 public:

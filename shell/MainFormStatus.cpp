@@ -5,6 +5,7 @@
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "platform/MessageService.h"
+#include "shell/DebugMode.h"
 #include "shell/MainForm.h"
 #include "shell/Pictures.h"
 #include <QLabel>
@@ -15,8 +16,9 @@ namespace {
 constexpr int kTextConnected = 366;
 constexpr int kTextDisconnected = 367;
 
-// A program text the controller left blank (byte 255) shows as "?".
-QString ProgramText(const auto& field) { return field.blank() ? QStringLiteral("?") : field.text(); }
+// A program text the controller left blank (byte 255) shows as "?", any
+// other with its control characters escaped.
+QString ProgramText(const auto& field) { return field.blank() ? QStringLiteral("?") : ShownControllerText(field.text()); }
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <functional>
 #include <thread>
 
 // Faults of the link. Counts apply to the next requests and run down; -1 means
@@ -49,6 +50,9 @@ struct TSimOptions {
     bool paced = false;    // replies and requests at the line's byte rate
     int baud = 38400;      // 10 bits a byte (8N1)
     QString logPath;       // the frame log; empty: none
+    // Called once, from the simulator's thread, when a write to the log
+    // fails (the log is then left alone); none: the failure is only noted.
+    std::function<void(const QString& why)> logFailed;
     TSimFaults faults;
 };
 
@@ -122,6 +126,7 @@ private:
     qint64 lastByteNs_ = 0;      // when the last byte read would have arrived on the line
     qint64 startNs_ = 0;
     int frameCount_ = 0;
+    bool logFailed_ = false;   // the log failed once: no more writes
     int requestCount_ = 0;
     QList<TSimFrame> frames_;
 };

@@ -7,7 +7,10 @@
 //               [--refuse N] [--stale N] [--delay MS] [--drop-after N] [--drop-for N]
 //               [--false-ok] [--wrong-sum] [--bad-signature]
 //
-// Fault counts apply to the next N requests; -1 means every request. While it
+// Fault counts apply to the next N requests; -1 means every request. A switch
+// is given once; --baud goes with --paced and --drop-for with --drop-after;
+// a log that cannot be written ends the simulator (exit code 2) at its first
+// write. While it
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -79,6 +83,28 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    // A switch given twice would leave one of its values unused, without a
+    // word: which one counts is no guess the simulator makes.
+    {
+        QStringList seen;
+        for (const QString& name : parser.optionNames()) {
+            if (seen.contains(name)) {
+                std::fprintf(stderr, "quilder-sim: --%s is given more than once\n", qPrintable(name));
+                return 2;
+            }
+            seen << name;
+        }
+    }
+    // A switch that only tunes another one does nothing alone: refused, so
+    // that a run is never taken for what it does not do.
+    if (parser.isSet(QStringLiteral("baud")) && !parser.isSet(QStringLiteral("paced"))) {
+        std::fprintf(stderr, "quilder-sim: --baud sets the rate of --paced, which is not given\n");
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("drop-for")) && !parser.isSet(QStringLiteral("drop-after"))) {
+        std::fprintf(stderr, "quilder-sim: --drop-for counts from the drop of --drop-after, which is not given\n");
+        return 2;
+    }
 
     for (const IntOption& o : ints) {
         const QString name = QString::fromLatin1(o.name);
@@ -144,6 +170,18 @@ int main(int argc, char** argv)
                          qPrintable(why));
             return 2;
         }
+    }
+
+    // A log target that takes the open but refuses the bytes (a full device)
+    // is refused at its first write: the simulator ends with exit code 2 and
+    // the reason, rather than serve with nothing kept.
+    if (!options.logPath.isEmpty()) {
+        const QByteArray logName = options.logPath.toLocal8Bit();
+        options.logFailed = [logName](const QString& why) {
+            std::fprintf(stderr, "quilder-sim: --log cannot write to %s: %s\n", logName.constData(), qPrintable(why));
+            std::fflush(stderr);
+            std::_Exit(2);
+        };
     }
 
     // The process ends on SIGINT or SIGTERM; all four signals are taken

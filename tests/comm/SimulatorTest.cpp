@@ -94,9 +94,10 @@ TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
 // What the simulator could not honour is refused with exit code 2 and the
 // reason, before any pty is opened: a log it cannot append to (its folder
 // missing, or a folder itself), a version the program cannot read (it reads
-// one digit, a point and one digit), a word that belongs to no switch, and a
+// one digit, a point and one digit), a word that belongs to no switch, a
 // program name longer than the controller keeps or with a character it has
-// no code for.
+// no code for, a switch that does nothing without another one, and a switch
+// given twice.
 TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
 {
     const QString missing = work() + QStringLiteral("/missing/frames.log");
@@ -115,6 +116,11 @@ TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
         {{"--program", "ABCDEFGHI"}, {"--program", "at most 8 characters", "ABCDEFGHI"}},
         {{"--program", "LONGNAME12345"}, {"--program", "at most 8 characters"}},
         {{"--program", QString::fromUtf8("\u03A9MEGA")}, {"--program", "Windows-1252"}},
+        {{"--baud", "9600"}, {"--baud", "--paced", "not given"}},
+        {{"--drop-for", "5"}, {"--drop-for", "--drop-after", "not given"}},
+        {{"--silence", "1", "--silence", "2"}, {"--silence", "more than once"}},
+        {{"--paced", "--paced"}, {"--paced", "more than once"}},
+        {{"--log", missing, "--log", missing}, {"--log", "more than once"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -130,12 +136,30 @@ TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath())) << "no folder is made";
 }
 
+// A log that takes the open but refuses the bytes (a full device): the
+// simulator ends at its first write with exit code 2 and the reason.
+TEST_F(SimulatorProcessTest, ALogThatRefusesItsFirstWriteEndsTheSimulatorWithTheReason)
+{
+    const QString pty = start({QStringLiteral("--log"), QStringLiteral("/dev/full")});
+    ASSERT_TRUE(pty.startsWith(QStringLiteral("/dev/pts/"))) << pty.toStdString();
+    ASSERT_TRUE(krdcom().OpenCommDialog(4));
+    tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+    tInfoVersPC a;
+    krdcom().SendMessageToTvk(&q, &a, 10, 1);
+    ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    const QString message = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(message.contains("--log cannot write to /dev/full: No space left on device")) << message.toStdString();
+}
+
 // The edges of each range are taken.
 TEST_F(SimulatorProcessTest, TakesSwitchesAtTheEdgesOfTheirRanges)
 {
     const QStringList cases[] = {
-        {"--baud", "50"}, {"--baud", "4000000"}, {"--delay", "0"}, {"--delay", "600000"}, {"--silence", "-1"},
-        {"--drop-after", "0"}, {"--drop-for", "-1"}, {"--version", "0.0"}, {"--version", "9.9"},
+        {"--paced", "--baud", "50"}, {"--paced", "--baud", "4000000"}, {"--delay", "0"}, {"--delay", "600000"},
+        {"--silence", "-1"}, {"--drop-after", "0"}, {"--drop-after", "0", "--drop-for", "-1"}, {"--version", "0.0"},
+        {"--version", "9.9"},
         {"--program", "ABCDEFGH"}, {"--program", "A"},
     };
     for (const QStringList& arguments : cases) {

@@ -13,6 +13,8 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -145,4 +147,79 @@ TEST_F(ChangedFileTest, TheProgramGoesOutAsRead)
         if (q.typeMessage == tMessagePC::msgUserRomProg && q.segRom < 0x1000)
             ++pageBlocks;
     EXPECT_EQ(pageBlocks, 16);
+}
+
+// A page file replaced (a new file renamed over it, as a compile does) after
+// the download's first frame: every page was read before that frame, so what
+// goes out is what was read, and the count of blocks is that of the pages
+// read.
+TEST_F(ChangedFileTest, APageReplacedAfterTheFirstFrameGoesOutAsItWasRead)
+{
+    const QString prj = compiledProject(work());
+    auto file = [&](const char* extension) {
+        return ProjectFolderFile(prj, ProjectName(prj), QLatin1String(extension));
+    };
+    const QByteArray first = pattern(4 * 256, 5), second = pattern(6 * 256 - 2, 6), replaced = pattern(10 * 256, 7);
+    writeFile(file(".B00"), first);
+    writeFile(file(".B02"), second);
+    FirstProgress::rewrite = [&] {
+        writeFile(file(".B02.new"), replaced);
+        ASSERT_TRUE(QFile::remove(file(".B02")));
+        ASSERT_TRUE(QFile::rename(file(".B02.new"), file(".B02")));
+    };
+    EXPECT_TRUE(DownloadUserProgram(1, prj, cards));
+    EXPECT_EQ(onlyBox(), QString());
+    EXPECT_EQ(readFile(file(".B02")), replaced) << "the page was replaced during the transfer";
+    EXPECT_TRUE(flash(0x20000, second.size()) == second) << "page 2 as it was read";
+    EXPECT_TRUE(flash(0x20000 + second.size(), 10 * 256 - second.size()) ==
+                QByteArray(10 * 256 - second.size(), '\xFF'))
+        << "nothing of the new page";
+    int pageBlocks = 0;
+    for (const tInfoDuPC& q : requests())
+        if (q.typeMessage == tMessagePC::msgUserRomProg && q.segRom >= 0x2000 && q.segRom < 0x3000)
+            ++pageBlocks;
+    EXPECT_EQ(pageBlocks, 6);
+}
+
+// A file of 4 TB (sparse: it takes no room on the disk) where a transfer
+// reads one: its size refuses it before a byte is read, with the box, and
+// nothing is sent; the program lives on.
+TEST_F(ChangedFileTest, FilesOfFourTerabytesAreRefusedBySizeAndNothingIsSent)
+{
+    constexpr qint64 kFourTerabytes = qint64(4) << 40;
+    auto sparse = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate)) << path.toStdString();
+        ASSERT_TRUE(f.resize(kFourTerabytes));
+    };
+    // The operating system's image.
+    host.CompilerOptions.Vesk = TVesk::Vesk80;
+    QDir().mkpath(programFolder() + QStringLiteral("/OS"));
+    sparse(programFolder() + QStringLiteral("/OS/OSTRE80.BIN"));
+    EXPECT_EQ(UpdateOperatingSystem(1), kOsImageTooLarge);
+    EXPECT_TRUE(sim->frames().isEmpty());
+    ShowUpdateResult(kOsImageTooLarge);
+    EXPECT_EQ(onlyBox(), text(406) + QStringLiteral(" | ") + text(274));
+    // The program's image, then a page file.
+    const QString prj = compiledProject(work());
+    auto file = [&](const char* extension) {
+        return ProjectFolderFile(prj, ProjectName(prj), QLatin1String(extension));
+    };
+    const QByteArray image = readFile(file(".BIN"));
+    struct Case {
+        const char* extension;
+        qint64 limit;
+    };
+    for (const Case& c : {Case{".BIN", 24 * 1024}, Case{".B03", 64 * 1024}}) {
+        SCOPED_TRACE(c.extension);
+        writeFile(file(".BIN"), image);
+        sparse(file(c.extension));
+        sim->clearFrames();
+        boxes.clear();
+        EXPECT_FALSE(DownloadUserProgram(1, prj, cards));
+        EXPECT_EQ(onlyBox(), text(3656).arg(QFileInfo(file(c.extension)).fileName()).arg(kFourTerabytes).arg(c.limit) +
+                                 QStringLiteral(" | ") + text(370));
+        EXPECT_TRUE(requests().isEmpty()) << "nothing asked of the controller, nothing erased or sent";
+        QFile::remove(file(c.extension));
+    }
 }

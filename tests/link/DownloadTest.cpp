@@ -151,7 +151,8 @@ TEST_F(DownloadTest, VersionsAreCheckedBeforeAnythingIsErased)
 
 // Files: a missing image stops before the line is used; a page over 64 KiB or
 // an image over 24 KiB is refused as too large before anything is erased; a missing page
-// matters only when [Blocks] says it must exist.
+// matters only when [Blocks] says it must exist, and stops the download before
+// anything is erased (every page is read before the first frame).
 TEST_F(DownloadTest, FilesAreCheckedAndAMissingOneNamed)
 {
     const QByteArray image = readFile(file(".BIN"));
@@ -177,7 +178,7 @@ TEST_F(DownloadTest, FilesAreCheckedAndAMissingOneNamed)
          tooLargeBox("P.BIN", 24 * 1024 + 2, 24 * 1024), false},
         {"page 3 missing and required",
          [&] { IniFile(prj).writeBool(QStringLiteral("Blocks"), QStringLiteral("Block3"), true); }, fileBox("P.B03"),
-         true},
+         false},
         {"page 3 missing, key absent", [&] { IniFile(prj).deleteKey(QStringLiteral("Blocks"), QStringLiteral("Block3")); },
          QString(), true},
         {"page of exactly 64 KiB", [&] { writeFile(file(".B07"), pattern(65536, 7)); }, QString(), true},

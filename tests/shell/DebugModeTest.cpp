@@ -106,6 +106,25 @@ TEST_F(DebugModeTest, ADifferingProgramShowsBothAsTheComparisonBuildsThem)
     }
 }
 
+// A program name with control bytes is shown with them escaped, in the
+// comparison box and in the status bar, never raw.
+TEST_F(DebugModeTest, AProgramNameWithControlBytesIsShownEscapedInTheBoxAndTheStatusBar)
+{
+    Compile();
+    ControllerHolds(QString::fromLatin1("A\x01" "B\x1B" "\x7F"), "01/01/2000", " 00:00:00 ");
+    messages->answer(MessageResult::Ok);
+    messages->answer(MessageResult::No);
+    Toggle();
+    ASSERT_TRUE(Ctx().DebugMode);
+    const QString shown = QStringLiteral("A\\x01B\\x1B\\x7F");
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes()[0].contains("P           \t\t" + shown.leftJustified(12) + kLf)) << Boxes()[0].toStdString();
+    for (const QChar c : {QChar(1), QChar(0x1B), QChar(0x7F)})
+        EXPECT_FALSE(Boxes()[0].contains(c));
+    EXPECT_TRUE(waitUntil([&] { return form->StatusPanel(3)->text() == shown; }))
+        << form->StatusPanel(3)->text().toStdString();
+}
+
 TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
 {
     TTvkInfo info;

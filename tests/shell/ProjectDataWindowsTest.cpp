@@ -1405,3 +1405,76 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
     EXPECT_EQ(tasks->GetTask()->Text, TTask::kEmptyText);
     Finish(Step::CloseNo);
 }
+
+// A ladder task the saved project does not name yet (added, or renamed)
+// stores its diagram at its editor's close without a [Ladder] entry; the
+// first save that names it gives it one, the diagram's size: by Save, by
+// Save As, and for a renamed task whose diagram was edited before the save.
+TEST_F(ProjectDataWindowsTest, ALadderTaskSavedOnceHasItsLadderEntry)
+{
+    OpenProject(plant);
+    ASSERT_TRUE(Form()) << Shown();
+    TTaskList* tasks = form->HostContext().TaskList;
+    auto closeEditor = [] {
+        QWidget* ladder = ShownWindow("PLCMAIN");
+        ASSERT_TRUE(ladder);
+        ladder->close();
+        Settle();
+        ASSERT_FALSE(ShownWindow("PLCMAIN"));
+    };
+    auto addAndDraw = [&](const QString& name) {
+        dialogs->then([name](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(name);
+            d.findChild<QComboBox*>(QStringLiteral("KindComboBox"))->setCurrentIndex(int(TKind::Ladder));
+            Press(d, "OkButton");
+        });
+        Form()->ShowPage(3);
+        tasks->Add(form->HostContext().ProjectFile, Form()->ListBoxTask(), false);
+        ASSERT_GE(tasks->IndexOf(name), 0) << Shown();
+        tasks->Show(tasks->IndexOf(name), 0);
+        Settle();
+        closeEditor();
+    };
+    auto entryIsTheDiagramsSize = [](const QString& project, const QString& name) {
+        const QString value = IniFile(project).readString("Ladder", name + ".Lad");
+        const QByteArray diagram = Diagram(readFile(ProjectFolder(project) + "/" + name + ".La_"));
+        EXPECT_FALSE(diagram.isEmpty()) << name.toStdString();
+        return value == QString::number(diagram.size());
+    };
+
+    addAndDraw("NEWLAD");
+    EXPECT_FALSE(IniFile(plant).keyExists("Ladder", "NEWLAD.Lad")) << "not saved yet";
+    Command("MainMenuItemSave")->trigger();
+    Settle();
+    EXPECT_TRUE(entryIsTheDiagramsSize(plant, "NEWLAD"));
+
+    addAndDraw("NEWLAD2");
+    const QString moved = path("MOVED/MOVED.PRJ");
+    QDir().mkpath(path("MOVED"));
+    AnswerSave(moved);
+    Command("MainMenuItemSaveAs")->trigger();
+    Settle();
+    ASSERT_EQ(form->HostContext().ProjectFile, moved);
+    EXPECT_TRUE(entryIsTheDiagramsSize(moved, "NEWLAD"));
+    EXPECT_TRUE(entryIsTheDiagramsSize(moved, "NEWLAD2"));
+
+    // Renamed, a network added in its editor, closed, saved.
+    Form()->ListBoxTask()->setCurrentRow(tasks->IndexOf("LADDER"));
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QStringLiteral("RENAMED"));
+        Press(d, "OkButton");
+    });
+    tasks->Edit(moved, Form()->ListBoxTask(), false);
+    ASSERT_GE(tasks->IndexOf("RENAMED"), 0) << Shown();
+    tasks->Show(tasks->IndexOf("RENAMED"), 0);
+    Settle();
+    QWidget* ladder = ShownWindow("PLCMAIN");
+    ASSERT_TRUE(ladder);
+    ladder->findChild<QAction*>(QStringLiteral("Nouveau1"))->trigger();
+    closeEditor();
+    Command("MainMenuItemSave")->trigger();
+    Settle();
+    EXPECT_FALSE(IniFile(moved).keyExists("Ladder", "LADDER.Lad"));
+    EXPECT_TRUE(entryIsTheDiagramsSize(moved, "RENAMED"));
+    Finish(Step::CloseNo);
+}
