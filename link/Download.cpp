@@ -21,6 +21,10 @@ constexpr int kBlockSize = tInfoDuPC::kCodeRomSize;
 constexpr uint16_t kImageSegment = 0xFA00;
 constexpr int kPages = 8;
 constexpr int kNoVersionInImage = 12;   // an image without its header needs version 1.2
+// What the communication window says while a one-request command waits.
+constexpr uint16_t kTextStopping = 4270;
+constexpr uint16_t kTextCopying = 4271;
+constexpr uint16_t kTextChecking = 4272;
 
 QString pageFile(const QString& projectFile, int page)
 {
@@ -146,6 +150,23 @@ void restart(const char* key)
     RequestIgnoringResult(q, a, key, 10, 1);
 }
 
+// A one-request command waits for its reply as a transfer does: the
+// communication window shows what it waits for, so the user's input meanwhile
+// is refused in the window's words and a close of the main window is kept
+// for the end (TransferHold.h). The window goes before the box that gives
+// the answer, however the request ends.
+template <class F>
+auto inCommWindow(uint16_t status, F request)
+{
+    struct THideAfter {
+        ~THideAfter() { line::Hide(); }
+    };
+    line::Status(LinkText(status));
+    line::Show();
+    const THideAfter hide{};
+    return request();
+}
+
 } // namespace
 
 int VersionNumber(uint8_t first, uint8_t third)
@@ -224,9 +245,12 @@ void StopTvk(uint8_t port)
 {
     if (!OpenOrTell(port))
         return line::Close();
-    tInfoDuPC q = MakeRequest(M::msgStopSysteme);
-    tInfoVersPC a;
-    if (RequestIgnoringResult(q, a, "msgStopSysteme", 10, 5))
+    const bool stopped = inCommWindow(kTextStopping, [] {
+        tInfoDuPC q = MakeRequest(M::msgStopSysteme);
+        tInfoVersPC a;
+        return RequestIgnoringResult(q, a, "msgStopSysteme", 10, 5);
+    });
+    if (stopped)
         ShowLinkInformation(LinkText(279), LinkText(280));
     else
         ShowLinkInformation(LinkText(273), LinkText(274));
@@ -239,7 +263,9 @@ void CopyFlash(uint8_t port)
         return line::Close();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const bool ok = askFlag(M::msgRamToBank, "msgRamToBank", 100, 2, &tInfoVersPC::RamToBankOk);
+        const bool ok = inCommWindow(kTextCopying, [] {
+            return askFlag(M::msgRamToBank, "msgRamToBank", 100, 2, &tInfoVersPC::RamToBankOk);
+        });
         ShowLinkInformation(LinkText(ok ? 281 : 283), LinkText(282));
         ShowLinkInformation(LinkText(277), LinkText(282));
         restart("msgRestartSysteme");
@@ -255,7 +281,9 @@ void CheckFlash(uint8_t port)
     if (!OpenOrTell(port))
         return line::Close();
     try {
-        const bool ok = askFlag(M::msgBankOk, "msgBankOk", 20, 2, &tInfoVersPC::BankOk);
+        const bool ok = inCommWindow(kTextChecking, [] {
+            return askFlag(M::msgBankOk, "msgBankOk", 20, 2, &tInfoVersPC::BankOk);
+        });
         ShowLinkInformation(LinkText(ok ? 284 : 285), LinkText(282));
     } catch (const EComm&) {
         ShowLinkInformation(LinkText(273), LinkText(274));

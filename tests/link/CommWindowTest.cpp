@@ -1,6 +1,7 @@
 // The communication window during every transfer (the download, the system
-// update, the card set-up read and send, the saved variables' send and the
-// memory clear's check): in the middle of it the window's button is off, a
+// update, the card set-up read and send, the saved variables' send, the
+// memory clear's check, and the stop and the flash check, which wait for
+// their one reply as a transfer does): in the middle of it the window's button is off, a
 // click on it, Space and Return on it, the window system's close (Alt+F4) and
 // its minimising leave it shown; a click on another window raises no box that
 // would hold the transfer up, and a shortcut typed meanwhile never runs,
@@ -32,13 +33,14 @@
 
 namespace {
 
-enum class Transfer { Download, OsUpdate, ReceiveSetup, SendSetup, SendVariables, EraseCheck };
+enum class Transfer { Download, OsUpdate, ReceiveSetup, SendSetup, SendVariables, EraseCheck, Stop, FlashCheck };
 
 struct WindowCase {
     Transfer transfer;
     const char* name;
     const char* busyStep;   // the step text during which the user acts
     int delayMs;            // the simulator's delay before each reply
+    int endBoxes = 0;       // the boxes that give the transfer's answer at its end
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -133,6 +135,18 @@ protected:
             });
             pressOk.start();
             return [] { return EraseAndConfirm(1, true, {}) != TEraseOutcome::NoPort; };
+        case Transfer::Stop:
+            setTimeOuts(30);   // longer than the slow reply
+            return [] {
+                StopTvk(1);
+                return true;
+            };
+        case Transfer::FlashCheck:
+            setTimeOuts(30);
+            return [] {
+                CheckFlash(1);
+                return true;
+            };
         }
         return {};
     }
@@ -241,7 +255,7 @@ TEST_P(CommWindowTest, MidTransferTheWindowHoldsAndWhatTheUserDoesIsDroppedNever
     EXPECT_TRUE(buttonOff) << "the window's button is off while the transfer runs";
     EXPECT_EQ(shown, QList<bool>(6, true)) << "the window stays shown";
     EXPECT_EQ(restored, QList<bool>(5, true)) << "a minimised window comes back at once";
-    EXPECT_EQ(boxes, 0) << "the other window took no click while the transfer ran";
+    EXPECT_EQ(boxes, c.endBoxes) << "the other window took no click while the transfer ran";
     EXPECT_EQ(runs, 0) << "the shortcut typed during the transfer never runs";
     EXPECT_EQ(told, LinkText(3658)) << "the window says the transfer cannot be interrupted";
     EXPECT_GE(beeps.count(), 1);
@@ -262,5 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, CommWindowTest,
                                          WindowCase{Transfer::ReceiveSetup, "ReceiveSetup", "Slot : ", 250},
                                          WindowCase{Transfer::SendSetup, "SendSetup", "Inputs", 250},
                                          WindowCase{Transfer::SendVariables, "SendVariables", "Data :", 40},
-                                         WindowCase{Transfer::EraseCheck, "EraseCheck", "Check", 700}),
+                                         WindowCase{Transfer::EraseCheck, "EraseCheck", "Check", 700},
+                                         WindowCase{Transfer::Stop, "Stop", "", 700, 1},
+                                         WindowCase{Transfer::FlashCheck, "FlashCheck", "", 700, 1}),
                          caseName);

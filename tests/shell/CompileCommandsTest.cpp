@@ -9,6 +9,7 @@
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/BlockedClose.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "shell/DebugLink.h"
 #include "shell/MainForm.h"
@@ -615,8 +616,9 @@ TEST_F(CompileTest, InDebugModeWithoutTheAssistantTheFrameHidesStopsTransfersSta
 }   // namespace
 
 // A close of the main window that arrives while a transfer runs does not cut
-// the transfer: the download and the operating-system update both run to
-// their end, and the program closes afterwards. The close comes posted, as
+// the transfer: the download, the operating-system update, the stop and the
+// flash copy and check all run to their end, and the program closes
+// afterwards. The close comes posted, as
 // the desktop posts one to a window nothing blocks, or from the close box of
 // the main window that the communication window blocks (which Qt itself
 // would drop); then the communication window says the window closes at the
@@ -627,12 +629,12 @@ class CloseDuringTransferTest : public CompileTest, public testing::WithParamInt
 protected:
     // Runs the command with a close asked once its transfer has started;
     // true when the close was asked while the transfer ran.
-    bool RunWithAClosePosted(const char* item, const QList<int>& answers)
+    bool RunWithAClosePosted(const char* item, const QList<int>& answers, int replyDelayMs = 30)
     {
         SetAssistant(false);
         form->show();
         TSimFaults slow;
-        slow.delayMs = 30;   // each reply takes a while: the windows' events are served meanwhile
+        slow.delayMs = replyDelayMs;   // each reply takes a while: the windows' events are served meanwhile
         sim->setFaults(slow);
         for (int answer : answers)
             messages->answer(answer);
@@ -689,6 +691,41 @@ TEST_P(CloseDuringTransferTest, TheDownloadRunsToItsEnd)
     EXPECT_TRUE(RunWithAClosePosted("MainMenuItemSendTasks", {}));
     EXPECT_TRUE(form->isVisible());
     ExpectFlashHoldsTheCompiledProgram(prj);
+    EXPECT_TRUE(ClosesAfterwards());
+}
+
+// The one-request commands wait for their reply as a transfer does: the
+// communication window shows meanwhile, so the close box is kept and the
+// window says so.
+TEST_P(CloseDuringTransferTest, TheStopRunsToItsEnd)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    EXPECT_TRUE(RunWithAClosePosted("MainMenuItemStopTvk", {}, 300));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Boxes(), QStringList{Box(279, 280)});
+    EXPECT_TRUE(ClosesAfterwards());
+}
+
+TEST_P(CloseDuringTransferTest, TheFlashCheckRunsToItsEnd)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    // The check's own time-out, longer than the slow reply.
+    IniFile(Ini()).writeInteger(QStringLiteral("Communication"), QStringLiteral("msgBankOkTimeOut"), 20);
+    EXPECT_TRUE(RunWithAClosePosted("MainMenuItemCheckFlash", {}, 300));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().front() == Box(284, 282) || Boxes().front() == Box(285, 282)) << Boxes().front().toStdString();
+    EXPECT_TRUE(ClosesAfterwards());
+}
+
+TEST_P(CloseDuringTransferTest, TheFlashCopyRunsToItsEnd)
+{
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    IniFile(Ini()).writeInteger(QStringLiteral("Communication"), QStringLiteral("msgRamToBankTimeOut"), 20);
+    EXPECT_TRUE(RunWithAClosePosted("MainMenuItemCopyFlash", {MessageResult::Yes}, 300));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Boxes().size(), 3);
+    EXPECT_EQ(Boxes().value(2), Box(277, 282));
     EXPECT_TRUE(ClosesAfterwards());
 }
 
