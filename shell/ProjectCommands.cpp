@@ -95,6 +95,15 @@ QString DefaultDialog(QWidget* parent, bool save)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+// The names of the open project's tasks, in its order.
+QStringList TaskNames(TTaskList& tasks)
+{
+    QStringList names;
+    for (const TTask* task : AllItems(tasks))
+        names << task->Name;
+    return names;
+}
+
 // The hourglass while a project loads, restored however the load ends.
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -533,7 +542,9 @@ void TProjectCommands::EmptyLists()
 
 void TProjectCommands::Open()
 {
-    const QString path = ProjectFileDialogs().Open(&main_);
+    // The project as it is on disk, whatever letters the dialog gave: the
+    // lock, the title and the recent projects name that one file.
+    const QString path = ResolveProjectFile(ProjectFileDialogs().Open(&main_));
     if (path.isEmpty() || !fileExists(path))
         return;
     if (CloseIfOpen())
@@ -551,12 +562,13 @@ void TProjectCommands::Open()
 
 // A recent project whose file is gone is not opened: it would open empty and
 // leave a new project folder beside the missing file.
-void TProjectCommands::OpenRecent(const QString& path)
+void TProjectCommands::OpenRecent(const QString& stored)
 {
     if (CloseIfOpen())
         return;
-    if (!CheckStoredProjectPath(path))
+    if (!CheckStoredProjectPath(stored))
         return;
+    const QString path = ResolveProjectFile(stored);
     if (!fileExists(path)) {
         ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
                        MessageStyle::IconInformation);
@@ -769,7 +781,11 @@ bool TProjectCommands::SaveAs()
         ShowMessageBox(ReadString(kTextSameName), ReadString(kTextSaveAsCaption), MessageStyle::Ok);
         return false;
     }
-    const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
+    // The project that is there, in the letters it has on disk: its lock, the
+    // question, the lists written and the title all name that one file.
+    const QString newFile = ResolveProjectFile(WithExtension(chosen, QStringLiteral(".PRJ")));
+    if (RefusedAsTaskName(newFile, TaskNames(*host.TaskList), kTextSaveAsCaption))
+        return false;
     if (!oldFile.isEmpty() && RefusedAsBelowTarget(oldFile, newFile, kTextSaveAsCaption))
         return false;
     auto lock = std::make_unique<TProjectLock>();
@@ -812,6 +828,18 @@ bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock
     return ShowMessageBox(ReadString(kTextReplaceProject).arg(replaced), ReadString(uint16_t(caption)),
                           MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
            MessageResult::Yes;
+}
+
+// A project named like one of its tasks is refused where its name is typed,
+// in the words of the compile that would stop at it, before anything is
+// written.
+bool TProjectCommands::RefusedAsTaskName(const QString& projectFile, const QStringList& tasks, int caption)
+{
+    const QString fault = ProjectNameFault(projectFile, tasks);
+    if (fault.isEmpty())
+        return false;
+    ShowMessageBox(fault, ReadString(uint16_t(caption)), MessageStyle::IconError);
+    return true;
 }
 
 // A project that lies in the folder of the one it would replace would be
@@ -891,8 +919,10 @@ void TProjectCommands::Copy()
     const QString folder = GetCopyPath(&main_);
     if (folder.isEmpty())
         return;
-    const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
+    const QString destination = ResolveProjectFile(folder + QLatin1Char('/') + QFileInfo(projectFile).fileName());
     if (destination == projectFile || SameProjectFile(destination, projectFile))
+        return;
+    if (RefusedAsTaskName(destination, TProjectFiles(projectFile).Tasks(), kTextCopyCaption))
         return;
     if (RefusedAsBelowTarget(projectFile, destination, kTextCopyCaption))
         return;
@@ -914,10 +944,19 @@ void TProjectCommands::Copy()
     // The text of a task added since the last save is no file of the saved
     // project.
     const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile);
+    // The files named after the project take the letters of the project
+    // they replace, so that its folder has one set of them.
+    const QString fromName = ProjectName(projectFile);
+    const QString toName = ProjectName(destination);
     QList<QPair<QString, QString>> files;
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (!unsaved.contains(file.filePath()))
-            files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (unsaved.contains(file.filePath()))
+            continue;
+        const bool named = !file.suffix().isEmpty() &&
+                           file.completeBaseName().compare(fromName, Qt::CaseInsensitive) == 0;
+        files << qMakePair(file.filePath(),
+                           to + QLatin1Char('/') + (named ? toName + QLatin1Char('.') + file.suffix() : file.fileName()));
+    }
     files << qMakePair(projectFile, destination);
     CopyProjectFiles(destination, files, kTextCopyCaption);
 }

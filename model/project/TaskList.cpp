@@ -512,8 +512,15 @@ void TTaskList::SaveRenamedLadderKeys(const QString& projectFile, TProjectFileEd
             keys.removeAt(old);
             changed = true;
         }
-        if (same && keyOf(to) < 0) {
-            keys.append({TProjectFiles::LadderKey(to), value});
+        // A key a former task of the new name left is replaced with the
+        // carried diagram's.
+        if (same) {
+            if (const qsizetype left = keyOf(to); left < 0)
+                keys.append({TProjectFiles::LadderKey(to), value});
+            else if (keys[left].second != value)
+                keys[left].second = value;
+            else
+                continue;
             changed = true;
         }
     }
@@ -587,8 +594,12 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
 
 QString TTaskList::SavedNameOf(const QString& name) { return Find(name) ? GetTask()->SavedName : QString(); }
 
-void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to)
+void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace)
 {
+    if (replace)
+        for (const QString& file : TProjectFiles::TaskFiles(projectFile, to, TProjectFiles::Which::Texts))
+            if (isFile(file))
+                QFile::remove(file);
     NoteUnsavedName(projectFile, to);
     const QStringList olds = TProjectFiles::TaskFiles(projectFile, from, TProjectFiles::Which::Texts);
     const QStringList news = TProjectFiles::TaskFiles(projectFile, to, TProjectFiles::Which::Texts);

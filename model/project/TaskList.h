@@ -222,8 +222,11 @@ private:
     // A task renamed `from` -> `to`: each of its text files (TProjectFiles)
     // that the new name does not have yet is copied to it (the old ones stay,
     // as the saved project still names them) and, until a save keeps it,
-    // counts as unsaved. The save moves the rest (SaveRenames).
-    void CarryFiles(const QString& projectFile, const QString& from, const QString& to);
+    // counts as unsaved. The save moves the rest (SaveRenames). With
+    // `replace` (a ladder task, whose diagram is its source, the user asked)
+    // the files a former task left under the new name go first, so that the
+    // task's own are carried whole.
+    void CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace = false);
     struct TUnsavedName {
         QString ProjectFile;
         QString Name;

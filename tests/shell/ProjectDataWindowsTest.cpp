@@ -1286,8 +1286,7 @@ TEST_F(ProjectDataWindowsTest, ClosingSeveralWindowsWhosePlacesCannotBeWrittenSa
 // A task's files follow its name and its saves: a saved rename leaves nothing
 // under the former name, so renaming back asks nothing and keeps the saved
 // text; a file of a name that is not the task's own saved one (a leftover
-// diagram) is never taken without the question, which says it is not the
-// task's current text; a discarded ladder task leaves neither its diagram nor
+// diagram) is never taken without the question, which names it; a discarded ladder task leaves neither its diagram nor
 // its size key, so a new task of that name starts empty, unasked.
 TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTaskToTakeUnasked)
 {
@@ -1322,7 +1321,6 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
         tasks->Modify = true;
     };
     const QByteArray edited = "PROG\r\n  E% = 5\r\nEND PROG";
-    const QString notCurrent = ReadString(3825);
 
     // Rename, edit, save: the text is the new name's, nothing stays under the old.
     open();
@@ -1354,8 +1352,8 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
     EXPECT_EQ(readFile(folder + "MAIN.TSK"), edited + "\r\n");
     EXPECT_FALSE(QFile::exists(folder + "MAIN3.TSK"));
 
-    // A leftover diagram of another name: the rename asks, saying it is not
-    // the task's current text; No keeps everything as it was.
+    // A leftover diagram of another name: the rename of a ladder task asks,
+    // naming the diagram it would replace; No keeps everything as it was.
     const QByteArray leftover = readFile(path("made/SealIn.La_"));
     writeFile(folder + "SPARE.La_", leftover);
     messages->clear();
@@ -1363,7 +1361,7 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
     rename("LADDER", "SPARE");
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
     EXPECT_TRUE(messages->shown()[0].text.contains("SPARE.La_")) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.contains(notCurrent)) << Shown();
+    EXPECT_EQ(messages->shown()[0].text, ReadString(4203).arg("SPARE.La_")) << Shown();
     EXPECT_GE(tasks->IndexOf("LADDER"), 0) << "the name is refused";
     EXPECT_EQ(readFile(folder + "SPARE.La_"), leftover);
     EXPECT_TRUE(QFile::exists(folder + "LADDER.La_"));
