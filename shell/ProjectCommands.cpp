@@ -62,6 +62,9 @@ constexpr int kTextCopyStopped = 3402;
 constexpr int kTextNotReplaced = 3823;   // %1: the project file
 constexpr int kTextSourceBelow = 3824;   // %1: the project saved, %2: the folder that holds it
 constexpr int kTextReplaceForeign = 3827;   // %1: the folder, %2: the files a copy would write over
+constexpr int kTextAndMore = 4205;         // %1: how many more names
+constexpr int kTextIntoFolder = 4206;      // %1: a project folder without its project file
+constexpr int kTextNotWritten = 4207;      // %1: the project file, where nothing was
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -115,6 +118,17 @@ QString WithExtension(const QString& path, const QString& extension)
     const QFileInfo info(path);
     const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
     return stem + extension;
+}
+
+// The first few names of a list, then how many more: a box that names
+// hundreds of files would not fit on the screen.
+QString FirstFew(const QStringList& names)
+{
+    constexpr int kShown = 5;
+    if (names.size() <= kShown + 1)
+        return names.join(QStringLiteral(", "));
+    return names.mid(0, kShown).join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           ProgramText(kTextAndMore, "and %1 more").arg(names.size() - kShown);
 }
 
 // Copies one file, with its date, as a whole or not at all (the destination
@@ -245,9 +259,14 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
             sources.insert(source.canonicalFilePath());
         sourceFolder = sourceFolder || (!canonical.isEmpty() && source.canonicalPath() == canonical);
     }
+    // Where nothing was, no box speaks of what was in its place.
+    const bool somethingThere = entryKind(target) != EntryKind::None || entryKind(folder) != EntryKind::None;
     const auto stop = [&](const QString& where, int error) {
-        const QString text = sourceFolder ? ReadString(kTextCopyStopped)
-                                          : ReadString(kTextNotReplaced).arg(projectFile);
+        const QString text = sourceFolder     ? ReadString(kTextCopyStopped)
+                             : somethingThere ? ReadString(kTextNotReplaced).arg(projectFile)
+                                              : ProgramText(kTextNotWritten, "The project %1 was not written: nothing "
+                                                                             "was made in its place.")
+                                                    .arg(projectFile);
         ShowMessageBox(WithDetail(text, where, SystemReason(error)), ReadString(uint16_t(caption)),
                        MessageStyle::IconError);
         return false;
@@ -275,7 +294,7 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
             foreign << QFileInfo(to).fileName();
     }
     if (!foreign.isEmpty() &&
-        ShowMessageBox(ReadString(kTextReplaceForeign).arg(folder, foreign.join(QStringLiteral(", "))),
+        ShowMessageBox(ReadString(kTextReplaceForeign).arg(folder, FirstFew(foreign)),
                        ReadString(uint16_t(caption)),
                        MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) !=
             MessageResult::Yes)
@@ -816,16 +835,22 @@ bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock
     if (!CheckProjectTarget(file, ReadString(uint16_t(caption))) || !lock.Take(file, TProjectLock::Purpose::Replace))
         return false;
     // A project folder without its project file that holds anything is
-    // asked about as a project is: files a copy writes over may be there.
-    QString replaced = file;
+    // asked about: files a copy writes over may be there.
     if (!fileExists(file)) {
         const QString folder = resolvePath(ProjectFolder(file));
         if (entryKind(folder) != EntryKind::Folder ||
             QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             return true;
-        replaced = folder;
+        // A folder whose own files stay: the question says so.
+        return ShowMessageBox(ProgramText(kTextIntoFolder, "The folder %1 is there without its project file. Save the "
+                                                           "project into it? Its files stay, but those under the "
+                                                           "names the project writes.")
+                                  .arg(folder),
+                              ReadString(uint16_t(caption)),
+                              MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
+               MessageResult::Yes;
     }
-    return ShowMessageBox(ReadString(kTextReplaceProject).arg(replaced), ReadString(uint16_t(caption)),
+    return ShowMessageBox(ReadString(kTextReplaceProject).arg(file), ReadString(uint16_t(caption)),
                           MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
            MessageResult::Yes;
 }
@@ -943,16 +968,18 @@ void TProjectCommands::Copy()
     const QString to = ProjectFolder(destination);
     // The text of a task added since the last save is no file of the saved
     // project.
-    const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile);
+    const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile) +
+                                main_.HostContext().TaskList->FilesAside();
     // The files named after the project take the letters of the project
-    // they replace, so that its folder has one set of them.
+    // they replace (when it has other letters), so that its folder has one
+    // set of them; otherwise every file keeps its name.
     const QString fromName = ProjectName(projectFile);
     const QString toName = ProjectName(destination);
     QList<QPair<QString, QString>> files;
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (unsaved.contains(file.filePath()))
             continue;
-        const bool named = !file.suffix().isEmpty() &&
+        const bool named = fromName != toName && !file.suffix().isEmpty() &&
                            file.completeBaseName().compare(fromName, Qt::CaseInsensitive) == 0;
         files << qMakePair(file.filePath(),
                            to + QLatin1Char('/') + (named ? toName + QLatin1Char('.') + file.suffix() : file.fileName()));

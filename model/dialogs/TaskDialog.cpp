@@ -9,7 +9,6 @@
 #include "model/project/TaskList.h"
 #include "model/host/HostContext.h"
 #include "model/project/ProjectNames.h"
-#include "model/project/ProjectFiles.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -109,12 +108,16 @@ bool TTaskDialog::NameValid(const QString& name)
             // is refused); never does the task take a text or a diagram that
             // is not its own, nor leave its diagram behind.
             QStringList left;
-            for (const QString& file : TProjectFiles::TaskFiles(ProjectFile, name, TProjectFiles::Which::Texts))
+            for (const QString& file : {text, diagram})
                 if (fileExists(file))
                     left << QFileInfo(file).fileName();
             if (!left.isEmpty()) {
-                replaces_ = ShowMessageBox(ReadString(kTextLadderReplaces).arg(left.join(QStringLiteral(", "))),
-                                           ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
+                // The open ladder editor of the task closes: its diagram
+                // goes under the new name as saved (the question says so).
+                QString question = ReadString(kTextLadderReplaces).arg(left.join(QStringLiteral(", ")));
+                if (List->LadderEdits(List->IndexOf(OldName)))
+                    question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
+                replaces_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
                 if (!replaces_)
                     return false;
             }
@@ -134,8 +137,7 @@ bool TTaskDialog::NameValid(const QString& name)
                 return false;
         }
     }
-    // The compile refuses a task named like its project, the case not counting.
-    return TaskNamedLikeProject(ProjectFile, {name}).isEmpty();
+    return name != ProjectName(ProjectFile);
 }
 
 // A ladder task (as it was, or as the dialog makes it) is being renamed.
@@ -298,7 +300,9 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         task->SavedName.clear();
     } else {
         // A ladder task's files replace those a former task left under its
-        // new name, as the user agreed: its diagram goes with it.
+        // new name, as the user agreed: its diagram goes with it, as saved.
+        if (const auto dropLadder = Libraries().Ladder.Drop; dropLadder && ladderEdits && dialog.ReplacesLeftovers())
+            dropLadder();
         CarryFiles(projectFile, oldName, task->Name, dialog.ReplacesLeftovers());
         // The ladder editor knows its task by its path: it now names the new
         // name, and the editor stays open writing nothing. The next take-back

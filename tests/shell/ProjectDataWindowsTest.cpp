@@ -871,7 +871,7 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
         {"ladder with a change × its task renamed, then Save", LadderCommand::RenameItsTask, Step::Save},
         {"ladder with a change × another task deleted, then Close No", LadderCommand::DeleteAnother, Step::CloseNo},
         {"ladder with a change × another task deleted, then Save", LadderCommand::DeleteAnother, Step::Save},
-        {"ladder with a change × its task renamed onto a text file taken over, then Close No",
+        {"ladder with a change × its task renamed onto a text file left there, replaced, then Close No",
          LadderCommand::RenameOntoAFile, Step::CloseNo},
     };
     const QString folder = ProjectFolder(plant) + "/";
@@ -901,10 +901,14 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             deleteTask(0);
             break;
         case LadderCommand::RenameOntoAFile:
-            messages->answer(MessageResult::Yes);   // take the file over
+            // A ladder task keeps its diagram: the text left there is
+            // replaced, as the question says (its editor closes, its
+            // change lost), and No at Close brings the text back.
+            messages->answer(MessageResult::Yes);
             renameTask(1, QStringLiteral("SPARE"));
             ASSERT_FALSE(messages->shown().empty());
-            EXPECT_TRUE(messages->shown()[0].text.contains(ReadString(3700))) << "the question names the loss";
+            EXPECT_EQ(messages->shown()[0].text, ReadString(4203).arg("SPARE.TSK") + "\n\r" + ReadString(3700))
+                << "the question names the file and the loss";
             break;
         }
         const bool renaming = row.command == LadderCommand::RenameItsTask || row.command == LadderCommand::RenameOntoAFile;

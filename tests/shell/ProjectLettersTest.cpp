@@ -419,3 +419,43 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
         messages = std::make_unique<RecordingMessages>();
     }
 }
+
+// The question about files a copy would write over that the replaced project
+// does not own names the first few and how many more, so that it fits on the
+// screen however many there are; No leaves everything as it was.
+TEST_F(ProjectLettersTest, TheQuestionAboutManyFilesACopyWouldWriteOverNamesTheFirstFew)
+{
+    const QString source = MakeProject("SRC/DEMO.PRJ", "MAIN", kMain);
+    const QString target = MakeProject("DST/DEMO.PRJ", "PTWO", kHeld);
+    for (int i = 1; i <= 400; ++i) {
+        const QString name = QStringLiteral("/N%1.TXT").arg(i, 3, 10, QLatin1Char('0'));
+        writeFile(ProjectFolder(source) + name, "the source's");
+        writeFile(ProjectFolder(target) + name, "the user's");
+    }
+    OpenProject(source);
+    ASSERT_TRUE(Form()) << Shown();
+    const auto before = Below(path("DST"));
+    messages->clear();
+    messages->answer(MessageResult::Yes);   // replace the project there
+    messages->answer(MessageResult::No);    // not the user's files
+    CopyTo(path("DST"));
+    ASSERT_EQ(messages->shown().size(), 2u) << Shown();
+    EXPECT_EQ(messages->shown()[1].text,
+              Text(3827).arg(ProjectFolder(target), "N001.TXT, N002.TXT, N003.TXT, N004.TXT, N005.TXT " +
+                                                        Text(4205).arg(395)));
+    EXPECT_TRUE(Below(path("DST")) == before);
+}
+
+// qcompile cannot ask whether a lock of another machine is left over: it
+// refuses the project and says which lock file to remove, and writes nothing.
+TEST_F(ProjectLettersTest, QcompileOnALockOfAnotherMachineSaysWhichFileToRemove)
+{
+    const QString target = MakeProject("FAR/DEMO.PRJ", "PTWO", kHeld);
+    writeFile(path("FAR/demo.LCK"), "4242\nQuilder\nfar-away\n");
+    const auto before = Below(path("FAR"));
+    const ToolRun run = QCompile(path("FAR/Demo.prj"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("If that program is gone, remove demo.LCK and compile again.")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Yes takes")) << run.err.toStdString();
+    EXPECT_TRUE(Below(path("FAR")) == before);
+}
