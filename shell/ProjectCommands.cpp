@@ -63,6 +63,9 @@ constexpr int kTextCopyStopped = 3402;
 constexpr int kTextNotReplaced = 3823;   // %1: the project file
 constexpr int kTextSourceBelow = 3824;   // %1: the project saved, %2: the folder that holds it
 constexpr int kTextReplaceForeign = 3827;   // %1: the folder, %2: the files a copy would write over
+constexpr int kTextAndMore = 4205;         // %1: how many more names
+constexpr int kTextIntoFolder = 4206;      // %1: a project folder without its project file
+constexpr int kTextNotWritten = 4207;      // %1: the project file, where nothing was
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
 
 // The keys of the project file this program reads and writes.
@@ -96,6 +99,15 @@ QString DefaultDialog(QWidget* parent, bool save)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+// The names of the open project's tasks, in its order.
+QStringList TaskNames(TTaskList& tasks)
+{
+    QStringList names;
+    for (const TTask* task : AllItems(tasks))
+        names << task->Name;
+    return names;
+}
+
 // The hourglass while a project loads, restored however the load ends.
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -107,6 +119,17 @@ QString WithExtension(const QString& path, const QString& extension)
     const QFileInfo info(path);
     const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
     return stem + extension;
+}
+
+// The first few names of a list, then how many more: a box that names
+// hundreds of files would not fit on the screen.
+QString FirstFew(const QStringList& names)
+{
+    constexpr int kShown = 5;
+    if (names.size() <= kShown + 1)
+        return names.join(QStringLiteral(", "));
+    return names.mid(0, kShown).join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           ProgramText(kTextAndMore, "and %1 more").arg(names.size() - kShown);
 }
 
 // Copies one file, with its date, as a whole or not at all (the destination
@@ -237,9 +260,14 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
             sources.insert(source.canonicalFilePath());
         sourceFolder = sourceFolder || (!canonical.isEmpty() && source.canonicalPath() == canonical);
     }
+    // Where nothing was, no box speaks of what was in its place.
+    const bool somethingThere = entryKind(target) != EntryKind::None || entryKind(folder) != EntryKind::None;
     const auto stop = [&](const QString& where, int error) {
-        const QString text = sourceFolder ? ReadString(kTextCopyStopped)
-                                          : ReadString(kTextNotReplaced).arg(projectFile);
+        const QString text = sourceFolder     ? ReadString(kTextCopyStopped)
+                             : somethingThere ? ReadString(kTextNotReplaced).arg(projectFile)
+                                              : ProgramText(kTextNotWritten, "The project %1 was not written: nothing "
+                                                                             "was made in its place.")
+                                                    .arg(projectFile);
         ShowMessageBox(WithDetail(text, where, SystemReason(error)), ReadString(uint16_t(caption)),
                        MessageStyle::IconError);
         return false;
@@ -267,7 +295,7 @@ bool CopyProjectFiles(const QString& projectFile, const QList<QPair<QString, QSt
             foreign << QFileInfo(to).fileName();
     }
     if (!foreign.isEmpty() &&
-        ShowMessageBox(ReadString(kTextReplaceForeign).arg(folder, foreign.join(QStringLiteral(", "))),
+        ShowMessageBox(ReadString(kTextReplaceForeign).arg(folder, FirstFew(foreign)),
                        ReadString(uint16_t(caption)),
                        MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) !=
             MessageResult::Yes)
@@ -534,7 +562,9 @@ void TProjectCommands::EmptyLists()
 
 void TProjectCommands::Open()
 {
-    const QString path = ProjectFileDialogs().Open(&main_);
+    // The project as it is on disk, whatever letters the dialog gave: the
+    // lock, the title and the recent projects name that one file.
+    const QString path = ResolveProjectFile(ProjectFileDialogs().Open(&main_));
     if (path.isEmpty() || !fileExists(path))
         return;
     if (CloseIfOpen())
@@ -552,12 +582,13 @@ void TProjectCommands::Open()
 
 // A recent project whose file is gone is not opened: it would open empty and
 // leave a new project folder beside the missing file.
-void TProjectCommands::OpenRecent(const QString& path)
+void TProjectCommands::OpenRecent(const QString& stored)
 {
     if (CloseIfOpen())
         return;
-    if (!CheckStoredProjectPath(path))
+    if (!CheckStoredProjectPath(stored))
         return;
+    const QString path = ResolveProjectFile(stored);
     if (!fileExists(path)) {
         ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
                        MessageStyle::IconInformation);
@@ -770,7 +801,11 @@ bool TProjectCommands::SaveAs()
         ShowMessageBox(ReadString(kTextSameName), ReadString(kTextSaveAsCaption), MessageStyle::Ok);
         return false;
     }
-    const QString newFile = WithExtension(chosen, QStringLiteral(".PRJ"));
+    // The project that is there, in the letters it has on disk: its lock, the
+    // question, the lists written and the title all name that one file.
+    const QString newFile = ResolveProjectFile(WithExtension(chosen, QStringLiteral(".PRJ")));
+    if (RefusedAsTaskName(newFile, TaskNames(*host.TaskList), kTextSaveAsCaption))
+        return false;
     if (!oldFile.isEmpty() && RefusedAsBelowTarget(oldFile, newFile, kTextSaveAsCaption))
         return false;
     auto lock = std::make_unique<TProjectLock>();
@@ -801,18 +836,36 @@ bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock
     if (!CheckProjectTarget(file, ReadString(uint16_t(caption))) || !lock.Take(file, TProjectLock::Purpose::Replace))
         return false;
     // A project folder without its project file that holds anything is
-    // asked about as a project is: files a copy writes over may be there.
-    QString replaced = file;
+    // asked about: files a copy writes over may be there.
     if (!fileExists(file)) {
         const QString folder = resolvePath(ProjectFolder(file));
         if (entryKind(folder) != EntryKind::Folder ||
             QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             return true;
-        replaced = folder;
+        // A folder whose own files stay: the question says so.
+        return ShowMessageBox(ProgramText(kTextIntoFolder, "The folder %1 is there without its project file. Save the "
+                                                           "project into it? Its files stay, but those under the "
+                                                           "names the project writes.")
+                                  .arg(folder),
+                              ReadString(uint16_t(caption)),
+                              MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
+               MessageResult::Yes;
     }
-    return ShowMessageBox(ReadString(kTextReplaceProject).arg(replaced), ReadString(uint16_t(caption)),
+    return ShowMessageBox(ReadString(kTextReplaceProject).arg(file), ReadString(uint16_t(caption)),
                           MessageStyle::YesNo | MessageStyle::IconQuestion | MessageStyle::DefaultSecond) ==
            MessageResult::Yes;
+}
+
+// A project named like one of its tasks is refused where its name is typed,
+// in the words of the compile that would stop at it, before anything is
+// written.
+bool TProjectCommands::RefusedAsTaskName(const QString& projectFile, const QStringList& tasks, int caption)
+{
+    const QString fault = ProjectNameFault(projectFile, tasks);
+    if (fault.isEmpty())
+        return false;
+    ShowMessageBox(fault, ReadString(uint16_t(caption)), MessageStyle::IconError);
+    return true;
 }
 
 // A project that lies in the folder of the one it would replace would be
@@ -894,8 +947,10 @@ void TProjectCommands::Copy()
     const QString folder = GetCopyPath(&main_);
     if (folder.isEmpty())
         return;
-    const QString destination = folder + QLatin1Char('/') + QFileInfo(projectFile).fileName();
+    const QString destination = ResolveProjectFile(folder + QLatin1Char('/') + QFileInfo(projectFile).fileName());
     if (destination == projectFile || SameProjectFile(destination, projectFile))
+        return;
+    if (RefusedAsTaskName(destination, TProjectFiles(projectFile).Tasks(), kTextCopyCaption))
         return;
     if (RefusedAsBelowTarget(projectFile, destination, kTextCopyCaption))
         return;
@@ -916,11 +971,22 @@ void TProjectCommands::Copy()
     const QString to = ProjectFolder(destination);
     // The text of a task added since the last save is no file of the saved
     // project.
-    const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile);
+    const QStringList unsaved = main_.HostContext().TaskList->UnsavedTextFiles(projectFile) +
+                                main_.HostContext().TaskList->FilesAside();
+    // The files named after the project take the letters of the project
+    // they replace (when it has other letters), so that its folder has one
+    // set of them; otherwise every file keeps its name.
+    const QString fromName = ProjectName(projectFile);
+    const QString toName = ProjectName(destination);
     QList<QPair<QString, QString>> files;
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (!unsaved.contains(file.filePath()))
-            files << qMakePair(file.filePath(), to + QLatin1Char('/') + file.fileName());
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (unsaved.contains(file.filePath()))
+            continue;
+        const bool named = fromName != toName && !file.suffix().isEmpty() &&
+                           file.completeBaseName().compare(fromName, Qt::CaseInsensitive) == 0;
+        files << qMakePair(file.filePath(),
+                           to + QLatin1Char('/') + (named ? toName + QLatin1Char('.') + file.suffix() : file.fileName()));
+    }
     files << qMakePair(projectFile, destination);
     CopyProjectFiles(destination, files, kTextCopyCaption);
 }

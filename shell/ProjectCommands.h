@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,7 @@ private:
     bool TakeBack();
     QList<QPair<QString, QString>> FolderFilesToCarry(const QString& oldFile, const QString& newFile);
     bool MayWriteProjectAt(const QString& file, TProjectLock& lock, int caption);
+    bool RefusedAsTaskName(const QString& projectFile, const QStringList& tasks, int caption);
     bool RefusedAsBelowTarget(const QString& source, const QString& target, int caption);
     void SetProjectFile(const QString& file);
 

@@ -927,5 +927,9 @@ void TProjectForm::closeEvent(QCloseEvent* event)
         discarded_->Restore();
         discarded_.reset();
     }
+    // What a ladder task's rename set aside comes back once the project is
+    // as it was saved.
+    if (TaskList && *TaskList)
+        (*TaskList)->PutBackAside();
     QMdiSubWindow::closeEvent(event);
 }

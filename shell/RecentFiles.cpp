@@ -1,4 +1,5 @@
 #include "shell/RecentFiles.h"
+#include "model/project/ProjectPaths.h"
 #include "model/services/WindowServices.h"
 #include "platform/IniFile.h"
 #include "platform/UserHome.h"
@@ -47,7 +48,8 @@ void TRecentFiles::Add(const QString& path)
                  qPrintable(path), qPrintable(StoreFile()), IniFile::kMaxValue);
         return;
     }
-    paths_.removeAll(path);
+    // An entry that names this project in other letters is this one.
+    paths_.removeIf([&path](const QString& entry) { return entry == path || ResolveProjectFile(entry) == path; });
     paths_.prepend(path);
     while (paths_.size() > kCount)
         paths_.removeLast();

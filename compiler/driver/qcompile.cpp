@@ -326,7 +326,7 @@ int run(int argc, char** argv)
     };
 
     FolderListingScope listings;   // the project's folders listed once for the load and the compile
-    QString projectFile = resolvePath(QFileInfo(args[1]).absoluteFilePath());
+    QString projectFile = ResolveProjectFile(args[1]);
     THostContext host;
     SetHost(&host);
     auto project = std::make_unique<Project>();
@@ -337,7 +337,7 @@ int run(int argc, char** argv)
         boxes << why;
         return cannotLoad();
     }
-    if (!CheckProjectToOpen(projectFile) || !lock.Take(projectFile))
+    if (!CheckProjectToOpen(projectFile) || !lock.Take(projectFile, TProjectLock::Purpose::Compile))
         return cannotLoad();
     // A lock file there now is this run's (where none can be made, the
     // project is compiled without one).

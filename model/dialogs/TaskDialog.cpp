@@ -32,6 +32,11 @@ constexpr uint16_t kTextEditorChangesLost = 3700;
 // A file of a task's new name: %1 the file exists; it is no task's current text.
 constexpr uint16_t kTextFileExists = 3826;
 constexpr uint16_t kTextNotCurrentText = 3825;
+// The same for a diagram: it is no task's current diagram; use it?
+constexpr uint16_t kTextNotCurrentDiagram = 4201;
+constexpr uint16_t kTextUseAsDiagram = 4202;
+// A ladder task renamed onto a name with files left there: %1 the files.
+constexpr uint16_t kTextLadderReplaces = 4203;
 
 } // namespace
 
@@ -84,6 +89,7 @@ bool TTaskDialog::NameUsedElsewhere(const QString& name) const
 bool TTaskDialog::NameValid(const QString& name)
 {
     takesOver_ = false;
+    replaces_ = false;
     if (!IsInCharSet(name) || NameUsedElsewhere(name))
         return false;
     // The task's own name in other letters is the name of its own file.
@@ -92,20 +98,39 @@ bool TTaskDialog::NameValid(const QString& name)
             return false;
         // A file of the name that is not the task's own saved one (left by a
         // task deleted, renamed or never saved) is never taken without the
-        // question, which says it is not the task's current text; the ladder
-        // diagram is asked about as the text is.
+        // question, which says it is not the task's current text or diagram.
         const bool ownSavedName = List && !OldName.isEmpty() && List->SavedNameOf(OldName) == name;
         const QString text = ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK"));
         const QString diagram = ProjectFolderFile(ProjectFile, name, QStringLiteral(".La_"));
-        if (!ownSavedName && (fileExists(text) || fileExists(diagram))) {
-            QString question = fileExists(text) ? ReadString(119) + name + ReadString(100)
-                                                : ReadString(119) + ReadString(kTextFileExists)
-                                                                        .arg(QFileInfo(diagram).fileName());
-            question += QStringLiteral("\n\r") + ReadString(kTextNotCurrentText) + QStringLiteral("\n\r") +
-                        ReadString(101);
+        if (!ownSavedName && LadderRenamed()) {
+            // A ladder task's diagram is its source: it goes with the task to
+            // its new name, and what was left there is replaced (or the name
+            // is refused); never does the task take a text or a diagram that
+            // is not its own, nor leave its diagram behind.
+            QStringList left;
+            for (const QString& file : {text, diagram})
+                if (fileExists(file))
+                    left << QFileInfo(file).fileName();
+            if (!left.isEmpty()) {
+                // The open ladder editor of the task closes: its diagram
+                // goes under the new name as saved (the question says so).
+                QString question = ReadString(kTextLadderReplaces).arg(left.join(QStringLiteral(", ")));
+                if (List->LadderEdits(List->IndexOf(OldName)))
+                    question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
+                replaces_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
+                if (!replaces_)
+                    return false;
+            }
+        } else if (!ownSavedName && (fileExists(text) || fileExists(diagram))) {
+            QString question = fileExists(text)
+                                   ? ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") +
+                                         ReadString(kTextNotCurrentText) + QStringLiteral("\n\r") + ReadString(101)
+                                   : ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
+                                         QStringLiteral("\n\r") + ReadString(kTextNotCurrentDiagram) +
+                                         QStringLiteral("\n\r") + ReadString(kTextUseAsDiagram);
             // The file replaces the text of the task's open editor, whose
             // changes go with it: the question says so.
-            if (!OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
+            if (fileExists(text) && !OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
                 question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
             takesOver_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
             if (!takesOver_)
@@ -113,6 +138,19 @@ bool TTaskDialog::NameValid(const QString& name)
         }
     }
     return name != ProjectName(ProjectFile);
+}
+
+// A ladder task (as it was, or as the dialog makes it) is being renamed.
+bool TTaskDialog::LadderRenamed() const
+{
+    if (OldName.isEmpty() || !List)
+        return false;
+    if (KindComboBox->currentIndex() == int(TKind::Ladder))
+        return true;
+    for (const TTask* task : AllItems(*List))
+        if (task->Name == OldName)
+            return task->Kind == TKind::Ladder;
+    return false;
 }
 
 bool TTaskDialog::ActivationValid(const QString& name, int index)
@@ -245,7 +283,9 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     Modify = true;
     TTask* task = TaskAt(index);
     takeFields(dialog, *task);
-    if (dialog.TakesFileOver()) {
+    // Where only a diagram was left under the new name, the task takes it
+    // and is renamed as any task is: its own text goes with it.
+    if (dialog.TakesFileOver() && fileExists(ProjectFolderFile(projectFile, task->Name, QStringLiteral(".TSK")))) {
         // The task's text is now the file the user chose to take over; an open
         // editor would show the old one (the question said its changes go).
         if (Libraries().Task.DeleteText)
@@ -259,7 +299,11 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         // are, as a deleted task's (they hold the only copy of that text).
         task->SavedName.clear();
     } else {
-        CarryFiles(projectFile, oldName, task->Name);
+        // A ladder task's files replace those a former task left under its
+        // new name, as the user agreed: its diagram goes with it, as saved.
+        if (const auto dropLadder = Libraries().Ladder.Drop; dropLadder && ladderEdits && dialog.ReplacesLeftovers())
+            dropLadder();
+        CarryFiles(projectFile, oldName, task->Name, dialog.ReplacesLeftovers());
         // The ladder editor knows its task by its path: it now names the new
         // name, and the editor stays open writing nothing. The next take-back
         // and save give its text and diagram to the new name's files (the

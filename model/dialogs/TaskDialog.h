@@ -30,6 +30,7 @@ public:
     // no task is named like the project.
     bool NameValid(const QString& name);
     bool NameUsedElsewhere(const QString& name) const;
+    bool LadderRenamed() const;
     // At most one task of the project has Event activation.
     bool ActivationValid(const QString& name, int index);
     bool NameExist(const QString& name) override;
@@ -39,10 +40,14 @@ public:
     bool InfoValid();
     // The user agreed to take the existing task file of the new name over.
     bool TakesFileOver() const { return takesOver_; }
+    // A ladder task is renamed onto a name whose files a former task left:
+    // the user agreed that its own diagram and text replace them.
+    bool ReplacesLeftovers() const { return replaces_; }
 
     void OkButtonClick() override;
     void ActivationComboBoxChange();
 
 private:
     bool takesOver_ = false;
+    bool replaces_ = false;
 };

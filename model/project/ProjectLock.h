@@ -25,19 +25,23 @@ public:
     TProjectLock(const TProjectLock&) = delete;
     TProjectLock& operator=(const TProjectLock&) = delete;
 
-    // The lock file of a project.
+    // The lock file of a project, named after the project file as it is on
+    // disk (ResolveProjectFile) and found whatever its own letters.
     static QString LockFile(const QString& projectFile);
 
-    // Takes the lock of that project. False
+    // Takes the lock of that project, however its path is typed (the lock
+    // files of the project in other letters count as its lock). False
     // when another running program holds it: a box has said which (the lock
     // held before is kept then). A lock held before on another project is
     // released once the new one is taken.
     // The box's first line says what was refused: by default that the
-    // project was not opened (Save As and Copy: not replaced).
-    enum class Purpose { Open, Replace };
+    // project was not opened (Save As and Copy: not replaced). A compile
+    // from the command line cannot ask whether a lock of another machine is
+    // left over: it is refused with the lock file to remove.
+    enum class Purpose { Open, Replace, Compile };
     bool Take(const QString& projectFile, Purpose purpose = Purpose::Open);
     void Release();
-    // The project file whose lock is held (empty: none).
+    // The project file whose lock is held, as on disk (empty: none).
     const QString& Held() const { return held_; }
 
 private:

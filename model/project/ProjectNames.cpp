@@ -3,10 +3,12 @@
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/project/ListSupport.h"
+#include "model/project/ProjectPaths.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/SystemReason.h"
 #include "model/services/CommonServices.h"
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <functional>
@@ -369,4 +371,23 @@ bool CheckProjectNames(const QString& projectFile, const TCardList* cards, TCons
                               projectFile, fault),
                    ProgramText(358, "Read error"), 0);
     return false;
+}
+
+QString TaskNamedLikeProject(const QString& projectFile, const QStringList& tasks)
+{
+    const QString project = ProjectName(projectFile);
+    for (const QString& task : tasks)
+        if (task.compare(project, Qt::CaseInsensitive) == 0)
+            return task;
+    return QString();
+}
+
+QString ProjectNameFault(const QString& projectFile, const QStringList& tasks)
+{
+    const QString task = TaskNamedLikeProject(projectFile, tasks);
+    if (task.isEmpty())
+        return QString();
+    return ProgramText(4200, "Task %1 is named like its project %2: a project cannot take the name of one of its "
+                             "tasks, whose files its own would replace. Nothing was written.")
+        .arg(task, QFileInfo(projectFile).fileName());
 }

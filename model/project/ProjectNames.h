@@ -116,3 +116,16 @@ QString ProjectNamesFault(const TCardList* cards, TConstList* consts, TVarList* 
 // where it is typed the user can still tell the two apart.
 QString CardNamesFault(const TCardList* cards, int slot, TConstList* consts, TVarList* vars, TTaskList* tasks,
                        QString* name, const TCard* before = nullptr);
+
+// A project's program image and map are named after the project, a task's
+// after the task, in one folder whose names are found without regard to
+// case: a task named like its project (the case not counting, as the
+// compiler compares them) would have its files taken by the project's, and
+// the compile refuses it. The name of the task of `tasks` that the project
+// file `projectFile` would clash with (empty when none).
+QString TaskNamedLikeProject(const QString& projectFile, const QStringList& tasks);
+
+// Why a project may not be written as `projectFile` with these tasks, in one
+// sentence naming the task (empty when it may): Save As and Copy refuse it
+// where the name is typed, before anything is written.
+QString ProjectNameFault(const QString& projectFile, const QStringList& tasks);

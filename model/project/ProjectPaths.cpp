@@ -1,5 +1,7 @@
 #include "model/project/ProjectPaths.h"
 #include "platform/FileResolver.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -18,6 +20,20 @@ QString ProjectFolder(const QString& projectFile)
     const QString path = normalizeSeparators(projectFile);
     const qsizetype dot = extensionDot(path);
     return (dot < 0 ? path : path.left(dot)) + QStringLiteral(".REP");
+}
+
+QString ResolveProjectFile(const QString& typed)
+{
+    if (typed.isEmpty())
+        return typed;
+    const QString path = resolvePath(QDir::cleanPath(QFileInfo(normalizeSeparators(typed)).absoluteFilePath()));
+    if (entryKind(path) != EntryKind::None)
+        return path;
+    const QString folder = resolvePath(ProjectFolder(path));
+    if (entryKind(folder) != EntryKind::Folder)
+        return path;
+    const qsizetype dot = extensionDot(path);
+    return folder.left(folder.size() - 4) + (dot < 0 ? QString() : path.mid(dot));
 }
 
 QString ProjectName(const QString& projectFile)

@@ -8,6 +8,16 @@
 // The project file's path with its extension replaced by ".REP".
 QString ProjectFolder(const QString& projectFile);
 
+// A project path as it was typed or stored, as the program uses it from then
+// on: absolute, its separators read, and the project as it is on disk (its
+// letters as the resolver finds them). A project file that is not there yet
+// takes the letters of its folder <name>.REP when that folder is there (its
+// lists are found in it whatever their letters), else the letters typed.
+// Open, the recent projects, Save As, Copy, the lock and qcompile resolve a
+// path here before anything is done with it, so one project never goes by
+// two names: one lock, one set of list files, one title.
+QString ResolveProjectFile(const QString& typed);
+
 // The project file's name without folder and extension.
 QString ProjectName(const QString& projectFile);
 

@@ -16,12 +16,15 @@
 #include "platform/MessageService.h"
 #include "platform/WindowSide.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <cstdio>
+#include <unistd.h>
 
 // ---------------------------------------------------------------- the record
 
@@ -512,8 +515,15 @@ void TTaskList::SaveRenamedLadderKeys(const QString& projectFile, TProjectFileEd
             keys.removeAt(old);
             changed = true;
         }
-        if (same && keyOf(to) < 0) {
-            keys.append({TProjectFiles::LadderKey(to), value});
+        // A key a former task of the new name left is replaced with the
+        // carried diagram's.
+        if (same) {
+            if (const qsizetype left = keyOf(to); left < 0)
+                keys.append({TProjectFiles::LadderKey(to), value});
+            else if (keys[left].second != value)
+                keys[left].second = value;
+            else
+                continue;
             changed = true;
         }
     }
@@ -564,11 +574,41 @@ QStringList TTaskList::UnsavedTextFiles(const QString& projectFile) const
     return files;
 }
 
+QStringList TTaskList::FilesAside() const
+{
+    QStringList files;
+    for (const TUnsavedName& unsaved : unsavedNames_)
+        for (const auto& moved : unsaved.Aside)
+            files << moved.second;
+    for (const auto& moved : asideToPutBack_)
+        files << moved.second;
+    return files;
+}
+
 void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
 {
     for (const QString& file : UnsavedTextFiles(projectFile))
         QFile::remove(file);
+    // The files set aside go where the saved project has the name; where it
+    // has not, they come back once the close has put the project back.
+    for (const TUnsavedName& unsaved : std::as_const(unsavedNames_)) {
+        const bool kept = TProjectFiles(unsaved.ProjectFile).HasTask(unsaved.Name);
+        for (const auto& moved : unsaved.Aside) {
+            if (kept)
+                QFile::remove(moved.second);
+            else
+                asideToPutBack_ << moved;
+        }
+    }
     unsavedNames_.clear();
+}
+
+void TTaskList::PutBackAside()
+{
+    for (const auto& [file, away] : std::as_const(asideToPutBack_))
+        if (::rename(QFile::encodeName(away).constData(), QFile::encodeName(file).constData()) == 0)
+            noteFileCreated(file);
+    asideToPutBack_.clear();
 }
 
 void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
@@ -578,7 +618,7 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
     for (const TUnsavedName& unsaved : std::as_const(unsavedNames_))
         if (unsaved.ProjectFile == projectFile && unsaved.Name == name)
             return;
-    TUnsavedName unsaved{projectFile, name, {}};
+    TUnsavedName unsaved{projectFile, name, {}, {}};
     for (const QString& file : TProjectFiles::TaskFiles(projectFile, name))
         if (isFile(file))
             unsaved.Before << file;
@@ -587,9 +627,29 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
 
 QString TTaskList::SavedNameOf(const QString& name) { return Find(name) ? GetTask()->SavedName : QString(); }
 
-void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to)
+void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace)
 {
+    QList<QPair<QString, QString>> aside;
+    if (replace) {
+        for (const char* extension : {".TSK", ".La_"}) {
+            const QString file = ProjectFolderFile(projectFile, to, QLatin1String(extension));
+            if (!isFile(file))
+                continue;
+            const QFileInfo info(file);
+            const QString away = info.absoluteDir().filePath(QStringLiteral(".%1.~%2").arg(info.fileName()).arg(::getpid()));
+            if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(away).constData()) == 0) {
+                noteFileRemoved(file);
+                aside << qMakePair(file, away);
+            }
+        }
+    }
     NoteUnsavedName(projectFile, to);
+    for (TUnsavedName& unsaved : unsavedNames_)
+        if (unsaved.ProjectFile == projectFile && unsaved.Name == to)
+            for (const auto& moved : std::as_const(aside)) {
+                unsaved.Before.removeAll(moved.first);
+                unsaved.Aside << moved;
+            }
     const QStringList olds = TProjectFiles::TaskFiles(projectFile, from, TProjectFiles::Which::Texts);
     const QStringList news = TProjectFiles::TaskFiles(projectFile, to, TProjectFiles::Which::Texts);
     for (qsizetype i = 0; i < olds.size() && i < news.size(); ++i)
@@ -868,3 +928,4 @@ void TTaskList::CloseAll()
     for (int i = 0; i < count; ++i)
         Libraries().Task.DeleteText(uint8_t(i));
 }
+

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QPair>
 #include <QStringList>
 #include <cstdint>
 
@@ -182,11 +183,18 @@ public:
     // discarded task leaves no file (its text, its diagram, their backups,
     // its compile outputs) in the project folder, nor in the folder a Save
     // As came from. A file that was there before the name was given is not
-    // one of them.
+    // one of them. The files a ladder task's rename set aside (CarryFiles)
+    // go where the saved project has the name; where it has not, they wait
+    // for PutBackAside.
     void RemoveUnsavedTextFiles(const QString& projectFile);
     // Those files, which no save has kept yet (a copy of the saved project
-    // leaves them out).
+    // leaves them out, and the files set aside).
     QStringList UnsavedTextFiles(const QString& projectFile) const;
+    QStringList FilesAside() const;
+    // Puts back the files set aside under names the saved project does not
+    // have (RemoveUnsavedTextFiles), once a close has put the project back
+    // as it was saved.
+    void PutBackAside();
     // The name the saved project gives the task named `name` now (empty when
     // it has none, or no task has that name).
     QString SavedNameOf(const QString& name);
@@ -222,14 +230,20 @@ private:
     // A task renamed `from` -> `to`: each of its text files (TProjectFiles)
     // that the new name does not have yet is copied to it (the old ones stay,
     // as the saved project still names them) and, until a save keeps it,
-    // counts as unsaved. The save moves the rest (SaveRenames).
-    void CarryFiles(const QString& projectFile, const QString& from, const QString& to);
+    // counts as unsaved. The save moves the rest (SaveRenames). With
+    // `replace` (a ladder task, whose diagram is its source, the user asked)
+    // the text and diagram a former task left under the new name are first
+    // set aside (renamed beside themselves), so that the task's own are
+    // carried whole; a Close without saving puts them back.
+    void CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace = false);
     struct TUnsavedName {
         QString ProjectFile;
         QString Name;
         QStringList Before;   // its files that were there when the name was given
+        QList<QPair<QString, QString>> Aside;   // a file left there -> its name aside
     };
     QList<TUnsavedName> unsavedNames_;
+    QList<QPair<QString, QString>> asideToPutBack_;
     // A save of renamed tasks: the [Ladder] key of the old name goes, and is
     // the new name's when its diagram is still the one carried over.
     void SaveRenamedLadderKeys(const QString& projectFile, class TProjectFileEdit& edit);

@@ -871,7 +871,7 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
         {"ladder with a change × its task renamed, then Save", LadderCommand::RenameItsTask, Step::Save},
         {"ladder with a change × another task deleted, then Close No", LadderCommand::DeleteAnother, Step::CloseNo},
         {"ladder with a change × another task deleted, then Save", LadderCommand::DeleteAnother, Step::Save},
-        {"ladder with a change × its task renamed onto a text file taken over, then Close No",
+        {"ladder with a change × its task renamed onto a text file left there, replaced, then Close No",
          LadderCommand::RenameOntoAFile, Step::CloseNo},
     };
     const QString folder = ProjectFolder(plant) + "/";
@@ -901,10 +901,14 @@ TEST_F(ProjectDataWindowsTest, DeletingOrRenamingAnItemKeepsWhatItsOpenWindowSho
             deleteTask(0);
             break;
         case LadderCommand::RenameOntoAFile:
-            messages->answer(MessageResult::Yes);   // take the file over
+            // A ladder task keeps its diagram: the text left there is
+            // replaced, as the question says (its editor closes, its
+            // change lost), and No at Close brings the text back.
+            messages->answer(MessageResult::Yes);
             renameTask(1, QStringLiteral("SPARE"));
             ASSERT_FALSE(messages->shown().empty());
-            EXPECT_TRUE(messages->shown()[0].text.contains(ReadString(3700))) << "the question names the loss";
+            EXPECT_EQ(messages->shown()[0].text, ReadString(4203).arg("SPARE.TSK") + "\n\r" + ReadString(3700))
+                << "the question names the file and the loss";
             break;
         }
         const bool renaming = row.command == LadderCommand::RenameItsTask || row.command == LadderCommand::RenameOntoAFile;
@@ -1286,8 +1290,7 @@ TEST_F(ProjectDataWindowsTest, ClosingSeveralWindowsWhosePlacesCannotBeWrittenSa
 // A task's files follow its name and its saves: a saved rename leaves nothing
 // under the former name, so renaming back asks nothing and keeps the saved
 // text; a file of a name that is not the task's own saved one (a leftover
-// diagram) is never taken without the question, which says it is not the
-// task's current text; a discarded ladder task leaves neither its diagram nor
+// diagram) is never taken without the question, which names it; a discarded ladder task leaves neither its diagram nor
 // its size key, so a new task of that name starts empty, unasked.
 TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTaskToTakeUnasked)
 {
@@ -1322,7 +1325,6 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
         tasks->Modify = true;
     };
     const QByteArray edited = "PROG\r\n  E% = 5\r\nEND PROG";
-    const QString notCurrent = ReadString(3825);
 
     // Rename, edit, save: the text is the new name's, nothing stays under the old.
     open();
@@ -1354,8 +1356,8 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
     EXPECT_EQ(readFile(folder + "MAIN.TSK"), edited + "\r\n");
     EXPECT_FALSE(QFile::exists(folder + "MAIN3.TSK"));
 
-    // A leftover diagram of another name: the rename asks, saying it is not
-    // the task's current text; No keeps everything as it was.
+    // A leftover diagram of another name: the rename of a ladder task asks,
+    // naming the diagram it would replace; No keeps everything as it was.
     const QByteArray leftover = readFile(path("made/SealIn.La_"));
     writeFile(folder + "SPARE.La_", leftover);
     messages->clear();
@@ -1363,7 +1365,7 @@ TEST_F(ProjectDataWindowsTest, ARenameOrADiscardedTaskLeavesNothingForAnotherTas
     rename("LADDER", "SPARE");
     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
     EXPECT_TRUE(messages->shown()[0].text.contains("SPARE.La_")) << Shown();
-    EXPECT_TRUE(messages->shown()[0].text.contains(notCurrent)) << Shown();
+    EXPECT_EQ(messages->shown()[0].text, ReadString(4203).arg("SPARE.La_")) << Shown();
     EXPECT_GE(tasks->IndexOf("LADDER"), 0) << "the name is refused";
     EXPECT_EQ(readFile(folder + "SPARE.La_"), leftover);
     EXPECT_TRUE(QFile::exists(folder + "LADDER.La_"));

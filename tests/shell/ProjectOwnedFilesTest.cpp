@@ -168,8 +168,13 @@ TEST_F(ProjectOwnedFilesTest, SaveAsAndCopyReplaceOnlyTheFilesTheReplacedProject
                 EXPECT_EQ(after, before) << "nothing is written";
                 continue;
             }
-            const QString asked = place.there == There::FolderWithoutProject ? folder : prj;
-            EXPECT_TRUE(shown.startsWith(Text(3401).arg(asked))) << shown.toStdString();
+            // A folder without its project file is asked about as a folder
+            // whose files stay, not as a project replaced.
+            if (place.there == There::FolderWithoutProject) {
+                EXPECT_EQ(shown, Text(4206).arg(folder));
+            } else {
+                EXPECT_TRUE(shown.startsWith(Text(3401).arg(prj))) << shown.toStdString();
+            }
             for (const auto& [name, bytes] : before) {
                 const QString file = path(row) + "/" + name;
                 if (former.contains(file)) {

@@ -502,7 +502,8 @@ TEST_F(ProjectRefusalTest, ACopyIntoAFolderItCannotWriteOrMakeStopsWithOneBoxGiv
         QString folder;
         QString opening;   // the box's first words
     } cases[] = {
-        {"the sealed folder itself", sealed, Text(3823).arg(sealed + "/" + QFileInfo(source).fileName())},
+        // Nothing was there: the box does not speak of what was in its place.
+        {"the sealed folder itself", sealed, Text(4207).arg(sealed + "/" + QFileInfo(source).fileName())},
         {"a folder to be made in it", sealed + "/SUB", Text(3402)},
     };
     for (const auto& c : cases) {
