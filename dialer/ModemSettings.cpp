@@ -4,6 +4,8 @@
 #include "platform/IniFile.h"
 #include "platform/UserHome.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QLatin1String(kModemSection);
@@ -40,6 +42,12 @@ public:
             ini_.writeBool(kSection, QLatin1String(key), value);
         return value;
     }
+    // How many characters of the key's value the file holds beyond what a
+    // read gives (a line written by hand longer than a value holds).
+    int cut(const char* key) const
+    {
+        return std::max(0, ini_.readLength(kSection, QLatin1String(key)) - IniFile::kMaxValue);
+    }
     bool absent(const char* key) const { return !ini_.keyExists(kSection, QLatin1String(key)); }
     void write(const char* key, const QString& value) { ini_.writeString(kSection, QLatin1String(key), value); }
     std::optional<QString> readWhole(const char* key) const { return ini_.readWholeString(kSection, QLatin1String(key)); }
@@ -48,11 +56,14 @@ private:
     IniFile ini_;
 };
 
-// Notes the command when it is the first one too long for one send.
-void measure(TOverlongCommand& overlong, const char* key, const QByteArray& command)
+// Notes the command when it is the first one too long for one send. It is
+// measured as the file holds it: a value the read gave cut counts whole, so
+// that a cut command is never sent and the refusal names what the user wrote.
+void measure(TOverlongCommand& overlong, const TModemSection& m, const char* key, const QByteArray& command)
 {
-    if (overlong.Key.isEmpty() && command.size() > kMaxCommand)
-        overlong = {QByteArray(key), int(command.size())};
+    const int size = int(command.size()) + m.cut(key);
+    if (overlong.Key.isEmpty() && size > kMaxCommand)
+        overlong = {QByteArray(key), size};
 }
 
 } // namespace
@@ -72,9 +83,9 @@ TDialSettings ReadDialSettings(const QString& number, const QByteArray& dialChar
     s.Busy = m.bytes("Busy", "BUSY");
     s.ContinueOnError = m.boolean("ContinueOnError", false);
     s.Dial += dialCharacters + kCr;
-    measure(s.Overlong, "Init1", s.Init1);
-    measure(s.Overlong, "Init2", s.Init2);
-    measure(s.Overlong, "Dial", s.Dial);
+    measure(s.Overlong, m, "Init1", s.Init1);
+    measure(s.Overlong, m, "Init2", s.Init2);
+    measure(s.Overlong, m, "Dial", s.Dial);
     if (!s.Overlong.Key.isEmpty())
         return s;
     const QString kept = number.trimmed();
@@ -96,8 +107,8 @@ THangupSettings ReadHangupSettings()
     s.CommandTimeOut = m.integer("CommandTimeOut", 20);
     s.HangupTimeOut = m.integer("HangupTimeOut", 20);
     s.ContinueOnError = m.boolean("ContinueOnError", false);
-    measure(s.Overlong, "Command", s.Command);
-    measure(s.Overlong, "Hangup", s.Hangup);
+    measure(s.Overlong, m, "Command", s.Command);
+    measure(s.Overlong, m, "Hangup", s.Hangup);
     return s;
 }
 

@@ -2,7 +2,6 @@
 #include "editor/TaskFormMain.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/TaskList.h"
-#include "model/project/TaskTextSize.h"
 #include "model/services/ScreenPlace.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
@@ -94,18 +93,18 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
     return true;
 }
 
-// A changed text that cannot be handed back for what it holds (characters a
-// task file cannot hold) has no length to take: -1, so that the caller keeps
-// the window rather than freeing it. A text too long says its length.
+// A changed text that cannot be handed back (characters a task file cannot
+// hold, or more bytes than a task text holds) has no length to take: -1, so
+// that the caller keeps the window rather than freeing it, and asks GetText,
+// whose box says why as the status bar does.
 int32_t TEditorTable::GetTextLen(int task) const
 {
     const TTaskFormMain* form = Form(task);
     if (!form)
         return 0;
-    const int32_t length = form->TaskTextLength();
-    if (form->Modified() && TaskTextFits(length) && !form->HandBackProblem().isEmpty())
+    if (form->Modified() && !form->HandBackProblem().isEmpty())
         return -1;
-    return length;
+    return form->TaskTextLength();
 }
 
 void TEditorTable::DeleteText(int task)

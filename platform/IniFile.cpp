@@ -395,6 +395,14 @@ std::optional<QString> IniFile::readWholeString(const QString& section, const QS
     return value;
 }
 
+int IniFile::readLength(const QString& section, const QString& key) const
+{
+    QMutexLocker lock(&mutexFor(path_));
+    const Document doc(path_);
+    const int i = doc.findKey(section, key);
+    return i < 0 ? -1 : int(parse(doc.text(i)).value.size());
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
     const QString s = readString(section, key);

@@ -47,6 +47,10 @@ public:
     // readString would give back cut: for a value that must not be taken for
     // another (a path).
     std::optional<QString> readWholeString(const QString& section, const QString& key) const;
+    // The length of the value as the file holds it, before the cap that
+    // readString applies (a value written by another hand may be longer); -1
+    // when the key is missing: for a refusal that names what the user wrote.
+    int readLength(const QString& section, const QString& key) const;
     // The integer of the value (decimal, optional sign, leading blanks); def when
     // missing or not a number.
     int readInteger(const QString& section, const QString& key, int def) const;

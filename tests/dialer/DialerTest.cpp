@@ -178,38 +178,59 @@ TEST_F(DialerTest, ANumberIsDialledWithItsDialCharactersOnlyOrRefusedBeforeAnyth
 // of at most 255 bytes: a command that would be longer (a number of 251
 // digits behind ATDT, or a setting of 255 characters) is refused before
 // anything is sent or written, and the transcript shows exactly what was sent.
+// The refusal names the length the command has as the user wrote it: a line
+// of the file longer than a setting holds is measured whole, never as the
+// 255 characters a read keeps of it, and never sent cut (the escape, which
+// has no carriage return, would fit once cut).
 TEST_F(DialerTest, ACommandLongerThanOneSendIsRefusedBeforeAnythingIsSent)
 {
     const struct {
         const char* name;
         QString number;
-        QByteArray init1;     // empty: the default
+        const char* key;      // the setting written into the file, nullptr: none
+        QByteArray value;     // as it stands in the file
         bool sent;
+        int named;            // the length the refusal names
     } cases[] = {
-        {"250 digits", QString(250, u'7'), {}, true},
-        {"251 digits", QString(251, u'7'), {}, false},
-        {"Init1 of 254 characters", QStringLiteral("0123"), "AT" + QByteArray(252, 'Z'), true},
-        {"Init1 of 255 characters", QStringLiteral("0123"), "AT" + QByteArray(253, 'Z'), false},
+        {"250 digits", QString(250, u'7'), nullptr, {}, true, 0},
+        {"251 digits", QString(251, u'7'), nullptr, {}, false, 256},
+        {"Init1 of 254 characters", QStringLiteral("0123"), "Init1", "AT" + QByteArray(252, 'Z'), true, 0},
+        {"Init1 of 255 characters", QStringLiteral("0123"), "Init1", "AT" + QByteArray(253, 'Z'), false, 256},
+        {"Init1 of 301 characters", QStringLiteral("0123"), "Init1", "AT" + QByteArray(299, 'Z'), false, 302},
+        {"Dial of 300 characters", QStringLiteral("0123"), "Dial", "AT" + QByteArray(298, 'D'), false, 305},
+        {"Hangup of 400 characters", {}, "Hangup", "AT" + QByteArray(398, 'H'), false, 401},
+        {"escape of 255 characters", {}, "Command", QByteArray(255, '+'), true, 0},
+        {"escape of 300 characters", {}, "Command", QByteArray(300, '+'), false, 300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(transcriptPath());
-        IniFile(home() + "/QLN.INI").writeString("Modem", "Init1", c.init1.isEmpty() ? QStringLiteral("ATZ") : QString::fromLatin1(c.init1));
+        writeFile(home() + "/QLN.INI", c.key ? "[Modem]\r\n" + QByteArray(c.key) + "=" + c.value + "\r\n" : QByteArray());
         startPeer();
         openWindow();
         window->findChild<QLabel*>("DialLabelStatus")->setText("Dialling 8");
         RecordingMessages messages;
-        dial(c.number);
-        const QByteArray init1 = (c.init1.isEmpty() ? QByteArray("ATZ") : c.init1) + "\r";
-        const QByteArray dialCommand = "ATDT" + c.number.toLatin1() + "\r";
+        const bool hangingUp = c.number.isEmpty();
+        if (hangingUp)
+            hangup();
+        else
+            dial(c.number);
         if (c.sent) {
             EXPECT_TRUE(messages.shown().empty());
-            EXPECT_EQ(received(), init1 + "AT&D0&S0\r" + dialCommand);
-            EXPECT_TRUE(transcript().contains("\r\n<" + dialCommand + "\r\n"));
-            EXPECT_TRUE(transcript().contains("\r\n<" + init1 + "\r\n"));
+            const QByteArray init1 = (qstrcmp(c.key, "Init1") == 0 ? c.value : QByteArray("ATZ")) + "\r";
+            const QByteArray dialCommand = "ATDT" + c.number.toLatin1() + "\r";
+            if (hangingUp) {
+                EXPECT_TRUE(transcript().contains("\r\n<" + c.value + "\r\n")) << "the escape goes whole";
+            } else {
+                EXPECT_EQ(received(), init1 + "AT&D0&S0\r" + dialCommand);
+                EXPECT_TRUE(transcript().contains("\r\n<" + dialCommand + "\r\n"));
+                EXPECT_TRUE(transcript().contains("\r\n<" + init1 + "\r\n"));
+            }
         } else {
             ASSERT_EQ(messages.shown().size(), 1u);
-            EXPECT_TRUE(messages.shown()[0].text.contains("256")) << messages.shown()[0].text.toStdString();
+            const QString key = c.key ? QString::fromLatin1(c.key) : QStringLiteral("Dial");
+            EXPECT_EQ(messages.shown()[0].text.toStdString(),
+                      text(dialtext::CommandTooLong).arg(key).arg(c.named).arg(255).toStdString());
             EXPECT_TRUE(received().isEmpty());
             EXPECT_FALSE(QFile::exists(transcriptPath()));
             EXPECT_EQ(status(), QString()) << "the status of an earlier sequence is not left standing";

@@ -156,8 +156,10 @@ TEST_F(LibraryTest, ATextWithCharactersATaskCannotHoldIsNotTakenBackAndTheUserIs
 // the document's own characters, only a line's end becoming CR LF, and the
 // size and Windows-1252 checks made on those bytes. A text that cannot be
 // handed back is refused with the reason (the character named, the size),
-// before its modified mark is touched: two closes leave the window open with
-// its text and its mark, and the task as it was.
+// before its modified mark is touched: two closes, and a take-back as a
+// project's Save or Close makes, leave the window open with its text and its
+// mark, and the task as it was. Every refusal is the editor's own box, which
+// says why (a text too long is not a write error).
 TEST_F(LibraryTest, TheTextHandedBackIsTheTextShownOrItIsRefusedWithItsWindowAndMark)
 {
     const QByteArray head = "PROG\r\n", tail = "  A = 1\r\nEND PROG";
@@ -178,6 +180,7 @@ TEST_F(LibraryTest, TheTextHandedBackIsTheTextShownOrItIsRefusedWithItsWindowAnd
         {"65,536 bytes are too long", sized(65535), "B", {}, "65536"},
         {"a line separator in 65,535 characters", sized(65534), lineSep, {}, "\u00ab U+2028 \u00bb ligne 2"},
     };
+    QString refusalCaption;   // the caption of the first refusal: every one has it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingMessages boxes;
@@ -198,10 +201,16 @@ TEST_F(LibraryTest, TheTextHandedBackIsTheTextShownOrItIsRefusedWithItsWindowAnd
             continue;
         }
         const QString shown = memo->toPlainText();
-        for (int close = 1; close <= 2; ++close) {
-            window->close();
-            ASSERT_EQ(boxes.shown().size(), size_t(close));
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            if (attempt <= 2)
+                window->close();
+            else
+                EXPECT_FALSE(tasks.ReadFromEditor(0)) << "a project's Save or Close stops";
+            ASSERT_EQ(boxes.shown().size(), size_t(attempt));
             EXPECT_TRUE(boxes.shown().back().text.contains(c.named)) << boxes.shown().back().text.toStdString();
+            if (refusalCaption.isEmpty())
+                refusalCaption = boxes.shown().back().caption;
+            EXPECT_EQ(boxes.shown().back().caption, refusalCaption) << boxes.shown().back().text.toStdString();
             EXPECT_EQ(EditorWindow(), window);
             EXPECT_TRUE(memo->document()->isModified());
             EXPECT_EQ(memo->toPlainText(), shown);
