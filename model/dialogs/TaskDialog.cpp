@@ -149,7 +149,8 @@ bool TTaskDialog::NameValid(const QString& name)
 // the case not counting) is refused, with why.
 QString TTaskDialog::ProjectNameClash(const QString& name) const
 {
-    if (TaskNamedLikeProject(ProjectFile, {name}).isEmpty())
+    // A project never saved has no name yet: nothing to clash with.
+    if (ProjectName(ProjectFile).isEmpty() || TaskNamedLikeProject(ProjectFile, {name}).isEmpty())
         return QString();
     return ProgramText(kTextNamedLikeProject, "Task %1 is named like its project %2, whose files would replace its "
                                               "own: the compiler refuses it. Give it another name.")

@@ -322,9 +322,11 @@ TEST_F(DialogTest, ATaskNamedLikeItsProjectIsRefusedInAnyLetters)
         {"lInE.Prj", "LINE", true},
         {"line.PRJ", "LINES", false},
         {"line.PRJ", "LIN", false},
+        {nullptr, "", true},   // no name in a project never saved: refused, but not as the project's
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.project) + " " + c.typed);
+        SCOPED_TRACE(std::string(c.project ? c.project : "(unsaved)") + " " + c.typed);
+        const QString project = c.project ? path(c.project) : QString();
         TTaskList tasks;   // each row starts with a project without tasks
         QListWidget taskBox;
         Outcome outcome;
@@ -332,13 +334,17 @@ TEST_F(DialogTest, ATaskNamedLikeItsProjectIsRefusedInAnyLetters)
             edit(d, "NameEdit")->setText(c.typed);
             outcome = pressOkAndLook(d);
         });
-        tasks.Add(path(c.project), &taskBox, false);
+        tasks.Add(project, &taskBox, false);
         if (c.refused) {
             EXPECT_TRUE(outcome.open);
             EXPECT_EQ(outcome.focus, "NameEdit");
             EXPECT_EQ(outcome.beeps, 1);
-            EXPECT_TRUE(outcome.status.contains(c.typed)) << outcome.status.toStdString();
-            EXPECT_TRUE(outcome.status.contains(QFileInfo(c.project).fileName())) << outcome.status.toStdString();
+            if (c.project) {
+                EXPECT_TRUE(outcome.status.contains(c.typed)) << outcome.status.toStdString();
+                EXPECT_TRUE(outcome.status.contains(QFileInfo(c.project).fileName())) << outcome.status.toStdString();
+            } else {
+                EXPECT_TRUE(outcome.status.isEmpty()) << outcome.status.toStdString();
+            }
             EXPECT_TRUE(tasks.IsEmpty());
         } else {
             EXPECT_FALSE(outcome.open);
