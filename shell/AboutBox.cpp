@@ -8,7 +8,26 @@
 namespace {
 constexpr int kWidth = 500;
 constexpr int kHeight = 294;
+// The caption's font is never made smaller than this to fit its place.
+constexpr int kLeastCaptionPoints = 12;
+
+// The caption is read whole in every language: its font steps down until the
+// text fits the caption's width; a text still too long wraps, and the label
+// grows to hold its lines, pushing the version down.
+void FitCaption(QLabel* caption, QLabel* version)
+{
+    QFont font = caption->font();
+    while (caption->sizeHint().width() > caption->width() && font.pointSize() > kLeastCaptionPoints) {
+        font.setPointSize(font.pointSize() - 1);
+        caption->setFont(font);
+    }
+    if (caption->sizeHint().width() <= caption->width())
+        return;
+    caption->setWordWrap(true);
+    caption->resize(caption->width(), qMax(caption->height(), caption->heightForWidth(caption->width())));
+    version->move(version->x(), qMax(version->y(), caption->geometry().bottom() + 2));
 }
+} // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -43,6 +62,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     setTag(this, 65);
     SetLanguageTree(this);
+    FitCaption(caption_, version_);
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)

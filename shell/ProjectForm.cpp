@@ -260,6 +260,10 @@ TProjectForm::TProjectForm(TMainForm& main) : QMdiSubWindow(nullptr), main_(main
     ProjectFormResize();
     Index = 0;
     Config = true;
+    // The window opens on its Configuration page: the main window's menu
+    // button drops down that page's menu, whatever page the project closed
+    // before it had shown.
+    main_.SetEditMenuPage(kPageConfig);
     SelectSlot(0);
 }
 

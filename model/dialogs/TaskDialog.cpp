@@ -9,6 +9,7 @@
 #include "model/project/TaskList.h"
 #include "model/host/HostContext.h"
 #include "model/project/ProjectNames.h"
+#include "model/services/SystemReason.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -37,6 +38,8 @@ constexpr uint16_t kTextNotCurrentDiagram = 4201;
 constexpr uint16_t kTextUseAsDiagram = 4202;
 // A ladder task renamed onto a name with files left there: %1 the files.
 constexpr uint16_t kTextLadderReplaces = 4203;
+// A task named like its project: %1 the task, %2 the project file.
+constexpr uint16_t kTextNamedLikeProject = 4208;
 
 } // namespace
 
@@ -137,7 +140,21 @@ bool TTaskDialog::NameValid(const QString& name)
                 return false;
         }
     }
-    return name != ProjectName(ProjectFile);
+    return true;
+}
+
+// The project's image and map take the name of the project file, a task's
+// files the task's name, in one folder whose names are found whatever their
+// letters: a task named like its project (as the compiler compares them,
+// the case not counting) is refused, with why.
+QString TTaskDialog::ProjectNameClash(const QString& name) const
+{
+    // A project never saved has no name yet: nothing to clash with.
+    if (ProjectName(ProjectFile).isEmpty() || TaskNamedLikeProject(ProjectFile, {name}).isEmpty())
+        return QString();
+    return ProgramText(kTextNamedLikeProject, "Task %1 is named like its project %2, whose files would replace its "
+                                              "own: the compiler refuses it. Give it another name.")
+        .arg(name, QFileInfo(ProjectFile).fileName());
 }
 
 // A ladder task (as it was, or as the dialog makes it) is being renamed.
@@ -168,7 +185,8 @@ bool TTaskDialog::ActivationValid(const QString& name, int index)
 void TTaskDialog::OkButtonClick()
 {
     const QString name = NameEdit->text();
-    const bool failed = (!NameValid(name) && Refuse(NameEdit))
+    const QString clash = ProjectNameClash(name);
+    const bool failed = (!clash.isEmpty() && Refuse(NameEdit, clash)) || (!NameValid(name) && Refuse(NameEdit))
                         || (!ActivationValid(name, ActivationComboBox->currentIndex()) && Refuse(ActivationComboBox))
                         || (PriorityComboBox->currentIndex() < 0 && Refuse(PriorityComboBox))
                         || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox))

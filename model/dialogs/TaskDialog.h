@@ -26,9 +26,11 @@ public:
     // Name rules: the name character set and the one name rule (a name the
     // tasks can read, that no other item of the project has as the compiler
     // reads it: NameUsedElsewhere); a new name must be unused and, when its
-    // task file already exists, the user must agree to take that file over;
-    // no task is named like the project.
+    // task file already exists, the user must agree to take that file over.
     bool NameValid(const QString& name);
+    // Why no task may have this name, named like the project (empty when it
+    // may), checked before the name rules.
+    QString ProjectNameClash(const QString& name) const;
     bool NameUsedElsewhere(const QString& name) const;
     bool LadderRenamed() const;
     // At most one task of the project has Event activation.

@@ -122,6 +122,37 @@ TEST_F(ProjectTest, TabsSwitchTheEditButtonsMenu)
     }
 }
 
+// A project window opens on its Configuration page: the main window's menu
+// button drops down the Configuration menu, whichever page the project
+// closed before it was on.
+TEST_F(ProjectTest, TheNextProjectOpensWithTheConfigurationButton)
+{
+    const QString file = WriteProject("NEXT.PRJ", TaskLines(1));
+    WriteCardFile(file);
+    QAction* edit = Command("MainToolButtonEdit");
+    for (const int page : {1, 2, 3}) {
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("closed on page %1, then %2").arg(page).arg(open ? "Open" : "New").toStdString());
+            OpenProject(file);
+            ClickTab(Form(), page);
+            ASSERT_EQ(edit->menu(), form->Menu("MainMenuItemEdit"));
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form()) << Shown();
+            if (open)
+                OpenProject(file);
+            else
+                NewProject();
+            ASSERT_TRUE(Form());
+            EXPECT_EQ(Form()->Page(), 0);
+            EXPECT_EQ(edit->menu(), form->Menu("MainMenuItemConfig"));
+            EXPECT_EQ(edit->text(), Text(29));
+            EXPECT_EQ(edit->toolTip(), Text(29));
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form()) << Shown();
+        }
+    }
+}
+
 TEST_F(ProjectTest, ListCommandStatesFollowWhetherTheListIsEmpty)
 {
     NewProject();

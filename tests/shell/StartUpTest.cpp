@@ -190,6 +190,38 @@ TEST_F(ShellTest, AboutBoxShowsTheVersionAndClosesOnAClickOnThePicture)
     EXPECT_FALSE(about.isVisible());
 }
 
+// Every text of the about window is read whole in either language: its label
+// holds the text's size (a wrapped label, its height at its width), inside
+// the window.
+TEST_F(ShellTest, AboutBoxShowsItsTextsWholeInEveryLanguage)
+{
+    for (const uint8_t language : {0, 1}) {
+        SCOPED_TRACE(int(language));
+        WriteLanguage(language);
+        TAboutBox about;
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        int texts = 0;
+        for (const QLabel* label : about.findChildren<QLabel*>()) {
+            if (label == about.Picture())
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+            ++texts;
+            EXPECT_FALSE(label->text().isEmpty());
+            const QRect place = label->geometry();
+            if (label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(place.width()), place.height());
+            } else {
+                EXPECT_LE(label->sizeHint().width(), place.width());
+                EXPECT_LE(label->sizeHint().height(), place.height());
+            }
+            EXPECT_TRUE(QRect(QPoint(0, 0), about.size()).contains(place));
+        }
+        EXPECT_EQ(texts, 2);
+    }
+    WriteLanguage(0);
+}
+
 TEST_F(ShellTest, SettingsWrittenBackWhenTheProgramCloses)
 {
     CopyProgramTree();

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -305,15 +306,53 @@ TEST_F(DialogTest, AnEventTaskIsABasicTaskOfNormalPriority)
     EXPECT_EQ(enabled, std::vector<bool>({false, false, true, true}));
 }
 
-TEST_F(DialogTest, TheProjectNameIsComparedWithItsCase)
+// The compiler compares a task's name with its project's without regard to
+// case and stops at a clash: the dialog refuses it where it is typed, with
+// the reason, whatever letters name the project file.
+TEST_F(DialogTest, ATaskNamedLikeItsProjectIsRefusedInAnyLetters)
 {
-    dialogs.then([&](QDialog& d) {
-        edit(d, "NameEdit")->setText("LINE");
-        pressOk(d);
-    });
-    tasks.Add(path("line.PRJ"), &taskBox, false);
-    ASSERT_EQ(tasks.Count(), 1);
-    EXPECT_EQ(tasks.At(0)->Name, "LINE");
+    const struct {
+        const char* project;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"LINE.PRJ", "LINE", true},
+        {"line.PRJ", "LINE", true},
+        {"Line.prj", "LINE", true},
+        {"lInE.Prj", "LINE", true},
+        {"line.PRJ", "LINES", false},
+        {"line.PRJ", "LIN", false},
+        {nullptr, "", true},   // no name in a project never saved: refused, but not as the project's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.project ? c.project : "(unsaved)") + " " + c.typed);
+        const QString project = c.project ? path(c.project) : QString();
+        TTaskList tasks;   // each row starts with a project without tasks
+        QListWidget taskBox;
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(c.typed);
+            outcome = pressOkAndLook(d);
+        });
+        tasks.Add(project, &taskBox, false);
+        if (c.refused) {
+            EXPECT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "NameEdit");
+            EXPECT_EQ(outcome.beeps, 1);
+            if (c.project) {
+                EXPECT_TRUE(outcome.status.contains(c.typed)) << outcome.status.toStdString();
+                EXPECT_TRUE(outcome.status.contains(QFileInfo(c.project).fileName())) << outcome.status.toStdString();
+            } else {
+                EXPECT_TRUE(outcome.status.isEmpty()) << outcome.status.toStdString();
+            }
+            EXPECT_TRUE(tasks.IsEmpty());
+        } else {
+            EXPECT_FALSE(outcome.open);
+            ASSERT_EQ(tasks.Count(), 1);
+            EXPECT_EQ(tasks.At(0)->Name, c.typed);
+        }
+    }
+    EXPECT_TRUE(messages.shown().empty()) << "the reason is in the dialog, not in a box";
 }
 
 TEST_F(DialogTest, ANewTaskMayTakeAnExistingTextFileOver)
