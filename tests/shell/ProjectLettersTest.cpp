@@ -38,24 +38,12 @@ QStringList Project(const QStringList& tasks)
     return lines;
 }
 
-// Every file below a folder with its bytes, by relative name.
-std::map<QString, QByteArray> Below(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        files[QDir(folder).relativeFilePath(file)] = readFile(file);
-    }
-    return files;
-}
-
 // The files below a folder whose names differ from another's only in letters
 // (a second set of list files, a second lock), one line each.
 std::string NamesTwice(const QString& folder)
 {
     std::map<QString, QStringList> byLetters;
-    for (const auto& [name, bytes] : Below(folder))
+    for (const auto& [name, bytes] : FilesBelow(folder))
         byLetters[name.toUpper()] << name;
     std::string out;
     for (const auto& [upper, names] : byLetters)
@@ -68,24 +56,10 @@ std::string NamesTwice(const QString& folder)
 QStringList Locks(const QString& folder)
 {
     QStringList locks;
-    for (const auto& [name, bytes] : Below(folder))
+    for (const auto& [name, bytes] : FilesBelow(folder))
         if (name.endsWith(".LCK", Qt::CaseInsensitive))
             locks << name;
     return locks;
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QString err;
-};
-
-ToolRun QCompile(const QString& projectFile)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {projectFile});
-    tool.waitForFinished(120000);
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromLocal8Bit(tool.readAllStandardError())};
 }
 
 enum class Way { SaveAs, Copy, Open, QCompile };
@@ -175,7 +149,7 @@ TEST_F(ProjectLettersTest, AHeldProjectIsFoundWhateverLettersNameItAndAFreeOneIs
                         ASSERT_TRUE(QFile::rename(place + "/DEMO.LCK", place + "/demo.LCK"));
                     }
                 }
-                const auto before = Below(path(row + "/cs"));
+                const auto before = FilesBelow(path(row + "/cs"));
                 messages->clear();
                 const bool held = hold.held != Held::Free;
                 if (!held && command.command != Way::Open && command.command != Way::QCompile)
@@ -198,7 +172,7 @@ TEST_F(ProjectLettersTest, AHeldProjectIsFoundWhateverLettersNameItAndAFreeOneIs
                     run = QCompile(otherLetters ? place + "/demo.prj" : target);
                     break;
                 }
-                const auto after = Below(path(row + "/cs"));
+                const auto after = FilesBelow(path(row + "/cs"));
                 const THostContext& host = form->HostContext();
 
                 if (held) {
@@ -295,7 +269,7 @@ TEST_F(ProjectLettersTest, SaveAsAndCopyOntoANameOneOfItsTasksHasAreRefusedWithN
         writeFile(path(row + "/x/MAIN.REP/MAIN.MAP"), "a map that stays");
         OpenProject(source);
         ASSERT_TRUE(Form()) << Shown();
-        const auto before = Below(path(row));
+        const auto before = FilesBelow(path(row));
         messages->clear();
         messages->answer(MessageResult::Yes);   // a question would be answered: none may come
         if (c.command == Way::SaveAs) {
@@ -309,7 +283,7 @@ TEST_F(ProjectLettersTest, SaveAsAndCopyOntoANameOneOfItsTasksHasAreRefusedWithN
         const QString task = c.command == Way::Copy ? "Main" : "MAIN";
         EXPECT_EQ(messages->shown()[0].text, Text(4200).arg(task, "MAIN.PRJ")) << Shown();
         EXPECT_EQ(messages->shown()[0].caption, Text(c.command == Way::Copy ? 298 : 269));
-        EXPECT_TRUE(Below(path(row)) == before) << "nothing is written";
+        EXPECT_TRUE(FilesBelow(path(row)) == before) << "nothing is written";
         EXPECT_EQ(form->HostContext().ProjectFile, source);
         CloseWithoutSaving();
         messages.reset();
@@ -362,7 +336,7 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
         OpenProject(prj);
         ASSERT_TRUE(Form()) << Shown();
         TTaskList* tasks = form->HostContext().TaskList;
-        const auto before = Below(path(row));
+        const auto before = FilesBelow(path(row));
         Form()->ListBoxTask()->setCurrentRow(tasks->IndexOf(c.task));
         dialogs->then([](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText("OTHER");
@@ -385,7 +359,7 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
         }
         if (c.answer == MessageResult::No) {
             EXPECT_GE(tasks->IndexOf("NEWLAD"), 0) << "the name is refused";
-            EXPECT_TRUE(Below(path(row)) == before) << "nothing changed";
+            EXPECT_TRUE(FilesBelow(path(row)) == before) << "nothing changed";
             CloseWithoutSaving();
             messages.reset();
             messages = std::make_unique<RecordingMessages>();
@@ -434,7 +408,7 @@ TEST_F(ProjectLettersTest, TheQuestionAboutManyFilesACopyWouldWriteOverNamesTheF
     }
     OpenProject(source);
     ASSERT_TRUE(Form()) << Shown();
-    const auto before = Below(path("DST"));
+    const auto before = FilesBelow(path("DST"));
     messages->clear();
     messages->answer(MessageResult::Yes);   // replace the project there
     messages->answer(MessageResult::No);    // not the user's files
@@ -443,7 +417,7 @@ TEST_F(ProjectLettersTest, TheQuestionAboutManyFilesACopyWouldWriteOverNamesTheF
     EXPECT_EQ(messages->shown()[1].text,
               Text(3827).arg(ProjectFolder(target), "N001.TXT, N002.TXT, N003.TXT, N004.TXT, N005.TXT " +
                                                         Text(4205).arg(395)));
-    EXPECT_TRUE(Below(path("DST")) == before);
+    EXPECT_TRUE(FilesBelow(path("DST")) == before);
 }
 
 // qcompile cannot ask whether a lock of another machine is left over: it
@@ -452,10 +426,10 @@ TEST_F(ProjectLettersTest, QcompileOnALockOfAnotherMachineSaysWhichFileToRemove)
 {
     const QString target = MakeProject("FAR/DEMO.PRJ", "PTWO", kHeld);
     writeFile(path("FAR/demo.LCK"), "4242\nQuilder\nfar-away\n");
-    const auto before = Below(path("FAR"));
+    const auto before = FilesBelow(path("FAR"));
     const ToolRun run = QCompile(path("FAR/Demo.prj"));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("If that program is gone, remove demo.LCK and compile again.")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Yes takes")) << run.err.toStdString();
-    EXPECT_TRUE(Below(path("FAR")) == before);
+    EXPECT_TRUE(FilesBelow(path("FAR")) == before);
 }

@@ -121,21 +121,6 @@ std::string Changes(const QString& before, const QString& after)
     return out;
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QString err;
-};
-
-// build/tools/qcompile on a project.
-ToolRun QCompile(const QString& projectFile)
-{
-    QProcess tool;
-    tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {projectFile});
-    tool.waitForFinished(120000);
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -tool.exitCode(),
-            QString::fromLocal8Bit(tool.readAllStandardError())};
-}
-
 } // namespace
 
 TEST_F(ProjectRefusalTest, ADamagedProjectIsNotOpenedAndTheProgramGoesOn)

@@ -27,18 +27,6 @@ namespace {
 const QByteArray kFormerTask = "PROG\r\nA% = 1\r\nB% = A% + 2\r\nEND PROG\r\n";
 const QByteArray kSavedTask = "PROG\r\nC% = 7\r\nEND PROG\r\n";
 
-// Every file below a folder with its bytes, by relative name.
-std::map<QString, QByteArray> Files(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        files[QDir(folder).relativeFilePath(file)] = readFile(file);
-    }
-    return files;
-}
-
 QString FileNames(const std::map<QString, QByteArray>& files)
 {
     QStringList names;
@@ -71,7 +59,7 @@ protected:
         IniFile(file).writeString("Blocks", "Count", "2");
         EXPECT_FALSE(IniFile(file).readBool("Compile", "MustCompile", true));
         EXPECT_TRUE(QFileInfo::exists(ProjectFolderFile(file, "DEMO", ".BIN")));
-        return Files(QFileInfo(file).path());
+        return FilesBelow(QFileInfo(file).path());
     }
 
     // The project to save: a new one, or <row>/SRC/DEMO.PRJ compiled; each
@@ -172,7 +160,7 @@ TEST_F(ReplaceTest, SaveAsAndCopyLeaveTheSavedProjectAndOnlyItAndSendSendsItsOwn
                     // Nothing to copy: the project was never saved.
                     ASSERT_EQ(messages->shown().size(), 1u) << Shown();
                     EXPECT_EQ(messages->shown()[0].text, Text(270));
-                    EXPECT_EQ(Files(destination), former);
+                    EXPECT_EQ(FilesBelow(destination), former);
                     CloseProject();
                     continue;
                 }
@@ -182,7 +170,7 @@ TEST_F(ReplaceTest, SaveAsAndCopyLeaveTheSavedProjectAndOnlyItAndSendSendsItsOwn
                 } else {
                     EXPECT_TRUE(messages->shown().empty()) << Shown();
                 }
-                const auto files = Files(destination);
+                const auto files = FilesBelow(destination);
                 if (place == Place::Free) {
                     free[{command, saved}] = files;
                 } else {

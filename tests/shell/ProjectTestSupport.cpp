@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRadioButton>
 
 void ProjectTest::SetUp()
@@ -110,4 +112,24 @@ void ProjectTest::WriteCardFile(const QString& projectFile)
     QDir().mkpath(ProjectFolder(projectFile));
     TCardList cards;
     ASSERT_TRUE(cards.WriteToFile(projectFile));
+}
+
+std::map<QString, QByteArray> FilesBelow(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files[QDir(folder).relativeFilePath(file)] = readFile(file);
+    }
+    return files;
+}
+
+ToolRun QCompile(const QString& projectFile)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(QUILDER_TOOLS "/qcompile"), {projectFile});
+    tool.waitForFinished(120000);
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromLocal8Bit(tool.readAllStandardError())};
 }

@@ -7,7 +7,9 @@
 #include "platform/MessageService.h"
 #include "tests/shell/ShellTestSupport.h"
 #include <QDialog>
+#include <QByteArray>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -56,6 +58,17 @@ private:
     int openShown_ = 0;
     int saveShown_ = 0;
 };
+
+// Every file below a folder with its bytes, by name relative to the folder.
+std::map<QString, QByteArray> FilesBelow(const QString& folder);
+
+// What build/tools/qcompile said of a project: its exit code (-1 when it did
+// not end normally) and what it wrote to standard error.
+struct ToolRun {
+    int exitCode = -1;
+    QString err;
+};
+ToolRun QCompile(const QString& projectFile);
 
 // Presses a dialog's button by name.
 void Press(QDialog& dialog, const char* name);
