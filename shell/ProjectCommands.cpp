@@ -656,6 +656,10 @@ bool TProjectCommands::LoadProject()
 bool TProjectCommands::ReadLists(TProjectForm& form)
 {
     THostContext& host = main_.HostContext();
+    // The lists start as a new project's, unchanged: what a project closed
+    // without saving had changed ends with it, and a list's read leaves its
+    // change flag alone.
+    EmptyLists();
     host.CardList->ReadFromFile(host.ProjectFile);
     if (host.CardList->LoadRefused)
         return false;

@@ -388,6 +388,46 @@ TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
     }
 }
 
+// A Close answered No ends the changes with the project: the project opened
+// again, and another project opened next, are as saved, and their Close asks
+// nothing.
+TEST_F(ProjectTest, AChangeClosedWithoutSavingIsNotAskedAboutAgain)
+{
+    const QString file = path("KEEP.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+    writeFile(path("KEEP.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+    WriteCardFile(file);
+    const QString other = path("OTHER.PRJ");
+    writeFile(other, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+    writeFile(path("OTHER.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+    WriteCardFile(other);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    Form()->ShowPage(3);
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("T4");
+        Press(d, "OkButton");
+    });
+    Command("MainMenuItemAdd")->trigger();
+    ASSERT_EQ(form->HostContext().TaskList->Count(), 2) << Shown();
+    messages->clear();
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemClose")->trigger();
+    ASSERT_FALSE(Form());
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    for (const QString& again : {file, other}) {
+        SCOPED_TRACE(again.toStdString());
+        OpenProject(again);
+        ASSERT_TRUE(Form());
+        EXPECT_EQ(form->HostContext().TaskList->Count(), 1);
+        messages->clear();
+        messages->answer(MessageResult::Cancel);
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_TRUE(messages->shown().empty()) << Shown();
+        EXPECT_FALSE(Form()) << "nothing changed: the project closes";
+    }
+}
+
 // A project file that cannot be written is named with the system's reason,
 // in the program's language, as the list files' boxes do.
 TEST_F(ProjectTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason)
