@@ -926,9 +926,10 @@ QList<QPair<QString, QString>> TProjectCommands::FolderFilesToCarry(const QStrin
             carried << qMakePair(file.filePath(), newFolder + QLatin1Char('/') + target);
         }
     }
-    // The image, the project's map and the dialer's transcript, which the
-    // project owns as its lists: a call's lines go on in the one transcript.
-    for (const char* extension : {".BIN", ".MAP", ".LOG"}) {
+    // The image, the project's map, the readable entry table of the compile
+    // and the dialer's transcript, which the project owns as its lists: a
+    // call's lines go on in the one transcript.
+    for (const char* extension : {".BIN", ".MAP", ".UTI", ".LOG"}) {
         const QString source = resolvePath(oldFolder + QLatin1Char('/') + oldName + QLatin1String(extension));
         if (fileExists(source))
             carried << qMakePair(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));
