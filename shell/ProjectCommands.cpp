@@ -656,6 +656,10 @@ bool TProjectCommands::LoadProject()
 bool TProjectCommands::ReadLists(TProjectForm& form)
 {
     THostContext& host = main_.HostContext();
+    // The lists start as a new project's, unchanged: what a project closed
+    // without saving had changed ends with it, and a list's read leaves its
+    // change flag alone.
+    EmptyLists();
     host.CardList->ReadFromFile(host.ProjectFile);
     if (host.CardList->LoadRefused)
         return false;
@@ -922,9 +926,10 @@ QList<QPair<QString, QString>> TProjectCommands::FolderFilesToCarry(const QStrin
             carried << qMakePair(file.filePath(), newFolder + QLatin1Char('/') + target);
         }
     }
-    // The image, the project's map and the dialer's transcript, which the
-    // project owns as its lists: a call's lines go on in the one transcript.
-    for (const char* extension : {".BIN", ".MAP", ".LOG"}) {
+    // The image, the project's map, the readable entry table of the compile
+    // and the dialer's transcript, which the project owns as its lists: a
+    // call's lines go on in the one transcript.
+    for (const char* extension : {".BIN", ".MAP", ".UTI", ".LOG"}) {
         const QString source = resolvePath(oldFolder + QLatin1Char('/') + oldName + QLatin1String(extension));
         if (fileExists(source))
             carried << qMakePair(source, newFolder + QLatin1Char('/') + newName + QLatin1String(extension));

@@ -10,14 +10,20 @@
 
 namespace {
 
-QStringList folderFiles(const QString& folder)
+// The folder's files the snapshot governs: every one but the dialer's
+// transcript <project>.LOG, a log the call writes as it goes (a hang-up can
+// still be writing it while the project's windows close), not data the save
+// keeps: its lines are never taken back, nor is it removed.
+QStringList folderFiles(const QString& folder, const QString& projectFile)
 {
     QStringList paths;
     if (folder.isEmpty())
         return paths;
+    const QString transcript = ProjectName(projectFile) + QStringLiteral(".LOG");
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        paths << dir.filePath(name);
+        if (name.compare(transcript, Qt::CaseInsensitive) != 0)
+            paths << dir.filePath(name);
     return paths;
 }
 
@@ -38,7 +44,7 @@ TProjectSnapshot::TProjectSnapshot(const QString& projectFile)
         return;
     projectFile_ = resolvePath(projectFile);
     folder_ = resolvePath(ProjectFolder(projectFile));
-    QStringList paths = folderFiles(folder_);
+    QStringList paths = folderFiles(folder_, projectFile_);
     paths.prepend(projectFile_);
     for (const QString& path : std::as_const(paths)) {
         QByteArray bytes;
@@ -60,7 +66,7 @@ bool TProjectSnapshot::Restore() const
             continue;
         ok = writeFileAtomic(it.key(), it.value()) && ok;
     }
-    for (const QString& path : folderFiles(folder_))
+    for (const QString& path : folderFiles(folder_, projectFile_))
         if (!files_.contains(path))
             ok = QFile::remove(path) && ok;
     return ok;

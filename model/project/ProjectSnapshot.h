@@ -4,7 +4,8 @@
 // back as it stood when the user said so: whatever wrote into it while its
 // windows closed (their places, their options, their keys) is undone, and a
 // file made since is removed. A file removed since stays removed (the
-// discarded tasks' files go with the discard).
+// discarded tasks' files go with the discard). The dialer's transcript is
+// the call's log, not the project's data: it is left as it is.
 #include <QMap>
 #include <QString>
 #include <QByteArray>

@@ -6,6 +6,7 @@
 #include "dialer/DialLibrary.h"
 #include "dialer/DialNumber.h"
 #include "dialer/DialTexts.h"
+#include "model/project/ProjectSnapshot.h"
 #include "model/services/Language.h"
 #include "model/services/RunningCommands.h"
 #include "platform/Beep.h"
@@ -546,15 +547,19 @@ TEST_F(DialerTest, ClosingTheWindowDuringASequenceEndsItFirst)
 // Close and the program's Quit make first leaves it running (a Close then
 // answered Cancel goes no further), and the window's close that follows a
 // Close answered No, or Quit, waits for its end. Each way, ATH is sent and
-// its answer read, the call is down and the transcript has every line.
+// its answer read, the call is down and the transcript has every line. A
+// Close answered No puts the project's files back as they stood at the No
+// once its windows are closed (a changed project): the transcript, which the
+// call writes as it goes, keeps the lines written after it.
 TEST_F(DialerTest, AHangUpThatHasBegunRunsToItsEndThroughCloseAndQuit)
 {
-    enum class Way { CloseCancel, CloseNo, Quit };
+    enum class Way { CloseCancel, CloseNo, CloseNoChanged, Quit };
     const struct {
         const char* name;
         Way way;
     } ways[] = {{"Close answered Cancel", Way::CloseCancel},
                 {"Close answered No", Way::CloseNo},
+                {"Close answered No, the project changed", Way::CloseNoChanged},
                 {"Quit", Way::Quit}};
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -575,6 +580,12 @@ TEST_F(DialerTest, AHangUpThatHasBegunRunsToItsEndThroughCloseAndQuit)
         switch (w.way) {
         case Way::CloseCancel: runToEnd(); break;
         case Way::CloseNo: window->close(); break;
+        case Way::CloseNoChanged: {
+            const TProjectSnapshot discarded(host.ProjectFile);
+            window->close();
+            EXPECT_TRUE(discarded.Restore());
+            break;
+        }
         case Way::Quit:
             EXPECT_TRUE(AskQuitQuestions());
             window->close();

@@ -138,7 +138,8 @@ protected:
     {
         ProjectTest::SetUp();
         for (const char* name : {"MAIN.TSK", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "OLD.MAP", "OLD.B00", "old.b01",
-                                 "OLD.WSH", "MAIN.~TS", "LOOP.~TS", "OLD.~CF", "old.~va", "OLD.BIN", "OLD.LOG", "NOTES.TXT"})
+                                 "OLD.WSH", "MAIN.~TS", "LOOP.~TS", "OLD.~CF", "old.~va", "OLD.BIN", "OLD.LOG",
+                                 "OLD.UTI", "NOTES.TXT"})
             writeFile(path(QStringLiteral("OLD.REP/%1").arg(name)), QByteArray("bytes of ") + name);
         writeFile(path("OLD.PRJ"), "[Config]\r\nNbTask=0\r\n[Compile]\r\nMustCompile=0\r\n");
         WriteCardFile(path("OLD.PRJ"));
@@ -153,9 +154,10 @@ TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
     // Task backups keep their own names; only files named after the project
     // take the new name.
     // The dialer's transcript goes with them: a call's lines go on in it.
+    // So does the compile's readable entry table, with the image and maps.
     const QStringList golden = {"LOOP.~TS", "Loop.tsk", "MAIN.LAD", "MAIN.MAP", "MAIN.TSK", "MAIN.~TS",
                                 "NEW.B00",  "NEW.BIN",  "NEW.CFG",  "NEW.CST",  "NEW.LOG",  "NEW.MAP",
-                                "NEW.VAR",  "NEW.WSH",  "NEW.b01",  "NEW.~CF",  "NEW.~va"};
+                                "NEW.UTI",  "NEW.VAR",  "NEW.WSH",  "NEW.b01",  "NEW.~CF",  "NEW.~va"};
     EXPECT_EQ(Tree(path("NEW.REP")), golden);
     // The golden tree: the old files under their new names, and the lists as
     // an unchanged project writes them; diff -r finds no difference.
@@ -163,7 +165,7 @@ TEST_F(SaveAsTest, CarriesTheFolderOverUnderTheNewName)
         {"MAIN.TSK", "MAIN.TSK"}, {"Loop.tsk", "Loop.tsk"}, {"MAIN.LAD", "MAIN.LAD"}, {"MAIN.MAP", "MAIN.MAP"},
         {"MAIN.~TS", "MAIN.~TS"}, {"LOOP.~TS", "LOOP.~TS"}, {"OLD.MAP", "NEW.MAP"},   {"OLD.BIN", "NEW.BIN"},
         {"OLD.B00", "NEW.B00"},   {"old.b01", "NEW.b01"},   {"OLD.WSH", "NEW.WSH"},   {"OLD.~CF", "NEW.~CF"},
-        {"old.~va", "NEW.~va"},   {"OLD.LOG", "NEW.LOG"}};
+        {"old.~va", "NEW.~va"},   {"OLD.LOG", "NEW.LOG"},   {"OLD.UTI", "NEW.UTI"}};
     const QString expected = path("GOLDEN/NEW.PRJ");
     WriteCardFile(expected);
     ASSERT_TRUE(TConstList().WriteToFile(expected, nullptr));
@@ -385,6 +387,46 @@ TEST_F(ProjectTest, ADiscardedTaskLeavesNoFile)
         }
         EXPECT_EQ(Tree(path("KEEP.REP")), QStringList({"KEEP.CFG", "MAIN.TSK"}));
         QDir(path("KEEP.REP")).removeRecursively();
+    }
+}
+
+// A Close answered No ends the changes with the project: the project opened
+// again, and another project opened next, are as saved, and their Close asks
+// nothing.
+TEST_F(ProjectTest, AChangeClosedWithoutSavingIsNotAskedAboutAgain)
+{
+    const QString file = path("KEEP.PRJ");
+    writeFile(file, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+    writeFile(path("KEEP.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+    WriteCardFile(file);
+    const QString other = path("OTHER.PRJ");
+    writeFile(other, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\nPriority=0\r\nKind=0\r\nActivation=0\r\n");
+    writeFile(path("OTHER.REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
+    WriteCardFile(other);
+    OpenProject(file);
+    ASSERT_TRUE(Form());
+    Form()->ShowPage(3);
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("T4");
+        Press(d, "OkButton");
+    });
+    Command("MainMenuItemAdd")->trigger();
+    ASSERT_EQ(form->HostContext().TaskList->Count(), 2) << Shown();
+    messages->clear();
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemClose")->trigger();
+    ASSERT_FALSE(Form());
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    for (const QString& again : {file, other}) {
+        SCOPED_TRACE(again.toStdString());
+        OpenProject(again);
+        ASSERT_TRUE(Form());
+        EXPECT_EQ(form->HostContext().TaskList->Count(), 1);
+        messages->clear();
+        messages->answer(MessageResult::Cancel);
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_TRUE(messages->shown().empty()) << Shown();
+        EXPECT_FALSE(Form()) << "nothing changed: the project closes";
     }
 }
 
