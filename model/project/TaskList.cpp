@@ -590,12 +590,17 @@ void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
     for (const QString& file : UnsavedTextFiles(projectFile))
         QFile::remove(file);
     // The files set aside go where the saved project has the name; where it
-    // has not, they come back once the close has put the project back.
+    // has not, they come back: at once into the folder a Save As leaves,
+    // which is as it was saved and is no longer this program's, else once
+    // the close has put the project back.
     for (const TUnsavedName& unsaved : std::as_const(unsavedNames_)) {
         const bool kept = TProjectFiles(unsaved.ProjectFile).HasTask(unsaved.Name);
+        const bool left = !projectFile.isEmpty() && projectFile != unsaved.ProjectFile;
         for (const auto& moved : unsaved.Aside) {
             if (kept)
                 QFile::remove(moved.second);
+            else if (left)
+                putBack(moved.first, moved.second);
             else
                 asideToPutBack_ << moved;
         }
@@ -603,11 +608,16 @@ void TTaskList::RemoveUnsavedTextFiles(const QString& projectFile)
     unsavedNames_.clear();
 }
 
+void TTaskList::putBack(const QString& file, const QString& away)
+{
+    if (::rename(QFile::encodeName(away).constData(), QFile::encodeName(file).constData()) == 0)
+        noteFileCreated(file);
+}
+
 void TTaskList::PutBackAside()
 {
     for (const auto& [file, away] : std::as_const(asideToPutBack_))
-        if (::rename(QFile::encodeName(away).constData(), QFile::encodeName(file).constData()) == 0)
-            noteFileCreated(file);
+        putBack(file, away);
     asideToPutBack_.clear();
 }
 

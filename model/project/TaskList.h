@@ -244,6 +244,8 @@ private:
     };
     QList<TUnsavedName> unsavedNames_;
     QList<QPair<QString, QString>> asideToPutBack_;
+    // Gives a file set aside its name again.
+    void putBack(const QString& file, const QString& away);
     // A save of renamed tasks: the [Ladder] key of the old name goes, and is
     // the new name's when its diagram is still the one carried over.
     void SaveRenamedLadderKeys(const QString& projectFile, class TProjectFileEdit& edit);

@@ -394,6 +394,65 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
     }
 }
 
+// A leftover set aside by a rename goes back into its folder when Save As
+// leaves that project: the folder is then as it was saved, and a later close
+// of the new project writes nothing into a folder the program no longer holds.
+TEST_F(ProjectLettersTest, ALeftoverSetAsideGoesBackWhenSaveAsLeavesItsProject)
+{
+    const QByteArray leftText = "PROG\r\n  D% = 4\r\nEND PROG\r\n";
+    const QByteArray othersText = "PROG\r\n  E% = 5\r\nEND PROG\r\n";
+    for (const bool renamedBack : {false, true}) {
+        SCOPED_TRACE(renamedBack ? "renamed back before Save As" : "Save As under the new name");
+        const QString row = renamedBack ? "B1" : "B2";
+        const QString prj = WriteProject(row + "/lad/K.PRJ",
+                                         {"[Config]", "NbTask=2", "[Task0]", "Name=MAIN", "Kind=0", "Activation=0",
+                                          "[Task1]", "Name=NEWLAD", "Kind=1", "Activation=1", "[Ladder]",
+                                          "NEWLAD.Lad=1234"});
+        WriteCardFile(prj);
+        const QString folder = ProjectFolder(prj) + "/";
+        writeFile(folder + "MAIN.TSK", kMain);
+        writeFile(folder + "NEWLAD.TSK", "PROG\r\n  C% = 3\r\nEND PROG\r\n");
+        writeFile(folder + "NEWLAD.La_", "the diagram of NEWLAD");
+        writeFile(folder + "OTHER.TSK", leftText);
+        OpenProject(prj);
+        ASSERT_TRUE(Form()) << Shown();
+        TTaskList* tasks = form->HostContext().TaskList;
+        const auto rename = [&](const char* from, const char* to) {
+            Form()->ListBoxTask()->setCurrentRow(tasks->IndexOf(from));
+            dialogs->then([to](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(to);
+                Press(d, "OkButton");
+                if (d.isVisible())
+                    d.reject();
+            });
+            messages->answer(MessageResult::Yes);
+            tasks->Edit(prj, Form()->ListBoxTask(), false);
+        };
+        rename("NEWLAD", "OTHER");
+        ASSERT_GE(tasks->IndexOf("OTHER"), 0) << Shown();
+        if (renamedBack) {
+            rename("OTHER", "NEWLAD");
+            ASSERT_GE(tasks->IndexOf("NEWLAD"), 0) << Shown();
+        }
+        QDir().mkpath(path(row + "/sa1"));
+        AnswerSave(path(row + "/sa1/K.PRJ"));
+        Trigger("MainMenuItemSaveAs");
+        ASSERT_TRUE(QFile::exists(path(row + "/sa1/K.PRJ"))) << Shown();
+
+        // The folder left behind holds its leftover again, and nothing hidden.
+        EXPECT_EQ(readFile(folder + "OTHER.TSK"), leftText);
+        for (const auto& [name, bytes] : FilesBelow(folder))
+            EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+
+        // Another program's task in that folder stays its own.
+        writeFile(folder + "OTHER.TSK", othersText);
+        CloseWithoutSaving();
+        EXPECT_EQ(readFile(folder + "OTHER.TSK"), othersText);
+        messages.reset();
+        messages = std::make_unique<RecordingMessages>();
+    }
+}
+
 // The question about files a copy would write over that the replaced project
 // does not own names the first few and how many more, so that it fits on the
 // screen however many there are; No leaves everything as it was.
