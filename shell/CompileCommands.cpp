@@ -156,10 +156,15 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     }
     if (main_.Assistant())
         Inform(kTextCompileFailed, kTextCompilerCaption);
-    const bool saved = !host.ProjectFile.isEmpty() && fileExists(host.ProjectFile);
+    // A project not on disk has no files for the compiler to read: whatever
+    // it reports (a task file it cannot open among them), saving comes first.
+    if (host.ProjectFile.isEmpty() || !fileExists(host.ProjectFile)) {
+        Inform(kTextSaveFirst, kTextSaveFirstCaption);
+        return;
+    }
     // An error of no task of the project (global variables that do not fit,
     // found before any task is read) has no task editor to show it either.
-    if (errText.startsWith(kFileErrorPrefix) || (saved && host.TaskList->IndexOf(taskName) < 0)) {
+    if (errText.startsWith(kFileErrorPrefix) || host.TaskList->IndexOf(taskName) < 0) {
         // Nor is it the error of a task an editor shows from an earlier
         // compile: the tasks this compile read show none.
         host.TaskList->ShowNoError(wholeProject ? QString() : taskName);
@@ -169,14 +174,11 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     // The error of a task is this compile's only one: an editor still showing
     // an error of an earlier compile (a task the compile got through, or one
     // it did not reach) shows none.
-    if (saved && wholeProject)
+    if (wholeProject)
         for (const QString& other : TaskNames())
             if (other != taskName)
                 host.TaskList->ShowNoError(other);
-    if (saved)
-        host.TaskList->ShowError(taskName, errPos, errText);
-    else
-        Inform(kTextSaveFirst, kTextSaveFirstCaption);
+    host.TaskList->ShowError(taskName, errPos, errText);
 }
 
 void TCompileCommands::Send()

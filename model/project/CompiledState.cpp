@@ -1,15 +1,23 @@
 #include "model/project/CompiledState.h"
 #include "model/project/ProjectFileEdit.h"
+#include "model/project/ProjectPaths.h"
 #include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 const QLatin1String kSection("Compile");
 const QLatin1String kKey("MustCompile");
+
+// The project's program image, which the compile of the whole project writes.
+QString ImageFile(const QString& projectFile)
+{
+    return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".BIN"));
+}
 
 // A task text taken from its editor and not yet written: the compiler reads
 // the task files, so what it compiles is not that text.
@@ -43,10 +51,18 @@ bool RecordCompile(THostContext& host, bool wholeProject, bool succeeded, bool b
     // project file as it is from here on, and the image stays as built.
     TProjectFileEdit edit(host.ProjectFile);
     edit.change(kSection, kKey, host.MustCompile ? QStringLiteral("1") : QStringLiteral("0"));
-    return edit.commitOrTell();
+    if (edit.commitOrTell())
+        return true;
+    // The file may still say that the image is the project's: an image built
+    // from unsaved changes goes, so that the project, opened again, finds no
+    // image and compiles before it sends or compares.
+    if (succeeded && host.MustCompile)
+        QFile::remove(ImageFile(host.ProjectFile));
+    return false;
 }
 
 bool ReadMustCompile(const QString& projectFile)
 {
-    return IniFile(resolvePath(projectFile)).readBool(kSection, kKey, true);
+    return IniFile(resolvePath(projectFile)).readBool(kSection, kKey, true)
+        || !QFileInfo(ImageFile(projectFile)).isFile();
 }

@@ -28,9 +28,10 @@ bool ProjectAsSaved(const THostContext& host);
 // asked before the compile); a successful check of one task builds no image
 // and changes nothing. A whole compile records the outcome in the project
 // file (one key, written only when it changes); false when that record
-// could not be written (a box has said why).
+// could not be written (a box has said why): an image built from unsaved
+// changes is then removed, as the file may still call it the project's.
 bool RecordCompile(THostContext& host, bool wholeProject, bool succeeded, bool builtFromSaved);
 
 // The record read from the project file: true (compile first) when the file
-// does not say the image is the project's.
+// does not say the image is the project's, or there is no image.
 bool ReadMustCompile(const QString& projectFile);

@@ -293,6 +293,29 @@ TEST_F(CompileTest, AnErrorInAProjectWithoutAFileAsksToSaveFirst)
     EXPECT_EQ(Boxes(), (QStringList{Box(364, 347), Box(270, 271)}));
 }
 
+// A project never saved has no task files for the compiler to read: the
+// compile of a task added to it, the save answered No, asks to save the
+// project first, not to mend a file the user never made.
+TEST_F(CompileTest, ATaskOfAProjectWithoutAFileAsksToSaveFirstNotForItsFile)
+{
+    NewProject();
+    SetAssistant(false);
+    Form()->ShowPage(3);
+    dialogs->then([](QDialog& d) {
+        d.findChild<QLineEdit*>("NameEdit")->setText("MAIN");
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    Command("MainMenuItemAdd")->trigger();
+    ASSERT_EQ(Ctx().TaskList->Count(), 1);
+    messages->clear();
+    messages->answer(MessageResult::No);
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().last(), Box(270, 271)) << Shown();
+    EXPECT_FALSE(Boxes().join("\n").contains("Can't open")) << Shown();
+    EXPECT_TRUE(Ctx().MustCompile);
+}
+
 TEST_F(CompileTest, VerifySyntaxChecksTheSelectedTaskOrElseTheWholeProject)
 {
     OpenProjectWithTasks({{"MAIN", kGoodTask}, {"SECOND", kGoodTask}});

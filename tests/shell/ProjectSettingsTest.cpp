@@ -15,6 +15,7 @@
 #include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
+#include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "shell/DebugMode.h"
 #include "shell/ImageHeader.h"
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -536,19 +538,41 @@ protected:
     // The change compiled with the save question answered No, the project
     // closed with No and opened again: the program on disk is the one built
     // from the thrown-away change (its image and first page are returned).
-    TOracle CompileThrowAwayAndReopen(const TThrownAwayRow& row)
+    // With `sealed`, the project file cannot be replaced from before the
+    // compile until the project is closed: the compile cannot record that its
+    // image is not the project's, and says so.
+    TOracle CompileThrowAwayAndReopen(const TThrownAwayRow& row, bool sealed = false)
     {
         row.change(*this);
+        const QString file = resolvePath(prj);
+        auto unseal = qScopeGuard([&file] { QProcess::execute("chattr", {"-i", file}); });
+        if (sealed) {
+            EXPECT_EQ(QProcess::execute("chattr", {"+i", file}), 0);
+        } else {
+            unseal.dismiss();
+        }
+        const QByteArray before = readFile(prj);
         messages->clear();
         messages->answer(MessageResult::No);
         Command("MainMenuItemCompile")->trigger();
-        EXPECT_EQ(messages->shown().size(), 1u) << Shown();   // the save question only
+        if (sealed) {
+            // The save question, then the failed write.
+            EXPECT_EQ(messages->shown().size(), 2u) << Shown();
+            EXPECT_TRUE(messages->shown().size() > 1 && messages->shown()[1].caption == Text(375)) << Shown();
+        } else {
+            EXPECT_EQ(messages->shown().size(), 1u) << Shown();   // the save question only
+        }
         EXPECT_TRUE(Ctx().MustCompile);
         const TOracle thrown{0, readFile(ProjectFolderFile(prj, "P", ".BIN")),
                              readFile(ProjectFolderFile(prj, "P", ".B00"))};
         messages->answer(MessageResult::No);
         Command("MainMenuItemClose")->trigger();
         EXPECT_FALSE(Form());
+        if (sealed) {
+            EXPECT_EQ(readFile(prj), before) << "the project file stays as it was";
+        }
+        unseal.dismiss();
+        QProcess::execute("chattr", {"-i", file});
         Libraries().Task.GetTextLen = nullptr;
         EXPECT_EQ(Key("Compile", "Debug"), "0") << "the change was not saved";
         OpenProject(prj);
@@ -612,6 +636,31 @@ TEST_F(ThrownAwayChanges, TheComparisonNeverMatchesAnImageOfThrownAwayChanges)
         EXPECT_TRUE(ProgramUpToDate(Ctx()));
         const QByteArray image = readFile(ProjectFolderFile(prj, "P", ".BIN"));
         EXPECT_TRUE(CompareProgramText(prj, ProgramOf(image), ProgramUpToDate(Ctx())).isEmpty());
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
+}
+
+// The same steps while the project file cannot be written: the compile says
+// so and cannot record that its image is the thrown-away change's; opened
+// again once the file can be written, Send still compiles the project as
+// saved first and the comparison still finds no match.
+TEST_F(ThrownAwayChanges, AnImageWhoseStateCannotBeRecordedIsNeverTakenForTheProjects)
+{
+    for (const TThrownAwayRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenCompiledProject();
+        const TOracle thrown = CompileThrowAwayAndReopen(row, true);
+        const TOracle saved = Qcompile();
+        ASSERT_EQ(saved.exitCode, 0);
+        EXPECT_FALSE(ProgramUpToDate(Ctx()));
+        EXPECT_FALSE(CompareProgramText(prj, ProgramOf(thrown.image), ProgramUpToDate(Ctx())).isEmpty());
+        EXPECT_EQ(ReadImageIdentity(prj, ProgramUpToDate(Ctx())).Date, "?");
+        Command("MainMenuItemSendTasks")->trigger();
+        EXPECT_EQ(Stable(readFile(ProjectFolderFile(prj, "P", ".BIN"))), Stable(saved.image)) << "compiled again";
+        EXPECT_EQ(Stable(SentImage()), Stable(saved.image)) << Shown();
+        EXPECT_EQ(SentPage0(saved.page0.size()), saved.page0);
+        EXPECT_TRUE(ProgramUpToDate(Ctx()));
         Command("MainMenuItemClose")->trigger();
         ASSERT_FALSE(Form());
     }
