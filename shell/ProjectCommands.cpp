@@ -89,9 +89,13 @@ QString DefaultDialog(QWidget* parent, bool save)
 {
     const QString filter = QStringLiteral("Fichiers projets (*.prj *.PRJ)");
     const QString start = QDir::current().absoluteFilePath(QStringLiteral("Project"));
-    if (!save)
-        return QFileDialog::getOpenFileName(parent, QString(), start, filter);
     QFileDialog dialog(parent, QString(), start, filter);
+    if (!save) {
+        // The name is taken as typed: the program finds the file whatever
+        // its letters, and says so when there is none.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("prj"));
     // A project that is there is asked about by Save As itself, as Copy asks.
@@ -565,8 +569,13 @@ void TProjectCommands::Open()
     // The project as it is on disk, whatever letters the dialog gave: the
     // lock, the title and the recent projects name that one file.
     const QString path = ResolveProjectFile(ProjectFileDialogs().Open(&main_));
-    if (path.isEmpty() || !fileExists(path))
+    if (path.isEmpty())
         return;
+    if (!fileExists(path)) {
+        ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
+                       MessageStyle::IconInformation);
+        return;
+    }
     if (CloseIfOpen())
         return;
     Hourglass hourglass;

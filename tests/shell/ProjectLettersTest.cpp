@@ -394,6 +394,28 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
     }
 }
 
+// The open dialog takes a name as typed, in any letters: the program finds
+// the file, and a name it cannot find is said, not passed over in silence.
+TEST_F(ProjectLettersTest, OpenTakesANameInOtherLettersAndSaysWhenNoneIsThere)
+{
+    const QString prj = WriteProject("OL/k.PRJ", Project({"MAIN"}));
+    WriteCardFile(prj);
+    writeFile(ProjectFolder(prj) + "/MAIN.TSK", kMain);
+    AnswerOpen(path("OL/K.prj"));
+    Trigger("MainMenuItemOpen");
+    ASSERT_TRUE(Form()) << Shown();
+    EXPECT_EQ(form->HostContext().ProjectFile, prj);
+    CloseWithoutSaving();
+
+    messages->clear();
+    AnswerOpen(path("OL/NONE.PRJ"));
+    Trigger("MainMenuItemOpen");
+    EXPECT_FALSE(Form());
+    ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+    EXPECT_TRUE(messages->shown()[0].text.startsWith(Text(440))) << Shown();
+    EXPECT_FALSE(QFile::exists(path("OL/NONE.REP")));
+}
+
 // A leftover set aside by a rename goes back into its folder when Save As
 // leaves that project: the folder is then as it was saved, and a later close
 // of the new project writes nothing into a folder the program no longer holds.
