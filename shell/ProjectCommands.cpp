@@ -856,7 +856,7 @@ bool TProjectCommands::MayWriteProjectAt(const QString& file, TProjectLock& lock
             QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             return true;
         // A folder whose own files stay: the question says so.
-        return ShowMessageBox(ProgramText(kTextIntoFolder, "The folder %1 is there without its project file. Save the "
+        return ShowMessageBox(ProgramText(kTextIntoFolder, "The folder %1 is there without its project file. Write the "
                                                            "project into it? Its files stay, but those under the "
                                                            "names the project writes.")
                                   .arg(folder),
