@@ -176,33 +176,72 @@ int32_t leadingInteger(const QString& value)
 
 void showError(const QString& text) { ShowMessageBox(text, QString(), MessageStyle::Ok | MessageStyle::IconError); }
 
+// True when two files hold the same bytes.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    return true;
+}
+
+// A backup name may hold a diagram an earlier load could not read: it is
+// never replaced by another one (only by the same bytes again).
+bool backupInTheWay(const QString& file, const QString& backup)
+{
+    return QFileInfo(backup).isFile() && !sameBytes(file, backup);
+}
+
 // Keeps the files of a failed load under their backup names: the stored file
 // gets a second name (it stays where it is until a save replaces it), the
 // working file is moved aside. The names kept, for the message; *whole is
-// false when a file that is there could not be kept.
-QStringList keepUnreadable(const QString& taskPath, bool* whole)
+// false when a file that is there could not be kept; `earlier` gets the
+// backup names that already hold another kept diagram.
+QStringList keepUnreadable(const QString& taskPath, bool* whole, QStringList* earlier)
 {
     QStringList kept;
     *whole = true;
     const QString la = laPath(taskPath);
     if (QFileInfo(la).isFile()) {
         const QString backup = laBackupPath(taskPath);
-        QFile::remove(backup);
-        if (linkFileAtomic(la, backup) || QFile::copy(la, backup))
-            kept << QFileInfo(backup).fileName();
-        else
+        if (backupInTheWay(la, backup)) {
+            *earlier << QFileInfo(backup).fileName();
             *whole = false;
+        } else {
+            QFile::remove(backup);
+            if (linkFileAtomic(la, backup) || QFile::copy(la, backup))
+                kept << QFileInfo(backup).fileName();
+            else
+                *whole = false;
+        }
     }
     const QString lad = ladPath(taskPath);
     if (QFileInfo(lad).isFile()) {
         const QString backup = ladBackupPath(taskPath);
-        QFile::remove(backup);
-        if (QFile::rename(lad, backup))
-            kept << QFileInfo(backup).fileName();
-        else
+        if (backupInTheWay(lad, backup)) {
+            *earlier << QFileInfo(backup).fileName();
             *whole = false;
+        } else {
+            QFile::remove(backup);
+            if (QFile::rename(lad, backup))
+                kept << QFileInfo(backup).fileName();
+            else
+                *whole = false;
+        }
     }
     return kept;
+}
+
+// The lines that name the backups a failed load found taken.
+QString earlierLines(const QStringList& earlier)
+{
+    QString lines;
+    for (const QString& name : earlier)
+        lines += kCrLf + ReadString(ladtext::EarlierKept).arg(name);
+    return lines;
 }
 
 QString keptLine(const QStringList& kept)
@@ -441,9 +480,10 @@ TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStr
             return TLoad::Held;
         }
         bool whole = true;
-        const QStringList kept = keepUnreadable(taskPath, &whole);
+        QStringList earlier;
+        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier);
         showError(head + ReadString(uint16_t(ladtext::ZipReason + code)) + QLatin1Char(')') + keptLine(kept) +
-                  (whole ? QString() : heldLine()));
+                  earlierLines(earlier) + (whole ? QString() : heldLine()));
         return whole ? TLoad::Unread : TLoad::Held;
     }
     QByteArray bytes;
@@ -455,9 +495,10 @@ TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStr
         read = readLadBytes(bytes, table, names, &why);
     if (!read) {
         bool whole = true;
-        const QStringList kept = keepUnreadable(taskPath, &whole);
+        QStringList earlier;
+        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier);
         showError(ReadString(ladtext::Damaged) + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
-                  keptLine(kept) + (whole ? QString() : heldLine()));
+                  keptLine(kept) + earlierLines(earlier) + (whole ? QString() : heldLine()));
         return whole ? TLoad::Unread : TLoad::Held;
     }
     // The working file expanded from the stored one has been read: it is

@@ -35,6 +35,7 @@ inline constexpr uint16_t WorkingNotWritten = 4241;
 inline constexpr uint16_t StoredNotCreated = 4242;
 inline constexpr uint16_t StoredNotWritten = 4243;
 inline constexpr uint16_t NotOpened = 4244;
+inline constexpr uint16_t EarlierKept = 4245;       // %1: a backup name that holds a diagram kept earlier
 inline constexpr uint16_t RefusedNetwork = 165;      // "Network %1": where a refused generation stopped
 inline constexpr uint16_t RefusedElement = 166;      // network %1, element %2, row %3 of the network, column %4
 inline constexpr uint16_t LineTooLong = 167;         // a generated line of %1 characters, before the line

@@ -80,7 +80,7 @@ private:
     void (*signal_)(int) = nullptr;
 };
 
-enum class Cause { ReadOnlyFolder, WorkingFileBlocked, DiskFills, DamagedStream, DamagedNotKept };
+enum class Cause { ReadOnlyFolder, WorkingFileBlocked, DiskFills, DamagedStream, DamagedNotKept, DamagedEarlierKept };
 
 class LadderOpenFailureTest : public LadderWindowTest {
 protected:
@@ -174,7 +174,10 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
          "the working file LADDER.Lad cannot be written: File too large"},
         {"a damaged stream", Cause::DamagedStream, true, ".La_ : "},
         {"a damaged stream that cannot be kept aside", Cause::DamagedNotKept, false, ".La_ : "},
+        {"a damaged stream where one kept earlier lies", Cause::DamagedEarlierKept, false,
+         "LADDER.~La holds a diagram kept earlier"},
     };
+    const QByteArray earlier = "a diagram an earlier load could not read";
     writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
     for (const Case& c : cases) {
         for (const int answer : {MessageResult::Yes, MessageResult::No}) {
@@ -182,7 +185,9 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
             for (const char* name : {"LADDER.La_", "LADDER.~La", "LADDER.tsk", "LADDER.Lad"})
                 QDir(file(name)).exists() ? void(QDir(file(name)).removeRecursively()) : void(QFile::remove(file(name)));
             QByteArray stored = storeFiveNetworks();
-            if (c.cause == Cause::DamagedStream || c.cause == Cause::DamagedNotKept) {
+            const bool damaged = c.cause == Cause::DamagedStream || c.cause == Cause::DamagedNotKept ||
+                                 c.cause == Cause::DamagedEarlierKept;
+            if (damaged) {
                 stored[stored.size() / 2] = char(stored[stored.size() / 2] ^ 0x55);
                 writeFile(file("LADDER.La_"), stored);
             }
@@ -200,6 +205,8 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                     nobody = std::make_unique<Unprivileged>();
                 } else if (c.cause == Cause::DamagedNotKept) {
                     QDir().mkpath(file("LADDER.~La"));   // its backup name is taken by a folder
+                } else if (c.cause == Cause::DamagedEarlierKept) {
+                    writeFile(file("LADDER.~La"), earlier);
                 } else if (c.cause == Cause::WorkingFileBlocked) {
                     QDir().mkpath(file("LADDER.Lad"));
                 } else if (c.cause == Cause::DiskFills) {
@@ -210,11 +217,11 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                 const QString text = messages->shown()[0].text;
                 EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
                 EXPECT_EQ(text.contains(ReadString(ladtext::NotOpened)), !c.opens) << text.toStdString();
-                const bool damaged = c.cause == Cause::DamagedStream || c.cause == Cause::DamagedNotKept;
                 EXPECT_EQ(text.contains(ReadString(ladtext::ZipReason + 3)) || text.contains(ReadString(ladtext::ZipReason + 6)),
                           damaged)
                     << "a damaged stream is blamed only when it is the cause";
-                EXPECT_EQ(text.contains("LADDER.~La"), c.opens) << "the name it is kept under";
+                EXPECT_EQ(text.contains("LADDER.~La"), c.opens || c.cause == Cause::DamagedEarlierKept)
+                    << "the name it is kept under";
                 EXPECT_EQ(w != nullptr, c.opens);
                 EXPECT_EQ(LadderState().LadderOpened, c.opens);
                 if (w) {
@@ -225,6 +232,8 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                 }
             }
             folderWritable(true);
+            if (c.cause == Cause::DamagedEarlierKept)
+                EXPECT_EQ(readFile(file("LADDER.~La")), earlier) << "what was kept earlier stays";
             QDir(file("LADDER.Lad")).removeRecursively();
             QDir(file("LADDER.~La")).removeRecursively();
             if (c.opens) {
@@ -234,7 +243,7 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                 EXPECT_EQ(readFile(path("LINE.PRJ")), project);
                 EXPECT_FALSE(QFileInfo::exists(file("LADDER.tsk")));
             }
-            if (c.cause == Cause::DamagedStream || c.cause == Cause::DamagedNotKept)
+            if (damaged)
                 continue;
             // The cause gone, the diagram opens whole.
             messages->clear();
