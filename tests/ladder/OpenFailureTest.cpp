@@ -232,8 +232,9 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                 }
             }
             folderWritable(true);
-            if (c.cause == Cause::DamagedEarlierKept)
+            if (c.cause == Cause::DamagedEarlierKept) {
                 EXPECT_EQ(readFile(file("LADDER.~La")), earlier) << "what was kept earlier stays";
+            }
             QDir(file("LADDER.Lad")).removeRecursively();
             QDir(file("LADDER.~La")).removeRecursively();
             if (c.opens) {
