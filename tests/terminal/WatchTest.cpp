@@ -40,6 +40,19 @@ protected:
     std::unique_ptr<TTermWatchList> watch;
 };
 
+// A project file's [Terminal] watch list: the head lines, then each entry's
+// name and its [RequestN] section.
+template <class Entries>
+QByteArray StoredWatchList(const QByteArray& head, const Entries& stored)
+{
+    QByteArray ini = "[Terminal]\r\n" + head + "Number=" + QByteArray::number(qulonglong(std::size(stored))) + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "Request" + QByteArray::number(qulonglong(n + 1)) + "=" + stored[n].name + "\r\n";
+    for (size_t n = 0; n < std::size(stored); ++n)
+        ini += "[Request" + QByteArray::number(qulonglong(n + 1)) + "]\r\n" + stored[n].section + "\r\n";
+    return ini;
+}
+
 } // namespace
 
 TEST_F(WatchTest, ValuesShowInTheFormatOfTheirTypeAndCard)
@@ -311,12 +324,7 @@ TEST_F(WatchTest, StoredEntriesOfNoWatchableValueAreDroppedAndLeftOutOfTheNextSa
         {"ARR[2]", "DataType=2", true},
         {"MAIN.N%", "DataType=2", true},
     };
-    QByteArray ini = "[Terminal]\r\nLeft=40\r\nTop=30\r\nNumber=" + QByteArray::number(std::size(stored)) + "\r\n";
-    for (size_t n = 0; n < std::size(stored); ++n)
-        ini += "Request" + QByteArray::number(qulonglong(n + 1)) + "=" + stored[n].name + "\r\n";
-    for (size_t n = 0; n < std::size(stored); ++n)
-        ini += "[Request" + QByteArray::number(qulonglong(n + 1)) + "]\r\n" + stored[n].section + "\r\n";
-    writeFile(Prj(), ini);
+    writeFile(Prj(), StoredWatchList("Left=40\r\nTop=30\r\n", stored));
     watch->LoadWatchList();
     QStringList kept;
     for (const auto& e : stored)
@@ -362,12 +370,7 @@ TEST_F(WatchTest, StoredEntriesOfElementsThatDoNotExistAreDroppedAndLeftOutOfThe
         {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=268\r\nCardName=AXE1", 0},
         {"POS_S(AXE1)", "DataType=1\r\nCardInfoType=18\r\nCardNumber=2\r\nCardName=AXE1", -1},
     };
-    QByteArray ini = "[Terminal]\r\nNumber=" + QByteArray::number(qulonglong(std::size(stored))) + "\r\n";
-    for (size_t n = 0; n < std::size(stored); ++n)
-        ini += "Request" + QByteArray::number(qulonglong(n + 1)) + "=" + stored[n].name + "\r\n";
-    for (size_t n = 0; n < std::size(stored); ++n)
-        ini += "[Request" + QByteArray::number(qulonglong(n + 1)) + "]\r\n" + stored[n].section + "\r\n";
-    writeFile(Prj(), ini);
+    writeFile(Prj(), StoredWatchList("", stored));
     watch->LoadWatchList();
     QStringList kept;
     QList<TDataRequest> polled;
