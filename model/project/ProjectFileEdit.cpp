@@ -180,14 +180,18 @@ bool TProjectFileEdit::commit(QString* error)
                 *error = QStringLiteral("Cannot write [%1] %2 into a copy of %3").arg(c.section, c.key, path);
             return false;
         }
+    // Each failure's reason is taken at once: reading the box's text may
+    // set errno again.
     if (!syncFileData(copy.fileName())) {
+        const int syncError = errno;
         if (error)
-            *error = ProgramText(kTextCannotWriteCopy, "Cannot write a copy of %1: %2").arg(path, SystemReason(errno));
+            *error = ProgramText(kTextCannotWriteCopy, "Cannot write a copy of %1: %2").arg(path, SystemReason(syncError));
         return false;
     }
     if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int renameError = errno;
         if (error)
-            *error = ProgramText(kTextCannotReplace, "Cannot replace %1: %2").arg(path, SystemReason(errno));
+            *error = ProgramText(kTextCannotReplace, "Cannot replace %1: %2").arg(path, SystemReason(renameError));
         return false;
     }
     removeCopy.dismiss();

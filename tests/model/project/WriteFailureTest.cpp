@@ -4,6 +4,8 @@
 // list's write-error text, the file and the reason, under the caption of a
 // failed write. Either way the file on disk stays as it was.
 #include "model/project/CardList.h"
+#include "model/project/ProjectFileEdit.h"
+#include "model/services/SystemReason.h"
 #include "model/project/ConstList.h"
 #include "model/project/TaskList.h"
 #include "model/project/VarList.h"
@@ -12,6 +14,8 @@
 #include "tests/model/project/ListFixtures.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -159,6 +163,26 @@ TEST_F(WriteFailureTest, TheProjectFileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(ini.readString("Task0", "Priority"), "1");
     EXPECT_TRUE(readFile(projectFile()).contains("; " + QByteArray(3000, '-') + "\r\n"));
     EXPECT_EQ(QFile::permissions(projectFile()), permissions);
+    EXPECT_EQ(QDir(work()).entryList({".LINE.PRJ*"}, QDir::Hidden | QDir::Files), QStringList());
+}
+
+// A project file that cannot be replaced is named with the system's reason of
+// the failed rename itself: reading the box's text first must not put another
+// reason in its place.
+TEST_F(WriteFailureTest, AProjectFileThatCannotBeReplacedIsNamedWithTheReasonOfTheRename)
+{
+    const QByteArray prj = "[Config]\r\nNbTask=0\r\n";
+    writeFile(projectFile(), prj);
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", projectFile()}), 0);
+    auto unseal = qScopeGuard([this] { QProcess::execute("chattr", {"-i", projectFile()}); });
+    TProjectFileEdit edit(projectFile());
+    edit.write("Compile", "MustCompile", "1");
+    QString error;
+    EXPECT_FALSE(edit.commit(&error));
+    EXPECT_TRUE(error.contains(projectFile())) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(SystemReason(EPERM))) << error.toStdString();
+    QProcess::execute("chattr", {"-i", projectFile()});
+    EXPECT_EQ(readFile(projectFile()), prj);
     EXPECT_EQ(QDir(work()).entryList({".LINE.PRJ*"}, QDir::Hidden | QDir::Files), QStringList());
 }
 
