@@ -575,8 +575,24 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     const QString keyword = "PRINT is a keyword of the language; ";
     const QString truth = "ON is a truth word of the language; ";
     const QString toLabel = "a GOTO goes to a label, and a label needs a name of its own.";
+    const QString jumpToLabel = "a JUMP goes to a label, and a label needs a name of its own.";
     const QString toSub = "a CALL calls a SUB, and a SUB needs a name of its own.";
+    const QString iCallToSub = "an ICALL calls a SUB, and a SUB needs a name of its own.";
     const QString label = "a label needs a name of its own.";
+    // A name missing after the word, and a label's colon in a jump.
+    const auto noLabel = [](const char* after) {
+        return QStringLiteral("the label's name is missing after %1; write the name of a label of this block.")
+            .arg(QLatin1String(after));
+    };
+    const auto noSub = [](const char* after) {
+        return QStringLiteral("the SUB's name is missing after %1; write the name of a SUB of this task.")
+            .arg(QLatin1String(after));
+    };
+    const auto colon = [](const char* name) {
+        return QStringLiteral("%1 is written with a colon, which only the line that defines a label takes; write %1 "
+                              "without it.")
+            .arg(QLatin1String(name));
+    };
     const struct {
         const char* line;   // the second line of the task
         int position;       // of the word, in the task's text
@@ -589,7 +605,6 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" GOTO on", 12, "Goto ON: " + truth + toLabel},
         {" CALL DOUBLE", 12, "Call DOUBLE: " + global + toSub},
         {" CALL ON", 12, "Call ON: " + truth + toSub},
-        {" ICALL LIMIT", 13, "ICall LIMIT: " + constant + toSub},
         {" CASE 1 GOTO HERE, DOUBLE", 25, "Case Goto DOUBLE: " + global + toLabel},
         {" CASE 1 GOTO ON", 19, "Case Goto ON: " + truth + toLabel},
         {" CASE 1 CALL PRINT", 19, "Case Call PRINT: " + keyword + toSub},
@@ -600,10 +615,25 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {"PRINT:", 6, "Label PRINT: " + keyword + label},
         {"ON:", 6, "Label ON: " + truth + label},
         {" GOTO X%", 12, "Goto X%: X% is the name of a local variable (its type suffix says so); " + toLabel},
+        {" JUMP PRINT", 12, "Jump PRINT: " + keyword + jumpToLabel},
+        {" ICALL LIMIT", 13, "ICall LIMIT: " + constant + iCallToSub},
+        {" GOTO", 12, "Goto: " + noLabel("GOTO")},
+        {" JUMP", 12, "Jump: " + noLabel("JUMP")},
+        {" CALL", 12, "Call: " + noSub("CALL")},
+        {" ICALL", 13, "ICall: " + noSub("ICALL")},
+        {" GOTO (", 12, "Goto (: " + noLabel("GOTO")},
+        {" CASE 1 GOTO", 19, "Case Goto: " + noLabel("GOTO")},
+        {" CASE 1 GOTO HERE,", 25, "Case Goto: " + noLabel("the comma")},
+        {" CASE 1 CALL", 19, "Case Call: " + noSub("CALL")},
+        {" CASE 1 CALL S,", 22, "Case Call: " + noSub("the comma")},
+        {" GOTO HERE:", 12, "Goto HERE: " + colon("HERE")},
+        {" JUMP HERE:", 12, "Jump HERE: " + colon("HERE")},
+        {" CASE 1 GOTO HERE:", 19, "Case Goto HERE: " + colon("HERE")},
+        {" CALL S:", 12, "Call S: " + colon("S")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\n"}});
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
