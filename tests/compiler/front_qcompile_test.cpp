@@ -648,6 +648,30 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
+// A label and a SUB of one task that share a name are refused at the second
+// of the two in the text, in one sentence that names both.
+TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
+{
+    const QString share = "a label and a SUB of one task cannot share a name, so rename one.";
+    const struct {
+        const char* text;
+        int position;   // of the second name
+        QString message;
+    } cases[] = {
+        {"PROG\r\nS:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n", 24,
+         "Sub S: S is already the name of a label on line 2; " + share},
+        {"SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\nSUB T\r\n S:\r\nEND SUB\r\n", 40,
+         "Label S: S is already the name of a SUB on line 1; " + share},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeProject({{"MAIN", c.text}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+    }
+}
+
 // A project without tasks whose task folder is missing, and a card whose
 // two channels have one name: each is said in one sentence that names what
 // is wrong and what to do.
