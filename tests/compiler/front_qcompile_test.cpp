@@ -648,6 +648,44 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
+// A number past the range of the value read where it stands, and a string
+// where a number is read, are each said in one sentence: the number and the
+// range, or what gives the string and what it cannot be given to.
+TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
+{
+    const QString range = "; give a number in that range here.";
+    const QString mismatch = "which cannot be given to %1 (type mismatch); give a number here.";
+    const struct {
+        const char* line;   // the second line of the task
+        int position;       // of the number or the string, in the task's text
+        QString message;
+    } cases[] = {
+        {" PRINT FORMAT$(R!,300,2)", 24, "Number 300 is past the range of a byte (0 to 255)" + range},
+        {" PRINT FORMAT$(R!,2,256)", 26, "Number 256 is past the range of a byte (0 to 255)" + range},
+        {" A# = 70000", 12, "Number 70000 is past the range of a byte (0 to 255)" + range},
+        {" I% = 70000", 12, "Number 70000 is past the range of an integer (0 to 65535)" + range},
+        {" A# = 1.5", 12, "Number 1.5 is a real, and a byte takes whole numbers only; give a whole number here."},
+        {" L& = 1.5", 12, "Number 1.5 is a real, and a long takes whole numbers only; give a whole number here."},
+        {" R! = EDIT$(5,6,7)", 12, "EDIT$ gives a string, " + mismatch.arg("a real")},
+        {" R! = LEFT$(A$,1)", 12, "LEFT$ gives a string, " + mismatch.arg("a real")},
+        {" I% = 1 + LEFT$(A$,1)", 16, "LEFT$ gives a string, " + mismatch.arg("an integer")},
+        {" A# = CHR$(65)", 12, "CHR$ gives a string, " + mismatch.arg("a byte")},
+        {" L& = A$", 12, "A$ is a string, " + mismatch.arg("a long")},
+        {" R! = \"X\"", 12, "\"X\" is a string, " + mismatch.arg("a real")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND PROG\r\n"}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+    }
+    // The edges of each range still compile.
+    writeProject({{"MAIN", "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
+                           " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+    EXPECT_EQ(qcompile({prj()}).out, "");
+}
+
 // A label and a SUB of one task that share a name are refused at the second
 // of the two in the text, in one sentence that names both.
 TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
