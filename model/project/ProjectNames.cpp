@@ -194,9 +194,10 @@ QString oneName(const TProjectName& a, const TProjectName& b, const TCardList* c
         return ProgramText(kTwoCardsText, "%1 and %2 have the same name: a task could not tell which is meant. "
                                           "Rename one.")
             .arg(a.what, b.what);
-    // Two blocks or channels of one card: which two.
-    if (a.name == b.name && a.source == TProjectName::Card && b.source == TProjectName::Card && a.slot == b.slot &&
-        a.slot >= 0 && !a.cardName && !b.cardName && cards)
+    // Two blocks or channels of one card: which two, whether or not their
+    // case differs (the language does not count it).
+    if (SameNameIgnoringCase(a.name, b.name) && a.source == TProjectName::Card && b.source == TProjectName::Card &&
+        a.slot == b.slot && a.slot >= 0 && !a.cardName && !b.cardName && cards)
         return ProgramText(kTwoChannelsText, "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
                                              "a task reaches only the first. Rename one.")
             .arg(a.name, cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)),

@@ -723,18 +723,31 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
                      "compile again.\n");
     EXPECT_FALSE(QDir(folder()).exists());
 
-    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
-    TCardList cards;
-    TCard& card = cards.List[0];
-    card.Name = QStringLiteral("IN");
-    changeModel(card, TModel::KXDCard);
-    cards.InitCard(0);
-    card.KXD.Bloc1InputName[0] = QStringLiteral("TWIN");
-    card.KXD.Bloc2InputName[2] = QStringLiteral("TWIN");
-    ASSERT_TRUE(cards.WriteToFile(prj()));
-    r = qcompile({prj()});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains("TWIN is given twice on card IN (slot A), to input 1 and to input 11: a task reaches "
-                               "only the first. Rename one."))
-        << r.err.toStdString();
+    // Names of one card are compared as the language compares them: case
+    // does not count.
+    const struct {
+        const char* first;
+        const char* second;
+        const char* named;
+    } twins[] = {
+        {"TWIN", "TWIN", "TWIN"},
+        {"I1", "i1", "I1"},
+    };
+    for (const auto& t : twins) {
+        SCOPED_TRACE(t.second);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        TCardList cards;
+        TCard& card = cards.List[0];
+        card.Name = QStringLiteral("IN");
+        changeModel(card, TModel::KXDCard);
+        cards.InitCard(0);
+        card.KXD.Bloc1InputName[0] = QLatin1String(t.first);
+        card.KXD.Bloc2InputName[2] = QLatin1String(t.second);
+        ASSERT_TRUE(cards.WriteToFile(prj()));
+        r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String(t.named) + " is given twice on card IN (slot A), to input 1 and to "
+                                   "input 11: a task reaches only the first. Rename one."))
+            << r.err.toStdString();
+    }
 }
