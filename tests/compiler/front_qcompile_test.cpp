@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -233,7 +234,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
     struct Case {
         const char* task;
         QByteArray text;   // the broken text; null: the file removed
-        const char* line;   // what qcompile prints
+        QString line;   // what qcompile prints
     };
     const Case cases[] = {
         {"LF", "  PROG\n  A% = 1\nEND PROG\n", "LF:2: '\\x0A' Unexpected : task lines end in CR LF"},
@@ -242,7 +243,9 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         {"BOM", "\xEF\xBB\xBF", "BOM:0: '\xC3\xAF' Unexpected"},
         {"BOMPROG", "\xEF\xBB\xBFPROG\r\nEND PROG\r\n", "BOMPROG:0: '\xC3\xAF' Unexpected"},
         {"EMPTY", "", "EMPTY:0: No defined PROG"},
-        {"MISSING", QByteArray(), "MISSING:0: Can't open MISSING.TSK"},
+        {"MISSING", QByteArray(),
+         "MISSING:0: The file of task MISSING is missing: open the task in the editor and save it, or take the task "
+         "out of the project (the file is " + folder() + "/MISSING.TSK)."},
         // The tool leaves the texts to the compiler, which refuses one too long.
         {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n", "LONG:0: LONG.TSK is longer than 65535 bytes"},
     };
@@ -261,7 +264,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
 
         ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, QString::fromUtf8(c.line) + "\n");
+        EXPECT_EQ(r.out, c.line + "\n");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(checksums(folder()), before);
         EXPECT_EQ(readFile(prj()), projectBefore);
@@ -648,6 +651,37 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
+// A task folder the compile cannot write in (sealed with chattr +i, which
+// holds for root too): the first file the compile creates there is named
+// with the system's reason, whether the listings are on or not, for the
+// whole compile and for one task's check.
+TEST_F(QCompile, AFolderTheCompileCannotWriteInIsSaidWithTheSystemsReason)
+{
+    const QString reason = "could not be created (Operation not permitted) in the folder " + folder() +
+        "; make sure the folder is there and can be written, and compile again.";
+    const struct {
+        QByteArray debugIni;
+        QStringList args;   // after the project
+        QString line;
+    } cases[] = {
+        {"", {}, "MAIN:0: MAIN.OBJ " + reason},
+        {"", {"MAIN"}, "MAIN:0: MAIN.OBJ " + reason},
+        {"[Files]\r\nLst=1\r\n", {}, "MAIN:0: MAIN.LST " + reason},
+        {"[Files]\r\nAsm=1\r\n", {"MAIN"}, "MAIN:0: MAIN.ASM " + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeDebugIni(c.debugIni);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        const QString sealed = folder();
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", sealed}), 0);
+        auto unseal = qScopeGuard([&sealed] { QProcess::execute("chattr", {"-i", sealed}); });
+        const ToolRun r = qcompile(QStringList{prj()} + c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.line + "\n");
+    }
+}
+
 // A number past the range of the value read where it stands, and a string
 // where a number is read, are each said in one sentence: the number and the
 // range, or what gives the string and what it cannot be given to.
@@ -721,6 +755,14 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks and no task folder LINE.REP; add a task to the project and "
                      "compile again.\n");
+    EXPECT_FALSE(QDir(folder()).exists());
+    // A task, but no task folder: the task's file is missing.
+    writeProject({{"MAIN", QByteArray()}});
+    QDir(folder()).removeRecursively();
+    r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "MAIN:0: The file of task MAIN is missing: open the task in the editor and save it, or take "
+                     "the task out of the project (the file is " + folder() + "/MAIN.TSK).\n");
     EXPECT_FALSE(QDir(folder()).exists());
 
     // Names of one card are compared as the language compares them: case
