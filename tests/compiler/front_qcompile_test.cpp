@@ -773,7 +773,7 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
         const char* named;
     } twins[] = {
         {"TWIN", "TWIN", "TWIN"},
-        {"I1", "i1", "I1"},
+        {"I1", "i1", "I1 (also written i1)"},
     };
     for (const auto& t : twins) {
         SCOPED_TRACE(t.second);
