@@ -64,5 +64,6 @@ inline ESyntaxic CannotCreate(const QString& path, int errorNumber)
     const QString reason =
         errorNumber != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber)) : QStringLiteral("no reason given");
     return ESyntaxic(info.fileName() + " could not be created (" + reason + ") in the folder " +
-                     QDir::toNativeSeparators(info.absolutePath()) + "; make sure the folder is there and can be written, and compile again.");
+                     QDir::toNativeSeparators(info.absolutePath()) +
+                     "; make sure the folder is there and can be written, and compile again.");
 }

@@ -178,7 +178,8 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
     if (!fileExists(path)) {
         throw ESyntaxic("The file of task " + task.Name +
                         " is missing: open the task in the editor and save it, or take the task out of the project "
-                        "(the file is " + QDir::toNativeSeparators(path) + ").");
+                        "(the file is " +
+                        QDir::toNativeSeparators(path) + ").");
     }
     // Its image and map would go under the names of the project's (the
     // folder's names are found without regard to case): the task image would

@@ -73,11 +73,10 @@ QString targetName(TCompileState& s, const TTargetStatement& target, const QStri
                         " without it.");
     }
     if (t.Kind != tkUndefinedIdentifier) {
-        throw ESyntaxic(statement + (t.Text.isEmpty() ? QString() : " " + t.Text) + ": " +
-                        (target.Sub ? "the SUB's name is missing after " + after +
-                                          "; write the name of a SUB of this task."
-                                    : "the label's name is missing after " + after +
-                                          "; write the name of a label of this block."));
+        throw ESyntaxic(
+            statement + (t.Text.isEmpty() ? QString() : " " + t.Text) + ": " +
+            (target.Sub ? "the SUB's name is missing after " + after + "; write the name of a SUB of this task."
+                        : "the label's name is missing after " + after + "; write the name of a label of this block."));
     }
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     return t.Text;
@@ -411,10 +410,9 @@ void CompileCase(TCompileState& s)
     uint16_t names = 0;
     do {
         s.NextToken();
-        const QString name = targetName(s, jumps ? TTargetStatement{"Case Goto", "GOTO", false}
-                                                 : TTargetStatement{"Case Call", "CALL", true},
-                                        names == 0 ? QString::fromLatin1(jumps ? "GOTO" : "CALL")
-                                                   : QStringLiteral("the comma"));
+        const QString name = targetName(
+            s, jumps ? TTargetStatement{"Case Goto", "GOTO", false} : TTargetStatement{"Case Call", "CALL", true},
+            names == 0 ? QString::fromLatin1(jumps ? "GOTO" : "CALL") : QStringLiteral("the comma"));
         if (jumps) {
             jumpToLabel(s, name);
         } else {

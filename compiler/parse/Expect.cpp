@@ -62,8 +62,8 @@ void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement
         throw ESyntaxic(statement + " " + word + ": " + word + " is " + what + "; " + need + ".");
 }
 
-void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name,
-                                const QHash<QString, uint16_t>& others, const char* other)
+void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name, const QHash<QString, uint16_t>& others,
+                                const char* other)
 {
     const auto first = others.constFind(name);
     if (first == others.cend())

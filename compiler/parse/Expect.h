@@ -26,8 +26,8 @@ void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement
 // already holds is refused with ESyntaxic at the second of the two, naming
 // both: "<statement> <name>: <name> is already the name of a <other> on line
 // <n>; a label and a SUB of one task cannot share a name, so rename one."
-void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name,
-                                const QHash<QString, uint16_t>& others, const char* other);
+void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name, const QHash<QString, uint16_t>& others,
+                                const char* other);
 
 // The marker at the start of a non-empty line, by the code option: the trace
 // word receives the line number (trace code), the runtime's debug call is made

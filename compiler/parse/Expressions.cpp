@@ -50,8 +50,7 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
                  TypeOfKind(t.Kind) == TValueType::String)
             giver = t.Text + " is a string";
         if (!giver.isEmpty()) {
-            throw EContext(giver + ", which cannot be given to " + value +
-                           " (type mismatch); give a number here.");
+            throw EContext(giver + ", which cannot be given to " + value + " (type mismatch); give a number here.");
         }
     }
     throw EContext("Undefined identifier " + t.Text);

@@ -199,11 +199,12 @@ QString oneName(const TProjectName& a, const TProjectName& b, const TCardList* c
     // case differs (the language does not count it).
     if (SameNameIgnoringCase(a.name, b.name) && a.source == TProjectName::Card && b.source == TProjectName::Card &&
         a.slot == b.slot && a.slot >= 0 && !a.cardName && !b.cardName && cards)
-        return ProgramText(kTwoChannelsText, "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
-                                             "a task reaches only the first. Rename one.")
+        return ProgramText(kTwoChannelsText,
+                           "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
+                           "a task reaches only the first. Rename one.")
             .arg(a.name == b.name ? a.name : ProgramText(kAlsoWrittenText, "%1 (also written %2)").arg(a.name, b.name),
-                 cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)),
-                 channelWhat(a.symbol, a.index), channelWhat(b.symbol, b.index));
+                 cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)), channelWhat(a.symbol, a.index),
+                 channelWhat(b.symbol, b.index));
     if (a.name == b.name)
         return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
             .arg(a.what, b.what);

@@ -245,9 +245,11 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         {"EMPTY", "", "EMPTY:0: No defined PROG"},
         {"MISSING", QByteArray(),
          "MISSING:0: The file of task MISSING is missing: open the task in the editor and save it, or take the task "
-         "out of the project (the file is " + folder() + "/MISSING.TSK)."},
+         "out of the project (the file is " +
+             folder() + "/MISSING.TSK)."},
         // The tool leaves the texts to the compiler, which refuses one too long.
-        {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n", "LONG:0: LONG.TSK is longer than 65535 bytes"},
+        {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n",
+         "LONG:0: LONG.TSK is longer than 65535 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
@@ -691,7 +693,7 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     const QString mismatch = "which cannot be given to %1 (type mismatch); give a number here.";
     const struct {
         const char* line;   // the second line of the task
-        int position;       // of the number or the string, in the task's text
+        int position;   // of the number or the string, in the task's text
         QString message;
     } cases[] = {
         {" PRINT FORMAT$(R!,300,2)", 24, "Number 300 is past the range of a byte (0 to 255)" + range},
@@ -715,8 +717,9 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
         EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
     }
     // The edges of each range still compile.
-    writeProject({{"MAIN", "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
-                           " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+    writeProject({{"MAIN",
+                   "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
+                   " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
@@ -761,8 +764,10 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
     QDir(folder()).removeRecursively();
     r = qcompile({prj()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "MAIN:0: The file of task MAIN is missing: open the task in the editor and save it, or take "
-                     "the task out of the project (the file is " + folder() + "/MAIN.TSK).\n");
+    EXPECT_EQ(r.out,
+              "MAIN:0: The file of task MAIN is missing: open the task in the editor and save it, or take "
+              "the task out of the project (the file is " +
+                  folder() + "/MAIN.TSK).\n");
     EXPECT_FALSE(QDir(folder()).exists());
 
     // Names of one card are compared as the language compares them: case
@@ -788,7 +793,8 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
         ASSERT_TRUE(cards.WriteToFile(prj()));
         r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains(QLatin1String(t.named) + " is given twice on card IN (slot A), to input 1 and to "
+        EXPECT_TRUE(r.err.contains(QLatin1String(t.named) +
+                                   " is given twice on card IN (slot A), to input 1 and to "
                                    "input 11: a task reaches only the first. Rename one."))
             << r.err.toStdString();
     }
