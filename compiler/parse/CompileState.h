@@ -20,6 +20,7 @@
 #include "model/host/HostContext.h"
 #include "model/project/TaskList.h"
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <array>
 #include <memory>
@@ -129,6 +130,9 @@ struct TCompileState {
     std::vector<TCompiledTask> CompiledTasks;
 
     QString TracePrefix = ";";
+    // The keywords of the expression functions whose arguments are being
+    // read, innermost last: a refusal inside an argument names its function.
+    QStringList FunctionCalls;
 
     // Outputs kept until a whole compile commits them together: the project
     // map's "Variable Mapping" section (built when the compile starts) and the

@@ -36,8 +36,10 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
                            " takes whole numbers only; give a whole number here.");
         }
         // A whole literal is refused only by the byte and integer parsers.
+        const QString where =
+            s.FunctionCalls.isEmpty() ? QString() : " in an argument of " + s.FunctionCalls.constLast();
         throw EContext("Number " + t.Text + " is past the range of " + value +
-                       (parser == TValueType::Byte ? " (0 to 255)" : " (0 to 65535)") +
+                       (parser == TValueType::Byte ? " (0 to 255)" : " (0 to 65535)") + where +
                        "; give a number in that range here.");
     }
     if (numeric) {

@@ -696,8 +696,10 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
         int position;   // of the number or the string, in the task's text
         QString message;
     } cases[] = {
-        {" PRINT FORMAT$(R!,300,2)", 24, "Number 300 is past the range of a byte (0 to 255)" + range},
-        {" PRINT FORMAT$(R!,2,256)", 26, "Number 256 is past the range of a byte (0 to 255)" + range},
+        {" PRINT FORMAT$(R!,300,2)", 24, "Number 300 is past the range of a byte (0 to 255) in an argument of FORMAT$" + range},
+        {" PRINT FORMAT$(R!,2,256)", 26, "Number 256 is past the range of a byte (0 to 255) in an argument of FORMAT$" + range},
+        {" PRINT LEFT$(A$,ASC(\"A\") + 300)", 33,
+         "Number 300 is past the range of a byte (0 to 255) in an argument of LEFT$" + range},
         {" A# = 70000", 12, "Number 70000 is past the range of a byte (0 to 255)" + range},
         {" I% = 70000", 12, "Number 70000 is past the range of an integer (0 to 65535)" + range},
         {" A# = 1.5", 12, "Number 1.5 is a real, and a byte takes whole numbers only; give a whole number here."},
