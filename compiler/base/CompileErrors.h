@@ -1,7 +1,11 @@
 #pragma once
 // The compiler's exceptions. Each carries only its message; the compile window
 // returns the message of the one that ended the compile as the error text.
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 class ECompilerError : public std::exception {
@@ -48,3 +52,18 @@ class EEndOfFile : public ECompilerError {
 class EStack : public ECompilerError {
     using ECompilerError::ECompilerError;
 };
+
+// The refusal of a file the compile could not create: its name, the system's
+// reason (the error number the failed call left; a folder standing under the
+// file's name says so itself), its folder and what to do.
+inline ESyntaxic CannotCreate(const QString& path, int errorNumber)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        errorNumber = EISDIR;
+    const QString reason =
+        errorNumber != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber)) : QStringLiteral("no reason given");
+    return ESyntaxic(info.fileName() + " could not be created (" + reason + ") in the folder " +
+                     QDir::toNativeSeparators(info.absolutePath()) +
+                     "; make sure the folder is there and can be written, and compile again.");
+}

@@ -6,6 +6,7 @@
 #include "compiler/driver/TaskBlocks.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/FileResolver.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -174,8 +175,12 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
     QString path = folderFile(s_.ProjectFolder, taskFile);
     debug_.Test("Run", 2);
     debug_.Test("Path", s_.ProjectFolder + "\\" + taskFile);
-    if (!fileExists(path))
-        throw ESyntaxic("Can't open " + taskFile);
+    if (!fileExists(path)) {
+        throw ESyntaxic("The file of task " + task.Name +
+                        " is missing: open the task in the editor and save it, or take the task out of the project "
+                        "(the file is " +
+                        QDir::toNativeSeparators(path) + ").");
+    }
     // Its image and map would go under the names of the project's (the
     // folder's names are found without regard to case): the task image would
     // take the controller image's place, and go with the working files.

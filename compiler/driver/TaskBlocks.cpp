@@ -179,9 +179,10 @@ void CompileSubBlock(TCompileState& s)
     RefuseNameTaken(s, s.Token(), QStringLiteral("Sub"), QStringLiteral("a SUB needs a name of its own"));
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
-    if (s.TaskSubNames.contains(name) || s.TaskLabelNames.contains(name))
+    if (s.TaskSubNames.contains(name))
         throw ESyntaxic("Sub " + name + " duplicated");
-    s.TaskSubNames.insert(name);
+    RefuseLabelAndSubOfOneName(QStringLiteral("Sub"), name, s.TaskLabelNames, "label");
+    s.TaskSubNames.insert(name, s.Lexer->LineNumber);
     const TJumpTarget entry = s.Gen.GeneAsmLabel(name);
     const uint16_t position = entry.Position();
     if (name == QLatin1String("ERROR")) {

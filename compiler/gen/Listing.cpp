@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
+#include <cerrno>
 
 // Upper-case hexadecimal digits, at least `digits` of them, and "h"; built in
 // one step, as every instruction's operands are.
@@ -45,7 +46,7 @@ void TListing::create(File& file, const QString& taskPath, const char* extension
     file.text.clear();
     file.open = false;
     if (!write(file, QByteArray()))
-        throw ESyntaxic("Can't open " + file.name);
+        throw CannotCreate(file.path, errno);
     file.open = true;
 }
 
@@ -60,6 +61,8 @@ void TListing::close(File& file)
 
 bool TListing::write(const File& file, const QByteArray& text)
 {
+    // A failure leaves the system's error number for the caller's message.
+    errno = 0;
     if (!Outputs)
         return writeFileAtomic(file.path, text);
     try {

@@ -30,16 +30,16 @@ public:
     // The compile's output set, or null.
     TOutputSet* Outputs = nullptr;
 
-    // Creates <path>.ASM when the Asm switch is on; ESyntaxic "Can't open
-    // <task>.ASM" when it cannot be created.
+    // Creates <path>.ASM when the Asm switch is on; ESyntaxic CannotCreate
+    // (the file, the system's reason, its folder) when it cannot be created.
     void OpenAsmFile(const QString& taskPath);
     // Writes and closes the .ASM when the Asm switch is on and it is open;
     // ESyntaxic "Can't close <task>.ASM" when the write fails.
     void CloseAsmFile();
     bool AsmOpen() const { return asm_.open; }
 
-    // Creates <path>.LST when the Lst switch is on; ESyntaxic "Can't open
-    // <task>.LST" when it cannot be created.
+    // Creates <path>.LST when the Lst switch is on; ESyntaxic CannotCreate
+    // when it cannot be created.
     void OpenListing(const QString& taskPath);
     void CloseListing();
     bool ListingOpen() const { return lst_.open; }

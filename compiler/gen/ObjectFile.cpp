@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <unistd.h>
+#include <cerrno>
 
 QString taskFileName(const QString& taskPath) { return QFileInfo(normalizeSeparators(taskPath)).fileName(); }
 
@@ -31,12 +32,12 @@ void TObjectFile::ObjCreate(const QString& taskPath)
         const QString folder = QFileInfo(filePath_).absolutePath();
         if (folder != writableFolder_) {
             if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-                throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
+                throw CannotCreate(filePath_, errno);
             writableFolder_ = folder;
         }
         kept_.remove(filePath_);
     } else if (!write(QByteArray())) {
-        throw ESyntaxic("Can't open " + taskFileName(taskPath) + ".OBJ");
+        throw CannotCreate(filePath_, errno);
     }
     open_ = true;
 }
@@ -58,6 +59,8 @@ void TObjectFile::ObjClose()
 
 bool TObjectFile::write(const QByteArray& content)
 {
+    // A failure leaves the system's error number for the caller's message.
+    errno = 0;
     if (storage_ != TObjStorage::Staged || !Outputs)
         return writeFileAtomic(filePath_, content, nullptr, FileSync::Unsynced);
     try {

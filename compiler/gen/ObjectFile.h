@@ -58,7 +58,8 @@ public:
     // Creates <taskPath>.OBJ (an existing one is emptied; with Staged
     // storage, an empty one is staged, the target left as it is) and starts an
     // empty code. taskPath is the project folder, a separator and the task name.
-    // ESyntaxic "Can't open <task>.OBJ" when the file cannot be created.
+    // ESyntaxic CannotCreate (the file, the system's reason, its folder) when
+    // the file cannot be created.
     void ObjCreate(const QString& taskPath);
 
     // Writes the code to the file and clears the open flag; nothing when the

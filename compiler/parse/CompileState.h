@@ -19,7 +19,8 @@
 #include "compiler/gen/ObjectFile.h"
 #include "model/host/HostContext.h"
 #include "model/project/TaskList.h"
-#include <QSet>
+#include <QHash>
+#include <QStringList>
 #include <QString>
 #include <array>
 #include <memory>
@@ -108,7 +109,9 @@ struct TCompileState {
     // ERROR too), whatever its block: the labels list keeps those of one
     // block, the SUB list leaves ERROR out. A SUB's entry and a label share
     // the listings' one name space, so neither may take the other's name.
-    QSet<QString> TaskLabelNames, TaskSubNames;
+    // Each keeps the line of the name's first definition, which a refusal
+    // of the second names.
+    QHash<QString, uint16_t> TaskLabelNames, TaskSubNames;
 
     TPile Pile;
     THeap Heap{&VariableLimit};
@@ -127,6 +130,9 @@ struct TCompileState {
     std::vector<TCompiledTask> CompiledTasks;
 
     QString TracePrefix = ";";
+    // The keywords of the expression functions whose arguments are being
+    // read, innermost last: a refusal inside an argument names its function.
+    QStringList FunctionCalls;
 
     // Outputs kept until a whole compile commits them together: the project
     // map's "Variable Mapping" section (built when the compile starts) and the

@@ -44,19 +44,48 @@ void callSub(TCompileState& s, const QString& name)
     }
 }
 
-// What a jump and a call go to, as their refusals say it.
-const QLatin1String kJumpNeeds("a GOTO goes to a label, and a label needs a name of its own");
-const QLatin1String kCallNeeds("a CALL calls a SUB, and a SUB needs a name of its own");
+// A statement that names a label or a SUB, as its refusals say it: the
+// statement ("Goto", "Case Call"), the word the task wrote (GOTO, JUMP,
+// CALL, ICALL) and what it names.
+struct TTargetStatement {
+    const char* Statement;
+    const char* Word;
+    bool Sub;
+};
 
-// target name = label name | sub name (words that are no keyword and no
-// symbol: a word taken is said as such); the jump or call to it, then past
-// it.
-void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&), const char* statement,
-                   QLatin1String need)
+// target name = label name | sub name
+// A word that is no keyword and no symbol. One the project or the language
+// gives a meaning is said as such, a label's colon written in the jump is
+// said as such, and any other token is a name missing after `after` (the
+// statement's word, or the comma of a CASE list). Reads no token.
+QString targetName(TCompileState& s, const TTargetStatement& target, const QString& after)
 {
-    RefuseNameTaken(s, s.Token(), QLatin1String(statement), need);
+    const TToken& t = s.Token();
+    const QLatin1String word(target.Word);
+    const QString article = QString::fromLatin1(word.front() == 'I' ? "an " : "a ");
+    const QString statement = QLatin1String(target.Statement);
+    RefuseNameTaken(s, t, statement,
+                    target.Sub ? article + word + " calls a SUB, and a SUB needs a name of its own"
+                               : article + word + " goes to a label, and a label needs a name of its own");
+    if (t.Kind == tkLabel) {
+        throw ESyntaxic(statement + " " + t.Text + ": " + t.Text +
+                        " is written with a colon, which only the line that defines a label takes; write " + t.Text +
+                        " without it.");
+    }
+    if (t.Kind != tkUndefinedIdentifier) {
+        throw ESyntaxic(
+            statement + (t.Text.isEmpty() ? QString() : " " + t.Text) + ": " +
+            (target.Sub ? "the SUB's name is missing after " + after + "; write the name of a SUB of this task."
+                        : "the label's name is missing after " + after + "; write the name of a label of this block."));
+    }
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    to(s, s.Token().Text);
+    return t.Text;
+}
+
+// The jump or call to the named target, then past its name.
+void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&), const TTargetStatement& target)
+{
+    to(s, targetName(s, target, QLatin1String(target.Word)));
     s.NextToken();
 }
 
@@ -330,14 +359,14 @@ void CompileGoto(TCompileState& s)
     TTraceScope trace(s, "Goto :", "End of Goto");
     s.NextToken();
     s.Gen.GeneAsmCallSuivant();
-    toNamedTarget(s, jumpToLabel, "Goto", kJumpNeeds);
+    toNamedTarget(s, jumpToLabel, {"Goto", "GOTO", false});
 }
 
 void CompileJump(TCompileState& s)
 {
     TTraceScope trace(s, "Jump :", "End of Jump");
     s.NextToken();
-    toNamedTarget(s, jumpToLabel, "Jump", kJumpNeeds);
+    toNamedTarget(s, jumpToLabel, {"Jump", "JUMP", false});
 }
 
 void CompileCall(TCompileState& s)
@@ -350,7 +379,7 @@ void CompileCall(TCompileState& s)
         s.Gen.GeneAsmCallUserFunction(menu->Function, QLatin1String(menu->Comment));
         s.NextToken();
     } else {
-        toNamedTarget(s, callSub, "Call", kCallNeeds);
+        toNamedTarget(s, callSub, {"Call", "CALL", true});
     }
 }
 
@@ -358,7 +387,7 @@ void CompileICall(TCompileState& s)
 {
     TTraceScope trace(s, "ICall :", "End of ICall");
     s.NextToken();
-    toNamedTarget(s, callSub, "ICall", kCallNeeds);
+    toNamedTarget(s, callSub, {"ICall", "ICALL", true});
 }
 
 void CompileCase(TCompileState& s)
@@ -381,13 +410,13 @@ void CompileCase(TCompileState& s)
     uint16_t names = 0;
     do {
         s.NextToken();
-        RefuseNameTaken(s, s.Token(), jumps ? QStringLiteral("Case Goto") : QStringLiteral("Case Call"),
-                        jumps ? kJumpNeeds : kCallNeeds);
-        ExpectToken(s, {tkUndefinedIdentifier}, QString());
+        const QString name = targetName(
+            s, jumps ? TTargetStatement{"Case Goto", "GOTO", false} : TTargetStatement{"Case Call", "CALL", true},
+            names == 0 ? QString::fromLatin1(jumps ? "GOTO" : "CALL") : QStringLiteral("the comma"));
         if (jumps) {
-            jumpToLabel(s, s.Token().Text);
+            jumpToLabel(s, name);
         } else {
-            callSub(s, s.Token().Text);
+            callSub(s, name);
             const uint16_t at = g.GeneAsmJmp(kForward, QStringLiteral("FinCase"));
             s.PendingLabels.Add(caseEnd, tkLabel, at, 0, 0, 0);
         }

@@ -125,9 +125,11 @@ void defineLabel(TCompileState& s)
     word.Kind = s.Lexer->WordKind(name);
     RefuseNameTaken(s, word, QStringLiteral("Label"), QStringLiteral("a label needs a name of its own"));
     const TJumpTarget label = s.Gen.GeneAsmLabel(name);
-    if (s.Labels.Find(name) != 0 || s.TaskSubNames.contains(name))
+    if (s.Labels.Find(name) != 0)
         throw ESyntaxic("Label " + name + " duplicated");
-    s.TaskLabelNames.insert(name);
+    RefuseLabelAndSubOfOneName(QStringLiteral("Label"), name, s.TaskSubNames, "SUB");
+    if (!s.TaskLabelNames.contains(name))   // one label per block: the first line is kept
+        s.TaskLabelNames.insert(name, s.Lexer->LineNumber);
     s.Labels.Add(name, tkLabel, label.Position(), 0, 0, 0);
     TWordEntry ref;
     while (s.PendingLabels.Find(name, &ref) == tkLabel) {

@@ -62,6 +62,17 @@ void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement
         throw ESyntaxic(statement + " " + word + ": " + word + " is " + what + "; " + need + ".");
 }
 
+void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name, const QHash<QString, uint16_t>& others,
+                                const char* other)
+{
+    const auto first = others.constFind(name);
+    if (first == others.cend())
+        return;
+    throw ESyntaxic(statement + " " + name + ": " + name + " is already the name of a " + QLatin1String(other) +
+                    " on line " + QString::number(*first) +
+                    "; a label and a SUB of one task cannot share a name, so rename one.");
+}
+
 void GeneLineMarker(TCompileState& s)
 {
     switch (s.Options.Debug) {

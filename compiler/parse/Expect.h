@@ -21,6 +21,14 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 // <what>; <need>." Reads no token; returns for any other token.
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need);
 
+// A label and a SUB of one task share the listings' one name space: a name
+// that `others` (the task's names of the other kind, with the line of each)
+// already holds is refused with ESyntaxic at the second of the two, naming
+// both: "<statement> <name>: <name> is already the name of a <other> on line
+// <n>; a label and a SUB of one task cannot share a name, so rename one."
+void RefuseLabelAndSubOfOneName(const QString& statement, const QString& name, const QHash<QString, uint16_t>& others,
+                                const char* other);
+
 // The marker at the start of a non-empty line, by the code option: the trace
 // word receives the line number (trace code), the runtime's debug call is made
 // with it (debug code), or nothing.

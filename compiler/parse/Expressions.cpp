@@ -17,7 +17,46 @@ const char* const kEntry[] = {"Bit Expression :",  "ByteExpression :", "Integer 
 const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression", "End of Expression",
                              "End of Long Expression", "End of Real Expression", "End of String Expression"};
 
-[[noreturn]] void undefined(TCompileState& s) { throw EContext("Undefined identifier " + s.Token().Text); }
+// The value a parser reads, as its refusals name it.
+const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a real", "a string"};
+
+// The refusal of a token that starts no operand of the parser's type. A
+// number written past what the parser takes is said as such, with the
+// range; a string where a number is read is a type mismatch, said of the
+// function that gives it or of the string itself; any other token is an
+// undefined identifier.
+[[noreturn]] void undefined(TCompileState& s, TValueType parser)
+{
+    const TToken& t = s.Token();
+    const QString value = QLatin1String(kValueName[int(parser)]);
+    const bool numeric = parser != TValueType::Bit && parser != TValueType::String;
+    if (numeric && t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalRealConstant) {
+        if (t.Kind == tkLocalRealConstant) {
+            throw EContext("Number " + t.Text + " is a real, and " + value +
+                           " takes whole numbers only; give a whole number here.");
+        }
+        // A whole literal is refused only by the byte and integer parsers.
+        const QString where =
+            s.FunctionCalls.isEmpty() ? QString() : " in an argument of " + s.FunctionCalls.constLast();
+        throw EContext("Number " + t.Text + " is past the range of " + value +
+                       (parser == TValueType::Byte ? " (0 to 255)" : " (0 to 65535)") + where +
+                       "; give a number in that range here.");
+    }
+    if (numeric) {
+        QString giver;
+        if (t.Kind == tkKeyWord && FindExpressionFunction(t.Code, TValueType::String))
+            giver = t.Text + " gives a string";
+        else if (t.Kind == tkLocalStringConstant)
+            giver = '"' + t.Text + "\" is a string";
+        else if ((IsGlobalConstantKind(t.Kind) || IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind)) &&
+                 TypeOfKind(t.Kind) == TValueType::String)
+            giver = t.Text + " is a string";
+        if (!giver.isEmpty()) {
+            throw EContext(giver + ", which cannot be given to " + value + " (type mismatch); give a number here.");
+        }
+    }
+    throw EContext("Undefined identifier " + t.Text);
+}
 
 // The chain after an operand, unless the forced-parentheses option makes this
 // a right operand read alone.
@@ -93,7 +132,7 @@ TValueType function(TCompileState& s, TValueType parser)
 {
     const TExpressionFunction* f = FindExpressionFunction(s.Token().Code, parser);
     if (!f)
-        undefined(s);
+        undefined(s, parser);
     return f->Compile(s, parser);
 }
 
@@ -159,12 +198,12 @@ void numericOperand(TCompileState& s, TValueType parser)
     const bool constant = IsGlobalConstantKind(k);
     const bool variable = IsGlobalVariableKind(k) || IsLocalVariableKind(k);
     if (!(constant || variable || IsLiteralKind(k)))
-        undefined(s);
+        undefined(s, parser);
     const TValueType type = TypeOfKind(k);
     // A long variable gives an integer expression one of its bits.
     const bool longBit = variable && type == TValueType::Long && parser == TValueType::Integer;
     if ((type > parser && !longBit) || type == TValueType::String)
-        undefined(s);
+        undefined(s, parser);
     if (!constant && !variable) {
         ReadLiteral(s, parser);
         return;
@@ -217,7 +256,7 @@ void BitExpression(TCompileState& s, bool single)
         return;
     }
     if (!(IsGlobalConstantKind(k) || IsGlobalVariableKind(k) || IsLiteralKind(k) || IsLocalVariableKind(k)))
-        undefined(s);
+        undefined(s, TValueType::Bit);
     const TValueType type = TypeOfKind(k);
     auto read = [&] { IsLiteralKind(k) ? ReadLiteral(s, type) : readValue(s); };
     if (type == TValueType::Bit) {
@@ -270,7 +309,7 @@ void ByteExpression(TCompileState& s, bool single)
         break;
     case tkKeyWord: widen(s, function(s, TValueType::Byte), TValueType::Integer); break;
     case tkLeftBracket: parentheses(s, [&] { ByteExpression(s); }); break;
-    default: undefined(s);
+    default: undefined(s, TValueType::Byte);
     }
     chain(s, TChain::Byte, single);
 }

@@ -3,9 +3,13 @@
 #include "compiler/parse/CompileState.h"
 
 TFunctionTrace::TFunctionTrace(TCompileState& s, const char* name)
-    : scope_(s, s.Lst ? QString::fromLatin1(name) + " expression :" : QString(),
-             s.Lst ? "End of " + QString::fromLatin1(name) + " expression" : QString())
-{}
+    : s_(s), scope_(s, s.Lst ? QString::fromLatin1(name) + " expression :" : QString(),
+                    s.Lst ? "End of " + QString::fromLatin1(name) + " expression" : QString())
+{
+    s_.FunctionCalls.append(s_.Token().Text);
+}
+
+TFunctionTrace::~TFunctionTrace() { s_.FunctionCalls.removeLast(); }
 
 void ExpectLeftBracket(TCompileState& s)
 {

@@ -14,12 +14,17 @@
 struct TCompileState;
 
 // Entry "<name> expression :" and the keyword's text, exit "End of <name>
-// expression".
+// expression". The function's keyword (the current token) stands in the
+// compile state's FunctionCalls while its arguments are read.
 class TFunctionTrace {
 public:
     TFunctionTrace(TCompileState& s, const char* name);
+    ~TFunctionTrace();
+    TFunctionTrace(const TFunctionTrace&) = delete;
+    TFunctionTrace& operator=(const TFunctionTrace&) = delete;
 
 private:
+    TCompileState& s_;
     TTraceScope scope_;
 };
 

@@ -28,6 +28,7 @@ constexpr uint16_t kTwoCardsText = 4121;
 constexpr uint16_t kTimeBaseText = 4122;
 constexpr uint16_t kTakenText = 4123;
 constexpr uint16_t kTwoChannelsText = 4220;   // %1 the name, %2 the card, %3 its slot, %4 and %5 the channels
+constexpr uint16_t kAlsoWrittenText = 4280;   // %1 a name as first given, %2 as given again in other case
 constexpr uint16_t kInputText = 4221;
 constexpr uint16_t kOutputText = 4222;
 constexpr uint16_t kBlockText = 4223;
@@ -194,13 +195,16 @@ QString oneName(const TProjectName& a, const TProjectName& b, const TCardList* c
         return ProgramText(kTwoCardsText, "%1 and %2 have the same name: a task could not tell which is meant. "
                                           "Rename one.")
             .arg(a.what, b.what);
-    // Two blocks or channels of one card: which two.
-    if (a.name == b.name && a.source == TProjectName::Card && b.source == TProjectName::Card && a.slot == b.slot &&
-        a.slot >= 0 && !a.cardName && !b.cardName && cards)
-        return ProgramText(kTwoChannelsText, "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
-                                             "a task reaches only the first. Rename one.")
-            .arg(a.name, cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)),
-                 channelWhat(a.symbol, a.index), channelWhat(b.symbol, b.index));
+    // Two blocks or channels of one card: which two, whether or not their
+    // case differs (the language does not count it).
+    if (SameNameIgnoringCase(a.name, b.name) && a.source == TProjectName::Card && b.source == TProjectName::Card &&
+        a.slot == b.slot && a.slot >= 0 && !a.cardName && !b.cardName && cards)
+        return ProgramText(kTwoChannelsText,
+                           "%1 is given twice on card %2 (slot %3), to %4 and to %5: "
+                           "a task reaches only the first. Rename one.")
+            .arg(a.name == b.name ? a.name : ProgramText(kAlsoWrittenText, "%1 (also written %2)").arg(a.name, b.name),
+                 cards->List[size_t(a.slot)].Name, QString(slotLetter(a.slot)), channelWhat(a.symbol, a.index),
+                 channelWhat(b.symbol, b.index));
     if (a.name == b.name)
         return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
             .arg(a.what, b.what);

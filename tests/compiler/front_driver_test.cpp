@@ -76,7 +76,10 @@ TEST_F(DriverErrors, MissingTaskFile)
 {
     writeProject({{"FIRST", "PROG\r\nEND PROG\r\n"}, {"SECOND", QByteArray()}});
     TCompileResult r = compile();
-    EXPECT_EQ(r.ErrorText, "Can't open SECOND.TSK");
+    EXPECT_EQ(r.ErrorText,
+              "The file of task SECOND is missing: open the task in the editor and save it, or take the "
+              "task out of the project (the file is " +
+                  folder() + "/SECOND.TSK).");
     EXPECT_EQ(r.TaskName, "SECOND");
     EXPECT_EQ(r.ErrorPosition, 0);   // the start of SECOND, not the last token read in FIRST
 }

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -233,7 +234,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
     struct Case {
         const char* task;
         QByteArray text;   // the broken text; null: the file removed
-        const char* line;   // what qcompile prints
+        QString line;   // what qcompile prints
     };
     const Case cases[] = {
         {"LF", "  PROG\n  A% = 1\nEND PROG\n", "LF:2: '\\x0A' Unexpected : task lines end in CR LF"},
@@ -242,9 +243,13 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         {"BOM", "\xEF\xBB\xBF", "BOM:0: '\xC3\xAF' Unexpected"},
         {"BOMPROG", "\xEF\xBB\xBFPROG\r\nEND PROG\r\n", "BOMPROG:0: '\xC3\xAF' Unexpected"},
         {"EMPTY", "", "EMPTY:0: No defined PROG"},
-        {"MISSING", QByteArray(), "MISSING:0: Can't open MISSING.TSK"},
+        {"MISSING", QByteArray(),
+         "MISSING:0: The file of task MISSING is missing: open the task in the editor and save it, or take the task "
+         "out of the project (the file is " +
+             folder() + "/MISSING.TSK)."},
         // The tool leaves the texts to the compiler, which refuses one too long.
-        {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n", "LONG:0: LONG.TSK is longer than 65535 bytes"},
+        {"LONG", "PROG\r\n" + QByteArray(65535, ' ') + "\r\nEND PROG\r\n",
+         "LONG:0: LONG.TSK is longer than 65535 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
@@ -261,7 +266,7 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
 
         ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, QString::fromUtf8(c.line) + "\n");
+        EXPECT_EQ(r.out, c.line + "\n");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(checksums(folder()), before);
         EXPECT_EQ(readFile(prj()), projectBefore);
@@ -575,8 +580,24 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     const QString keyword = "PRINT is a keyword of the language; ";
     const QString truth = "ON is a truth word of the language; ";
     const QString toLabel = "a GOTO goes to a label, and a label needs a name of its own.";
+    const QString jumpToLabel = "a JUMP goes to a label, and a label needs a name of its own.";
     const QString toSub = "a CALL calls a SUB, and a SUB needs a name of its own.";
+    const QString iCallToSub = "an ICALL calls a SUB, and a SUB needs a name of its own.";
     const QString label = "a label needs a name of its own.";
+    // A name missing after the word, and a label's colon in a jump.
+    const auto noLabel = [](const char* after) {
+        return QStringLiteral("the label's name is missing after %1; write the name of a label of this block.")
+            .arg(QLatin1String(after));
+    };
+    const auto noSub = [](const char* after) {
+        return QStringLiteral("the SUB's name is missing after %1; write the name of a SUB of this task.")
+            .arg(QLatin1String(after));
+    };
+    const auto colon = [](const char* name) {
+        return QStringLiteral("%1 is written with a colon, which only the line that defines a label takes; write %1 "
+                              "without it.")
+            .arg(QLatin1String(name));
+    };
     const struct {
         const char* line;   // the second line of the task
         int position;       // of the word, in the task's text
@@ -589,7 +610,6 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" GOTO on", 12, "Goto ON: " + truth + toLabel},
         {" CALL DOUBLE", 12, "Call DOUBLE: " + global + toSub},
         {" CALL ON", 12, "Call ON: " + truth + toSub},
-        {" ICALL LIMIT", 13, "ICall LIMIT: " + constant + toSub},
         {" CASE 1 GOTO HERE, DOUBLE", 25, "Case Goto DOUBLE: " + global + toLabel},
         {" CASE 1 GOTO ON", 19, "Case Goto ON: " + truth + toLabel},
         {" CASE 1 CALL PRINT", 19, "Case Call PRINT: " + keyword + toSub},
@@ -600,10 +620,25 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {"PRINT:", 6, "Label PRINT: " + keyword + label},
         {"ON:", 6, "Label ON: " + truth + label},
         {" GOTO X%", 12, "Goto X%: X% is the name of a local variable (its type suffix says so); " + toLabel},
+        {" JUMP PRINT", 12, "Jump PRINT: " + keyword + jumpToLabel},
+        {" ICALL LIMIT", 13, "ICall LIMIT: " + constant + iCallToSub},
+        {" GOTO", 12, "Goto: " + noLabel("GOTO")},
+        {" JUMP", 12, "Jump: " + noLabel("JUMP")},
+        {" CALL", 12, "Call: " + noSub("CALL")},
+        {" ICALL", 13, "ICall: " + noSub("ICALL")},
+        {" GOTO (", 12, "Goto (: " + noLabel("GOTO")},
+        {" CASE 1 GOTO", 19, "Case Goto: " + noLabel("GOTO")},
+        {" CASE 1 GOTO HERE,", 25, "Case Goto: " + noLabel("the comma")},
+        {" CASE 1 CALL", 19, "Case Call: " + noSub("CALL")},
+        {" CASE 1 CALL S,", 22, "Case Call: " + noSub("the comma")},
+        {" GOTO HERE:", 12, "Goto HERE: " + colon("HERE")},
+        {" JUMP HERE:", 12, "Jump HERE: " + colon("HERE")},
+        {" CASE 1 GOTO HERE:", 19, "Case Goto HERE: " + colon("HERE")},
+        {" CALL S:", 12, "Call S: " + colon("S")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\n"}});
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
@@ -618,6 +653,102 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
+// A task folder the compile cannot write in (sealed with chattr +i, which
+// holds for root too): the first file the compile creates there is named
+// with the system's reason, whether the listings are on or not, for the
+// whole compile and for one task's check.
+TEST_F(QCompile, AFolderTheCompileCannotWriteInIsSaidWithTheSystemsReason)
+{
+    const QString reason = "could not be created (Operation not permitted) in the folder " + folder() +
+        "; make sure the folder is there and can be written, and compile again.";
+    const struct {
+        QByteArray debugIni;
+        QStringList args;   // after the project
+        QString line;
+    } cases[] = {
+        {"", {}, "MAIN:0: MAIN.OBJ " + reason},
+        {"", {"MAIN"}, "MAIN:0: MAIN.OBJ " + reason},
+        {"[Files]\r\nLst=1\r\n", {}, "MAIN:0: MAIN.LST " + reason},
+        {"[Files]\r\nAsm=1\r\n", {"MAIN"}, "MAIN:0: MAIN.ASM " + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeDebugIni(c.debugIni);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        const QString sealed = folder();
+        ASSERT_EQ(QProcess::execute("chattr", {"+i", sealed}), 0);
+        auto unseal = qScopeGuard([&sealed] { QProcess::execute("chattr", {"-i", sealed}); });
+        const ToolRun r = qcompile(QStringList{prj()} + c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.line + "\n");
+    }
+}
+
+// A number past the range of the value read where it stands, and a string
+// where a number is read, are each said in one sentence: the number and the
+// range, or what gives the string and what it cannot be given to.
+TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
+{
+    const QString range = "; give a number in that range here.";
+    const QString mismatch = "which cannot be given to %1 (type mismatch); give a number here.";
+    const struct {
+        const char* line;   // the second line of the task
+        int position;   // of the number or the string, in the task's text
+        QString message;
+    } cases[] = {
+        {" PRINT FORMAT$(R!,300,2)", 24, "Number 300 is past the range of a byte (0 to 255) in an argument of FORMAT$" + range},
+        {" PRINT FORMAT$(R!,2,256)", 26, "Number 256 is past the range of a byte (0 to 255) in an argument of FORMAT$" + range},
+        {" PRINT LEFT$(A$,ASC(\"A\") + 300)", 33,
+         "Number 300 is past the range of a byte (0 to 255) in an argument of LEFT$" + range},
+        {" A# = 70000", 12, "Number 70000 is past the range of a byte (0 to 255)" + range},
+        {" I% = 70000", 12, "Number 70000 is past the range of an integer (0 to 65535)" + range},
+        {" A# = 1.5", 12, "Number 1.5 is a real, and a byte takes whole numbers only; give a whole number here."},
+        {" L& = 1.5", 12, "Number 1.5 is a real, and a long takes whole numbers only; give a whole number here."},
+        {" R! = EDIT$(5,6,7)", 12, "EDIT$ gives a string, " + mismatch.arg("a real")},
+        {" R! = LEFT$(A$,1)", 12, "LEFT$ gives a string, " + mismatch.arg("a real")},
+        {" I% = 1 + LEFT$(A$,1)", 16, "LEFT$ gives a string, " + mismatch.arg("an integer")},
+        {" A# = CHR$(65)", 12, "CHR$ gives a string, " + mismatch.arg("a byte")},
+        {" L& = A$", 12, "A$ is a string, " + mismatch.arg("a long")},
+        {" R! = \"X\"", 12, "\"X\" is a string, " + mismatch.arg("a real")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND PROG\r\n"}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+    }
+    // The edges of each range still compile.
+    writeProject({{"MAIN",
+                   "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
+                   " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+    EXPECT_EQ(qcompile({prj()}).out, "");
+}
+
+// A label and a SUB of one task that share a name are refused at the second
+// of the two in the text, in one sentence that names both.
+TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
+{
+    const QString share = "a label and a SUB of one task cannot share a name, so rename one.";
+    const struct {
+        const char* text;
+        int position;   // of the second name
+        QString message;
+    } cases[] = {
+        {"PROG\r\nS:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n", 24,
+         "Sub S: S is already the name of a label on line 2; " + share},
+        {"SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\nSUB T\r\n S:\r\nEND SUB\r\n", 40,
+         "Label S: S is already the name of a SUB on line 1; " + share},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeProject({{"MAIN", c.text}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+    }
+}
+
 // A project without tasks whose task folder is missing, and a card whose
 // two channels have one name: each is said in one sentence that names what
 // is wrong and what to do.
@@ -630,19 +761,43 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
     EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks and no task folder LINE.REP; add a task to the project and "
                      "compile again.\n");
     EXPECT_FALSE(QDir(folder()).exists());
-
-    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
-    TCardList cards;
-    TCard& card = cards.List[0];
-    card.Name = QStringLiteral("IN");
-    changeModel(card, TModel::KXDCard);
-    cards.InitCard(0);
-    card.KXD.Bloc1InputName[0] = QStringLiteral("TWIN");
-    card.KXD.Bloc2InputName[2] = QStringLiteral("TWIN");
-    ASSERT_TRUE(cards.WriteToFile(prj()));
+    // A task, but no task folder: the task's file is missing.
+    writeProject({{"MAIN", QByteArray()}});
+    QDir(folder()).removeRecursively();
     r = qcompile({prj()});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains("TWIN is given twice on card IN (slot A), to input 1 and to input 11: a task reaches "
-                               "only the first. Rename one."))
-        << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "MAIN:0: The file of task MAIN is missing: open the task in the editor and save it, or take "
+              "the task out of the project (the file is " +
+                  folder() + "/MAIN.TSK).\n");
+    EXPECT_FALSE(QDir(folder()).exists());
+
+    // Names of one card are compared as the language compares them: case
+    // does not count.
+    const struct {
+        const char* first;
+        const char* second;
+        const char* named;
+    } twins[] = {
+        {"TWIN", "TWIN", "TWIN"},
+        {"I1", "i1", "I1 (also written i1)"},
+    };
+    for (const auto& t : twins) {
+        SCOPED_TRACE(t.second);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        TCardList cards;
+        TCard& card = cards.List[0];
+        card.Name = QStringLiteral("IN");
+        changeModel(card, TModel::KXDCard);
+        cards.InitCard(0);
+        card.KXD.Bloc1InputName[0] = QLatin1String(t.first);
+        card.KXD.Bloc2InputName[2] = QLatin1String(t.second);
+        ASSERT_TRUE(cards.WriteToFile(prj()));
+        r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String(t.named) +
+                                   " is given twice on card IN (slot A), to input 1 and to "
+                                   "input 11: a task reaches only the first. Rename one."))
+            << r.err.toStdString();
+    }
 }

@@ -104,13 +104,19 @@ TEST_F(ListingTest, ListingThatCannotBeCreated)
         l.OpenAsmFile(path("NONE.REP") + "\\T");
         FAIL();
     } catch (const ESyntaxic& e) {
-        EXPECT_EQ(e.message(), "Can't open T.ASM");
+        EXPECT_EQ(e.message(),
+                  "T.ASM could not be created (No such file or directory) in the folder " + path("NONE.REP") +
+                      "; make sure the folder is there and can be written, and "
+                      "compile again.");
     }
     try {
         l.OpenListing(path("NONE.REP") + "\\T");
         FAIL();
     } catch (const ESyntaxic& e) {
-        EXPECT_EQ(e.message(), "Can't open T.LST");
+        EXPECT_EQ(e.message(),
+                  "T.LST could not be created (No such file or directory) in the folder " + path("NONE.REP") +
+                      "; make sure the folder is there and can be written, and "
+                      "compile again.");
     }
 }
 

@@ -57,7 +57,10 @@ TEST_F(ObjectFileTest, ExistingFileIsFoundWhateverItsCase)
 TEST_F(ObjectFileTest, CreateAndCloseFailures)
 {
     TObjectFile obj;
-    EXPECT_EQ(messageOf([&] { obj.ObjCreate(path("NOFOLDER.REP") + "\\MOTOR1"); }), "Can't open MOTOR1.OBJ");
+    EXPECT_EQ(messageOf([&] { obj.ObjCreate(path("NOFOLDER.REP") + "\\MOTOR1"); }),
+              ("MOTOR1.OBJ could not be created (No such file or directory) in the folder " + path("NOFOLDER.REP") +
+               "; make sure the folder is there and can be written, and compile again.")
+                  .toStdString());
     EXPECT_FALSE(obj.IsOpen());
 
     obj.ObjCreate(task("MOTOR2"));
