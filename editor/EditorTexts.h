@@ -40,4 +40,5 @@ enum TEditorText : int {
     kTextLineDoesNotCompile = 3781, // %1: the compiler's reason
     kTextBlankLineNeedsTarget = 3782,
     kTextFormatNeedsVariable = 4232,   // the FORMAT$ variable field is empty
+    kTextTooLongToSave = 4300,      // %1: the task, %2: the text's size in bytes
 };
