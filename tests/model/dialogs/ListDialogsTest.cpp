@@ -822,8 +822,10 @@ TEST_F(DialogTest, TheLimitsARefusedRealStatesAreTakenAndWhatLiesBeyondIsRefused
             stored = ByteReader(consts.GetConst()->Data).real48();
         return std::make_pair(outcome, stored);
     };
-    for (const char* refused : {"1e40", "2.9E-39"}) {
-        SCOPED_TRACE(refused);
+    SetLanguageRessource("Quilder.STR");
+    for (const auto& [language, refused] : {std::pair{0, "1e40"}, std::pair{1, "2.9E-39"}}) {
+        SCOPED_TRACE(std::string(refused) + " in language " + std::to_string(language));
+        writeFile(home() + "/QLN.INI", QString("[Setup]\r\nLanguage=%1\r\n").arg(language).toUtf8());
         const Outcome outcome = add(refused).first;
         ASSERT_TRUE(outcome.open);
         QStringList limits;
