@@ -686,12 +686,13 @@ void TFormatDialog::ShowParameters()
 void TFormatDialog::TakeParameters()
 {
     // A fill the user left stands as it stood (a string variable, an empty
-    // string); one emptied becomes a blank.
-    if (!Kept(3) && char_->text().isEmpty())
-        char_->setText(QStringLiteral(" "));
+    // string); one emptied is written as a blank. The field itself keeps
+    // what the user typed: a line rebuilt for OK that the compiler refuses
+    // leaves the dialog open, and a blank put there would fill the field.
+    const QString fill = char_->text().isEmpty() ? QStringLiteral(" ") : char_->text();
     parts_.Cmd = Keyword(QStringLiteral("Format"), true);
     parts_.ParamTab.Tab << Argument(0, variable_->text()) << NumberArgument(1, number_) << NumberArgument(2, prec_)
-                        << Argument(3, Quoted(char_->text())) << FlagArgument(4, sign_) << FlagArgument(5, left_);
+                        << Argument(3, Quoted(fill)) << FlagArgument(4, sign_) << FlagArgument(5, left_);
 }
 
 QWidget* TFormatDialog::FaultControl() const { return variable_; }

@@ -648,6 +648,48 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
     }
 }
 
+// OK refused by the compiler leaves every control as the user left it: the
+// fill field holds what was typed (or stays empty), so the next key typed in
+// it is taken, and OK once the line compiles writes it.
+TEST_F(InstructionDialogTest, AfterARefusedOkTheFillFieldTakesTheNextKey)
+{
+    const QString line = " S$ = Format$(V!,5,2,\"*\",0,0)";
+    const struct {
+        const char* fill;   // the fill field when OK is refused
+        const char* typed;  // typed into it afterwards
+        const char* written;
+    } cases[] = {{"", "*", "*"}, {"#", "\b=", "="}, {" ", "\b-", "-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("fill '") + c.fill + "'");
+        TFormatDialog d;
+        ASSERT_TRUE(d.ReadFromLine(line));
+        d.SetContext(AloneInATask(line));
+        d.show();
+        auto* fill = Child<QLineEdit>(d, "CharEdit");
+        auto* variable = Child<QLineEdit>(d, "VariableEdit");
+        fill->setText(QString::fromLatin1(c.fill));
+        variable->setText("PRINT");
+        RecordingMessages boxes;
+        d.accept();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(fill->text(), QString::fromLatin1(c.fill)) << "the field holds what was typed";
+        fill->setFocus();
+        fill->end(false);
+        for (const char key : std::string(c.typed)) {
+            if (key == '\b')
+                QTest::keyClick(fill, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(fill, QString(QLatin1Char(key)));
+        }
+        EXPECT_EQ(fill->text(), QString::fromLatin1(c.written));
+        variable->setText("V!");
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.WriteToLine(), QStringLiteral(" S$ = Format$(V!,5,2,\"%1\",0,0)").arg(c.written));
+    }
+}
+
 // Every line the dialogs rebuild in a task compiles there, or OK is refused:
 // the text in front of the call is the user's, so an EDIT or FORMAT$ alone
 // on a line (a blank line's call, with no assignment) is refused with the
