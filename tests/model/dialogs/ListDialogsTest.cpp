@@ -857,6 +857,53 @@ TEST_F(DialogTest, TheLimitsARefusedRealStatesAreTakenAndWhatLiesBeyondIsRefused
     }
 }
 
+// Every refusal of a name in the Constants and Variables dialogs is one
+// sentence in the program's language: the name, what is wrong with it, what
+// to type instead, and a full stop.
+TEST_F(DialogTest, ARefusedNameIsSaidInOneSentenceWithWhatToDo)
+{
+    writeFile(inFolder("LINE.VAR"), varEntry({"SPEED", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), nullptr));
+    const struct {
+        const char* what;
+        QString name;
+        QString named;   // what the reason names of it
+    } cases[] = {
+        {"no name", "", ""},
+        {"a character no name holds", "A-B", "\"-\""},
+        {"a first digit", "1A", "\"1\""},
+        {"a blank inside", "A B", "\" \""},
+        {"a word of the language", "PRINT", "PRINT"},
+        {"a variable's name in other letters", "speed", "SPEED"},
+    };
+    SetLanguageRessource("Quilder.STR");
+    for (const int language : {0, 1}) {
+        writeFile(home() + "/QLN.INI", QString("[Setup]\r\nLanguage=%1\r\n").arg(language).toUtf8());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            Outcome outcome;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText(c.name);
+                combo(d, "SizeComboBox")->setCurrentIndex(1);
+                edit(d, "ValueEdit")->setText("1");
+                outcome = pressOkAndLook(d);
+            });
+            consts.Add(projectFile(), &vars, false, &constBox);
+            ASSERT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "NameEdit");
+            const QString reason = outcome.status.remove(QChar(0x200B));
+            EXPECT_TRUE(reason.endsWith('.')) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(c.named)) << reason.toStdString();
+            EXPECT_TRUE(reason.front().isUpper() || reason.startsWith(c.name)) << reason.toStdString();
+            // What to type instead: the last clause after the colon.
+            const qsizetype colon = reason.lastIndexOf(':');
+            ASSERT_GT(colon, 0) << reason.toStdString();
+            EXPECT_TRUE(reason.mid(colon).contains(language ? "type" : "tapez")) << reason.toStdString();
+        }
+    }
+    EXPECT_EQ(consts.Count(), 0);
+}
+
 TEST_F(DialogTest, ANewConstantGoesBelowTheSelectedRow)
 {
     writeFile(inFolder("LINE.VAR"), varEntry({"SPEED", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
