@@ -86,23 +86,28 @@ bool TEditorTable::GetText(int task, QByteArray* dest)
         return false;
     // The mark is cleared only with the very bytes that were checked.
     TTaskFormMain::THandBack back = form->HandBack();
-    if (back.bytes.isEmpty() || !form->TellHandBackProblem(back.problem))
+    if (back.bytes.isEmpty() || !form->TellHandBackProblem(back))
         return false;   // the user is told; the text and its mark stay in the window
+    form->TakenBack(back.bytes);
     *dest = std::move(back.bytes);
-    form->SetModified(false);
     return true;
 }
 
 // A changed text that cannot be handed back (characters a task file cannot
 // hold, or more bytes than a task text holds) has no length to take: -1, so
 // that the caller keeps the window rather than freeing it, and asks GetText,
-// whose box says why as the status bar does.
+// whose box says why as the status bar does. An unchanged text hands nothing
+// back: its length is that of the text the host holds, which the window
+// closes on, even when its lines ended by a line feed alone would make it
+// longer than a task text holds once ended by CR LF.
 int32_t TEditorTable::GetTextLen(int task) const
 {
     const TTaskFormMain* form = Form(task);
     if (!form)
         return 0;
-    if (form->Modified() && !form->HandBackProblem().isEmpty())
+    if (!form->Modified())
+        return form->HeldLength();
+    if (!form->HandBackProblem().isEmpty())
         return -1;
     return form->TaskTextLength();
 }

@@ -40,4 +40,9 @@ enum TEditorText : int {
     kTextLineDoesNotCompile = 3781, // %1: the compiler's reason
     kTextBlankLineNeedsTarget = 3782,
     kTextFormatNeedsVariable = 4232,   // the FORMAT$ variable field is empty
+    kTextTooLongToSave = 4300,      // %1: the task, %2: the text's size in bytes
+    kTextCharacterInField = 4304,   // %1: the character, %2: its field's label
+    kTextCharacterBeforeCall = 4305,   // %1: the character
+    kTextCharacterAfterCall = 4306,    // %1: the character
+    kTextCharacterOutside = 4307,      // %1: the character
 };

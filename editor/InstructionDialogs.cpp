@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -267,7 +268,7 @@ QString LineCompileError(const TLineContext& context, const QString& line)
     bool ok = false;
     const QByteArray bytes = encode1252(line, &ok);
     if (!ok)
-        return QStringLiteral("Invalid character");
+        return ReadString(kTextCharacterOutside).arg(characterOutside1252(line));
     auto judge = [&](const QByteArray& text, int start, bool cut) {
         const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
                                                context.Options);
@@ -375,8 +376,13 @@ bool TInstructionDialog::CompilesInPlace()
         return true;
     const TCmdLine shown = parts_;
     RebuildParts();
+    const TCmdLine rebuilt = parts_;
     const QString line = WriteToLine();
     parts_ = shown;
+    if (const QString fault = CharacterFault(rebuilt); !fault.isEmpty()) {
+        showMessage(fault, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
+        return false;
+    }
     const QString error = LineCompileError(*context_, line);
     if (error.isEmpty())
         return true;
@@ -391,6 +397,21 @@ bool TInstructionDialog::CompilesInPlace()
             edit->selectAll();
     }
     return false;
+}
+
+// The first character of the line that a task text cannot hold, named with
+// where it stands: an argument by its field, or the text before or after
+// the call, which only the editor changes.
+QString TInstructionDialog::CharacterFault(const TCmdLine& line) const
+{
+    if (const QString c = characterOutside1252(line.Prefix + line.Cmd); !c.isEmpty())
+        return ReadString(kTextCharacterBeforeCall).arg(c);
+    for (int i = 0; i < line.ParamTab.Number(); ++i)
+        if (const QString c = characterOutside1252(line.ParamTab.Tab[i]); !c.isEmpty())
+            return ReadString(kTextCharacterInField).arg(c, ReadString(uint16_t(FieldText(i))));
+    if (const QString c = characterOutside1252(line.Postfix); !c.isEmpty())
+        return ReadString(kTextCharacterAfterCall).arg(c);
+    return QString();
 }
 
 void TInstructionDialog::Watch(int index, QWidget* control)
@@ -540,6 +561,12 @@ TTaskEditForm::TTaskEditForm(QWidget* parent)
         Watch(i, controls[i]);
 }
 
+int TTaskEditForm::FieldText(int index) const
+{
+    constexpr int texts[] = {58, 58, 59, 56, 60, 249};
+    return texts[std::clamp(index, 0, 5)];
+}
+
 void TTaskEditForm::KindChanged()
 {
     const bool numeric = numeric_->isChecked();
@@ -686,15 +713,22 @@ void TFormatDialog::ShowParameters()
 void TFormatDialog::TakeParameters()
 {
     // A fill the user left stands as it stood (a string variable, an empty
-    // string); one emptied becomes a blank.
-    if (!Kept(3) && char_->text().isEmpty())
-        char_->setText(QStringLiteral(" "));
+    // string); one emptied is written as a blank. The field itself keeps
+    // what the user typed: a line rebuilt for OK that the compiler refuses
+    // leaves the dialog open, and a blank put there would fill the field.
+    const QString fill = char_->text().isEmpty() ? QStringLiteral(" ") : char_->text();
     parts_.Cmd = Keyword(QStringLiteral("Format"), true);
     parts_.ParamTab.Tab << Argument(0, variable_->text()) << NumberArgument(1, number_) << NumberArgument(2, prec_)
-                        << Argument(3, Quoted(char_->text())) << FlagArgument(4, sign_) << FlagArgument(5, left_);
+                        << Argument(3, Quoted(fill)) << FlagArgument(4, sign_) << FlagArgument(5, left_);
 }
 
 QWidget* TFormatDialog::FaultControl() const { return variable_; }
+
+int TFormatDialog::FieldText(int index) const
+{
+    constexpr int texts[] = {52, 53, 54, 55, 56, 57};
+    return texts[std::clamp(index, 0, 5)];
+}
 
 bool TFormatDialog::CheckParameters()
 {

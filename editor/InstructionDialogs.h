@@ -90,6 +90,8 @@ protected:
 
     // Where the compiler refuses the line: the control to give the focus.
     virtual QWidget* FaultControl() const { return nullptr; }
+    // The text number of the label of parameter `index`'s field.
+    virtual int FieldText(int index) const = 0;
     // Shows parameter `index` in a number field: its value when the
     // argument is a plain number (modulo 256, held in the field's range),
     // else the argument as written in place of a value.
@@ -127,6 +129,9 @@ private:
     // parts_ rebuilt from the controls.
     void RebuildParts();
     bool CompilesInPlace();
+    // Why a task text cannot hold the rebuilt line (the character and its
+    // field, or the text before or after the call); empty when it can.
+    QString CharacterFault(const TCmdLine& line) const;
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
@@ -146,6 +151,7 @@ public:
 private:
     void ShowParameters() override;
     void TakeParameters() override;
+    int FieldText(int index) const override;
     void KindChanged();
 
     QSpinBox* y_;
@@ -169,6 +175,7 @@ private:
     void TakeParameters() override;
     bool CheckParameters() override;
     QWidget* FaultControl() const override;
+    int FieldText(int index) const override;
     void RefreshSample();
 
     QLineEdit* variable_;

@@ -291,6 +291,7 @@ void TTaskFormMain::SetTaskText(const QByteArray& bytes)
 {
     memo_->setPlainText(MemoText(bytes));
     SetModified(false);
+    held_ = bytes;
     if (memo_->document()->isEmpty()) {
         memo_->setPlainText(MemoText(TTask::kEmptyText));
         SetModified(true);
@@ -314,6 +315,7 @@ TTaskFormMain::THandBack TTaskFormMain::HandBack() const
     back.bytes = encode1252(text, &fits);
     if (!TaskTextFits(back.bytes.size())) {
         back.problem = ReadString(kTextTooLong).arg(back.bytes.size());
+        back.tooLong = true;
     } else if (!fits) {
         qsizetype at = -1;
         const QString character = characterOutside1252(text, &at);
@@ -325,14 +327,23 @@ TTaskFormMain::THandBack TTaskFormMain::HandBack() const
 
 int TTaskFormMain::TaskTextLength() const { return int(HandBack().bytes.size()); }
 
-bool TTaskFormMain::CheckHandBack() const { return TellHandBackProblem(HandBackProblem()); }
-
-bool TTaskFormMain::TellHandBackProblem(const QString& problem) const
+void TTaskFormMain::TakenBack(const QByteArray& bytes)
 {
-    if (problem.isEmpty())
+    held_ = bytes;
+    SetModified(false);
+}
+
+bool TTaskFormMain::CheckHandBack() const { return TellHandBackProblem(HandBack()); }
+
+// A text too long to be saved says so and what to do; a character that
+// cannot be saved is named with its line.
+bool TTaskFormMain::TellHandBackProblem(const THandBack& back) const
+{
+    if (back.problem.isEmpty())
         return true;
-    showMessage(ReadString(kTextNotTakenBack).arg(windowTitle(), problem), ReadString(kTextEditorCaption),
-                MessageStyle::Ok | MessageStyle::IconWarning);
+    const QString text = back.tooLong ? ReadString(kTextTooLongToSave).arg(windowTitle()).arg(back.bytes.size())
+                                      : ReadString(kTextNotTakenBack).arg(windowTitle(), back.problem);
+    showMessage(text, ReadString(kTextEditorCaption), MessageStyle::Ok | MessageStyle::IconWarning);
     return false;
 }
 

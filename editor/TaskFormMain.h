@@ -65,18 +65,25 @@ public:
     struct THandBack {
         QByteArray bytes;
         QString problem;
+        bool tooLong = false;   // the problem is the size
     };
     THandBack HandBack() const;
     QByteArray TaskText() const { return HandBack().bytes; }
     int TaskTextLength() const;   // the bytes handed back: a line break counts two
+    // The text the host holds for the task: as given (SetTaskText) or as
+    // last taken back (TakenBack, which clears the modified mark). An
+    // unchanged window hands nothing back, so this is its length to the host
+    // even when its lines, ended by CR LF, would make it longer.
+    int HeldLength() const { return int(held_.size()); }
+    void TakenBack(const QByteArray& bytes);
     bool Modified() const;
     void SetModified(bool modified);
     QString HandBackProblem() const { return HandBack().problem; }
     // True when the text can be handed back; otherwise the user is told why
     // in a box, and the text and its modified mark stay as they are.
     bool CheckHandBack() const;
-    // The same for a problem HandBack gave: true when it is empty.
-    bool TellHandBackProblem(const QString& problem) const;
+    // The same for what HandBack gave: true when it has no problem.
+    bool TellHandBackProblem(const THandBack& back) const;
 
     // The 0-based line that holds the caret.
     int GetY() const;
@@ -200,4 +207,5 @@ private:
     bool everShown_ = false;
     bool checkingFile_ = false;   // the question of CheckTaskFile is open
     QString note_;   // what panel 5 says of a text that cannot be handed back
+    QByteArray held_;   // the text the host holds (HeldLength)
 };

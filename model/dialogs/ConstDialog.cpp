@@ -21,7 +21,7 @@ constexpr uint16_t kTextBitFault = 4226;      // %1 the text typed
 constexpr uint16_t kTextByteFault = 4227;
 constexpr uint16_t kTextIntegerFault = 4228;
 constexpr uint16_t kTextLongFault = 4229;
-constexpr uint16_t kTextRealFault = 4230;
+constexpr uint16_t kTextRealFault = 4230;      // %1 the text typed, %2 and %3 the smallest and largest size
 constexpr uint16_t kTextStringFault = 4231;   // %1 the character
 
 // The text read as a real that a 6-byte real can hold, by the one rule of
@@ -30,6 +30,17 @@ constexpr uint16_t kTextStringFault = 4231;   // %1 the character
 std::optional<double> readableReal(const QString& text)
 {
     return parseReal(text.trimmed());
+}
+
+// The shortest text that reads back as the very value a 6-byte real holds.
+QString shortestRealText(double value)
+{
+    for (int digits = 1; digits < 17; ++digits) {
+        const QString text = formatGeneral(value, digits);
+        if (readableReal(text) == value)
+            return text;
+    }
+    return formatGeneral(value, 17);
 }
 
 } // namespace
@@ -63,7 +74,7 @@ QString TConstDialog::ValueFault(const QString& text) const
                                          .arg(character);
     }
     const QString typed = text.trimmed();
-    const std::optional<int32_t> whole = readableReal(typed) ? ParseWholeNumber(typed) : std::nullopt;
+    const std::optional<int32_t> whole = readableReal(typed) ? WholeNumber(typed) : std::nullopt;
     bool ok = false;
     uint16_t fault = 0;
     const char* defaultText = "";
@@ -91,12 +102,18 @@ QString TConstDialog::ValueFault(const QString& text) const
     case VarReal:
         ok = readableReal(typed).has_value();
         fault = kTextRealFault;
-        defaultText = "\"%1\" is no value for a real: type a number such as 1.5 or 2E-3, 0 or from 2.9E-39 to "
-                      "1.7E38 in size.";
+        defaultText = "\"%1\" is no value for a real: type a number such as 1.5 or 2E-3, 0 or from %2 to %3 in size.";
         break;
     default: return QString();
     }
-    return ok ? QString() : ProgramText(fault, defaultText).arg(text);
+    if (ok)
+        return QString();
+    // The limits stated are the smallest and largest sizes a 6-byte real
+    // holds, as the dialog reads them back: each is taken, and what lies
+    // beyond them is refused.
+    const QString format = ProgramText(fault, defaultText);
+    return type == VarReal ? format.arg(text, shortestRealText(real48MinNormal()), shortestRealText(real48Max()))
+                           : format.arg(text);
 }
 
 void TConstDialog::OkButtonClick()
@@ -116,7 +133,7 @@ QByteArray TConstDialog::ValueBytes(int type, const QString& text)
 {
     QByteArray bytes;
     ByteWriter out(bytes);
-    const int32_t whole = ParseWholeNumber(text.trimmed()).value_or(0);
+    const int32_t whole = WholeNumber(text).value_or(0);
     switch (type) {
     case VarBit: out.u8(whole == 1 ? 1 : 0); break;
     case VarByte: out.u8(uint8_t(whole)); break;
@@ -132,13 +149,7 @@ QByteArray TConstDialog::ValueBytes(int type, const QString& text)
 QString TConstDialog::EditText(const TConst& c)
 {
     if (c.Size == VarReal && c.Data.size() >= 6) {
-        const double value = ByteReader(c.Data).real48();
-        for (int digits = 1; digits < 17; ++digits) {
-            const QString text = formatGeneral(value, digits);
-            if (readableReal(text) == value)
-                return text;
-        }
-        return formatGeneral(value, 17);
+        return shortestRealText(ByteReader(c.Data).real48());
     }
     return TConstList::ValueText(c);
 }

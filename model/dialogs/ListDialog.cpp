@@ -3,6 +3,7 @@
 #include "model/services/WindowServices.h"
 #include "platform/Beep.h"
 #include "model/host/HostContext.h"
+#include "model/project/ListSupport.h"
 #include "model/project/NameRule.h"
 #include "model/project/ProjectNames.h"
 #include "model/services/HelpService.h"
@@ -130,6 +131,8 @@ QString TValueDialog::NameFault(const QString& name)
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }
+
+std::optional<int32_t> TValueDialog::WholeNumber(const QString& text) { return ParseWholeNumber(text.trimmed()); }
 
 void TValueDialog::ShowItem(const QString& name, int type)
 {

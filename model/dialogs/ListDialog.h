@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -99,6 +101,10 @@ public:
     bool SizeValid() const;
     // Shows an existing item: its name, and its type, which cannot change.
     void ShowItem(const QString& name, int type);
+    // The one reader of the whole numbers both dialogs take (a constant's
+    // value, a variable's count, length and address): ParseWholeNumber of
+    // the text without the blanks around it, which are no part of a number.
+    static std::optional<int32_t> WholeNumber(const QString& text);
 
 protected:
     using TListDialog::TListDialog;

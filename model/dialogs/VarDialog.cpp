@@ -5,6 +5,7 @@
 #include "model/project/ListSupport.h"
 #include "model/services/ModalDialog.h"
 #include "model/project/VarList.h"
+#include "model/services/SystemReason.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,10 +16,23 @@
 
 namespace {
 
+constexpr uint16_t kTextCountFault = 4301;     // %1 the text typed, %2 and %3 the range
+constexpr uint16_t kTextLengthFault = 4302;    // %1 the text typed, %2 and %3 the range
+constexpr uint16_t kTextAddressFault = 4303;   // %1 the text typed, %2 and %3 the range
+
 bool inRange(const QString& text, int low, int high)
 {
-    const std::optional<int32_t> n = ParseWholeNumber(text);
+    const std::optional<int32_t> n = TValueDialog::WholeNumber(text);
     return n && *n >= low && *n <= high;
+}
+
+// Why the text is no whole number from low to high in the field the text
+// names, and what to type; empty when it is one.
+QString rangeFault(const QString& text, int low, int high, uint16_t number, const char* withoutLanguageFile)
+{
+    if (inRange(text, low, high))
+        return QString();
+    return ProgramText(number, withoutLanguageFile).arg(text, QString::number(low), QString::number(high));
 }
 
 } // namespace
@@ -68,14 +82,22 @@ bool TVarDialog::NameExist(const QString& name)
     return (PVarList && PVarList->Find(name)) || (PConstList && PConstList->Find(name));
 }
 
-bool TVarDialog::NumberValid(const QString& text) const
+QString TVarDialog::NumberFault(const QString& text) const
 {
-    return inRange(text, SizeComboBox->currentIndex() == VarCam ? 2 : 1, kMaxCount);
+    return rangeFault(text, SizeComboBox->currentIndex() == VarCam ? 2 : 1, kMaxCount, kTextCountFault,
+                      "\"%1\" is no count for this type: type a whole number from %2 to %3.");
 }
 
-bool TVarDialog::LenValid(const QString& text) const { return inRange(text, 1, 255); }
+QString TVarDialog::LenFault(const QString& text) const
+{
+    return rangeFault(text, 1, 255, kTextLengthFault, "\"%1\" is no length of a string: type a whole number from %2 to %3.");
+}
 
-bool TVarDialog::AdressValid(const QString& text) const { return inRange(text, 1, 65535); }
+QString TVarDialog::AdressFault(const QString& text) const
+{
+    return rangeFault(text, 1, 65535, kTextAddressFault,
+                      "\"%1\" is no address in the saved memory: type a whole number from %2 to %3.");
+}
 
 bool TVarDialog::AddressCounts() const
 {
@@ -85,17 +107,31 @@ bool TVarDialog::AddressCounts() const
 void TVarDialog::OkButtonClick()
 {
     const bool text = SizeComboBox->currentIndex() == VarString;
-    // The name is refused with a beep, as every field is, and its reason on
-    // the status line: a word of the language or a name of the project looks
-    // like any other.
+    // Each field is refused with a beep and its reason on the status line:
+    // the text typed, the field and what it takes.
     ShowStatus(QString());
     const QString nameFault = NameFault(NameEdit->text());
-    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox))
-                        || (!NumberValid(NumberEdit->text()) && Refuse(NumberEdit))
-                        || (text && !LenValid(LenEdit->text()) && Refuse(LenEdit))
-                        || (AddressCounts() && !AdressValid(AdressEdit->text()) && Refuse(AdressEdit));
-    if (!failed)
-        accept();
+    if (!nameFault.isEmpty()) {
+        Refuse(NameEdit, nameFault);
+        return;
+    }
+    if (!SizeValid()) {
+        Refuse(SizeComboBox);
+        return;
+    }
+    if (const QString fault = NumberFault(NumberEdit->text()); !fault.isEmpty()) {
+        Refuse(NumberEdit, fault);
+        return;
+    }
+    if (const QString fault = text ? LenFault(LenEdit->text()) : QString(); !fault.isEmpty()) {
+        Refuse(LenEdit, fault);
+        return;
+    }
+    if (const QString fault = AddressCounts() ? AdressFault(AdressEdit->text()) : QString(); !fault.isEmpty()) {
+        Refuse(AdressEdit, fault);
+        return;
+    }
+    accept();
 }
 
 // ---------------------------------------------------------------- the list operations
@@ -115,14 +151,14 @@ int runVarDialog(TVarDialog& dialog, TVarList* list, TConstList* constList, cons
 
 int typedCount(const TVarDialog& dialog)
 {
-    const int n = ParseWholeNumber(dialog.NumberEdit->text()).value_or(1);
+    const int n = TValueDialog::WholeNumber(dialog.NumberEdit->text()).value_or(1);
     return dialog.SizeComboBox->currentIndex() == VarCam ? n + 2 : n;
 }
 
 void takeAddress(const TVarDialog& dialog, TVar& v)
 {
     v.Saved = dialog.AddressCounts();
-    v.Adress = v.Saved ? uint16_t(ParseWholeNumber(dialog.AdressEdit->text()).value_or(0)) : 0;
+    v.Adress = v.Saved ? uint16_t(TValueDialog::WholeNumber(dialog.AdressEdit->text()).value_or(0)) : 0;
 }
 
 } // namespace
@@ -140,7 +176,7 @@ void TVarList::Add(const QString& projectFile, TConstList* constList, bool assis
     takeAddress(dialog, *v);
     const int count = typedCount(dialog);
     v->SetCount(count);
-    v->Len = uint8_t(v->Size == VarString ? ParseWholeNumber(dialog.LenEdit->text()).value_or(1) : ElementLength(v->Size));
+    v->Len = uint8_t(v->Size == VarString ? TValueDialog::WholeNumber(dialog.LenEdit->text()).value_or(1) : ElementLength(v->Size));
     v->Data = v->NewBlock(count);
     TTypedLinkList<TVar>::Add(v);
     if (box) {

@@ -24,9 +24,15 @@ public:
 
     void SizeComboBoxChange();
     bool NameExist(const QString& name) override;
-    bool NumberValid(const QString& text) const;
-    bool LenValid(const QString& text) const;
-    bool AdressValid(const QString& text) const;
+    bool NumberValid(const QString& text) const { return NumberFault(text).isEmpty(); }
+    bool LenValid(const QString& text) const { return LenFault(text).isEmpty(); }
+    bool AdressValid(const QString& text) const { return AdressFault(text).isEmpty(); }
+    // Why the count, the string length or the address is refused (the text
+    // typed, the field, the whole numbers it takes); empty when it is valid.
+    // Blanks around a number are no part of it (WholeNumber).
+    QString NumberFault(const QString& text) const;
+    QString LenFault(const QString& text) const;
+    QString AdressFault(const QString& text) const;
     // The address counts for a saved variable of a type that shows the box.
     bool AddressCounts() const;
     void OkButtonClick() override;

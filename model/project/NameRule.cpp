@@ -9,6 +9,11 @@ constexpr uint16_t kNameEmptyText = 3740;
 constexpr uint16_t kNameCharacterText = 3741;
 constexpr uint16_t kNameTooLongText = 3742;
 constexpr uint16_t kNameReservedText = 3743;
+// The same where the name is typed.
+constexpr uint16_t kTypedEmptyText = 4308;
+constexpr uint16_t kTypedCharacterText = 4309;
+constexpr uint16_t kTypedTooLongText = 4310;
+constexpr uint16_t kTypedReservedText = 4311;
 } // namespace
 
 bool SameNameIgnoringCase(const QString& a, const QString& b)
@@ -63,6 +68,27 @@ QString NameFaultText(const QString& name, const TNameFault& fault)
         return ProgramText(kNameTooLongText, "%1...: a name has at most %2 characters").arg(name.left(20)).arg(fault.at);
     case TNameFault::Reserved:
         return ProgramText(kNameReservedText, "%1: the task language reads this word as its own").arg(name);
+    }
+    return QString();
+}
+
+QString TypedNameFaultText(const QString& name, const TNameFault& fault)
+{
+    switch (fault.kind) {
+    case TNameFault::None: break;
+    case TNameFault::Empty: return ProgramText(kTypedEmptyText, "A name is needed: type one.");
+    case TNameFault::Character:
+        return ProgramText(kTypedCharacterText, "%1 is no name (a name is a letter or \"_\", then letters, digits or "
+                                                "\"_\", not \"%2\"): type another one.")
+            .arg(name, name.mid(fault.at, 1));
+    case TNameFault::TooLong:
+        return ProgramText(kTypedTooLongText,
+                           "%1... is too long for a name, which has at most %2 characters: type a shorter one.")
+            .arg(name.left(20), QString::number(fault.at));
+    case TNameFault::Reserved:
+        return ProgramText(kTypedReservedText,
+                           "%1 is a word of the task language, which reads it as its own: type another name.")
+            .arg(name);
     }
     return QString();
 }

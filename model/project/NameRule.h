@@ -46,3 +46,6 @@ TNameFault CheckName(const QString& name);
 // The fault said in the program's language (a tool without a language file
 // gets English words): what is wrong with the name.
 QString NameFaultText(const QString& name, const TNameFault& fault);
+// The same said where the name is typed, as a sentence: what is wrong with
+// it and what to type instead, with a full stop.
+QString TypedNameFaultText(const QString& name, const TNameFault& fault);

@@ -26,7 +26,7 @@ constexpr uint16_t kNamesRefusedText = 3750;
 constexpr uint16_t kSameNameText = 4120;
 constexpr uint16_t kTwoCardsText = 4121;
 constexpr uint16_t kTimeBaseText = 4122;
-constexpr uint16_t kTakenText = 4123;
+constexpr uint16_t kTakenText = 4312;
 constexpr uint16_t kTwoChannelsText = 4220;   // %1 the name, %2 the card, %3 its slot, %4 and %5 the channels
 constexpr uint16_t kAlsoWrittenText = 4280;   // %1 a name as first given, %2 as given again in other case
 constexpr uint16_t kInputText = 4221;
@@ -281,13 +281,13 @@ QString TypedNameFault(TProjectName::Source source, const QString& name, const Q
                        const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
     if (const TNameFault fault = NameFaultOf(source, name); !fault.ok())
-        return NameFaultText(name, fault);
+        return TypedNameFaultText(name, fault);
     if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
         return QString();
     const QString what = NamedInProject(cards, consts, vars, tasks, name);
     if (what.isEmpty())
         return QString();
-    return ProgramText(kTakenText, "%1: the tasks would read this name as %2").arg(name, what);
+    return ProgramText(kTakenText, "The tasks would read %1 as %2: type another name.").arg(name, what);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "tests/editor/KeptLineCases.h"
 #include "model/services/HelpService.h"
 #include "model/services/Language.h"
+#include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include <QRegularExpression>
 #include <QApplication>
@@ -646,6 +647,97 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
         EXPECT_EQ(edit->selectedText(), variable) << "the variable is selected";
         d.reject();
     }
+}
+
+// OK refused by the compiler leaves every control as the user left it: the
+// fill field holds what was typed (or stays empty), so the next key typed in
+// it is taken, and OK once the line compiles writes it.
+TEST_F(InstructionDialogTest, AfterARefusedOkTheFillFieldTakesTheNextKey)
+{
+    const QString line = " S$ = Format$(V!,5,2,\"*\",0,0)";
+    const struct {
+        const char* fill;   // the fill field when OK is refused
+        const char* typed;  // typed into it afterwards
+        const char* written;
+    } cases[] = {{"", "*", "*"}, {"#", "\b=", "="}, {" ", "\b-", "-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("fill '") + c.fill + "'");
+        TFormatDialog d;
+        ASSERT_TRUE(d.ReadFromLine(line));
+        d.SetContext(AloneInATask(line));
+        d.show();
+        auto* fill = Child<QLineEdit>(d, "CharEdit");
+        auto* variable = Child<QLineEdit>(d, "VariableEdit");
+        fill->setText(QString::fromLatin1(c.fill));
+        variable->setText("PRINT");
+        RecordingMessages boxes;
+        d.accept();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(fill->text(), QString::fromLatin1(c.fill)) << "the field holds what was typed";
+        fill->setFocus();
+        fill->end(false);
+        for (const char key : std::string(c.typed)) {
+            if (key == '\b')
+                QTest::keyClick(fill, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(fill, QString(QLatin1Char(key)));
+        }
+        EXPECT_EQ(fill->text(), QString::fromLatin1(c.written));
+        variable->setText("V!");
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.WriteToLine(), QStringLiteral(" S$ = Format$(V!,5,2,\"%1\",0,0)").arg(c.written));
+    }
+}
+
+// A character a task text cannot hold, in an argument left as written or in
+// the text around the call, is refused at OK by a box that names it and where
+// it stands (the field by its label, or the text before or after the call),
+// in the program's language; the dialog stays open.
+TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
+{
+    const struct {
+        const char* line;
+        bool format;
+        int text;    // 4304: in a field, 4305: before the call, 4306: after it
+        int field;   // the field's label
+    } cases[] = {
+        {" R! = Edit(\u0416,1,1,0,0,0)", false, 4304, 58},
+        {" R! = Edit(1,1,\u0416+1,0,0,0)", false, 4304, 59},
+        {" R! = Edit(1,1,1,0,0,\u0416)", false, 4304, 249},
+        {" S$ = Format$(V!,5,\u0416,\"*\",0,0)", true, 4304, 54},
+        {" S$ = Format$(V!,5,2,\"*\",0,\u2192)", true, 4304, 57},
+        {" R\u0416 = Edit(1,1,1,0,0,0)", false, 4305, 0},
+        {" S$ = Format$(V!,5,2,\"*\",0,0) ' \u2192", true, 4306, 0},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        SCOPED_TRACE(line.toStdString());
+        std::unique_ptr<TInstructionDialog> d;
+        if (c.format)
+            d = std::make_unique<TFormatDialog>();
+        else
+            d = std::make_unique<TTaskEditForm>();
+        ASSERT_TRUE(d->ReadFromLine(line));
+        d->SetContext(AloneInATask(line));
+        d->show();
+        RecordingMessages boxes;
+        d->accept();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString character = characterOutside1252(line);
+        const QString expected = c.field ? ReadString(uint16_t(c.text)).arg(character, ReadString(uint16_t(c.field)))
+                                         : ReadString(uint16_t(c.text)).arg(character);
+        EXPECT_EQ(boxes.shown()[0].text, expected);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(character));
+        EXPECT_FALSE(boxes.shown()[0].text.contains("Invalid character"));
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+        d->reject();
+    }
+    // Asked alone, the compiler's verdict names the character too.
+    const QString alone = QString::fromUtf8(" R! = Edit(1,1,1,0,0,0) ' \u2192");
+    EXPECT_EQ(LineCompileError(AloneInATask(" R! = Edit(1,1,1,0,0,0)"), alone),
+              ReadString(4307).arg(QString::fromUtf8("\u2192")));
 }
 
 // Every line the dialogs rebuild in a task compiles there, or OK is refused:

@@ -119,3 +119,61 @@ TEST_F(TaskEditorCloseTest, ClosingTheProjectKeepsAnEditorWhoseTextCannotBeHande
         EXPECT_EQ(EditorWindow(), nullptr);
     }
 }
+
+// A task file that fits on disk but whose lines end with a line feed alone
+// grows past the limit in the editor, which ends every line with CR LF. Left
+// untouched, its window and the project close without a box and the file
+// stays as it is; changed, the refusal says that the text is too long to be
+// saved and what to do, never that a file could not be written.
+TEST_F(TaskEditorCloseTest, AnUntouchedTextThatGrowsPastTheLimitClosesAndAChangedOneIsToldItIsTooLong)
+{
+    const QByteArray lines = "PROG\n" + QByteArray("  B = 2\n").repeated(7500) + "END PROG\n";   // 60,014 bytes
+    ASSERT_LE(lines.size(), TTask::kMaxText);
+    ASSERT_GT(lines.size() + lines.count('\n'), TTask::kMaxText);
+    THostContext& host = form->HostContext();
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "untouched");
+        QPlainTextEdit* memo = ShowMainTask(QStringLiteral("LF"));
+        ASSERT_NE(memo, nullptr);
+        writeFile(path("LF.REP/MAIN.TSK"), lines);
+        Command("MainMenuItemClose")->trigger();
+        messages->clear();
+        // Opened again on the file with line feeds alone.
+        OpenProject(path("LF.PRJ"));
+        messages->clear();
+        host.TaskList->Show(0, 1);
+        QWidget* window = EditorWindow();
+        ASSERT_NE(window, nullptr);
+        memo = window->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+        if (change)
+            memo->insertPlainText(QStringLiteral("' note\n"));
+        window->close();
+        if (!change) {
+            EXPECT_TRUE(messages->shown().empty()) << Shown();
+            EXPECT_EQ(EditorWindow(), nullptr);
+            host.TaskList->Show(0, 1);
+            messages->answer(MessageResult::No);
+            Command("MainMenuItemClose")->trigger();
+            EXPECT_FALSE(host.ProjectOpened) << Shown();
+            EXPECT_EQ(readFile(path("LF.REP/MAIN.TSK")), lines);
+            continue;
+        }
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        EXPECT_EQ(EditorWindow(), window);
+        messages->clear();
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_TRUE(host.ProjectOpened);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        const ShownMessage& box = messages->shown()[0];
+        EXPECT_NE(box.caption, Text(375)) << Shown();
+        EXPECT_FALSE(box.text.contains(Text(267))) << Shown();
+        const qsizetype grown = lines.size() + lines.count('\n') + 8;   // the note and its CR LF
+        EXPECT_TRUE(box.text.contains(QString::number(grown)) && box.text.contains(QStringLiteral("65535"))) << Shown();
+        EXPECT_EQ(readFile(path("LF.REP/MAIN.TSK")), lines);
+        memo->undo();
+        messages->clear();
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+        EXPECT_FALSE(host.ProjectOpened) << Shown();
+    }
+}

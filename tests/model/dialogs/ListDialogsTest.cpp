@@ -27,6 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -543,26 +546,33 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
         const char* what;
         VarInput in;
         const char* focus;   // "" when accepted
+        QStringList says;    // what the reason names: the text typed and the range the field takes
     } cases[] = {
-        {"no name", {"", 1, "1"}, "NameEdit"},
-        {"a constant's name in other case", {"Limit", 1, "1"}, "NameEdit"},
-        {"no type", {"V", -1, "1"}, "SizeComboBox"},
-        {"count 0", {"V", 1, "0"}, "NumberEdit"},
-        {"count -5", {"V", 1, "-5"}, "NumberEdit"},
-        {"count 20000", {"V", 2, "20000"}, "NumberEdit"},
-        {"count not a number", {"V", 2, "12a"}, "NumberEdit"},
-        {"cam of 1 point", {"V", 6, "1"}, "NumberEdit"},
-        {"string of length 0", {"V", 5, "1", "0"}, "LenEdit"},
-        {"string without length", {"V", 5, "1", ""}, "LenEdit"},
-        {"string of length 256", {"V", 5, "1", "256"}, "LenEdit"},
-        {"saved at address 0", {"V", 1, "1", "", "0", true}, "AdressEdit"},
-        {"saved at address 65536", {"V", 1, "1", "", "65536", true}, "AdressEdit"},
-        {"count 19999", {"V1", 2, "19999"}, ""},
-        {"cam of 2 points", {"V2", 6, "2"}, ""},
-        {"hexadecimal count", {"V3", 1, "$10"}, ""},
-        {"unsaved with any address", {"V4", 1, "1", "", "abc"}, ""},
-        {"saved string: the hidden address does not count", {"V5", 5, "1", "8", "0", true}, ""},
-        {"saved at 65535", {"V6", 3, "1", "", "65535", true}, ""},
+        {"no name", {"", 1, "1"}, "NameEdit", {}},
+        {"a constant's name in other case", {"Limit", 1, "1"}, "NameEdit", {}},
+        {"no type", {"V", -1, "1"}, "SizeComboBox", {}},
+        {"count 0", {"V", 1, "0"}, "NumberEdit", {"\"0\"", " 1 ", " 19999."}},
+        {"count -5", {"V", 1, "-5"}, "NumberEdit", {"\"-5\"", " 1 ", " 19999."}},
+        {"count 20000", {"V", 2, "20000"}, "NumberEdit", {"\"20000\"", " 1 ", " 19999."}},
+        {"count not a number", {"V", 2, "12a"}, "NumberEdit", {"\"12a\"", " 1 ", " 19999."}},
+        {"count with a fraction", {"V", 2, "1.5"}, "NumberEdit", {"\"1.5\"", " 1 ", " 19999."}},
+        {"count far too large", {"V", 2, "99999999"}, "NumberEdit", {"\"99999999\"", " 1 ", " 19999."}},
+        {"cam of 1 point", {"V", 6, "1"}, "NumberEdit", {"\"1\"", " 2 ", " 19999."}},
+        {"string of length 0", {"V", 5, "1", "0"}, "LenEdit", {"\"0\"", " 1 ", " 255."}},
+        {"string without length", {"V", 5, "1", ""}, "LenEdit", {"\"\"", " 1 ", " 255."}},
+        {"string of length 256", {"V", 5, "1", "256"}, "LenEdit", {"\"256\"", " 1 ", " 255."}},
+        {"saved at address 0", {"V", 1, "1", "", "0", true}, "AdressEdit", {"\"0\"", " 1 ", " 65535."}},
+        {"saved at address 65536", {"V", 1, "1", "", "65536", true}, "AdressEdit", {"\"65536\"", " 1 ", " 65535."}},
+        {"saved at address 1.5", {"V", 1, "1", "", "1.5", true}, "AdressEdit", {"\"1.5\"", " 1 ", " 65535."}},
+        {"count 19999", {"V1", 2, "19999"}, "", {}},
+        {"cam of 2 points", {"V2", 6, "2"}, "", {}},
+        {"hexadecimal count", {"V3", 1, "$10"}, "", {}},
+        {"unsaved with any address", {"V4", 1, "1", "", "abc"}, "", {}},
+        {"saved string: the hidden address does not count", {"V5", 5, "1", "8", "0", true}, "", {}},
+        {"saved at 65535", {"V6", 3, "1", "", "65535", true}, "", {}},
+        // Blanks around a number are no part of it, as in the Constants dialog.
+        {"blanks around the count and the address", {"V7", 1, " 5 ", "", "\t7 ", true}, "", {}},
+        {"a blank after the length", {"V8", 5, "2", "9 "}, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -578,9 +588,11 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
         if (*c.focus) {
             EXPECT_EQ(outcome.focus, c.focus);
         }
+        for (const QString& named : c.says)
+            EXPECT_TRUE(outcome.status.contains(named)) << named.toStdString() << " in " << outcome.status.toStdString();
         EXPECT_EQ(vars.Count(), before + (*c.focus ? 0 : 1));
     }
-    ASSERT_EQ(vars.Count(), 6);
+    ASSERT_EQ(vars.Count(), 8);
     EXPECT_EQ(vars.At(1)->Count(), 4) << "a cam of 2 points holds 4 elements";
     EXPECT_EQ(vars.At(1)->Data.size(), 13 * 4);
     EXPECT_EQ(vars.At(2)->Count(), 16);
@@ -591,7 +603,11 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     EXPECT_EQ(vars.At(5)->Adress, 65535);
     EXPECT_EQ(varBox.item(1)->text(), "V2\tCam\t2\t0\t");
     EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65535\t0");
-    EXPECT_EQ(varBox.currentRow(), 5);
+    EXPECT_EQ(vars.At(6)->Count(), 5);
+    EXPECT_EQ(vars.At(6)->Adress, 7);
+    EXPECT_EQ(vars.At(7)->Count(), 2);
+    EXPECT_EQ(vars.At(7)->Len, 9);
+    EXPECT_EQ(varBox.currentRow(), 7);
 }
 
 TEST_F(DialogTest, TheStringTypeShowsTheLengthInsteadOfTheAddress)
@@ -782,6 +798,110 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         EXPECT_EQ(k.Len, c.value.size());
         EXPECT_EQ(k.Data, c.value + QByteArray(1, '\0')) << "the value and a zero byte";
     }
+}
+
+// A refused real states the smallest and largest sizes a 6-byte real holds
+// (2^-128 and (2 - 2^-39) * 2^126, from the format): each limit stated is
+// taken as that very value, with either sign, and a text a little beyond it
+// is refused, so what the dialog takes is what it says.
+TEST_F(DialogTest, TheLimitsARefusedRealStatesAreTakenAndWhatLiesBeyondIsRefused)
+{
+    int n = 0;
+    auto add = [&](const QString& text) {
+        Outcome outcome;
+        const QString name = QString("R%1").arg(n++);
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(name);
+            combo(d, "SizeComboBox")->setCurrentIndex(4);
+            edit(d, "ValueEdit")->setText(text);
+            outcome = pressOkAndLook(d);
+        });
+        consts.Add(projectFile(), &vars, false, &constBox);
+        std::optional<double> stored;
+        if (!outcome.open && consts.Find(name))
+            stored = ByteReader(consts.GetConst()->Data).real48();
+        return std::make_pair(outcome, stored);
+    };
+    SetLanguageRessource("Quilder.STR");
+    for (const auto& [language, refused] : {std::pair{0, "1e40"}, std::pair{1, "2.9E-39"}}) {
+        SCOPED_TRACE(std::string(refused) + " in language " + std::to_string(language));
+        writeFile(home() + "/QLN.INI", QString("[Setup]\r\nLanguage=%1\r\n").arg(language).toUtf8());
+        const Outcome outcome = add(refused).first;
+        ASSERT_TRUE(outcome.open);
+        QStringList limits;
+        QRegularExpressionMatchIterator numbers =
+            QRegularExpression(QStringLiteral("\\d\\.\\d+E[-+]?\\d+"))
+                .globalMatch(QString(outcome.status).remove(QString("\"%1\"").arg(refused)));
+        while (numbers.hasNext())
+            limits << numbers.next().captured();
+        ASSERT_EQ(limits.size(), 2) << outcome.status.toStdString();
+        EXPECT_FALSE(limits.contains(QString(refused))) << "a value it refuses is no limit";
+        const double smallest = std::ldexp(1.0, -128), largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+        const struct {
+            QString text;
+            std::optional<double> value;   // none: refused
+        } cases[] = {
+            {limits[0], smallest},
+            {"-" + limits[0], -smallest},
+            {limits[1], largest},
+            {"-" + limits[1], -largest},
+            {QString::number(limits[0].toDouble() * (1 - 1e-11), 'g', 17), std::nullopt},
+            {QString::number(limits[1].toDouble() * (1 + 1e-11), 'g', 17), std::nullopt},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            const auto [typed, stored] = add(c.text);
+            EXPECT_EQ(typed.open, !c.value.has_value()) << typed.status.toStdString();
+            EXPECT_EQ(stored, c.value);
+        }
+    }
+}
+
+// Every refusal of a name in the Constants and Variables dialogs is one
+// sentence in the program's language: the name, what is wrong with it, what
+// to type instead, and a full stop.
+TEST_F(DialogTest, ARefusedNameIsSaidInOneSentenceWithWhatToDo)
+{
+    writeFile(inFolder("LINE.VAR"), varEntry({"SPEED", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), nullptr));
+    const struct {
+        const char* what;
+        QString name;
+        QString named;   // what the reason names of it
+    } cases[] = {
+        {"no name", "", ""},
+        {"a character no name holds", "A-B", "\"-\""},
+        {"a first digit", "1A", "\"1\""},
+        {"a blank inside", "A B", "\" \""},
+        {"a word of the language", "PRINT", "PRINT"},
+        {"a variable's name in other letters", "speed", "SPEED"},
+    };
+    SetLanguageRessource("Quilder.STR");
+    for (const int language : {0, 1}) {
+        writeFile(home() + "/QLN.INI", QString("[Setup]\r\nLanguage=%1\r\n").arg(language).toUtf8());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            Outcome outcome;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText(c.name);
+                combo(d, "SizeComboBox")->setCurrentIndex(1);
+                edit(d, "ValueEdit")->setText("1");
+                outcome = pressOkAndLook(d);
+            });
+            consts.Add(projectFile(), &vars, false, &constBox);
+            ASSERT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "NameEdit");
+            const QString reason = outcome.status.remove(QChar(0x200B));
+            EXPECT_TRUE(reason.endsWith('.')) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(c.named)) << reason.toStdString();
+            EXPECT_TRUE(reason.front().isUpper() || reason.startsWith(c.name)) << reason.toStdString();
+            // What to type instead: the last clause after the colon.
+            const qsizetype colon = reason.lastIndexOf(':');
+            ASSERT_GT(colon, 0) << reason.toStdString();
+            EXPECT_TRUE(reason.mid(colon).contains(language ? "type" : "tapez")) << reason.toStdString();
+        }
+    }
+    EXPECT_EQ(consts.Count(), 0);
 }
 
 TEST_F(DialogTest, ANewConstantGoesBelowTheSelectedRow)
