@@ -15,11 +15,11 @@
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
+#include "platform/AppendFile.h"
 #include "platform/Cp1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
@@ -177,11 +177,12 @@ int main(int argc, char** argv)
     // A log that cannot be written would leave the simulator serving with
     // nothing kept, and no word of it: refused before the pty is opened.
     if (parser.isSet(QStringLiteral("log"))) {
-        QFile log(options.logPath);
-        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir() || !log.open(QIODevice::Append)) {
+        QString opened;
+        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir()
+            || !appendToFile(options.logPath, {}, &opened)) {
             const QString why = options.logPath.isEmpty()             ? QStringLiteral("no file named")
                                 : QFileInfo(options.logPath).isDir() ? QStringLiteral("it is a folder")
-                                                                      : log.errorString();
+                                                                      : opened;
             std::fprintf(stderr, "quilder-sim: --log cannot append to %s: %s\n", quoted(options.logPath).constData(),
                          qPrintable(why));
             return 2;

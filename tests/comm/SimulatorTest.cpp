@@ -4,6 +4,7 @@
 #include "tests/comm/CommTestSupport.h"
 
 #include "platform/IniFile.h"
+#include "tests/support/TestTerminal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +164,41 @@ TEST_F(SimulatorProcessTest, ALogThatRefusesItsFirstWriteEndsTheSimulatorWithThe
     EXPECT_EQ(process.exitCode(), 2);
     const QString message = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_TRUE(message.contains("--log cannot write to /dev/full: No space left on device")) << message.toStdString();
+}
+
+// Both frame logs can be watched live on a terminal: the simulator's
+// (--log) and the program's (QUILDER_COMMLOG) each get every frame, and
+// neither the simulator nor the program prints a warning for it.
+TEST_F(SimulatorProcessTest, FrameLogsOnTerminalsGetEveryFrameWithoutAWarning)
+{
+    TestTerminal simulatorLog, programLog;
+    ASSERT_FALSE(simulatorLog.path().isEmpty());
+    ASSERT_FALSE(programLog.path().isEmpty());
+    const QByteArray before = qgetenv("QUILDER_COMMLOG");
+    qputenv("QUILDER_COMMLOG", programLog.path().toLocal8Bit());
+    WarningCatcher catcher;
+    ASSERT_FALSE(start({QStringLiteral("--log"), simulatorLog.path()}).isEmpty());
+    ASSERT_TRUE(krdcom().OpenCommDialog(4));
+    for (int i = 0; i < 2; ++i) {
+        tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+        tInfoVersPC a;
+        EXPECT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
+    }
+    krdcom().CloseCommDialog();
+    if (before.isNull())
+        qunsetenv("QUILDER_COMMLOG");
+    else
+        qputenv("QUILDER_COMMLOG", before);
+    EXPECT_TRUE(waitUntil([&] { return simulatorLog.received().count('\n') == 4; }))
+        << simulatorLog.received().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return programLog.received().count('\n') == 4; })) << programLog.received().toStdString();
+    EXPECT_EQ(simulatorLog.received().count(" in  0A 1C 03 00 "), 2) << simulatorLog.received().toStdString();
+    EXPECT_EQ(programLog.received().count(" > 0A 1C 03 00 "), 2) << programLog.received().toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray()) << "the simulator prints no warning";
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("; ").toStdString();
 }
 
 // The edges of each range are taken.
