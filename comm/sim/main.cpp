@@ -9,9 +9,10 @@
 //
 // Fault counts apply to the next N requests; -1 means every request. The link
 // drops after N frames, 0 or more (without --drop-after it never drops), and
-// comes back after --drop-for N frames (-1: never). A switch is given once; --baud goes with --paced and --drop-for with --drop-after;
-// a log that cannot be written ends the simulator (exit code 2) at its first
-// write. While it
+// comes back after --drop-for N frames (-1: never). A switch is given once;
+// --baud goes with --paced and --drop-for with --drop-after; a log that cannot
+// be written ends the simulator (exit code 2) at its first write. A text the
+// user gave is quoted in a message with its control bytes escaped. While it
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
