@@ -1,9 +1,9 @@
 #include "comm/CommLog.h"
 
 #include "model/protocol/Frame.h"
+#include "platform/AppendFile.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <mutex>
 
 void commLog(TLogDirection direction, const QByteArray& bytes, const char* note)
@@ -19,7 +19,5 @@ void commLog(TLogDirection direction, const QByteArray& bytes, const char* note)
         line += QByteArray("  (") + note + ')';
     line += '\n';
     std::lock_guard<std::mutex> g(lock);
-    QFile file(path);
-    if (file.open(QIODevice::Append))
-        file.write(line);
+    appendToFile(path, line);
 }

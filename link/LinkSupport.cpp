@@ -274,6 +274,12 @@ bool OpenOrTell(uint8_t port)
     return false;
 }
 
+QString TooLargeText(const QString& file, qint64 size, qint64 limit)
+{
+    // One pass: a "%2" in a file's name stays as it is.
+    return LinkText(3656).arg(file, QString::number(size), QString::number(limit));
+}
+
 void ShowFailureOf(const ELinkError& error)
 {
     const QString lineEnd = QStringLiteral("\n\r");
@@ -288,7 +294,7 @@ void ShowFailureOf(const ELinkError& error)
     else if (dynamic_cast<const EVersion*>(&error))
         ShowLinkFailure(LinkText(292), LinkText(293));
     else if (auto* t = dynamic_cast<const ETooLarge*>(&error))
-        ShowLinkFailure(LinkText(3656).arg(QFileInfo(t->file).fileName()).arg(t->size).arg(t->limit), LinkText(370));
+        ShowLinkFailure(TooLargeText(QFileInfo(t->file).fileName(), t->size, t->limit), LinkText(370));
     else if (auto* f = dynamic_cast<const EFile*>(&error))
         ShowLinkFailure(LinkText(368) + u' ' + QFileInfo(f->file).fileName() + lineEnd + LinkText(369), LinkText(370));
     else

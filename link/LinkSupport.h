@@ -134,6 +134,12 @@ QString PortCauseText(TPortCause cause);
 // (caption 274) says which device failed and why, and the result is false.
 bool OpenOrTell(uint8_t port);
 
+// The message of a file refused as too large for its place in the
+// controller (text 3656): the file as the box names it, its size and the
+// most its place takes, in bytes. Every transfer that refuses a file by its
+// size says so with this text.
+QString TooLargeText(const QString& file, qint64 size, qint64 limit);
+
 // The messages of the failures common to the transfers, after the window is
 // hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
 // letter (287), EParam texts 371 and 372 around the slot's letter (373),

@@ -7,9 +7,11 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +20,18 @@ constexpr int kStartRounds = 20;
 constexpr int kDataRounds = 100;
 constexpr int kBlock = 256;
 constexpr int kSwitchPauseMs = 1000;   // for the controller to enter its programming mode
+
+// The image the last update refused as too large, for its closing box.
+struct TRefusedImage {
+    QString path;
+    qint64 size = 0;
+    qint64 limit = 0;
+};
+std::optional<TRefusedImage>& refusedImage()
+{
+    static std::optional<TRefusedImage> refused;
+    return refused;
+}
 
 void processEvents()
 {
@@ -145,9 +159,11 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     // Its size is checked before it is read: the start frame counts at most
     // 65,535 blocks.
     QByteArray image;
+    refusedImage().reset();
     try {
         image = ReadSentFile(OsImageFile(h ? h->CompilerOptions.Vesk : TVesk::Vesk640), kOsMaxImageSize);
-    } catch (const ETooLarge&) {
+    } catch (const ETooLarge& e) {
+        refusedImage() = TRefusedImage{e.file, e.size, e.limit};
         return kOsImageTooLarge;
     } catch (const EFile&) {
         return kOsNoImage;
@@ -204,6 +220,9 @@ void ShowUpdateResult(uint8_t result)
         ShowLinkInformation(LinkText(403), LinkText(411));
     else if (result == kOsNoPort)
         ShowLinkInformation(PortFailureText(), LinkText(274));
+    else if (const auto& refused = refusedImage(); result == kOsImageTooLarge && refused)
+        ShowLinkInformation(TooLargeText(QDir::toNativeSeparators(refused->path), refused->size, refused->limit),
+                            LinkText(274));
     else
         ShowLinkInformation(LinkText(uint16_t(403 + result)), LinkText(274));
 }

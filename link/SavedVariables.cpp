@@ -6,6 +6,7 @@
 #include "model/project/VarList.h"
 
 #include <QListWidget>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +46,23 @@ QString receivedRow(const TVar& v)
     const QString row = TVarList::RowText(v);
     return v.Size == VarString ? row.section(QLatin1Char('\t'), 0, 3) + QLatin1Char('\t') : row;
 }
+
+// The communication window's bar follows the values moved, one request each,
+// not the variables: a variable of many elements moves it all along, and it
+// shows 100 only when the last value is answered.
+class TValueProgress {
+public:
+    explicit TValueProgress(qint64 total) : total_(total) { line::Progress(0); }
+    void Moved()
+    {
+        ++done_;
+        line::Progress(int(done_ * 100 / std::max<qint64>(total_, 1)));
+    }
+
+private:
+    qint64 total_;
+    qint64 done_ = 0;
+};
 
 // Both transfers start alike: nothing at all for an empty list, else the link
 // opened and the window shown (or, when the port does not open, the one box
@@ -121,14 +139,17 @@ void SendVariables(uint8_t port, TVarList& varList)
     try {
         const TRequestSettings settings = TRequestSettings::Of("msgSetSavedVar", 10, 5);
         const QList<TVar*> vars = AllItems(varList);
-        for (int k = 1; k <= vars.size(); ++k) {
-            line::Progress(k * 100 / int(vars.size()));
-            const TVar& v = *vars[k - 1];
-            for (const TSavedValue& s : savedValues(v)) {
+        qint64 total = 0;
+        for (const TVar* v : vars)
+            total += qint64(savedValues(*v).size());
+        TValueProgress progress(total);
+        for (const TVar* v : vars) {
+            for (const TSavedValue& s : savedValues(*v)) {
                 tTypeBase value;
-                for (int i = 0; i < s.size && s.offset + i < v.Data.size(); ++i)
-                    value.bytes[size_t(i)] = uint8_t(v.Data[s.offset + i]);
+                for (int i = 0; i < s.size && s.offset + i < v->Data.size(); ++i)
+                    value.bytes[size_t(i)] = uint8_t(v->Data[s.offset + i]);
                 WriteSavedVar(s.number, value, s.size, settings);
+                progress.Moved();
             }
         }
         ClearSaveTableFault();
@@ -148,12 +169,15 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
                             QStringLiteral("Erreur de CRC"));
         varList.Modified = true;
         const TRequestSettings settings = TRequestSettings::Of("msgGetSavedVar", 10, 5);
-        const int count = varList.Count();
+        qint64 total = 0;
+        for (int i = 0; i < RowCount(listBox); ++i)
+            if (varList.Find(RowName(listBox, i)))
+                total += qint64(savedValues(*varList.GetVar()).size());
+        TValueProgress progress(total);
         for (int i = 0; i < RowCount(listBox); ++i) {
             if (!varList.Find(RowName(listBox, i)))
                 continue;
             TVar& v = *varList.GetVar();
-            line::Progress(i * 100 / std::max(count, 1));
             if (!v.Saved)
                 continue;
             const int needed = v.Len * v.Count();
@@ -164,6 +188,7 @@ void ReceiveVariables(uint8_t port, TVarList& varList, QListWidget* listBox)
                 ReadSavedVar(s.number, value, s.size, settings);
                 for (int b = 0; b < s.size; ++b)
                     v.Data[s.offset + b] = char(value.bytes[size_t(b)]);
+                progress.Moved();
             }
             if (v.Number == 1)
                 SetRowText(listBox, i, receivedRow(v));

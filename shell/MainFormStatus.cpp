@@ -20,6 +20,18 @@ constexpr int kTextDisconnected = 367;
 // other with its control characters escaped.
 QString ProgramText(const auto& field) { return field.blank() ? QStringLiteral("?") : ShownControllerText(field.text()); }
 
+// A panel keeps its width in the bar, so a text wider than the panel would be
+// cut off unseen: it shows its start and an ellipsis instead, and the whole
+// text is the panel's tool tip. Every text is shown as the characters it is,
+// never read as markup.
+void ShowWholeText(QLabel* panel, const QString& text)
+{
+    panel->setTextFormat(Qt::PlainText);
+    const int room = panel->contentsRect().width() - 2 * panel->margin();
+    panel->setText(panel->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    panel->setToolTip(text);
+}
+
 } // namespace
 
 void TMainForm::ShowLink(TLinkNotice notice, const QString& version)
@@ -44,10 +56,10 @@ void TMainForm::ShowLink(TLinkNotice notice, const QString& version)
 void TMainForm::SetVersion(const QString& version)
 {
     const TTvkInfo info = host_.withTvkData([](TTvkData& d) { return d.TvkInfo; });
-    StatusPanel(2)->setText(version);
-    StatusPanel(3)->setText(ProgramText(info.ProgramName));
-    StatusPanel(4)->setText(ProgramText(info.ProgramDate));
-    StatusPanel(5)->setText(ProgramText(info.ProgramTime));
+    ShowWholeText(StatusPanel(2), version);
+    ShowWholeText(StatusPanel(3), ProgramText(info.ProgramName));
+    ShowWholeText(StatusPanel(4), ProgramText(info.ProgramDate));
+    ShowWholeText(StatusPanel(5), ProgramText(info.ProgramTime));
 }
 
 void TMainForm::ShowConnectGlyph()
@@ -82,6 +94,8 @@ void TMainForm::ClearLinkPanels()
     panel->clear();
     panel->setToolTip(QString());
     panel->setFixedWidth(0);
-    for (int i = 2; i <= 5; ++i)
+    for (int i = 2; i <= 5; ++i) {
         StatusPanel(i)->clear();
+        StatusPanel(i)->setToolTip(QString());
+    }
 }

@@ -2,9 +2,9 @@
 
 #include "comm/sim/Pty.h"
 #include "model/protocol/Frame.h"
+#include "platform/AppendFile.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -373,16 +373,6 @@ void TSimulator::keep(bool fromProgram, const QByteArray& bytes, const QString& 
     frames_.append({(atNs < 0 ? monotonicNs() - startNs_ : atNs - startNs_) / 1000, fromProgram, bytes, note});
     if (options_.logPath.isEmpty() || logFailed_)
         return;
-    QFile file(options_.logPath);
-    // A log that cannot be written says so at its first failed write (a
-    // device that is full accepts the open and refuses the bytes).
-    const auto failed = [&] {
-        logFailed_ = true;
-        if (options_.logFailed)
-            options_.logFailed(file.errorString());
-    };
-    if (!file.open(QIODevice::Append))
-        return failed();
     const TSimFrame& f = frames_.last();
     QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
     line += QByteArray(" +") + QByteArray::number(double(f.microseconds) / 1e6, 'f', 6);
@@ -391,6 +381,12 @@ void TSimulator::keep(bool fromProgram, const QByteArray& bytes, const QString& 
     if (!f.note.isEmpty())
         line += "  (" + f.note.toLatin1() + ')';
     line += '\n';
-    if (file.write(line) != line.size() || !file.flush())
-        failed();
+    // A log that cannot be written says so at its first failed write (a
+    // device that is full accepts the open and refuses the bytes).
+    QString why;
+    if (!appendToFile(options_.logPath, line, &why)) {
+        logFailed_ = true;
+        if (options_.logFailed)
+            options_.logFailed(why);
+    }
 }

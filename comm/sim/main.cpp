@@ -7,18 +7,20 @@
 //               [--refuse N] [--stale N] [--delay MS] [--drop-after N] [--drop-for N]
 //               [--false-ok] [--wrong-sum] [--bad-signature]
 //
-// Fault counts apply to the next N requests; -1 means every request. A switch
-// is given once; --baud goes with --paced and --drop-for with --drop-after;
-// a log that cannot be written ends the simulator (exit code 2) at its first
-// write. While it
+// Fault counts apply to the next N requests; -1 means every request. The link
+// drops after N frames, 0 or more (without --drop-after it never drops), and
+// comes back after --drop-for N frames (-1: never). A switch is given once;
+// --baud goes with --paced and --drop-for with --drop-after; a log that cannot
+// be written ends the simulator (exit code 2) at its first write. A text the
+// user gave is quoted in a message with its control bytes escaped. While it
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
+#include "platform/AppendFile.h"
 #include "platform/Cp1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
@@ -40,6 +42,21 @@ struct IntOption {
 
 constexpr int kEvery = -1;   // a fault count of -1: every request
 constexpr int kMost = 1000000000;
+
+// A text the user gave, as a message quotes it: its control characters
+// escaped (\xNN), so that a message never sends raw bytes to the terminal.
+QByteArray quoted(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown.toLocal8Bit();
+}
 
 } // namespace
 
@@ -63,7 +80,7 @@ int main(int argc, char** argv)
         {"stale", "Send a reply of another code before each of the next N replies (-1: every one).", &f.stale,
          kEvery, kMost},
         {"delay", "Wait this many milliseconds before every reply, 0 to 600000.", &f.delayMs, 0, 600000},
-        {"drop-after", "Drop the link after N frames (-1: never).", &f.dropAfter, kEvery, kMost},
+        {"drop-after", "Drop the link after N frames, 0 or more.", &f.dropAfter, 0, kMost},
         {"drop-for", "Bring the link back after N dropped frames (-1: never).", &f.dropFor, kEvery, kMost},
     };
     for (const IntOption& o : ints)
@@ -78,7 +95,7 @@ int main(int argc, char** argv)
     // A switch that is unknown or lacks its value is a mistyped command line,
     // refused with exit code 2 as every other one.
     if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "quilder-sim: %s\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "quilder-sim: %s\n", quoted(parser.errorText()).constData());
         return 2;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -118,7 +135,7 @@ int main(int argc, char** argv)
         }
         if (value < o.lowest || value > o.highest) {
             std::fprintf(stderr, "quilder-sim: --%s takes %d to %d, not %s\n", o.name, o.lowest, o.highest,
-                         qPrintable(parser.value(name)));
+                         quoted(parser.value(name)).constData());
             return 2;
         }
         *o.target = int(value);
@@ -126,7 +143,7 @@ int main(int argc, char** argv)
     // Every word of the command line belongs to a switch: a stray one is a
     // mistyped switch or a value given twice.
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        std::fprintf(stderr, "quilder-sim: unexpected argument %s\n", qPrintable(stray.first()));
+        std::fprintf(stderr, "quilder-sim: unexpected argument %s\n", quoted(stray.first()).constData());
         return 2;
     }
     // The version is what the controller reports: one digit, a point, one
@@ -137,7 +154,7 @@ int main(int argc, char** argv)
                 .match(parser.value(QStringLiteral("version")))
                 .hasMatch()) {
         std::fprintf(stderr, "quilder-sim: --version wants X.Y, one digit each (0.0 to 9.9), not %s\n",
-                     qPrintable(parser.value(QStringLiteral("version"))));
+                     quoted(parser.value(QStringLiteral("version"))).constData());
         return 2;
     }
     // The controller keeps the stored program's name in 8 characters of
@@ -147,12 +164,12 @@ int main(int argc, char** argv)
         constexpr int kMostCharacters = decltype(TTvkInfo::ProgramName)::kCapacity;
         if (name.size() > kMostCharacters) {
             std::fprintf(stderr, "quilder-sim: --program takes at most %d characters, not %lld (%s)\n",
-                         kMostCharacters, qlonglong(name.size()), qPrintable(name));
+                         kMostCharacters, qlonglong(name.size()), quoted(name).constData());
             return 2;
         }
         if (!fitsIn1252(name)) {
             std::fprintf(stderr, "quilder-sim: --program takes Windows-1252 characters only, not %s\n",
-                         qPrintable(name));
+                         quoted(name).constData());
             return 2;
         }
     }
@@ -161,12 +178,13 @@ int main(int argc, char** argv)
     // A log that cannot be written would leave the simulator serving with
     // nothing kept, and no word of it: refused before the pty is opened.
     if (parser.isSet(QStringLiteral("log"))) {
-        QFile log(options.logPath);
-        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir() || !log.open(QIODevice::Append)) {
+        QString opened;
+        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir()
+            || !appendToFile(options.logPath, {}, &opened)) {
             const QString why = options.logPath.isEmpty()             ? QStringLiteral("no file named")
                                 : QFileInfo(options.logPath).isDir() ? QStringLiteral("it is a folder")
-                                                                      : log.errorString();
-            std::fprintf(stderr, "quilder-sim: --log cannot append to %s: %s\n", qPrintable(options.logPath),
+                                                                      : opened;
+            std::fprintf(stderr, "quilder-sim: --log cannot append to %s: %s\n", quoted(options.logPath).constData(),
                          qPrintable(why));
             return 2;
         }
@@ -176,7 +194,7 @@ int main(int argc, char** argv)
     // is refused at its first write: the simulator ends with exit code 2 and
     // the reason, rather than serve with nothing kept.
     if (!options.logPath.isEmpty()) {
-        const QByteArray logName = options.logPath.toLocal8Bit();
+        const QByteArray logName = quoted(options.logPath);
         options.logFailed = [logName](const QString& why) {
             std::fprintf(stderr, "quilder-sim: --log cannot write to %s: %s\n", logName.constData(), qPrintable(why));
             std::fflush(stderr);

@@ -4,6 +4,7 @@
 #include "tests/comm/CommTestSupport.h"
 
 #include "platform/IniFile.h"
+#include "tests/support/TestTerminal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,7 @@ TEST_F(SimulatorProcessTest, RefusesSwitchesThatAreNoNumberOrOutOfRange)
         {"--delay", "-5"},     {"--delay", "9999999"}, {"--silence", "-2"},      {"--bad-crc", "-7"},
         {"--wrong-code", "-2"}, {"--refuse", "-3"},    {"--stale", "-2"},        {"--drop-after", "-2"},
         {"--drop-for", "-2"},  {"--stale", "99999999999"}, {"--delay"}, {"--version", "abc"}, {"--version", "2."},
+        {"--drop-after", "-1"}, {"--drop-after", "-1", "--drop-for", "3"},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -116,6 +118,12 @@ TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
         {{"--program", "ABCDEFGHI"}, {"--program", "at most 8 characters", "ABCDEFGHI"}},
         {{"--program", "LONGNAME12345"}, {"--program", "at most 8 characters"}},
         {{"--program", QString::fromUtf8("\u03A9MEGA")}, {"--program", "Windows-1252"}},
+        {{"--program", QString::fromLatin1("AB\x01\x1B" "CDEFGHI\x7F")}, {"--program", "at most 8", "AB\\x01\\x1BCDEFGHI\\x7F"}},
+        {{"--program", QString::fromUtf8("\u03A9\x02")}, {"--program", "Windows-1252", "\u03A9\\x02"}},
+        {{"--version", QString::fromLatin1("2\x01" "1")}, {"--version", "2\\x011"}},
+        {{"--silence", QString::fromLatin1("\x03")}, {"--silence"}},
+        {{QString::fromLatin1("str\x1B" "ay")}, {"unexpected argument str\\x1Bay"}},
+        {{QString::fromLatin1("--x\x1B")}, {"Unknown option 'x\\x1B'"}},
         {{"--baud", "9600"}, {"--baud", "--paced", "not given"}},
         {{"--drop-for", "5"}, {"--drop-for", "--drop-after", "not given"}},
         {{"--silence", "1", "--silence", "2"}, {"--silence", "more than once"}},
@@ -132,6 +140,11 @@ TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
         const QString message = QString::fromLocal8Bit(process.readAllStandardError());
         for (const QString& word : c.reason)
             EXPECT_TRUE(message.contains(word)) << message.toStdString() << " lacks " << word.toStdString();
+        // What the user typed is echoed with its control bytes escaped, never raw.
+        const QString line = message.endsWith(u'\n') ? message.chopped(1) : message;
+        for (const QChar ch : line)
+            EXPECT_FALSE(ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() <= 0x9F))
+                << "raw byte " << int(ch.unicode()) << " in " << message.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath())) << "no folder is made";
 }
@@ -151,6 +164,41 @@ TEST_F(SimulatorProcessTest, ALogThatRefusesItsFirstWriteEndsTheSimulatorWithThe
     EXPECT_EQ(process.exitCode(), 2);
     const QString message = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_TRUE(message.contains("--log cannot write to /dev/full: No space left on device")) << message.toStdString();
+}
+
+// Both frame logs can be watched live on a terminal: the simulator's
+// (--log) and the program's (QUILDER_COMMLOG) each get every frame, and
+// neither the simulator nor the program prints a warning for it.
+TEST_F(SimulatorProcessTest, FrameLogsOnTerminalsGetEveryFrameWithoutAWarning)
+{
+    TestTerminal simulatorLog, programLog;
+    ASSERT_FALSE(simulatorLog.path().isEmpty());
+    ASSERT_FALSE(programLog.path().isEmpty());
+    const QByteArray before = qgetenv("QUILDER_COMMLOG");
+    qputenv("QUILDER_COMMLOG", programLog.path().toLocal8Bit());
+    WarningCatcher catcher;
+    ASSERT_FALSE(start({QStringLiteral("--log"), simulatorLog.path()}).isEmpty());
+    ASSERT_TRUE(krdcom().OpenCommDialog(4));
+    for (int i = 0; i < 2; ++i) {
+        tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
+        tInfoVersPC a;
+        EXPECT_EQ(krdcom().SendMessageToTvk(&q, &a, 10, 1), 0);
+    }
+    krdcom().CloseCommDialog();
+    if (before.isNull())
+        qunsetenv("QUILDER_COMMLOG");
+    else
+        qputenv("QUILDER_COMMLOG", before);
+    EXPECT_TRUE(waitUntil([&] { return simulatorLog.received().count('\n') == 4; }))
+        << simulatorLog.received().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return programLog.received().count('\n') == 4; })) << programLog.received().toStdString();
+    EXPECT_EQ(simulatorLog.received().count(" in  0A 1C 03 00 "), 2) << simulatorLog.received().toStdString();
+    EXPECT_EQ(programLog.received().count(" > 0A 1C 03 00 "), 2) << programLog.received().toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray()) << "the simulator prints no warning";
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("; ").toStdString();
 }
 
 // The edges of each range are taken.

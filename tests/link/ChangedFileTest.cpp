@@ -199,7 +199,9 @@ TEST_F(ChangedFileTest, FilesOfFourTerabytesAreRefusedBySizeAndNothingIsSent)
     EXPECT_EQ(UpdateOperatingSystem(1), kOsImageTooLarge);
     EXPECT_TRUE(sim->frames().isEmpty());
     ShowUpdateResult(kOsImageTooLarge);
-    EXPECT_EQ(onlyBox(), text(406) + QStringLiteral(" | ") + text(274));
+    EXPECT_EQ(onlyBox(), text(3656).arg(QDir::toNativeSeparators(programFolder() + QStringLiteral("/OS/OSTRE80.BIN")),
+                                        QString::number(kFourTerabytes), QString::number(kOsMaxImageSize))
+                             + QStringLiteral(" | ") + text(274));
     // The program's image, then a page file.
     const QString prj = compiledProject(work());
     auto file = [&](const char* extension) {

@@ -7,10 +7,12 @@
 #include "link/OsUpdate.h"
 #include "model/codec/ByteIO.h"
 #include "model/protocol/Frame.h"
+#include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tests/link/LinkTestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <deque>
 
@@ -155,6 +157,29 @@ TEST_F(OsUpdateTest, TheImageIsTheTerminalModelsOne)
     EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);
 }
 
+// An image refused by its size is named in the closing box by its path, with
+// its size and the most the controller takes, in the program's language; a
+// path is named as it stands, whatever it holds.
+TEST_F(OsUpdateTest, AnImageTooLargeIsNamedByItsPathWithItsSizeAndTheLimit)
+{
+    putImage(QByteArray(65535 * 256 + 1, 'x'));
+    const QString path = QDir::toNativeSeparators(programFolder() + QStringLiteral("/OS/OSTRE640.BIN"));
+    for (uint8_t language : {0, 1}) {
+        SCOPED_TRACE(int(language));
+        WriteLanguage(language);
+        boxes.clear();
+        EXPECT_EQ(UpdateOperatingSystem(1), kOsImageTooLarge);
+        EXPECT_EQ(requestsRead(), 0);
+        ShowUpdateResult(kOsImageTooLarge);
+        const QString box = onlyBox();
+        EXPECT_EQ(box, TooLargeText(path, 16776961, 16776960) + QStringLiteral(" | ") + text(274));
+        for (const QString& word : {path, QStringLiteral("16776961"), QStringLiteral("16776960")})
+            EXPECT_TRUE(box.contains(word)) << box.toStdString();
+        EXPECT_TRUE(box.startsWith(text(3656).left(text(3656).indexOf(u'%')))) << box.toStdString();
+    }
+    EXPECT_TRUE(TooLargeText(QStringLiteral("/a/%2/%3/OSTRE80.BIN"), 9, 8).contains(QStringLiteral("/a/%2/%3/OSTRE80.BIN")));
+}
+
 TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
 {
     EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);   // the OS folder ships empty
@@ -170,7 +195,9 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
     EXPECT_EQ(requestsRead(), 0);
     boxes.clear();
     ShowUpdateResult(kOsImageTooLarge);
-    EXPECT_EQ(onlyBox(), text(406) + QStringLiteral(" | ") + text(274));
+    EXPECT_EQ(onlyBox(), text(3656).arg(QDir::toNativeSeparators(programFolder() + QStringLiteral("/OS/OSTRE640.BIN")),
+                                        QStringLiteral("16777217"), QStringLiteral("16776960"))
+                             + QStringLiteral(" | ") + text(274));
     // A port that does not open: nothing sent, and never success.
     putImage(QByteArray(10, 'x'));
     boxes.clear();

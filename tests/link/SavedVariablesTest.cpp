@@ -8,6 +8,7 @@
 #include "tests/link/LinkTestSupport.h"
 
 #include <QListWidget>
+#include <functional>
 
 namespace {
 
@@ -168,6 +169,56 @@ TEST_F(SavedVariablesTest, AFailedRequestEndsWithTheCommunicationMessage)
     boxes.clear();
     ReceiveVariables(1, vars, &box);
     EXPECT_EQ(onlyBox(), text(273) + QStringLiteral(" | ") + text(274));
+}
+
+namespace {
+
+// Every position the transfer gives its progress bar, with the number of
+// requests the controller had read at that moment.
+struct ProgressSeen {
+    static inline std::function<int()> read;
+    static inline QList<QPair<int, int>> seen;   // percent, requests read
+    static void progress(uint8_t percent) { seen.append({percent, read()}); }
+};
+
+} // namespace
+
+// The bar follows the values sent or read, not the variables: a large array
+// moves it from start to end, and it shows 100 only once the last value is
+// answered (here 814 values, 500 of them in the last variable).
+TEST_F(SavedVariablesTest, TheProgressBarFollowsTheValuesAndShowsTheirEndLast)
+{
+    const struct {
+        const char* name;
+        tMessagePC code;
+        std::function<void()> run;
+    } cases[] = {
+        {"send", tMessagePC::msgSetSavedVar, [&] { SendVariables(1, vars); }},
+        {"receive", tMessagePC::msgGetSavedVar, [&] { ReceiveVariables(1, vars, &box); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = requestsOf(c.code);
+        ProgressSeen::read = [&] { return sim->requestCount(); };
+        ProgressSeen::seen.clear();
+        host.SetProgressBar = &ProgressSeen::progress;
+        c.run();
+        EXPECT_EQ(onlyBox(), QString());
+        const int total = requestsOf(c.code) - before;
+        ASSERT_EQ(total, 3 + 1 + 300 + 1 + 1 + 8 + 500) << "the values of the saved variables";
+        ASSERT_FALSE(ProgressSeen::seen.isEmpty());
+        // Counted from the bar's start: the values are the transfer's last requests.
+        const int start = ProgressSeen::seen.first().second;
+        int last = 0;
+        for (const auto& [percent, read] : ProgressSeen::seen) {
+            EXPECT_EQ(percent, (read - start) * 100 / total) << "after " << read - start << " values";
+            EXPECT_GE(percent, last);
+            last = percent;
+        }
+        EXPECT_EQ(ProgressSeen::seen.first().first, 0);
+        EXPECT_EQ(ProgressSeen::seen.last(), qMakePair(100, start + total));
+        EXPECT_EQ(ProgressSeen::seen.size(), total + 1) << "the start, then once for each value";
+    }
 }
 
 TEST_F(SavedVariablesTest, AnEmptyListDoesNotOpenTheLink)

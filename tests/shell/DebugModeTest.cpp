@@ -125,6 +125,58 @@ TEST_F(DebugModeTest, AProgramNameWithControlBytesIsShownEscapedInTheBoxAndTheSt
         << form->StatusPanel(3)->text().toStdString();
 }
 
+// The status bar's program panels keep their width: a text that fits is shown
+// whole, a wider one (a name of control bytes, each escaped in four
+// characters) shows its start and an ellipsis, and the whole text is always
+// the panel's tool tip. Markup in a name is shown as the characters it is.
+TEST_F(DebugModeTest, TheStatusBarShowsTheControllersProgramWholeOrElidedWithTheWholeTextAsItsTip)
+{
+    Compile();
+    const QString controls = QString::fromLatin1("\x01\x02\x03\x04\x05\x06\x07\x08");
+    const QString escaped = QStringLiteral("\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08");
+    const struct {
+        QString name, date, time;
+        bool elided;   // the name's panel cannot show it whole
+    } cases[] = {
+        {"P", "01/01/2000", " 00:00:00 ", false},
+        {controls, controls + "\x1B\x7F", " 00:00:00 ", true},
+        {"<i>A</i>", "01/01/2000", controls + "\x0B\x0C", false},
+    };
+    const auto shownWhole = [](const QString& text) { return ShownControllerText(text); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shownWhole(c.name).toStdString());
+        ControllerHolds(c.name, c.date, c.time);
+        messages->clear();
+        messages->answer(MessageResult::Ok);
+        messages->answer(MessageResult::No);
+        Toggle();
+        ASSERT_TRUE(Ctx().DebugMode);
+        const QString whole[] = {shownWhole(c.name), shownWhole(c.date), shownWhole(c.time)};
+        ASSERT_TRUE(waitUntil([&] { return form->StatusPanel(3)->toolTip() == whole[0]; }))
+            << form->StatusPanel(3)->toolTip().toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const QLabel* panel = form->StatusPanel(3 + i);
+            const QString text = panel->text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(panel->toolTip(), whole[i]);
+            EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width());
+            if (text != whole[i]) {
+                EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+                EXPECT_TRUE(whole[i].startsWith(text.chopped(1)));
+                EXPECT_GT(text.size(), 1) << "the start of the text is shown";
+            }
+        }
+        EXPECT_EQ(form->StatusPanel(3)->text() != whole[0], c.elided);
+        if (c.elided) {
+            EXPECT_EQ(whole[0], escaped);
+        }
+        Toggle();
+        ASSERT_FALSE(Ctx().DebugMode);
+        EXPECT_TRUE(waitUntil([&] { return form->StatusPanel(3)->toolTip().isEmpty(); })) << "a cleared panel has no tip";
+    }
+}
+
 TEST_F(DebugModeTest, TheComparisonOfANeverCompiledProjectShowsQuestionMarks)
 {
     TTvkInfo info;
