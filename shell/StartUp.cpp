@@ -3,6 +3,7 @@
 #include "model/services/BlockedClose.h"
 #include "model/services/ModalComeBack.h"
 #include "model/services/Language.h"
+#include "platform/FileSizeLimit.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
 #include "shell/SplashScreen.h"
@@ -83,6 +84,7 @@ QString BindLibraries(Tvkdyna& binder, TSplashScreen& splash, const std::functio
 
 int QuilderMain(int argc, char** argv)
 {
+    FailWritesPastTheFileSizeLimit();
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include "comm/sim/Simulator.h"
 #include "platform/AppendFile.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSizeLimit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ QByteArray quoted(const QString& text)
 
 int main(int argc, char** argv)
 {
+    FailWritesPastTheFileSizeLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quilder-sim"));
     QCommandLineParser parser;

@@ -34,6 +34,7 @@
 #include "model/project/VarList.h"
 #include "platform/CommitRecord.h"
 #include "platform/FileResolver.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolder.h"
@@ -254,6 +255,7 @@ int compileLoaded(const QStringList& args, QString projectFile, THostContext& ho
 
 int main(int argc, char** argv)
 {
+    FailWritesPastTheFileSizeLimit();
     continueHeapOnHugePages();
     reserve = std::malloc(kReserve);
     std::set_new_handler([] {

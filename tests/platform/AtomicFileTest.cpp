@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/FileSizeLimit.h"
 #include "tests/platform/OtherFileSystem.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class AtomicFileTest : public QuilderTest {
@@ -69,6 +71,44 @@ TEST_F(AtomicFileTest, MissingFolderFails)
 {
     EXPECT_FALSE(writeFileAtomic(path("No/Such/F"), "x"));
     EXPECT_FALSE(QFileInfo::exists(path("No")));
+}
+
+// A program that has called FailWritesPastTheFileSizeLimit lives through a
+// write past its file size limit, which fails and is named like any other
+// failed write; without the call the system ends the program at that write.
+TEST_F(AtomicFileTest, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram)
+{
+    writeFile(path("F.BIN"), "original");
+    for (const bool called : {false, true}) {
+        SCOPED_TRACE(called ? "called" : "not called");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (called)
+                FailWritesPastTheFileSizeLimit();
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+            QString error;
+            const bool ok = writeFileAtomic(path("F.BIN"), QByteArray(64 * 1024, 'z'), &error);
+            ::_exit(!ok && error.contains(path("F.BIN")) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (called) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        }
+        EXPECT_EQ(readFile(path("F.BIN")), QByteArray("original"));
+        for (const QString& name : entries())
+            if (name != "F.BIN")
+                QFile::remove(path(name));   // what a program ended mid-write leaves
+    }
 }
 
 // A write that fails half-way (the file size limit) leaves the target as it
