@@ -8,6 +8,7 @@
 #include "ladder/LadderTexts.h"
 #include "model/host/HostContext.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
@@ -341,6 +342,7 @@ void TPLCMAIN::LoadDiagram()
         s.ReseauCourant = 1;
         MiseAJourReseauCourant(Table, s.ReseauPrecedent, s.ReseauCourant);
     }
+    keptDiagram_ = ladBytes(Table, s.ListeVarLocale);
     RefreshGrid();
 }
 
@@ -565,28 +567,57 @@ bool TPLCMAIN::HandBack(QByteArray* text)
     }
     FollowProject();
     TLadderState& s = LadderState();
+    const QByteArray diagram = ladBytes(Table, s.ListeVarLocale);
+    // The diagram is the task's source: changed, it is a change of the
+    // project even where its text is not (a refused generation leaves the
+    // task's earlier text), so that a close asks and a save stores it.
+    if (!sameDiagram(diagram, keptDiagram_))
+        MarkProjectChanged();
+    // A command may take the text back twice (a close whose question is
+    // answered Yes saves, and the save takes it back again): the user who
+    // chose to go on past this very diagram is not asked again.
+    if (!goOnDiagram_.isEmpty() && sameDiagram(diagram, goOnDiagram_))
+        return true;
+    const auto goOn = [&](const QString& why) {
+        const bool yes = AskGoOnAnyway(why);
+        goOnDiagram_ = yes ? diagram : QByteArray();
+        return yes;
+    };
     QByteArray generated;
     bool textStarted = false;
     const TGeneResult r =
         TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &generated, &textStarted);
     if (r.Refuse) {
         ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
-        return AskGoOnAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+        return goOn(GenerationRefusalText(r, Table, s.ListeVarLocale));
     }
     if (const auto tooLong = TaskTextSizeProblem(generated.size(), ReadString(ladtext::TextTooLong)))
-        return AskGoOnAnyway(*tooLong);
+        return goOn(*tooLong);
     if (const auto tooBig = CodeSizeProblem(generated, r))
-        return AskGoOnAnyway(*tooBig);
+        return goOn(*tooBig);
+    goOnDiagram_.clear();
     if (text)
         *text = generated;
     return true;
+}
+
+// The task list holds the project's tasks and their sources: its mark of a
+// change is the one the project's close and save read.
+void TPLCMAIN::MarkProjectChanged()
+{
+    if (THostContext* h = host(); h && h->TaskList)
+        h->TaskList->Modify = true;
 }
 
 bool TPLCMAIN::Store()
 {
     FollowProject();
     TLadderState& s = LadderState();
-    return WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale);
+    const QByteArray diagram = ladBytes(Table, s.ListeVarLocale);
+    if (!WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale))
+        return false;
+    keptDiagram_ = diagram;
+    return true;
 }
 
 // The task is where the host says: Save As moves it into the new project's

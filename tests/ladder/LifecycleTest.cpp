@@ -7,6 +7,7 @@
 #include "model/codec/ByteIO.h"
 #include "model/host/HostContext.h"
 #include "model/project/CardList.h"
+#include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -444,6 +446,75 @@ TEST_F(LadderLifecycleTest, HideAtTheProgramsEndSavesTheDiagramWithoutGenerating
     TPLCMAIN* again = show();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Table.row(1)->Colonne[1].ContactNom, "A");
+}
+
+// A diagram is its task's source: changed, it is a change of the project
+// even where the text handed back is not (past a refused generation the task
+// keeps its earlier text), so that the project's close asks and only a save
+// stores it. An untouched diagram marks nothing, and the user who goes on
+// past a refusal is asked once for that diagram.
+TEST_F(LadderLifecycleTest, AChangedDiagramMarksTheProjectChangedWhateverTextItHandsBack)
+{
+    TTaskList tasks;
+    host.TaskList = &tasks;
+    const struct {
+        const char* name;
+        std::function<void(TPLCMAIN*)> change;
+        bool changed, refused;
+    } cases[] = {
+        {"untouched", [](TPLCMAIN*) {}, false, false},
+        {"a network without a coil added",
+         [](TPLCMAIN* w) {
+             appendNetwork(w->Table, 2, false, true);
+             w->RefreshGrid();
+         },
+         true, true},
+        {"a network's comment written",
+         [](TPLCMAIN* w) {
+             for (TCellRecord& c : w->Table.FirstRow->Colonne)
+                 c.Texte = "Pump";
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TPLCMAIN* w = show();
+            drawSealess(w);
+            ASSERT_TRUE(w->FormCloseQuery());
+        }
+        const QByteArray stored = readFile(file("LADDER.La_"));
+        const QByteArray text = readFile(file("LADDER.tsk"));
+        const QByteArray project = readFile(path("LINE.PRJ"));
+        TPLCMAIN* w = show();
+        c.change(w);
+        tasks.Modify = false;
+        messages->clear();
+        messages->answer(MessageResult::Yes);   // go on past a refusal
+        QByteArray handed;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(LadderHandBack(&handed));
+            EXPECT_EQ(handed.isEmpty(), c.refused);
+        }
+        EXPECT_EQ(tasks.Modify, c.changed);
+        EXPECT_EQ(messages->shown().size(), c.refused ? 1u : 0u) << "one question for one diagram";
+        EXPECT_EQ(readFile(file("LADDER.La_")), stored) << "a hand-back writes nothing";
+        EXPECT_EQ(readFile(file("LADDER.tsk")), text);
+        EXPECT_EQ(readFile(path("LINE.PRJ")), project);
+        EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
+
+        // The save stores it; stored, it is no change any more.
+        ASSERT_TRUE(LadderStore());
+        EXPECT_EQ(readFile(file("LADDER.La_")) != stored, c.changed);
+        tasks.Modify = false;
+        ASSERT_TRUE(LadderHandBack(&handed));
+        EXPECT_FALSE(tasks.Modify) << "the stored diagram is no change";
+        EXPECT_EQ(messages->shown().size(), c.refused ? 1u : 0u);
+        LadderDrop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(file("LADDER.La_"));
+    }
+    host.TaskList = nullptr;
 }
 
 TEST_F(LadderLifecycleTest, PresetListsOfferByteIntegerLongAndRealVariables)
