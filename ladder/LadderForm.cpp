@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -104,6 +105,15 @@ QString fileNamePart(const QString& path)
 {
     const QString normal = normalizeSeparators(path);
     return normal.mid(normal.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Whether a file holds exactly these bytes (a file of another size is not
+// read).
+bool fileHolds(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    QByteArray content;
+    return info.isFile() && info.size() == bytes.size() && readWholeFile(path, content) && content == bytes;
 }
 
 } // namespace
@@ -494,7 +504,8 @@ bool TPLCMAIN::AskCloseAnyway(const QString& text)
 // A refused generation writes nothing, nor does a text longer than a task
 // holds: the task's text file keeps what the last good close wrote until the
 // user agrees to close anyway, which empties the task (the file goes, and the
-// main window reads no text back).
+// main window reads no text back). A text the file holds already is not
+// written again: an untouched close changes no file.
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
     FollowProject();
@@ -516,6 +527,8 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
         Refuse = !AskCloseAnyway(*tooLong);   // the task list would refuse it: never written
     } else if (const auto tooBig = CodeSizeProblem(text, r)) {
         Refuse = !AskCloseAnyway(*tooBig);
+    } else if (fileHolds(tsk, text)) {
+        return;   // the text the file holds already: nothing is written
     } else if (!writeFileAtomic(tsk, text, &error)) {
         Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf +
                                  error);

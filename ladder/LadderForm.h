@@ -17,7 +17,9 @@
 // - The diagram is saved before anything is generated; a save that fails
 //   keeps the window open (the stored diagram of the previous save is kept).
 // - The [Ladder] entry goes to the project file the window was opened with.
-// - A task text that cannot be written is reported like a generation error.
+// - A task text that cannot be written is reported like a generation error;
+//   a text the task's file holds already is not written again, so a close
+//   that changed nothing writes no file and asks nothing.
 // - A refused generation writes nothing: the task's text file keeps what the
 //   last good close wrote until the user agrees to empty it (No is the
 //   question's default).

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -515,6 +516,51 @@ TEST_F(LadderLifecycleTest, AChangedDiagramMarksTheProjectChangedWhateverTextItH
         QFile::remove(file("LADDER.La_"));
     }
     host.TaskList = nullptr;
+}
+
+// A close writes only what changed: a text equal to the task's file on disk
+// is not written again (nor asked about when the file could not be), and an
+// untouched diagram leaves its stored file and the project file alone.
+TEST_F(LadderLifecycleTest, AnUntouchedCloseRewritesNoFile)
+{
+    const auto inode = [](const QString& name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    {
+        TPLCMAIN* w = show();
+        drawSealess(w);
+        ASSERT_TRUE(w->FormCloseQuery());
+    }
+    const QByteArray generated = readFile(file("LADDER.tsk"));
+    const struct {
+        const char* name;
+        QByteArray onDisk;
+        bool rewritten;
+    } cases[] = {
+        {"the text on disk is the generated one", generated, false},
+        {"the text on disk is another", "PROG\r\nEND PROG\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file("LADDER.tsk"), c.onDisk);
+        const QStringList files = {file("LADDER.tsk"), file("LADDER.La_"), path("LINE.PRJ")};
+        std::vector<ino_t> before;
+        for (const QString& f : files)
+            before.push_back(inode(f));
+        const QByteArray stored = readFile(file("LADDER.La_"));
+        const QByteArray project = readFile(path("LINE.PRJ"));
+        messages->clear();
+        TPLCMAIN* w = show();
+        ASSERT_TRUE(w->FormCloseQuery());
+        EXPECT_TRUE(messages->shown().empty());
+        EXPECT_EQ(readFile(file("LADDER.tsk")), generated);
+        EXPECT_EQ(inode(files[0]) != before[0], c.rewritten) << "the text file is written only when it differs";
+        EXPECT_EQ(inode(files[1]), before[1]) << "the stored diagram is left";
+        EXPECT_EQ(inode(files[2]), before[2]) << "and so is the project file";
+        EXPECT_EQ(readFile(file("LADDER.La_")), stored);
+        EXPECT_EQ(readFile(path("LINE.PRJ")), project);
+    }
 }
 
 TEST_F(LadderLifecycleTest, PresetListsOfferByteIntegerLongAndRealVariables)
