@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -160,6 +161,11 @@ TPLCMAIN::TPLCMAIN(QWidget* parent)
     LoadDiagram();
     BuildPresetLists();
     BuildEditing();
+    auto* captionTimer = new QTimer(this);
+    captionTimer->setObjectName(QStringLiteral("LadderCaptionTimer"));
+    captionTimer->setInterval(200);
+    connect(captionTimer, &QTimer::timeout, this, &TPLCMAIN::ShowCaption);
+    captionTimer->start();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -450,9 +456,24 @@ void TPLCMAIN::IniLanguage()
 void TPLCMAIN::showEvent(QShowEvent* event)
 {
     IniLanguage();
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + fileNamePart(LadderState().TaskPath));
+    caption_ = windowTitle();
+    ShowCaption();
     shownOnce_ = true;
     QMainWindow::showEvent(event);
+}
+
+// The caption names the task as the host knows it: a task renamed while the
+// editor is open is named by its new name at once (the host's path is where
+// the task list's rename puts it), as the window's own timer finds it.
+void TPLCMAIN::ShowCaption()
+{
+    if (caption_.isEmpty())
+        return;   // not shown yet: the show sets it
+    THostContext* h = host();
+    const QString path = h && !h->LadderTaskPath.isEmpty() ? h->LadderTaskPath : LadderState().TaskPath;
+    const QString title = caption_ + QStringLiteral(" - ") + fileNamePart(path);
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // ---------------------------------------------------------------- close

@@ -197,6 +197,9 @@ private:
     // The diagram the user chose to go on with past a refused hand-back.
     QByteArray goOnDiagram_;
     void MarkProjectChanged();
+    // The translated caption, before " - " and the task's name.
+    QString caption_;
+    void ShowCaption();
 };
 
 // The current language's and every other language's names of the three

@@ -127,6 +127,20 @@ TEST_F(LadderLifecycleTest, TheCaptionIsTranslated)
     EXPECT_EQ(w->findChild<QAction*>("LadderPLCtoolbtnQuit")->toolTip(), "Quit");
 }
 
+// The task renamed while its editor is open (the task list gives the host
+// the new path): the caption names it by its new name, before and after the
+// save that stores the diagram under it.
+TEST_F(LadderLifecycleTest, TheCaptionFollowsTheTaskRenamed)
+{
+    TPLCMAIN* w = show();
+    ASSERT_EQ(w->windowTitle(), "Langage LADDER - LADDER");
+    host.LadderTaskPath = task("LAD2");
+    EXPECT_TRUE(WaitUntil([w] { return w->windowTitle() == "Langage LADDER - LAD2"; })) << w->windowTitle().toStdString();
+    ASSERT_TRUE(LadderStore());
+    EXPECT_TRUE(QFileInfo::exists(file("LAD2.La_")));
+    EXPECT_TRUE(WaitUntil([w] { return w->windowTitle() == "Langage LADDER - LAD2"; })) << w->windowTitle().toStdString();
+}
+
 TEST_F(LadderLifecycleTest, ANewTaskClosesIntoItsStoredFileSizeEntryTaskTextAndOneNotification)
 {
     TPLCMAIN* w = show();
