@@ -513,11 +513,6 @@ bool ReadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStri
     return LoadFromFile(zip, taskPath, table, names) == TLoad::Read;
 }
 
-namespace {
-
-// Whether two working files hold the same diagram: the same bytes but the
-// cells' colours, which say only where the editor's focus and current
-// network were (a load sets them again).
 bool sameDiagram(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size() || a.size() < kNamesSize)
@@ -534,6 +529,8 @@ bool sameDiagram(const QByteArray& a, const QByteArray& b)
     }
     return true;
 }
+
+namespace {
 
 // Writes the working file whole (beside, then renamed); on failure *failure
 // says which step failed and the system's reason.

@@ -115,6 +115,11 @@ private:
 // The working file's bytes for a diagram (names cut to 255 characters).
 QByteArray ladBytes(const TTable& table, const QStringList& names);
 
+// Whether two working files hold the same diagram: the same bytes but the
+// cells' colours, which say only where the editor's focus and current
+// network were (a load sets them again).
+bool sameDiagram(const QByteArray& a, const QByteArray& b);
+
 // Reads working-file bytes into table and names (both emptied first).
 // Header rows are renumbered 1, 2, 3 ... in every cell of the row. False, with
 // the reason in *why and table and names emptied, when the bytes are not a

@@ -8,6 +8,7 @@
 #include "ladder/LadderTexts.h"
 #include "model/host/HostContext.h"
 #include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
@@ -20,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -105,6 +108,15 @@ QString fileNamePart(const QString& path)
     return normal.mid(normal.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Whether a file holds exactly these bytes (a file of another size is not
+// read).
+bool fileHolds(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    QByteArray content;
+    return info.isFile() && info.size() == bytes.size() && readWholeFile(path, content) && content == bytes;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- grid model
@@ -149,6 +161,11 @@ TPLCMAIN::TPLCMAIN(QWidget* parent)
     LoadDiagram();
     BuildPresetLists();
     BuildEditing();
+    auto* captionTimer = new QTimer(this);
+    captionTimer->setObjectName(QStringLiteral("LadderCaptionTimer"));
+    captionTimer->setInterval(200);
+    connect(captionTimer, &QTimer::timeout, this, &TPLCMAIN::ShowCaption);
+    captionTimer->start();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -341,6 +358,7 @@ void TPLCMAIN::LoadDiagram()
         s.ReseauCourant = 1;
         MiseAJourReseauCourant(Table, s.ReseauPrecedent, s.ReseauCourant);
     }
+    keptDiagram_ = ladBytes(Table, s.ListeVarLocale);
     RefreshGrid();
 }
 
@@ -438,9 +456,24 @@ void TPLCMAIN::IniLanguage()
 void TPLCMAIN::showEvent(QShowEvent* event)
 {
     IniLanguage();
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + fileNamePart(LadderState().TaskPath));
+    caption_ = windowTitle();
+    ShowCaption();
     shownOnce_ = true;
     QMainWindow::showEvent(event);
+}
+
+// The caption names the task as the host knows it: a task renamed while the
+// editor is open is named by its new name at once (the host's path is where
+// the task list's rename puts it), as the window's own timer finds it.
+void TPLCMAIN::ShowCaption()
+{
+    if (caption_.isEmpty())
+        return;   // not shown yet: the show sets it
+    THostContext* h = host();
+    const QString path = h && !h->LadderTaskPath.isEmpty() ? h->LadderTaskPath : LadderState().TaskPath;
+    const QString title = caption_ + QStringLiteral(" - ") + fileNamePart(path);
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 // ---------------------------------------------------------------- close
@@ -492,7 +525,8 @@ bool TPLCMAIN::AskCloseAnyway(const QString& text)
 // A refused generation writes nothing, nor does a text longer than a task
 // holds: the task's text file keeps what the last good close wrote until the
 // user agrees to close anyway, which empties the task (the file goes, and the
-// main window reads no text back).
+// main window reads no text back). A text the file holds already is not
+// written again: an untouched close changes no file.
 void TPLCMAIN::LadderPLCClose(bool& Refuse)
 {
     FollowProject();
@@ -514,6 +548,8 @@ void TPLCMAIN::LadderPLCClose(bool& Refuse)
         Refuse = !AskCloseAnyway(*tooLong);   // the task list would refuse it: never written
     } else if (const auto tooBig = CodeSizeProblem(text, r)) {
         Refuse = !AskCloseAnyway(*tooBig);
+    } else if (fileHolds(tsk, text)) {
+        return;   // the text the file holds already: nothing is written
     } else if (!writeFileAtomic(tsk, text, &error)) {
         Refuse = !AskCloseAnyway(ReadString(ladtext::TextNotWritten) + tsk + kCrLf +
                                  error);
@@ -565,28 +601,57 @@ bool TPLCMAIN::HandBack(QByteArray* text)
     }
     FollowProject();
     TLadderState& s = LadderState();
+    const QByteArray diagram = ladBytes(Table, s.ListeVarLocale);
+    // The diagram is the task's source: changed, it is a change of the
+    // project even where its text is not (a refused generation leaves the
+    // task's earlier text), so that a close asks and a save stores it.
+    if (!sameDiagram(diagram, keptDiagram_))
+        MarkProjectChanged();
+    // A command may take the text back twice (a close whose question is
+    // answered Yes saves, and the save takes it back again): the user who
+    // chose to go on past this very diagram is not asked again.
+    if (!goOnDiagram_.isEmpty() && sameDiagram(diagram, goOnDiagram_))
+        return true;
+    const auto goOn = [&](const QString& why) {
+        const bool yes = AskGoOnAnyway(why);
+        goOnDiagram_ = yes ? diagram : QByteArray();
+        return yes;
+    };
     QByteArray generated;
     bool textStarted = false;
     const TGeneResult r =
         TGeneCode::generate(Table, s.ListeVarLocale, LadderSystemBitNames(), &generated, &textStarted);
     if (r.Refuse) {
         ShowErrorPlace(r.Code, r.Row, r.Col, r.Net);
-        return AskGoOnAnyway(GenerationRefusalText(r, Table, s.ListeVarLocale));
+        return goOn(GenerationRefusalText(r, Table, s.ListeVarLocale));
     }
     if (const auto tooLong = TaskTextSizeProblem(generated.size(), ReadString(ladtext::TextTooLong)))
-        return AskGoOnAnyway(*tooLong);
+        return goOn(*tooLong);
     if (const auto tooBig = CodeSizeProblem(generated, r))
-        return AskGoOnAnyway(*tooBig);
+        return goOn(*tooBig);
+    goOnDiagram_.clear();
     if (text)
         *text = generated;
     return true;
+}
+
+// The task list holds the project's tasks and their sources: its mark of a
+// change is the one the project's close and save read.
+void TPLCMAIN::MarkProjectChanged()
+{
+    if (THostContext* h = host(); h && h->TaskList)
+        h->TaskList->Modify = true;
 }
 
 bool TPLCMAIN::Store()
 {
     FollowProject();
     TLadderState& s = LadderState();
-    return WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale);
+    const QByteArray diagram = ladBytes(Table, s.ListeVarLocale);
+    if (!WriteToFile(Zip, s.TaskPath, Table, s.ListeVarLocale))
+        return false;
+    keptDiagram_ = diagram;
+    return true;
 }
 
 // The task is where the host says: Save As moves it into the new project's

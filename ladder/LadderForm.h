@@ -17,7 +17,9 @@
 // - The diagram is saved before anything is generated; a save that fails
 //   keeps the window open (the stored diagram of the previous save is kept).
 // - The [Ladder] entry goes to the project file the window was opened with.
-// - A task text that cannot be written is reported like a generation error.
+// - A task text that cannot be written is reported like a generation error;
+//   a text the task's file holds already is not written again, so a close
+//   that changed nothing writes no file and asks nothing.
 // - A refused generation writes nothing: the task's text file keeps what the
 //   last good close wrote until the user agrees to empty it (No is the
 //   question's default).
@@ -79,7 +81,10 @@ public:
     // editor's text (the files are written by a save). After a refused
     // generation the place is shown and the user is asked whether the command
     // goes on with the task's earlier text (*text left empty); false when it
-    // does not (or a close is running).
+    // does not (or a close is running). Asked once for one diagram: the same
+    // diagram again goes on without a question. A diagram that differs from
+    // the one read or last stored marks the project changed, so that its
+    // close asks and a save stores it, whether or not its text changed.
     bool HandBack(QByteArray* text);
     // Stores the diagram in the open project's folder, as a save writes the
     // task texts; false when it could not be (a box said why).
@@ -186,6 +191,15 @@ private:
     bool closeAccepted_ = false;
     bool held_ = false;
     bool shownOnce_ = false;
+    // The diagram as it was read or last stored (working-file bytes): one
+    // that differs from it is a change of the project, whatever its text.
+    QByteArray keptDiagram_;
+    // The diagram the user chose to go on with past a refused hand-back.
+    QByteArray goOnDiagram_;
+    void MarkProjectChanged();
+    // The translated caption, before " - " and the task's name.
+    QString caption_;
+    void ShowCaption();
 };
 
 // The current language's and every other language's names of the three

@@ -36,6 +36,8 @@ constexpr uint16_t kTextNotCurrentText = 3825;
 // The same for a diagram: it is no task's current diagram; use it?
 constexpr uint16_t kTextNotCurrentDiagram = 4201;
 constexpr uint16_t kTextUseAsDiagram = 4202;
+// Both: use them as the task's text and diagram?
+constexpr uint16_t kTextUseAsTextAndDiagram = 4340;
 // A ladder task renamed onto a name with files left there: %1 the files.
 constexpr uint16_t kTextLadderReplaces = 4203;
 // A task named like its project: %1 the task, %2 the project file.
@@ -125,12 +127,21 @@ bool TTaskDialog::NameValid(const QString& name)
                     return false;
             }
         } else if (!ownSavedName && (fileExists(text) || fileExists(diagram))) {
-            QString question = fileExists(text)
-                                   ? ReadString(119) + name + ReadString(100) + QStringLiteral("\n\r") +
-                                         ReadString(kTextNotCurrentText) + QStringLiteral("\n\r") + ReadString(101)
-                                   : ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
-                                         QStringLiteral("\n\r") + ReadString(kTextNotCurrentDiagram) +
-                                         QStringLiteral("\n\r") + ReadString(kTextUseAsDiagram);
+            // The question names every file the task takes over: its text,
+            // its diagram, or both.
+            const QString lineBreak = QStringLiteral("\n\r");
+            const bool takesText = fileExists(text);
+            const bool takesDiagram = fileExists(diagram);
+            QStringList parts;
+            if (takesText)
+                parts << ReadString(119) + name + ReadString(100) + lineBreak + ReadString(kTextNotCurrentText);
+            if (takesDiagram)
+                parts << ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
+                             lineBreak + ReadString(kTextNotCurrentDiagram);
+            parts << ReadString(takesText && takesDiagram ? kTextUseAsTextAndDiagram
+                                : takesText                 ? uint16_t(101)
+                                                            : kTextUseAsDiagram);
+            QString question = parts.join(lineBreak);
             // The file replaces the text of the task's open editor, whose
             // changes go with it: the question says so.
             if (fileExists(text) && !OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))

@@ -7,6 +7,7 @@
 #include "model/codec/ByteIO.h"
 #include "model/host/HostContext.h"
 #include "model/project/CardList.h"
+#include "model/project/TaskList.h"
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "platform/Beep.h"
@@ -24,6 +25,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +125,20 @@ TEST_F(LadderLifecycleTest, TheCaptionIsTranslated)
     TPLCMAIN* w = show("PRESS");
     EXPECT_EQ(w->windowTitle(), "LADDER language - PRESS");
     EXPECT_EQ(w->findChild<QAction*>("LadderPLCtoolbtnQuit")->toolTip(), "Quit");
+}
+
+// The task renamed while its editor is open (the task list gives the host
+// the new path): the caption names it by its new name, before and after the
+// save that stores the diagram under it.
+TEST_F(LadderLifecycleTest, TheCaptionFollowsTheTaskRenamed)
+{
+    TPLCMAIN* w = show();
+    ASSERT_EQ(w->windowTitle(), "Langage LADDER - LADDER");
+    host.LadderTaskPath = task("LAD2");
+    EXPECT_TRUE(WaitUntil([w] { return w->windowTitle() == "Langage LADDER - LAD2"; })) << w->windowTitle().toStdString();
+    ASSERT_TRUE(LadderStore());
+    EXPECT_TRUE(QFileInfo::exists(file("LAD2.La_")));
+    EXPECT_TRUE(WaitUntil([w] { return w->windowTitle() == "Langage LADDER - LAD2"; })) << w->windowTitle().toStdString();
 }
 
 TEST_F(LadderLifecycleTest, ANewTaskClosesIntoItsStoredFileSizeEntryTaskTextAndOneNotification)
@@ -444,6 +461,120 @@ TEST_F(LadderLifecycleTest, HideAtTheProgramsEndSavesTheDiagramWithoutGenerating
     TPLCMAIN* again = show();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Table.row(1)->Colonne[1].ContactNom, "A");
+}
+
+// A diagram is its task's source: changed, it is a change of the project
+// even where the text handed back is not (past a refused generation the task
+// keeps its earlier text), so that the project's close asks and only a save
+// stores it. An untouched diagram marks nothing, and the user who goes on
+// past a refusal is asked once for that diagram.
+TEST_F(LadderLifecycleTest, AChangedDiagramMarksTheProjectChangedWhateverTextItHandsBack)
+{
+    TTaskList tasks;
+    host.TaskList = &tasks;
+    const struct {
+        const char* name;
+        std::function<void(TPLCMAIN*)> change;
+        bool changed, refused;
+    } cases[] = {
+        {"untouched", [](TPLCMAIN*) {}, false, false},
+        {"a network without a coil added",
+         [](TPLCMAIN* w) {
+             appendNetwork(w->Table, 2, false, true);
+             w->RefreshGrid();
+         },
+         true, true},
+        {"a network's comment written",
+         [](TPLCMAIN* w) {
+             for (TCellRecord& c : w->Table.FirstRow->Colonne)
+                 c.Texte = "Pump";
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TPLCMAIN* w = show();
+            drawSealess(w);
+            ASSERT_TRUE(w->FormCloseQuery());
+        }
+        const QByteArray stored = readFile(file("LADDER.La_"));
+        const QByteArray text = readFile(file("LADDER.tsk"));
+        const QByteArray project = readFile(path("LINE.PRJ"));
+        TPLCMAIN* w = show();
+        c.change(w);
+        tasks.Modify = false;
+        messages->clear();
+        messages->answer(MessageResult::Yes);   // go on past a refusal
+        QByteArray handed;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(LadderHandBack(&handed));
+            EXPECT_EQ(handed.isEmpty(), c.refused);
+        }
+        EXPECT_EQ(tasks.Modify, c.changed);
+        EXPECT_EQ(messages->shown().size(), c.refused ? 1u : 0u) << "one question for one diagram";
+        EXPECT_EQ(readFile(file("LADDER.La_")), stored) << "a hand-back writes nothing";
+        EXPECT_EQ(readFile(file("LADDER.tsk")), text);
+        EXPECT_EQ(readFile(path("LINE.PRJ")), project);
+        EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
+
+        // The save stores it; stored, it is no change any more.
+        ASSERT_TRUE(LadderStore());
+        EXPECT_EQ(readFile(file("LADDER.La_")) != stored, c.changed);
+        tasks.Modify = false;
+        ASSERT_TRUE(LadderHandBack(&handed));
+        EXPECT_FALSE(tasks.Modify) << "the stored diagram is no change";
+        EXPECT_EQ(messages->shown().size(), c.refused ? 1u : 0u);
+        LadderDrop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(file("LADDER.La_"));
+    }
+    host.TaskList = nullptr;
+}
+
+// A close writes only what changed: a text equal to the task's file on disk
+// is not written again (nor asked about when the file could not be), and an
+// untouched diagram leaves its stored file and the project file alone.
+TEST_F(LadderLifecycleTest, AnUntouchedCloseRewritesNoFile)
+{
+    const auto inode = [](const QString& name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    {
+        TPLCMAIN* w = show();
+        drawSealess(w);
+        ASSERT_TRUE(w->FormCloseQuery());
+    }
+    const QByteArray generated = readFile(file("LADDER.tsk"));
+    const struct {
+        const char* name;
+        QByteArray onDisk;
+        bool rewritten;
+    } cases[] = {
+        {"the text on disk is the generated one", generated, false},
+        {"the text on disk is another", "PROG\r\nEND PROG\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file("LADDER.tsk"), c.onDisk);
+        const QStringList files = {file("LADDER.tsk"), file("LADDER.La_"), path("LINE.PRJ")};
+        std::vector<ino_t> before;
+        for (const QString& f : files)
+            before.push_back(inode(f));
+        const QByteArray stored = readFile(file("LADDER.La_"));
+        const QByteArray project = readFile(path("LINE.PRJ"));
+        messages->clear();
+        TPLCMAIN* w = show();
+        ASSERT_TRUE(w->FormCloseQuery());
+        EXPECT_TRUE(messages->shown().empty());
+        EXPECT_EQ(readFile(file("LADDER.tsk")), generated);
+        EXPECT_EQ(inode(files[0]) != before[0], c.rewritten) << "the text file is written only when it differs";
+        EXPECT_EQ(inode(files[1]), before[1]) << "the stored diagram is left";
+        EXPECT_EQ(inode(files[2]), before[2]) << "and so is the project file";
+        EXPECT_EQ(readFile(file("LADDER.La_")), stored);
+        EXPECT_EQ(readFile(path("LINE.PRJ")), project);
+    }
 }
 
 TEST_F(LadderLifecycleTest, PresetListsOfferByteIntegerLongAndRealVariables)

@@ -385,6 +385,59 @@ TEST_F(DialogTest, ANewTaskMayTakeAnExistingTextFileOver)
     EXPECT_FALSE(tasks.At(0)->Modified);
 }
 
+// A new task takes over the files a former task of its name left: the
+// question names every one of them, its text and its diagram, and Yes takes
+// over what it named.
+TEST_F(DialogTest, TakingFilesOverNamesEveryFileTaken)
+{
+    const struct {
+        const char* name;
+        bool text, diagram;
+    } cases[] = {
+        {"a text", true, false},
+        {"a diagram", false, true},
+        {"a text and a diagram", true, true},
+    };
+    // The program's own texts, which the question is made of.
+    QFile::copy(sourcePath("assets/Str/Quilder.STR"), program() + "/Str/Quilder.STR");
+    SetLanguageRessource("Quilder.STR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(projectFile(), "[Config]\r\nNbTask=0\r\n");
+        if (c.text)
+            writeFile(inFolder("PUMP.TSK"), "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
+        if (c.diagram)
+            writeFile(inFolder("PUMP.La_"), "left");
+        TTaskList list;
+        QListWidget box;
+        dialogs.then([](QDialog& d) {
+            edit(d, "NameEdit")->setText("PUMP");
+            combo(d, "KindComboBox")->setCurrentIndex(int(TKind::Ladder));
+            pressOk(d);
+        });
+        messages.clear();
+        messages.answer(MessageResult::Yes);
+        list.Add(projectFile(), &box, false);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString question = messages.shown()[0].text;
+        EXPECT_EQ(question.contains("PUMP.TSK"), c.text) << question.toStdString();
+        EXPECT_EQ(question.contains("PUMP.La_"), c.diagram) << question.toStdString();
+        EXPECT_EQ(question.contains(ReadString(3825)), c.text) << "not the task's current text";
+        EXPECT_EQ(question.contains(ReadString(4201)), c.diagram) << "not the task's current diagram";
+        const uint16_t use = c.text && c.diagram ? 4340 : c.text ? 101 : 4202;
+        EXPECT_TRUE(question.endsWith(ReadString(use))) << question.toStdString();
+        ASSERT_EQ(list.Count(), 1);
+        if (c.text) {
+            EXPECT_EQ(list.At(0)->Text, "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
+        }
+        if (c.diagram) {
+            EXPECT_EQ(readFile(inFolder("PUMP.La_")), "left");
+        }
+    }
+}
+
 // A new task has its text file at once, holding the empty program the editor
 // starts from, so that the project compiles before the task is ever opened;
 // in a project not saved yet the text waits for the first save.
