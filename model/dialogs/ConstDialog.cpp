@@ -123,7 +123,7 @@ void TConstDialog::OkButtonClick()
     ShowStatus(QString());
     const QString nameFault = NameFault(NameEdit->text());
     const QString valueFault = ValueFault(ValueEdit->text());
-    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox))
+    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox, SizeFault()))
                         || (!valueFault.isEmpty() && Refuse(ValueEdit, valueFault));
     if (!failed)
         accept();

@@ -7,6 +7,7 @@
 #include "model/project/NameRule.h"
 #include "model/project/ProjectNames.h"
 #include "model/services/HelpService.h"
+#include "model/services/SystemReason.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,12 @@ QString TValueDialog::NameFault(const QString& name)
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }
+
+QString TValueDialog::SizeFault() const
+{
+    constexpr uint16_t kTextNoType = 4313;
+    return SizeValid() ? QString() : ProgramText(kTextNoType, "No type is chosen: choose one in the list Type.");
+}
 
 std::optional<int32_t> TValueDialog::WholeNumber(const QString& text) { return ParseWholeNumber(text.trimmed()); }
 

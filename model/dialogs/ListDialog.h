@@ -99,6 +99,8 @@ public:
     // Why the name is refused, said for the status line; empty when it is valid.
     QString NameFault(const QString& name);
     bool SizeValid() const;
+    // Why OK is refused for the type: none is chosen; empty when one is.
+    QString SizeFault() const;
     // Shows an existing item: its name, and its type, which cannot change.
     void ShowItem(const QString& name, int type);
     // The one reader of the whole numbers both dialogs take (a constant's

@@ -116,7 +116,7 @@ void TVarDialog::OkButtonClick()
         return;
     }
     if (!SizeValid()) {
-        Refuse(SizeComboBox);
+        Refuse(SizeComboBox, SizeFault());
         return;
     }
     if (const QString fault = NumberFault(NumberEdit->text()); !fault.isEmpty()) {

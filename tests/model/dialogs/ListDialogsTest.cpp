@@ -610,6 +610,43 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     EXPECT_EQ(varBox.currentRow(), 7);
 }
 
+// OK without a type says, on the status line as every other refusal does,
+// that a type is to be chosen, in the program's language, with the focus on
+// the type list; in the Constants and in the Variables dialog alike.
+TEST_F(DialogTest, OkWithoutATypeSaysToChooseOne)
+{
+    SetLanguageRessource("Quilder.STR");
+    const struct {
+        const char* what;
+        std::function<void()> add;
+        const char* valueField;   // the field that holds the value or the count
+        const char* value;
+    } dialogsWithATypeList[] = {
+        {"constant", [&] { consts.Add(projectFile(), &vars, false, &constBox); }, "ValueEdit", "3"},
+        {"variable", [&] { vars.Add(projectFile(), &consts, false, &varBox); }, "NumberEdit", "2"},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : dialogsWithATypeList) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            Outcome outcome;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText("KT");
+                edit(d, c.valueField)->setText(c.value);
+                outcome = pressOkAndLook(d);
+            });
+            c.add();
+            EXPECT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "SizeComboBox");
+            EXPECT_EQ(outcome.beeps, 1);
+            EXPECT_EQ(outcome.status.remove(QChar(0x200B)), ReadString(4313));
+            EXPECT_TRUE(outcome.status.contains(language ? "choose" : "choisissez")) << outcome.status.toStdString();
+        }
+    }
+    EXPECT_EQ(consts.Count(), 0);
+    EXPECT_EQ(vars.Count(), 0);
+}
+
 TEST_F(DialogTest, TheStringTypeShowsTheLengthInsteadOfTheAddress)
 {
     TVarDialog d;
