@@ -837,6 +837,56 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
     }
 }
 
+// A string constant holds at most the 255 characters its record's length
+// byte counts: a longer text, typed or pasted, is refused at OK with its
+// length and the limit, never cut; one of 255 is kept whole, in the list and
+// in the saved file.
+TEST_F(DialogTest, AStringConstantLongerThanItsRecordHoldsIsRefusedWithItsLengthNotCut)
+{
+    SetLanguageRessource("Quilder.STR");
+    const struct {
+        int length;
+        bool accepted;
+    } cases[] = {{255, true}, {256, false}, {300, false}};
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.length) + " characters in language " + std::to_string(language));
+            const QString name = QString("S%1_%2").arg(c.length).arg(language);
+            QString typed;
+            for (int i = 0; i < c.length; ++i)
+                typed += QChar(u'a' + i % 26);
+            Outcome outcome;
+            QString shown;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText(name);
+                combo(d, "SizeComboBox")->setCurrentIndex(5);
+                edit(d, "ValueEdit")->setText(typed);
+                shown = edit(d, "ValueEdit")->text();
+                outcome = pressOkAndLook(d);
+            });
+            consts.Add(projectFile(), &vars, false, &constBox);
+            EXPECT_EQ(shown, typed) << "the field holds what was typed";
+            EXPECT_EQ(!outcome.open, c.accepted);
+            if (c.accepted) {
+                ASSERT_TRUE(consts.Find(name));
+                EXPECT_EQ(consts.GetConst()->Len, c.length);
+                EXPECT_EQ(consts.GetConst()->Data, typed.toLatin1() + QByteArray(1, '\0'));
+                continue;
+            }
+            EXPECT_EQ(outcome.focus, "ValueEdit");
+            EXPECT_EQ(outcome.beeps, 1);
+            const QString reason = outcome.status.remove(QChar(0x200B));
+            EXPECT_TRUE(reason.contains(QString::number(c.length))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains("255")) << reason.toStdString();
+            EXPECT_TRUE(reason.endsWith('.')) << reason.toStdString();
+            EXPECT_FALSE(consts.Find(name));
+        }
+    }
+    ASSERT_TRUE(consts.WriteToFile(projectFile(), &constBox));
+    EXPECT_EQ(readFile(inFolder("LINE.CST")).size(), 2 * (363 + 255)) << "two constants of 255 characters, whole";
+}
+
 // A refused real states the smallest and largest sizes a 6-byte real holds
 // (2^-128 and (2 - 2^-39) * 2^126, from the format): each limit stated is
 // taken as that very value, with either sign, and a text a little beyond it
