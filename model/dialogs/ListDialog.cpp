@@ -84,13 +84,32 @@ bool TListDialog::Refuse(QWidget* focus)
 bool TListDialog::Refuse(QWidget* focus, const QString& why)
 {
     ShowStatus(why);
+    statusField_ = focus;
+    clearStatusOnEdit(focus);
     return Refuse(focus);
+}
+
+// The user's own edits only: typing in a line, choosing in a list.
+void TListDialog::clearStatusOnEdit(QWidget* field)
+{
+    if (watched_.contains(field))
+        return;
+    watched_ << field;
+    auto clear = [this, field] {
+        if (statusField_ == field)
+            ShowStatus(QString());
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textEdited, this, clear);
+    else if (auto* list = qobject_cast<QComboBox*>(field))
+        connect(list, &QComboBox::currentIndexChanged, this, clear);
 }
 
 // The line lies below the designed controls, across the dialog, wrapped to
 // its width; the dialog grows to hold it.
 void TListDialog::ShowStatus(const QString& text)
 {
+    statusField_ = nullptr;
     if (!StatusLine) {
         if (text.isEmpty())
             return;

@@ -67,7 +67,9 @@ protected:
 
     // A failed check: a beep, and the focus on the control. Always true.
     static bool Refuse(QWidget* focus);
-    // The same, with the reason on the status line.
+    // The same, with the reason on the status line, where it stands until
+    // the user edits that control (it no longer says what the control holds)
+    // or OK judges the fields again.
     bool Refuse(QWidget* focus, const QString& why);
     // The status line's text; empty hides it.
     void ShowStatus(const QString& text);
@@ -76,7 +78,11 @@ protected:
 
 private:
     void placeControl(QWidget* w, const char* name, int tag, const QRect& place);
+    // Clears the status line when the user edits `field` while it names it.
+    void clearStatusOnEdit(QWidget* field);
     QSize designed_;   // the size without the status line
+    QWidget* statusField_ = nullptr;   // the control the status line's reason is about
+    QList<QWidget*> watched_;          // the controls whose edits clear it
     QList<QObject*> translated_;
     int helpContext_;
 };

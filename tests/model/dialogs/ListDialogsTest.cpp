@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
 #include <optional>
 
@@ -763,6 +764,60 @@ TEST_F(DialogTest, DeletingAVariableAsksFirst)
     EXPECT_EQ(varBox.currentRow(), 0);
     EXPECT_TRUE(vars.Modified);
     EXPECT_TRUE(host.MustCompile);
+}
+
+// A refusal on the status line stands until the user edits the field it
+// names: typing there (or choosing a type) clears it, while an edit of
+// another field leaves it, as the reason still holds. In the Constants and
+// in the Variables dialog alike.
+TEST_F(DialogTest, ARefusalShownIsClearedWhenTheFieldItNamesIsEdited)
+{
+    const struct {
+        const char* what;
+        bool constant;
+        VarInput in;            // the value goes into the count field of a variable
+        const char* refused;    // the field the refusal names
+        const char* edited;     // the field then edited: a line edit typed into, or the type list
+        bool cleared;
+    } cases[] = {
+        {"no name, the name typed", true, {"", 1, "1"}, "NameEdit", "NameEdit", true},
+        {"no name, the value typed", true, {"", 1, "1"}, "NameEdit", "ValueEdit", false},
+        {"no type, a type chosen", true, {"KT", -1, "3"}, "SizeComboBox", "SizeComboBox", true},
+        {"a byte of 256, the value typed", true, {"KT", 1, "256"}, "ValueEdit", "ValueEdit", true},
+        {"a byte of 256, the name typed", true, {"KT", 1, "256"}, "ValueEdit", "NameEdit", false},
+        {"no type, a type chosen", false, {"W1", -1, "2"}, "SizeComboBox", "SizeComboBox", true},
+        {"count 0, the count typed", false, {"W1", 1, "0"}, "NumberEdit", "NumberEdit", true},
+        {"no name, the name typed", false, {"", 1, "2"}, "NameEdit", "NameEdit", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.constant ? "constant: " : "variable: ") + c.what);
+        Outcome refused;
+        QString after;
+        dialogs.then([&](QDialog& d) {
+            if (c.constant) {
+                edit(d, "NameEdit")->setText(c.in.name);
+                combo(d, "SizeComboBox")->setCurrentIndex(c.in.type);
+                edit(d, "ValueEdit")->setText(c.in.count);
+            } else {
+                fillVar(d, c.in);
+            }
+            refused = pressOkAndLook(d);
+            if (QComboBox* list = d.findChild<QComboBox*>(c.edited))
+                list->setCurrentIndex(2);
+            else
+                QTest::keyClicks(edit(d, c.edited), "7");
+            auto* line = d.findChild<QLabel*>(QStringLiteral("StatusLine"));
+            after = line && line->isVisibleTo(&d) ? line->text() : QString();
+        });
+        if (c.constant)
+            consts.Add(projectFile(), &vars, false, &constBox);
+        else
+            vars.Add(projectFile(), &consts, false, &varBox);
+        ASSERT_TRUE(refused.open);
+        EXPECT_EQ(refused.focus, c.refused);
+        ASSERT_FALSE(refused.status.isEmpty());
+        EXPECT_EQ(after, c.cleared ? QString() : refused.status);
+    }
 }
 
 // ---------------------------------------------------------------- constant dialog
