@@ -23,10 +23,22 @@ void TRangeSpinBox::stepBy(int steps)
 // text it calls Invalid is one an edit would make, which is then dropped.
 QValidator::State TRangeSpinBox::validate(QString& input, int& pos) const
 {
-    const QValidator::State state = QSpinBox::validate(input, pos);
+    const QValidator::State state = Judge(input, pos);
     if (state == QValidator::Invalid)
         Refuse(input);
     return state;
+}
+
+// The spin box's verdict, but for a number typed below the field's own
+// range where the spin box's minimum stands one lower for an argument shown
+// as written: typed, that number is no value either (it may still begin
+// one, as 0 begins 05).
+QValidator::State TRangeSpinBox::Judge(QString& input, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    if (state != QValidator::Acceptable || input == specialValueText())
+        return state;
+    return valueFromText(input) < low_ ? QValidator::Intermediate : state;
 }
 
 // Asked to mend a text it cannot take as it stands, the spin box puts its
@@ -35,7 +47,7 @@ void TRangeSpinBox::fixup(QString& input) const
 {
     QSpinBox::fixup(input);
     int pos = 0;
-    if (QSpinBox::validate(input, pos) != QValidator::Acceptable)
+    if (Judge(input, pos) != QValidator::Acceptable)
         Refuse(input);
 }
 

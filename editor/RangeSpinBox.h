@@ -35,6 +35,7 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    QValidator::State Judge(QString& input, int& pos) const;
     // Keeps and shows the refusal of `text`.
     void Refuse(const QString& text) const;
 

@@ -751,6 +751,7 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
 {
     const QString edit = " R! = Edit(16,40,1,1,1,1)";
     const QString format = " S$ = Format$(V,5,2,\"*\",1,0)";
+    const QString asWritten = " R! = Edit(1,2*3,1,0,0,0)";
     const struct {
         QString line;
         const char* field;
@@ -763,6 +764,9 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
         {edit, "TaskEditSpinEditNumber", "41", "41", 59, 1, 40, " R! = Edit(16,40,4,1,1,1)"},
         {edit, "TaskEditSpinEditY", "17", "17", 4316, 1, 16, " R! = Edit(1,40,1,1,1,1)"},
         {edit, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(16,40,1,1,1,1)"},
+        // One below the range stands for an argument shown as written: typed,
+        // it is no value either, and the argument stays.
+        {asWritten, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(1,2*3,1,0,0,0)"},
         {format, "NumberSpinEdit", "11", "11", 53, 1, 10, " S$ = Format$(V,1,2,\"*\",1,0)"},
         {format, "PrecSpinEdit", "12", "12", 54, 0, 10, " S$ = Format$(V,5,1,\"*\",1,0)"},
     };
@@ -784,11 +788,12 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
             EXPECT_FALSE(said.isEmpty());
             RecordingMessages boxes;
             QToolTip::hideText();
+            ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(spin, QString::fromLatin1(c.typed));
             QTest::keyClick(spin, Qt::Key_Return);
-            QTRY_VERIFY(QToolTip::isVisible());
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
             EXPECT_EQ(QToolTip::text(), said) << "named at the field";
             ASSERT_EQ(boxes.shown().size(), 1u);
             EXPECT_EQ(boxes.shown()[0].text, said);
