@@ -52,7 +52,9 @@ QString shortestRealText(double value)
 TConstDialog::TConstDialog(QWidget* parent)
     : TValueDialog(parent, "ConstDialog", 109, QStringLiteral("Constantes"), {289, 155}, helpctx::ConstDialog)
 {
-    addName(177, 255);
+    // A name longer than the 255 characters a name holds is refused with
+    // the limit (NameFault), never cut to one the user did not type.
+    addName(177, kNoCut);
     addType(kConstTypeCount, 177);
     addButtons({8, 117, 85, 30}, 94);
     Image = control<QLabel>("Image", 0, {248, 76, 33, 33});

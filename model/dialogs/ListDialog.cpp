@@ -60,7 +60,8 @@ void TListDialog::addName(int editWidth, int maxLength)
 {
     NamePanel = panel("NamePanel", QStringLiteral("Nom :"), 96, {8, 8, 89, 21});
     NameEdit = control<QLineEdit>("NameEdit", 0, {104, 8, editWidth, 21});
-    NameEdit->setMaxLength(maxLength);
+    if (maxLength != kNoCut)
+        NameEdit->setMaxLength(maxLength);
 }
 
 void TListDialog::addButtons(const QRect& first, int step)

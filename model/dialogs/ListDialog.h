@@ -58,7 +58,10 @@ protected:
     QPushButton* button(const char* name, const QString& caption, int tag, const QRect& place);
     QComboBox* dropDown(const char* name, int tag, const QStringList& items, const QRect& place);
 
-    // The name panel and field on the first line.
+    // The name panel and field on the first line. The field cuts a name
+    // longer than maxLength as it is typed; kNoCut keeps it whole, for the
+    // name check to refuse with the limit.
+    static constexpr int kNoCut = 0;
     void addName(int editWidth, int maxLength);
     // OK (the default button), Cancel and Help side by side, `step` apart.
     void addButtons(const QRect& first, int step);

@@ -766,6 +766,46 @@ TEST_F(DialogTest, DeletingAVariableAsksFirst)
     EXPECT_TRUE(host.MustCompile);
 }
 
+// A name is at most 255 characters: a longer one, typed or pasted, is
+// refused with the limit in the Constants and in the Variables dialog, never
+// cut to a name the user did not type; one of 255 is kept whole.
+TEST_F(DialogTest, ANameLongerThanANameHoldsIsRefusedNotCut)
+{
+    const struct {
+        bool constant;
+        int length;
+        bool accepted;
+    } cases[] = {{true, 255, true}, {true, 256, false}, {true, 300, false},
+                 {false, 255, true}, {false, 256, false}, {false, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.constant ? "constant " : "variable ") + std::to_string(c.length));
+        const QString name = QString(c.constant ? "K" : "V") + QString(c.length - 1, u'N');
+        Outcome outcome;
+        QString shown;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(name);
+            shown = edit(d, "NameEdit")->text();
+            combo(d, "SizeComboBox")->setCurrentIndex(1);
+            edit(d, c.constant ? "ValueEdit" : "NumberEdit")->setText("1");
+            outcome = pressOkAndLook(d);
+        });
+        if (c.constant)
+            consts.Add(projectFile(), &vars, false, &constBox);
+        else
+            vars.Add(projectFile(), &consts, false, &varBox);
+        EXPECT_EQ(shown, name) << "the field holds what was typed";
+        EXPECT_EQ(!outcome.open, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(c.constant ? consts.Find(name) : vars.Find(name));
+            continue;
+        }
+        EXPECT_EQ(outcome.focus, "NameEdit");
+        EXPECT_TRUE(outcome.status.contains("255")) << outcome.status.toStdString();
+    }
+    EXPECT_EQ(consts.Count(), 1);
+    EXPECT_EQ(vars.Count(), 1);
+}
+
 // A refusal on the status line stands until the user edits the field it
 // names: typing there (or choosing a type) clears it, while an edit of
 // another field leaves it, as the reason still holds. In the Constants and
