@@ -45,4 +45,7 @@ enum TEditorText : int {
     kTextCharacterBeforeCall = 4305,   // %1: the character
     kTextCharacterAfterCall = 4306,    // %1: the character
     kTextCharacterOutside = 4307,      // %1: the character
+    kTextNumberNotTaken = 4315,   // %1: the text, %2: the field's name, %3 and %4: its range
+    kTextFieldLine = 4316,
+    kTextFieldColumn = 4317,
 };

@@ -3,6 +3,7 @@
 #include "compiler/driver/TaskTextCheck.h"
 #include "compiler/front/Lexer.h"
 #include "editor/EditorTexts.h"
+#include "editor/RangeSpinBox.h"
 #include "editor/WindowPlace.h"
 #include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
@@ -29,11 +30,10 @@ namespace {
 
 using ui::named;
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high)
+// A number field named by the language text `label`.
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int label)
 {
-    auto* spin = named(new QSpinBox(parent), name);
-    spin->setRange(low, high);
-    return spin;
+    return named(new TRangeSpinBox(parent, low, high, label), name);
 }
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -366,8 +366,25 @@ void TInstructionDialog::showEvent(QShowEvent* event)
 
 void TInstructionDialog::accept()
 {
-    if (CheckParameters() && CompilesInPlace())
+    if (NumbersTaken() && CheckParameters() && CompilesInPlace())
         QDialog::accept();
+}
+
+// A number field that did not take the text last typed into it shows
+// another value: OK says so once, at that field, before it writes what the
+// field shows.
+bool TInstructionDialog::NumbersTaken()
+{
+    for (TRangeSpinBox* field : findChildren<TRangeSpinBox*>()) {
+        if (field->Refusal().isEmpty())
+            continue;
+        showMessage(field->Refusal(), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
+        field->ClearRefusal();
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool TInstructionDialog::CompilesInPlace()
@@ -537,12 +554,12 @@ TTaskEditForm::TTaskEditForm(QWidget* parent)
 {
     auto* grid = new QGridLayout(Group());
     grid->addWidget(named(new QLabel(Group()), "TaskEditLabelPosition", 58), 0, 0);
-    y_ = Spin(Group(), "TaskEditSpinEditY", 1, 16);
-    x_ = Spin(Group(), "TaskEditSpinEditX", 1, 40);
+    y_ = Spin(Group(), "TaskEditSpinEditY", 1, 16, kTextFieldLine);
+    x_ = Spin(Group(), "TaskEditSpinEditX", 1, 40, kTextFieldColumn);
     grid->addWidget(y_, 0, 1);
     grid->addWidget(x_, 0, 2);
     grid->addWidget(named(new QLabel(Group()), "TaskEditLabelNumber", 59), 1, 0);
-    number_ = Spin(Group(), "TaskEditSpinEditNumber", 1, 40);
+    number_ = Spin(Group(), "TaskEditSpinEditNumber", 1, 40, 59);
     grid->addWidget(number_, 1, 1);
     numeric_ = named(new QRadioButton(Group()), "TaskEditRadioButtonNum", 247);
     alpha_ = named(new QRadioButton(Group()), "TaskEditRadioButtonAlpha", 248);
@@ -628,10 +645,10 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     variable_->setValidator(new TTaskTextValidator(variable_));
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
-    number_ = Spin(Group(), "NumberSpinEdit", 1, 10);
+    number_ = Spin(Group(), "NumberSpinEdit", 1, 10, 53);
     grid->addWidget(number_, 1, 1);
     label("PrecLabel", 54, 2);
-    prec_ = Spin(Group(), "PrecSpinEdit", 0, 10);
+    prec_ = Spin(Group(), "PrecSpinEdit", 0, 10, 54);
     grid->addWidget(prec_, 2, 1);
     label("CharLabel", 55, 3);
     char_ = named(new QLineEdit(Group()), "CharEdit");

@@ -128,6 +128,7 @@ protected:
 private:
     // parts_ rebuilt from the controls.
     void RebuildParts();
+    bool NumbersTaken();
     bool CompilesInPlace();
     // Why a task text cannot hold the rebuilt line (the character and its
     // field, or the text before or after the call); empty when it can.

@@ -23,6 +23,10 @@ constexpr uint16_t kTextIntegerFault = 4228;
 constexpr uint16_t kTextLongFault = 4229;
 constexpr uint16_t kTextRealFault = 4230;      // %1 the text typed, %2 and %3 the smallest and largest size
 constexpr uint16_t kTextStringFault = 4231;   // %1 the character
+constexpr uint16_t kTextStringTooLong = 4314;  // %1 the string's length, %2 the most a constant holds
+
+// A string constant's length is the record's length byte.
+constexpr int kMaxStringLength = 255;
 
 // The text read as a real that a 6-byte real can hold, by the one rule of
 // every typed real (parseReal): a value it would hold as another number (0
@@ -48,13 +52,16 @@ QString shortestRealText(double value)
 TConstDialog::TConstDialog(QWidget* parent)
     : TValueDialog(parent, "ConstDialog", 109, QStringLiteral("Constantes"), {289, 155}, helpctx::ConstDialog)
 {
-    addName(177, 255);
+    // A name longer than the 255 characters a name holds is refused with
+    // the limit (NameFault), never cut to one the user did not type.
+    addName(177, kNoCut);
     addType(kConstTypeCount, 177);
     addButtons({8, 117, 85, 30}, 94);
     Image = control<QLabel>("Image", 0, {248, 76, 33, 33});
     ValuePanel = panel("ValuePanel", QStringLiteral("Valeur :"), 394, {8, 68, 89, 21});
+    // The field takes any length: a string longer than a constant holds is
+    // refused at OK with its length, never cut as it is typed or pasted.
     ValueEdit = control<QLineEdit>("ValueEdit", 0, {104, 68, 137, 21});
-    ValueEdit->setMaxLength(255);
     translateOnShow({CancelButton, HelpButton, NamePanel, SizePanel, ValuePanel, SizeComboBox});
 }
 
@@ -68,10 +75,15 @@ QString TConstDialog::ValueFault(const QString& text) const
     const int type = SizeComboBox->currentIndex();
     if (type == VarString) {
         const QString character = characterOutside1252(text);
-        return character.isEmpty() ? QString()
-                                   : ProgramText(kTextStringFault, "This string cannot hold %1: type only characters "
-                                                                   "of Windows-1252.")
-                                         .arg(character);
+        if (!character.isEmpty())
+            return ProgramText(kTextStringFault, "This string cannot hold %1: type only characters of Windows-1252.")
+                .arg(character);
+        if (text.size() > kMaxStringLength)
+            return ProgramText(kTextStringTooLong,
+                               "This string has %1 characters, more than the %2 a string constant holds: shorten it.")
+                .arg(text.size())
+                .arg(kMaxStringLength);
+        return QString();
     }
     const QString typed = text.trimmed();
     const std::optional<int32_t> whole = readableReal(typed) ? WholeNumber(typed) : std::nullopt;
@@ -123,7 +135,7 @@ void TConstDialog::OkButtonClick()
     ShowStatus(QString());
     const QString nameFault = NameFault(NameEdit->text());
     const QString valueFault = ValueFault(ValueEdit->text());
-    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox))
+    const bool failed = (!nameFault.isEmpty() && Refuse(NameEdit, nameFault)) || (!SizeValid() && Refuse(SizeComboBox, SizeFault()))
                         || (!valueFault.isEmpty() && Refuse(ValueEdit, valueFault));
     if (!failed)
         accept();

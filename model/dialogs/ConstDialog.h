@@ -19,7 +19,8 @@ public:
     bool NameExist(const QString& name) override;
     // The value text for the chosen type: integers must be whole numbers in
     // the type's range, reals must fit a 6-byte real, strings the files' code
-    // page. Blanks around a number are no part of it.
+    // page and at most 255 characters. Blanks around a number are no part of
+    // it.
     bool ValueValid(const QString& text) const { return ValueFault(text).isEmpty(); }
     // Why the text is no value of the chosen type, and what to type; empty
     // when it is one.

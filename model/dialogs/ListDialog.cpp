@@ -7,6 +7,7 @@
 #include "model/project/NameRule.h"
 #include "model/project/ProjectNames.h"
 #include "model/services/HelpService.h"
+#include "model/services/SystemReason.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,8 @@ void TListDialog::addName(int editWidth, int maxLength)
 {
     NamePanel = panel("NamePanel", QStringLiteral("Nom :"), 96, {8, 8, 89, 21});
     NameEdit = control<QLineEdit>("NameEdit", 0, {104, 8, editWidth, 21});
-    NameEdit->setMaxLength(maxLength);
+    if (maxLength != kNoCut)
+        NameEdit->setMaxLength(maxLength);
 }
 
 void TListDialog::addButtons(const QRect& first, int step)
@@ -83,13 +85,32 @@ bool TListDialog::Refuse(QWidget* focus)
 bool TListDialog::Refuse(QWidget* focus, const QString& why)
 {
     ShowStatus(why);
+    statusField_ = focus;
+    clearStatusOnEdit(focus);
     return Refuse(focus);
+}
+
+// The user's own edits only: typing in a line, choosing in a list.
+void TListDialog::clearStatusOnEdit(QWidget* field)
+{
+    if (watched_.contains(field))
+        return;
+    watched_ << field;
+    auto clear = [this, field] {
+        if (statusField_ == field)
+            ShowStatus(QString());
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        connect(line, &QLineEdit::textEdited, this, clear);
+    else if (auto* list = qobject_cast<QComboBox*>(field))
+        connect(list, &QComboBox::currentIndexChanged, this, clear);
 }
 
 // The line lies below the designed controls, across the dialog, wrapped to
 // its width; the dialog grows to hold it.
 void TListDialog::ShowStatus(const QString& text)
 {
+    statusField_ = nullptr;
     if (!StatusLine) {
         if (text.isEmpty())
             return;
@@ -131,6 +152,12 @@ QString TValueDialog::NameFault(const QString& name)
 }
 
 bool TValueDialog::SizeValid() const { return SizeComboBox->currentIndex() >= 0; }
+
+QString TValueDialog::SizeFault() const
+{
+    constexpr uint16_t kTextNoType = 4313;
+    return SizeValid() ? QString() : ProgramText(kTextNoType, "No type is chosen: choose one in the list Type.");
+}
 
 std::optional<int32_t> TValueDialog::WholeNumber(const QString& text) { return ParseWholeNumber(text.trimmed()); }
 

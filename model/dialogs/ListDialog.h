@@ -58,7 +58,10 @@ protected:
     QPushButton* button(const char* name, const QString& caption, int tag, const QRect& place);
     QComboBox* dropDown(const char* name, int tag, const QStringList& items, const QRect& place);
 
-    // The name panel and field on the first line.
+    // The name panel and field on the first line. The field cuts a name
+    // longer than maxLength as it is typed; kNoCut keeps it whole, for the
+    // name check to refuse with the limit.
+    static constexpr int kNoCut = 0;
     void addName(int editWidth, int maxLength);
     // OK (the default button), Cancel and Help side by side, `step` apart.
     void addButtons(const QRect& first, int step);
@@ -67,7 +70,9 @@ protected:
 
     // A failed check: a beep, and the focus on the control. Always true.
     static bool Refuse(QWidget* focus);
-    // The same, with the reason on the status line.
+    // The same, with the reason on the status line, where it stands until
+    // the user edits that control (it no longer says what the control holds)
+    // or OK judges the fields again.
     bool Refuse(QWidget* focus, const QString& why);
     // The status line's text; empty hides it.
     void ShowStatus(const QString& text);
@@ -76,7 +81,11 @@ protected:
 
 private:
     void placeControl(QWidget* w, const char* name, int tag, const QRect& place);
+    // Clears the status line when the user edits `field` while it names it.
+    void clearStatusOnEdit(QWidget* field);
     QSize designed_;   // the size without the status line
+    QWidget* statusField_ = nullptr;   // the control the status line's reason is about
+    QList<QWidget*> watched_;          // the controls whose edits clear it
     QList<QObject*> translated_;
     int helpContext_;
 };
@@ -99,6 +108,8 @@ public:
     // Why the name is refused, said for the status line; empty when it is valid.
     QString NameFault(const QString& name);
     bool SizeValid() const;
+    // Why OK is refused for the type: none is chosen; empty when one is.
+    QString SizeFault() const;
     // Shows an existing item: its name, and its type, which cannot change.
     void ShowItem(const QString& name, int type);
     // The one reader of the whole numbers both dialogs take (a constant's

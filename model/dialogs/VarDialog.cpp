@@ -40,7 +40,9 @@ QString rangeFault(const QString& text, int low, int high, uint16_t number, cons
 TVarDialog::TVarDialog(QWidget* parent)
     : TValueDialog(parent, "VarDialog", 114, QStringLiteral("Variables"), {285, 194}, helpctx::VarDialog)
 {
-    addName(173, 255);
+    // A name longer than the 255 characters a name holds is refused with
+    // the limit (NameFault), never cut to one the user did not type.
+    addName(173, kNoCut);
     addType(kVarTypeCount, 173);
     NumberPanel = panel("NumberPanel", QStringLiteral("Nombre :"), 111, {8, 68, 89, 21});
     NumberEdit = control<QLineEdit>("NumberEdit", 0, {104, 68, 135, 21});
@@ -116,7 +118,7 @@ void TVarDialog::OkButtonClick()
         return;
     }
     if (!SizeValid()) {
-        Refuse(SizeComboBox);
+        Refuse(SizeComboBox, SizeFault());
         return;
     }
     if (const QString fault = NumberFault(NumberEdit->text()); !fault.isEmpty()) {

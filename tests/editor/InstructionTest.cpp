@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -738,6 +739,72 @@ TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
     const QString alone = QString::fromUtf8(" R! = Edit(1,1,1,0,0,0) ' \u2192");
     EXPECT_EQ(LineCompileError(AloneInATask(" R! = Edit(1,1,1,0,0,0)"), alone),
               ReadString(4307).arg(QString::fromUtf8("\u2192")));
+}
+
+// A number field drops a keystroke that would make a number past its range
+// (41 in a field of 1 to 40) and puts its value back when left holding one
+// below it (0 there): either is named at once in a tool tip at the field,
+// with the text not taken, the field's name and its range, in the program's
+// language; Enter (OK) then keeps the dialog open with a box that says it
+// again, and a second OK writes the value the field shows.
+TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsRange)
+{
+    const QString edit = " R! = Edit(16,40,1,1,1,1)";
+    const QString format = " S$ = Format$(V,5,2,\"*\",1,0)";
+    const QString asWritten = " R! = Edit(1,2*3,1,0,0,0)";
+    const struct {
+        QString line;
+        const char* field;
+        const char* typed;
+        const char* refused;   // the text not taken
+        int label;             // the field's name
+        int low, high;
+        const char* written;   // by the second OK
+    } cases[] = {
+        {edit, "TaskEditSpinEditNumber", "41", "41", 59, 1, 40, " R! = Edit(16,40,4,1,1,1)"},
+        {edit, "TaskEditSpinEditY", "17", "17", 4316, 1, 16, " R! = Edit(1,40,1,1,1,1)"},
+        {edit, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(16,40,1,1,1,1)"},
+        // One below the range stands for an argument shown as written: typed,
+        // it is no value either, and the argument stays.
+        {asWritten, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(1,2*3,1,0,0,0)"},
+        {format, "NumberSpinEdit", "11", "11", 53, 1, 10, " S$ = Format$(V,1,2,\"*\",1,0)"},
+        {format, "PrecSpinEdit", "12", "12", 54, 0, 10, " S$ = Format$(V,5,1,\"*\",1,0)"},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.typed + " in language " + std::to_string(language));
+            std::unique_ptr<TInstructionDialog> d;
+            if (c.line == format)
+                d = std::make_unique<TFormatDialog>();
+            else
+                d = std::make_unique<TTaskEditForm>();
+            ASSERT_TRUE(d->ReadFromLine(c.line));
+            d->show();
+            auto* spin = Child<QSpinBox>(*d, c.field);
+            const QString said = ReadString(4315).arg(QString::fromLatin1(c.refused), ReadString(uint16_t(c.label)))
+                                     .arg(c.low)
+                                     .arg(c.high);
+            EXPECT_FALSE(said.isEmpty());
+            RecordingMessages boxes;
+            QToolTip::hideText();
+            ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+            QTest::keyClick(spin, Qt::Key_Return);
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
+            EXPECT_EQ(QToolTip::text(), said) << "named at the field";
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, said);
+            EXPECT_TRUE(d->isVisible()) << "OK is held";
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            d->accept();
+            EXPECT_EQ(boxes.shown().size(), 1u) << "said once";
+            EXPECT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(d->WriteToLine(), QString::fromLatin1(c.written));
+        }
+    }
 }
 
 // Every line the dialogs rebuild in a task compiles there, or OK is refused:

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
 #include <optional>
 
@@ -663,6 +664,43 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     EXPECT_EQ(varBox.currentRow(), 7);
 }
 
+// OK without a type says, on the status line as every other refusal does,
+// that a type is to be chosen, in the program's language, with the focus on
+// the type list; in the Constants and in the Variables dialog alike.
+TEST_F(DialogTest, OkWithoutATypeSaysToChooseOne)
+{
+    SetLanguageRessource("Quilder.STR");
+    const struct {
+        const char* what;
+        std::function<void()> add;
+        const char* valueField;   // the field that holds the value or the count
+        const char* value;
+    } dialogsWithATypeList[] = {
+        {"constant", [&] { consts.Add(projectFile(), &vars, false, &constBox); }, "ValueEdit", "3"},
+        {"variable", [&] { vars.Add(projectFile(), &consts, false, &varBox); }, "NumberEdit", "2"},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : dialogsWithATypeList) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            Outcome outcome;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText("KT");
+                edit(d, c.valueField)->setText(c.value);
+                outcome = pressOkAndLook(d);
+            });
+            c.add();
+            EXPECT_TRUE(outcome.open);
+            EXPECT_EQ(outcome.focus, "SizeComboBox");
+            EXPECT_EQ(outcome.beeps, 1);
+            EXPECT_EQ(outcome.status.remove(QChar(0x200B)), ReadString(4313));
+            EXPECT_TRUE(outcome.status.contains(language ? "choose" : "choisissez")) << outcome.status.toStdString();
+        }
+    }
+    EXPECT_EQ(consts.Count(), 0);
+    EXPECT_EQ(vars.Count(), 0);
+}
+
 TEST_F(DialogTest, TheStringTypeShowsTheLengthInsteadOfTheAddress)
 {
     TVarDialog d;
@@ -781,6 +819,100 @@ TEST_F(DialogTest, DeletingAVariableAsksFirst)
     EXPECT_TRUE(host.MustCompile);
 }
 
+// A name is at most 255 characters: a longer one, typed or pasted, is
+// refused with the limit in the Constants and in the Variables dialog, never
+// cut to a name the user did not type; one of 255 is kept whole.
+TEST_F(DialogTest, ANameLongerThanANameHoldsIsRefusedNotCut)
+{
+    const struct {
+        bool constant;
+        int length;
+        bool accepted;
+    } cases[] = {{true, 255, true}, {true, 256, false}, {true, 300, false},
+                 {false, 255, true}, {false, 256, false}, {false, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.constant ? "constant " : "variable ") + std::to_string(c.length));
+        const QString name = QString(c.constant ? "K" : "V") + QString(c.length - 1, u'N');
+        Outcome outcome;
+        QString shown;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(name);
+            shown = edit(d, "NameEdit")->text();
+            combo(d, "SizeComboBox")->setCurrentIndex(1);
+            edit(d, c.constant ? "ValueEdit" : "NumberEdit")->setText("1");
+            outcome = pressOkAndLook(d);
+        });
+        if (c.constant)
+            consts.Add(projectFile(), &vars, false, &constBox);
+        else
+            vars.Add(projectFile(), &consts, false, &varBox);
+        EXPECT_EQ(shown, name) << "the field holds what was typed";
+        EXPECT_EQ(!outcome.open, c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(c.constant ? consts.Find(name) : vars.Find(name));
+            continue;
+        }
+        EXPECT_EQ(outcome.focus, "NameEdit");
+        EXPECT_TRUE(outcome.status.contains("255")) << outcome.status.toStdString();
+    }
+    EXPECT_EQ(consts.Count(), 1);
+    EXPECT_EQ(vars.Count(), 1);
+}
+
+// A refusal on the status line stands until the user edits the field it
+// names: typing there (or choosing a type) clears it, while an edit of
+// another field leaves it, as the reason still holds. In the Constants and
+// in the Variables dialog alike.
+TEST_F(DialogTest, ARefusalShownIsClearedWhenTheFieldItNamesIsEdited)
+{
+    const struct {
+        const char* what;
+        bool constant;
+        VarInput in;            // the value goes into the count field of a variable
+        const char* refused;    // the field the refusal names
+        const char* edited;     // the field then edited: a line edit typed into, or the type list
+        bool cleared;
+    } cases[] = {
+        {"no name, the name typed", true, {"", 1, "1"}, "NameEdit", "NameEdit", true},
+        {"no name, the value typed", true, {"", 1, "1"}, "NameEdit", "ValueEdit", false},
+        {"no type, a type chosen", true, {"KT", -1, "3"}, "SizeComboBox", "SizeComboBox", true},
+        {"a byte of 256, the value typed", true, {"KT", 1, "256"}, "ValueEdit", "ValueEdit", true},
+        {"a byte of 256, the name typed", true, {"KT", 1, "256"}, "ValueEdit", "NameEdit", false},
+        {"no type, a type chosen", false, {"W1", -1, "2"}, "SizeComboBox", "SizeComboBox", true},
+        {"count 0, the count typed", false, {"W1", 1, "0"}, "NumberEdit", "NumberEdit", true},
+        {"no name, the name typed", false, {"", 1, "2"}, "NameEdit", "NameEdit", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.constant ? "constant: " : "variable: ") + c.what);
+        Outcome refused;
+        QString after;
+        dialogs.then([&](QDialog& d) {
+            if (c.constant) {
+                edit(d, "NameEdit")->setText(c.in.name);
+                combo(d, "SizeComboBox")->setCurrentIndex(c.in.type);
+                edit(d, "ValueEdit")->setText(c.in.count);
+            } else {
+                fillVar(d, c.in);
+            }
+            refused = pressOkAndLook(d);
+            if (QComboBox* list = d.findChild<QComboBox*>(c.edited))
+                list->setCurrentIndex(2);
+            else
+                QTest::keyClicks(edit(d, c.edited), "7");
+            auto* line = d.findChild<QLabel*>(QStringLiteral("StatusLine"));
+            after = line && line->isVisibleTo(&d) ? line->text() : QString();
+        });
+        if (c.constant)
+            consts.Add(projectFile(), &vars, false, &constBox);
+        else
+            vars.Add(projectFile(), &consts, false, &varBox);
+        ASSERT_TRUE(refused.open);
+        EXPECT_EQ(refused.focus, c.refused);
+        ASSERT_FALSE(refused.status.isEmpty());
+        EXPECT_EQ(after, c.cleared ? QString() : refused.status);
+    }
+}
+
 // ---------------------------------------------------------------- constant dialog
 
 TEST_F(DialogTest, ConstantValuesAreCheckedByType)
@@ -851,6 +983,56 @@ TEST_F(DialogTest, ConstantValuesAreCheckedByType)
         EXPECT_EQ(k.Len, c.value.size());
         EXPECT_EQ(k.Data, c.value + QByteArray(1, '\0')) << "the value and a zero byte";
     }
+}
+
+// A string constant holds at most the 255 characters its record's length
+// byte counts: a longer text, typed or pasted, is refused at OK with its
+// length and the limit, never cut; one of 255 is kept whole, in the list and
+// in the saved file.
+TEST_F(DialogTest, AStringConstantLongerThanItsRecordHoldsIsRefusedWithItsLengthNotCut)
+{
+    SetLanguageRessource("Quilder.STR");
+    const struct {
+        int length;
+        bool accepted;
+    } cases[] = {{255, true}, {256, false}, {300, false}};
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.length) + " characters in language " + std::to_string(language));
+            const QString name = QString("S%1_%2").arg(c.length).arg(language);
+            QString typed;
+            for (int i = 0; i < c.length; ++i)
+                typed += QChar(u'a' + i % 26);
+            Outcome outcome;
+            QString shown;
+            dialogs.then([&](QDialog& d) {
+                edit(d, "NameEdit")->setText(name);
+                combo(d, "SizeComboBox")->setCurrentIndex(5);
+                edit(d, "ValueEdit")->setText(typed);
+                shown = edit(d, "ValueEdit")->text();
+                outcome = pressOkAndLook(d);
+            });
+            consts.Add(projectFile(), &vars, false, &constBox);
+            EXPECT_EQ(shown, typed) << "the field holds what was typed";
+            EXPECT_EQ(!outcome.open, c.accepted);
+            if (c.accepted) {
+                ASSERT_TRUE(consts.Find(name));
+                EXPECT_EQ(consts.GetConst()->Len, c.length);
+                EXPECT_EQ(consts.GetConst()->Data, typed.toLatin1() + QByteArray(1, '\0'));
+                continue;
+            }
+            EXPECT_EQ(outcome.focus, "ValueEdit");
+            EXPECT_EQ(outcome.beeps, 1);
+            const QString reason = outcome.status.remove(QChar(0x200B));
+            EXPECT_TRUE(reason.contains(QString::number(c.length))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains("255")) << reason.toStdString();
+            EXPECT_TRUE(reason.endsWith('.')) << reason.toStdString();
+            EXPECT_FALSE(consts.Find(name));
+        }
+    }
+    ASSERT_TRUE(consts.WriteToFile(projectFile(), &constBox));
+    EXPECT_EQ(readFile(inFolder("LINE.CST")).size(), 2 * (363 + 255)) << "two constants of 255 characters, whole";
 }
 
 // A refused real states the smallest and largest sizes a 6-byte real holds

@@ -1,0 +1,61 @@
+#include "editor/RangeSpinBox.h"
+#include "editor/EditorTexts.h"
+#include "model/services/Language.h"
+#include <QLineEdit>
+#include <QToolTip>
+
+TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText)
+    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText)
+{
+    setRange(low, high);
+    // A new edit is the user's answer: the refusal has been seen. (Not
+    // valueChanged: Enter emits it even when the value was put back.)
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TRangeSpinBox::ClearRefusal);
+}
+
+void TRangeSpinBox::stepBy(int steps)
+{
+    ClearRefusal();
+    QSpinBox::stepBy(steps);
+}
+
+// The spin box asks validate about every edit before it is made; the only
+// text it calls Invalid is one an edit would make, which is then dropped.
+QValidator::State TRangeSpinBox::validate(QString& input, int& pos) const
+{
+    const QValidator::State state = Judge(input, pos);
+    if (state == QValidator::Invalid)
+        Refuse(input);
+    return state;
+}
+
+// The spin box's verdict, but for a number typed below the field's own
+// range where the spin box's minimum stands one lower for an argument shown
+// as written: typed, that number is no value either (it may still begin
+// one, as 0 begins 05).
+QValidator::State TRangeSpinBox::Judge(QString& input, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    if (state != QValidator::Acceptable || input == specialValueText())
+        return state;
+    return valueFromText(input) < low_ ? QValidator::Intermediate : state;
+}
+
+// Asked to mend a text it cannot take as it stands, the spin box puts its
+// last value back when fixup leaves the text still not a value.
+void TRangeSpinBox::fixup(QString& input) const
+{
+    QSpinBox::fixup(input);
+    int pos = 0;
+    if (Judge(input, pos) != QValidator::Acceptable)
+        Refuse(input);
+}
+
+void TRangeSpinBox::Refuse(const QString& text) const
+{
+    refusal_ = ReadString(kTextNumberNotTaken)
+                   .arg(text, ReadString(uint16_t(fieldText_)))
+                   .arg(low_)
+                   .arg(high_);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal_, const_cast<TRangeSpinBox*>(this));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The number field of the EDIT and FORMAT$ dialogs. A spin box drops a
+// keystroke that would make a number past its range (41 in a field of 1 to
+// 40) and puts its value back when it is left holding one it cannot take (0
+// there, or nothing): both without a word, so that the user would take the
+// value shown for the one typed. This field names each such refusal at once
+// in a tool tip at the field: the text not taken, the field's name and the
+// range it takes. The refusal is kept until the field is edited again, so
+// that OK, which would write the value shown, can say it once more
+// (Refusal) and let the user look before a second OK writes it.
+//
+// The range named is the one the field is made with, the controller's
+// screen limits, whatever the dialog does with the spin box's own minimum
+// (one below it stands for an argument shown as written).
+#include <QSpinBox>
+#include <QString>
+
+class TRangeSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    // A field from low to high named by the language text `fieldText`.
+    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText);
+
+    // Why the last text typed into the field was not taken; empty when the
+    // field has been edited since, or nothing was refused.
+    const QString& Refusal() const { return refusal_; }
+    void ClearRefusal() { refusal_.clear(); }
+
+    // A step is an edit of the field: it clears the refusal, unless the
+    // text it starts from is itself refused.
+    void stepBy(int steps) override;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+private:
+    QValidator::State Judge(QString& input, int& pos) const;
+    // Keeps and shows the refusal of `text`.
+    void Refuse(const QString& text) const;
+
+    int low_;
+    int high_;
+    int fieldText_;
+    // Set from validate and fixup, which the spin box calls as const.
+    mutable QString refusal_;
+};
