@@ -4,6 +4,7 @@
 // switch statements below, one per parser.
 #include "compiler/parse/Expressions.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/front/Lexer.h"
 #include "compiler/gen/OperationCodes.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
@@ -20,6 +21,18 @@ const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression",
 // The value a parser reads, as its refusals name it.
 const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a real", "a string"};
 
+// A name written with a colon reads as a label: the colon, which only the
+// line that defines a label takes, is refused at its own place.
+[[noreturn]] void refuseLabelColon(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    const QString written = s.Lexer ? s.Lexer->WordAt(t.Position) : QString();
+    const QString name = written.isEmpty() ? t.Text : written;
+    s.ErrorAt(uint16_t(t.Position + name.size()));
+    throw EContext("':' Unexpected after " + name + ": only the line that defines a label takes a colon; write " +
+                   name + " without it.");
+}
+
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
 // range; a string where a number is read is a type mismatch, said of the
@@ -28,6 +41,8 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
+    if (t.Kind == tkLabel)
+        refuseLabelColon(s);
     const QString value = QLatin1String(kValueName[int(parser)]);
     const bool numeric = parser != TValueType::Bit && parser != TValueType::String;
     if (numeric && t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalRealConstant) {
@@ -360,6 +375,8 @@ void StringExpression(TCompileState& s, bool allowNumeric, bool single)
         s.Gen.GeneAsmCallSystemFunction(sysfn::RealFormat, QStringLiteral("RealFormat"));
         s.Gen.GeneAsmPushLocalAdress(text);
     } else {
+        if (k == tkLabel)
+            refuseLabelColon(s);
         throw EContext("String expression expected");
     }
     chain(s, TChain::String, single);

@@ -537,8 +537,8 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
 
 namespace {
 
-// The project's own names: the global integer DOUBLE, the constant LIMIT and
-// the input SENSOR of the card IN in slot A.
+// The project's own names: the global integer DOUBLE, the global real V, the
+// constant LIMIT and the input SENSOR of the card IN in slot A.
 void WriteNamedLists(const QString& prj)
 {
     TCardList cards;
@@ -564,6 +564,13 @@ void WriteNamedLists(const QString& prj)
     v->Number = 1;
     v->Data = v->NewBlock(1);
     vars.TTypedLinkList<TVar>::Add(v);
+    auto* real = new TVar;
+    real->Name = QStringLiteral("V");
+    real->Size = 4;
+    real->Len = 6;
+    real->Number = 1;
+    real->Data = real->NewBlock(1);
+    vars.TTypedLinkList<TVar>::Add(real);
     ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
 }
 
@@ -722,6 +729,43 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     writeProject({{"MAIN",
                    "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
                    " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+    EXPECT_EQ(qcompile({prj()}).out, "");
+}
+
+// A word or a sign that no value of the type read can start is refused at
+// it in one sentence: what it is there, and what to write instead. Only a
+// name that is truly not defined is an undefined identifier.
+TEST_F(QCompile, AWordOrSignThatStartsNoValueIsSaidWithWhatToWrite)
+{
+    const auto colon = [](const char* name) {
+        return QStringLiteral("':' Unexpected after %1: only the line that defines a label takes a colon; write %1 "
+                              "without it.")
+            .arg(QLatin1String(name));
+    };
+    const struct {
+        const char* line;   // the second line of the task
+        const char* at;   // the first text of the line the refusal stands at
+        QString message;
+    } cases[] = {
+        // A label's colon after a variable's name: V is the project's real.
+        {" S$ = FORMAT$(V:,10,3,\"*\",1,0)", ":", colon("V")},
+        {" PRINT V:", ":", colon("V")},
+        {" IF v: > 1 THEN", ":", colon("v")},
+        {" I% = 1 + V:", ":", colon("V")},
+        {" S$ = V:", ":", colon("V")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND IF\r\nEND PROG\r\n"}});
+        WriteNamedLists(prj());
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        const int position = 6 + int(QByteArray(c.line).indexOf(c.at));
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
+    }
+    // Without the colon each reads its value.
+    writeProject({{"MAIN", "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\nEND PROG\r\n"}});
+    WriteNamedLists(prj());
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
