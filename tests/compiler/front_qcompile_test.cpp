@@ -753,6 +753,36 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueIsSaidWithWhatToWrite)
         {" IF v: > 1 THEN", ":", colon("v")},
         {" I% = 1 + V:", ":", colon("V")},
         {" S$ = V:", ":", colon("V")},
+        // A minus sign where no negative value can be.
+        {" PRINT FORMAT$(R!,-1,2)", "-",
+         "A minus sign cannot start a byte, which is never negative (0 to 255) in an argument of FORMAT$; give a "
+         "number in that range here, or compute a negative value in a long or a real."},
+        {" I% = -I%", "-",
+         "A minus sign cannot start an integer, which is never negative (0 to 65535); give a number in that range "
+         "here, or compute a negative value in a long or a real."},
+        {" IF -1 > A# THEN", "-",
+         "A minus sign cannot start a bit expression; write a negative value on the right of a comparison with a "
+         "long or a real (L& > -1)."},
+        // A CASE without the value that chooses, and other operands missing.
+        {" CASE GOTO HERE", "GOTO", "Case GOTO: the value that chooses is missing before GOTO; write an integer value "
+                                    "between CASE and GOTO."},
+        {" CASE CALL S", "CALL", "Case CALL: the value that chooses is missing before CALL; write an integer value "
+                                 "between CASE and CALL."},
+        {" I% = ", "", "The line ends where an integer value is read; write the value."},
+        {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
+        {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        // A keyword that gives no value of the type read, or none at all.
+        {" I% = PLCOUTW(1)", "PLCOUTW",
+         "PLCOUTW cannot be read as an integer (only bit, long and real expressions read it); give an integer value "
+         "here."},
+        {" I% = POSMIN_P(1)", "POSMIN_P",
+         "POSMIN_P cannot be read as an integer (only real expressions read it); give an integer value here."},
+        {" R! = SDOEVENT(1)", "SDOEVENT",
+         "SDOEVENT cannot be read as a real (only bit, byte, integer and long expressions read it); give a real "
+         "value here."},
+        {" PRINT \"a\", BEEP", "BEEP",
+         "BEEP is a keyword that gives no value, so it cannot stand where a real value is read; write the value "
+         "here."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -760,11 +790,15 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueIsSaidWithWhatToWrite)
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        const int position = 6 + int(QByteArray(c.line).indexOf(c.at));
+        // An empty text stands for the end of the line, whose token stands at
+        // its line feed.
+        const QByteArray line(c.line);
+        const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
         EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
     }
-    // Without the colon each reads its value.
-    writeProject({{"MAIN", "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\nEND PROG\r\n"}});
+    // Without the colon each reads its value; a long and a real take a minus.
+    writeProject({{"MAIN", "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
+                           " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
     WriteNamedLists(prj());
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
