@@ -732,10 +732,11 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
-// A word or a sign that no value of the type read can start is refused at
-// it in one sentence: what it is there, and what to write instead. Only a
-// name that is truly not defined is an undefined identifier.
-TEST_F(QCompile, AWordOrSignThatStartsNoValueIsSaidWithWhatToWrite)
+// A word or a sign that no value of the type read (or no task's name) can
+// start is refused at it in one sentence: what it is there, and what to
+// write instead. Only a name that is truly not defined is an undefined
+// identifier.
+TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
 {
     const auto colon = [](const char* name) {
         return QStringLiteral("':' Unexpected after %1: only the line that defines a label takes a colon; write %1 "
@@ -783,6 +784,16 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueIsSaidWithWhatToWrite)
         {" PRINT \"a\", BEEP", "BEEP",
          "BEEP is a keyword that gives no value, so it cannot stand where a real value is read; write the value "
          "here."},
+        // A word or a sign where a task's name is read.
+        {" A# = STATUS(SENSOR)", "SENSOR",
+         "STATUS SENSOR: SENSOR is a name of a card of the rack; STATUS takes the name of a task of the project."},
+        {" RUN PRINT", "PRINT",
+         "RUN PRINT: PRINT is a keyword of the language; RUN takes the name of a task of the project."},
+        {" A# = STATUS()", ")",
+         "STATUS: the task's name is missing; STATUS takes the name of a task of the project, so write one."},
+        {" SUSPEND", "",
+         "SUSPEND: the task's name is missing; SUSPEND takes the name of a task of the project, so write one."},
+        {" HALT MAIN:", "MAIN", "HALT MAIN: a task's name is written without a colon; write MAIN alone."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
