@@ -814,9 +814,10 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
-// A label and a SUB of one task that share a name are refused at the second
-// of the two in the text, in one sentence that names both.
-TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
+// A label and a SUB of one task that share a name, two labels of one block
+// and two SUBs of one task, are refused at the second of the two in the
+// text, in one sentence that names the line of the first.
+TEST_F(QCompile, ALabelOrSubNameGivenTwiceIsRefusedAtTheSecondNamingTheLineOfTheFirst)
 {
     const QString share = "a label and a SUB of one task cannot share a name, so rename one.";
     const struct {
@@ -828,6 +829,15 @@ TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
          "Sub S: S is already the name of a label on line 2; " + share},
         {"SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\nSUB T\r\n S:\r\nEND SUB\r\n", 40,
          "Label S: S is already the name of a SUB on line 1; " + share},
+        // Two of one kind: the second names the line of the first.
+        {"PROG\r\nA:\r\n\r\nA:\r\nEND PROG\r\n", 12,
+         "Label A: A is already the name of a label of this block on line 2; two labels of one block cannot share a "
+         "name, so rename one."},
+        {"PROG\r\nEND PROG\r\nSUB S\r\nEND SUB\r\nSUB T\r\nEND SUB\r\nSUB S\r\nEND SUB\r\n", 52,
+         "Sub S: S is already the name of a SUB on line 3; two SUBs of one task cannot share a name, so rename one."},
+        // A label of one name in two blocks is two labels.
+        {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\nA:\r\nEND SUB\r\nSUB T\r\nEND SUB\r\n", 44,
+         "Sub T: T is already the name of a SUB on line 4; two SUBs of one task cannot share a name, so rename one."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
