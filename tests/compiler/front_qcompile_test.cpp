@@ -772,6 +772,12 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" I% = ", "", "The line ends where an integer value is read; write the value."},
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
         {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        {" I% = SENSOR + 1", "SENSOR",
+         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
+         "write a value here."},
+        {" IF SENSOR THEN", "SENSOR",
+         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
+         "write a value here."},
         // A keyword that gives no value of the type read, or none at all.
         {" I% = PLCOUTW(1)", "PLCOUTW",
          "PLCOUTW cannot be read as an integer (only bit, long and real expressions read it); give an integer value "
