@@ -43,8 +43,8 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
                        "comparison with a long or a real (L& > -1).");
     }
     const QString where = s.FunctionCalls.isEmpty() ? QString() : " in an argument of " + s.FunctionCalls.constLast();
-    throw EContext("A minus sign cannot start " + QLatin1String(kValueName[int(parser)]) + ", which is never negative " +
-                   (parser == TValueType::Byte ? "(0 to 255)" : "(0 to 65535)") + where +
+    throw EContext("A minus sign cannot start " + QLatin1String(kValueName[int(parser)]) +
+                   ", which is never negative " + (parser == TValueType::Byte ? "(0 to 255)" : "(0 to 65535)") + where +
                    "; give a number in that range here, or compute a negative value in a long or a real.");
 }
 
@@ -67,8 +67,8 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
     const QString list = readers.size() == 1
         ? readers.constFirst()
         : readers.mid(0, readers.size() - 1).join(QStringLiteral(", ")) + " and " + readers.constLast();
-    throw EContext(t.Text + " cannot be read as " + value + " (only " + list + " expressions read it); give " +
-                   value + " value here.");
+    throw EContext(t.Text + " cannot be read as " + value + " (only " + list + " expressions read it); give " + value +
+                   " value here.");
 }
 
 // The refusal of a token that starts no operand of the parser's type. A
@@ -113,8 +113,9 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
     if (t.Kind == tkKeyWord)
         refuseKeyword(s, parser);
     if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput) {
-        throw EContext(t.Text + " is a name of a card of the rack and gives no value by itself; read the card with "
-                                "its function, or write a value here.");
+        throw EContext(t.Text +
+                       " is a name of a card of the rack and gives no value by itself; read the card with "
+                       "its function, or write a value here.");
     }
     if (t.Kind == tkEndOfLine)
         throw EContext("The line ends where " + value + " value is read; write the value.");

@@ -765,10 +765,12 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "A minus sign cannot start a bit expression; write a negative value on the right of a comparison with a "
          "long or a real (L& > -1)."},
         // A CASE without the value that chooses, and other operands missing.
-        {" CASE GOTO HERE", "GOTO", "Case GOTO: the value that chooses is missing before GOTO; write an integer value "
-                                    "between CASE and GOTO."},
-        {" CASE CALL S", "CALL", "Case CALL: the value that chooses is missing before CALL; write an integer value "
-                                 "between CASE and CALL."},
+        {" CASE GOTO HERE", "GOTO",
+         "Case GOTO: the value that chooses is missing before GOTO; write an integer value "
+         "between CASE and GOTO."},
+        {" CASE CALL S", "CALL",
+         "Case CALL: the value that chooses is missing before CALL; write an integer value "
+         "between CASE and CALL."},
         {" I% = ", "", "The line ends where an integer value is read; write the value."},
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
         {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
@@ -814,8 +816,9 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
     }
     // Without the colon each reads its value; a long and a real take a minus.
-    writeProject({{"MAIN", "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
-                           " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
+    writeProject({{"MAIN",
+                   "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
+                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
     WriteNamedLists(prj());
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
