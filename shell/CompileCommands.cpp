@@ -1,4 +1,5 @@
 #include "shell/CompileCommands.h"
+#include "compiler/base/CompileErrors.h"
 #include "link/Download.h"
 #include "model/host/Libraries.h"
 #include "model/project/CardList.h"
@@ -32,10 +33,6 @@ constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextCompilerCaption = 347;
 constexpr int kTextCompileFailed = 364;
 constexpr int kTextCompiled = 365;
-
-// The compiler's text for a file it could not read or write (an output in a
-// folder that cannot be written, say): the fault lies in no task's text.
-const QLatin1String kFileErrorPrefix("Can't open ");
 
 void Inform(int text, int caption)
 {
@@ -164,7 +161,9 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     }
     // An error of no task of the project (global variables that do not fit,
     // found before any task is read) has no task editor to show it either.
-    if (errText.startsWith(kFileErrorPrefix) || host.TaskList->IndexOf(taskName) < 0) {
+    // Nor has a file the compile could not read or write (an output in a folder
+    // that cannot be written, say): the fault lies in no task's text.
+    if (IsFileFailure(errText) || host.TaskList->IndexOf(taskName) < 0) {
         // Nor is it the error of a task an editor shows from an earlier
         // compile: the tasks this compile read show none.
         host.TaskList->ShowNoError(wholeProject ? QString() : taskName);

@@ -53,6 +53,10 @@ class EStack : public ECompilerError {
     using ECompilerError::ECompilerError;
 };
 
+// The words that mark a file's failure in an error text.
+inline constexpr char kCannotOpenMark[] = "Can't open ";
+inline constexpr char kCannotCreateMark[] = " could not be created (";
+
 // The refusal of a file the compile could not create: its name, the system's
 // reason (the error number the failed call left; a folder standing under the
 // file's name says so itself), its folder and what to do.
@@ -63,7 +67,15 @@ inline ESyntaxic CannotCreate(const QString& path, int errorNumber)
         errorNumber = EISDIR;
     const QString reason =
         errorNumber != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber)) : QStringLiteral("no reason given");
-    return ESyntaxic(info.fileName() + " could not be created (" + reason + ") in the folder " +
+    return ESyntaxic(info.fileName() + QLatin1String(kCannotCreateMark) + reason + ") in the folder " +
                      QDir::toNativeSeparators(info.absolutePath()) +
                      "; make sure the folder is there and can be written, and compile again.");
+}
+
+// Whether an error text the compile handed back is the failure of a file
+// (one it could not read, or create: CannotCreate) rather than the fault of a
+// task's text: the program shows such a text in a box, not in a task editor.
+inline bool IsFileFailure(const QString& errorText)
+{
+    return errorText.startsWith(QLatin1String(kCannotOpenMark)) || errorText.contains(QLatin1String(kCannotCreateMark));
 }

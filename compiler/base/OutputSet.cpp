@@ -127,8 +127,11 @@ int writeStaged(const QString& staged, const QByteArray& content, mode_t mode)
         return -1;
     noteFileCreated(staged);
     if ((mode != 0 && ::fchmod(fd, mode) != 0) || !writeAll(fd, content.constData(), content.size())) {
+        // The write's reason, not the cleanup's, is the caller's to tell.
+        const int error = errno;
         ::close(fd);
         removeFile(staged);
+        errno = error;
         return -1;
     }
     return fd;
@@ -263,12 +266,18 @@ int syncStaged(Outputs& outputs, int recordFd)
 
 TOutputSet::~TOutputSet() { Discard(); }
 
-void TOutputSet::fail(const QString& target) { throw ESyntaxic("Can't open " + QFileInfo(target).fileName()); }
+void TOutputSet::fail(const QString& target, int errorNumber)
+{
+    const ESyntaxic refusal = CannotCreate(target, errorNumber);
+    // A caller that says the failure in its own words reads the reason here.
+    errno = errorNumber;
+    throw refusal;
+}
 
 void TOutputSet::Stage(const QString& target, const QByteArray& content)
 {
     if (isFolder(target))
-        fail(target);
+        fail(target, EISDIR);
     // A target that already holds these bytes is left as it is (a content
     // staged for it earlier in this set is forgotten): nothing to write, sync
     // or rename, and its date stays that of the compile that made it.
@@ -288,7 +297,7 @@ void TOutputSet::Stage(const QString& target, const QByteArray& content)
             closeStaged(o);
     const int fd = writeStaged(staged, content, mode);
     if (fd < 0)
-        fail(target);
+        fail(target, errno);
     for (Output& o : outputs_) {
         if (o.Target == target) {
             o.Staged = staged;
@@ -344,11 +353,12 @@ void TOutputSet::Commit(const QString& record)
             continue;
         o.Previous = PreviousFileName(o.Target);
         if (isFolder(o.Target) || !keepPrevious(o.Target, o.Previous)) {
+            const int error = errno;
             o.Previous.clear();
             QString target = o.Target;
             dropPrevious();
             Discard();
-            fail(target);
+            fail(target, error);
         }
     }
     // The names ready beforehand, for renames one after the other with
@@ -371,9 +381,10 @@ void TOutputSet::Commit(const QString& record)
     // the staged files, and whoever finds it finishes the renames.
     TCommitRecord commitRecord;
     if (!record.isEmpty() && recorded.size() > 1 && !commitRecord.Write(record, recorded)) {
+        const int error = errno;
         dropPrevious();
         Discard();
-        fail(record);
+        fail(record, error);
     }
     // Every staged file's data on the disk before the first target is
     // replaced, so a target renamed before a crash is never an empty file.
@@ -381,14 +392,17 @@ void TOutputSet::Commit(const QString& record)
     // were made; the rename needs no folder sync before it.
     const bool onDisk = !outputs_.empty() && !inMemoryOnly(QFileInfo(outputs_.front().Target).absolutePath());
     const int failed = onDisk ? syncStaged(outputs_, commitRecord.Descriptor()) : -1;
+    int error = errno;
     for (Output& o : outputs_)
         closeStaged(o);
     if (failed >= 0 || (commitRecord.Descriptor() >= 0 && !commitRecord.Place())) {
+        if (failed < 0)
+            error = errno;
         QString target = failed >= 0 ? outputs_[size_t(failed)].Target : record;
         commitRecord.Remove();
         dropPrevious();
         Discard();
-        fail(target);
+        fail(target, error);
     }
     size_t done = 0;
     for (; done < moves.size(); ++done) {
@@ -396,6 +410,7 @@ void TOutputSet::Commit(const QString& record)
         if (!m.Skip && (m.From.isEmpty() ? ::unlink(m.To.constData()) : ::rename(m.From.constData(), m.To.constData())) != 0)
             break;
     }
+    const int moveError = errno;
     for (size_t i = 0; i < done; ++i) {
         const Output& o = outputs_[i];
         if (!o.Staged.isEmpty()) {
@@ -412,7 +427,7 @@ void TOutputSet::Commit(const QString& record)
         restore(done);
         dropPrevious();
         Discard();
-        fail(target);
+        fail(target, moveError);
     }
     // The renames reach the disk with the file system's own writing back
     // (its next journal commit, where it keeps one), after the data they

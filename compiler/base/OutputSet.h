@@ -24,8 +24,9 @@
 // its commit point left beside it goes with the next commit. A replaced target keeps
 // its permissions (a project file shared with a group stays so).
 //
-// Every failure raises ESyntaxic "Can't open " + the file name of the output
-// concerned (without folder), as every other file error of the compiler does.
+// Every failure raises ESyntaxic CannotCreate (CompileErrors.h): the file name
+// of the output concerned, the system's reason, its folder and what to do,
+// as every other file the compiler cannot create is refused.
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -65,7 +66,8 @@ private:
     void restore(size_t replaced);
     void dropPrevious();
     void removeLeftovers(const QString& record);
-    [[noreturn]] static void fail(const QString& target);
+    // ESyntaxic CannotCreate: the target, the system's reason (errorNumber).
+    [[noreturn]] static void fail(const QString& target, int errorNumber);
 
     std::vector<Output> outputs_;
     std::vector<QString> workingFiles_;

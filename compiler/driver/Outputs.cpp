@@ -21,6 +21,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include <QFileInfo>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,15 @@ QByteArray readOrFail(const QString& path)
     if (!readWholeFile(path, content))
         throw ESyntaxic("Can't open " + QFileInfo(path).fileName());
     return content;
+}
+
+// Writes a working file of a single-task check in place; ESyntaxic
+// CannotCreate, with the system's reason, when it cannot be.
+void writeImage(const QString& path, const QByteArray& bytes)
+{
+    errno = 0;
+    if (!writeFileAtomic(path, bytes, nullptr, FileSync::Unsynced))
+        throw CannotCreate(path, errno);
 }
 
 // Empties a symbol list, handing over its entries in order.
@@ -116,8 +126,8 @@ uint16_t WriteTaskBinary(TCompileState& s)
         s.Obj.KeepImage(s.TaskPath(name), image.Bytes);
     else if (s.Obj.Storage() == TObjStorage::Staged)
         s.Outputs.Stage(imageFile, image.Bytes);
-    else if (!writeFileAtomic(imageFile, image.Bytes, nullptr, FileSync::Unsynced))
-        throw ESyntaxic("Can't open " + QFileInfo(imageFile).fileName());
+    else
+        writeImage(imageFile, image.Bytes);
     if (s.Asm)
         s.Outputs.Stage(folderFile(s.ProjectFolder, name + ".INC"), IncludeFileText(pool));
     return image.CodeOffset;

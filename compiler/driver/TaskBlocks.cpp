@@ -179,8 +179,10 @@ void CompileSubBlock(TCompileState& s)
     RefuseNameTaken(s, s.Token(), QStringLiteral("Sub"), QStringLiteral("a SUB needs a name of its own"));
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
     QString name = s.Token().Text;
-    if (s.TaskSubNames.contains(name))
-        throw ESyntaxic("Sub " + name + " duplicated");
+    if (const auto first = s.TaskSubNames.constFind(name); first != s.TaskSubNames.cend()) {
+        throw ESyntaxic("Sub " + name + ": " + name + " is already the name of a SUB on line " +
+                        QString::number(*first) + "; two SUBs of one task cannot share a name, so rename one.");
+    }
     RefuseLabelAndSubOfOneName(QStringLiteral("Sub"), name, s.TaskLabelNames, "label");
     s.TaskSubNames.insert(name, s.Lexer->LineNumber);
     const TJumpTarget entry = s.Gen.GeneAsmLabel(name);

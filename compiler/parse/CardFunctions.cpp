@@ -272,10 +272,11 @@ TValueType CompileEditString(TCompileState& s, TValueType)
 TValueType CompileStatus(TCompileState& s, TValueType)
 {
     TFunctionTrace trace(s, "Task status");
+    const QString keyword = s.Token().Text;
     s.NextToken();
     ExpectToken(s, {tkLeftBracket}, QString());
     s.NextToken();
-    PushTaskRecord(s);
+    PushTaskRecord(s, keyword);
     closeBracket(s);
     CallRuntime(s, userfn::Status);
     s.Gen.GeneAsmPushAX();

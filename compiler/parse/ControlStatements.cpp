@@ -395,10 +395,16 @@ void CompileCase(TCompileState& s)
     TTraceScope trace(s, "Case :", "End of Case");
     TCodeGenerator& g = s.Gen;
     s.NextToken();
-    IntegerExpression(s);
     const TToken& t = s.Token();
-    const bool jumps = t.Kind == tkKeyWord && t.Code == 133;   // GOTO
-    const bool calls = t.Kind == tkKeyWord && t.Code == 31;   // CALL
+    const auto isJump = [&t] { return t.Kind == tkKeyWord && t.Code == 133; };   // GOTO
+    const auto isCall = [&t] { return t.Kind == tkKeyWord && t.Code == 31; };   // CALL
+    if (isJump() || isCall()) {
+        throw ESyntaxic("Case " + t.Text + ": the value that chooses is missing before " + t.Text +
+                        "; write an integer value between CASE and " + t.Text + ".");
+    }
+    IntegerExpression(s);
+    const bool jumps = isJump();
+    const bool calls = isCall();
     if (!jumps && !calls)
         throw ESyntaxic("GOTO or CALL intruction expected");
     const QString caseEnd = QStringLiteral("#CASE");

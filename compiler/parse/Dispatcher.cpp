@@ -125,12 +125,16 @@ void defineLabel(TCompileState& s)
     word.Kind = s.Lexer->WordKind(name);
     RefuseNameTaken(s, word, QStringLiteral("Label"), QStringLiteral("a label needs a name of its own"));
     const TJumpTarget label = s.Gen.GeneAsmLabel(name);
-    if (s.Labels.Find(name) != 0)
-        throw ESyntaxic("Label " + name + " duplicated");
+    TWordEntry first;
+    if (s.Labels.Find(name, &first) != 0) {
+        throw ESyntaxic("Label " + name + ": " + name + " is already the name of a label of this block on line " +
+                        QString::number(first.Number) +
+                        "; two labels of one block cannot share a name, so rename one.");
+    }
     RefuseLabelAndSubOfOneName(QStringLiteral("Label"), name, s.TaskSubNames, "SUB");
     if (!s.TaskLabelNames.contains(name))   // one label per block: the first line is kept
         s.TaskLabelNames.insert(name, s.Lexer->LineNumber);
-    s.Labels.Add(name, tkLabel, label.Position(), 0, 0, 0);
+    s.Labels.Add(name, tkLabel, label.Position(), s.Lexer->LineNumber, 0, 0);   // Number: its line
     TWordEntry ref;
     while (s.PendingLabels.Find(name, &ref) == tkLabel) {
         s.PendingLabels.Remove(name, tkLabel);

@@ -4,11 +4,13 @@
 // switch statements below, one per parser.
 #include "compiler/parse/Expressions.h"
 #include "compiler/base/CompileErrors.h"
+#include "compiler/front/Lexer.h"
 #include "compiler/gen/OperationCodes.h"
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/Expect.h"
 #include "compiler/parse/Functions.h"
 #include "compiler/parse/VariableAccess.h"
+#include <QStringList>
 
 namespace {
 
@@ -20,6 +22,55 @@ const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression",
 // The value a parser reads, as its refusals name it.
 const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a real", "a string"};
 
+// A name written with a colon reads as a label: the colon, which only the
+// line that defines a label takes, is refused at its own place.
+[[noreturn]] void refuseLabelColon(TCompileState& s)
+{
+    const TToken& t = s.Token();
+    const QString written = s.Lexer ? s.Lexer->WordAt(t.Position) : QString();
+    const QString name = written.isEmpty() ? t.Text : written;
+    s.ErrorAt(uint16_t(t.Position + name.size()));
+    throw EContext("':' Unexpected after " + name + ": only the line that defines a label takes a colon; write " +
+                   name + " without it.");
+}
+
+// A minus sign starts only a long or a real: a byte and an integer are
+// never negative, and a bit expression starts with its left operand.
+[[noreturn]] void refuseMinus(TCompileState& s, TValueType parser)
+{
+    if (parser == TValueType::Bit) {
+        throw EContext("A minus sign cannot start a bit expression; write a negative value on the right of a "
+                       "comparison with a long or a real (L& > -1).");
+    }
+    const QString where = s.FunctionCalls.isEmpty() ? QString() : " in an argument of " + s.FunctionCalls.constLast();
+    throw EContext("A minus sign cannot start " + QLatin1String(kValueName[int(parser)]) +
+                   ", which is never negative " + (parser == TValueType::Byte ? "(0 to 255)" : "(0 to 65535)") + where +
+                   "; give a number in that range here, or compute a negative value in a long or a real.");
+}
+
+// A keyword that is no function the parser reads: a statement's keyword
+// gives no value at all, a function of other types names the expressions
+// that read it.
+[[noreturn]] void refuseKeyword(TCompileState& s, TValueType parser)
+{
+    const TToken& t = s.Token();
+    static const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
+    QStringList readers;
+    for (int p = 0; p <= int(TValueType::String); ++p)
+        if (FindExpressionFunction(t.Code, TValueType(p)))
+            readers << QLatin1String(kTypeName[p]);
+    const QString value = QLatin1String(kValueName[int(parser)]);
+    if (readers.isEmpty()) {
+        throw EContext(t.Text + " is a keyword that gives no value, so it cannot stand where " + value +
+                       " value is read; write the value here.");
+    }
+    const QString list = readers.size() == 1
+        ? readers.constFirst()
+        : readers.mid(0, readers.size() - 1).join(QStringLiteral(", ")) + " and " + readers.constLast();
+    throw EContext(t.Text + " cannot be read as " + value + " (only " + list + " expressions read it); give " + value +
+                   " value here.");
+}
+
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
 // range; a string where a number is read is a type mismatch, said of the
@@ -28,6 +79,8 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
+    if (t.Kind == tkLabel)
+        refuseLabelColon(s);
     const QString value = QLatin1String(kValueName[int(parser)]);
     const bool numeric = parser != TValueType::Bit && parser != TValueType::String;
     if (numeric && t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalRealConstant) {
@@ -54,6 +107,20 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
         if (!giver.isEmpty()) {
             throw EContext(giver + ", which cannot be given to " + value + " (type mismatch); give a number here.");
         }
+    }
+    if (t.Kind == tkMinus)
+        refuseMinus(s, parser);
+    if (t.Kind == tkKeyWord)
+        refuseKeyword(s, parser);
+    if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput) {
+        throw EContext(t.Text +
+                       " is a name of a card of the rack and gives no value by itself; read the card with "
+                       "its function, or write a value here.");
+    }
+    if (t.Kind == tkEndOfLine)
+        throw EContext("The line ends where " + value + " value is read; write the value.");
+    if (t.Kind >= tkPlus && t.Kind <= tkSemicolon) {
+        throw EContext("'" + t.Text + "' Unexpected where " + value + " value is read; write the value before it.");
     }
     throw EContext("Undefined identifier " + t.Text);
 }
@@ -360,6 +427,8 @@ void StringExpression(TCompileState& s, bool allowNumeric, bool single)
         s.Gen.GeneAsmCallSystemFunction(sysfn::RealFormat, QStringLiteral("RealFormat"));
         s.Gen.GeneAsmPushLocalAdress(text);
     } else {
+        if (k == tkLabel)
+            refuseLabelColon(s);
         throw EContext("String expression expected");
     }
     chain(s, TChain::String, single);

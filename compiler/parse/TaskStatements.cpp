@@ -12,8 +12,9 @@ constexpr uint16_t kMaxEvents = 32;
 // calls f.
 void taskStatement(TCompileState& s, TSystemFunction f, const char* comment)
 {
+    const QString keyword = s.Token().Text;
     s.NextToken();
-    PushTaskRecord(s);
+    PushTaskRecord(s, keyword);
     s.Gen.GeneAsmCallSystemFunction(f, QLatin1String(comment));
     s.NextToken();
 }
@@ -55,10 +56,20 @@ void eventStatement(TCompileState& s, TSystemFunction f, const char* comment)
 
 }   // namespace
 
-void PushTaskRecord(TCompileState& s)
+// task name = a word that is no keyword and no symbol
+void PushTaskRecord(TCompileState& s, const QString& keyword)
 {
+    const TToken& t = s.Token();
+    const QString takes = keyword + " takes the name of a task of the project";
+    RefuseNameTaken(s, t, keyword, takes);
+    if (t.Kind == tkLabel) {
+        throw ESyntaxic(keyword + " " + t.Text + ": a task's name is written without a colon; write " + t.Text +
+                        " alone.");
+    }
+    if (t.Kind != tkUndefinedIdentifier)
+        throw ESyntaxic(keyword + ": the task's name is missing; " + takes + ", so write one.");
     ExpectToken(s, {tkUndefinedIdentifier}, QString());
-    const QString name = s.Token().Text;
+    const QString name = t.Text;
     TWordEntry prog;
     if (s.Progs.Find(name, &prog) != 0) {
         s.Gen.GeneAsmPushWord(prog.Address);

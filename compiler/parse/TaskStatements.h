@@ -9,13 +9,16 @@
 // pushed as 0 and the word is corrected later, in the object file and the task
 // image of the task that used it.
 #include "compiler/parse/ParseStage.h"
+#include <QString>
 
 struct TCompileState;
 
 // Pushes the record number of the task named by the current token (a name
 // no symbol has), or 0 to be corrected when that task's PROG block is
-// compiled later in the same compile. Reads no token.
-void PushTaskRecord(TCompileState& s);
+// compiled later in the same compile. Reads no token. Any other token is
+// refused with ESyntaxic in one sentence that starts with `keyword` (the
+// statement's or the function's word) and says what it takes.
+void PushTaskRecord(TCompileState& s, const QString& keyword);
 
 // task statement = ( RUN | SUSPEND | CONTINUE | HALT ) task name
 void CompileRun(TCompileState& s);

@@ -537,8 +537,8 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
 
 namespace {
 
-// The project's own names: the global integer DOUBLE, the constant LIMIT and
-// the input SENSOR of the card IN in slot A.
+// The project's own names: the global integer DOUBLE, the global real V, the
+// constant LIMIT and the input SENSOR of the card IN in slot A.
 void WriteNamedLists(const QString& prj)
 {
     TCardList cards;
@@ -564,6 +564,13 @@ void WriteNamedLists(const QString& prj)
     v->Number = 1;
     v->Data = v->NewBlock(1);
     vars.TTypedLinkList<TVar>::Add(v);
+    auto* real = new TVar;
+    real->Name = QStringLiteral("V");
+    real->Size = 4;
+    real->Len = 6;
+    real->Number = 1;
+    real->Data = real->NewBlock(1);
+    vars.TTypedLinkList<TVar>::Add(real);
     ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
 }
 
@@ -725,9 +732,101 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
-// A label and a SUB of one task that share a name are refused at the second
-// of the two in the text, in one sentence that names both.
-TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
+// A word or a sign that no value of the type read (or no task's name) can
+// start is refused at it in one sentence: what it is there, and what to
+// write instead. Only a name that is truly not defined is an undefined
+// identifier.
+TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
+{
+    const auto colon = [](const char* name) {
+        return QStringLiteral("':' Unexpected after %1: only the line that defines a label takes a colon; write %1 "
+                              "without it.")
+            .arg(QLatin1String(name));
+    };
+    const struct {
+        const char* line;   // the second line of the task
+        const char* at;   // the first text of the line the refusal stands at
+        QString message;
+    } cases[] = {
+        // A label's colon after a variable's name: V is the project's real.
+        {" S$ = FORMAT$(V:,10,3,\"*\",1,0)", ":", colon("V")},
+        {" PRINT V:", ":", colon("V")},
+        {" IF v: > 1 THEN", ":", colon("v")},
+        {" I% = 1 + V:", ":", colon("V")},
+        {" S$ = V:", ":", colon("V")},
+        // A minus sign where no negative value can be.
+        {" PRINT FORMAT$(R!,-1,2)", "-",
+         "A minus sign cannot start a byte, which is never negative (0 to 255) in an argument of FORMAT$; give a "
+         "number in that range here, or compute a negative value in a long or a real."},
+        {" I% = -I%", "-",
+         "A minus sign cannot start an integer, which is never negative (0 to 65535); give a number in that range "
+         "here, or compute a negative value in a long or a real."},
+        {" IF -1 > A# THEN", "-",
+         "A minus sign cannot start a bit expression; write a negative value on the right of a comparison with a "
+         "long or a real (L& > -1)."},
+        // A CASE without the value that chooses, and other operands missing.
+        {" CASE GOTO HERE", "GOTO",
+         "Case GOTO: the value that chooses is missing before GOTO; write an integer value "
+         "between CASE and GOTO."},
+        {" CASE CALL S", "CALL",
+         "Case CALL: the value that chooses is missing before CALL; write an integer value "
+         "between CASE and CALL."},
+        {" I% = ", "", "The line ends where an integer value is read; write the value."},
+        {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
+        {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        {" I% = SENSOR + 1", "SENSOR",
+         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
+         "write a value here."},
+        {" IF SENSOR THEN", "SENSOR",
+         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
+         "write a value here."},
+        // A keyword that gives no value of the type read, or none at all.
+        {" I% = PLCOUTW(1)", "PLCOUTW",
+         "PLCOUTW cannot be read as an integer (only bit, long and real expressions read it); give an integer value "
+         "here."},
+        {" I% = POSMIN_P(1)", "POSMIN_P",
+         "POSMIN_P cannot be read as an integer (only real expressions read it); give an integer value here."},
+        {" R! = SDOEVENT(1)", "SDOEVENT",
+         "SDOEVENT cannot be read as a real (only bit, byte, integer and long expressions read it); give a real "
+         "value here."},
+        {" PRINT \"a\", BEEP", "BEEP",
+         "BEEP is a keyword that gives no value, so it cannot stand where a real value is read; write the value "
+         "here."},
+        // A word or a sign where a task's name is read.
+        {" A# = STATUS(SENSOR)", "SENSOR",
+         "STATUS SENSOR: SENSOR is a name of a card of the rack; STATUS takes the name of a task of the project."},
+        {" RUN PRINT", "PRINT",
+         "RUN PRINT: PRINT is a keyword of the language; RUN takes the name of a task of the project."},
+        {" A# = STATUS()", ")",
+         "STATUS: the task's name is missing; STATUS takes the name of a task of the project, so write one."},
+        {" SUSPEND", "",
+         "SUSPEND: the task's name is missing; SUSPEND takes the name of a task of the project, so write one."},
+        {" HALT MAIN:", "MAIN", "HALT MAIN: a task's name is written without a colon; write MAIN alone."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND IF\r\nEND PROG\r\n"}});
+        WriteNamedLists(prj());
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        // An empty text stands for the end of the line, whose token stands at
+        // its line feed.
+        const QByteArray line(c.line);
+        const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
+        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
+    }
+    // Without the colon each reads its value; a long and a real take a minus.
+    writeProject({{"MAIN",
+                   "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
+                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
+    WriteNamedLists(prj());
+    EXPECT_EQ(qcompile({prj()}).out, "");
+}
+
+// A label and a SUB of one task that share a name, two labels of one block
+// and two SUBs of one task, are refused at the second of the two in the
+// text, in one sentence that names the line of the first.
+TEST_F(QCompile, ALabelOrSubNameGivenTwiceIsRefusedAtTheSecondNamingTheLineOfTheFirst)
 {
     const QString share = "a label and a SUB of one task cannot share a name, so rename one.";
     const struct {
@@ -739,6 +838,15 @@ TEST_F(QCompile, ALabelAndASubOfOneNameAreRefusedAtTheSecondNamingBoth)
          "Sub S: S is already the name of a label on line 2; " + share},
         {"SUB S\r\nEND SUB\r\nPROG\r\nEND PROG\r\nSUB T\r\n S:\r\nEND SUB\r\n", 40,
          "Label S: S is already the name of a SUB on line 1; " + share},
+        // Two of one kind: the second names the line of the first.
+        {"PROG\r\nA:\r\n\r\nA:\r\nEND PROG\r\n", 12,
+         "Label A: A is already the name of a label of this block on line 2; two labels of one block cannot share a "
+         "name, so rename one."},
+        {"PROG\r\nEND PROG\r\nSUB S\r\nEND SUB\r\nSUB T\r\nEND SUB\r\nSUB S\r\nEND SUB\r\n", 52,
+         "Sub S: S is already the name of a SUB on line 3; two SUBs of one task cannot share a name, so rename one."},
+        // A label of one name in two blocks is two labels.
+        {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\nA:\r\nEND SUB\r\nSUB T\r\nEND SUB\r\n", 44,
+         "Sub T: T is already the name of a SUB on line 4; two SUBs of one task cannot share a name, so rename one."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -185,7 +185,8 @@ TEST_F(CompileWindow, AFailureToWriteTheProjectOutputsIsReturnedToo)
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     QDir().mkpath(folder() + "/LINE.MAP");
     Returned r = open();
-    EXPECT_EQ(r.errText, "Can't open LINE.MAP");
+    EXPECT_EQ(r.errText, "LINE.MAP could not be created (Is a directory) in the folder " + folder() +
+                             "; make sure the folder is there and can be written, and compile again.");
     EXPECT_EQ(r.taskName, "MAIN");
     EXPECT_EQ(compileWindow(), nullptr);
 }

@@ -41,6 +41,15 @@ ino_t fileNumber(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The refusal of an output the compile could not create: the file, the
+// system's reason and the folder.
+QString cannotCreate(const QString& path, const char* reason)
+{
+    const QFileInfo info(path);
+    return info.fileName() + " could not be created (" + QLatin1String(reason) + ") in the folder " +
+        info.absolutePath() + "; make sure the folder is there and can be written, and compile again.";
+}
+
 std::string messageOf(const std::function<void()>& run)
 {
     try {
@@ -100,7 +109,8 @@ TEST_F(OutputSetTest, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced)
     writeFile(at("C.BIN/inside"), "a folder where the image should go");
     TOutputSet set;
     set.Stage(at("A.MAP"), "new a");
-    EXPECT_EQ(messageOf([&] { set.Stage(at("C.BIN"), "image"); }), "Can't open C.BIN");
+    EXPECT_EQ(messageOf([&] { set.Stage(at("C.BIN"), "image"); }),
+              cannotCreate(at("C.BIN"), "Is a directory").toStdString());
     set.Discard();
     EXPECT_EQ(readFile(at("A.MAP")), "old a");
     EXPECT_EQ(leftovers(work()), QStringList());
@@ -117,7 +127,7 @@ TEST_F(OutputSetTest, AFailedCommitPutsBackWhatItHadReplaced)
     set.Stage(at("C.BIN"), "image");
     // The last staged file vanishes: its rename fails after the others were done.
     ASSERT_TRUE(QFile::remove(at(".C.BIN.staged")));
-    EXPECT_EQ(messageOf([&] { set.Commit(); }), "Can't open C.BIN");
+    EXPECT_EQ(messageOf([&] { set.Commit(); }), cannotCreate(at("C.BIN"), "No such file or directory").toStdString());
     EXPECT_EQ(readFile(at("A.MAP")), "old a");
     EXPECT_EQ(readFile(at("GONE.B03")), "old page");
     EXPECT_FALSE(QFileInfo::exists(at("NEW.UTI")));
@@ -377,26 +387,20 @@ TEST_F(CompileOutputs, AnOutputThatCannotBeWrittenEndsTheCompileAndKeepsThePrevi
     // replaced alone would show.
     writeProject({{"LAST", "PROG\r\n  A% = 1\r\nEND PROG\r\n", 0, 1}, {"EV", kEmptyProg, 2}, {"MAIN", kEmptyProg}});
     std::map<QString, QByteArray> before = outputs();
-    struct Case {
-        const char* blocked;   // the output whose staging name is taken by a folder
-        const char* error;
-    };
-    const Case cases[] = {{"LINE.B00", "Can't open LINE.B00"},
-                          {"LINE.BIN", "Can't open LINE.BIN"},
-                          {"LINE.UTI", "Can't open LINE.UTI"},
-                          {"LAST.MAP", "Can't open LAST.MAP"}};
-    for (const Case& c : cases) {
-        QString blocker = folder() + "/." + c.blocked + ".staged";
+    // The output whose staging name is taken by a folder: it cannot be
+    // written there, and the refusal names it with the system's reason.
+    for (const char* blocked : {"LINE.B00", "LINE.BIN", "LINE.UTI", "LAST.MAP"}) {
+        QString blocker = folder() + "/." + blocked + ".staged";
         writeFile(blocker + "/inside", "in the way");
         TCompileResult r = compile();
-        EXPECT_EQ(r.ErrorText, c.error);
+        EXPECT_EQ(r.ErrorText, cannotCreate(folder() + "/" + blocked, "Is a directory"));
         expectUnchanged(before);
         QDir(blocker).removeRecursively();
     }
     // The project file is staged beside itself too.
     QString blocker = path(".LINE.PRJ.staged");
     writeFile(blocker + "/inside", "in the way");
-    EXPECT_EQ(compile().ErrorText, "Can't open LINE.PRJ");
+    EXPECT_EQ(compile().ErrorText, cannotCreate(path("LINE.PRJ"), "Is a directory"));
     expectUnchanged(before);
     QDir(blocker).removeRecursively();
 

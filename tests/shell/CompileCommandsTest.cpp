@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 
 namespace {
 
@@ -211,10 +213,27 @@ TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
         SCOPED_TRACE(assistant);
         OpenProjectWithTasks({{"MAIN", kGoodTask}});
         QDir().mkpath(path("P.REP/P.BIN"));
-        CompileAndExpectTheErrorInABox(assistant, "Can't open P.BIN");
+        CompileAndExpectTheErrorInABox(assistant, "P.BIN could not be created (Is a directory) in the folder " +
+                                                      path("P.REP") +
+                                                      "; make sure the folder is there and can be written, and "
+                                                      "compile again.");
         QDir(path("P.REP/P.BIN")).removeRecursively();
         Command("MainMenuItemClose")->trigger();
     }
+    // A folder where nothing can be made: the first file the compile makes
+    // there is named, in a box too.
+    OpenProjectWithTasks({{"MAIN", kGoodTask}});
+    ASSERT_EQ(QProcess::execute("chattr", {"+i", path("P.REP")}), 0);
+    auto unseal = qScopeGuard([this] { QProcess::execute("chattr", {"-i", path("P.REP")}); });
+    SetAssistant(false);
+    messages->clear();
+    LibraryCalls().clear();
+    Command("MainMenuItemCompile")->trigger();
+    ASSERT_EQ(Boxes().size(), 1) << Boxes().join("\n").toStdString();
+    EXPECT_TRUE(Boxes()[0].contains(" could not be created (Operation not permitted) in the folder " + path("P.REP")))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(messages->shown().back().style, MessageStyle::IconError);
+    EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
 }
 
 // MAIN fails, is corrected and saved, and the next compile fails with a box
@@ -232,7 +251,9 @@ TEST_F(CompileTest, ACompileFailingInABoxLeavesNoEarlierErrorInTheEditors)
     LibraryCalls().clear();
     messages->clear();
     Command("MainMenuItemCompile")->trigger();
-    EXPECT_EQ(Boxes(), QStringList{"Can't open P.BIN | " + Text(347)});
+    EXPECT_EQ(Boxes(), QStringList{"P.BIN could not be created (Is a directory) in the folder " + path("P.REP") +
+                                   "; make sure the folder is there and can be written, and compile again. | " +
+                                   Text(347)});
     EXPECT_TRUE(LibraryCalls().contains("Refresh(0)")) << LibraryCalls().join(", ").toStdString();
     EXPECT_TRUE(LibraryCalls().contains("Refresh(1)"));
     QDir(path("P.REP/P.BIN")).removeRecursively();
