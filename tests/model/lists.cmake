@@ -9,4 +9,5 @@ quilder_tests(model-lists
   project/ConstListTest.cpp
   dialogs/ListDialogsTest.cpp
   project/WriteFailureTest.cpp
+  project/ReadFailureTest.cpp
   LABEL model)
