@@ -279,6 +279,8 @@ bool readWholeFile(const QString& path, QByteArray& content, QString* error, int
     // /dev/zero) or a pipe would be read without end, or wait for a writer.
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
+        if (errorNumber)
+            *errorNumber = kNotRegularFile;
         if (error)
             *error = QStringLiteral("Cannot open %1: not a regular file").arg(path);
         return false;

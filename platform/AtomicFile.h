@@ -51,9 +51,13 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed = nullptr)
 // when it cannot, errno then saying why (EIO for a write of nothing).
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
 
+// The error number readWholeFile gives for a path that is there but is no
+// regular file (a device, a pipe): the system has no number of its own for
+// it. No system error number has this value.
+inline constexpr int kNotRegularFile = 1 << 16;
+
 // Reads a whole file; false when it cannot be opened or read. errorNumber
-// (when given) is then the system's error number (0 for a file that is no
-// regular file).
+// (when given) is then the system's error number, or kNotRegularFile.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr, int* errorNumber = nullptr);
 
 // The same in pieces, for copies written block by block: open() creates the

@@ -55,6 +55,7 @@ constexpr int kTextSameName = 363;
 constexpr int kTextSaveFirst = 270;
 constexpr int kTextSaveFirstCaption = 271;
 constexpr int kTextFileMissing = 440;
+constexpr int kTextFolderNotProject = 4323;   // followed by a line with the folder
 constexpr int kTextCannotWrite = 441;
 constexpr int kTextWriteError = 375;       // the caption of a failed write
 constexpr int kTextCopyCaption = 298;
@@ -67,6 +68,18 @@ constexpr int kTextAndMore = 4205;         // %1: how many more names
 constexpr int kTextIntoFolder = 4206;      // %1: a project folder without its project file
 constexpr int kTextNotWritten = 4207;      // %1: the project file, where nothing was
 constexpr int kMaxNameLength = 12;   // "NAMEXXXX.PRJ"
+
+// The project file is there to be opened; otherwise one box says what is in
+// its place: nothing, or a folder, which is no project file.
+bool ProjectFileThere(const QString& path)
+{
+    if (fileExists(path))
+        return true;
+    const bool folder = QFileInfo(path).isDir();
+    ShowMessageBox(ReadString(folder ? kTextFolderNotProject : kTextFileMissing) + QLatin1Char('\n') + path,
+                   QLatin1String(kProgramTitle), MessageStyle::IconInformation);
+    return false;
+}
 
 // The keys of the project file this program reads and writes.
 struct TKey {
@@ -571,11 +584,8 @@ void TProjectCommands::Open()
     const QString path = ResolveProjectFile(ProjectFileDialogs().Open(&main_));
     if (path.isEmpty())
         return;
-    if (!fileExists(path)) {
-        ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
-                       MessageStyle::IconInformation);
+    if (!ProjectFileThere(path))
         return;
-    }
     if (CloseIfOpen())
         return;
     Hourglass hourglass;
@@ -598,11 +608,8 @@ void TProjectCommands::OpenRecent(const QString& stored)
     if (!CheckStoredProjectPath(stored))
         return;
     const QString path = ResolveProjectFile(stored);
-    if (!fileExists(path)) {
-        ShowMessageBox(ReadString(kTextFileMissing) + QLatin1Char('\n') + path, QLatin1String(kProgramTitle),
-                       MessageStyle::IconInformation);
+    if (!ProjectFileThere(path))
         return;
-    }
     Hourglass hourglass;
     if (!MayOpen(path))
         return;

@@ -4,6 +4,7 @@
 #include "model/services/ModalComeBack.h"
 #include "model/services/Language.h"
 #include "platform/FileSizeLimit.h"
+#include "platform/MessageService.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"
 #include "shell/SplashScreen.h"
@@ -47,6 +48,17 @@ int SplashDelay()
     return ok && ms >= 0 ? ms : 2000;
 }
 
+QString CheckLanguageFile(const QString& fileName, const std::function<void(const QString&)>& log)
+{
+    constexpr uint16_t kTextLoading = 333;   // the first text the start-up shows
+    const QString failure = LanguageFileFailure(fileName, kTextLoading);
+    if (failure.isEmpty())
+        return failure;
+    log(QStringLiteral("language ") + failure);
+    showMessage(failure + QStringLiteral("\nThe program stops."), QLatin1String(kProgramTitle), MessageStyle::IconError);
+    return failure;
+}
+
 bool InstallQtTranslations()
 {
     // The locale of each language index of the language files.
@@ -88,8 +100,9 @@ int QuilderMain(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
-    SetLanguageRessource(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-                         + QStringLiteral(".STR"));
+    const QString languageFile =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".STR");
+    SetLanguageRessource(languageFile);
     QApplication::setApplicationName(QLatin1String(kProgramTitle));
     if (!InstallQtTranslations())
         StartupLog(QStringLiteral("Qt's translations for the language are missing"));
@@ -108,7 +121,9 @@ int QuilderMain(int argc, char** argv)
     auto* splash = new TSplashScreen;
     splash->show();
     splash->repaint();
-    const QString failure = BindLibraries(mainForm->Binder(), *splash, &StartupLog);
+    QString failure = CheckLanguageFile(languageFile, &StartupLog);
+    if (failure.isEmpty())
+        failure = BindLibraries(mainForm->Binder(), *splash, &StartupLog);
     if (!failure.isEmpty()) {
         // The failure stays on the splash for its delay; the main window is never shown.
         ShowStatus(*splash, failure, &StartupLog);

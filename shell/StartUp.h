@@ -17,6 +17,12 @@ class Tvkdyna;
 // library that could not be bound), or an empty text when all are bound.
 QString BindLibraries(Tvkdyna& binder, TSplashScreen& splash, const std::function<void(const QString&)>& log);
 
+// The program's language file (Str/<fileName>) can serve. Otherwise one box,
+// in English as no text of the file can be read, names the file and the cause,
+// the start-up log notes it, and the failure text is returned: the start-up
+// stops on it as on a library that cannot be bound.
+QString CheckLanguageFile(const QString& fileName, const std::function<void(const QString&)>& log);
+
 // Qt's own texts (the buttons of message boxes, the file dialogs) in the
 // program's language, 0 French or 1 English, from Qt's translations; again
 // after the language is changed. False when the translation is not there.

@@ -27,7 +27,6 @@ enum : uint16_t {
     kCaptionCards = 95,         // the caption of the card dialog and of the delete question
     kTextReadError = 260,
     kTextWriteError = 264,
-    kCaptionOpenError = 322,    // followed by " - " and the failed handle, -1
     kCaptionReadError = 358,
     kCaptionWriteError = 375,
     kTextCardFile = 376,
@@ -61,17 +60,6 @@ QString slotLabel(int slot)
     if (slot < kRackSlotCount)
         return ProgramText(3441, "slot %1").arg(QChar(u'A' + slot));
     return ProgramText(3442, "serial port %1").arg(slot - kSerial1Slot + 1);
-}
-
-QString openCaption()
-{
-    return ReadString(kCaptionOpenError) + QStringLiteral(" - -1");
-}
-
-// A failed load ends with the note that the list now holds an empty rack.
-QString withEmptyRack(const QString& text)
-{
-    return text + QLatin1Char('\n') + ReadString(kTextEmptyRack);
 }
 
 // A language text cannot end with a blank (values are trimmed): the blank
@@ -146,16 +134,17 @@ bool TCardList::ReadFromFile(const QString& projectFile)
     Clear();
     const QString path = CardFile(projectFile);
     QByteArray content;
-    QString error;
-    int errorNumber = 0;
-    if (!readWholeFile(path, content, &error, &errorNumber)) {
-        // A missing file holds nothing to lose; one that is there but cannot
-        // be read is kept.
-        LoadRefused = fileExists(path);
-        const QString text = WithDetail(ReadString(kTextCardFile), path, FileFailure(errorNumber, error));
-        ShowMessageBox(LoadRefused ? WithBackup(text, BackupFile(projectFile)) : withEmptyRack(text), openCaption(),
-                       kStyleOk);
+    // A missing file (or a folder in its place) holds nothing to lose; one
+    // that is there but cannot be read is kept.
+    switch (ReadProjectFile(path, ReadString(kTextCardFile), ReadString(kTextEmptyRack), BackupFile(projectFile),
+                            TMissingFile::Said, content)) {
+    case TProjectRead::Absent:
         return false;
+    case TProjectRead::Refused:
+        LoadRefused = true;
+        return false;
+    case TProjectRead::Read:
+        break;
     }
     LoadRefused = !Load(content, path, BackupFile(projectFile));
     return !LoadRefused;

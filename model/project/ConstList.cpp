@@ -25,13 +25,13 @@ QString TConst::readEntry(ByteReader& in)
             .arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
-        return Name + QStringLiteral(": ") + problem;
+        return ShownField(Name) + QStringLiteral(": ") + problem;
     if (Size != VarString && Len != ElementLength(Size))
-        return ProgramText(3437, "%1: value length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+        return ProgramText(3437, "%1: value length %2 does not fit type %3").arg(ShownField(Name)).arg(Len).arg(Size);
     if (Number != 1)
-        return ProgramText(3438, "%1: %2 values, a constant has one").arg(Name).arg(Number);
+        return ProgramText(3438, "%1: %2 values, a constant has one").arg(ShownField(Name)).arg(Number);
     if (ValueBytes() > in.remaining())
-        return ProgramText(3439, "%1: %2 bytes of value, %3 left").arg(Name).arg(ValueBytes()).arg(in.remaining());
+        return ProgramText(3439, "%1: %2 bytes of value, %3 left").arg(ShownField(Name)).arg(ValueBytes()).arg(in.remaining());
     Data = QByteArray((Len + 1) * Number, '\0');
     const QByteArray value = in.bytes(ValueBytes());
     std::copy(value.begin(), value.end(), Data.begin());

@@ -8,9 +8,12 @@
 #include "platform/FileResolver.h"
 #include "platform/MessageService.h"
 #include "platform/WindowSide.h"
+#include <cerrno>
 
 namespace {
 constexpr uint16_t kTextBackupExists = 3011;   // followed by a blank and the backup's path
+constexpr uint16_t kCaptionOpenError = 322;
+constexpr uint16_t kTextListStartsEmpty = 4321;   // an entry file that is a folder
 }
 
 // The rows are the window side's (WindowSide.h); each helper does nothing
@@ -177,6 +180,25 @@ QString WithBackup(const QString& text, const QString& backupPath)
     return text + QLatin1Char('\n') + ReadString(kTextBackupExists) + QLatin1Char(' ') + backupPath;
 }
 
+QString OpenErrorCaption() { return ReadString(kCaptionOpenError); }
+
+TProjectRead ReadProjectFile(const QString& path, const QString& text, const QString& instead,
+                             const QString& backup, TMissingFile missing, QByteArray& content)
+{
+    content.clear();
+    QString error;
+    int errorNumber = 0;
+    if (readWholeFile(path, content, &error, &errorNumber))
+        return TProjectRead::Read;
+    content.clear();
+    const bool absent = errorNumber == ENOENT || errorNumber == EISDIR;
+    if (errorNumber == ENOENT && missing == TMissingFile::Silent)
+        return TProjectRead::Absent;
+    const QString said = WithDetail(text, path, FileFailure(errorNumber, error));
+    ShowMessageBox(absent ? said + QLatin1Char('\n') + instead : WithBackup(said, backup), OpenErrorCaption(), 0);
+    return absent ? TProjectRead::Absent : TProjectRead::Refused;
+}
+
 QStringList TypeTexts()
 {
     QStringList texts;
@@ -194,23 +216,18 @@ QString EntryFilePath(const QString& projectFile, const char* extension)
 
 bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArray& content)
 {
-    content.clear();
-    const QString path = EntryFilePath(projectFile, file.Extension);
-    if (!fileExists(path))
-        return true;
-    QString error;
-    int errorNumber = 0;
-    if (readWholeFile(path, content, &error, &errorNumber))
-        return true;
-    ShowMessageBox(WithBackup(WithDetail(ReadString(file.CannotAccessText), path, FileFailure(errorNumber, error)),
-                              EntryFilePath(projectFile, file.BackupExtension)),
-                   ReadString(322) + QStringLiteral(" - -1"), 0);
-    return false;
+    return ReadProjectFile(EntryFilePath(projectFile, file.Extension), ReadString(file.CannotAccessText),
+                           ReadString(kTextListStartsEmpty), EntryFilePath(projectFile, file.BackupExtension),
+                           TMissingFile::Silent, content)
+           != TProjectRead::Refused;
 }
 
 QString SameNameAsEntry(const QString& name, qsizetype first, const QString& firstName)
 {
-    return ProgramText(3411, "%1: entry %2 has this name already (%3)").arg(name).arg(first).arg(firstName);
+    return ProgramText(3411, "%1: entry %2 has this name already (%3)")
+        .arg(ShownField(name))
+        .arg(first)
+        .arg(ShownField(firstName));
 }
 
 void ShowDamagedEntry(const TEntryFile& file, const QString& projectFile, qsizetype entry, int at,

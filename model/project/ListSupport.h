@@ -114,6 +114,27 @@ QString WithBackup(const QString& text, const QString& backupPath);
 // failed write (text 375). False then, with the file as it was.
 bool WriteProjectFile(const QString& path, const QByteArray& content, const QString& writeText);
 
+// The caption of a box about a file that cannot be opened (text 322).
+QString OpenErrorCaption();
+
+// What the read of a file of the project found.
+enum class TProjectRead { Read, Absent, Refused };
+// Whether a file missing from the project is said or only read as empty.
+enum class TMissingFile { Silent, Said };
+
+// Reads a file of the project whole. Every list reads its files through here,
+// so each names a failure for its cause, in the program's language, under
+// OpenErrorCaption:
+// - nothing at the path: Absent, and said only when `missing` asks;
+// - a folder in the file's place: Absent too, as it holds nothing to read or
+//   to lose, after a box with `text`, the path, the system's reason and
+//   `instead` (what the list does without the file);
+// - any other failure (no right to read, a device, a read error): Refused,
+//   after a box with `text`, the path, the reason and the backup when one lies
+//   beside. The file is there: the caller never writes over it.
+TProjectRead ReadProjectFile(const QString& path, const QString& text, const QString& instead,
+                             const QString& backup, TMissingFile missing, QByteArray& content);
+
 // The names of the value types of variables and constants, bit to cam table:
 // language texts 152 + type, for types 0 to 6.
 QStringList TypeTexts();
@@ -130,8 +151,9 @@ struct TEntryFile {
 };
 
 QString EntryFilePath(const QString& projectFile, const char* extension);
-// Reads the whole file; a missing file is read as empty. False when it cannot
-// be read: a box has said why.
+// Reads the whole file (ReadProjectFile); a missing file is read as empty, and
+// so is a folder in its place, after a box that names it. False when it
+// cannot be read: a box has said why.
 bool ReadEntryFile(const TEntryFile& file, const QString& projectFile, QByteArray& content);
 // Why an entry is refused whose name an earlier entry (number `first`, from 1)
 // has already, in the same or other letters.

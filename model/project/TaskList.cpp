@@ -43,6 +43,7 @@ constexpr uint16_t kTextNameTwice = 3409;         // %1 the task's section, %2 i
 constexpr uint16_t kTextTwoEventTasks = 3410;     // sections and names of both
 const QString kNbTask = QStringLiteral("NbTask");
 constexpr uint16_t kTextProjectFileNotWritten = 441;
+constexpr uint16_t kTextTaskStartsEmpty = 4322;   // a task text that is a folder
 
 // The reason a task text is refused for its size, in the user's language.
 QString TaskTextTooLong()
@@ -191,7 +192,7 @@ QString readTaskKeys(const SectionValues& keys, int i, TTask& task)
     TaskKeysReader reader(keys, task);
     TTask::Fields(reader);
     if (!IsInCharSet(task.Name))
-        return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, task.Name);
+        return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, ShownField(task.Name));
     if (!reader.problem.isEmpty())
         return QStringLiteral("[%1] %2").arg(section, reader.problem);
     return QString();
@@ -248,19 +249,17 @@ bool TTaskList::LoadText(const QString& projectFile, TTask& task)
     task.TextUnreadable = false;
     task.Stamp = {};
     const QString path = taskFile(projectFile, task.Name);
-    if (!isFile(path))
-        return true;
     QByteArray content;
-    QString error;
-    int errorNumber = 0;
     const QString backup = ProjectFolderFile(projectFile, task.Name, QStringLiteral(".~TS"));
-    if (!readWholeFile(path, content, &error, &errorNumber)) {
+    switch (ReadProjectFile(path, ReadString(259) + QLatin1Char(' ') + task.Name, ReadString(kTextTaskStartsEmpty),
+                            backup, TMissingFile::Silent, content)) {
+    case TProjectRead::Absent:
+        return true;
+    case TProjectRead::Refused:
         task.TextUnreadable = true;
-        ShowMessageBox(WithBackup(WithDetail(ReadString(259) + QLatin1Char(' ') + task.Name, path,
-                                             FileFailure(errorNumber, error)),
-                                  backup),
-                       ReadString(322) + QStringLiteral(" - -1"), 0);
         return false;
+    case TProjectRead::Read:
+        break;
     }
     if (const auto tooLong = TaskTextSizeProblem(content.size(), TaskTextTooLong())) {
         task.TextUnreadable = true;
@@ -287,7 +286,7 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
     LoadRefused = !isNumber || count < 0 || count > kMaxTasks;
     if (LoadRefused) {
         showDamagedProject(projectFile, ProgramText(kTextTaskCount, "[Config] NbTask \"%1\" is not 0 to %2")
-                                            .arg(nbTask ? *nbTask : QString()).arg(kMaxTasks));
+                                            .arg(ShownField(nbTask ? *nbTask : QString())).arg(kMaxTasks));
         return false;
     }
     QList<TTask*> tasks;
@@ -298,13 +297,14 @@ bool TTaskList::ReadFromFile(const QString& projectFile, QListWidget* box, QMenu
         tasks << task;
         QString error = readTaskKeys(sections[1 + i], i, *task);
         if (error.isEmpty() && names.contains(task->Name.toUpper()))
-            error = ProgramText(kTextNameTwice, "[%1] Name %2 is used twice").arg(taskSection(i), task->Name);
+            error = ProgramText(kTextNameTwice, "[%1] Name %2 is used twice").arg(taskSection(i), ShownField(task->Name));
         // The controller runs one event task: a second would never run.
         if (error.isEmpty() && task->Activation == TActivation::Event) {
             if (eventTask >= 0)
                 error = ProgramText(kTextTwoEventTasks, "[%1] %2 and [%3] %4 are both event tasks (Activation=2): "
                                                         "a project has at most one")
-                            .arg(taskSection(eventTask), tasks[eventTask]->Name, taskSection(i), task->Name);
+                            .arg(taskSection(eventTask), ShownField(tasks[eventTask]->Name), taskSection(i),
+                                 ShownField(task->Name));
             eventTask = i;
         }
         if (!error.isEmpty()) {

@@ -46,14 +46,14 @@ QString TVar::readEntry(ByteReader& in)
             .arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
-        return Name + QStringLiteral(": ") + problem;
+        return ShownField(Name) + QStringLiteral(": ") + problem;
     const bool lenOk = Size == VarString ? Len >= 1 : Len == ElementLength(Size);
     if (!lenOk)
-        return ProgramText(3434, "%1: element length %2 does not fit type %3").arg(Name).arg(Len).arg(Size);
+        return ProgramText(3434, "%1: element length %2 does not fit type %3").arg(ShownField(Name)).arg(Len).arg(Size);
     if (Count() < 1)
-        return ProgramText(3435, "%1: no element count").arg(Name);
+        return ProgramText(3435, "%1: no element count").arg(ShownField(Name));
     if (ElementBytes() > in.remaining())
-        return ProgramText(3436, "%1: %2 bytes of values, %3 left").arg(Name).arg(ElementBytes()).arg(in.remaining());
+        return ProgramText(3436, "%1: %2 bytes of values, %3 left").arg(ShownField(Name)).arg(ElementBytes()).arg(in.remaining());
     Data = NewBlock(Count());
     const QByteArray elements = in.bytes(ElementBytes());
     std::copy(elements.begin(), elements.end(), Data.begin());

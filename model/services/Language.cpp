@@ -1,5 +1,6 @@
 #include "model/services/Language.h"
 #include "model/services/FixedLanguage.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -8,6 +9,7 @@
 #include <QMutexLocker>
 #include <QVariant>
 #include <atomic>
+#include <cstring>
 #include <link.h>
 
 namespace {
@@ -72,6 +74,23 @@ QString ReadStringFrom(const QString& fileName, uint16_t number)
         return QString();
     const IniFile file(resolvePath(programFolder() + QStringLiteral("/Str/") + fileName));
     return LanguageText(file.readString(QString::number(number), QString::number(ReadLanguage()))).left(kTextCap);
+}
+
+QString LanguageFileFailure(const QString& fileName, uint16_t probe)
+{
+    const QString path = resolvePath(programFolder() + QStringLiteral("/Str/") + fileName);
+    QByteArray bytes;
+    QString error;
+    int errorNumber = 0;
+    QString cause;
+    if (!readWholeFile(path, bytes, &error, &errorNumber))
+        cause = errorNumber == kNotRegularFile ? QStringLiteral("not a regular file (a device or a pipe)")
+                                               : QString::fromLocal8Bit(std::strerror(errorNumber));
+    else if (!IniFile(path).sectionExists(QString::number(probe)))
+        cause = QStringLiteral("it holds no text of the program (no section [%1])").arg(probe);
+    if (cause.isEmpty())
+        return QString();
+    return QStringLiteral("The language file %1 cannot be used: %2.").arg(path, cause);
 }
 
 QString LanguageText(const QString& value)

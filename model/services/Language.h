@@ -34,6 +34,12 @@ QString LanguageText(const QString& value);
 void SetLanguageFrom(const QString& fileName, QObject* component);
 void SetLanguageTreeFrom(const QString& fileName, QObject* window);
 
+// Why the language file Str/<fileName> beside the program cannot serve, in
+// English (none of its texts can be read): its path and the cause (it cannot
+// be read, or it holds no section `probe`, a text the caller needs); empty
+// when it serves.
+QString LanguageFileFailure(const QString& fileName, uint16_t probe);
+
 // The language file named by the program (the main executable): the one the
 // core library's own windows and boxes read.
 QString ProgramLanguageRessource();

@@ -1,5 +1,6 @@
 #include "model/services/SystemReason.h"
 #include "model/services/Language.h"
+#include "platform/AtomicFile.h"
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,7 @@ namespace {
 const struct { int error; uint16_t text; } kReasons[] = {
     {EPERM, 3420},  {EACCES, 3421}, {ENOENT, 3422},  {ENOSPC, 3423},       {EROFS, 3424},  {ENOTDIR, 3425},
     {EISDIR, 3426}, {EEXIST, 3427}, {EIO, 3428},     {ENAMETOOLONG, 3429}, {EDQUOT, 3430}, {EBUSY, 3431},
+    {kNotRegularFile, 4320},
 };
 } // namespace
 
@@ -19,6 +21,8 @@ QString SystemReason(int errorNumber)
         if (!text.isEmpty())
             return text;
     }
+    if (errorNumber == kNotRegularFile)
+        return QStringLiteral("Not a regular file");
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
@@ -31,4 +35,38 @@ QString ProgramText(uint16_t number, const char* withoutLanguageFile)
 {
     const QString text = ReadString(number);
     return text.isEmpty() ? QString::fromUtf8(withoutLanguageFile) : text;
+}
+
+namespace {
+// "\x1B" below 100h, "\u200B" above: the code in upper-case hexadecimal.
+QString codeOf(char32_t code)
+{
+    const bool small = code < 0x100;
+    return (small ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+           + QString::number(uint(code), 16).toUpper().rightJustified(small ? 2 : 4, QLatin1Char('0'));
+}
+} // namespace
+
+QString ShownField(const QString& text)
+{
+    QString shown;
+    int characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++characters) {
+        if (characters == kShownFieldLength) {
+            shown += QChar(0x2026);
+            break;
+        }
+        // A pair of surrogates is one character; a lone one shows nothing.
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        if (code == U'\\')
+            shown += QStringLiteral("\\\\");   // a backslash of the text is not taken for a code
+        else if (!QChar::isPrint(code) || QChar::isSurrogate(code))
+            shown += codeOf(code);
+        else
+            shown += text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
+    return shown;
 }

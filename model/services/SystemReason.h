@@ -1,8 +1,8 @@
 #pragma once
 // The system's reason for a failed file operation, in the program's language:
-// the common error numbers have texts of the language file, any other keeps
-// the system's own words. A program without a language file (qcompile) gets
-// the system's words for all of them.
+// the common error numbers (and platform/'s kNotRegularFile) have texts of the
+// language file, any other keeps the system's own words. A program without a
+// language file (qcompile) gets the system's words for all of them.
 #include <QString>
 
 QString SystemReason(int errorNumber);
@@ -14,3 +14,12 @@ QString FileFailure(int errorNumber, const QString& platformText);
 // A text of the language file, or the given words where there is no language
 // file (a tool such as qcompile): its boxes still say something.
 QString ProgramText(uint16_t number, const char* withoutLanguageFile);
+
+// A text read from a file as a box shows it: the file may hold anything, and
+// a box shows no raw bytes. A control character (a code page's undefined byte
+// decodes to one) or any other that shows nothing is written as its code,
+// \x1B or \u200B, and a text longer than kShownFieldLength characters is cut
+// there with "..." (one character) marking the cut. Every record field that a
+// box names goes through here.
+inline constexpr int kShownFieldLength = 40;
+QString ShownField(const QString& text);

@@ -10,5 +10,6 @@ quilder_tests(model-lists
   project/ConstListTest.cpp
   dialogs/ListDialogsTest.cpp
   project/WriteFailureTest.cpp
+  project/ReadFailureTest.cpp
   LIBS Qt6::Test
   LABEL model)

@@ -173,8 +173,10 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
     for (const char* name : {"pipe", "zero"}) {
         QByteArray content;
         QString error;
-        EXPECT_FALSE(readWholeFile(path(name), content, &error)) << name;
+        int errorNumber = 0;
+        EXPECT_FALSE(readWholeFile(path(name), content, &error, &errorNumber)) << name;
         EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+        EXPECT_EQ(errorNumber, kNotRegularFile) << "a number the model turns into the program's language";
     }
     QByteArray info;
     ASSERT_TRUE(readWholeFile("/proc/self/status", info));

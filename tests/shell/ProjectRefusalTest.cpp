@@ -243,6 +243,35 @@ TEST_F(ProjectRefusalTest, AFileThatIsNoProjectIsLeftAlone)
     }
 }
 
+// Open and the recent projects name what lies where the project file should
+// be: nothing, or a folder (which is there, but is no project file). Nothing
+// is opened or made.
+TEST_F(ProjectRefusalTest, AMissingProjectFileAndAFolderInItsPlaceAreEachNamed)
+{
+    const struct { const char* name; bool folder; int text; } cases[] = {
+        {"GONE.PRJ", false, 440},
+        {"FOLDER.PRJ", true, 4323},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        const QString before = Snapshot(work());
+        TryOpen(file);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        EXPECT_EQ(messages->shown()[0].text, Text(c.text) + "\n" + file);
+        ExpectNothingOpen();
+        messages->clear();
+        Commands().OpenRecent(file);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        EXPECT_EQ(messages->shown()[0].text, Text(c.text) + "\n" + file);
+        ExpectNothingOpen();
+        EXPECT_EQ(Changes(before, Snapshot(work())), "");
+    }
+}
+
 // Two programs on one project: the second is told and opens nothing; once the
 // first is gone (killed: its lock file stays behind), the lock is taken over.
 TEST_F(ProjectRefusalTest, ASecondProgramIsWarnedAndAKilledOnesLockIsTakenOver)

@@ -2,8 +2,10 @@
 // splash's progress, the failure path, and the splash and about windows.
 #include "model/services/Language.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "shell/AboutBox.h"
 #include "shell/LibraryBinder.h"
+#include "shell/MainForm.h"
 #include "shell/SplashScreen.h"
 #include "shell/StartUp.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <random>
 #include <set>
 
 namespace {
@@ -113,6 +116,49 @@ TEST_F(ShellTest, ALibraryThatCannotBeBoundStopsStartUp)
         EXPECT_EQ(IndexOf(run.log, "freed "), -1);
         EXPECT_EQ(run.log.last(), "exit 1");
     }
+}
+
+// A language file that cannot serve stops the start-up as a missing library
+// does, after one box that names the file and the cause in English (no text
+// of the file can be read) and a line of the start-up log; a sound one passes
+// without a word.
+TEST_F(ShellTest, ALanguageFileThatCannotServeIsNamedWithItsCause)
+{
+    QByteArray noise(5000, '\0');
+    std::mt19937 random(4);
+    for (char& byte : noise)
+        byte = char(random() & 0xFF);
+    const QString file = program() + "/Str/TRIAL.STR";
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        const char* cause;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", file)); }, "not a regular file"},
+        {"an empty folder", [&] { ASSERT_TRUE(QDir().mkpath(file)); }, "Is a directory"},
+        {"5000 random bytes", [&] { writeFile(file, noise); }, "no text of the program (no section [333])"},
+        {"no file", [] {}, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        QDir().rmdir(file);
+        c.spoil();
+        RecordingMessages messages;
+        QStringList log;
+        const QString failure = CheckLanguageFile("TRIAL.STR", [&log](const QString& line) { log << line; });
+        EXPECT_TRUE(failure.contains(file + " cannot be used: ")) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(c.cause)) << failure.toStdString();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.shown()[0].text.startsWith(failure)) << messages.shown()[0].text.toStdString();
+        EXPECT_EQ(messages.shown()[0].caption, kProgramTitle);
+        EXPECT_EQ(log, QStringList({"language " + failure}));
+    }
+    RecordingMessages messages;
+    QStringList log;
+    EXPECT_EQ(CheckLanguageFile("Quilder.STR", [&log](const QString& line) { log << line; }), "");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST(LibraryExports, EachLibraryExportsExactlyItsEntryPoints)

@@ -1,0 +1,212 @@
+// Every loader of a project's lists names a failed read for its true cause, in
+// the program's language, with the file, under the caption of a failed open;
+// a file that could not be read is never written over; a box never shows the
+// raw bytes of a damaged file.
+#include "model/host/HostContext.h"
+#include "model/project/CardList.h"
+#include "model/project/ConstList.h"
+#include "model/project/ListSupport.h"
+#include "model/project/ProjectPaths.h"
+#include "model/project/TaskList.h"
+#include "model/project/VarList.h"
+#include "model/services/Language.h"
+#include "model/services/SystemReason.h"
+#include "platform/MessageService.h"
+#include "tests/support/TestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr uint16_t kTextIsADirectory = 3426, kTextNotARegularFile = 4320;
+constexpr uint16_t kTextEmptyRack = 3010, kTextListStartsEmpty = 4321, kTextTaskStartsEmpty = 4322;
+
+class ReadFailureTest : public QuilderTest {
+protected:
+    void SetUp() override
+    {
+        QuilderTest::SetUp();
+        SetLanguageRessource("Quilder.STR");   // French, the program's first language
+        SetHost(&host);
+    }
+    void TearDown() override
+    {
+        SetHost(nullptr);
+        SetLanguageRessource(QString());
+        QuilderTest::TearDown();
+    }
+
+    // A project LAD with one task, MAIN, and a folder of its own.
+    QString project(const QString& name)
+    {
+        const QString prj = path(name + "/LAD.PRJ");
+        writeFile(prj, "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MAIN\r\n");
+        QDir().mkpath(ProjectFolder(prj));
+        host.ProjectFile = prj;
+        return prj;
+    }
+
+    // One list: where its file lies, how it loads (true when the project goes
+    // on) and saves, and what its box says the list does without the file.
+    struct Loader {
+        const char* name;
+        std::function<QString(const QString& prj)> file;
+        std::function<bool(const QString& prj)> load;
+        std::function<bool()> refused;
+        std::function<bool()> empty;
+        std::function<void(const QString& prj)> save;
+        uint16_t instead;
+    };
+    std::vector<Loader> loaders()
+    {
+        return {
+            {"card file", [](const QString& prj) { return TCardList::CardFile(prj); },
+             [this](const QString& prj) {
+                 cards.ReadFromFile(prj);
+                 return !cards.LoadRefused;
+             },
+             [this] { return cards.LoadRefused; }, [this] { return cards.List[0].Name.isEmpty(); },
+             [this](const QString& prj) { cards.WriteToFile(prj); }, kTextEmptyRack},
+            {"variables", [](const QString& prj) { return ProjectFolderFile(prj, "LAD", ".VAR"); },
+             [this](const QString& prj) { return vars.ReadFromFile(prj, &box); },
+             [this] { return vars.LoadRefused; }, [this] { return vars.IsEmpty() && box.count() == 0; },
+             [this](const QString& prj) { vars.WriteToFile(prj, &box); }, kTextListStartsEmpty},
+            {"constants", [](const QString& prj) { return ProjectFolderFile(prj, "LAD", ".CST"); },
+             [this](const QString& prj) { return consts.ReadFromFile(prj, &box); },
+             [this] { return consts.LoadRefused; }, [this] { return consts.IsEmpty() && box.count() == 0; },
+             [this](const QString& prj) { consts.WriteToFile(prj, &box); }, kTextListStartsEmpty},
+            {"task text", [](const QString& prj) { return ProjectFolderFile(prj, "MAIN", ".TSK"); },
+             [this](const QString& prj) { return tasks.ReadFromFile(prj, &box, &menu); },
+             [this] { return tasks.LoadRefused; },
+             [this] { return tasks.LoadRefused ? tasks.IsEmpty() : tasks.Count() == 1 && tasks.At(0)->Text.isEmpty(); },
+             [this](const QString& prj) { tasks.WriteToFile(prj, &box); }, kTextTaskStartsEmpty},
+        };
+    }
+
+    THostContext host;
+    TCardList cards;
+    TVarList vars;
+    TConstList consts;
+    TTaskList tasks;
+    QListWidget box;
+    QMenu menu;
+    RecordingMessages messages;
+};
+
+// A folder holds nothing to read or to lose: the box names it and the list
+// goes on without the file. A device or a pipe is there but cannot be read:
+// the box names it and the project is refused, its file kept. Both say the
+// reason in the program's language under the caption without a handle.
+TEST_F(ReadFailureTest, AFolderOrADeviceInPlaceOfAListFileIsNamedForWhatItIs)
+{
+    enum class Cause { Folder, Device };
+    int n = 0;
+    for (const Loader& loader : loaders()) {
+        for (const Cause cause : {Cause::Folder, Cause::Device}) {
+            const bool folder = cause == Cause::Folder;
+            SCOPED_TRACE(std::string(loader.name) + (folder ? ", a folder" : ", a link to /dev/zero"));
+            const QString prj = project(QString::number(n++));
+            const QString file = loader.file(prj);
+            if (folder)
+                ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+            else
+                ASSERT_TRUE(QFile::link("/dev/zero", file));
+            messages.clear();
+
+            EXPECT_EQ(loader.load(prj), folder) << "the project goes on only without a file to keep";
+            EXPECT_EQ(loader.refused(), !folder);
+            EXPECT_TRUE(loader.empty());
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const ShownMessage shown = messages.shown()[0];
+            const std::string text = shown.text.toStdString();
+            EXPECT_EQ(shown.caption, ReadString(322)) << "no handle in the caption";
+            EXPECT_TRUE(shown.text.contains(file + ": " + ReadString(folder ? kTextIsADirectory : kTextNotARegularFile)))
+                << text;
+            EXPECT_FALSE(shown.text.contains("regular file")) << "no English in the French program: " << text;
+            EXPECT_EQ(shown.text.endsWith("\n" + ReadString(loader.instead)), folder) << text;
+
+            // Whatever a save then does, the folder or the link stays what it was.
+            messages.clear();
+            loader.save(prj);
+            EXPECT_EQ(QFileInfo(file).isDir(), folder);
+            EXPECT_EQ(QFileInfo(file).isSymLink(), !folder);
+            EXPECT_TRUE(QFileInfo::exists(file + "/inside") || !folder);
+        }
+    }
+}
+
+// A damaged entry's box names the entry with its name as the box can show it:
+// controls and the code page's undefined bytes by their codes, a long name
+// cut with a mark, the whole on the box's two lines.
+TEST_F(ReadFailureTest, ADamagedEntryIsNamedWithoutRawBytes)
+{
+    std::mt19937 random(72);
+    QByteArray noise(5000, '\0');
+    for (char& byte : noise)
+        byte = char(random() & 0xFF);
+    // A record whose name holds a tab, a line feed, an undefined byte and 60
+    // letters; its element length of 0 fits no type, and the box names it.
+    QByteArray named(400, '\0');
+    const QByteArray name = "AB\tC\n\x81" + QByteArray(60, 'x');
+    named[0] = char(name.size());
+    named.replace(1, name.size(), name);
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString expected;   // in the box
+    } contents[] = {
+        {"5000 random bytes", noise, QString()},
+        {"a name of controls", named,
+         "AB\\x09C\\x0A\\x81" + QString(kShownFieldLength - 6, 'x') + QChar(0x2026) + " :"},
+    };
+    int n = 0;
+    for (const Loader& loader : loaders()) {
+        if (loader.instead != kTextListStartsEmpty)
+            continue;
+        for (const auto& c : contents) {
+            SCOPED_TRACE(std::string(loader.name) + ", " + c.what);
+            const QString prj = project(QString::number(n++));
+            writeFile(loader.file(prj), c.file);
+            messages.clear();
+            EXPECT_FALSE(loader.load(prj));
+            EXPECT_TRUE(loader.refused());
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const QString text = messages.shown()[0].text;
+            EXPECT_EQ(text.count('\n'), 1) << text.toStdString();
+            for (const QChar ch : text)
+                EXPECT_TRUE(ch == '\n' || ch.isPrint()) << "U+" << std::hex << int(ch.unicode()) << " in " << text.toStdString();
+            EXPECT_LT(text.size(), 300) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
+            loader.save(prj);
+            EXPECT_EQ(readFile(loader.file(prj)), c.file) << "a file that was not read is never written over";
+        }
+    }
+}
+
+TEST(ShownFieldTest, ATextIsShownWithItsUnprintableCharactersByCodeAndCutWithAMark)
+{
+    const struct {
+        QString text, shown;
+    } cases[] = {
+        {"SPEED", "SPEED"},
+        {QString::fromUtf8("Pompe é ß ‡ ™"), QString::fromUtf8("Pompe é ß ‡ ™")},
+        {"A\tB\r\nC\x1b", "A\\x09B\\x0D\\x0AC\\x1B"},
+        {QString(QChar(0x81)) + QChar(0x9D) + QChar(0x7F), "\\x81\\x9D\\x7F"},
+        {QString(QChar(0x200B)) + QChar(0xD800) + "z", "\\u200B\\uD800z"},
+        {"a\\x41", "a\\\\x41"},
+        {QString(kShownFieldLength, 'n'), QString(kShownFieldLength, 'n')},
+        {QString(kShownFieldLength + 1, 'n'), QString(kShownFieldLength, 'n') + QChar(0x2026)},
+        {QString(kShownFieldLength, '\x01') + "tail", QString("\\x01").repeated(kShownFieldLength) + QChar(0x2026)},
+        {QString::fromUtf8("😀") + QString(kShownFieldLength - 1, 'n') + "!",
+         QString::fromUtf8("😀") + QString(kShownFieldLength - 1, 'n') + QChar(0x2026)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownField(c.text).toStdString(), c.shown.toStdString()) << c.text.toStdString();
+}
+
+} // namespace
