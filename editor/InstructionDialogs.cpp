@@ -5,6 +5,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/RangeSpinBox.h"
 #include "editor/WindowPlace.h"
+#include "model/project/NameRule.h"
 #include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
 #include "model/services/Language.h"
@@ -254,7 +255,7 @@ int ArgumentFault(const QString& text, QString* reason)
             *reason = e.message();
         int at = lastPosition;
         const auto partOfWord = [](QChar c) {
-            return c.isLetterOrNumber() || c == u'_' || c == u' ' || c == u'\t' ||
+            return IsNameChar(c.unicode()) || c == u' ' || c == u'\t' ||
                    QStringView(u"!#$%&~").contains(c);
         };
         while (at < end - 1 && partOfWord(text[at]))

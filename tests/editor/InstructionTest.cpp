@@ -444,6 +444,9 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         {"2(3)", 1},         {"A*/B", 2},          {"F(A,)", 4},     {"A NOT B", 2},      {"A;B", 1},
         // A character the compiler reads as no word: its own reason, at it.
         {"V!:", 2},          {"V! ? 2", 3},
+        // A letter outside the name rule is such a character, the one
+        // selected, though Qt counts it a letter.
+        {"R!\u00e9Xy", 2},   {"\u00e9", 0},       {"Ab\u00c7", 2},
     };
     for (const Case& c : cases) {
         const QString variable = QString::fromUtf8(c.variable);
