@@ -48,4 +48,6 @@ enum TEditorText : int {
     kTextNumberNotTaken = 4315,   // %1: the text, %2: the field's name, %3 and %4: its range
     kTextFieldLine = 4316,
     kTextFieldColumn = 4317,
+    kTextCharacterNotTaken = 4318,   // %1: the character a field refuses
+    kTextQuoteNotTaken = 4319,       // a double quote in a field written between double quotes
 };

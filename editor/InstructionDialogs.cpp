@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,20 +87,35 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
     return true;
 }
 
-class TLiteralValidator : public QValidator {
+// Refuses what its field cannot take (see RefuseOutsideLiteral; a field
+// whose text is not written between double quotes refuses only what a task
+// text cannot hold, the rest being checked at OK), and names each refusal at
+// once in a tool tip at the field: a key typed or a text pasted is never
+// dropped without a word.
+class TNamingValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    TNamingValidator(QLineEdit* edit, bool literal) : QValidator(edit), edit_(edit), literal_(literal) {}
     State validate(QString& input, int&) const override
     {
-        return FitsInLiteral(input) && firstOutside1252(input) < 0 ? Acceptable : Invalid;
+        const QString refusal = Refusal(input);
+        if (refusal.isEmpty())
+            return Acceptable;
+        QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), refusal, edit_);
+        return Invalid;
     }
-};
 
-// Refuses only what a task text cannot hold; the rest is checked at OK.
-class TTaskTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override { return firstOutside1252(input) < 0 ? Acceptable : Invalid; }
+private:
+    QString Refusal(const QString& input) const
+    {
+        if (const QString c = characterOutside1252(input); !c.isEmpty())
+            return ReadString(kTextCharacterNotTaken).arg(c);
+        if (literal_ && !FitsInLiteral(input))
+            return ReadString(kTextQuoteNotTaken);
+        return QString();
+    }
+
+    QLineEdit* edit_;
+    bool literal_;
 };
 
 // Where a comment starts in text at or after `from`, skipping a string.
@@ -303,7 +319,7 @@ QString LineCompileError(const TLineContext& context, const QString& line)
         .value_or(QString());
 }
 
-void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
+void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TNamingValidator(edit, true)); }
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
 
@@ -643,7 +659,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     };
     label("VariableLabel", 52, 0);
     variable_ = named(new QLineEdit(Group()), "VariableEdit");
-    variable_->setValidator(new TTaskTextValidator(variable_));
+    variable_->setValidator(new TNamingValidator(variable_, false));
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10, 53);

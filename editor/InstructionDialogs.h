@@ -210,7 +210,7 @@ int ArgumentFault(const QString& text, QString* reason = nullptr);
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any
 // character Windows-1252 has no code for: typed or pasted, they are not
-// taken.
+// taken, and a tool tip at the field names the refusal.
 void RefuseOutsideLiteral(QLineEdit* edit);
 
 // The help page of the dialogs and of the text screen designer.

@@ -359,6 +359,58 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
     EXPECT_EQ(out, " s$ = format$(A,5,2,\" \",1,0)");
 }
 
+// A character a field does not take, typed or pasted, is named at once in a
+// tool tip at the field, in the program's language: a character no task text
+// can hold in the variable and the fill, a double quote in the fill, which
+// stands between double quotes. The field keeps what it held.
+TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
+{
+    const QString omega = QString::fromUtf8("\u03a9");
+    const struct {
+        const char* field;
+        QString input;
+        bool paste;
+        int text;          // the refusal, with the character as %1 when it names one
+        QString named;
+    } cases[] = {
+        {"VariableEdit", omega, false, 4318, omega},
+        {"VariableEdit", "V" + omega, true, 4318, omega},
+        {"CharEdit", omega, false, 4318, omega},
+        {"CharEdit", omega, true, 4318, omega},
+        {"CharEdit", "\"", false, 4319, QString()},
+        {"CharEdit", "\"", true, 4319, QString()},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + (c.paste ? " pasted " : " typed ") + c.input.toStdString() +
+                         " in language " + std::to_string(language));
+            TFormatDialog d;
+            ASSERT_TRUE(d.ReadFromLine(" S$ = Format$(V!,5,2,\"*\",0,0)"));
+            d.show();
+            auto* edit = Child<QLineEdit>(d, c.field);
+            const QString before = edit->text();
+            QToolTip::hideText();
+            ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
+            edit->setFocus();
+            edit->selectAll();
+            if (c.paste) {
+                QGuiApplication::clipboard()->setText(c.input);
+                edit->paste();
+            } else {
+                TypeText(edit, c.input);
+            }
+            EXPECT_EQ(edit->text(), before) << "the field keeps what it held";
+            const QString said = c.named.isEmpty() ? ReadString(uint16_t(c.text))
+                                                   : ReadString(uint16_t(c.text)).arg(c.named);
+            EXPECT_FALSE(said.isEmpty());
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
+            EXPECT_EQ(QToolTip::text(), said);
+            d.reject();
+        }
+    }
+}
+
 // OK without a change gives every line of the table back byte for byte;
 // with the sign toggled only the call's sign changes: the rest of the line
 // (a comment, a second call, a string after the call) stays as it stands,
