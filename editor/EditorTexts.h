@@ -50,4 +50,8 @@ enum TEditorText : int {
     kTextFieldColumn = 4317,
     kTextCharacterNotTaken = 4318,   // %1: the character a field refuses
     kTextQuoteNotTaken = 4319,       // a double quote in a field written between double quotes
+    kTextFieldDoesNotCompile = 4350,      // %1: the field's label
+    kTextCallTextDoesNotCompile = 4351,   // the call's word or the text in front of it
+    kTextAfterCallDoesNotCompile = 4352,
+    kTextCompilerReason = 4353,           // %1: the compiler's sentence
 };

@@ -282,10 +282,18 @@ int ArgumentFault(const QString& text, QString* reason)
 
 QString LineCompileError(const TLineContext& context, const QString& line)
 {
+    return LineCompileFault(context, line).Error;
+}
+
+TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
+{
     bool ok = false;
     const QByteArray bytes = encode1252(line, &ok);
-    if (!ok)
-        return ReadString(kTextCharacterOutside).arg(characterOutside1252(line));
+    if (!ok) {
+        qsizetype at = 0;
+        const QString c = characterOutside1252(line, &at);
+        return {ReadString(kTextCharacterOutside).arg(c), int(at)};
+    }
     auto judge = [&](const QByteArray& text, int start, bool cut) {
         const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
                                                context.Options);
@@ -293,12 +301,12 @@ QString LineCompileError(const TLineContext& context, const QString& line)
         // found there.
         const int end = start + int(bytes.size()) + 2;
         if (r.Error.isEmpty() || r.Position > end)
-            return std::optional<QString>(QString());
+            return std::optional<TTextCompile>(TTextCompile{});
         // Stopped before the line, or at the end of a text cut right after
         // it (which may be the line's missing word or the cut's).
         if (r.Position < start || (cut && r.Position >= int(text.size())))
-            return std::optional<QString>();
-        return std::optional<QString>(r.Error);
+            return std::optional<TTextCompile>();
+        return std::optional<TTextCompile>(TTextCompile{r.Error, r.Position - start});
     };
     QByteArray text = context.Text;
     text.replace(context.LineStart, context.LineLength, bytes);
@@ -312,11 +320,11 @@ QString LineCompileError(const TLineContext& context, const QString& line)
             text.clear();
     }
     if (!text.isEmpty())
-        if (const std::optional<QString> inPlace = judge(text, context.LineStart, cut))
+        if (const std::optional<TTextCompile> inPlace = judge(text, context.LineStart, cut))
             return *inPlace;
     const QByteArray head = QByteArrayLiteral("PROG\r\n");
     return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size()), false)
-        .value_or(QString());
+        .value_or(TTextCompile{});
 }
 
 void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TNamingValidator(edit, true)); }
@@ -417,20 +425,53 @@ bool TInstructionDialog::CompilesInPlace()
         showMessage(fault, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
         return false;
     }
-    const QString error = LineCompileError(*context_, line);
-    if (error.isEmpty())
+    const TTextCompile fault = LineCompileFault(*context_, line);
+    if (fault.Error.isEmpty())
         return true;
-    // Opened on a blank line, the call stands alone, which no statement
-    // takes: the box says what the line needs.
-    const QString hint = blankLine_ ? QLatin1Char('\n') + ReadString(kTextBlankLineNeedsTarget) : QString();
-    showMessage(ReadString(kTextLineDoesNotCompile).arg(error) + hint, windowTitle(),
-                MessageStyle::Ok | MessageStyle::IconWarning);
+    showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
     if (QWidget* control = FaultControl()) {
         control->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->selectAll();
     }
     return false;
+}
+
+// The box for a rebuilt line the compiler refuses: where the fault stands,
+// found from the compiler's position in the line (an argument by its field,
+// or the text before or after the call, which only the editor changes), and
+// what to do, then the compiler's own sentence as the detail. Opened on a
+// blank line, the call stands alone, which no statement takes: the box says
+// what the line needs.
+QString TInstructionDialog::CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const
+{
+    QString where;
+    if (blankLine_) {
+        where = ReadString(kTextBlankLineNeedsTarget);
+    } else {
+        const int at = fault.Position;
+        // The first argument starts after the keyword and its "("; each
+        // argument holds the "," after it, the last one the ")".
+        int start = int(line.Prefix.size() + line.Cmd.size()) + 1;
+        const int count = line.ParamTab.Number();
+        int field = -1;
+        if (count > 0 && at >= start) {
+            for (int i = 0; i < count; ++i) {
+                start += int(line.ParamTab.Tab[i].size()) + 1;
+                if (at < start) {
+                    field = i;
+                    break;
+                }
+            }
+        }
+        if (count == 0 || at < int(line.Prefix.size() + line.Cmd.size()) + 1)
+            where = ReadString(kTextCallTextDoesNotCompile);
+        else if (field >= 0)
+            where = ReadString(kTextFieldDoesNotCompile).arg(ReadString(uint16_t(FieldText(field))));
+        else
+            where = ReadString(kTextAfterCallDoesNotCompile);
+    }
+    return where + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(fault.Error);
 }
 
 // The first character of the line that a task text cannot hold, named with
@@ -773,7 +814,9 @@ bool TFormatDialog::CheckParameters()
     // An empty field asks for the variable; a character the compiler reads as
     // no word gives the compiler's reason; the rest break the argument.
     const QString text = variable_->text().trimmed().isEmpty() ? ReadString(kTextFormatNeedsVariable)
-                         : !reason.isEmpty()                 ? ReadString(kTextLineDoesNotCompile).arg(reason)
+                         : !reason.isEmpty()                 ? ReadString(kTextFieldDoesNotCompile).arg(ReadString(
+                                               uint16_t(FieldText(0))))
+                                                   + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(reason)
                                                              : ReadString(kTextNotOneArgument);
     showMessage(text, ReadString(kTextFormatCaption), MessageStyle::Ok | MessageStyle::IconWarning);
     variable_->setFocus();

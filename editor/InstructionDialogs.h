@@ -25,6 +25,7 @@
 // TLineContext), OK in either dialog is taken only when the compiler itself
 // takes the rebuilt line there, with the project's rack, constants and
 // variables: otherwise a box gives the compiler's reason.
+#include "compiler/driver/TaskTextCheck.h"
 #include "editor/TaskCommand.h"
 #include "model/host/HostContext.h"
 #include "platform/HelpContexts.h"
@@ -61,6 +62,9 @@ struct TLineContext {
 // line end within the limit (a stop at that cut is the cut's, and the line
 // is then judged alone), or, when the line ends beyond it, the line alone.
 QString LineCompileError(const TLineContext& context, const QString& line);
+// The same, with where the compiler stopped as an offset in line (a
+// character no task text holds: its index).
+TTextCompile LineCompileFault(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.
 class TInstructionDialog : public QDialog {
@@ -133,6 +137,8 @@ private:
     // Why a task text cannot hold the rebuilt line (the character and its
     // field, or the text before or after the call); empty when it can.
     QString CharacterFault(const TCmdLine& line) const;
+    // The box's text for the rebuilt line the compiler refuses with fault.
+    QString CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const;
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it

@@ -524,7 +524,8 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         ArgumentFault(variable, &reason);
         const QString expected = variable.trimmed().isEmpty() ? ReadString(4232)
                                  : reason.isEmpty()          ? ReadString(3780)
-                                                             : ReadString(3781).arg(reason);
+                                                             : ReadString(4350).arg(ReadString(52)) + "\n" +
+                                                                   ReadString(4353).arg(reason);
         EXPECT_EQ(boxes.shown()[0].text, expected);
         if (variable.contains(':') || variable.contains('?')) {
             EXPECT_TRUE(reason.contains(variable.contains(':') ? "':'" : "'?'")) << reason.toStdString();
@@ -698,7 +699,8 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
         ASSERT_EQ(boxes.shown().size(), 1u);
         const QString reason = LineCompileError(AloneInATask(line), rebuilt);
         EXPECT_FALSE(reason.isEmpty());
-        EXPECT_EQ(boxes.shown()[0].text, ReadString(3781).arg(reason));
+        EXPECT_EQ(boxes.shown()[0].text, ReadString(4350).arg(ReadString(52)) + "\n" + ReadString(4353).arg(reason))
+            << "the field named, the compiler's reason as the detail";
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         EXPECT_EQ(edit->selectedText(), variable) << "the variable is selected";
         d.reject();
@@ -875,19 +877,78 @@ const struct TRebuiltLine {
     const char* line;
     bool format;
     bool taken;
+    int where;   // refused: the box's first sentence, where the fault stands
 } kRebuiltLines[] = {
-    {" R! = Edit(2,3,4,1,0,0)", false, true},
-    {" S$ = Edit$(1+1,2*3,5)", false, true},
-    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
-    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
-    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
-    {"", false, false},
-    {"", true, false},
-    {" Edit(1,1,1,0,0,0)", false, false},
-    {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
+    {" R! = Edit(2,3,4,1,0,0)", false, true, 0},
+    {" S$ = Edit$(1+1,2*3,5)", false, true, 0},
+    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true, 0},
+    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true, 0},
+    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true, 0},
+    {"", false, false, 3782},
+    {"", true, false, 3782},
+    {" Edit(1,1,1,0,0,0)", false, false, 4351},
+    {" X = Edit(1,1,1,0,0,0)", false, false, 4351},   // X names nothing in the project
 };
 
+// A refused line's box: where the fault stands and what to do, then the
+// compiler's sentence as the detail.
+void ExpectPlacedBox(const QString& text, int where)
+{
+    EXPECT_TRUE(text.startsWith(ReadString(uint16_t(where)) + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n" + ReadString(4353).section("%1", 0, 0))) << text.toStdString();
+}
+
 } // namespace
+
+// A line the compiler refuses is refused by a box that says where the fault
+// stands, found from where the compiler stops: an argument by its field's
+// label (correct it, then OK again), or the call with the text in front of it
+// or the text after it (which only the editor changes); then the compiler's
+// own sentence as the detail, in the program's language.
+TEST_F(InstructionDialogTest, ARefusedLineIsPlacedInItsFieldOrAroundTheCall)
+{
+    const struct {
+        const char* line;
+        bool format;
+        int where;   // the box's first sentence
+        int field;   // its field's label, or 0
+    } cases[] = {
+        {" R! = Edit(Q,3,4,1,0,0)", false, 4350, 58},
+        {" R! = Edit(2,3,4,Q,0,0)", false, 4350, 56},
+        {" R! = Edit(2,3,4,1,0,Q)", false, 4350, 249},
+        {" S$ = Format$(Q,5,2,\"*\",0,0)", true, 4350, 52},
+        {" S$ = Format$(V!,Q,2,\"*\",0,0)", true, 4350, 53},
+        {" S$ = Format$(V!,5,2,Q,0,0)", true, 4350, 55},
+        {" Q = Edit(2,3,4,1,0,0)", false, 4351, 0},
+        {" S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, 4352, 0},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language));
+            const QString line = QString::fromLatin1(c.line);
+            std::unique_ptr<TInstructionDialog> d;
+            if (c.format)
+                d = std::make_unique<TFormatDialog>();
+            else
+                d = std::make_unique<TTaskEditForm>();
+            ASSERT_TRUE(d->ReadFromLine(line));
+            d->SetContext(AloneInATask(line));
+            d->show();
+            RecordingMessages boxes;
+            d->accept();
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+            const QString reason = LineCompileError(AloneInATask(line), line);
+            ASSERT_FALSE(reason.isEmpty());
+            const QString where = c.field ? ReadString(uint16_t(c.where)).arg(ReadString(uint16_t(c.field)))
+                                          : ReadString(uint16_t(c.where));
+            EXPECT_EQ(boxes.shown()[0].text, where + "\n" + ReadString(4353).arg(reason));
+            EXPECT_FALSE(QcompileTakes(path("P.PRJ"), home(), line)) << "the oracle refuses the line too";
+            d->reject();
+        }
+    }
+}
 
 TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
 {
@@ -910,11 +971,10 @@ TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
         d->accept();
         EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
         EXPECT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
-        // The box of a blank line's call says what the line needs.
-        if (!boxes.shown().empty()) {
-            EXPECT_EQ(boxes.shown()[0].text.endsWith("\n" + ReadString(3782)), line.isEmpty())
-                << boxes.shown()[0].text.toStdString();
-        }
+        // The box of a blank line's call says what the line needs; another
+        // says where the fault stands.
+        if (!boxes.shown().empty())
+            ExpectPlacedBox(boxes.shown()[0].text, c.where);
         if (c.taken)
             EXPECT_TRUE(QcompileTakes(path("P.PRJ"), home(), d->WriteToLine())) << d->WriteToLine().toStdString();
         else
@@ -1092,10 +1152,8 @@ TEST_F(InstructionDialogTest, InATextThatCannotBeSavedAsItStandsTheRebuiltLineIs
             ASSERT_TRUE(shown);
             EXPECT_EQ(accepted, c.taken);
             ASSERT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
-            if (!c.taken) {
-                EXPECT_TRUE(boxes.shown()[0].text.startsWith(ReadString(3781).section("%1", 0, 0)))
-                    << boxes.shown()[0].text.toStdString();
-            }
+            if (!c.taken)
+                ExpectPlacedBox(boxes.shown()[0].text, c.where);
         }
     }
 }
