@@ -429,7 +429,9 @@ bool TInstructionDialog::CompilesInPlace()
     if (fault.Error.isEmpty())
         return true;
     showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
-    if (QWidget* control = FaultControl()) {
+    // The field the box names takes the focus.
+    const int field = blankLine_ ? kBeforeArguments : FaultField(rebuilt, fault.Position);
+    if (QWidget* control = field >= 0 ? controls_.value(field, FaultControl()) : FaultControl()) {
         control->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->selectAll();
@@ -446,32 +448,31 @@ bool TInstructionDialog::CompilesInPlace()
 QString TInstructionDialog::CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const
 {
     QString where;
-    if (blankLine_) {
+    const int field = FaultField(line, fault.Position);
+    if (blankLine_)
         where = ReadString(kTextBlankLineNeedsTarget);
-    } else {
-        const int at = fault.Position;
-        // The first argument starts after the keyword and its "("; each
-        // argument holds the "," after it, the last one the ")".
-        int start = int(line.Prefix.size() + line.Cmd.size()) + 1;
-        const int count = line.ParamTab.Number();
-        int field = -1;
-        if (count > 0 && at >= start) {
-            for (int i = 0; i < count; ++i) {
-                start += int(line.ParamTab.Tab[i].size()) + 1;
-                if (at < start) {
-                    field = i;
-                    break;
-                }
-            }
-        }
-        if (count == 0 || at < int(line.Prefix.size() + line.Cmd.size()) + 1)
-            where = ReadString(kTextCallTextDoesNotCompile);
-        else if (field >= 0)
-            where = ReadString(kTextFieldDoesNotCompile).arg(ReadString(uint16_t(FieldText(field))));
-        else
-            where = ReadString(kTextAfterCallDoesNotCompile);
-    }
+    else if (field == kBeforeArguments)
+        where = ReadString(kTextCallTextDoesNotCompile);
+    else if (field == kAfterCall)
+        where = ReadString(kTextAfterCallDoesNotCompile);
+    else
+        where = ReadString(kTextFieldDoesNotCompile).arg(ReadString(uint16_t(FieldText(field))));
     return where + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(fault.Error);
+}
+
+int TInstructionDialog::FaultField(const TCmdLine& line, int at)
+{
+    // The first argument starts after the keyword and its "("; each
+    // argument holds the "," after it, the last one the ")".
+    int start = int(line.Prefix.size() + line.Cmd.size()) + 1;
+    if (line.ParamTab.Number() == 0 || at < start)
+        return kBeforeArguments;
+    for (int i = 0; i < line.ParamTab.Number(); ++i) {
+        start += int(line.ParamTab.Tab[i].size()) + 1;
+        if (at < start)
+            return i;
+    }
+    return kAfterCall;
 }
 
 // The first character of the line that a task text cannot hold, named with
@@ -491,6 +492,7 @@ QString TInstructionDialog::CharacterFault(const TCmdLine& line) const
 
 void TInstructionDialog::Watch(int index, QWidget* control)
 {
+    controls_.insert(index, control);
     auto touch = [this, index] {
         if (!loading_)
             touched_.insert(index);

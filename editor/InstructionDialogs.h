@@ -31,6 +31,7 @@
 #include "platform/HelpContexts.h"
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -139,6 +140,9 @@ private:
     QString CharacterFault(const TCmdLine& line) const;
     // The box's text for the rebuilt line the compiler refuses with fault.
     QString CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const;
+    // The argument of line that holds offset `at`, or where else it stands.
+    static constexpr int kBeforeArguments = -2, kAfterCall = -1;
+    static int FaultField(const TCmdLine& line, int at);
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
@@ -146,6 +150,7 @@ private:
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QSet<int> touched_;     // the parameters whose control the user set
+    QHash<int, QWidget*> controls_;   // each parameter's control (Watch)
     bool loading_ = false;  // the controls are being set from the line
     std::optional<TLineContext> context_;
 };

@@ -911,16 +911,17 @@ TEST_F(InstructionDialogTest, ARefusedLineIsPlacedInItsFieldOrAroundTheCall)
         const char* line;
         bool format;
         int where;   // the box's first sentence
-        int field;   // its field's label, or 0
+        int field;             // its field's label, or 0
+        const char* control;   // the field, which takes the focus
     } cases[] = {
-        {" R! = Edit(Q,3,4,1,0,0)", false, 4350, 58},
-        {" R! = Edit(2,3,4,Q,0,0)", false, 4350, 56},
-        {" R! = Edit(2,3,4,1,0,Q)", false, 4350, 249},
-        {" S$ = Format$(Q,5,2,\"*\",0,0)", true, 4350, 52},
-        {" S$ = Format$(V!,Q,2,\"*\",0,0)", true, 4350, 53},
-        {" S$ = Format$(V!,5,2,Q,0,0)", true, 4350, 55},
-        {" Q = Edit(2,3,4,1,0,0)", false, 4351, 0},
-        {" S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, 4352, 0},
+        {" R! = Edit(Q,3,4,1,0,0)", false, 4350, 58, "TaskEditSpinEditY"},
+        {" R! = Edit(2,3,4,Q,0,0)", false, 4350, 56, "TaskEditCheckBoxSign"},
+        {" R! = Edit(2,3,4,1,0,Q)", false, 4350, 249, "TaskEditCheckBoxCode"},
+        {" S$ = Format$(Q,5,2,\"*\",0,0)", true, 4350, 52, "VariableEdit"},
+        {" S$ = Format$(V!,Q,2,\"*\",0,0)", true, 4350, 53, "NumberSpinEdit"},
+        {" S$ = Format$(V!,5,2,Q,0,0)", true, 4350, 55, "CharEdit"},
+        {" Q = Edit(2,3,4,1,0,0)", false, 4351, 0, nullptr},
+        {" S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, 4352, 0, nullptr},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
@@ -944,6 +945,12 @@ TEST_F(InstructionDialogTest, ARefusedLineIsPlacedInItsFieldOrAroundTheCall)
             const QString where = c.field ? ReadString(uint16_t(c.where)).arg(ReadString(uint16_t(c.field)))
                                           : ReadString(uint16_t(c.where));
             EXPECT_EQ(boxes.shown()[0].text, where + "\n" + ReadString(4353).arg(reason));
+            if (c.control) {
+                QWidget* control = Child<QWidget>(*d, c.control);
+                QWidget* focused = d->focusWidget();
+                EXPECT_TRUE(focused && (focused == control || control->isAncestorOf(focused)))
+                    << "the field named takes the focus";
+            }
             EXPECT_FALSE(QcompileTakes(path("P.PRJ"), home(), line)) << "the oracle refuses the line too";
             d->reject();
         }
