@@ -48,4 +48,10 @@ enum TEditorText : int {
     kTextNumberNotTaken = 4315,   // %1: the text, %2: the field's name, %3 and %4: its range
     kTextFieldLine = 4316,
     kTextFieldColumn = 4317,
+    kTextCharacterNotTaken = 4318,   // %1: the character a field refuses
+    kTextQuoteNotTaken = 4319,       // a double quote in a field written between double quotes
+    kTextFieldDoesNotCompile = 4350,      // %1: the field's label
+    kTextCallTextDoesNotCompile = 4351,   // the call's word or the text in front of it
+    kTextAfterCallDoesNotCompile = 4352,
+    kTextCompilerReason = 4353,           // %1: the compiler's sentence
 };

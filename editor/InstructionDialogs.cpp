@@ -5,6 +5,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/RangeSpinBox.h"
 #include "editor/WindowPlace.h"
+#include "model/project/NameRule.h"
 #include "model/project/TaskList.h"
 #include "model/project/TaskTextSize.h"
 #include "model/services/Language.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -85,20 +87,35 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
     return true;
 }
 
-class TLiteralValidator : public QValidator {
+// Refuses what its field cannot take (see RefuseOutsideLiteral; a field
+// whose text is not written between double quotes refuses only what a task
+// text cannot hold, the rest being checked at OK), and names each refusal at
+// once in a tool tip at the field: a key typed or a text pasted is never
+// dropped without a word.
+class TNamingValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    TNamingValidator(QLineEdit* edit, bool literal) : QValidator(edit), edit_(edit), literal_(literal) {}
     State validate(QString& input, int&) const override
     {
-        return FitsInLiteral(input) && firstOutside1252(input) < 0 ? Acceptable : Invalid;
+        const QString refusal = Refusal(input);
+        if (refusal.isEmpty())
+            return Acceptable;
+        QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), refusal, edit_);
+        return Invalid;
     }
-};
 
-// Refuses only what a task text cannot hold; the rest is checked at OK.
-class TTaskTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override { return firstOutside1252(input) < 0 ? Acceptable : Invalid; }
+private:
+    QString Refusal(const QString& input) const
+    {
+        if (const QString c = characterOutside1252(input); !c.isEmpty())
+            return ReadString(kTextCharacterNotTaken).arg(c);
+        if (literal_ && !FitsInLiteral(input))
+            return ReadString(kTextQuoteNotTaken);
+        return QString();
+    }
+
+    QLineEdit* edit_;
+    bool literal_;
 };
 
 // Where a comment starts in text at or after `from`, skipping a string.
@@ -254,7 +271,7 @@ int ArgumentFault(const QString& text, QString* reason)
             *reason = e.message();
         int at = lastPosition;
         const auto partOfWord = [](QChar c) {
-            return c.isLetterOrNumber() || c == u'_' || c == u' ' || c == u'\t' ||
+            return IsNameChar(c.unicode()) || c == u' ' || c == u'\t' ||
                    QStringView(u"!#$%&~").contains(c);
         };
         while (at < end - 1 && partOfWord(text[at]))
@@ -265,10 +282,18 @@ int ArgumentFault(const QString& text, QString* reason)
 
 QString LineCompileError(const TLineContext& context, const QString& line)
 {
+    return LineCompileFault(context, line).Error;
+}
+
+TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
+{
     bool ok = false;
     const QByteArray bytes = encode1252(line, &ok);
-    if (!ok)
-        return ReadString(kTextCharacterOutside).arg(characterOutside1252(line));
+    if (!ok) {
+        qsizetype at = 0;
+        const QString c = characterOutside1252(line, &at);
+        return {ReadString(kTextCharacterOutside).arg(c), int(at)};
+    }
     auto judge = [&](const QByteArray& text, int start, bool cut) {
         const TTextCompile r = CompileTaskText(text, context.TaskName, context.Cards, context.Consts, context.Vars,
                                                context.Options);
@@ -276,12 +301,12 @@ QString LineCompileError(const TLineContext& context, const QString& line)
         // found there.
         const int end = start + int(bytes.size()) + 2;
         if (r.Error.isEmpty() || r.Position > end)
-            return std::optional<QString>(QString());
+            return std::optional<TTextCompile>(TTextCompile{});
         // Stopped before the line, or at the end of a text cut right after
         // it (which may be the line's missing word or the cut's).
         if (r.Position < start || (cut && r.Position >= int(text.size())))
-            return std::optional<QString>();
-        return std::optional<QString>(r.Error);
+            return std::optional<TTextCompile>();
+        return std::optional<TTextCompile>(TTextCompile{r.Error, r.Position - start});
     };
     QByteArray text = context.Text;
     text.replace(context.LineStart, context.LineLength, bytes);
@@ -295,14 +320,14 @@ QString LineCompileError(const TLineContext& context, const QString& line)
             text.clear();
     }
     if (!text.isEmpty())
-        if (const std::optional<QString> inPlace = judge(text, context.LineStart, cut))
+        if (const std::optional<TTextCompile> inPlace = judge(text, context.LineStart, cut))
             return *inPlace;
     const QByteArray head = QByteArrayLiteral("PROG\r\n");
     return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size()), false)
-        .value_or(QString());
+        .value_or(TTextCompile{});
 }
 
-void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TLiteralValidator(edit)); }
+void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TNamingValidator(edit, true)); }
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
 
@@ -400,20 +425,54 @@ bool TInstructionDialog::CompilesInPlace()
         showMessage(fault, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
         return false;
     }
-    const QString error = LineCompileError(*context_, line);
-    if (error.isEmpty())
+    const TTextCompile fault = LineCompileFault(*context_, line);
+    if (fault.Error.isEmpty())
         return true;
-    // Opened on a blank line, the call stands alone, which no statement
-    // takes: the box says what the line needs.
-    const QString hint = blankLine_ ? QLatin1Char('\n') + ReadString(kTextBlankLineNeedsTarget) : QString();
-    showMessage(ReadString(kTextLineDoesNotCompile).arg(error) + hint, windowTitle(),
-                MessageStyle::Ok | MessageStyle::IconWarning);
-    if (QWidget* control = FaultControl()) {
+    showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
+    // The field the box names takes the focus.
+    const int field = blankLine_ ? kBeforeArguments : FaultField(rebuilt, fault.Position);
+    if (QWidget* control = field >= 0 ? controls_.value(field, FaultControl()) : FaultControl()) {
         control->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             edit->selectAll();
     }
     return false;
+}
+
+// The box for a rebuilt line the compiler refuses: where the fault stands,
+// found from the compiler's position in the line (an argument by its field,
+// or the text before or after the call, which only the editor changes), and
+// what to do, then the compiler's own sentence as the detail. Opened on a
+// blank line, the call stands alone, which no statement takes: the box says
+// what the line needs.
+QString TInstructionDialog::CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const
+{
+    QString where;
+    const int field = FaultField(line, fault.Position);
+    if (blankLine_)
+        where = ReadString(kTextBlankLineNeedsTarget);
+    else if (field == kBeforeArguments)
+        where = ReadString(kTextCallTextDoesNotCompile);
+    else if (field == kAfterCall)
+        where = ReadString(kTextAfterCallDoesNotCompile);
+    else
+        where = ReadString(kTextFieldDoesNotCompile).arg(ReadString(uint16_t(FieldText(field))));
+    return where + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(fault.Error);
+}
+
+int TInstructionDialog::FaultField(const TCmdLine& line, int at)
+{
+    // The first argument starts after the keyword and its "("; each
+    // argument holds the "," after it, the last one the ")".
+    int start = int(line.Prefix.size() + line.Cmd.size()) + 1;
+    if (line.ParamTab.Number() == 0 || at < start)
+        return kBeforeArguments;
+    for (int i = 0; i < line.ParamTab.Number(); ++i) {
+        start += int(line.ParamTab.Tab[i].size()) + 1;
+        if (at < start)
+            return i;
+    }
+    return kAfterCall;
 }
 
 // The first character of the line that a task text cannot hold, named with
@@ -433,6 +492,7 @@ QString TInstructionDialog::CharacterFault(const TCmdLine& line) const
 
 void TInstructionDialog::Watch(int index, QWidget* control)
 {
+    controls_.insert(index, control);
     auto touch = [this, index] {
         if (!loading_)
             touched_.insert(index);
@@ -642,7 +702,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     };
     label("VariableLabel", 52, 0);
     variable_ = named(new QLineEdit(Group()), "VariableEdit");
-    variable_->setValidator(new TTaskTextValidator(variable_));
+    variable_->setValidator(new TNamingValidator(variable_, false));
     grid->addWidget(variable_, 0, 1);
     label("NumberLabel", 53, 1);
     number_ = Spin(Group(), "NumberSpinEdit", 1, 10, 53);
@@ -756,7 +816,9 @@ bool TFormatDialog::CheckParameters()
     // An empty field asks for the variable; a character the compiler reads as
     // no word gives the compiler's reason; the rest break the argument.
     const QString text = variable_->text().trimmed().isEmpty() ? ReadString(kTextFormatNeedsVariable)
-                         : !reason.isEmpty()                 ? ReadString(kTextLineDoesNotCompile).arg(reason)
+                         : !reason.isEmpty()                 ? ReadString(kTextFieldDoesNotCompile).arg(ReadString(
+                                               uint16_t(FieldText(0))))
+                                                   + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(reason)
                                                              : ReadString(kTextNotOneArgument);
     showMessage(text, ReadString(kTextFormatCaption), MessageStyle::Ok | MessageStyle::IconWarning);
     variable_->setFocus();

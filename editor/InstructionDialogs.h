@@ -25,11 +25,13 @@
 // TLineContext), OK in either dialog is taken only when the compiler itself
 // takes the rebuilt line there, with the project's rack, constants and
 // variables: otherwise a box gives the compiler's reason.
+#include "compiler/driver/TaskTextCheck.h"
 #include "editor/TaskCommand.h"
 #include "model/host/HostContext.h"
 #include "platform/HelpContexts.h"
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -61,6 +63,9 @@ struct TLineContext {
 // line end within the limit (a stop at that cut is the cut's, and the line
 // is then judged alone), or, when the line ends beyond it, the line alone.
 QString LineCompileError(const TLineContext& context, const QString& line);
+// The same, with where the compiler stopped as an offset in line (a
+// character no task text holds: its index).
+TTextCompile LineCompileFault(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.
 class TInstructionDialog : public QDialog {
@@ -133,6 +138,11 @@ private:
     // Why a task text cannot hold the rebuilt line (the character and its
     // field, or the text before or after the call); empty when it can.
     QString CharacterFault(const TCmdLine& line) const;
+    // The box's text for the rebuilt line the compiler refuses with fault.
+    QString CompileFaultText(const TCmdLine& line, const TTextCompile& fault) const;
+    // The argument of line that holds offset `at`, or where else it stands.
+    static constexpr int kBeforeArguments = -2, kAfterCall = -1;
+    static int FaultField(const TCmdLine& line, int at);
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
@@ -140,6 +150,7 @@ private:
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QSet<int> touched_;     // the parameters whose control the user set
+    QHash<int, QWidget*> controls_;   // each parameter's control (Watch)
     bool loading_ = false;  // the controls are being set from the line
     std::optional<TLineContext> context_;
 };
@@ -210,7 +221,7 @@ int ArgumentFault(const QString& text, QString* reason = nullptr);
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any
 // character Windows-1252 has no code for: typed or pasted, they are not
-// taken.
+// taken, and a tool tip at the field names the refusal.
 void RefuseOutsideLiteral(QLineEdit* edit);
 
 // The help page of the dialogs and of the text screen designer.

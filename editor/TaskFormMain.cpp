@@ -195,13 +195,54 @@ QWidget* TTaskFormMain::BuildPanel(QWidget* parent)
 }
 
 // Six panels: caret, Num, Caps and Scroll Lock, modified mark, messages.
+namespace {
+
+// The message panel takes the room the status line leaves it, so a message
+// wider than that room would be cut off unseen: it shows its start and an
+// ellipsis instead, again at each resize, and the whole message is the
+// panel's tool tip. The panel asks for no width of its own, so that a long
+// message never widens the editor.
+class TMessagePanel : public QLabel {
+public:
+    explicit TMessagePanel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void SetWholeText(const QString& text)
+    {
+        whole_ = text;
+        setToolTip(text);
+        Elide();
+    }
+    const QString& WholeText() const { return whole_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const int room = contentsRect().width() - 2 * margin();
+        setText(fontMetrics().elidedText(whole_, Qt::ElideRight, room));
+    }
+
+    QString whole_;
+};
+
+} // namespace
+
 void TTaskFormMain::BuildStatusBar(QLayout* into)
 {
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("TaskStatusBar"));
     status->setSizeGripEnabled(false);
     for (int i = 0; i < 6; ++i) {
-        QLabel* panel = new QLabel(status);
+        QLabel* panel = i == 5 ? new TMessagePanel(status) : new QLabel(status);
         panel->setObjectName(QStringLiteral("TaskStatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -471,8 +512,20 @@ void TTaskFormMain::Refresh()
 
 // ---------------------------------------------------------------- status panels and hints
 
-void TTaskFormMain::SetPanel(int panel, const QString& text) { panels_[size_t(panel)]->setText(text); }
-QString TTaskFormMain::PanelText(int panel) const { return panels_[size_t(panel)]->text(); }
+void TTaskFormMain::SetPanel(int panel, const QString& text)
+{
+    if (auto* message = dynamic_cast<TMessagePanel*>(panels_[size_t(panel)]))
+        message->SetWholeText(text);
+    else
+        panels_[size_t(panel)]->setText(text);
+}
+
+QString TTaskFormMain::PanelText(int panel) const
+{
+    if (const auto* message = dynamic_cast<const TMessagePanel*>(panels_[size_t(panel)]))
+        return message->WholeText();
+    return panels_[size_t(panel)]->text();
+}
 
 // The panel widens for line and column numbers it would otherwise cut.
 void TTaskFormMain::RefreshPosition()

@@ -10,6 +10,8 @@
 #include "platform/Cp1252.h"
 #include "platform/NumberFormat.h"
 #include <QComboBox>
+#include <QLocale>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,9 +33,18 @@ constexpr int kMaxStringLength = 255;
 // The text read as a real that a 6-byte real can hold, by the one rule of
 // every typed real (parseReal): a value it would hold as another number (0
 // for 1e-45) is refused, not stored changed. Blanks around it are allowed.
+// A value typed below the smallest size, even by less than the format's
+// step, is below the limit the dialog states and is refused, though it would
+// round to the smallest real; the typed double is compared before rounding.
 std::optional<double> readableReal(const QString& text)
 {
-    return parseReal(text.trimmed());
+    const std::optional<double> value = parseReal(text.trimmed());
+    if (!value || *value == 0)
+        return value;
+    const double typed = QLocale::c().toDouble(text.trimmed());
+    if (std::fabs(typed) < real48MinNormal())
+        return std::nullopt;
+    return value;
 }
 
 // The shortest text that reads back as the very value a 6-byte real holds.
@@ -45,6 +56,19 @@ QString shortestRealText(double value)
             return text;
     }
     return formatGeneral(value, 17);
+}
+
+// The smallest size stated as a text that reads back as exactly 2^-128, so
+// that the stated text is itself taken and nothing below it is.
+QString smallestRealText()
+{
+    const double smallest = real48MinNormal();
+    for (int digits = 1; digits < 17; ++digits) {
+        const QString text = formatGeneral(smallest, digits);
+        if (QLocale::c().toDouble(text) == smallest)
+            return text;
+    }
+    return formatGeneral(smallest, 17);
 }
 
 } // namespace
@@ -124,7 +148,7 @@ QString TConstDialog::ValueFault(const QString& text) const
     // holds, as the dialog reads them back: each is taken, and what lies
     // beyond them is refused.
     const QString format = ProgramText(fault, defaultText);
-    return type == VarReal ? format.arg(text, shortestRealText(real48MinNormal()), shortestRealText(real48Max()))
+    return type == VarReal ? format.arg(text, smallestRealText(), shortestRealText(real48Max()))
                            : format.arg(text);
 }
 

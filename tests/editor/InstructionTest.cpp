@@ -359,6 +359,58 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
     EXPECT_EQ(out, " s$ = format$(A,5,2,\" \",1,0)");
 }
 
+// A character a field does not take, typed or pasted, is named at once in a
+// tool tip at the field, in the program's language: a character no task text
+// can hold in the variable and the fill, a double quote in the fill, which
+// stands between double quotes. The field keeps what it held.
+TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
+{
+    const QString omega = QString::fromUtf8("\u03a9");
+    const struct {
+        const char* field;
+        QString input;
+        bool paste;
+        int text;          // the refusal, with the character as %1 when it names one
+        QString named;
+    } cases[] = {
+        {"VariableEdit", omega, false, 4318, omega},
+        {"VariableEdit", "V" + omega, true, 4318, omega},
+        {"CharEdit", omega, false, 4318, omega},
+        {"CharEdit", omega, true, 4318, omega},
+        {"CharEdit", "\"", false, 4319, QString()},
+        {"CharEdit", "\"", true, 4319, QString()},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + (c.paste ? " pasted " : " typed ") + c.input.toStdString() +
+                         " in language " + std::to_string(language));
+            TFormatDialog d;
+            ASSERT_TRUE(d.ReadFromLine(" S$ = Format$(V!,5,2,\"*\",0,0)"));
+            d.show();
+            auto* edit = Child<QLineEdit>(d, c.field);
+            const QString before = edit->text();
+            QToolTip::hideText();
+            ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
+            edit->setFocus();
+            edit->selectAll();
+            if (c.paste) {
+                QGuiApplication::clipboard()->setText(c.input);
+                edit->paste();
+            } else {
+                TypeText(edit, c.input);
+            }
+            EXPECT_EQ(edit->text(), before) << "the field keeps what it held";
+            const QString said = c.named.isEmpty() ? ReadString(uint16_t(c.text))
+                                                   : ReadString(uint16_t(c.text)).arg(c.named);
+            EXPECT_FALSE(said.isEmpty());
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
+            EXPECT_EQ(QToolTip::text(), said);
+            d.reject();
+        }
+    }
+}
+
 // OK without a change gives every line of the table back byte for byte;
 // with the sign toggled only the call's sign changes: the rest of the line
 // (a comment, a second call, a string after the call) stays as it stands,
@@ -444,6 +496,9 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         {"2(3)", 1},         {"A*/B", 2},          {"F(A,)", 4},     {"A NOT B", 2},      {"A;B", 1},
         // A character the compiler reads as no word: its own reason, at it.
         {"V!:", 2},          {"V! ? 2", 3},
+        // A letter outside the name rule is such a character, the one
+        // selected, though Qt counts it a letter.
+        {"R!\u00e9Xy", 2},   {"\u00e9", 0},       {"Ab\u00c7", 2},
     };
     for (const Case& c : cases) {
         const QString variable = QString::fromUtf8(c.variable);
@@ -469,7 +524,8 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
         ArgumentFault(variable, &reason);
         const QString expected = variable.trimmed().isEmpty() ? ReadString(4232)
                                  : reason.isEmpty()          ? ReadString(3780)
-                                                             : ReadString(3781).arg(reason);
+                                                             : ReadString(4350).arg(ReadString(52)) + "\n" +
+                                                                   ReadString(4353).arg(reason);
         EXPECT_EQ(boxes.shown()[0].text, expected);
         if (variable.contains(':') || variable.contains('?')) {
             EXPECT_TRUE(reason.contains(variable.contains(':') ? "':'" : "'?'")) << reason.toStdString();
@@ -643,7 +699,8 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
         ASSERT_EQ(boxes.shown().size(), 1u);
         const QString reason = LineCompileError(AloneInATask(line), rebuilt);
         EXPECT_FALSE(reason.isEmpty());
-        EXPECT_EQ(boxes.shown()[0].text, ReadString(3781).arg(reason));
+        EXPECT_EQ(boxes.shown()[0].text, ReadString(4350).arg(ReadString(52)) + "\n" + ReadString(4353).arg(reason))
+            << "the field named, the compiler's reason as the detail";
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         EXPECT_EQ(edit->selectedText(), variable) << "the variable is selected";
         d.reject();
@@ -820,19 +877,85 @@ const struct TRebuiltLine {
     const char* line;
     bool format;
     bool taken;
+    int where;   // refused: the box's first sentence, where the fault stands
 } kRebuiltLines[] = {
-    {" R! = Edit(2,3,4,1,0,0)", false, true},
-    {" S$ = Edit$(1+1,2*3,5)", false, true},
-    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true},
-    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true},
-    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true},
-    {"", false, false},
-    {"", true, false},
-    {" Edit(1,1,1,0,0,0)", false, false},
-    {" X = Edit(1,1,1,0,0,0)", false, false},   // X names nothing in the project
+    {" R! = Edit(2,3,4,1,0,0)", false, true, 0},
+    {" S$ = Edit$(1+1,2*3,5)", false, true, 0},
+    {" R! = Edit(1+1,2*3,5,1=1,0,0) ' note", false, true, 0},
+    {" S$ = Format$(V!,2*3,1+1,T$,1=1,0)", true, true, 0},
+    {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true, 0},
+    {"", false, false, 3782},
+    {"", true, false, 3782},
+    {" Edit(1,1,1,0,0,0)", false, false, 4351},
+    {" X = Edit(1,1,1,0,0,0)", false, false, 4351},   // X names nothing in the project
 };
 
+// A refused line's box: where the fault stands and what to do, then the
+// compiler's sentence as the detail.
+void ExpectPlacedBox(const QString& text, int where)
+{
+    EXPECT_TRUE(text.startsWith(ReadString(uint16_t(where)) + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n" + ReadString(4353).section("%1", 0, 0))) << text.toStdString();
+}
+
 } // namespace
+
+// A line the compiler refuses is refused by a box that says where the fault
+// stands, found from where the compiler stops: an argument by its field's
+// label (correct it, then OK again), or the call with the text in front of it
+// or the text after it (which only the editor changes); then the compiler's
+// own sentence as the detail, in the program's language.
+TEST_F(InstructionDialogTest, ARefusedLineIsPlacedInItsFieldOrAroundTheCall)
+{
+    const struct {
+        const char* line;
+        bool format;
+        int where;   // the box's first sentence
+        int field;             // its field's label, or 0
+        const char* control;   // the field, which takes the focus
+    } cases[] = {
+        {" R! = Edit(Q,3,4,1,0,0)", false, 4350, 58, "TaskEditSpinEditY"},
+        {" R! = Edit(2,3,4,Q,0,0)", false, 4350, 56, "TaskEditCheckBoxSign"},
+        {" R! = Edit(2,3,4,1,0,Q)", false, 4350, 249, "TaskEditCheckBoxCode"},
+        {" S$ = Format$(Q,5,2,\"*\",0,0)", true, 4350, 52, "VariableEdit"},
+        {" S$ = Format$(V!,Q,2,\"*\",0,0)", true, 4350, 53, "NumberSpinEdit"},
+        {" S$ = Format$(V!,5,2,Q,0,0)", true, 4350, 55, "CharEdit"},
+        {" Q = Edit(2,3,4,1,0,0)", false, 4351, 0, nullptr},
+        {" S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, 4352, 0, nullptr},
+    };
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language));
+            const QString line = QString::fromLatin1(c.line);
+            std::unique_ptr<TInstructionDialog> d;
+            if (c.format)
+                d = std::make_unique<TFormatDialog>();
+            else
+                d = std::make_unique<TTaskEditForm>();
+            ASSERT_TRUE(d->ReadFromLine(line));
+            d->SetContext(AloneInATask(line));
+            d->show();
+            RecordingMessages boxes;
+            d->accept();
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+            const QString reason = LineCompileError(AloneInATask(line), line);
+            ASSERT_FALSE(reason.isEmpty());
+            const QString where = c.field ? ReadString(uint16_t(c.where)).arg(ReadString(uint16_t(c.field)))
+                                          : ReadString(uint16_t(c.where));
+            EXPECT_EQ(boxes.shown()[0].text, where + "\n" + ReadString(4353).arg(reason));
+            if (c.control) {
+                QWidget* control = Child<QWidget>(*d, c.control);
+                QWidget* focused = d->focusWidget();
+                EXPECT_TRUE(focused && (focused == control || control->isAncestorOf(focused)))
+                    << "the field named takes the focus";
+            }
+            EXPECT_FALSE(QcompileTakes(path("P.PRJ"), home(), line)) << "the oracle refuses the line too";
+            d->reject();
+        }
+    }
+}
 
 TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
 {
@@ -855,11 +978,10 @@ TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
         d->accept();
         EXPECT_EQ(d->result() == QDialog::Accepted, c.taken);
         EXPECT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
-        // The box of a blank line's call says what the line needs.
-        if (!boxes.shown().empty()) {
-            EXPECT_EQ(boxes.shown()[0].text.endsWith("\n" + ReadString(3782)), line.isEmpty())
-                << boxes.shown()[0].text.toStdString();
-        }
+        // The box of a blank line's call says what the line needs; another
+        // says where the fault stands.
+        if (!boxes.shown().empty())
+            ExpectPlacedBox(boxes.shown()[0].text, c.where);
         if (c.taken)
             EXPECT_TRUE(QcompileTakes(path("P.PRJ"), home(), d->WriteToLine())) << d->WriteToLine().toStdString();
         else
@@ -1037,10 +1159,8 @@ TEST_F(InstructionDialogTest, InATextThatCannotBeSavedAsItStandsTheRebuiltLineIs
             ASSERT_TRUE(shown);
             EXPECT_EQ(accepted, c.taken);
             ASSERT_EQ(boxes.shown().size(), c.taken ? 0u : 1u);
-            if (!c.taken) {
-                EXPECT_TRUE(boxes.shown()[0].text.startsWith(ReadString(3781).section("%1", 0, 0)))
-                    << boxes.shown()[0].text.toStdString();
-            }
+            if (!c.taken)
+                ExpectPlacedBox(boxes.shown()[0].text, c.where);
         }
     }
 }

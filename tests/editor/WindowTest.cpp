@@ -137,6 +137,53 @@ TEST_F(WindowTest, ShowErrorPutsTheCaretAtThePositionWithCrLfCountedAsTwo)
     }
 }
 
+// The message panel of the status line shows a text whole when it fits;
+// a longer one ends in a visible ellipsis within the panel, the whole text
+// being the panel's tool tip, and shows whole again once the editor is wide
+// enough for it.
+TEST_F(WindowTest, TheStatusLineShowsALongMessageElidedWithTheWholeTextAsTip)
+{
+    const QString messages[] = {
+        QStringLiteral("Syntax error"),
+        QStringLiteral("Case Goto A: a Goto in a Case must name its label, and a label needs a name of letters, digits "
+                       "and underscores starting with a letter; give the label a name"),
+        QStringLiteral("MAIN.OBJ could not be created (Operation not permitted) in the folder "
+                       "/home/someone/projects/a-rather-long-folder-name/PROJECT.REP; make sure the folder is there "
+                       "and that you may write in it"),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        Open(0, "PROG\r\nA = 1\r\nEND PROG\r\n");
+        TTaskFormMain* form = EditorTable().Form(0);
+        ASSERT_NE(form, nullptr);
+        form->resize(1000, 600);
+        EditorTable().ShowError(0, 0, message);
+        ASSERT_TRUE(runMainLoopUntil([&] { return form->isVisible() && form->PanelText(5) == message; }))
+            << "the panel's text is the whole message";
+        auto* panel = form->findChild<QLabel*>(QStringLiteral("TaskStatusPanel5"));
+        ASSERT_NE(panel, nullptr);
+        const auto wholeFits = [panel, &message] {
+            return panel->fontMetrics().horizontalAdvance(message) <= panel->contentsRect().width();
+        };
+        const auto fits = [panel] {
+            return panel->contentsRect().width() > 0 &&
+                   panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+        };
+        ASSERT_TRUE(runMainLoopUntil([&] { return fits() && (panel->text() == message) == wholeFits(); }))
+            << panel->text().toStdString();
+        EXPECT_LT(form->width(), 1100) << "the message does not widen the editor";
+        if (!wholeFits()) {
+            EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << "cut visibly";
+            EXPECT_TRUE(message.startsWith(panel->text().chopped(1)));
+        }
+        EXPECT_EQ(panel->toolTip(), message);
+        form->resize(panel->fontMetrics().horizontalAdvance(message) + 1200, 600);
+        EXPECT_TRUE(runMainLoopUntil([&] { return panel->text() == message; })) << "whole once it fits";
+        EditorTable().DeleteText(0);
+        FlushDeletes();
+    }
+}
+
 TEST_F(WindowTest, ShowGoesToTheLineGiven)
 {
     TTaskFormMain* form = Open(0, "A\r\nB\r\nC\r\nD\r\n");

@@ -1072,6 +1072,9 @@ TEST_F(DialogTest, TheLimitsARefusedRealStatesAreTakenAndWhatLiesBeyondIsRefused
         ASSERT_EQ(limits.size(), 2) << outcome.status.toStdString();
         EXPECT_FALSE(limits.contains(QString(refused))) << "a value it refuses is no limit";
         const double smallest = std::ldexp(1.0, -128), largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+        // The smallest limit is stated as 2^-128 itself, not as a text above
+        // it that rounds to it: what lies between is below the limit.
+        EXPECT_EQ(limits[0].toDouble(), smallest) << limits[0].toStdString();
         const struct {
             QString text;
             std::optional<double> value;   // none: refused
@@ -1082,6 +1085,12 @@ TEST_F(DialogTest, TheLimitsARefusedRealStatesAreTakenAndWhatLiesBeyondIsRefused
             {"-" + limits[1], -largest},
             {QString::number(limits[0].toDouble() * (1 - 1e-11), 'g', 17), std::nullopt},
             {QString::number(limits[1].toDouble() * (1 + 1e-11), 'g', 17), std::nullopt},
+            // Below 2^-128 by less than the 6-byte format's step: the typed
+            // value is below the limit even though it rounds to it.
+            {"2.938735877055E-39", std::nullopt},
+            {"-2.938735877055E-39", std::nullopt},
+            {QString::number(std::nextafter(smallest, 0.0), 'g', 17), std::nullopt},
+            {"0", 0.0},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text.toStdString());
