@@ -9,6 +9,7 @@
 #include "model/project/TaskList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
 #include "shell/DebugWindows.h"
@@ -76,19 +77,7 @@ TMainForm* Main() { return Host() ? qobject_cast<TMainForm*>(Host()->MainWindow)
 
 }   // namespace
 
-QString ShownControllerText(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            shown += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        else
-            shown += c;
-    }
-    return shown;
-}
+QString ShownControllerText(const QString& text) { return ControlsEscaped(text); }
 
 QString CompareProgramText(const QString& projectFile, const TTvkInfo& controller, bool compiled)
 {

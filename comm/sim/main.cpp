@@ -16,6 +16,7 @@
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
+#include "model/services/SystemReason.h"
 #include "platform/AppendFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSizeLimit.h"
@@ -46,18 +47,7 @@ constexpr int kMost = 1000000000;
 
 // A text the user gave, as a message quotes it: its control characters
 // escaped (\xNN), so that a message never sends raw bytes to the terminal.
-QByteArray quoted(const QString& text)
-{
-    QString shown;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            shown += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        else
-            shown += c;
-    }
-    return shown.toLocal8Bit();
-}
+QByteArray quoted(const QString& text) { return ControlsEscaped(text).toLocal8Bit(); }
 
 } // namespace
 

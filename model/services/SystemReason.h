@@ -23,3 +23,9 @@ QString ProgramText(uint16_t number, const char* withoutLanguageFile);
 // box names goes through here.
 inline constexpr int kShownFieldLength = 40;
 QString ShownField(const QString& text);
+
+// A text another party gave (the controller's program name, a switch the
+// user typed) as a message shows it: its control characters, C0 and C1,
+// written as \xNN, so that it can neither break a line nor reach a terminal
+// raw; the rest as it stands.
+QString ControlsEscaped(const QString& text);
