@@ -642,10 +642,31 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" JUMP HERE:", 12, "Jump HERE: " + colon("HERE")},
         {" CASE 1 GOTO HERE:", 19, "Case Goto HERE: " + colon("HERE")},
         {" CALL S:", 12, "Call S: " + colon("S")},
+        // Text after the name: a second name where the line ends, or a CASE
+        // list's comma left out.
+        {" GOTO HERE HERE", 17,
+         "Goto HERE HERE: HERE follows the label's name HERE where the line should end; a GOTO goes to one label, "
+         "so end the line after HERE."},
+        {" JUMP HERE )", 17,
+         "Jump HERE ): ) follows the label's name HERE where the line should end; a JUMP goes to one label, so end "
+         "the line after HERE."},
+        {" CALL S S", 14,
+         "Call S S: S follows the SUB's name S where the line should end; a CALL calls one SUB, so end the line "
+         "after S."},
+        {" CASE 1 GOTO HERE HERE", 24,
+         "Case Goto HERE HERE: HERE follows the label's name HERE without a comma; separate the labels of a CASE "
+         "list with commas, or end the line after HERE."},
+        {" CASE 1 GOTO HERE, HERE THERE", 30,
+         "Case Goto HERE THERE: THERE follows the label's name HERE without a comma; separate the labels of a CASE "
+         "list with commas, or end the line after HERE."},
+        {" CASE 1 CALL S S", 21,
+         "Case Call S S: S follows the SUB's name S without a comma; separate the SUBs of a CASE list with commas, "
+         "or end the line after S."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
+        writeProject(
+            {{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nTHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
@@ -654,10 +675,12 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         EXPECT_FALSE(r.out.contains("expected")) << r.out.toStdString();
     }
     // Words of their own reach their labels and SUBs.
-    writeProject({{"MAIN", "PROG\r\n GOTO HERE\r\nHERE:\r\n CALL S\r\n CASE 1 GOTO HERE\r\nEND PROG\r\n"
-                           "SUB S\r\nEND SUB\r\n"}});
+    writeProject({{"MAIN",
+                   "PROG\r\n GOTO HERE\r\nHERE:\r\n CALL S\r\n CASE 1 GOTO HERE\r\n"
+                   " IF I% = 1 THEN GOTO HERE ELSE CALL S\r\n IF I% = 1 THEN CASE 1 GOTO HERE, HERE ELSE JUMP HERE\r\n"
+                   "END PROG\r\nSUB S\r\nEND SUB\r\n"}});
     WriteNamedLists(prj());
-    EXPECT_EQ(qcompile({prj()}).out, "");
+    EXPECT_EQ(qcompile({prj()}).out.toStdString(), "");
 }
 
 // A task folder the compile cannot write in (sealed with chattr +i, which
