@@ -662,6 +662,25 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" CASE 1 CALL S S", 21,
          "Case Call S S: S follows the SUB's name S without a comma; separate the SUBs of a CASE list with commas, "
          "or end the line after S."},
+        // A name that is no label of the block, or no SUB of the task.
+        {" GOTO PI", 12,
+         "Undefined label PI; define it in this block with a line PI:, or write the name of a label of "
+         "this block."},
+        {" GOTO SERIAL1", 12,
+         "Undefined label SERIAL1; define it in this block with a line SERIAL1:, or write the "
+         "name of a label of this block."},
+        {" CALL PI", 12,
+         "Undefined sub PI; define it in this task with SUB PI and END SUB, or write the name of a SUB "
+         "of this task."},
+        {" CALL HERE", 12,
+         "HERE is the name of a label on line 3, not a SUB; jump to it with GOTO HERE, or call a SUB "
+         "of this task."},
+        {" GOTO @X", 12,
+         "@X is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or "
+         "@RETURN); write one of them, or a number."},
+        {"X%:", 6,
+         "X% is written with a colon, but a label's name takes no type suffix and a variable's name no "
+         "colon; write X: to define a label, or X% alone."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -670,7 +689,7 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
         EXPECT_FALSE(r.out.contains("Find")) << r.out.toStdString();
         EXPECT_FALSE(r.out.contains("expected")) << r.out.toStdString();
     }
@@ -746,7 +765,7 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
         writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND PROG\r\n"}});
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
     }
     // The edges of each range still compile.
     writeProject({{"MAIN",
@@ -876,7 +895,7 @@ TEST_F(QCompile, ALabelOrSubNameGivenTwiceIsRefusedAtTheSecondNamingTheLineOfThe
         writeProject({{"MAIN", c.text}});
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
     }
 }
 
