@@ -899,6 +899,30 @@ TEST_F(QCompile, ALabelOrSubNameGivenTwiceIsRefusedAtTheSecondNamingTheLineOfThe
     }
 }
 
+// A jump reaches only a label of its own block: a SUB's name, or a label
+// of another block, is said as what it is, at the name in the jump.
+TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
+{
+    const struct {
+        const char* text;
+        int position;   // of the name in the jump
+        QString message;
+    } cases[] = {
+        {"SUB S\r\nEND SUB\r\nPROG\r\n GOTO S\r\nEND PROG\r\n", 28,
+         "S is the name of a SUB on line 1, not a label; call it with CALL S, or jump to a label of this block."},
+        {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\n JUMP A\r\nEND SUB\r\n", 33,
+         "A is a label of another block, on line 2; a jump reaches only the labels of its own block, so define A: in "
+         "this block."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeProject({{"MAIN", c.text}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
+    }
+}
+
 // A project without tasks whose task folder is missing, and a card whose
 // two channels have one name: each is said in one sentence that names what
 // is wrong and what to do.
