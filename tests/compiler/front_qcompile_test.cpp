@@ -583,7 +583,7 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
 {
     const QString global = "DOUBLE is the name of a global integer variable of the project; ";
     const QString constant = "LIMIT is the name of a global byte constant of the project; ";
-    const QString card = "SENSOR is a name of a card of the rack; ";
+    const QString card = "SENSOR is a channel of card IN; ";
     const QString keyword = "PRINT is a keyword of the language; ";
     const QString truth = "ON is a truth word of the language; ";
     const QString toLabel = "a GOTO goes to a label, and a label needs a name of its own.";
@@ -817,11 +817,11 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
         {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
         {" I% = SENSOR + 1", "SENSOR",
-         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
-         "write a value here."},
+         "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         {" IF SENSOR THEN", "SENSOR",
-         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
-         "write a value here."},
+         "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         // A keyword that gives no value of the type read, or none at all.
         {" I% = PLCOUTW(1)", "PLCOUTW",
          "PLCOUTW cannot be read as an integer (only bit, long and real expressions read it); give an integer value "
@@ -836,7 +836,7 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "here."},
         // A word or a sign where a task's name is read.
         {" A# = STATUS(SENSOR)", "SENSOR",
-         "STATUS SENSOR: SENSOR is a name of a card of the rack; STATUS takes the name of a task of the project."},
+         "STATUS SENSOR: SENSOR is a channel of card IN; STATUS takes the name of a task of the project."},
         {" RUN PRINT", "PRINT",
          "RUN PRINT: PRINT is a keyword of the language; RUN takes the name of a task of the project."},
         {" A# = STATUS()", ")",
