@@ -214,7 +214,15 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
     TWordEntry sub;
     if (s_.PendingSubs.First(&sub)) {
         s_.ErrorAt(sub.Len);
-        throw ESyntaxic("Undefined sub " + sub.Name);
+        // A call reaches only a SUB of the task: the name is a label's, or
+        // defined nowhere.
+        const QString& name = sub.Name;
+        if (const auto label = s_.TaskLabelNames.constFind(name); label != s_.TaskLabelNames.cend()) {
+            throw ESyntaxic(name + " is the name of a label on line " + QString::number(*label) +
+                            ", not a SUB; jump to it with GOTO " + name + ", or call a SUB of this task.");
+        }
+        throw ESyntaxic("Undefined sub " + name + "; define it in this task with SUB " + name +
+                        " and END SUB, or write the name of a SUB of this task.");
     }
     WriteTaskMap(s_);
     s_.Lexer.reset();

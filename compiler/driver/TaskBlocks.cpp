@@ -33,13 +33,26 @@ void compileBody(TCompileState& s)
     s.Outdent();
 }
 
+// A jump reaches only a label of its own block: a name left pending at the
+// block's end is a SUB's, a label of a block before, or defined nowhere.
 void checkLabels(TCompileState& s)
 {
     s.Labels.Clear();
     TWordEntry pending;
     if (s.PendingLabels.First(&pending) != 0) {
         s.ErrorAt(pending.Len);
-        throw ESyntaxic("Undefined label " + pending.Name);
+        const QString& name = pending.Name;
+        if (const auto sub = s.TaskSubNames.constFind(name); sub != s.TaskSubNames.cend()) {
+            throw ESyntaxic(name + " is the name of a SUB on line " + QString::number(*sub) +
+                            ", not a label; call it with CALL " + name + ", or jump to a label of this block.");
+        }
+        if (const auto label = s.TaskLabelNames.constFind(name); label != s.TaskLabelNames.cend()) {
+            throw ESyntaxic(name + " is a label of another block, on line " + QString::number(*label) +
+                            "; a jump reaches only the labels of its own block, so define " + name +
+                            ": in this block.");
+        }
+        throw ESyntaxic("Undefined label " + name + "; define it in this block with a line " + name +
+                        ":, or write the name of a label of this block.");
     }
 }
 

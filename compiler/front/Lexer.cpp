@@ -353,6 +353,16 @@ void TLexicalAnalyzer::scan(uint8_t c)
     // alone, which says more than the character.
     if (c == '\n')
         throw ELexical("'" + textOf(c) + "' Unexpected : task lines end in CR LF");
+    // A colon right after a name with a type suffix: a label's name written
+    // with a suffix, or a variable's name with a label's colon.
+    if (c == ':' && PreviousToken.Kind >= tkLocalBitVariable && PreviousToken.Kind <= tkLocalStringVariable &&
+        PreviousToken.Position + PreviousToken.Text.size() == lastOffset()) {
+        const QString& name = PreviousToken.Text;
+        throw ELexical(name +
+                       " is written with a colon, but a label's name takes no type suffix and a variable's "
+                       "name no colon; write " +
+                       name.chopped(1) + ": to define a label, or " + name + " alone.");
+    }
     throw ELexical("'" + textOf(c) + "' Unexpected");
 }
 
@@ -699,8 +709,18 @@ void TLexicalAnalyzer::scanSystemConstant()
     // "@", digits and capitals: ASCII, read as they are.
     const QLatin1StringView name(text_.constData() + start, pos_ - start);
     int value = systemConstant(name);
-    if (value < 0)
-        throw ELexical(QString(name) + " Unexpected : System constant expected");
+    if (value < 0) {
+        // The refusal names the word as written: a small letter ends the
+        // constant's capitals but not the word the user sees.
+        int end = pos_;
+        while (end < int(text_.size()) && end - start < kMaxText &&
+               (isLetter(uint8_t(text_[end])) || isDigit(uint8_t(text_[end])) || text_[end] == '_'))
+            ++end;
+        errorAtWord_ = true;
+        throw ELexical(decode1252(QByteArrayView(bytes() + start, end - start)) +
+                       " is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or "
+                       "@RETURN); write one of them, or a number.");
+    }
     token_.Kind = tkLocalByteConstant;
     token_.Text = QString::number(value);
 }

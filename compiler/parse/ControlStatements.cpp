@@ -82,11 +82,38 @@ QString targetName(TCompileState& s, const TTargetStatement& target, const QStri
     return t.Text;
 }
 
+// After a target's name the line ends, a single-line IF goes on with its
+// ELSE, or, in a CASE list, a comma leads to the next name. Anything else
+// is text that follows the name: a second name where the line should end,
+// or a CASE list's comma left out. Said here, before the statement loop
+// stops at it and the block's end takes it for an undefined label or END.
+void endAfterTarget(TCompileState& s, const TTargetStatement& target, const QString& name, bool inList)
+{
+    const TToken& t = s.Token();
+    if (t.Kind == tkEndOfLine || (t.Kind == tkKeyWord && t.Text == QLatin1String("ELSE")) ||
+        (inList && t.Kind == tkCommat))
+        return;
+    const QString statement = QLatin1String(target.Statement);
+    const QString what = QLatin1String(target.Sub ? "the SUB's name " : "the label's name ") + name;
+    if (inList) {
+        throw ESyntaxic(statement + " " + name + " " + t.Text + ": " + t.Text + " follows " + what +
+                        " without a comma; separate the " + QLatin1String(target.Sub ? "SUBs" : "labels") +
+                        " of a CASE list with commas, or end the line after " + name + ".");
+    }
+    const QLatin1String word(target.Word);
+    const QString article = QString::fromLatin1(word.front() == 'I' ? "an " : "a ");
+    throw ESyntaxic(statement + " " + name + " " + t.Text + ": " + t.Text + " follows " + what +
+                    " where the line should end; " + article + word +
+                    (target.Sub ? " calls one SUB" : " goes to one label") + ", so end the line after " + name + ".");
+}
+
 // The jump or call to the named target, then past its name.
 void toNamedTarget(TCompileState& s, void (*to)(TCompileState&, const QString&), const TTargetStatement& target)
 {
-    to(s, targetName(s, target, QLatin1String(target.Word)));
+    const QString name = targetName(s, target, QLatin1String(target.Word));
+    to(s, name);
     s.NextToken();
+    endAfterTarget(s, target, name, false);
 }
 
 // One statement of a single-line IF or ELSE; a token that starts none is
@@ -414,11 +441,12 @@ void CompileCase(TCompileState& s)
     else
         g.GeneAsmCallCase(endJump, entryCount);
     uint16_t names = 0;
+    const TTargetStatement target =
+        jumps ? TTargetStatement{"Case Goto", "GOTO", false} : TTargetStatement{"Case Call", "CALL", true};
     do {
         s.NextToken();
         const QString name = targetName(
-            s, jumps ? TTargetStatement{"Case Goto", "GOTO", false} : TTargetStatement{"Case Call", "CALL", true},
-            names == 0 ? QString::fromLatin1(jumps ? "GOTO" : "CALL") : QStringLiteral("the comma"));
+            s, target, names == 0 ? QString::fromLatin1(jumps ? "GOTO" : "CALL") : QStringLiteral("the comma"));
         if (jumps) {
             jumpToLabel(s, name);
         } else {
@@ -428,6 +456,7 @@ void CompileCase(TCompileState& s)
         }
         ++names;
         s.NextToken();
+        endAfterTarget(s, target, name, true);
     } while (s.Token().Kind == tkCommat);
     const TJumpTarget end = g.GeneAsmLabel(QStringLiteral("FinCase"));
     g.Encoder().ObjPatchJump(endJump, end);

@@ -2,6 +2,7 @@
 #include "compiler/front/Lexer.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "model/project/CardList.h"
 #include <QStringList>
 #include <exception>
 
@@ -31,11 +32,20 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
         s.WriteTrace(s.TracePrefix + "End of Find");
 }
 
+QString RackNameWhat(const TCompileState& s, const TToken& t)
+{
+    // A channel's entry keeps its card's slot.
+    const bool channel = t.Kind == tkInput || t.Kind == tkOutput || t.Kind == tkAnalogInput || t.Kind == tkAnalogOutput;
+    if (channel && s.CardList && t.Len < s.CardList->List.size() && !s.CardList->List[t.Len].Name.isEmpty())
+        return "a channel of card " + s.CardList->List[t.Len].Name;
+    return QStringLiteral("a name of a card of the rack");
+}
+
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need)
 {
     QString word = t.Text, what;
     if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput) {
-        what = QStringLiteral("a name of a card of the rack");
+        what = RackNameWhat(s, t);
     } else if (t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable) {
         what = "the name of a " + TokenKindName(t.Kind).toLower() + " of the project";
     } else if (t.Kind == tkKeyWord) {

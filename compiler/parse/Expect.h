@@ -21,6 +21,11 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 // <what>; <need>." Reads no token; returns for any other token.
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need);
 
+// What a name of the rack is, as a refusal says it: "a channel of card IN"
+// for an input, output or analogue channel, "a name of a card of the rack"
+// for a card or a block of channels.
+QString RackNameWhat(const TCompileState& s, const TToken& t);
+
 // A label and a SUB of one task share the listings' one name space: a name
 // that `others` (the task's names of the other kind, with the line of each)
 // already holds is refused with ESyntaxic at the second of the two, naming

@@ -113,9 +113,8 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
     if (t.Kind == tkKeyWord)
         refuseKeyword(s, parser);
     if (t.Kind >= tkKXB && t.Kind <= tkAnalogOutput) {
-        throw EContext(t.Text +
-                       " is a name of a card of the rack and gives no value by itself; read the card with "
-                       "its function, or write a value here.");
+        throw EContext(t.Text + " is " + RackNameWhat(s, t) +
+                       " and gives no value by itself; read the card with its function, or write a value here.");
     }
     if (t.Kind == tkEndOfLine)
         throw EContext("The line ends where " + value + " value is read; write the value.");

@@ -52,7 +52,10 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\n a% = 1\nEND PROG\r\n", "'\\x0A' Unexpected : task lines end in CR LF", 12},
     {"PROG\r\n' caf\xE9 \x80\r\n x! = 1.\r\nEND PROG\r\n", "\\x0D Unexpected : Char from 0 to 9 expected", 20},
     {"PROG\r\n{ x }}\r\nEND PROG\r\n", "Comment bloc : Unexpected char \" \"", 5},
-    {"PROG\r\n x% = @f1\r\nEND PROG\r\n", "@ Unexpected : System constant expected", 10},
+    {"PROG\r\n x% = @f1\r\nEND PROG\r\n",
+     "@f1 is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or @RETURN); write one "
+     "of them, or a number.",
+     12},
 };
 
 }   // namespace

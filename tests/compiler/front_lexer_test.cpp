@@ -168,8 +168,12 @@ const ErrorCase kErrorCases[] = {
     {"1. ", "  Unexpected : Char from 0 to 9 expected"},   // the blank, then the text
     {"1.x", "x Unexpected : Char from 0 to 9 expected"},
     {"1.", "Real constant : Unexpected end of file"},
-    {"@f1", "@ Unexpected : System constant expected"},
-    {"@F13", "@F13 Unexpected : System constant expected"},
+    {"@f1",
+     "@f1 is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or @RETURN); "
+     "write one of them, or a number."},
+    {"@F13",
+     "@F13 is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or @RETURN); "
+     "write one of them, or a number."},
     {"#a", "a Unexpected : Number from 0 to 9 expected"},
     {"{ x}", "Comment bloc : Unexpected char \" \""},
     {"\"abc", "Unexpected end of file"},
@@ -331,7 +335,10 @@ TEST(Lexer, EveryTokenKindIsReadWholeAt255CharactersAndIsAnErrorAt256)
     lex.NextToken(t);
     EXPECT_EQ(t.Len, 255);
     // A system constant is never that long: past 255 it says so.
-    EXPECT_EQ(scan("@" + QByteArray(254, 'F') + " x").error, "@" + QString(254, 'F') + " Unexpected : System constant expected");
+    EXPECT_EQ(scan("@" + QByteArray(254, 'F') + " x").error,
+              "@" + QString(254, 'F') +
+                  " is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or @RETURN); "
+                  "write one of them, or a number.");
     EXPECT_EQ(scan("@" + QByteArray(255, 'F') + " x").error, "System constant longer than 255 characters");
     // Two locals that differ only in a suffix past 254 letters are two tokens.
     Scan two = scan(QByteArray(254, 'v') + "% " + QByteArray(254, 'v') + "& x");

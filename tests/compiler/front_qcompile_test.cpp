@@ -583,7 +583,7 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
 {
     const QString global = "DOUBLE is the name of a global integer variable of the project; ";
     const QString constant = "LIMIT is the name of a global byte constant of the project; ";
-    const QString card = "SENSOR is a name of a card of the rack; ";
+    const QString card = "SENSOR is a channel of card IN; ";
     const QString keyword = "PRINT is a keyword of the language; ";
     const QString truth = "ON is a truth word of the language; ";
     const QString toLabel = "a GOTO goes to a label, and a label needs a name of its own.";
@@ -642,22 +642,64 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" JUMP HERE:", 12, "Jump HERE: " + colon("HERE")},
         {" CASE 1 GOTO HERE:", 19, "Case Goto HERE: " + colon("HERE")},
         {" CALL S:", 12, "Call S: " + colon("S")},
+        // Text after the name: a second name where the line ends, or a CASE
+        // list's comma left out.
+        {" GOTO HERE HERE", 17,
+         "Goto HERE HERE: HERE follows the label's name HERE where the line should end; a GOTO goes to one label, "
+         "so end the line after HERE."},
+        {" JUMP HERE )", 17,
+         "Jump HERE ): ) follows the label's name HERE where the line should end; a JUMP goes to one label, so end "
+         "the line after HERE."},
+        {" CALL S S", 14,
+         "Call S S: S follows the SUB's name S where the line should end; a CALL calls one SUB, so end the line "
+         "after S."},
+        {" CASE 1 GOTO HERE HERE", 24,
+         "Case Goto HERE HERE: HERE follows the label's name HERE without a comma; separate the labels of a CASE "
+         "list with commas, or end the line after HERE."},
+        {" CASE 1 GOTO HERE, HERE THERE", 30,
+         "Case Goto HERE THERE: THERE follows the label's name HERE without a comma; separate the labels of a CASE "
+         "list with commas, or end the line after HERE."},
+        {" CASE 1 CALL S S", 21,
+         "Case Call S S: S follows the SUB's name S without a comma; separate the SUBs of a CASE list with commas, "
+         "or end the line after S."},
+        // A name that is no label of the block, or no SUB of the task.
+        {" GOTO PI", 12,
+         "Undefined label PI; define it in this block with a line PI:, or write the name of a label of "
+         "this block."},
+        {" GOTO SERIAL1", 12,
+         "Undefined label SERIAL1; define it in this block with a line SERIAL1:, or write the "
+         "name of a label of this block."},
+        {" CALL PI", 12,
+         "Undefined sub PI; define it in this task with SUB PI and END SUB, or write the name of a SUB "
+         "of this task."},
+        {" CALL HERE", 12,
+         "HERE is the name of a label on line 3, not a SUB; jump to it with GOTO HERE, or call a SUB "
+         "of this task."},
+        {" GOTO @X", 12,
+         "@X is no system constant (the codes of the terminal's keys in capitals, as @F1, @ESC or "
+         "@RETURN); write one of them, or a number."},
+        {"X%:", 6,
+         "X% is written with a colon, but a label's name takes no type suffix and a variable's name no "
+         "colon; write X: to define a label, or X% alone."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
+        writeProject(
+            {{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nHERE:\r\nTHERE:\r\nEND PROG\r\nSUB S\r\nEND SUB\r\n"}});
         WriteNamedLists(prj());
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
         EXPECT_FALSE(r.out.contains("Find")) << r.out.toStdString();
         EXPECT_FALSE(r.out.contains("expected")) << r.out.toStdString();
     }
     // Words of their own reach their labels and SUBs.
-    writeProject({{"MAIN", "PROG\r\n GOTO HERE\r\nHERE:\r\n CALL S\r\n CASE 1 GOTO HERE\r\nEND PROG\r\n"
-                           "SUB S\r\nEND SUB\r\n"}});
+    writeProject({{"MAIN",
+                   "PROG\r\n GOTO HERE\r\nHERE:\r\n CALL S\r\n CASE 1 GOTO HERE\r\n"
+                   " IF I% = 1 THEN GOTO HERE ELSE CALL S\r\n IF I% = 1 THEN CASE 1 GOTO HERE, HERE ELSE JUMP HERE\r\n"
+                   "END PROG\r\nSUB S\r\nEND SUB\r\n"}});
     WriteNamedLists(prj());
-    EXPECT_EQ(qcompile({prj()}).out, "");
+    EXPECT_EQ(qcompile({prj()}).out.toStdString(), "");
 }
 
 // A task folder the compile cannot write in (sealed with chattr +i, which
@@ -723,7 +765,7 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
         writeProject({{"MAIN", "PROG\r\n" + QByteArray(c.line) + "\r\nEND PROG\r\n"}});
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
     }
     // The edges of each range still compile.
     writeProject({{"MAIN",
@@ -775,11 +817,11 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
         {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
         {" I% = SENSOR + 1", "SENSOR",
-         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
-         "write a value here."},
+         "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         {" IF SENSOR THEN", "SENSOR",
-         "SENSOR is a name of a card of the rack and gives no value by itself; read the card with its function, or "
-         "write a value here."},
+         "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         // A keyword that gives no value of the type read, or none at all.
         {" I% = PLCOUTW(1)", "PLCOUTW",
          "PLCOUTW cannot be read as an integer (only bit, long and real expressions read it); give an integer value "
@@ -794,7 +836,7 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "here."},
         // A word or a sign where a task's name is read.
         {" A# = STATUS(SENSOR)", "SENSOR",
-         "STATUS SENSOR: SENSOR is a name of a card of the rack; STATUS takes the name of a task of the project."},
+         "STATUS SENSOR: SENSOR is a channel of card IN; STATUS takes the name of a task of the project."},
         {" RUN PRINT", "PRINT",
          "RUN PRINT: PRINT is a keyword of the language; RUN takes the name of a task of the project."},
         {" A# = STATUS()", ")",
@@ -853,7 +895,31 @@ TEST_F(QCompile, ALabelOrSubNameGivenTwiceIsRefusedAtTheSecondNamingTheLineOfThe
         writeProject({{"MAIN", c.text}});
         const ToolRun r = qcompile({prj()});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
+    }
+}
+
+// A jump reaches only a label of its own block: a SUB's name, or a label
+// of another block, is said as what it is, at the name in the jump.
+TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
+{
+    const struct {
+        const char* text;
+        int position;   // of the name in the jump
+        QString message;
+    } cases[] = {
+        {"SUB S\r\nEND SUB\r\nPROG\r\n GOTO S\r\nEND PROG\r\n", 28,
+         "S is the name of a SUB on line 1, not a label; call it with CALL S, or jump to a label of this block."},
+        {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\n JUMP A\r\nEND SUB\r\n", 33,
+         "A is a label of another block, on line 2; a jump reaches only the labels of its own block, so define A: in "
+         "this block."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeProject({{"MAIN", c.text}});
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(c.position).arg(c.message).toStdString());
     }
 }
 
