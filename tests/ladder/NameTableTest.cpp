@@ -743,7 +743,7 @@ TEST_F(NameTableTest, TheSmallerPathsOfANameSayWhyAndCompareAsTheCompilerDoes)
     const Sub subs[] = {
         {"SPEED", "Sub SPEED: SPEED is the name of a global integer variable of the project; a SUB needs a name of its own."},
         {"limit", "Sub LIMIT: LIMIT is the name of a global byte constant of the project; a SUB needs a name of its own."},
-        {"X1", "Sub X1: X1 is a name of a card of the rack; a SUB needs a name of its own."},
+        {"X1", "Sub X1: X1 is a channel of card INS; a SUB needs a name of its own."},
         {"Print", "Sub PRINT: PRINT is a keyword of the language; a SUB needs a name of its own."},
         {"ON", "Sub ON: ON is a truth word of the language; a SUB needs a name of its own."},
         {"false", "Sub FALSE: FALSE is a truth word of the language; a SUB needs a name of its own."},
