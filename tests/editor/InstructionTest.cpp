@@ -528,7 +528,7 @@ TEST_F(InstructionDialogTest, OkRefusesAVariableThatWouldNotStayOneArgument)
                                                                    ReadString(4353).arg(reason);
         EXPECT_EQ(boxes.shown()[0].text, expected);
         if (variable.contains(':') || variable.contains('?')) {
-            EXPECT_TRUE(reason.contains(variable.contains(':') ? "':'" : "'?'")) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(variable.contains(':') ? "colon" : "'?'")) << reason.toStdString();
         }
         EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
         if (!variable.trimmed().isEmpty()) {
