@@ -627,6 +627,14 @@ TEST_F(InstructionDialogTest, EditorButtonsReplaceTheCaretLine)
 
 namespace {
 
+// The dialog of a FORMAT$ line (format) or of an EDIT line.
+std::unique_ptr<TInstructionDialog> DialogFor(bool format)
+{
+    if (format)
+        return std::make_unique<TFormatDialog>();
+    return std::make_unique<TTaskEditForm>();
+}
+
 // The line alone in a task of a project without cards, constants or
 // variables: the names are the task's locals (V! real, W% integer, S$ string).
 TLineContext AloneInATask(const QString& line)
@@ -772,11 +780,7 @@ TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
     for (const auto& c : cases) {
         const QString line = QString::fromUtf8(c.line);
         SCOPED_TRACE(line.toStdString());
-        std::unique_ptr<TInstructionDialog> d;
-        if (c.format)
-            d = std::make_unique<TFormatDialog>();
-        else
-            d = std::make_unique<TTaskEditForm>();
+        std::unique_ptr<TInstructionDialog> d = DialogFor(c.format);
         ASSERT_TRUE(d->ReadFromLine(line));
         d->SetContext(AloneInATask(line));
         d->show();
@@ -831,11 +835,7 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
         WriteLanguage(uint8_t(language));
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.field) + " " + c.typed + " in language " + std::to_string(language));
-            std::unique_ptr<TInstructionDialog> d;
-            if (c.line == format)
-                d = std::make_unique<TFormatDialog>();
-            else
-                d = std::make_unique<TTaskEditForm>();
+            std::unique_ptr<TInstructionDialog> d = DialogFor(c.line == format);
             ASSERT_TRUE(d->ReadFromLine(c.line));
             d->show();
             auto* spin = Child<QSpinBox>(*d, c.field);
@@ -928,11 +928,7 @@ TEST_F(InstructionDialogTest, ARefusedLineIsPlacedInItsFieldOrAroundTheCall)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language));
             const QString line = QString::fromLatin1(c.line);
-            std::unique_ptr<TInstructionDialog> d;
-            if (c.format)
-                d = std::make_unique<TFormatDialog>();
-            else
-                d = std::make_unique<TTaskEditForm>();
+            std::unique_ptr<TInstructionDialog> d = DialogFor(c.format);
             ASSERT_TRUE(d->ReadFromLine(line));
             d->SetContext(AloneInATask(line));
             d->show();
@@ -962,11 +958,7 @@ TEST_F(InstructionDialogTest, InItsTaskEveryRebuiltLineCompilesOrIsRefused)
     for (const auto& c : kRebuiltLines) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromLatin1(c.line);
-        std::unique_ptr<TInstructionDialog> d;
-        if (c.format)
-            d = std::make_unique<TFormatDialog>();
-        else
-            d = std::make_unique<TTaskEditForm>();
+        std::unique_ptr<TInstructionDialog> d = DialogFor(c.format);
         ASSERT_TRUE(d->ReadFromLine(line));
         d->SetContext(AloneInATask(line));
         d->show();
