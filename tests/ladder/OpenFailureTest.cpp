@@ -258,6 +258,32 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
     }
 }
 
+// A refused open leaves nothing behind that stops the next one: each open is
+// tried again and refused again with its box, and once the cause is gone the
+// diagram opens.
+TEST_F(LadderOpenFailureTest, AnOpenRefusedTwiceGivesItsBoxEachTimeAndOpensOnceTheCauseIsGone)
+{
+    storeFiveNetworks();
+    const QByteArray stored = readFile(file("LADDER.La_"));
+    {
+        FileSizeLimit limit(100000);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            messages->clear();
+            EXPECT_EQ(show(), nullptr);
+            ASSERT_EQ(messages->shown().size(), 1u);
+            EXPECT_TRUE(messages->shown()[0].text.contains("File too large")) << messages->shown()[0].text.toStdString();
+            EXPECT_FALSE(LadderState().LadderOpened);
+        }
+    }
+    EXPECT_EQ(readFile(file("LADDER.La_")), stored);
+    messages->clear();
+    TPLCMAIN* w = show();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(w->Table.NbReseau(), 5);
+}
+
 // The save's failure box gives the program's reason in its language, the
 // system's reason after it (SystemReason: the program's words for it where
 // it has them, in the program's language file).
