@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <zlib.h>
 
@@ -195,12 +197,34 @@ bool backupInTheWay(const QString& file, const QString& backup)
     return QFileInfo(backup).isFile() && !sameBytes(file, backup);
 }
 
+// Why a file that is there is no regular file: EISDIR for a folder,
+// kNotRegularFile for anything else (a device, a link to one, a pipe); 0 for a
+// regular file or none at all.
+int notRegular(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return 0;
+    return info.isDir() ? EISDIR : kNotRegularFile;
+}
+
+// The line that says why a backup could not be made: what takes its name, or
+// the system's reason for the failed link or move.
+QString backupFailedLine(const QString& backup, int error)
+{
+    const int inTheWay = notRegular(backup);
+    const int reason = inTheWay ? inTheWay : error;
+    const QString why = reason ? SystemReason(reason) : ReadString(ladtext::Unreadable);
+    return kCrLf + ReadString(ladtext::BackupNotMade).arg(QFileInfo(backup).fileName(), why);
+}
+
 // Keeps the files of a failed load under their backup names: the stored file
 // gets a second name (it stays where it is until a save replaces it), the
 // working file is moved aside. The names kept, for the message; *whole is
 // false when a file that is there could not be kept; `earlier` gets the
-// backup names that already hold another kept diagram.
-QStringList keepUnreadable(const QString& taskPath, bool* whole, QStringList* earlier)
+// backup names that already hold another kept diagram, `unkept` the lines
+// that say why a backup could not be made.
+QStringList keepUnreadable(const QString& taskPath, bool* whole, QStringList* earlier, QString* unkept)
 {
     QStringList kept;
     *whole = true;
@@ -212,10 +236,15 @@ QStringList keepUnreadable(const QString& taskPath, bool* whole, QStringList* ea
             *whole = false;
         } else {
             QFile::remove(backup);
-            if (linkFileAtomic(la, backup) || QFile::copy(la, backup))
+            errno = 0;
+            const bool linked = linkFileAtomic(la, backup);
+            const int error = errno;
+            if (linked || QFile::copy(la, backup)) {
                 kept << QFileInfo(backup).fileName();
-            else
+            } else {
                 *whole = false;
+                *unkept += backupFailedLine(backup, error);
+            }
         }
     }
     const QString lad = ladPath(taskPath);
@@ -226,10 +255,15 @@ QStringList keepUnreadable(const QString& taskPath, bool* whole, QStringList* ea
             *whole = false;
         } else {
             QFile::remove(backup);
-            if (QFile::rename(lad, backup))
+            errno = 0;
+            const int moved = ::rename(QFile::encodeName(lad).constData(), QFile::encodeName(backup).constData());
+            const int error = errno;
+            if (moved == 0 && !QFileInfo(backup).isDir()) {
                 kept << QFileInfo(backup).fileName();
-            else
+            } else {
                 *whole = false;
+                *unkept += backupFailedLine(backup, error);
+            }
         }
     }
     return kept;
@@ -469,21 +503,37 @@ TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStr
     const bool stored = present(laPath(taskPath));
     if (!stored && !present(ladPath(taskPath)))
         return TLoad::NoFile;
+    // The file to be read (the stored one, else the working one) when it is
+    // no regular file is not read (a device has no end, a pipe waits for a
+    // writer) and is no damaged diagram: the box says what it is, and nothing
+    // is written in its place. A working file beside a stored one is made
+    // again by the expansion, which names what stands in its way.
+    {
+        const QString path = stored ? laPath(taskPath) : ladPath(taskPath);
+        const uint16_t text = stored ? ladtext::StoredNotRead : ladtext::WorkingNotRead;
+        if (const int reason = notRegular(path)) {
+            showError(ReadString(ladtext::LoadFailed) + shownPath(path) + kCrLf +
+                      ReadString(text).arg(QFileInfo(path).fileName(), SystemReason(reason)) + heldLine());
+            return TLoad::Held;
+        }
+    }
     const uint8_t code = expandStored(zip, taskPath);
     if (code > zipcode::InputMissing) {
-        const QString head = ReadString(ladtext::LoadFailed) + shownPath(taskPath) + QStringLiteral(".La_ : ") +
-                             QString::number(code) + QStringLiteral(" (");
+        // The cause in words, on its own line: the transfer's code is the
+        // program's own business.
+        const QString head = ReadString(ladtext::LoadFailed) + shownPath(taskPath) + QStringLiteral(".La_") + kCrLf;
         if (zip.OutputFailure) {
             // The stored file is not at fault: it stays as it is, and the
             // editor does not open on a diagram it could not read.
-            showError(head + outputFailureText(zip.OutputFailure) + QLatin1Char(')') + heldLine());
+            showError(head + outputFailureText(zip.OutputFailure) + heldLine());
             return TLoad::Held;
         }
         bool whole = true;
         QStringList earlier;
-        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier);
-        showError(head + ReadString(uint16_t(ladtext::ZipReason + code)) + QLatin1Char(')') + keptLine(kept) +
-                  earlierLines(earlier) + (whole ? QString() : heldLine()));
+        QString unkept;
+        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier, &unkept);
+        showError(head + ReadString(uint16_t(ladtext::ZipReason + code)) + keptLine(kept) + earlierLines(earlier) +
+                  unkept + (whole ? QString() : heldLine()));
         return whole ? TLoad::Unread : TLoad::Held;
     }
     QByteArray bytes;
@@ -496,9 +546,10 @@ TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStr
     if (!read) {
         bool whole = true;
         QStringList earlier;
-        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier);
+        QString unkept;
+        const QStringList kept = keepUnreadable(taskPath, &whole, &earlier, &unkept);
         showError(ReadString(ladtext::Damaged) + shownPath(taskPath) + QStringLiteral(".Lad : ") + why +
-                  keptLine(kept) + earlierLines(earlier) + (whole ? QString() : heldLine()));
+                  keptLine(kept) + earlierLines(earlier) + unkept + (whole ? QString() : heldLine()));
         return whole ? TLoad::Unread : TLoad::Held;
     }
     // The working file expanded from the stored one has been read: it is

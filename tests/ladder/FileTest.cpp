@@ -5,6 +5,8 @@
 #include "ladder/LadderFile.h"
 #include "ladder/LadderTexts.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "tests/ladder/LadderTestSupport.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 #include <zlib.h>
 
 namespace {
@@ -170,7 +173,7 @@ TEST_F(LadderFileTest, ASizeThatDiffersFailsWithCodeSixAndKeepsTheStoredFile)
     const QString text = failedLoad(table, names);
     EXPECT_TRUE(table.estvide());
     EXPECT_TRUE(names.isEmpty());
-    EXPECT_TRUE(text.contains(".La_ : 6")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadString(ladtext::ZipReason + 6))) << text.toStdString();
     EXPECT_TRUE(text.contains("LADDER.~La")) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file("LADDER.Lad")));
     EXPECT_EQ(readFile(file("LADDER.La_")), stored);
@@ -192,15 +195,15 @@ TEST_F(LadderFileTest, DamagedStoredFilesFailWithTheirCodeAndSurvive)
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* code;
+        int code;   // the transfer's code whose reason the box gives (0: either of 3 and 6)
     };
     QByteArray flipped = good;
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x55);
     const Case cases[] = {
-        {"truncated stream", good.left(good.size() / 2), ".La_ : 3"},
-        {"not zlib at all", QByteArray(200, 'x'), ".La_ : 3"},
-        {"an empty file", QByteArray(), ".La_ : 3"},
-        {"a damaged byte", flipped, ".La_ : "},
+        {"truncated stream", good.left(good.size() / 2), 3},
+        {"not zlib at all", QByteArray(200, 'x'), 3},
+        {"an empty file", QByteArray(), 3},
+        {"a damaged byte", flipped, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +213,10 @@ TEST_F(LadderFileTest, DamagedStoredFilesFailWithTheirCodeAndSurvive)
         TTable table;
         QStringList names;
         const QString text = failedLoad(table, names);
-        EXPECT_TRUE(text.contains(c.code)) << text.toStdString();
+        const bool named = c.code ? text.contains(ReadString(uint16_t(ladtext::ZipReason + c.code)))
+                                  : text.contains(ReadString(ladtext::ZipReason + 3)) ||
+                                        text.contains(ReadString(ladtext::ZipReason + 6));
+        EXPECT_TRUE(named) << text.toStdString();
         EXPECT_EQ(readFile(file("LADDER.La_")), c.bytes);
         EXPECT_EQ(readFile(file("LADDER.~La")), c.bytes);
     }
@@ -226,9 +232,9 @@ TEST_F(LadderFileTest, ARefusedFilesMessageIsWhollyInTheLanguageWithSlashes)
     TTable table;
     QStringList names;
     QString text = failedLoad(table, names);
-    EXPECT_EQ(text, ReadString(ladtext::LoadFailed) + shownTask + ".La_ : 3 (" +
-                        ReadString(ladtext::ZipReason + 3) + ")\r\n" + ReadString(ladtext::KeptAs) + " LADDER.~La");
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Le schéma n'a pas pu être relu : ") + shownTask + ".La_ : 3 ("))
+    EXPECT_EQ(text, ReadString(ladtext::LoadFailed) + shownTask + ".La_\r\n" + ReadString(ladtext::ZipReason + 3) +
+                        "\r\n" + ReadString(ladtext::KeptAs) + " LADDER.~La");
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Le schéma n'a pas pu être relu : ") + shownTask + ".La_\r\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("LINE.REP/LADDER.La_")) << text.toStdString();
     EXPECT_FALSE(text.contains('\\'));
@@ -243,15 +249,14 @@ TEST_F(LadderFileTest, ARefusedFilesMessageIsWhollyInTheLanguageWithSlashes)
                         " LADDER.~Ld");
 }
 
-TEST_F(LadderFileTest, AStoredFileThatCannotBeOpenedFailsWithCodeTwo)
+TEST_F(LadderFileTest, AStoredFileThatIsAFolderIsNotReadAndSaysSo)
 {
-    // A folder in the stored file's place stands for a file that cannot be
-    // opened (a read-only file opens for the super-user).
     QDir().mkpath(file("LADDER.La_"));
     TTable table;
     QStringList names;
     const QString text = failedLoad(table, names);
-    EXPECT_TRUE(text.contains(".La_ : 2 (" + ReadString(ladtext::ZipReason + 2) + ")")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadString(ladtext::StoredNotRead).arg("LADDER.La_", SystemReason(EISDIR))))
+        << text.toStdString();
     EXPECT_TRUE(QFileInfo(file("LADDER.La_")).isDir());
 }
 
@@ -312,12 +317,12 @@ TEST_F(LadderFileTest, WorkingFilesThatBreakTheRecordsAreFailedLoadsKeptAside)
 
 TEST_F(LadderFileTest, AWorkingFileThatCannotBeReadIsAFailedLoad)
 {
-    // The output check of the expansion finds it cannot be opened: code 5.
     QDir().mkpath(file("LADDER.Lad"));
     TTable table;
     QStringList names;
     const QString text = failedLoad(table, names);
-    EXPECT_TRUE(text.contains(".La_ : 5")) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadString(ladtext::WorkingNotRead).arg("LADDER.Lad", SystemReason(EISDIR))))
+        << text.toStdString();
 }
 
 TEST_F(LadderFileTest, NoFileIsNoDiagramWithoutAMessage)

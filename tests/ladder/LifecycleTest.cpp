@@ -439,7 +439,7 @@ TEST_F(LadderLifecycleTest, AnUnreadableDiagramIsKeptAsideBeforeTheNewOneIsSaved
     writeFile(file("LADDER.La_"), "not a ladder file");
     TPLCMAIN* w = show();
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->shown()[0].text.contains(".La_ : 3"));
+    EXPECT_TRUE(messages->shown()[0].text.contains(ReadString(ladtext::ZipReason + 3)));
     EXPECT_EQ(w->Table.rowCount(), 6) << "a new diagram";
     drawSealess(w);
     EXPECT_TRUE(w->FormCloseQuery());

@@ -31,12 +31,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -172,8 +174,9 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
          "the working file LADDER.Lad cannot be created: Is a directory"},
         {"a disk that fills during the expansion", Cause::DiskFills, false,
          "the working file LADDER.Lad cannot be written: File too large"},
-        {"a damaged stream", Cause::DamagedStream, true, ".La_ : "},
-        {"a damaged stream that cannot be kept aside", Cause::DamagedNotKept, false, ".La_ : "},
+        {"a damaged stream", Cause::DamagedStream, true, "the stored file is not a whole zlib stream"},
+        {"a damaged stream that cannot be kept aside", Cause::DamagedNotKept, false,
+         "The backup LADDER.~La could not be made: Is a directory"},
         {"a damaged stream where one kept earlier lies", Cause::DamagedEarlierKept, false,
          "LADDER.~La holds a diagram kept earlier"},
     };
@@ -216,12 +219,16 @@ TEST_F(LadderOpenFailureTest, ADiagramThatWasNotReadIsNeverWrittenOverAndTheBoxN
                 ASSERT_EQ(messages->shown().size(), 1u);
                 const QString text = messages->shown()[0].text;
                 EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+                EXPECT_FALSE(QRegularExpression(QStringLiteral("\\.La_ : \\d")).match(text).hasMatch())
+                    << "no internal code: " << text.toStdString();
                 EXPECT_EQ(text.contains(ReadString(ladtext::NotOpened)), !c.opens) << text.toStdString();
                 EXPECT_EQ(text.contains(ReadString(ladtext::ZipReason + 3)) || text.contains(ReadString(ladtext::ZipReason + 6)),
                           damaged)
                     << "a damaged stream is blamed only when it is the cause";
-                EXPECT_EQ(text.contains("LADDER.~La"), c.opens || c.cause == Cause::DamagedEarlierKept)
-                    << "the name it is kept under";
+                EXPECT_EQ(text.contains("LADDER.~La"),
+                          c.opens || c.cause == Cause::DamagedEarlierKept || c.cause == Cause::DamagedNotKept)
+                    << "the name it is kept under, or the one it could not be kept under";
+                EXPECT_EQ(text.contains(ReadString(ladtext::KeptAs)), c.opens);
                 EXPECT_EQ(w != nullptr, c.opens);
                 EXPECT_EQ(LadderState().LadderOpened, c.opens);
                 if (w) {
@@ -282,6 +289,60 @@ TEST_F(LadderOpenFailureTest, AnOpenRefusedTwiceGivesItsBoxEachTimeAndOpensOnceT
     ASSERT_TRUE(w);
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(w->Table.NbReseau(), 5);
+}
+
+// A diagram file that is no regular file (a link to a device, a folder, a
+// pipe) is not read: the box says so for the file it is, the editor does not
+// open, and nothing is written in its place.
+TEST_F(LadderOpenFailureTest, ADiagramFileThatIsNoRegularFileIsNamedSoAndNothingIsWritten)
+{
+    enum class Kind { DeviceLink, Folder, Pipe };
+    struct Case {
+        const char* name;
+        const char* file;   // the file in the way
+        Kind kind;
+        int reason;         // the system's reason shown
+    };
+    const Case cases[] = {
+        {"a working file that leads to /dev/zero", "LADDER.Lad", Kind::DeviceLink, kNotRegularFile},
+        {"a working file that is a folder", "LADDER.Lad", Kind::Folder, EISDIR},
+        {"a working file that is a pipe", "LADDER.Lad", Kind::Pipe, kNotRegularFile},
+        {"a stored file that leads to /dev/zero", "LADDER.La_", Kind::DeviceLink, kNotRegularFile},
+        {"a stored file that is a folder", "LADDER.La_", Kind::Folder, EISDIR},
+        {"a stored file that is a pipe", "LADDER.La_", Kind::Pipe, kNotRegularFile},
+    };
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString inTheWay = file(c.file);
+        const QByteArray target = QFile::encodeName(inTheWay);
+        if (c.kind == Kind::DeviceLink)
+            ASSERT_EQ(::symlink("/dev/zero", target.constData()), 0);
+        else if (c.kind == Kind::Folder)
+            ASSERT_TRUE(QDir().mkpath(inTheWay));
+        else
+            ASSERT_EQ(::mkfifo(target.constData(), 0644), 0);
+        const QStringList before = QDir(path("LINE.REP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        const QByteArray project = readFile(path("LINE.PRJ"));
+        messages->clear();
+        EXPECT_EQ(show(), nullptr);
+        EXPECT_FALSE(LadderState().LadderOpened);
+        ASSERT_EQ(messages->shown().size(), 1u);
+        const QString text = messages->shown()[0].text;
+        EXPECT_TRUE(text.contains(QFileInfo(inTheWay).fileName() + QStringLiteral(" cannot be read: ") + SystemReason(c.reason)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(ReadString(ladtext::NotOpened))) << text.toStdString();
+        EXPECT_FALSE(text.contains(ReadString(ladtext::Damaged))) << text.toStdString();
+        EXPECT_EQ(QDir(path("LINE.REP")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        EXPECT_EQ(readFile(path("LINE.PRJ")), project);
+        const QFileInfo info(inTheWay);
+        EXPECT_EQ(info.isSymLink(), c.kind == Kind::DeviceLink) << "left as it was";
+        EXPECT_EQ(info.isDir(), c.kind == Kind::Folder);
+        if (c.kind == Kind::Folder)
+            QDir(inTheWay).removeRecursively();
+        else
+            QFile::remove(inTheWay);
+    }
 }
 
 // The save's failure box gives the program's reason in its language, the
