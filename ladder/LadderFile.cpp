@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -688,8 +689,18 @@ void RecordStoredSizes(const QString& projectFile)
     const QString section = TProjectFiles::LadderSection();
     const QList<std::pair<QString, QString>> keys = IniFile(projectFile).readSectionValues(section);
     const TLadderZip zip(projectFile);
+    // Only a ladder task has a diagram: a .La_ left beside a text task of its
+    // name is no file of that task and gets no entry.
+    const IniFile project(resolvePath(projectFile));
+    QSet<QString> ladderTasks;
+    const int count = std::min(project.readInteger(QStringLiteral("Config"), QStringLiteral("NbTask"), 0), 255);
+    for (int i = 0; i < count; ++i) {
+        const QString task = QStringLiteral("Task%1").arg(i);
+        if (project.readInteger(task, QStringLiteral("Kind"), 0) == 1)
+            ladderTasks << project.readString(task, QStringLiteral("Name"));
+    }
     for (const QString& task : files.Tasks()) {
-        if (!TProjectFiles::PlainName(task))
+        if (!TProjectFiles::PlainName(task) || !ladderTasks.contains(task))
             continue;
         const QString key = TProjectFiles::LadderKey(task);
         const bool recorded = std::any_of(keys.begin(), keys.end(), [&](const auto& k) {

@@ -126,12 +126,14 @@ bool TTaskDialog::NameValid(const QString& name)
                 if (!replaces_)
                     return false;
             }
-        } else if (!ownSavedName && (fileExists(text) || fileExists(diagram))) {
+        } else if (const bool ladder = KindComboBox->currentIndex() == int(TKind::Ladder);
+                   !ownSavedName && (fileExists(text) || (ladder && fileExists(diagram)))) {
             // The question names every file the task takes over: its text,
-            // its diagram, or both.
+            // its diagram, or both. A diagram is no part of a text task: it is
+            // neither offered to one nor touched.
             const QString lineBreak = QStringLiteral("\n\r");
             const bool takesText = fileExists(text);
-            const bool takesDiagram = fileExists(diagram);
+            const bool takesDiagram = ladder && fileExists(diagram);
             QStringList parts;
             if (takesText)
                 parts << ReadString(119) + name + ReadString(100) + lineBreak + ReadString(kTextNotCurrentText);

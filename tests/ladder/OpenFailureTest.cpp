@@ -433,4 +433,18 @@ TEST_F(LadderOpenFailureTest, ANewTaskSavedOnceHasItsLadderEntry)
     EXPECT_EQ(readFile(path("LINE.PRJ")), project);
 }
 
+// A diagram left beside a text task of its name is no part of it: a save
+// gives it no [Ladder] entry (the text task's .La_ stays as it is).
+TEST_F(LadderOpenFailureTest, ADiagramLeftBesideATextTaskGetsNoLadderEntry)
+{
+    storeFiveNetworks();
+    QFile::copy(file("LADDER.La_"), file("MAIN.La_"));
+    const QByteArray left = readFile(file("MAIN.La_"));
+    writeFile(path("LINE.PRJ"), "[Config]\r\nNbTask=2\r\n[Task0]\r\nName=MAIN\r\nKind=0\r\n[Task1]\r\nName=LADDER\r\nKind=1\r\n");
+    EXPECT_TRUE(LadderStore());
+    EXPECT_EQ(IniFile(path("LINE.PRJ")).readString("Ladder", "MAIN.Lad"), QString()) << "a text task";
+    EXPECT_EQ(IniFile(path("LINE.PRJ")).readString("Ladder", "LADDER.Lad"), "406984") << "a ladder task";
+    EXPECT_EQ(readFile(file("MAIN.La_")), left);
+}
+
 } // namespace

@@ -388,16 +388,20 @@ TEST_F(DialogTest, ANewTaskMayTakeAnExistingTextFileOver)
 
 // A new task takes over the files a former task of its name left: the
 // question names every one of them, its text and its diagram, and Yes takes
-// over what it named.
+// over what it named. A diagram is no part of a text task: it is neither
+// offered to one nor touched.
 TEST_F(DialogTest, TakingFilesOverNamesEveryFileTaken)
 {
     const struct {
         const char* name;
+        TKind kind;
         bool text, diagram;
     } cases[] = {
-        {"a text", true, false},
-        {"a diagram", false, true},
-        {"a text and a diagram", true, true},
+        {"a text", TKind::Ladder, true, false},
+        {"a diagram", TKind::Ladder, false, true},
+        {"a text and a diagram", TKind::Ladder, true, true},
+        {"a diagram beside a text task", TKind::Basic, false, true},
+        {"a text and a diagram beside a text task", TKind::Basic, true, true},
     };
     // The program's own texts, which the question is made of.
     QFile::copy(sourcePath("assets/Str/Quilder.STR"), program() + "/Str/Quilder.STR");
@@ -413,23 +417,27 @@ TEST_F(DialogTest, TakingFilesOverNamesEveryFileTaken)
             writeFile(inFolder("PUMP.La_"), "left");
         TTaskList list;
         QListWidget box;
-        dialogs.then([](QDialog& d) {
+        dialogs.then([&c](QDialog& d) {
             edit(d, "NameEdit")->setText("PUMP");
-            combo(d, "KindComboBox")->setCurrentIndex(int(TKind::Ladder));
+            combo(d, "KindComboBox")->setCurrentIndex(int(c.kind));
             pressOk(d);
         });
         messages.clear();
         messages.answer(MessageResult::Yes);
         list.Add(projectFile(), &box, false);
-        ASSERT_EQ(messages.shown().size(), 1u);
-        const QString question = messages.shown()[0].text;
+        const bool diagram = c.diagram && c.kind == TKind::Ladder;   // offered
+        ASSERT_EQ(messages.shown().size(), c.text || diagram ? 1u : 0u);
+        const QString question = messages.shown().empty() ? QString() : messages.shown()[0].text;
         EXPECT_EQ(question.contains("PUMP.TSK"), c.text) << question.toStdString();
-        EXPECT_EQ(question.contains("PUMP.La_"), c.diagram) << question.toStdString();
+        EXPECT_EQ(question.contains("PUMP.La_"), diagram) << question.toStdString();
         EXPECT_EQ(question.contains(ReadString(3825)), c.text) << "not the task's current text";
-        EXPECT_EQ(question.contains(ReadString(4201)), c.diagram) << "not the task's current diagram";
-        const uint16_t use = c.text && c.diagram ? 4340 : c.text ? 101 : 4202;
-        EXPECT_TRUE(question.endsWith(ReadString(use))) << question.toStdString();
+        EXPECT_EQ(question.contains(ReadString(4201)), diagram) << "not the task's current diagram";
+        const uint16_t use = c.text && diagram ? 4340 : c.text ? 101 : 4202;
+        if (!question.isEmpty()) {
+            EXPECT_TRUE(question.endsWith(ReadString(use))) << question.toStdString();
+        }
         ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.At(0)->Kind, c.kind);
         if (c.text) {
             EXPECT_EQ(list.At(0)->Text, "PROG\r\n  PUMP = 1\r\nEND PROG\r\n");
         }
