@@ -296,7 +296,9 @@ TEST_F(ProjectLettersTest, SaveAsAndCopyOntoANameOneOfItsTasksHasAreRefusedWithN
 // files (a diagram as a diagram), and Yes carries the task's own diagram,
 // its text and its size key to the new name, replacing what was left; No
 // changes nothing. A task in the task language renamed onto a leftover
-// diagram alone keeps its text. Each saved project compiles.
+// diagram alone is not asked about it: a diagram is no part of a text task,
+// which keeps its text, and the diagram stays as it was. Each saved project
+// compiles.
 TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
 {
     const QByteArray ladderText = "PROG\r\n  C% = 3\r\nEND PROG\r\n";
@@ -348,14 +350,9 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
         messages->answer(c.answer);
         tasks->Edit(prj, Form()->ListBoxTask(), false);
 
-        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
-        const QString question = messages->shown()[0].text;
+        ASSERT_EQ(messages->shown().size(), c.named ? 1u : 0u) << Shown();
         if (c.named) {
-            EXPECT_EQ(question, Text(4203).arg(c.named)) << Shown();
-        } else {
-            EXPECT_TRUE(question.contains("OTHER.La_") && question.contains(Text(4201)) &&
-                        question.contains(Text(4202)))
-                << Shown();
+            EXPECT_EQ(messages->shown()[0].text, Text(4203).arg(c.named)) << Shown();
         }
         if (c.answer == MessageResult::No) {
             EXPECT_GE(tasks->IndexOf("NEWLAD"), 0) << "the name is refused";
@@ -380,7 +377,7 @@ TEST_F(ProjectLettersTest, ALadderTaskRenamedOntoLeftoverFilesKeepsItsDiagram)
             for (const char* gone : {"NEWLAD.TSK", "NEWLAD.La_"})
                 EXPECT_FALSE(QFile::exists(folder + gone)) << gone;
         } else {
-            // The task keeps its text; the diagram it took is its own now.
+            // The task keeps its text; the diagram left there stays as it was.
             EXPECT_EQ(ini.readString("Task0", "Name"), "OTHER");
             EXPECT_EQ(readFile(folder + "OTHER.TSK"), kMain);
             EXPECT_EQ(readFile(folder + "OTHER.La_"), leftDiagram);
