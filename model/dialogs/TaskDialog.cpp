@@ -98,60 +98,64 @@ bool TTaskDialog::NameValid(const QString& name)
     if (!IsInCharSet(name) || NameUsedElsewhere(name))
         return false;
     // The task's own name in other letters is the name of its own file.
-    if (OldName.isEmpty() || !SameNameIgnoringCase(name, OldName)) {
-        if (NameExist(name))
-            return false;
-        // A file of the name that is not the task's own saved one (left by a
-        // task deleted, renamed or never saved) is never taken without the
-        // question, which says it is not the task's current text or diagram.
-        const bool ownSavedName = List && !OldName.isEmpty() && List->SavedNameOf(OldName) == name;
-        const QString text = ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK"));
-        const QString diagram = ProjectFolderFile(ProjectFile, name, QStringLiteral(".La_"));
-        if (!ownSavedName && LadderRenamed()) {
-            // A ladder task's diagram is its source: it goes with the task to
-            // its new name, and what was left there is replaced (or the name
-            // is refused); never does the task take a text or a diagram that
-            // is not its own, nor leave its diagram behind.
-            QStringList left;
-            for (const QString& file : {text, diagram})
-                if (fileExists(file))
-                    left << QFileInfo(file).fileName();
-            if (!left.isEmpty()) {
-                // The open ladder editor of the task closes: its diagram
-                // goes under the new name as saved (the question says so).
-                QString question = ReadString(kTextLadderReplaces).arg(left.join(QStringLiteral(", ")));
-                if (List->LadderEdits(List->IndexOf(OldName)))
-                    question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
-                replaces_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
-                if (!replaces_)
-                    return false;
-            }
-        } else if (const bool ladder = KindComboBox->currentIndex() == int(TKind::Ladder);
-                   !ownSavedName && (fileExists(text) || (ladder && fileExists(diagram)))) {
-            // The question names every file the task takes over: its text,
-            // its diagram, or both. A diagram is no part of a text task: it is
-            // neither offered to one nor touched.
-            const QString lineBreak = QStringLiteral("\n\r");
-            const bool takesText = fileExists(text);
-            const bool takesDiagram = ladder && fileExists(diagram);
-            QStringList parts;
-            if (takesText)
-                parts << ReadString(119) + name + ReadString(100) + lineBreak + ReadString(kTextNotCurrentText);
-            if (takesDiagram)
-                parts << ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
-                             lineBreak + ReadString(kTextNotCurrentDiagram);
-            parts << ReadString(takesText && takesDiagram ? kTextUseAsTextAndDiagram
-                                : takesText                 ? uint16_t(101)
-                                                            : kTextUseAsDiagram);
-            QString question = parts.join(lineBreak);
-            // The file replaces the text of the task's open editor, whose
-            // changes go with it: the question says so.
-            if (fileExists(text) && !OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
+    const bool newName = OldName.isEmpty() || !SameNameIgnoringCase(name, OldName);
+    if (newName && NameExist(name))
+        return false;
+    // A file of the name that is not the task's own saved one (left by a
+    // task deleted, renamed or never saved) is never taken without the
+    // question, which says it is not the task's current text or diagram.
+    const bool ownSavedName = !newName || (List && !OldName.isEmpty() && List->SavedNameOf(OldName) == name);
+    const QString text = ProjectFolderFile(ProjectFile, name, QStringLiteral(".TSK"));
+    const QString diagram = ProjectFolderFile(ProjectFile, name, QStringLiteral(".La_"));
+    if (!ownSavedName && LadderRenamed()) {
+        // A ladder task's diagram is its source: it goes with the task to
+        // its new name, and what was left there is replaced (or the name
+        // is refused); never does the task take a text or a diagram that
+        // is not its own, nor leave its diagram behind.
+        QStringList left;
+        for (const QString& file : {text, diagram})
+            if (fileExists(file))
+                left << QFileInfo(file).fileName();
+        if (!left.isEmpty()) {
+            // The open ladder editor of the task closes: its diagram
+            // goes under the new name as saved (the question says so).
+            QString question = ReadString(kTextLadderReplaces).arg(left.join(QStringLiteral(", ")));
+            if (List->LadderEdits(List->IndexOf(OldName)))
                 question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
-            takesOver_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
-            if (!takesOver_)
+            replaces_ = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
+            if (!replaces_)
                 return false;
         }
+        return true;
+    }
+    // The question names every file the task takes over: its text under a
+    // name not its own, a diagram when it is or becomes a ladder task that
+    // did not own one (a text task made a ladder task under its own name
+    // would open a diagram left there). A diagram is no part of a text task:
+    // it is neither offered to one nor touched.
+    const bool takesText = !ownSavedName && fileExists(text);
+    const bool takesDiagram = KindComboBox->currentIndex() == int(TKind::Ladder) &&
+                              (!ownSavedName || !TaskWasLadder()) && fileExists(diagram);
+    if (takesText || takesDiagram) {
+        const QString lineBreak = QStringLiteral("\n\r");
+        QStringList parts;
+        if (takesText)
+            parts << ReadString(119) + name + ReadString(100) + lineBreak + ReadString(kTextNotCurrentText);
+        if (takesDiagram)
+            parts << ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
+                         lineBreak + ReadString(kTextNotCurrentDiagram);
+        parts << ReadString(takesText && takesDiagram ? kTextUseAsTextAndDiagram
+                            : takesText                 ? uint16_t(101)
+                                                        : kTextUseAsDiagram);
+        QString question = parts.join(lineBreak);
+        // The file replaces the text of the task's open editor, whose
+        // changes go with it: the question says so.
+        if (takesText && !OldName.isEmpty() && List && List->EditorHoldsText(List->IndexOf(OldName)))
+            question += QStringLiteral("\n\r") + ReadString(kTextEditorChangesLost);
+        const bool yes = ShowMessageBox(question, ReadString(102), MessageStyle::YesNo) == MessageResult::Yes;
+        if (!yes)
+            return false;
+        takesOver_ = takesText;
     }
     return true;
 }
@@ -175,8 +179,14 @@ bool TTaskDialog::LadderRenamed() const
 {
     if (OldName.isEmpty() || !List)
         return false;
-    if (KindComboBox->currentIndex() == int(TKind::Ladder))
-        return true;
+    return KindComboBox->currentIndex() == int(TKind::Ladder) || TaskWasLadder();
+}
+
+// The task the dialog edits is a ladder task as the list holds it.
+bool TTaskDialog::TaskWasLadder() const
+{
+    if (OldName.isEmpty() || !List)
+        return false;
     for (const TTask* task : AllItems(*List))
         if (task->Name == OldName)
             return task->Kind == TKind::Ladder;

@@ -50,6 +50,8 @@ public:
     void ActivationComboBoxChange();
 
 private:
+    bool TaskWasLadder() const;
+
     bool takesOver_ = false;
     bool replaces_ = false;
 };

@@ -447,6 +447,71 @@ TEST_F(DialogTest, TakingFilesOverNamesEveryFileTaken)
     }
 }
 
+// A text task made a ladder task keeping its name would open, as its
+// diagram, a diagram a former ladder task of that name left: the question
+// names it first, as for a new name; No keeps the dialog open and changes
+// nothing. A ladder task's own diagram is asked about never.
+TEST_F(DialogTest, ATextTaskMadeALadderTaskIsAskedAboutADiagramLeftUnderItsName)
+{
+    const struct {
+        const char* what;
+        int row;
+        bool diagram;
+        int answer;
+        bool asked;
+        TKind kind;   // the task's kind afterwards
+    } cases[] = {
+        {"no diagram left", 0, false, MessageResult::Yes, false, TKind::Ladder},
+        {"a diagram left, taken", 0, true, MessageResult::Yes, true, TKind::Ladder},
+        {"a diagram left, refused", 0, true, MessageResult::No, true, TKind::Basic},
+        {"a ladder task's own diagram", 1, true, MessageResult::Yes, false, TKind::Ladder},
+    };
+    QFile::copy(sourcePath("assets/Str/Quilder.STR"), program() + "/Str/Quilder.STR");
+    SetLanguageRessource("Quilder.STR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        loadProject();   // MAIN a text task, AXES a ladder task
+        const QString name = tasks.At(c.row)->Name;
+        const QByteArray text = tasks.At(c.row)->Text;
+        const QString diagram = inFolder(name + ".La_");
+        if (c.diagram)
+            writeFile(diagram, "left");
+        taskBox.setCurrentRow(c.row);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            combo(d, "KindComboBox")->setCurrentIndex(int(TKind::Ladder));
+            outcome = pressOkAndLook(d);
+            if (outcome.open)
+                d.reject();
+        });
+        messages.clear();
+        if (c.asked)
+            messages.answer(c.answer);   // answers wait in a queue
+        tasks.Edit(projectFile(), &taskBox, false);
+        ASSERT_EQ(messages.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            const QString question = messages.shown()[0].text;
+            EXPECT_TRUE(question.contains(name + ".La_")) << question.toStdString();
+            EXPECT_TRUE(question.contains(ReadString(4201))) << "not the task's current diagram";
+            EXPECT_TRUE(question.endsWith(ReadString(4202))) << question.toStdString();
+            EXPECT_FALSE(question.contains(name + ".TSK")) << "the task keeps its own text";
+        }
+        const bool refused = c.answer == MessageResult::No;
+        EXPECT_EQ(outcome.open, refused);
+        if (refused) {
+            EXPECT_EQ(outcome.focus, "NameEdit");
+            EXPECT_EQ(outcome.beeps, 1);
+        }
+        EXPECT_EQ(tasks.At(c.row)->Kind, c.kind);
+        EXPECT_EQ(tasks.At(c.row)->Name, name);
+        EXPECT_EQ(tasks.At(c.row)->Text, text) << "the task keeps its text";
+        if (c.diagram) {
+            EXPECT_EQ(readFile(diagram), "left");
+        }
+    }
+}
+
 // A new task has its text file at once, holding the empty program the editor
 // starts from, so that the project compiles before the task is ever opened;
 // in a project not saved yet the text waits for the first save.
