@@ -317,6 +317,7 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
     dialog.ActivationComboBox->setCurrentIndex(int(found.Activation));
     dialog.InfoEdit->setText(found.Info);
     const QString oldName = found.Name;
+    const bool wasLadder = found.Kind == TKind::Ladder;
     if (runModalDialog(dialog) != QDialog::Accepted)
         return;
     const int index = IndexOf(oldName);
@@ -344,7 +345,8 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         // new name, as the user agreed: its diagram goes with it, as saved.
         if (const auto dropLadder = Libraries().Ladder.Drop; dropLadder && ladderEdits && dialog.ReplacesLeftovers())
             dropLadder();
-        CarryFiles(projectFile, oldName, task->Name, dialog.ReplacesLeftovers());
+        CarryFiles(projectFile, oldName, task->Name, wasLadder && task->Kind == TKind::Ladder,
+                   dialog.ReplacesLeftovers());
         // The ladder editor knows its task by its path: it now names the new
         // name, and the editor stays open writing nothing. The next take-back
         // and save give its text and diagram to the new name's files (the

@@ -28,8 +28,11 @@ TProjectFiles::TProjectFiles(const QString& projectFile) : projectFile_(projectF
     const int count = std::min(ini.readInteger(QStringLiteral("Config"), QStringLiteral("NbTask"), 0), kMostTasks);
     for (int i = 0; i < count; ++i) {
         const QString name = ini.readString(QStringLiteral("Task%1").arg(i), QStringLiteral("Name"));
-        if (PlainName(name) && !tasks_.contains(name))
+        if (PlainName(name) && !tasks_.contains(name)) {
             tasks_ << name;
+            if (ini.readInteger(QStringLiteral("Task%1").arg(i), QStringLiteral("Kind"), 0) == 1)
+                ladderTasks_ << name;
+        }
     }
 }
 
@@ -41,10 +44,17 @@ bool TProjectFiles::PlainName(const QString& name)
 
 const QStringList& TProjectFiles::TaskTextExtensions()
 {
-    // The text and its backup; the stored diagram, its working file and the
-    // backups a failed load keeps of them.
-    static const QStringList extensions{QStringLiteral(".TSK"), QStringLiteral(".~TS"), QStringLiteral(".La_"),
-                                        QStringLiteral(".Lad"), QStringLiteral(".~La"), QStringLiteral(".~Ld")};
+    // The text and its backup.
+    static const QStringList extensions{QStringLiteral(".TSK"), QStringLiteral(".~TS")};
+    return extensions;
+}
+
+const QStringList& TProjectFiles::LadderExtensions()
+{
+    // The stored diagram, its working file and the backups a failed load
+    // keeps of them.
+    static const QStringList extensions{QStringLiteral(".La_"), QStringLiteral(".Lad"), QStringLiteral(".~La"),
+                                        QStringLiteral(".~Ld")};
     return extensions;
 }
 
@@ -68,13 +78,16 @@ const QStringList& TProjectFiles::ProjectExtensions()
     return extensions;
 }
 
-QStringList TProjectFiles::TaskFiles(const QString& projectFile, const QString& task, Which which)
+QStringList TProjectFiles::TaskFiles(const QString& projectFile, const QString& task, bool ladder, Which which)
 {
     QStringList files;
     if (!PlainName(task))
         return files;
     for (const QString& extension : TaskTextExtensions())
         files << ProjectFolderFile(projectFile, task, extension);
+    if (ladder)
+        for (const QString& extension : LadderExtensions())
+            files << ProjectFolderFile(projectFile, task, extension);
     if (which == Which::All)
         for (const QString& extension : TaskOutputExtensions())
             files << ProjectFolderFile(projectFile, task, extension);
@@ -97,7 +110,7 @@ QStringList TProjectFiles::Existing() const
     add(projectFile_);
     add(TProjectLock::LockFile(resolvePath(projectFile_)));
     for (const QString& task : tasks_)
-        for (const QString& file : TaskFiles(projectFile_, task))
+        for (const QString& file : TaskFiles(projectFile_, task, IsLadderTask(task)))
             add(file);
     const QString name = ProjectName(projectFile_);
     for (const QString& extension : ProjectExtensions())

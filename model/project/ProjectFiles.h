@@ -1,8 +1,9 @@
 #pragma once
 // The files a project owns, as its project file on disk says: the project
 // file itself and its lock beside it; in its folder, for each task it names
-// the task's text, its ladder files and their backups and what the compiler
-// makes of the task; and the project's own list files with their backups and
+// the task's text and what the compiler makes of it, and for a ladder task
+// its diagram files and their backups (a diagram left under a text task's
+// name is none of the project's); and the project's own list files with their backups and
 // its compile outputs. Nothing else in the folder is the project's: a user's
 // own files and subfolders, and other projects kept there, are never among
 // them. Every command that replaces, moves or removes project files asks
@@ -26,23 +27,29 @@ public:
     // True when the project file names a task of this name (case counted,
     // as task names are).
     bool HasTask(const QString& name) const { return tasks_.contains(name); }
+    // True when that task is a ladder task (Kind=1), which owns a diagram.
+    bool IsLadderTask(const QString& name) const { return ladderTasks_.contains(name); }
 
     // Every file the project owns that exists, resolved: the project file,
     // its lock, then the folder's files of the tasks and of the project.
     QStringList Existing() const;
 
-    // The extensions of a task's files: its text and ladder files with their
-    // backups (carried by a rename), then the compiler's outputs of it.
+    // The extensions of a task's files: its text with its backup and, for a
+    // ladder task only, its diagram files with their backups (carried by a
+    // rename); then the compiler's outputs of it.
     static const QStringList& TaskTextExtensions();
+    static const QStringList& LadderExtensions();
     static const QStringList& TaskOutputExtensions();
     // The extensions of the project's own files, named after the project:
     // its lists with their backups, its compile outputs and transcript.
     static const QStringList& ProjectExtensions();
 
     // The files of one task in the folder of that project, resolved, whether
-    // they exist or not: the text files (carried by a rename) or all.
+    // they exist or not: the text files (carried by a rename) or all. Only
+    // a `ladder` task has diagram files among them.
     enum class Which { Texts, All };
-    static QStringList TaskFiles(const QString& projectFile, const QString& task, Which which = Which::All);
+    static QStringList TaskFiles(const QString& projectFile, const QString& task, bool ladder,
+                                 Which which = Which::All);
     // The key of [Ladder] that records the size of a task's diagram.
     static QString LadderKey(const QString& task) { return task + QStringLiteral(".Lad"); }
     static QString LadderSection() { return QStringLiteral("Ladder"); }
@@ -53,4 +60,5 @@ public:
 private:
     QString projectFile_;
     QStringList tasks_;
+    QStringList ladderTasks_;
 };

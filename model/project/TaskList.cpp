@@ -536,13 +536,16 @@ void TTaskList::SaveRenamedLadderKeys(const QString& projectFile, TProjectFileEd
 
 void TTaskList::RemoveRenamedFiles(const QString& projectFile)
 {
+    // A diagram is a ladder task's only: one under a text task's former name
+    // is no file of that task, and stays.
     QSet<QString> kept;
     for (const TTask* task : AllItems(*this))
-        for (const QString& file : TProjectFiles::TaskFiles(projectFile, task->Name))
+        for (const QString& file : TProjectFiles::TaskFiles(projectFile, task->Name, task->Kind == TKind::Ladder))
             kept.insert(file);
     for (TTask* task : AllItems(*this)) {
         if (!task->SavedName.isEmpty() && task->SavedName != task->Name)
-            for (const QString& file : TProjectFiles::TaskFiles(projectFile, task->SavedName))
+            for (const QString& file :
+                 TProjectFiles::TaskFiles(projectFile, task->SavedName, task->Kind == TKind::Ladder))
                 if (!kept.contains(file) && isFile(file))
                     QFile::remove(file);
         task->SavedName = task->Name;
@@ -566,7 +569,8 @@ QStringList TTaskList::UnsavedTextFiles(const QString& projectFile) const
         for (const QString& project : std::as_const(projects)) {
             if (savedHas(project, unsaved.Name))
                 continue;
-            for (const QString& file : TProjectFiles::TaskFiles(project, unsaved.Name))
+            // Every file made under the name since, whichever the task's kind.
+            for (const QString& file : TProjectFiles::TaskFiles(project, unsaved.Name, true))
                 if (isFile(file) && !unsaved.Before.contains(file) && !files.contains(file))
                     files << file;
         }
@@ -629,7 +633,7 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
         if (unsaved.ProjectFile == projectFile && unsaved.Name == name)
             return;
     TUnsavedName unsaved{projectFile, name, {}, {}};
-    for (const QString& file : TProjectFiles::TaskFiles(projectFile, name))
+    for (const QString& file : TProjectFiles::TaskFiles(projectFile, name, true))
         if (isFile(file))
             unsaved.Before << file;
     unsavedNames_ << unsaved;
@@ -637,7 +641,8 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
 
 QString TTaskList::SavedNameOf(const QString& name) { return Find(name) ? GetTask()->SavedName : QString(); }
 
-void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace)
+void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool ladder,
+                           bool replace)
 {
     QList<QPair<QString, QString>> aside;
     if (replace) {
@@ -660,8 +665,8 @@ void TTaskList::CarryFiles(const QString& projectFile, const QString& from, cons
                 unsaved.Before.removeAll(moved.first);
                 unsaved.Aside << moved;
             }
-    const QStringList olds = TProjectFiles::TaskFiles(projectFile, from, TProjectFiles::Which::Texts);
-    const QStringList news = TProjectFiles::TaskFiles(projectFile, to, TProjectFiles::Which::Texts);
+    const QStringList olds = TProjectFiles::TaskFiles(projectFile, from, ladder, TProjectFiles::Which::Texts);
+    const QStringList news = TProjectFiles::TaskFiles(projectFile, to, ladder, TProjectFiles::Which::Texts);
     for (qsizetype i = 0; i < olds.size() && i < news.size(); ++i)
         if (isFile(olds[i]) && !isFile(news[i]))
             CopyProjectFile(olds[i], news[i]);

@@ -234,8 +234,11 @@ private:
     // `replace` (a ladder task, whose diagram is its source, the user asked)
     // the text and diagram a former task left under the new name are first
     // set aside (renamed beside themselves), so that the task's own are
-    // carried whole; a Close without saving puts them back.
-    void CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool replace = false);
+    // carried whole; a Close without saving puts them back. Its diagram goes
+    // along only when it is a `ladder` task before and after: a text task
+    // owns none, and one left under its old name is not its own.
+    void CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool ladder,
+                    bool replace = false);
     struct TUnsavedName {
         QString ProjectFile;
         QString Name;

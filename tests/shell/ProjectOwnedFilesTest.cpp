@@ -246,3 +246,51 @@ TEST_F(ProjectOwnedFilesTest, AUsersFileACopyWouldWriteOverIsReplacedOnlyWhenThe
             EXPECT_FALSE(QFile::exists(folder + "/OLD.TSK"));
         }
 }
+
+// A diagram is a ladder task's file only: one left under a text task's name
+// (by a former ladder task of that name) is no file of the project, and Save
+// As and Copy onto the project leave it as it was, while the ladder task's
+// diagram, working file, backup and size key go with the project replaced.
+TEST_F(ProjectOwnedFilesTest, ADiagramLeftUnderATextTasksNameIsNoFileOfItsProject)
+{
+    int number = 0;
+    for (const Writer command : {Writer::SaveAs, Writer::Copy}) {
+        SCOPED_TRACE(command == Writer::SaveAs ? "Save As" : "Copy");
+        const QString row = QStringLiteral("D%1").arg(++number);
+        const QString destination = path(row + "/DST");
+        const QString prj = destination + "/DEMO.PRJ";
+        const QString folder = destination + "/DEMO.REP/";
+        WriteProject(QDir(work()).relativeFilePath(prj),
+                     {"[Config]", "NbTask=2", "[Task0]", "Name=OLD", "Kind=0", "Activation=0", "[Task1]", "Name=LAD",
+                      "Kind=1", "Activation=1", "[Ladder]", "LAD.Lad=4"});
+        WriteCardFile(prj);
+        for (const char* name : {"OLD.TSK", "OLD.La_", "OLD.Lad", "LAD.TSK", "LAD.La_", "LAD.Lad", "LAD.~La"})
+            writeFile(folder + name, kFormer + name);
+
+        const QStringList owned = TProjectFiles(prj).Existing();
+        for (const char* name : {"OLD.TSK", "LAD.TSK", "LAD.La_", "LAD.Lad", "LAD.~La"})
+            EXPECT_TRUE(owned.contains(resolvePath(folder + name))) << name;
+        for (const char* name : {"OLD.La_", "OLD.Lad"})
+            EXPECT_FALSE(owned.contains(resolvePath(folder + name))) << name;
+
+        const QString source = MakeSource(row + "/SRC/DEMO.PRJ");
+        OpenProject(source);
+        ASSERT_TRUE(Form()) << Shown();
+        messages->clear();
+        messages->answer(MessageResult::Yes);   // replace the project there
+        Run(command, destination);
+        ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+        messages->clear();
+        messages->answer(MessageResult::No);
+        Command_("MainMenuItemClose");
+        ASSERT_FALSE(Form()) << Shown();
+        messages.reset();
+        messages = std::make_unique<RecordingMessages>();
+
+        for (const char* name : {"OLD.La_", "OLD.Lad"})
+            EXPECT_EQ(readFile(folder + name), kFormer + name) << name << " stays as it was";
+        for (const char* name : {"OLD.TSK", "LAD.TSK", "LAD.La_", "LAD.Lad", "LAD.~La"})
+            EXPECT_FALSE(QFile::exists(folder + name)) << name << " goes with its project";
+        EXPECT_EQ(readFile(folder + "MAIN.TSK"), kMain);
+    }
+}

@@ -587,6 +587,50 @@ TEST_F(DialogTest, EditingATaskKeepsOrCopiesItsTextFile)
     EXPECT_EQ(readFile(inFolder("OTHER.TSK")), "OTHER TEXT");
 }
 
+// A diagram is a ladder task's file only: a ladder task renamed takes its
+// diagram to its new name, while a diagram left under a text task's name is
+// neither carried by its rename nor removed by the save after it.
+TEST_F(DialogTest, ARenameCarriesADiagramOnlyForALadderTask)
+{
+    const struct {
+        const char* what;
+        int row;
+        const char* to;
+        bool carried;
+    } cases[] = {
+        {"a text task", 0, "CYCLE", false},
+        {"a ladder task", 1, "AXIS", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        loadProject();   // MAIN a text task, AXES a ladder task
+        const QString from = tasks.At(c.row)->Name;
+        const QByteArray text = readFile(inFolder(from + ".TSK"));
+        writeFile(inFolder(from + ".La_"), "diagram");
+        taskBox.setCurrentRow(c.row);
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(c.to);
+            pressOk(d);
+        });
+        messages.clear();
+        tasks.Edit(projectFile(), &taskBox, false);
+        EXPECT_TRUE(messages.shown().empty());
+        ASSERT_EQ(tasks.At(c.row)->Name, c.to);
+        EXPECT_EQ(QFile::exists(inFolder(QString(c.to) + ".La_")), c.carried) << "carried by the rename";
+        ASSERT_TRUE(tasks.WriteToFile(projectFile(), &taskBox));
+        EXPECT_EQ(readFile(inFolder(QString(c.to) + ".TSK")), text);
+        EXPECT_FALSE(QFile::exists(inFolder(from + ".TSK")));
+        if (c.carried) {
+            EXPECT_EQ(readFile(inFolder(QString(c.to) + ".La_")), "diagram");
+            EXPECT_FALSE(QFile::exists(inFolder(from + ".La_"))) << "the ladder task's diagram went with it";
+        } else {
+            EXPECT_FALSE(QFile::exists(inFolder(QString(c.to) + ".La_")));
+            EXPECT_EQ(readFile(inFolder(from + ".La_")), "diagram") << "the diagram left stays as it was";
+        }
+    }
+}
+
 // The editor of a task renamed onto a file the user takes over holds changes
 // to the old text: the next save (which takes every editor's text back first)
 // must not write them over the file taken over.
