@@ -1,6 +1,7 @@
 #include "model/services/SystemReason.h"
 #include "model/services/Language.h"
 #include "platform/AtomicFile.h"
+#include "platform/Cp1252.h"
 #include <cerrno>
 #include <cstring>
 
@@ -65,6 +66,7 @@ QString ShownField(const QString& text)
 {
     QString shown;
     int characters = 0;
+    bool inCodePage = false;
     for (qsizetype i = 0; i < text.size(); ++i, ++characters) {
         if (characters == kShownFieldLength) {
             shown += QChar(0x2026);
@@ -73,12 +75,16 @@ QString ShownField(const QString& text)
         // A pair of surrogates is one character; a lone one shows nothing.
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const char32_t code = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        // No name a project holds has a character beyond printable ASCII: any
+        // other is shown as the byte the file holds, or by its code where the
+        // code page has none.
+        const QByteArray byte = encode1252(QStringView(text).mid(i, pair ? 2 : 1), &inCodePage);
         if (code == U'\\')
             shown += QStringLiteral("\\\\");   // a backslash of the text is not taken for a code
-        else if (!QChar::isPrint(code) || QChar::isSurrogate(code))
-            shown += codeOf(code);
+        else if (code >= 0x20 && code < 0x7F)
+            shown += QChar(char16_t(code));
         else
-            shown += text.mid(i, pair ? 2 : 1);
+            shown += codeOf(inCodePage ? char32_t(uint8_t(byte[0])) : code);
         if (pair)
             ++i;
     }

@@ -16,11 +16,12 @@ QString FileFailure(int errorNumber, const QString& platformText);
 QString ProgramText(uint16_t number, const char* withoutLanguageFile);
 
 // A text read from a file as a box shows it: the file may hold anything, and
-// a box shows no raw bytes. A control character (a code page's undefined byte
-// decodes to one) or any other that shows nothing is written as its code,
-// \x1B or \u200B, and a text longer than kShownFieldLength characters is cut
-// there with "..." (one character) marking the cut. Every record field that a
-// box names goes through here.
+// a box shows no raw bytes. No name a project holds has a character beyond
+// printable ASCII, so every other one is written as its code: the byte the
+// file holds (Windows-1252), \x1B or \xE9, or \u200B for a character the
+// code page has none for; a backslash of the text is doubled. A text longer
+// than kShownFieldLength characters is cut there with "..." (one character)
+// marking the cut. Every record field that a box names goes through here.
 inline constexpr int kShownFieldLength = 40;
 QString ShownField(const QString& text);
 

@@ -11,6 +11,7 @@
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "model/services/SystemReason.h"
+#include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -140,9 +142,30 @@ TEST_F(ReadFailureTest, AFolderOrADeviceInPlaceOfAListFileIsNamedForWhatItIs)
     }
 }
 
+// A record's name as a box shows it, worked out on the bytes alone: printable
+// ASCII as it stands (a backslash doubled), every other byte as \xNN, cut
+// after kShownFieldLength bytes with a mark.
+QString shownNameOf(const QByteArray& record)
+{
+    const QByteArray name = record.mid(1, uint8_t(record[0]));
+    QString shown;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (i == kShownFieldLength)
+            return shown + QChar(0x2026);
+        const uint8_t byte = uint8_t(name[i]);
+        if (byte == '\\')
+            shown += "\\\\";
+        else if (byte >= 0x20 && byte < 0x7F)
+            shown += QChar(byte);
+        else
+            shown += QString::asprintf("\\x%02X", byte);
+    }
+    return shown;
+}
+
 // A damaged entry's box names the entry with its name as the box can show it:
-// controls and the code page's undefined bytes by their codes, a long name
-// cut with a mark, the whole on the box's two lines.
+// every byte that is not printable ASCII by its code (no name a project holds
+// has one), a long name cut with a mark, the whole on the box's two lines.
 TEST_F(ReadFailureTest, ADamagedEntryIsNamedWithoutRawBytes)
 {
     std::mt19937 random(72);
@@ -155,12 +178,18 @@ TEST_F(ReadFailureTest, ADamagedEntryIsNamedWithoutRawBytes)
     const QByteArray name = "AB\tC\n\x81" + QByteArray(60, 'x');
     named[0] = char(name.size());
     named.replace(1, name.size(), name);
+    // A name of Windows-1252 letters and signs that no name holds.
+    QByteArray letters(400, '\0');
+    const QByteArray signs = "\xA6\xA6[Tm\xFD" "7\\\x80\xE9";
+    letters[0] = char(signs.size());
+    letters.replace(1, signs.size(), signs);
     const struct {
         const char* what;
         QByteArray file;
         QString expected;   // in the box
     } contents[] = {
-        {"5000 random bytes", noise, QString()},
+        {"5000 random bytes", noise, "0 : " + shownNameOf(noise)},
+        {"a name of Windows-1252 signs", letters, "\\xA6\\xA6[Tm\\xFD" "7\\\\\\x80\\xE9 :"},
         {"a name of controls", named,
          "AB\\x09C\\x0A\\x81" + QString(kShownFieldLength - 6, 'x') + QChar(0x2026) + " :"},
     };
@@ -194,7 +223,10 @@ TEST(ShownFieldTest, ATextIsShownWithItsUnprintableCharactersByCodeAndCutWithAMa
         QString text, shown;
     } cases[] = {
         {"SPEED", "SPEED"},
-        {QString::fromUtf8("Pompe é ß ‡ ™"), QString::fromUtf8("Pompe é ß ‡ ™")},
+        // No name a project holds has a character beyond ASCII: any other is
+        // shown as the byte the file holds (Windows-1252).
+        {QString::fromUtf8("Pompe é ß ‡ ™"), "Pompe \\xE9 \\xDF \\x87 \\x99"},
+        {decode1252("\xA6\xA6[Tm\xFD" "7\x80\xFF"), "\\xA6\\xA6[Tm\\xFD" "7\\x80\\xFF"},
         {"A\tB\r\nC\x1b", "A\\x09B\\x0D\\x0AC\\x1B"},
         {QString(QChar(0x81)) + QChar(0x9D) + QChar(0x7F), "\\x81\\x9D\\x7F"},
         {QString(QChar(0x200B)) + QChar(0xD800) + "z", "\\u200B\\uD800z"},
@@ -203,7 +235,7 @@ TEST(ShownFieldTest, ATextIsShownWithItsUnprintableCharactersByCodeAndCutWithAMa
         {QString(kShownFieldLength + 1, 'n'), QString(kShownFieldLength, 'n') + QChar(0x2026)},
         {QString(kShownFieldLength, '\x01') + "tail", QString("\\x01").repeated(kShownFieldLength) + QChar(0x2026)},
         {QString::fromUtf8("😀") + QString(kShownFieldLength - 1, 'n') + "!",
-         QString::fromUtf8("😀") + QString(kShownFieldLength - 1, 'n') + QChar(0x2026)},
+         "\\u1F600" + QString(kShownFieldLength - 1, 'n') + QChar(0x2026)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShownField(c.text).toStdString(), c.shown.toStdString()) << c.text.toStdString();
