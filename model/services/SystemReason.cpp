@@ -39,6 +39,25 @@ QString ProgramText(uint16_t number, const char* withoutLanguageFile)
 }
 
 namespace {
+const struct { const char* field; uint16_t text; const char* withoutLanguageFile; } kFieldWords[] = {
+    {"Size", 4400, "type"},   // the type of a variable or constant
+};
+} // namespace
+
+QString FieldWord(const char* field)
+{
+    for (const auto& word : kFieldWords)
+        if (std::strcmp(word.field, field) == 0)
+            return ProgramText(word.text, word.withoutLanguageFile);
+    return QString::fromLatin1(field);
+}
+
+QString NamedProblem(const QString& name, const QString& problem)
+{
+    return ProgramText(4401, "%1: %2").arg(ShownField(name), problem);
+}
+
+namespace {
 // "\x1B" below 100h, "\u200B" above: the code in upper-case hexadecimal.
 QString codeOf(char32_t code)
 {

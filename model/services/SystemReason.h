@@ -15,6 +15,16 @@ QString FileFailure(int errorNumber, const QString& platformText);
 // file (a tool such as qcompile): its boxes still say something.
 QString ProgramText(uint16_t number, const char* withoutLanguageFile);
 
+// The word a box names a field of a record by, in the program's language: a
+// binary record's field has only its layout's name, which is no word of the
+// program. A field without a word of its own (a key of a text file, which the
+// user reads in the file as it is written) keeps its name.
+QString FieldWord(const char* field);
+
+// A record named by its field (ShownField) and what is wrong with it, in the
+// program's language.
+QString NamedProblem(const QString& name, const QString& problem);
+
 // A text read from a file as a box shows it: the file may hold anything, and
 // a box shows no raw bytes. No name a project holds has a character beyond
 // printable ASCII, so every other one is written as its code: the byte the

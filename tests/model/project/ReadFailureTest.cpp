@@ -188,7 +188,7 @@ TEST_F(ReadFailureTest, ADamagedEntryIsNamedWithoutRawBytes)
         QByteArray file;
         QString expected;   // in the box
     } contents[] = {
-        {"5000 random bytes", noise, "0 : " + shownNameOf(noise)},
+        {"5000 random bytes", noise, "0 : " + shownNameOf(noise) + " : "},
         {"a name of Windows-1252 signs", letters, "\\xA6\\xA6[Tm\\xFD" "7\\\\\\x80\\xE9 :"},
         {"a name of controls", named,
          "AB\\x09C\\x0A\\x81" + QString(kShownFieldLength - 6, 'x') + QChar(0x2026) + " :"},
@@ -214,6 +214,42 @@ TEST_F(ReadFailureTest, ADamagedEntryIsNamedWithoutRawBytes)
             loader.save(prj);
             EXPECT_EQ(readFile(loader.file(prj)), c.file) << "a file that was not read is never written over";
         }
+    }
+}
+
+// A value a record's field cannot hold is named in the program's language,
+// field word and all: no name of the record's layout reaches the box.
+TEST_F(ReadFailureTest, AFieldOutOfItsRangeIsNamedInTheProgramsLanguage)
+{
+    const struct {
+        const char* loader;
+        int recordSize, typeAt, value;
+        const char* largest;
+    } cases[] = {
+        {"variables", TVar::kRecordSize, FieldOffset<TVar>("Size"), 141, "6"},
+        {"variables", TVar::kRecordSize, FieldOffset<TVar>("Size"), kVarTypeCount, "6"},
+        {"constants", TConst::kRecordSize, FieldOffset<TConst>("Size"), 255, "5"},
+        {"constants", TConst::kRecordSize, FieldOffset<TConst>("Size"), kConstTypeCount, "5"},
+    };
+    const std::vector<Loader> all = loaders();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.loader) + ", type " + std::to_string(c.value));
+        const auto loader = std::find_if(all.begin(), all.end(),
+                                         [&](const Loader& l) { return std::string(l.name) == c.loader; });
+        QByteArray record(c.recordSize + 8, '\0');
+        record[0] = 5;
+        record.replace(1, 5, "SPEED");
+        record[c.typeAt] = char(c.value);
+        const QString prj = project("type" + QString::number(n++));
+        writeFile(loader->file(prj), record);
+        messages.clear();
+        EXPECT_FALSE(loader->load(prj));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString text = messages.shown()[0].text;
+        const QString expected = QString::fromUtf8("SPEED : le type %1 n'est pas entre 0 et %2").arg(c.value).arg(c.largest);
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+        EXPECT_FALSE(text.contains("Size")) << text.toStdString();
     }
 }
 
