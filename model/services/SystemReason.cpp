@@ -71,14 +71,64 @@ QString ControlsEscaped(const QString& text)
 {
     QString shown;
     shown.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            shown += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (const int byte = KeptByte(text, i); byte >= 0)
+            shown += codeOf(char32_t(byte));
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            shown += codeOf(u);
         else
-            shown += c;
+            shown += text.at(i);
     }
     return shown;
+}
+
+QString Utf8KeepingBytes(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t lead = uint8_t(bytes[i]);
+        // The length of the sequence a lead byte opens; 0 for a byte that opens none.
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool sound = length > 0 && i + length <= n;
+        for (int k = 1; sound && k < length; ++k) {
+            const uint8_t next = uint8_t(bytes[i + k]);
+            sound = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // The shortest form only, and no surrogate or code beyond 10FFFFh.
+        if (sound && length == 3)
+            sound = code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
+        if (sound && length == 4)
+            sound = code >= 0x10000 && code <= 0x10FFFF;
+        if (!sound) {
+            text += QChar(char16_t(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+        i += length;
+    }
+    return text;
+}
+
+int KeptByte(QStringView text, qsizetype at)
+{
+    const char16_t u = text[at].unicode();
+    const bool pairsBefore = at > 0 && text[at - 1].isHighSurrogate();
+    return u >= 0xDC80 && u <= 0xDCFF && !pairsBefore ? u - 0xDC00 : -1;
 }
 
 QString ShownField(const QString& text)

@@ -3,7 +3,9 @@
 // the common error numbers (and platform/'s kNotRegularFile) have texts of the
 // language file, any other keeps the system's own words. A program without a
 // language file (qcompile) gets the system's words for all of them.
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 QString SystemReason(int errorNumber);
 
@@ -38,5 +40,15 @@ QString ShownField(const QString& text);
 // A text another party gave (the controller's program name, a switch the
 // user typed) as a message shows it: its control characters, C0 and C1,
 // written as \xNN, so that it can neither break a line nor reach a terminal
-// raw; the rest as it stands.
+// raw; a byte kept by Utf8KeepingBytes written as \xNN too; the rest as it
+// stands.
 QString ControlsEscaped(const QString& text);
+
+// Bytes meant as UTF-8 (a command-line argument) as a text, losing none: each
+// byte that is no part of a sound UTF-8 sequence becomes the lone surrogate
+// DC80h to DCFFh of its value, which no decoded text holds, so that
+// ControlsEscaped shows the byte itself rather than a replacement character.
+QString Utf8KeepingBytes(QByteArrayView bytes);
+// The byte a character of Utf8KeepingBytes keeps, or -1 when it is a
+// character of the text (a sound pair of surrogates is one).
+int KeptByte(QStringView text, qsizetype at);

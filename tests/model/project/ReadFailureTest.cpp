@@ -277,4 +277,29 @@ TEST(ShownFieldTest, ATextIsShownWithItsUnprintableCharactersByCodeAndCutWithAMa
         EXPECT_EQ(ShownField(c.text).toStdString(), c.shown.toStdString()) << c.text.toStdString();
 }
 
+// Bytes typed as UTF-8 are quoted as typed: sound sequences as their
+// characters, every other byte by its code, controls by theirs.
+TEST(ControlsEscapedTest, ATypedTextShowsEveryByteThatIsNoUtf8ByItsCode)
+{
+    const struct {
+        QByteArray typed;
+        QString shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {"tab\there", "tab\\x09here"},
+        {"\xC3\xA9t\xC3\xA9", QString::fromUtf8("été")},
+        {"A\xFF" "B", "A\\xFFB"},
+        {"\xC3", "\\xC3"},                                    // cut short
+        {"\xC0\x80", "\\xC0\\x80"},                           // not the shortest form
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                  // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},         // beyond 10FFFFh
+        {"\xF0\x90\x82\x80", QString::fromUtf8("\xF0\x90\x82\x80")},   // its low surrogate is DC80h
+        {"\xE2\x82\xAC\x80", QString::fromUtf8("€") + "\\x80"},
+        {"\xC2\x85", "\\x85"},                                // a C1 control, sound UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ControlsEscaped(Utf8KeepingBytes(c.typed)).toStdString(), c.shown.toStdString())
+            << c.typed.toHex(' ').toStdString();
+}
+
 } // namespace
