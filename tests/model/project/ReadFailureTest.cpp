@@ -253,6 +253,47 @@ TEST_F(ReadFailureTest, AFieldOutOfItsRangeIsNamedInTheProgramsLanguage)
     }
 }
 
+// The boxes of a list that could not be loaded speak the program's language
+// throughout: the load's, and the save's that then writes nothing.
+TEST_F(ReadFailureTest, TheBoxesOfAListThatCouldNotBeLoadedAreInTheProgramsLanguage)
+{
+    const struct {
+        const char* loader;
+        QByteArray file;   // the list's file, or the project file for the tasks
+        bool saved;        // the save after the refused load is tried too (the task list's file is the project file)
+        QString said;      // in the load's box
+    } cases[] = {
+        {"variables", QByteArray(10, '\x05'), true, "il reste"},
+        {"constants", QByteArray(10, '\x05'), true, "il reste"},
+        {"task text", "[Config]\r\nNbTask=1\r\n[Task0]\r\nName=MA IN\r\n", true,
+         QString::fromUtf8("[Task0] Le nom \"MA IN\" n'est pas un nom de tâche")},
+    };
+    const std::vector<Loader> all = loaders();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loader);
+        const auto loader = std::find_if(all.begin(), all.end(),
+                                         [&](const Loader& l) { return std::string(l.name) == c.loader; });
+        const QString prj = project("words" + QString::number(n++));
+        const bool tasks = c.file.startsWith('[');
+        writeFile(tasks ? prj : loader->file(prj), c.file);
+        messages.clear();
+        EXPECT_FALSE(loader->load(prj));
+        if (c.saved)
+            loader->save(prj);
+        ASSERT_EQ(messages.shown().size(), c.saved ? 2u : 1u);
+        EXPECT_TRUE(messages.shown()[0].text.contains(c.said)) << messages.shown()[0].text.toStdString();
+        for (const ShownMessage& shown : messages.shown()) {
+            for (const char* english : {"not written", "could not be loaded", "is no task name", "Name "})
+                EXPECT_FALSE(shown.text.contains(english)) << shown.text.toStdString();
+        }
+        if (c.saved) {
+            EXPECT_TRUE(messages.shown()[1].text.contains(ReadString(tasks ? 4404 : 4402)))
+                << messages.shown()[1].text.toStdString();
+        }
+    }
+}
+
 TEST(ShownFieldTest, ATextIsShownWithItsUnprintableCharactersByCodeAndCutWithAMark)
 {
     const struct {
