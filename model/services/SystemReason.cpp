@@ -9,7 +9,7 @@ namespace {
 const struct { int error; uint16_t text; } kReasons[] = {
     {EPERM, 3420},  {EACCES, 3421}, {ENOENT, 3422},  {ENOSPC, 3423},       {EROFS, 3424},  {ENOTDIR, 3425},
     {EISDIR, 3426}, {EEXIST, 3427}, {EIO, 3428},     {ENAMETOOLONG, 3429}, {EDQUOT, 3430}, {EBUSY, 3431},
-    {kNotRegularFile, 4320},
+    {EFBIG, 4420},  {ELOOP, 4421}, {kNotRegularFile, 4320},
 };
 } // namespace
 

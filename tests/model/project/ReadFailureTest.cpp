@@ -11,6 +11,7 @@
 #include "model/project/VarList.h"
 #include "model/services/Language.h"
 #include "model/services/SystemReason.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -291,6 +294,21 @@ TEST_F(ReadFailureTest, TheBoxesOfAListThatCouldNotBeLoadedAreInTheProgramsLangu
             EXPECT_TRUE(messages.shown()[1].text.contains(ReadString(tasks ? 4404 : 4402)))
                 << messages.shown()[1].text.toStdString();
         }
+    }
+}
+
+// The causes a file operation meets are said in the program's language, never
+// in the system's English: a full disk, a file past the size limit, a loop of
+// links among them.
+TEST_F(ReadFailureTest, EverySystemReasonAFileMeetsIsInTheProgramsLanguage)
+{
+    for (const int error : {EPERM, EACCES, ENOENT, ENOSPC, EROFS, ENOTDIR, EISDIR, EEXIST, EIO, ENAMETOOLONG, EDQUOT,
+                            EBUSY, EFBIG, ELOOP, int(kNotRegularFile)}) {
+        SCOPED_TRACE(error);
+        const QString reason = SystemReason(error);
+        EXPECT_FALSE(reason.isEmpty());
+        if (error != kNotRegularFile)
+            EXPECT_NE(reason, QString::fromLocal8Bit(std::strerror(error))) << reason.toStdString();
     }
 }
 
