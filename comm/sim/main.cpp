@@ -12,7 +12,8 @@
 // comes back after --drop-for N frames (-1: never). A switch is given once;
 // --baud goes with --paced and --drop-for with --drop-after; a log that cannot
 // be written ends the simulator (exit code 2) at its first write. A text the
-// user gave is quoted in a message with its control bytes escaped. While it
+// user gave is quoted in a message with its control bytes and the bytes that
+// are no UTF-8 escaped, and a log named with such bytes is refused. While it
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
 // back, for watching a program lose and find its controller.
 #include "comm/sim/Simulator.h"
@@ -45,9 +46,31 @@ struct IntOption {
 constexpr int kEvery = -1;   // a fault count of -1: every request
 constexpr int kMost = 1000000000;
 
-// A text the user gave, as a message quotes it: its control characters
-// escaped (\xNN), so that a message never sends raw bytes to the terminal.
+// A text the user gave, as a message quotes it: its control characters and
+// the bytes that are no UTF-8 escaped (\xNN), so that a message never sends
+// raw bytes to the terminal and says what was typed.
 QByteArray quoted(const QString& text) { return ControlsEscaped(text).toLocal8Bit(); }
+
+// The command line as typed: a byte that is no UTF-8 is kept (Utf8KeepingBytes)
+// for the messages to quote, where the system's decoding would put a
+// replacement character in its place.
+QStringList typedArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << Utf8KeepingBytes(QByteArrayView(argv[i]));
+    return arguments;
+}
+
+// True when the text holds a byte kept from the command line: a file name
+// with one would be written under another name.
+bool keepsBytes(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (KeptByte(text, i) >= 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -86,7 +109,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("bad-signature"), QStringLiteral("Report cards of another kind.")});
     // A switch that is unknown or lacks its value is a mistyped command line,
     // refused with exit code 2 as every other one.
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(typedArguments(argc, argv))) {
         std::fprintf(stderr, "quilder-sim: %s\n", quoted(parser.errorText()).constData());
         return 2;
     }
@@ -171,9 +194,10 @@ int main(int argc, char** argv)
     // nothing kept, and no word of it: refused before the pty is opened.
     if (parser.isSet(QStringLiteral("log"))) {
         QString opened;
-        if (options.logPath.isEmpty() || QFileInfo(options.logPath).isDir()
+        if (options.logPath.isEmpty() || keepsBytes(options.logPath) || QFileInfo(options.logPath).isDir()
             || !appendToFile(options.logPath, {}, &opened)) {
             const QString why = options.logPath.isEmpty()             ? QStringLiteral("no file named")
+                                : keepsBytes(options.logPath)         ? QStringLiteral("its name is not UTF-8")
                                 : QFileInfo(options.logPath).isDir() ? QStringLiteral("it is a folder")
                                                                       : opened;
             std::fprintf(stderr, "quilder-sim: --log cannot append to %s: %s\n", quoted(options.logPath).constData(),

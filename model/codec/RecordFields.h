@@ -102,10 +102,10 @@ constexpr int FieldOffset(std::string_view name)
 }
 
 // What is wrong with a value above the largest its field allows, in the
-// program's language (the field keeps its record name).
+// program's language, the field named by its word (FieldWord).
 inline QString OutOfRange(const char* field, int value, int max)
 {
-    return ProgramText(3432, "%1 %2 is not 0 to %3").arg(QLatin1String(field)).arg(value).arg(max);
+    return ProgramText(3432, "%1 %2 is not 0 to %3").arg(FieldWord(field)).arg(value).arg(max);
 }
 
 // Writes the fields of a record in order.

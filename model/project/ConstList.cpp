@@ -25,7 +25,7 @@ QString TConst::readEntry(ByteReader& in)
             .arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
-        return ShownField(Name) + QStringLiteral(": ") + problem;
+        return NamedProblem(Name, problem);
     if (Size != VarString && Len != ElementLength(Size))
         return ProgramText(3437, "%1: value length %2 does not fit type %3").arg(ShownField(Name)).arg(Len).arg(Size);
     if (Number != 1)

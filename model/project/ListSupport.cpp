@@ -245,7 +245,7 @@ bool WriteEntryFile(const TEntryFile& file, const QString& projectFile, const QB
     const QString path = EntryFilePath(projectFile, file.Extension);
     if (loadRefused) {
         ShowMessageBox(WithDetail(ReadString(file.CannotAccessText), path,
-                                  QStringLiteral("not written: the file could not be loaded")),
+                                  ProgramText(4402, "not written: the file could not be loaded")),
                        ReadString(322), 0);
         return false;
     }

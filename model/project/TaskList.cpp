@@ -192,7 +192,7 @@ QString readTaskKeys(const SectionValues& keys, int i, TTask& task)
     TaskKeysReader reader(keys, task);
     TTask::Fields(reader);
     if (!IsInCharSet(task.Name))
-        return QStringLiteral("[%1] Name \"%2\" is no task name").arg(section, ShownField(task.Name));
+        return ProgramText(4403, "[%1] Name \"%2\" is no task name").arg(section, ShownField(task.Name));
     if (!reader.problem.isEmpty())
         return QStringLiteral("[%1] %2").arg(section, reader.problem);
     return QString();
@@ -342,7 +342,7 @@ bool TTaskList::WriteText(const QString& projectFile, TTask& task)
 {
     const QString path = taskFile(projectFile, task.Name);
     if (task.TextUnreadable) {
-        ShowMessageBox(WithDetail(ReadString(267), path, QStringLiteral("not written: the file could not be loaded")),
+        ShowMessageBox(WithDetail(ReadString(267), path, ProgramText(4402, "not written: the file could not be loaded")),
                        ReadString(375), 0);
         return false;
     }
@@ -432,7 +432,7 @@ bool TTaskList::WriteToFile(const QString& projectFile, QListWidget* box)
 {
     if (LoadRefused) {
         ShowMessageBox(WithDetail(ReadString(267), projectFile,
-                                  QStringLiteral("the task list was not written: it could not be loaded")),
+                                  ProgramText(4404, "the task list was not written: it could not be loaded")),
                        ReadString(375), 0);
         return false;
     }

@@ -46,7 +46,7 @@ QString TVar::readEntry(ByteReader& in)
             .arg(kRecordSize);
     const QString problem = ReadRecord(in, *this);
     if (!problem.isEmpty())
-        return ShownField(Name) + QStringLiteral(": ") + problem;
+        return NamedProblem(Name, problem);
     const bool lenOk = Size == VarString ? Len >= 1 : Len == ElementLength(Size);
     if (!lenOk)
         return ProgramText(3434, "%1: element length %2 does not fit type %3").arg(ShownField(Name)).arg(Len).arg(Size);

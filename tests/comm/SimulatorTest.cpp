@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "tests/support/TestTerminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -147,6 +148,55 @@ TEST_F(SimulatorProcessTest, RefusesWhatItCannotHonourWithTheReason)
                 << "raw byte " << int(ch.unicode()) << " in " << message.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath())) << "no folder is made";
+}
+
+// An argument whose bytes are not UTF-8 is quoted with each byte that does
+// not decode by its code (\xNN), the characters that do as they stand: the
+// message says what was typed, never a replacement character. The shell
+// passes the bytes as they are.
+TEST_F(SimulatorProcessTest, QuotesAnArgumentThatIsNotUtf8WithItsBytesEscaped)
+{
+    const struct {
+        QList<QByteArray> arguments;
+        QStringList said;   // what the message holds
+    } cases[] = {
+        {{"--program", "A\xFF" "B"}, {"--program", "Windows-1252", "A\\xFFB"}},
+        {{"--program", "\xCE\xA9\xC3"}, {"--program", "Windows-1252", QString::fromUtf8("\u03A9") + "\\xC3"}},
+        {{"--version", "2\xE9"}, {"--version", "2\\xE9"}},
+        {{"str\xC0\x80" "ay"}, {"unexpected argument str\\xC0\\x80ay"}},
+        {{"--x\xED\xA0\x80"}, {"Unknown option 'x\\xED\\xA0\\x80'"}},
+        {{"--program", "\x01\xF4\x90\x80\x80"}, {"--program", "\\x01\\xF4\\x90\\x80\\x80"}},
+        {{"--log", "/nonexistent/\xFF"}, {"--log", "/nonexistent/\\xFF"}},
+        // A log under a name the simulator cannot write as typed is refused
+        // rather than written under another.
+        {{"--log", work().toUtf8() + "/log\xFF"}, {"--log", "log\\xFF", "not UTF-8"}},
+    };
+    for (const auto& c : cases) {
+        // Each argument reaches the simulator through printf's octal codes.
+        QStringList arguments = {"-c", "for a; do set -- \"$@\" \"$(printf \"$a\")\"; shift; done; exec \"$0\" \"$@\"",
+                                 binaryPath(QStringLiteral("tools/quilder-sim"))};
+        std::string trace;
+        for (const QByteArray& argument : c.arguments) {
+            QString octal;
+            for (const char byte : argument)
+                octal += QString::asprintf("\\%03o", unsigned(uint8_t(byte)));
+            arguments << octal;
+            trace += argument.toHex(' ').toStdString() + " / ";
+        }
+        SCOPED_TRACE(trace);
+        process.start(QStringLiteral("/bin/sh"), arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << "no pty path is printed";
+        const QByteArray bytes = process.readAllStandardError();
+        const QString message = QString::fromUtf8(bytes);
+        EXPECT_EQ(message.toUtf8(), bytes) << "the message is UTF-8 itself";
+        EXPECT_FALSE(message.contains(QChar::ReplacementCharacter)) << message.toStdString();
+        for (const QString& word : c.said)
+            EXPECT_TRUE(message.contains(word)) << message.toStdString() << " lacks " << word.toStdString();
+    }
+    EXPECT_TRUE(QDir(work()).isEmpty()) << "no log is made";
 }
 
 // A log that takes the open but refuses the bytes (a full device): the
