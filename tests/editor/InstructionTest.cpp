@@ -804,9 +804,9 @@ TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
 
 // A number field drops a keystroke that would make a number past its range
 // (41 in a field of 1 to 40) and puts its value back when left holding one
-// below it (0 there): either is named at once in a tool tip at the field,
-// with the text not taken, the field's name and its range, in the program's
-// language; Enter (OK) then keeps the dialog open with a box that says it
+// below it (0 there): either is named as soon as it is typed, in a tool tip
+// at the field, with the text not taken, the field's name and its range, in
+// the program's language; Enter (OK) then keeps the dialog open with a box that says it
 // again, and a second OK writes the value the field shows.
 TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsRange)
 {
@@ -849,6 +849,8 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named as soon as typed";
+            EXPECT_EQ(QToolTip::text(), said) << "named as soon as typed";
             QTest::keyClick(spin, Qt::Key_Return);
             ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
             EXPECT_EQ(QToolTip::text(), said) << "named at the field";
