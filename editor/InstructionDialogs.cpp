@@ -94,7 +94,10 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
 // dropped without a word.
 class TNamingValidator : public QValidator {
 public:
-    TNamingValidator(QLineEdit* edit, bool literal) : QValidator(edit), edit_(edit), literal_(literal) {}
+    TNamingValidator(QLineEdit* edit, bool literal, bool oneCharacter = false)
+        : QValidator(edit), edit_(edit), literal_(literal), oneCharacter_(oneCharacter)
+    {
+    }
     State validate(QString& input, int&) const override
     {
         const QString refusal = Refusal(input);
@@ -111,11 +114,16 @@ private:
             return ReadString(kTextCharacterNotTaken).arg(c);
         if (literal_ && !FitsInLiteral(input))
             return ReadString(kTextQuoteNotTaken);
+        if (oneCharacter_ && input.size() > 1)
+            return ReadString(kTextOneCharacterOnly).arg(input);
         return QString();
     }
 
     QLineEdit* edit_;
     bool literal_;
+    // The field takes one character: a longer text, typed or pasted, is
+    // refused whole rather than cut, as a maximum length would do silently.
+    bool oneCharacter_;
 };
 
 // Where a comment starts in text at or after `from`, skipping a string.
@@ -327,7 +335,10 @@ TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
         .value_or(TTextCompile{});
 }
 
-void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TNamingValidator(edit, true)); }
+void RefuseOutsideLiteral(QLineEdit* edit, bool oneCharacter)
+{
+    edit->setValidator(new TNamingValidator(edit, true, oneCharacter));
+}
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
 
@@ -712,8 +723,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     grid->addWidget(prec_, 2, 1);
     label("CharLabel", 55, 3);
     char_ = named(new QLineEdit(Group()), "CharEdit");
-    char_->setMaxLength(1);
-    RefuseOutsideLiteral(char_);
+    RefuseOutsideLiteral(char_, true);
     grid->addWidget(char_, 3, 1);
     sign_ = named(new QCheckBox(Group()), "SignCheckBox", 56);
     left_ = named(new QCheckBox(Group()), "LeftCheckBox", 57);

@@ -221,8 +221,9 @@ int ArgumentFault(const QString& text, QString* reason = nullptr);
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any
 // character Windows-1252 has no code for: typed or pasted, they are not
-// taken, and a tool tip at the field names the refusal.
-void RefuseOutsideLiteral(QLineEdit* edit);
+// taken, and a tool tip at the field names the refusal. A field of one
+// character (oneCharacter) refuses a longer text the same way.
+void RefuseOutsideLiteral(QLineEdit* edit, bool oneCharacter = false);
 
 // The help page of the dialogs and of the text screen designer.
 void ShowInstructionHelp();

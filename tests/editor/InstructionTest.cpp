@@ -362,7 +362,8 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
 // A character a field does not take, typed or pasted, is named at once in a
 // tool tip at the field, in the program's language: a character no task text
 // can hold in the variable and the fill, a double quote in the fill, which
-// stands between double quotes. The field keeps what it held.
+// stands between double quotes, and more than the one character the fill
+// takes. The field keeps what it held.
 TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
 {
     const QString omega = QString::fromUtf8("\u03a9");
@@ -379,6 +380,7 @@ TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
         {"CharEdit", omega, true, 4318, omega},
         {"CharEdit", "\"", false, 4319, QString()},
         {"CharEdit", "\"", true, 4319, QString()},
+        {"CharEdit", "ab", true, 4360, "ab"},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
