@@ -192,8 +192,10 @@ bool takesArguments(const TToken& t)
 // language's operators (a "-" or NOT before an operand; after a name, "("
 // opens its arguments and "[" its index), so that the compiler reads the
 // whole text as the one argument.
-int ArgumentFault(const QString& text, QString* reason)
+int ArgumentFault(const QString& text, QString* reason, bool* sideBySide)
 {
+    if (sideBySide)
+        *sideBySide = false;
     if (text.trimmed().isEmpty())
         return 0;
     if (const int outside = firstOutside1252(text); outside >= 0)
@@ -259,8 +261,11 @@ int ArgumentFault(const QString& text, QString* reason)
                         return at;
                 } else {
                     // Two operands side by side are two arguments.
-                    if (!wantOperand)
+                    if (!wantOperand) {
+                        if (sideBySide)
+                            *sideBySide = true;
                         return at;
+                    }
                     wantOperand = false;
                     afterWord = takesArguments(token);
                 }
@@ -820,8 +825,12 @@ int TFormatDialog::FieldText(int index) const
 bool TFormatDialog::CheckParameters()
 {
     QString reason;
-    const int fault = ArgumentFault(variable_->text(), &reason);
-    if (fault < 0)
+    bool sideBySide = false;
+    const int fault = ArgumentFault(variable_->text(), &reason, &sideBySide);
+    // Two operands side by side leave the line's arguments as they are: in
+    // its task, the compiler says what follows what, at the field (OK then
+    // asks it).
+    if (fault < 0 || (sideBySide && InTask()))
         return true;
     // An empty field asks for the variable; a character the compiler reads as
     // no word gives the compiler's reason; the rest break the argument.

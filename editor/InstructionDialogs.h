@@ -24,7 +24,8 @@
 // and the field's fault is selected. Given the line's place in its task (a
 // TLineContext), OK in either dialog is taken only when the compiler itself
 // takes the rebuilt line there, with the project's rack, constants and
-// variables: otherwise a box gives the compiler's reason.
+// variables: otherwise a box gives the compiler's reason (there, two
+// operands side by side in the variable field are the compiler's to say).
 #include "compiler/driver/TaskTextCheck.h"
 #include "editor/TaskCommand.h"
 #include "model/host/HostContext.h"
@@ -78,6 +79,7 @@ public:
     const TCmdLine& Parts() const { return parts_; }
     // The line's place in its task: OK then asks the compiler.
     void SetContext(const TLineContext& context) { context_ = context; }
+    bool InTask() const { return context_.has_value(); }
     // OK: taken when the controls make a line (CheckParameters) that the
     // compiler takes in its place.
     void accept() override;
@@ -215,8 +217,9 @@ bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = null
 // ")" outside the text's own parentheses, a double quote without its pair,
 // an unclosed "(", a character the lexer refuses), or -1 when it is one
 // argument. An empty or blank text is not one (-1 is never given for it:
-// its offset is 0).
-int ArgumentFault(const QString& text, QString* reason = nullptr);
+// its offset is 0). sideBySide tells a fault that is two operands side by
+// side (V! W%), which leaves the line's arguments as they stand.
+int ArgumentFault(const QString& text, QString* reason = nullptr, bool* sideBySide = nullptr);
 
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any

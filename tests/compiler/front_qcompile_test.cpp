@@ -816,6 +816,16 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" I% = ", "", "The line ends where an integer value is read; write the value."},
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
         {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        // A second name or value after a value, where an argument or the line
+        // ends.
+        {" S$ = FORMAT$(R!Xy,5,2,\"*\",0,0)", "Xy",
+         "XY follows the variable R! without an operator or a comma; put one between them, or remove XY."},
+        {" PRINT FORMAT$(LIMIT 2,5,2)", "2",
+         "2 follows the constant LIMIT without an operator or a comma; put one between them, or remove 2."},
+        {" R! = ABS(R! J%)", "J%", "J% follows the variable R! without an operator; put one between them, or remove J%."},
+        {" PRINT R! Xy", "Xy",
+         "XY follows the variable R! where the line should end; put an operator between them, or end the line after "
+         "R!."},
         {" I% = SENSOR + 1", "SENSOR",
          "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
          "a value here."},
@@ -855,7 +865,7 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         // its line feed.
         const QByteArray line(c.line);
         const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message).toStdString());
     }
     // Without the colon each reads its value; a long and a real take a minus.
     writeProject({{"MAIN",

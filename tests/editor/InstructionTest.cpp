@@ -685,6 +685,8 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
         {"V!", true},      {"V!*2+ABS(V!)", true}, {"W%", true},      {"(V!)", true},
         {"PRINT", false},  {"GOTO", false},        {"V:", false},     {"V! = 1", false},
         {"V! > 1", false}, {"NOT V!", false},      {"S$", false},
+        // Two operands side by side: the compiler says what follows what.
+        {"R!Xy", false},   {"V! W%", false},
     };
     for (const auto& c : cases) {
         const QString variable = QString::fromLatin1(c.variable);
