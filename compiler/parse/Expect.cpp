@@ -45,9 +45,10 @@ QString followingText(const TCompileState& s, const TToken& t)
     return named ? t.Text : QString();
 }
 
-// The token the statement does not take right after a value: a second name
-// or value with nothing to join the two where an argument ends (at its comma
-// or closing bracket) or the line does.
+// The token the statement does not take right after a value: round brackets
+// after a variable, which takes an index only in square brackets and only
+// as an array, or a second name or value with nothing to join the two where
+// an argument ends (at its comma or closing bracket) or the line does.
 void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& text)
 {
     if (!s.Lexer)
@@ -55,6 +56,14 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
     const TToken& t = s.Token();
     const TToken& before = s.Lexer->PreviousToken;
     const QString name = before.Text;
+    if (t.Kind == tkLeftBracket && (IsGlobalVariableKind(before.Kind) || IsLocalVariableKind(before.Kind))) {
+        if (IsGlobalVariableKind(before.Kind) && before.Number > 1) {
+            throw ESyntaxic(name + " is an array, whose elements are indexed in square brackets; write the index "
+                                   "in square brackets after " + name + ", as " + name + "[1].");
+        }
+        throw ESyntaxic(name + " is a single variable, not an array, so it takes no index; write " + name +
+                        " without the brackets after it.");
+    }
     const QString value = valueName(before);
     const QString follows = followingText(s, t);
     if (value.isEmpty() || follows.isEmpty())

@@ -571,6 +571,13 @@ void WriteNamedLists(const QString& prj)
     real->Number = 1;
     real->Data = real->NewBlock(1);
     vars.TTypedLinkList<TVar>::Add(real);
+    auto* table = new TVar;
+    table->Name = QStringLiteral("TABLE");
+    table->Size = 4;
+    table->Len = 6;
+    table->Number = 4;
+    table->Data = table->NewBlock(4);
+    vars.TTypedLinkList<TVar>::Add(table);
     ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
 }
 
@@ -826,6 +833,16 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" PRINT R! Xy", "Xy",
          "XY follows the variable R! where the line should end; put an operator between them, or end the line after "
          "R!."},
+        // Round brackets after a variable: a single one takes no index, an
+        // array's is written in square brackets.
+        {" TABLE(2) = 1", "(", "TABLE is an array, whose elements are indexed in square brackets; write the index "
+         "in square brackets after TABLE, as TABLE[1]."},
+        {" V(1) = -1", "(", "V is a single variable, not an array, so it takes no index; write V without the brackets "
+         "after it."},
+        {" R!(1) = -1", "(", "R! is a single variable, not an array, so it takes no index; write R! without the "
+         "brackets after it."},
+        {" PRINT FORMAT$(V(1),5,2)", "(1)", "V is a single variable, not an array, so it takes no index; write V without "
+         "the brackets after it."},
         {" I% = SENSOR + 1", "SENSOR",
          "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
          "a value here."},
@@ -870,7 +887,7 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
     // Without the colon each reads its value; a long and a real take a minus.
     writeProject({{"MAIN",
                    "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
-                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
+                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\n TABLE[2] = V\r\nEND PROG\r\n"}});
     WriteNamedLists(prj());
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
