@@ -21,6 +21,7 @@ const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression",
 
 // The value a parser reads, as its refusals name it.
 const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a real", "a string"};
+const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
 
 // A name written with a colon reads as a label: the colon, which only the
 // line that defines a label takes, is refused at its own place.
@@ -54,7 +55,6 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
 [[noreturn]] void refuseKeyword(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
-    static const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
     QStringList readers;
     for (int p = 0; p <= int(TValueType::String); ++p)
         if (FindExpressionFunction(t.Code, TValueType(p)))
@@ -74,8 +74,9 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
 // range; a string where a number is read is a type mismatch, said of the
-// function that gives it or of the string itself; any other token is an
-// undefined identifier.
+// function that gives it or of the string itself; a name defined nowhere
+// is said with the ways to define it; any other token is an undefined
+// identifier.
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
@@ -120,6 +121,14 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
         throw EContext("The line ends where " + value + " value is read; write the value.");
     if (t.Kind >= tkPlus && t.Kind <= tkSemicolon) {
         throw EContext("'" + t.Text + "' Unexpected where " + value + " value is read; write the value before it.");
+    }
+    if (t.Kind == tkUndefinedIdentifier) {
+        // A name the project does not give is a local variable only with the
+        // type suffix of its type.
+        static const char kSuffix[] = {'~', '#', '%', '&', '!', '$'};
+        throw EContext("Undefined identifier " + t.Text + "; declare it as a variable or a constant of the project, "
+                       "write " + t.Text + QLatin1Char(kSuffix[int(parser)]) + " for a local " +
+                       QLatin1String(kTypeName[int(parser)]) + " variable, or check its spelling.");
     }
     throw EContext("Undefined identifier " + t.Text);
 }

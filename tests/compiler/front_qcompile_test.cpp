@@ -822,7 +822,13 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "between CASE and CALL."},
         {" I% = ", "", "The line ends where an integer value is read; write the value."},
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
-        {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        // A name defined nowhere: the ways to define it.
+        {" I% = NOWHERE", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE% for a "
+         "local integer variable, or check its spelling."},
+        {" IF NOWHERE THEN", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE~ for a "
+         "local bit variable, or check its spelling."},
         // A second name or value after a value, where an argument or the line
         // ends.
         {" S$ = FORMAT$(R!Xy,5,2,\"*\",0,0)", "Xy",
