@@ -69,8 +69,10 @@ QString Bare(const QString& param)
 
 // Runs a dialog of type D on line; see OpenEdit.
 template <class D>
-bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
+bool OpenDialog(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
+    if (faultAt)
+        *faultAt = -1;
     D dialog(form);
     if (!dialog.ReadFromLine(line))
         return false;
@@ -78,8 +80,11 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
         dialog.SetContext(*context);
     if (form)
         PlaceBesideEditor(&dialog, form, form->frameGeometry().topRight(), Qt::TopRightCorner);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        if (faultAt)
+            *faultAt = dialog.EditorFault();
         return false;
+    }
     const QString rebuilt = dialog.WriteToLine();
     if (rebuilt == line)
         return false;
@@ -384,6 +389,7 @@ bool TInstructionDialog::ReadFromLine(const QString& line)
     parts.Prefix += before;
     keyword_ = parts.Cmd.mid(before.size());
     blankLine_ = blank;
+    openedLength_ = int(line.size());
     parts_ = parts;
     read_ = parts.ParamTab;
     return true;
@@ -407,6 +413,7 @@ void TInstructionDialog::showEvent(QShowEvent* event)
 
 void TInstructionDialog::accept()
 {
+    editorFault_ = -1;
     if (NumbersTaken() && CheckParameters() && CompilesInPlace())
         QDialog::accept();
 }
@@ -438,12 +445,17 @@ bool TInstructionDialog::CompilesInPlace()
     const QString line = WriteToLine();
     parts_ = shown;
     if (const QString fault = CharacterFault(rebuilt); !fault.isEmpty()) {
+        // CharacterFault names the first such character of the line.
+        qsizetype at = 0;
+        characterOutside1252(line, &at);
+        NoteEditorFault(rebuilt, int(at));
         showMessage(fault, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
         return false;
     }
     const TTextCompile fault = LineCompileFault(*context_, line);
     if (fault.Error.isEmpty())
         return true;
+    NoteEditorFault(rebuilt, fault.Position);
     showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
     // The field the box names takes the focus.
     const int field = blankLine_ ? kBeforeArguments : FaultField(rebuilt, fault.Position);
@@ -489,6 +501,20 @@ int TInstructionDialog::FaultField(const TCmdLine& line, int at)
             return i;
     }
     return kAfterCall;
+}
+
+// The text in front of the call stands in the rebuilt line as it was opened
+// (its keyword may gain or lose its "$" only after the fault); the text
+// after it, after arguments that may have changed their length, is counted
+// back from the line's end. A blank line had no text around the call.
+void TInstructionDialog::NoteEditorFault(const TCmdLine& line, int at)
+{
+    const int field = FaultField(line, at);
+    if (blankLine_ || field >= 0)
+        return;
+    const int rebuiltLength = int(CmdToStr(line).size());
+    const int opened = field == kBeforeArguments ? at : openedLength_ - (rebuiltLength - at);
+    editorFault_ = std::clamp(opened, 0, openedLength_);
 }
 
 // The first character of the line that a task text cannot hold, named with
@@ -845,12 +871,12 @@ bool TFormatDialog::CheckParameters()
     return false;
 }
 
-bool OpenEdit(QWidget* form, QString& line, const TLineContext* context)
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
-    return OpenDialog<TTaskEditForm>(form, line, context);
+    return OpenDialog<TTaskEditForm>(form, line, context, faultAt);
 }
 
-bool OpenFormat(QWidget* form, QString& line, const TLineContext* context)
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
-    return OpenDialog<TFormatDialog>(form, line, context);
+    return OpenDialog<TFormatDialog>(form, line, context, faultAt);
 }

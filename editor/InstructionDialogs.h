@@ -80,6 +80,10 @@ public:
     // The line's place in its task: OK then asks the compiler.
     void SetContext(const TLineContext& context) { context_ = context; }
     bool InTask() const { return context_.has_value(); }
+    // After an OK refused for the text in front of the call or after it,
+    // which only the editor changes: where the fault stands in the line the
+    // dialog was opened on; -1 otherwise.
+    int EditorFault() const { return editorFault_; }
     // OK: taken when the controls make a line (CheckParameters) that the
     // compiler takes in its place.
     void accept() override;
@@ -145,10 +149,15 @@ private:
     // The argument of line that holds offset `at`, or where else it stands.
     static constexpr int kBeforeArguments = -2, kAfterCall = -1;
     static int FaultField(const TCmdLine& line, int at);
+    // Keeps where a fault at offset `at` of the rebuilt line stands in the
+    // line as opened, when it lies outside the fields (EditorFault).
+    void NoteEditorFault(const TCmdLine& line, int at);
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
     bool blankLine_ = false;  // the dialog was opened on a blank line
+    int openedLength_ = 0;    // the characters of the line as opened
+    int editorFault_ = -1;
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QSet<int> touched_;     // the parameters whose control the user set
@@ -207,9 +216,10 @@ QString FormatSample(int number, int prec, QChar fill, bool sign, bool left);
 
 // Runs the dialog modally on line, placed at the top right of form; line
 // changes only on OK. True when it changed. With a context, OK asks the
-// compiler (TLineContext).
-bool OpenEdit(QWidget* form, QString& line, const TLineContext* context = nullptr);
-bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = nullptr);
+// compiler (TLineContext). faultAt, when given, receives the dialog's
+// EditorFault as it was closed (-1 when it was not shown or took the line).
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context = nullptr, int* faultAt = nullptr);
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = nullptr, int* faultAt = nullptr);
 
 // Where the text, written as one argument of a call, would not stay that
 // argument, read with the compiler's lexer as a task line reads it: the

@@ -1110,6 +1110,58 @@ TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTas
     EXPECT_FALSE(form->Modified());
 }
 
+// A line refused for its text outside the fields (in front of the call or
+// after it), whose box says to cancel and correct the line in the editor:
+// after Cancel the editor's caret stands on the fault, on the line, and the
+// editor has the focus. A refusal in a field leaves the caret where it was.
+TEST_F(InstructionDialogTest, AfterCancelOnALineRefusedOutsideItsFieldsTheCaretStandsOnTheFault)
+{
+    const struct {
+        const char* line;
+        bool format;
+        const char* fault;   // the text the caret stands at, or nullptr: it stays
+    } cases[] = {
+        {"  Q = Edit(2,3,4,1,0,0)", false, "Q ="},
+        {"  R! = Q + Edit(2,3,4,1,0,0)", false, "Q +"},
+        {"  S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, "Q"},
+        {"  R\u0416 = Edit(1,1,1,0,0,0)", false, "\u0416"},
+        {"  R! = Edit(Q,3,4,1,0,0)", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        SCOPED_TRACE(line.toStdString());
+        TTaskFormMain* form = Open(0, "PROG\r\nEND PROG");
+        ASSERT_NE(form, nullptr);
+        form->Memo()->setPlainText("PROG\n" + line + "\nEND PROG");
+        const QTextBlock block = form->Memo()->document()->findBlockByNumber(1);
+        QTextCursor start(block);
+        start.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 1);
+        form->Memo()->setTextCursor(start);
+        RecordingMessages boxes;
+        bool refused = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                    d->accept();
+                    refused = d->isVisible();
+                    d->reject();
+                }
+        });
+        form->findChild<QToolButton*>(c.format ? "TaskToolButtonFormat" : "TaskToolButtonEdit")->click();
+        ASSERT_TRUE(refused);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(block.text(), line) << "Cancel leaves the line";
+        const QTextCursor caret = form->Memo()->textCursor();
+        const int expected = c.fault ? int(line.lastIndexOf(QString::fromUtf8(c.fault))) : 1;
+        EXPECT_EQ(caret.blockNumber(), 1);
+        EXPECT_EQ(caret.positionInBlock(), expected);
+        EXPECT_FALSE(caret.hasSelection());
+        if (c.fault) {
+            EXPECT_EQ(form->Memo()->window()->focusWidget(), form->Memo()) << "the editor takes the focus";
+        }
+    }
+}
+
 // The rows of the table above through the editor's buttons, on the caret
 // line of a task text the window cannot hand back as it stands: one with a
 // character outside Windows-1252, one longer than a task holds after the
