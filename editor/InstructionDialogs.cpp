@@ -101,8 +101,7 @@ class TNamingValidator : public QValidator {
 public:
     TNamingValidator(QLineEdit* edit, bool literal, bool oneCharacter = false)
         : QValidator(edit), edit_(edit), literal_(literal), oneCharacter_(oneCharacter)
-    {
-    }
+    {}
     State validate(QString& input, int&) const override
     {
         const QString refusal = Refusal(input);

@@ -41,7 +41,7 @@ QString followingText(const TCompileState& s, const TToken& t)
     if (t.Kind == tkLocalBitConstant)
         return s.Lexer ? s.Lexer->WordAt(t.Position).toUpper() : QString();
     const bool named = (t.Kind >= tkKXB && t.Kind <= tkGlobalCamboxVariable) || IsLiteralKind(t.Kind) ||
-                       IsLocalVariableKind(t.Kind) || t.Kind == tkUndefinedIdentifier;
+        IsLocalVariableKind(t.Kind) || t.Kind == tkUndefinedIdentifier;
     return named ? t.Text : QString();
 }
 
@@ -58,8 +58,8 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
     const QString name = before.Text;
     if (t.Kind == tkLeftBracket && (IsGlobalVariableKind(before.Kind) || IsLocalVariableKind(before.Kind))) {
         if (IsGlobalVariableKind(before.Kind) && before.Number > 1) {
-            throw ESyntaxic(name + " is an array, whose elements are indexed in square brackets; write the index "
-                                   "in square brackets after " + name + ", as " + name + "[1].");
+            const QString todo = "; write the index in square brackets after " + name + ", as " + name + "[1].";
+            throw ESyntaxic(name + " is an array, whose elements are indexed in square brackets" + todo);
         }
         throw ESyntaxic(name + " is a single variable, not an array, so it takes no index; write " + name +
                         " without the brackets after it.");
@@ -69,16 +69,16 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
     if (value.isEmpty() || follows.isEmpty())
         return;
     if (kinds.contains(tkCommat)) {
-        throw ESyntaxic(follows + " follows " + value + " without an operator or a comma; put one between them, or "
-                        "remove " + follows + ".");
+        const QString todo = "; put one between them, or remove " + follows + ".";
+        throw ESyntaxic(follows + " follows " + value + " without an operator or a comma" + todo);
     }
     if (kinds.contains(tkRightBracket)) {
         throw ESyntaxic(follows + " follows " + value + " without an operator; put one between them, or remove " +
                         follows + ".");
     }
     if (kinds.contains(tkEndOfLine) || (kinds.contains(tkKeyWord) && text == QLatin1String("END"))) {
-        throw ESyntaxic(follows + " follows " + value + " where the line should end; put an operator between them, "
-                        "or end the line after " + name + ".");
+        const QString todo = "; put an operator between them, or end the line after " + name + ".";
+        throw ESyntaxic(follows + " follows " + value + " where the line should end" + todo);
     }
 }
 

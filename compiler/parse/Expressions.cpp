@@ -126,9 +126,11 @@ const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "stri
         // A name the project does not give is a local variable only with the
         // type suffix of its type.
         static const char kSuffix[] = {'~', '#', '%', '&', '!', '$'};
-        throw EContext("Undefined identifier " + t.Text + "; declare it as a variable or a constant of the project, "
-                       "write " + t.Text + QLatin1Char(kSuffix[int(parser)]) + " for a local " +
-                       QLatin1String(kTypeName[int(parser)]) + " variable, or check its spelling.");
+        const QString local = t.Text + QLatin1Char(kSuffix[int(parser)]) + " for a local " +
+            QLatin1String(kTypeName[int(parser)]) + " variable";
+        throw EContext("Undefined identifier " + t.Text +
+                       "; declare it as a variable or a constant of the project, write " + local +
+                       ", or check its spelling.");
     }
     throw EContext("Undefined identifier " + t.Text);
 }

@@ -835,19 +835,24 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "XY follows the variable R! without an operator or a comma; put one between them, or remove XY."},
         {" PRINT FORMAT$(LIMIT 2,5,2)", "2",
          "2 follows the constant LIMIT without an operator or a comma; put one between them, or remove 2."},
-        {" R! = ABS(R! J%)", "J%", "J% follows the variable R! without an operator; put one between them, or remove J%."},
+        {" R! = ABS(R! J%)", "J%",
+         "J% follows the variable R! without an operator; put one between them, or remove J%."},
         {" PRINT R! Xy", "Xy",
          "XY follows the variable R! where the line should end; put an operator between them, or end the line after "
          "R!."},
         // Round brackets after a variable: a single one takes no index, an
         // array's is written in square brackets.
-        {" TABLE(2) = 1", "(", "TABLE is an array, whose elements are indexed in square brackets; write the index "
+        {" TABLE(2) = 1", "(",
+         "TABLE is an array, whose elements are indexed in square brackets; write the index "
          "in square brackets after TABLE, as TABLE[1]."},
-        {" V(1) = -1", "(", "V is a single variable, not an array, so it takes no index; write V without the brackets "
+        {" V(1) = -1", "(",
+         "V is a single variable, not an array, so it takes no index; write V without the brackets "
          "after it."},
-        {" R!(1) = -1", "(", "R! is a single variable, not an array, so it takes no index; write R! without the "
+        {" R!(1) = -1", "(",
+         "R! is a single variable, not an array, so it takes no index; write R! without the "
          "brackets after it."},
-        {" PRINT FORMAT$(V(1),5,2)", "(1)", "V is a single variable, not an array, so it takes no index; write V without "
+        {" PRINT FORMAT$(V(1),5,2)", "(1)",
+         "V is a single variable, not an array, so it takes no index; write V without "
          "the brackets after it."},
         {" I% = SENSOR + 1", "SENSOR",
          "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
