@@ -71,12 +71,38 @@ const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "stri
                    " value here.");
 }
 
+// What a name the project or the task defines as a value is, as a refusal
+// says it: "a real variable of the project", "a local real variable".
+QString valueNameWhat(uint8_t k)
+{
+    const QString kind = TokenKindName(k).section(QLatin1Char(' '), 1).toLower();   // "real variable"
+    const QString article = kind.startsWith(QLatin1String("integer")) ? QStringLiteral("an ") : QStringLiteral("a ");
+    return IsLocalVariableKind(k) ? "a local " + kind : article + kind + " of the project";
+}
+
+// What a name no value is defined by is to the project or the task: one of
+// its tasks, or a label or SUB of the task; empty for a name defined nowhere.
+QString otherNameWhat(const TCompileState& s, const QString& name)
+{
+    if (s.TaskList) {
+        for (int i = 0; i < s.TaskList->Count(); ++i) {
+            if (const TTask* task = s.TaskList->At(i); task && task->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("the name of a task of the project");
+        }
+    }
+    if (s.TaskLabelNames.contains(name))
+        return QStringLiteral("the name of a label of this task");
+    if (s.TaskSubNames.contains(name))
+        return QStringLiteral("the name of a SUB of this task");
+    return QString();
+}
+
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
 // range; a string where a number is read is a type mismatch, said of the
-// function that gives it or of the string itself; a name defined nowhere
-// is said with the ways to define it; any other token is an undefined
-// identifier.
+// function that gives it or of the string itself; a value's name of
+// another type is said with what it is; a name defined nowhere is said with
+// the ways to define it, and a name of a task, label or SUB as such.
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
@@ -109,6 +135,10 @@ const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "stri
             throw EContext(giver + ", which cannot be given to " + value + " (type mismatch); give a number here.");
         }
     }
+    if ((t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable) || IsLocalVariableKind(t.Kind)) {
+        throw EContext(t.Text + " is " + valueNameWhat(t.Kind) + ", which cannot be given to " + value +
+                       " (type mismatch); give " + value + " value here.");
+    }
     if (t.Kind == tkMinus)
         refuseMinus(s, parser);
     if (t.Kind == tkKeyWord)
@@ -122,6 +152,10 @@ const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "stri
     if (t.Kind >= tkPlus && t.Kind <= tkSemicolon) {
         throw EContext("'" + t.Text + "' Unexpected where " + value + " value is read; write the value before it.");
     }
+    if (const QString what = t.Kind == tkUndefinedIdentifier ? otherNameWhat(s, t.Text) : QString(); !what.isEmpty()) {
+        throw EContext(t.Text + " is " + what + " and gives no value, so it cannot stand where " + value +
+                       " value is read; give " + value + " value here.");
+    }
     if (t.Kind == tkUndefinedIdentifier) {
         // A name the project does not give is a local variable only with the
         // type suffix of its type.
@@ -132,7 +166,7 @@ const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "stri
                        "; declare it as a variable or a constant of the project, write " + local +
                        ", or check its spelling.");
     }
-    throw EContext("Undefined identifier " + t.Text);
+    throw EContext(t.Text + " cannot stand where " + value + " value is read; give " + value + " value here.");
 }
 
 // The chain after an operand, unless the forced-parentheses option makes this
