@@ -99,8 +99,9 @@ QString otherNameWhat(const TCompileState& s, const QString& name)
 
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
-// range; a string where a number is read is a type mismatch, said of the
-// function that gives it or of the string itself; a value's name of
+// range; a string where a number is read, and a number or a truth word
+// where a string is, is a type mismatch, said of the function that gives it
+// or of the value itself; a value's name of
 // another type is said with what it is; a name defined nowhere is said with
 // the ways to define it, and a name of a task, label or SUB as such.
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
@@ -121,6 +122,16 @@ QString otherNameWhat(const TCompileState& s, const QString& name)
         throw EContext("Number " + t.Text + " is past the range of " + value +
                        (parser == TValueType::Byte ? " (0 to 255)" : " (0 to 65535)") + where +
                        "; give a number in that range here.");
+    }
+    if (parser == TValueType::String && t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalRealConstant) {
+        // A truth word's token carries its value: the text names it.
+        const QString written = s.Lexer ? s.Lexer->WordAt(t.Position).toUpper() : QString();
+        if (t.Kind == tkLocalBitConstant && !written.isEmpty() && written.front().isLetter()) {
+            throw EContext(written + " is a truth word, which cannot be given to a string (type mismatch); give a "
+                                     "string value here.");
+        }
+        throw EContext("Number " + t.Text + " cannot be given to a string (type mismatch); write it in quotes, as \"" +
+                       t.Text + "\".");
     }
     if (numeric) {
         QString giver;
@@ -471,9 +482,7 @@ void StringExpression(TCompileState& s, bool allowNumeric, bool single)
         s.Gen.GeneAsmCallSystemFunction(sysfn::RealFormat, QStringLiteral("RealFormat"));
         s.Gen.GeneAsmPushLocalAdress(text);
     } else {
-        if (k == tkLabel)
-            refuseLabelColon(s);
-        throw EContext("String expression expected");
+        undefined(s, TValueType::String);
     }
     chain(s, TChain::String, single);
 }

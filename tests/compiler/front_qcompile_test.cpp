@@ -829,6 +829,12 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" IF NOWHERE THEN", "NOWHERE",
          "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE~ for a "
          "local bit variable, or check its spelling."},
+        {" S$ = NOWHERE", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE$ for a "
+         "local string variable, or check its spelling."},
+        {" PRINT LEFT$(NOWHERE,1)", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE$ for a "
+         "local string variable, or check its spelling."},
         // A name that is defined, where a value of another type is read: what
         // it is and what is read there.
         {" I% = V(1)", "V",
@@ -836,9 +842,18 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "value here."},
         {" A# = R!", "R!",
          "R! is a local real variable, which cannot be given to a byte (type mismatch); give a byte value here."},
+        {" S$ = LIMIT", "LIMIT",
+         "LIMIT is a byte constant of the project, which cannot be given to a string (type mismatch); give a string "
+         "value here."},
+        {" S$ = LEFT$(DOUBLE,1)", "DOUBLE",
+         "DOUBLE is an integer variable of the project, which cannot be given to a string (type mismatch); give a "
+         "string value here."},
         {" I% = MAIN", "MAIN",
          "MAIN is the name of a task of the project and gives no value, so it cannot stand where an integer value is "
          "read; give an integer value here."},
+        {" S$ = 5", "5", "Number 5 cannot be given to a string (type mismatch); write it in quotes, as \"5\"."},
+        {" S$ = TRUE", "TRUE",
+         "TRUE is a truth word, which cannot be given to a string (type mismatch); give a string value here."},
         // A second name or value after a value, where an argument or the line
         // ends.
         {" S$ = FORMAT$(R!Xy,5,2,\"*\",0,0)", "Xy",
