@@ -99,8 +99,8 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context, int* 
 // dropped without a word.
 class TNamingValidator : public QValidator {
 public:
-    TNamingValidator(QLineEdit* edit, bool literal, bool oneCharacter = false)
-        : QValidator(edit), edit_(edit), literal_(literal), oneCharacter_(oneCharacter)
+    TNamingValidator(QLineEdit* edit, bool literal, int maxLength = 0)
+        : QValidator(edit), edit_(edit), literal_(literal), maxLength_(maxLength)
     {}
     State validate(QString& input, int&) const override
     {
@@ -118,16 +118,19 @@ private:
             return ReadString(kTextCharacterNotTaken).arg(c);
         if (literal_ && !FitsInLiteral(input))
             return ReadString(kTextQuoteNotTaken);
-        if (oneCharacter_ && input.size() > 1)
+        if (maxLength_ == 1 && input.size() > 1)
             return ReadString(kTextOneCharacterOnly).arg(input);
+        if (maxLength_ > 0 && input.size() > maxLength_)
+            return ReadString(kTextTooLongForField).arg(input.size()).arg(maxLength_);
         return QString();
     }
 
     QLineEdit* edit_;
     bool literal_;
-    // The field takes one character: a longer text, typed or pasted, is
-    // refused whole rather than cut, as a maximum length would do silently.
-    bool oneCharacter_;
+    // The most characters the field takes (0: no limit of its own): a longer
+    // text, typed or pasted, is refused whole rather than cut, as the edit's
+    // maximum length would do silently.
+    int maxLength_;
 };
 
 // Where a comment starts in text at or after `from`, skipping a string.
@@ -344,9 +347,20 @@ TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
         .value_or(TTextCompile{});
 }
 
-void RefuseOutsideLiteral(QLineEdit* edit, bool oneCharacter)
+void RefuseOutsideLiteral(QLineEdit* edit, int maxLength)
 {
-    edit->setValidator(new TNamingValidator(edit, true, oneCharacter));
+    // The edit would cut a paste at its maximum length before the validator
+    // sees it: the validator keeps the limit of what is typed or pasted, so
+    // it can name it, and a text the program sets, which no validator sees,
+    // is cut to the limit as the maximum length did.
+    edit->setMaxLength(32767);
+    edit->setValidator(new TNamingValidator(edit, true, maxLength));
+    if (maxLength > 0) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxLength](const QString& text) {
+            if (text.size() > maxLength)
+                edit->setText(text.left(maxLength));
+        });
+    }
 }
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
@@ -753,7 +767,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     grid->addWidget(prec_, 2, 1);
     label("CharLabel", 55, 3);
     char_ = named(new QLineEdit(Group()), "CharEdit");
-    RefuseOutsideLiteral(char_, true);
+    RefuseOutsideLiteral(char_, 1);
     grid->addWidget(char_, 3, 1);
     sign_ = named(new QCheckBox(Group()), "SignCheckBox", 56);
     left_ = named(new QCheckBox(Group()), "LeftCheckBox", 57);

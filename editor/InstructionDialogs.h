@@ -234,9 +234,11 @@ int ArgumentFault(const QString& text, QString* reason = nullptr, bool* sideBySi
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any
 // character Windows-1252 has no code for: typed or pasted, they are not
-// taken, and a tool tip at the field names the refusal. A field of one
-// character (oneCharacter) refuses a longer text the same way.
-void RefuseOutsideLiteral(QLineEdit* edit, bool oneCharacter = false);
+// taken, and a tool tip at the field names the refusal. A field that takes
+// at most maxLength characters (0: no limit of its own) refuses a longer
+// text the same way, whole, where the edit's own maximum length would cut
+// it without a word; a longer text the program sets is cut to maxLength.
+void RefuseOutsideLiteral(QLineEdit* edit, int maxLength = 0);
 
 // The help page of the dialogs and of the text screen designer.
 void ShowInstructionHelp();
