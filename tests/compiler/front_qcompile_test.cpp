@@ -920,6 +920,15 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
         EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message).toStdString());
     }
+    // A label of the task, read as a value, is said as such.
+    const QByteArray labelled = "PROG\r\nHERE:\r\n I% = HERE\r\nEND PROG\r\n";
+    writeProject({{"MAIN", labelled}});
+    WriteNamedLists(prj());
+    EXPECT_EQ(qcompile({prj()}).out.toStdString(),
+              QStringLiteral("MAIN:%1: HERE is the name of a label of this task and gives no value, so it cannot stand "
+                             "where an integer value is read; give an integer value here.\n")
+                  .arg(labelled.lastIndexOf("HERE"))
+                  .toStdString());
     // Without the colon each reads its value; a long and a real take a minus.
     writeProject({{"MAIN",
                    "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
