@@ -127,8 +127,9 @@ QString otherNameWhat(const TCompileState& s, const QString& name)
         // A truth word's token carries its value: the text names it.
         const QString written = s.Lexer ? s.Lexer->WordAt(t.Position).toUpper() : QString();
         if (t.Kind == tkLocalBitConstant && !written.isEmpty() && written.front().isLetter()) {
-            throw EContext(written + " is a truth word, which cannot be given to a string (type mismatch); give a "
-                                     "string value here.");
+            throw EContext(written +
+                           " is a truth word, which cannot be given to a string (type mismatch); give a "
+                           "string value here.");
         }
         throw EContext("Number " + t.Text + " cannot be given to a string (type mismatch); write it in quotes, as \"" +
                        t.Text + "\".");
