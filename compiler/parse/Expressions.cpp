@@ -81,7 +81,8 @@ QString valueNameWhat(uint8_t k)
 }
 
 // What a name no value is defined by is to the project or the task: one of
-// its tasks, or a label or SUB of the task; empty for a name defined nowhere.
+// its tasks or of the events SIGNAL and DIFFUSE number, or a label or SUB of
+// the task; empty for a name defined nowhere.
 QString otherNameWhat(const TCompileState& s, const QString& name)
 {
     if (s.TaskList) {
@@ -90,6 +91,8 @@ QString otherNameWhat(const TCompileState& s, const QString& name)
                 return QStringLiteral("the name of a task of the project");
         }
     }
+    if (s.Events.Find(name) != 0 || s.PendingEvents.Find(name) != 0)
+        return QStringLiteral("the name of an event of the project");
     if (s.TaskLabelNames.contains(name))
         return QStringLiteral("the name of a label of this task");
     if (s.TaskSubNames.contains(name))

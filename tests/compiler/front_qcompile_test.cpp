@@ -920,15 +920,27 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
         EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message).toStdString());
     }
-    // A label of the task, read as a value, is said as such.
-    const QByteArray labelled = "PROG\r\nHERE:\r\n I% = HERE\r\nEND PROG\r\n";
-    writeProject({{"MAIN", labelled}});
-    WriteNamedLists(prj());
-    EXPECT_EQ(qcompile({prj()}).out.toStdString(),
-              QStringLiteral("MAIN:%1: HERE is the name of a label of this task and gives no value, so it cannot stand "
-                             "where an integer value is read; give an integer value here.\n")
-                  .arg(labelled.lastIndexOf("HERE"))
-                  .toStdString());
+    // A label of the task or an event, read as a value, is said as such.
+    const struct {
+        const char* text;
+        const char* what;
+    } named[] = {
+        {"PROG\r\nHERE:\r\n I% = HERE\r\nEND PROG\r\n", "a label of this task"},
+        {"PROG\r\n SIGNAL HERE\r\n I% = HERE\r\nEND PROG\r\n", "an event of the project"},
+        {"PROG\r\n WAIT EVENT HERE\r\n I% = HERE\r\nEND PROG\r\n", "an event of the project"},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.text);
+        const QByteArray text(n.text);
+        writeProject({{"MAIN", text}});
+        WriteNamedLists(prj());
+        EXPECT_EQ(qcompile({prj()}).out.toStdString(),
+                  QStringLiteral("MAIN:%1: HERE is the name of %2 and gives no value, so it cannot stand where an "
+                                 "integer value is read; give an integer value here.\n")
+                      .arg(text.lastIndexOf("HERE"))
+                      .arg(QLatin1String(n.what))
+                      .toStdString());
+    }
     // Without the colon each reads its value; a long and a real take a minus.
     writeProject({{"MAIN",
                    "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
