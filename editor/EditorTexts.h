@@ -50,6 +50,8 @@ enum TEditorText : int {
     kTextFieldColumn = 4317,
     kTextCharacterNotTaken = 4318,   // %1: the character a field refuses
     kTextQuoteNotTaken = 4319,       // a double quote in a field written between double quotes
+    kTextOneCharacterOnly = 4360,    // %1: the text a field of one character refuses
+    kTextTooLongForField = 4361,     // %1: the length of the text a field refuses, %2: the most it takes
     kTextFieldDoesNotCompile = 4350,      // %1: the field's label
     kTextCallTextDoesNotCompile = 4351,   // the call's word or the text in front of it
     kTextAfterCallDoesNotCompile = 4352,

@@ -69,8 +69,10 @@ QString Bare(const QString& param)
 
 // Runs a dialog of type D on line; see OpenEdit.
 template <class D>
-bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
+bool OpenDialog(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
+    if (faultAt)
+        *faultAt = -1;
     D dialog(form);
     if (!dialog.ReadFromLine(line))
         return false;
@@ -78,8 +80,11 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
         dialog.SetContext(*context);
     if (form)
         PlaceBesideEditor(&dialog, form, form->frameGeometry().topRight(), Qt::TopRightCorner);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        if (faultAt)
+            *faultAt = dialog.EditorFault();
         return false;
+    }
     const QString rebuilt = dialog.WriteToLine();
     if (rebuilt == line)
         return false;
@@ -94,7 +99,9 @@ bool OpenDialog(QWidget* form, QString& line, const TLineContext* context)
 // dropped without a word.
 class TNamingValidator : public QValidator {
 public:
-    TNamingValidator(QLineEdit* edit, bool literal) : QValidator(edit), edit_(edit), literal_(literal) {}
+    TNamingValidator(QLineEdit* edit, bool literal, int maxLength = 0)
+        : QValidator(edit), edit_(edit), literal_(literal), maxLength_(maxLength)
+    {}
     State validate(QString& input, int&) const override
     {
         const QString refusal = Refusal(input);
@@ -111,11 +118,19 @@ private:
             return ReadString(kTextCharacterNotTaken).arg(c);
         if (literal_ && !FitsInLiteral(input))
             return ReadString(kTextQuoteNotTaken);
+        if (maxLength_ == 1 && input.size() > 1)
+            return ReadString(kTextOneCharacterOnly).arg(input);
+        if (maxLength_ > 0 && input.size() > maxLength_)
+            return ReadString(kTextTooLongForField).arg(input.size()).arg(maxLength_);
         return QString();
     }
 
     QLineEdit* edit_;
     bool literal_;
+    // The most characters the field takes (0: no limit of its own): a longer
+    // text, typed or pasted, is refused whole rather than cut, as the edit's
+    // maximum length would do silently.
+    int maxLength_;
 };
 
 // Where a comment starts in text at or after `from`, skipping a string.
@@ -184,8 +199,10 @@ bool takesArguments(const TToken& t)
 // language's operators (a "-" or NOT before an operand; after a name, "("
 // opens its arguments and "[" its index), so that the compiler reads the
 // whole text as the one argument.
-int ArgumentFault(const QString& text, QString* reason)
+int ArgumentFault(const QString& text, QString* reason, bool* sideBySide)
 {
+    if (sideBySide)
+        *sideBySide = false;
     if (text.trimmed().isEmpty())
         return 0;
     if (const int outside = firstOutside1252(text); outside >= 0)
@@ -251,8 +268,11 @@ int ArgumentFault(const QString& text, QString* reason)
                         return at;
                 } else {
                     // Two operands side by side are two arguments.
-                    if (!wantOperand)
+                    if (!wantOperand) {
+                        if (sideBySide)
+                            *sideBySide = true;
                         return at;
+                    }
                     wantOperand = false;
                     afterWord = takesArguments(token);
                 }
@@ -327,7 +347,21 @@ TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
         .value_or(TTextCompile{});
 }
 
-void RefuseOutsideLiteral(QLineEdit* edit) { edit->setValidator(new TNamingValidator(edit, true)); }
+void RefuseOutsideLiteral(QLineEdit* edit, int maxLength)
+{
+    // The edit would cut a paste at its maximum length before the validator
+    // sees it: the validator keeps the limit of what is typed or pasted, so
+    // it can name it, and a text the program sets, which no validator sees,
+    // is cut to the limit as the maximum length did.
+    edit->setMaxLength(32767);
+    edit->setValidator(new TNamingValidator(edit, true, maxLength));
+    if (maxLength > 0) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maxLength](const QString& text) {
+            if (text.size() > maxLength)
+                edit->setText(text.left(maxLength));
+        });
+    }
+}
 
 void ShowInstructionHelp() { showHelp(ReadString(2000) + QStringLiteral(".hlp"), kInstructionHelpContext); }
 
@@ -368,6 +402,7 @@ bool TInstructionDialog::ReadFromLine(const QString& line)
     parts.Prefix += before;
     keyword_ = parts.Cmd.mid(before.size());
     blankLine_ = blank;
+    openedLength_ = int(line.size());
     parts_ = parts;
     read_ = parts.ParamTab;
     return true;
@@ -391,6 +426,7 @@ void TInstructionDialog::showEvent(QShowEvent* event)
 
 void TInstructionDialog::accept()
 {
+    editorFault_ = -1;
     if (NumbersTaken() && CheckParameters() && CompilesInPlace())
         QDialog::accept();
 }
@@ -422,12 +458,17 @@ bool TInstructionDialog::CompilesInPlace()
     const QString line = WriteToLine();
     parts_ = shown;
     if (const QString fault = CharacterFault(rebuilt); !fault.isEmpty()) {
+        // CharacterFault names the first such character of the line.
+        qsizetype at = 0;
+        characterOutside1252(line, &at);
+        NoteEditorFault(rebuilt, int(at));
         showMessage(fault, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
         return false;
     }
     const TTextCompile fault = LineCompileFault(*context_, line);
     if (fault.Error.isEmpty())
         return true;
+    NoteEditorFault(rebuilt, fault.Position);
     showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
     // The field the box names takes the focus.
     const int field = blankLine_ ? kBeforeArguments : FaultField(rebuilt, fault.Position);
@@ -473,6 +514,20 @@ int TInstructionDialog::FaultField(const TCmdLine& line, int at)
             return i;
     }
     return kAfterCall;
+}
+
+// The text in front of the call stands in the rebuilt line as it was opened
+// (its keyword may gain or lose its "$" only after the fault); the text
+// after it, after arguments that may have changed their length, is counted
+// back from the line's end. A blank line had no text around the call.
+void TInstructionDialog::NoteEditorFault(const TCmdLine& line, int at)
+{
+    const int field = FaultField(line, at);
+    if (blankLine_ || field >= 0)
+        return;
+    const int rebuiltLength = int(CmdToStr(line).size());
+    const int opened = field == kBeforeArguments ? at : openedLength_ - (rebuiltLength - at);
+    editorFault_ = std::clamp(opened, 0, openedLength_);
 }
 
 // The first character of the line that a task text cannot hold, named with
@@ -712,8 +767,7 @@ TFormatDialog::TFormatDialog(QWidget* parent)
     grid->addWidget(prec_, 2, 1);
     label("CharLabel", 55, 3);
     char_ = named(new QLineEdit(Group()), "CharEdit");
-    char_->setMaxLength(1);
-    RefuseOutsideLiteral(char_);
+    RefuseOutsideLiteral(char_, 1);
     grid->addWidget(char_, 3, 1);
     sign_ = named(new QCheckBox(Group()), "SignCheckBox", 56);
     left_ = named(new QCheckBox(Group()), "LeftCheckBox", 57);
@@ -810,8 +864,12 @@ int TFormatDialog::FieldText(int index) const
 bool TFormatDialog::CheckParameters()
 {
     QString reason;
-    const int fault = ArgumentFault(variable_->text(), &reason);
-    if (fault < 0)
+    bool sideBySide = false;
+    const int fault = ArgumentFault(variable_->text(), &reason, &sideBySide);
+    // Two operands side by side leave the line's arguments as they are: in
+    // its task, the compiler says what follows what, at the field (OK then
+    // asks it).
+    if (fault < 0 || (sideBySide && InTask()))
         return true;
     // An empty field asks for the variable; a character the compiler reads as
     // no word gives the compiler's reason; the rest break the argument.
@@ -826,12 +884,12 @@ bool TFormatDialog::CheckParameters()
     return false;
 }
 
-bool OpenEdit(QWidget* form, QString& line, const TLineContext* context)
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
-    return OpenDialog<TTaskEditForm>(form, line, context);
+    return OpenDialog<TTaskEditForm>(form, line, context, faultAt);
 }
 
-bool OpenFormat(QWidget* form, QString& line, const TLineContext* context)
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context, int* faultAt)
 {
-    return OpenDialog<TFormatDialog>(form, line, context);
+    return OpenDialog<TFormatDialog>(form, line, context, faultAt);
 }

@@ -24,7 +24,8 @@
 // and the field's fault is selected. Given the line's place in its task (a
 // TLineContext), OK in either dialog is taken only when the compiler itself
 // takes the rebuilt line there, with the project's rack, constants and
-// variables: otherwise a box gives the compiler's reason.
+// variables: otherwise a box gives the compiler's reason (there, two
+// operands side by side in the variable field are the compiler's to say).
 #include "compiler/driver/TaskTextCheck.h"
 #include "editor/TaskCommand.h"
 #include "model/host/HostContext.h"
@@ -78,6 +79,11 @@ public:
     const TCmdLine& Parts() const { return parts_; }
     // The line's place in its task: OK then asks the compiler.
     void SetContext(const TLineContext& context) { context_ = context; }
+    bool InTask() const { return context_.has_value(); }
+    // After an OK refused for the text in front of the call or after it,
+    // which only the editor changes: where the fault stands in the line the
+    // dialog was opened on; -1 otherwise.
+    int EditorFault() const { return editorFault_; }
     // OK: taken when the controls make a line (CheckParameters) that the
     // compiler takes in its place.
     void accept() override;
@@ -143,10 +149,15 @@ private:
     // The argument of line that holds offset `at`, or where else it stands.
     static constexpr int kBeforeArguments = -2, kAfterCall = -1;
     static int FaultField(const TCmdLine& line, int at);
+    // Keeps where a fault at offset `at` of the rebuilt line stands in the
+    // line as opened, when it lies outside the fields (EditorFault).
+    void NoteEditorFault(const TCmdLine& line, int at);
 
     QStringList words_;
     QString keyword_;       // the instruction's word as the line wrote it
     bool blankLine_ = false;  // the dialog was opened on a blank line
+    int openedLength_ = 0;    // the characters of the line as opened
+    int editorFault_ = -1;
     QWidget* group_ = nullptr;
     TParamTab read_;        // the parameters as the line held them
     QSet<int> touched_;     // the parameters whose control the user set
@@ -205,9 +216,10 @@ QString FormatSample(int number, int prec, QChar fill, bool sign, bool left);
 
 // Runs the dialog modally on line, placed at the top right of form; line
 // changes only on OK. True when it changed. With a context, OK asks the
-// compiler (TLineContext).
-bool OpenEdit(QWidget* form, QString& line, const TLineContext* context = nullptr);
-bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = nullptr);
+// compiler (TLineContext). faultAt, when given, receives the dialog's
+// EditorFault as it was closed (-1 when it was not shown or took the line).
+bool OpenEdit(QWidget* form, QString& line, const TLineContext* context = nullptr, int* faultAt = nullptr);
+bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = nullptr, int* faultAt = nullptr);
 
 // Where the text, written as one argument of a call, would not stay that
 // argument, read with the compiler's lexer as a task line reads it: the
@@ -215,14 +227,18 @@ bool OpenFormat(QWidget* form, QString& line, const TLineContext* context = null
 // ")" outside the text's own parentheses, a double quote without its pair,
 // an unclosed "(", a character the lexer refuses), or -1 when it is one
 // argument. An empty or blank text is not one (-1 is never given for it:
-// its offset is 0).
-int ArgumentFault(const QString& text, QString* reason = nullptr);
+// its offset is 0). sideBySide tells a fault that is two operands side by
+// side (V! W%), which leaves the line's arguments as they stand.
+int ArgumentFault(const QString& text, QString* reason = nullptr, bool* sideBySide = nullptr);
 
 // Refuses, in an edit whose text is written between double quotes (the
 // FORMAT$ fill character, the designers' texts), a double quote and any
 // character Windows-1252 has no code for: typed or pasted, they are not
-// taken, and a tool tip at the field names the refusal.
-void RefuseOutsideLiteral(QLineEdit* edit);
+// taken, and a tool tip at the field names the refusal. A field that takes
+// at most maxLength characters (0: no limit of its own) refuses a longer
+// text the same way, whole, where the edit's own maximum length would cut
+// it without a word; a longer text the program sets is cut to maxLength.
+void RefuseOutsideLiteral(QLineEdit* edit, int maxLength = 0);
 
 // The help page of the dialogs and of the text screen designer.
 void ShowInstructionHelp();

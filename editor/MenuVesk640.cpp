@@ -269,8 +269,7 @@ QWidget* TMenuVesk640::BuildTools()
     colonne_ = Spin(texte, "ColonneSpinEdit", 1, 40, 1);
     texte_ = new QLineEdit(QStringLiteral("Texte"), texte);
     texte_->setObjectName(QStringLiteral("TexteEdit"));
-    texte_->setMaxLength(kTextCapacity);
-    RefuseOutsideLiteral(texte_);
+    RefuseOutsideLiteral(texte_, kTextCapacity);
     AddRow(tg, 0, label(texte, "PoliceLabel", 98), police_);
     AddRow(tg, 1, label(texte, "LigneLabel", 99), ligne_);
     AddRow(tg, 2, label(texte, "ColonneLabel", 100), colonne_);

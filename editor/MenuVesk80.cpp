@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kClearBlanks = 41;
-
 QPushButton* Button(QWidget* parent, const char* name, int text)
 {
     auto* b = new QPushButton(parent);
@@ -49,8 +47,7 @@ TMenuVesk80::TMenuVesk80(QPlainTextEdit* memo, QWidget* parent)
     for (int k = 0; k < kTextRows; ++k) {
         auto* edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("Line%1Edit").arg(k + 1));
-        edit->setMaxLength(kTextColumns);
-        RefuseOutsideLiteral(edit);
+        RefuseOutsideLiteral(edit, kTextColumns);
         edit->setFrame(false);
         edit->setFont(font);
         edit->setStyleSheet(QStringLiteral("background: yellow; color: black; padding: 0px;"));
@@ -129,7 +126,7 @@ void TMenuVesk80::ReadBitBtnClick()
 void TMenuVesk80::ClearBitBtnClick()
 {
     for (QLineEdit* line : lines_)
-        line->setText(QString(kClearBlanks, QLatin1Char(' ')));
+        line->setText(QString(kTextColumns, QLatin1Char(' ')));   // blanks across the line's width
 }
 
 bool TMenuVesk80::eventFilter(QObject* watched, QEvent* event)

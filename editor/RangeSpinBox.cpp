@@ -10,7 +10,22 @@ TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText)
     setRange(low, high);
     // A new edit is the user's answer: the refusal has been seen. (Not
     // valueChanged: Enter emits it even when the value was put back.)
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TRangeSpinBox::ClearRefusal);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TRangeSpinBox::Edited);
+}
+
+// The spin box keeps a number below the range while it is typed (0 may still
+// begin 05) and puts its value back only when the field is left: the number
+// is named as soon as it stands in the field, as one above the range is.
+void TRangeSpinBox::Edited(const QString& text)
+{
+    const bool wasRefused = !refusal_.isEmpty();
+    ClearRefusal();
+    bool number = false;
+    const int value = locale().toInt(text.trimmed(), &number);
+    if (number && value < low_)
+        Refuse(text);
+    else if (wasRefused)
+        QToolTip::hideText();
 }
 
 void TRangeSpinBox::stepBy(int steps)

@@ -5,9 +5,11 @@
 // there, or nothing): both without a word, so that the user would take the
 // value shown for the one typed. This field names each such refusal at once
 // in a tool tip at the field: the text not taken, the field's name and the
-// range it takes. The refusal is kept until the field is edited again, so
-// that OK, which would write the value shown, can say it once more
-// (Refusal) and let the user look before a second OK writes it.
+// range it takes; a number below the range as soon as it is typed, though the
+// field keeps it until it is left (it may begin a value, as 0 begins 05).
+// The refusal is kept until the field is edited again, so that OK, which
+// would write the value shown, can say it once more (Refusal) and let the
+// user look before a second OK writes it.
 //
 // The range named is the one the field is made with, the controller's
 // screen limits, whatever the dialog does with the spin box's own minimum
@@ -35,6 +37,9 @@ protected:
     void fixup(QString& input) const override;
 
 private:
+    // An edit of the field's text: clears the refusal, or names a number
+    // typed below the range.
+    void Edited(const QString& text);
     QValidator::State Judge(QString& input, int& pos) const;
     // Keeps and shows the refusal of `text`.
     void Refuse(const QString& text) const;

@@ -8,6 +8,7 @@
 #include "editor/WindowPlace.h"
 #include "model/host/HostContext.h"
 #include <QTextBlock>
+#include <algorithm>
 
 // The caret line's place in the task's text, and the project the task is
 // compiled with. A text the window cannot hand back as it stands is judged
@@ -33,13 +34,23 @@ static TLineContext LineContext(const TTaskFormMain& form, const TEditorTable& t
     return c;
 }
 
-void TTaskFormMain::RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*))
+// A line the dialog refused for its text outside the fields is corrected
+// here: after Cancel the caret stands on the fault.
+void TTaskFormMain::RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*, int*))
 {
     const QTextBlock block = memo_->document()->findBlockByNumber(GetY());
     QString line = block.text();
     const TLineContext context = LineContext(*this, table_, block);
-    if (!open(this, line, &context))
+    int faultAt = -1;
+    if (!open(this, line, &context, &faultAt)) {
+        if (faultAt >= 0) {
+            QTextCursor c(block);
+            c.setPosition(block.position() + std::min(faultAt, int(block.length()) - 1));
+            memo_->setTextCursor(c);
+            memo_->setFocus();
+        }
         return;
+    }
     QTextCursor c(block);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(line);

@@ -165,7 +165,7 @@ private:
     void MemoPressed();
     void MemoKeyReleased();
     void PrintClicked();
-    void RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*));
+    void RunLineDialog(bool (*open)(QWidget*, QString&, const TLineContext*, int*));
     void ShowPlacementOnce();
 
     // The debug view (TaskFormDebug.cpp).

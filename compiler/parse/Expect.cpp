@@ -2,6 +2,7 @@
 #include "compiler/front/Lexer.h"
 #include "compiler/base/CompileErrors.h"
 #include "compiler/parse/CompileState.h"
+#include "compiler/parse/VariableAccess.h"
 #include "model/project/CardList.h"
 #include <QStringList>
 #include <exception>
@@ -17,6 +18,70 @@ QString expectedKinds(const TKindSet& kinds)
     return names.join(QStringLiteral(" or "));
 }
 
+// A value's name or number as a refusal names it ("the variable V"), or an
+// empty text for any other token.
+QString valueName(const TToken& t)
+{
+    if (IsGlobalVariableKind(t.Kind) || IsLocalVariableKind(t.Kind))
+        return "the variable " + t.Text;
+    if (IsGlobalConstantKind(t.Kind))
+        return "the constant " + t.Text;
+    if (t.Kind >= tkLocalByteConstant && t.Kind <= tkLocalRealConstant)
+        return "the number " + t.Text;
+    return QString();
+}
+
+// A word, name or value as the text writes it; empty for a sign, a keyword
+// or the line's end. A truth word's token carries its value, and a string's
+// its text without the quotes.
+QString followingText(const TCompileState& s, const TToken& t)
+{
+    if (t.Kind == tkLocalStringConstant)
+        return '"' + t.Text + '"';
+    if (t.Kind == tkLocalBitConstant)
+        return s.Lexer ? s.Lexer->WordAt(t.Position).toUpper() : QString();
+    const bool named = (t.Kind >= tkKXB && t.Kind <= tkGlobalCamboxVariable) || IsLiteralKind(t.Kind) ||
+        IsLocalVariableKind(t.Kind) || t.Kind == tkUndefinedIdentifier;
+    return named ? t.Text : QString();
+}
+
+// The token the statement does not take right after a value: round brackets
+// after a variable, which takes an index only in square brackets and only
+// as an array, or a second name or value with nothing to join the two where
+// an argument ends (at its comma or closing bracket) or the line does.
+void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& text)
+{
+    if (!s.Lexer)
+        return;
+    const TToken& t = s.Token();
+    const TToken& before = s.Lexer->PreviousToken;
+    const QString name = before.Text;
+    if (t.Kind == tkLeftBracket && (IsGlobalVariableKind(before.Kind) || IsLocalVariableKind(before.Kind))) {
+        if (IsGlobalVariableKind(before.Kind) && before.Number > 1) {
+            const QString todo = "; write the index in square brackets after " + name + ", as " + name + "[1].";
+            throw ESyntaxic(name + " is an array, whose elements are indexed in square brackets" + todo);
+        }
+        throw ESyntaxic(name + " is a single variable, not an array, so it takes no index; write " + name +
+                        " without the brackets after it.");
+    }
+    const QString value = valueName(before);
+    const QString follows = followingText(s, t);
+    if (value.isEmpty() || follows.isEmpty())
+        return;
+    if (kinds.contains(tkCommat)) {
+        const QString todo = "; put one between them, or remove " + follows + ".";
+        throw ESyntaxic(follows + " follows " + value + " without an operator or a comma" + todo);
+    }
+    if (kinds.contains(tkRightBracket)) {
+        throw ESyntaxic(follows + " follows " + value + " without an operator; put one between them, or remove " +
+                        follows + ".");
+    }
+    if (kinds.contains(tkEndOfLine) || (kinds.contains(tkKeyWord) && text == QLatin1String("END"))) {
+        const QString todo = "; put an operator between them, or end the line after " + name + ".";
+        throw ESyntaxic(follows + " follows " + value + " where the line should end" + todo);
+    }
+}
+
 }   // namespace
 
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
@@ -25,6 +90,7 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
     if (s.Lst)
         s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
     if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
+        refuseAfterValue(s, kinds, text);
         throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
                     " expected");
     }

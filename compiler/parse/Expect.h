@@ -10,7 +10,9 @@
 
 // Returns when the current token's kind is in kinds and, for a keyword, its
 // text equals text; else EFind "Find <kind> <text>: <expected kinds> <text>
-// expected". Reads no token.
+// expected", unless the token is a name or value right after a value's name
+// where an argument or the line ends (V W): that is ESyntaxic, in one
+// sentence that says what follows what and what to do. Reads no token.
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
 // A name given to a SUB or a label, or named by a jump or a call, must be a

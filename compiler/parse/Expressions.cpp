@@ -21,6 +21,7 @@ const char* const kExit[] = {"End of Bit Expression",  "End of Byte Expression",
 
 // The value a parser reads, as its refusals name it.
 const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a real", "a string"};
+const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
 
 // A name written with a colon reads as a label: the colon, which only the
 // line that defines a label takes, is refused at its own place.
@@ -54,7 +55,6 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
 [[noreturn]] void refuseKeyword(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
-    static const char* const kTypeName[] = {"bit", "byte", "integer", "long", "real", "string"};
     QStringList readers;
     for (int p = 0; p <= int(TValueType::String); ++p)
         if (FindExpressionFunction(t.Code, TValueType(p)))
@@ -71,11 +71,42 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
                    " value here.");
 }
 
+// What a name the project or the task defines as a value is, as a refusal
+// says it: "a real variable of the project", "a local real variable".
+QString valueNameWhat(uint8_t k)
+{
+    const QString kind = TokenKindName(k).section(QLatin1Char(' '), 1).toLower();   // "real variable"
+    const QString article = kind.startsWith(QLatin1String("integer")) ? QStringLiteral("an ") : QStringLiteral("a ");
+    return IsLocalVariableKind(k) ? "a local " + kind : article + kind + " of the project";
+}
+
+// What a name no value is defined by is to the project or the task: one of
+// its tasks or of the events SIGNAL and DIFFUSE number, or a label or SUB of
+// the task; empty for a name defined nowhere.
+QString otherNameWhat(const TCompileState& s, const QString& name)
+{
+    if (s.TaskList) {
+        for (int i = 0; i < s.TaskList->Count(); ++i) {
+            if (const TTask* task = s.TaskList->At(i); task && task->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("the name of a task of the project");
+        }
+    }
+    if (s.Events.Find(name) != 0 || s.PendingEvents.Find(name) != 0)
+        return QStringLiteral("the name of an event of the project");
+    if (s.TaskLabelNames.contains(name))
+        return QStringLiteral("the name of a label of this task");
+    if (s.TaskSubNames.contains(name))
+        return QStringLiteral("the name of a SUB of this task");
+    return QString();
+}
+
 // The refusal of a token that starts no operand of the parser's type. A
 // number written past what the parser takes is said as such, with the
-// range; a string where a number is read is a type mismatch, said of the
-// function that gives it or of the string itself; any other token is an
-// undefined identifier.
+// range; a string where a number is read, and a number or a truth word
+// where a string is, is a type mismatch, said of the function that gives it
+// or of the value itself; a value's name of
+// another type is said with what it is; a name defined nowhere is said with
+// the ways to define it, and a name of a task, label or SUB as such.
 [[noreturn]] void undefined(TCompileState& s, TValueType parser)
 {
     const TToken& t = s.Token();
@@ -95,6 +126,17 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
                        (parser == TValueType::Byte ? " (0 to 255)" : " (0 to 65535)") + where +
                        "; give a number in that range here.");
     }
+    if (parser == TValueType::String && t.Kind >= tkLocalBitConstant && t.Kind <= tkLocalRealConstant) {
+        // A truth word's token carries its value: the text names it.
+        const QString written = s.Lexer ? s.Lexer->WordAt(t.Position).toUpper() : QString();
+        if (t.Kind == tkLocalBitConstant && !written.isEmpty() && written.front().isLetter()) {
+            throw EContext(written +
+                           " is a truth word, which cannot be given to a string (type mismatch); give a "
+                           "string value here.");
+        }
+        throw EContext("Number " + t.Text + " cannot be given to a string (type mismatch); write it in quotes, as \"" +
+                       t.Text + "\".");
+    }
     if (numeric) {
         QString giver;
         if (t.Kind == tkKeyWord && FindExpressionFunction(t.Code, TValueType::String))
@@ -107,6 +149,10 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
         if (!giver.isEmpty()) {
             throw EContext(giver + ", which cannot be given to " + value + " (type mismatch); give a number here.");
         }
+    }
+    if ((t.Kind >= tkGlobalBitConstant && t.Kind <= tkGlobalCamboxVariable) || IsLocalVariableKind(t.Kind)) {
+        throw EContext(t.Text + " is " + valueNameWhat(t.Kind) + ", which cannot be given to " + value +
+                       " (type mismatch); give " + value + " value here.");
     }
     if (t.Kind == tkMinus)
         refuseMinus(s, parser);
@@ -121,7 +167,21 @@ const char* const kValueName[] = {"a bit", "a byte", "an integer", "a long", "a 
     if (t.Kind >= tkPlus && t.Kind <= tkSemicolon) {
         throw EContext("'" + t.Text + "' Unexpected where " + value + " value is read; write the value before it.");
     }
-    throw EContext("Undefined identifier " + t.Text);
+    if (const QString what = t.Kind == tkUndefinedIdentifier ? otherNameWhat(s, t.Text) : QString(); !what.isEmpty()) {
+        throw EContext(t.Text + " is " + what + " and gives no value, so it cannot stand where " + value +
+                       " value is read; give " + value + " value here.");
+    }
+    if (t.Kind == tkUndefinedIdentifier) {
+        // A name the project does not give is a local variable only with the
+        // type suffix of its type.
+        static const char kSuffix[] = {'~', '#', '%', '&', '!', '$'};
+        const QString local = t.Text + QLatin1Char(kSuffix[int(parser)]) + " for a local " +
+            QLatin1String(kTypeName[int(parser)]) + " variable";
+        throw EContext("Undefined identifier " + t.Text +
+                       "; declare it as a variable or a constant of the project, write " + local +
+                       ", or check its spelling.");
+    }
+    throw EContext(t.Text + " cannot stand where " + value + " value is read; give " + value + " value here.");
 }
 
 // The chain after an operand, unless the forced-parentheses option makes this
@@ -426,9 +486,7 @@ void StringExpression(TCompileState& s, bool allowNumeric, bool single)
         s.Gen.GeneAsmCallSystemFunction(sysfn::RealFormat, QStringLiteral("RealFormat"));
         s.Gen.GeneAsmPushLocalAdress(text);
     } else {
-        if (k == tkLabel)
-            refuseLabelColon(s);
-        throw EContext("String expression expected");
+        undefined(s, TValueType::String);
     }
     chain(s, TChain::String, single);
 }

@@ -571,6 +571,13 @@ void WriteNamedLists(const QString& prj)
     real->Number = 1;
     real->Data = real->NewBlock(1);
     vars.TTypedLinkList<TVar>::Add(real);
+    auto* table = new TVar;
+    table->Name = QStringLiteral("TABLE");
+    table->Size = 4;
+    table->Len = 6;
+    table->Number = 4;
+    table->Data = table->NewBlock(4);
+    vars.TTypedLinkList<TVar>::Add(table);
     ASSERT_TRUE(vars.WriteToFile(prj, nullptr));
 }
 
@@ -815,7 +822,63 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "between CASE and CALL."},
         {" I% = ", "", "The line ends where an integer value is read; write the value."},
         {" I% = )", ")", "')' Unexpected where an integer value is read; write the value before it."},
-        {" I% = NOWHERE", "NOWHERE", "Undefined identifier NOWHERE"},
+        // A name defined nowhere: the ways to define it.
+        {" I% = NOWHERE", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE% for a "
+         "local integer variable, or check its spelling."},
+        {" IF NOWHERE THEN", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE~ for a "
+         "local bit variable, or check its spelling."},
+        {" S$ = NOWHERE", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE$ for a "
+         "local string variable, or check its spelling."},
+        {" PRINT LEFT$(NOWHERE,1)", "NOWHERE",
+         "Undefined identifier NOWHERE; declare it as a variable or a constant of the project, write NOWHERE$ for a "
+         "local string variable, or check its spelling."},
+        // A name that is defined, where a value of another type is read: what
+        // it is and what is read there.
+        {" I% = V(1)", "V",
+         "V is a real variable of the project, which cannot be given to an integer (type mismatch); give an integer "
+         "value here."},
+        {" A# = R!", "R!",
+         "R! is a local real variable, which cannot be given to a byte (type mismatch); give a byte value here."},
+        {" S$ = LIMIT", "LIMIT",
+         "LIMIT is a byte constant of the project, which cannot be given to a string (type mismatch); give a string "
+         "value here."},
+        {" S$ = LEFT$(DOUBLE,1)", "DOUBLE",
+         "DOUBLE is an integer variable of the project, which cannot be given to a string (type mismatch); give a "
+         "string value here."},
+        {" I% = MAIN", "MAIN",
+         "MAIN is the name of a task of the project and gives no value, so it cannot stand where an integer value is "
+         "read; give an integer value here."},
+        {" S$ = 5", "5", "Number 5 cannot be given to a string (type mismatch); write it in quotes, as \"5\"."},
+        {" S$ = TRUE", "TRUE",
+         "TRUE is a truth word, which cannot be given to a string (type mismatch); give a string value here."},
+        // A second name or value after a value, where an argument or the line
+        // ends.
+        {" S$ = FORMAT$(R!Xy,5,2,\"*\",0,0)", "Xy",
+         "XY follows the variable R! without an operator or a comma; put one between them, or remove XY."},
+        {" PRINT FORMAT$(LIMIT 2,5,2)", "2",
+         "2 follows the constant LIMIT without an operator or a comma; put one between them, or remove 2."},
+        {" R! = ABS(R! J%)", "J%",
+         "J% follows the variable R! without an operator; put one between them, or remove J%."},
+        {" PRINT R! Xy", "Xy",
+         "XY follows the variable R! where the line should end; put an operator between them, or end the line after "
+         "R!."},
+        // Round brackets after a variable: a single one takes no index, an
+        // array's is written in square brackets.
+        {" TABLE(2) = 1", "(",
+         "TABLE is an array, whose elements are indexed in square brackets; write the index "
+         "in square brackets after TABLE, as TABLE[1]."},
+        {" V(1) = -1", "(",
+         "V is a single variable, not an array, so it takes no index; write V without the brackets "
+         "after it."},
+        {" R!(1) = -1", "(",
+         "R! is a single variable, not an array, so it takes no index; write R! without the "
+         "brackets after it."},
+        {" PRINT FORMAT$(V(1),5,2)", "(1)",
+         "V is a single variable, not an array, so it takes no index; write V without "
+         "the brackets after it."},
         {" I% = SENSOR + 1", "SENSOR",
          "SENSOR is a channel of card IN and gives no value by itself; read the card with its function, or write "
          "a value here."},
@@ -855,12 +918,33 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         // its line feed.
         const QByteArray line(c.line);
         const int position = 6 + int(*c.at ? line.indexOf(c.at) : line.size() + 1);
-        EXPECT_EQ(r.out, QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message));
+        EXPECT_EQ(r.out.toStdString(), QStringLiteral("MAIN:%1: %2\n").arg(position).arg(c.message).toStdString());
+    }
+    // A label of the task or an event, read as a value, is said as such.
+    const struct {
+        const char* text;
+        const char* what;
+    } named[] = {
+        {"PROG\r\nHERE:\r\n I% = HERE\r\nEND PROG\r\n", "a label of this task"},
+        {"PROG\r\n SIGNAL HERE\r\n I% = HERE\r\nEND PROG\r\n", "an event of the project"},
+        {"PROG\r\n WAIT EVENT HERE\r\n I% = HERE\r\nEND PROG\r\n", "an event of the project"},
+    };
+    for (const auto& n : named) {
+        SCOPED_TRACE(n.text);
+        const QByteArray text(n.text);
+        writeProject({{"MAIN", text}});
+        WriteNamedLists(prj());
+        EXPECT_EQ(qcompile({prj()}).out.toStdString(),
+                  QStringLiteral("MAIN:%1: HERE is the name of %2 and gives no value, so it cannot stand where an "
+                                 "integer value is read; give an integer value here.\n")
+                      .arg(text.lastIndexOf("HERE"))
+                      .arg(QLatin1String(n.what))
+                      .toStdString());
     }
     // Without the colon each reads its value; a long and a real take a minus.
     writeProject({{"MAIN",
                    "PROG\r\n S$ = FORMAT$(V,10,3,\"*\",1,0)\r\n PRINT V\r\n L& = -1 + -I%\r\n"
-                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\nEND PROG\r\n"}});
+                   " R! = -V\r\n CASE I% GOTO HERE\r\nHERE:\r\n TABLE[2] = V\r\nEND PROG\r\n"}});
     WriteNamedLists(prj());
     EXPECT_EQ(qcompile({prj()}).out, "");
 }

@@ -13,17 +13,21 @@
 #include "tests/editor/EditorTestSupport.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -483,6 +487,7 @@ TEST_F(DesignerTest, TextDesignerWritesAndReads)
                                          " Print \"" + QString(20, 'x') + "\"", "END PROG"}));
     Click(&menu, "ClearBitBtn");
     EXPECT_TRUE(WriteScreen80(menu.Screen()) == QStringList{" Cls"});
+    EXPECT_EQ(Child<QLineEdit>(&menu, "Line1Edit")->text(), QString(kTextColumns, ' ')) << "blanks across the line";
     SelectLines(&memo, 1, 5);
     Click(&menu, "ReadBitBtn");
     EXPECT_EQ(menu.Screen().Lines[1], "   ABC");
@@ -594,6 +599,65 @@ TEST_F(DesignerTest, TheDesignersTextsRefuseADoubleQuote)
         EXPECT_EQ(edit->text(), "say hi  ok");
     }
     EXPECT_EQ(graphic.ListeObjet().ObjetTab[0].Texte.Chaine, "say hi  ok");
+}
+
+// A text longer than a designer's field takes (the text terminal's line of
+// 20 columns, the graphic terminal's text of 40 characters), typed or
+// pasted, is refused whole and named at once in a tool tip at the field, in
+// the program's language, instead of cut at the field's length without a
+// word. The field keeps what it held; a text of the full length is taken.
+TEST_F(DesignerTest, ATextLongerThanADesignersFieldTakesIsRefusedWholeAndNamedAtTheField)
+{
+    const struct {
+        bool graphic;
+        const char* field;
+        int length;   // the most the field takes
+    } fields[] = {{true, "TexteEdit", kTextCapacity}, {false, "Line1Edit", kTextColumns}};
+    for (const int language : {0, 1}) {
+        WriteLanguage(uint8_t(language));
+        for (const auto& f : fields) {
+            for (const bool paste : {true, false}) {
+                SCOPED_TRACE(std::string(f.field) + (paste ? " pasted" : " typed") + " in language " +
+                             std::to_string(language));
+                QPlainTextEdit memo;
+                TMenuVesk640 graphic(&memo);
+                TMenuVesk80 text(&memo);
+                QWidget& menu = f.graphic ? static_cast<QWidget&>(graphic) : text;
+                menu.show();
+                if (f.graphic)
+                    Click(&graphic, "InsertBitBtn");   // a text object, whose text the field holds
+                auto* edit = Child<QLineEdit>(&menu, f.field);
+                const QString full(f.length, QLatin1Char('a'));
+                edit->setText(QStringLiteral("kept"));
+                edit->setFocus();
+                QToolTip::hideText();
+                ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
+                const QString longer = full + QStringLiteral("bc");
+                if (paste) {
+                    edit->selectAll();
+                    QGuiApplication::clipboard()->setText(longer);
+                    edit->paste();
+                    EXPECT_EQ(edit->text(), QStringLiteral("kept")) << "the field keeps what it held";
+                } else {
+                    edit->setText(full);
+                    edit->end(false);
+                    TypeText(edit, QStringLiteral("b"));
+                    EXPECT_EQ(edit->text(), full) << "the field keeps what it held";
+                }
+                const int refused = paste ? f.length + 2 : f.length + 1;
+                const QString said = ReadString(4361).arg(refused).arg(f.length);
+                EXPECT_FALSE(said.isEmpty());
+                ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
+                EXPECT_EQ(QToolTip::text(), said);
+                // The full length is taken, pasted as it is.
+                edit->selectAll();
+                QGuiApplication::clipboard()->setText(full);
+                edit->paste();
+                EXPECT_EQ(edit->text(), full);
+            }
+        }
+    }
+    WriteLanguage(0);
 }
 
 // The object list's pop-up menu is in the user's language.

@@ -362,7 +362,8 @@ TEST_F(InstructionDialogTest, TheFillCharacterRefusesADoubleQuote)
 // A character a field does not take, typed or pasted, is named at once in a
 // tool tip at the field, in the program's language: a character no task text
 // can hold in the variable and the fill, a double quote in the fill, which
-// stands between double quotes. The field keeps what it held.
+// stands between double quotes, and more than the one character the fill
+// takes. The field keeps what it held.
 TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
 {
     const QString omega = QString::fromUtf8("\u03a9");
@@ -379,6 +380,7 @@ TEST_F(InstructionDialogTest, ACharacterAFieldDoesNotTakeIsNamedAtTheField)
         {"CharEdit", omega, true, 4318, omega},
         {"CharEdit", "\"", false, 4319, QString()},
         {"CharEdit", "\"", true, 4319, QString()},
+        {"CharEdit", "ab", true, 4360, "ab"},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
@@ -683,6 +685,8 @@ TEST_F(InstructionDialogTest, InItsTaskTheVariableIsReadByTheCompiler)
         {"V!", true},      {"V!*2+ABS(V!)", true}, {"W%", true},      {"(V!)", true},
         {"PRINT", false},  {"GOTO", false},        {"V:", false},     {"V! = 1", false},
         {"V! > 1", false}, {"NOT V!", false},      {"S$", false},
+        // Two operands side by side: the compiler says what follows what.
+        {"R!Xy", false},   {"V! W%", false},
     };
     for (const auto& c : cases) {
         const QString variable = QString::fromLatin1(c.variable);
@@ -804,9 +808,9 @@ TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
 
 // A number field drops a keystroke that would make a number past its range
 // (41 in a field of 1 to 40) and puts its value back when left holding one
-// below it (0 there): either is named at once in a tool tip at the field,
-// with the text not taken, the field's name and its range, in the program's
-// language; Enter (OK) then keeps the dialog open with a box that says it
+// below it (0 there): either is named as soon as it is typed, in a tool tip
+// at the field, with the text not taken, the field's name and its range, in
+// the program's language; Enter (OK) then keeps the dialog open with a box that says it
 // again, and a second OK writes the value the field shows.
 TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsRange)
 {
@@ -849,6 +853,8 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+            ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named as soon as typed";
+            EXPECT_EQ(QToolTip::text(), said) << "named as soon as typed";
             QTest::keyClick(spin, Qt::Key_Return);
             ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named at the field";
             EXPECT_EQ(QToolTip::text(), said) << "named at the field";
@@ -1102,6 +1108,58 @@ TEST_F(InstructionDialogTest, TheFormatButtonAsksTheCompilerAboutTheLineInItsTas
     EXPECT_TRUE(boxes.shown()[0].text.contains("PRINT")) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(form->Memo()->document()->findBlockByNumber(2).text(), "  s$ = format$(V!,5,2,\"*\",0,0)");
     EXPECT_FALSE(form->Modified());
+}
+
+// A line refused for its text outside the fields (in front of the call or
+// after it), whose box says to cancel and correct the line in the editor:
+// after Cancel the editor's caret stands on the fault, on the line, and the
+// editor has the focus. A refusal in a field leaves the caret where it was.
+TEST_F(InstructionDialogTest, AfterCancelOnALineRefusedOutsideItsFieldsTheCaretStandsOnTheFault)
+{
+    const struct {
+        const char* line;
+        bool format;
+        const char* fault;   // the text the caret stands at, or nullptr: it stays
+    } cases[] = {
+        {"  Q = Edit(2,3,4,1,0,0)", false, "Q ="},
+        {"  R! = Q + Edit(2,3,4,1,0,0)", false, "Q +"},
+        {"  S$ = Format$(V!,5,2,\"*\",0,0) + Q", true, "Q"},
+        {"  R\u0416 = Edit(1,1,1,0,0,0)", false, "\u0416"},
+        {"  R! = Edit(Q,3,4,1,0,0)", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        SCOPED_TRACE(line.toStdString());
+        TTaskFormMain* form = Open(0, "PROG\r\nEND PROG");
+        ASSERT_NE(form, nullptr);
+        form->Memo()->setPlainText("PROG\n" + line + "\nEND PROG");
+        const QTextBlock block = form->Memo()->document()->findBlockByNumber(1);
+        QTextCursor start(block);
+        start.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 1);
+        form->Memo()->setTextCursor(start);
+        RecordingMessages boxes;
+        bool refused = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                    d->accept();
+                    refused = d->isVisible();
+                    d->reject();
+                }
+        });
+        form->findChild<QToolButton*>(c.format ? "TaskToolButtonFormat" : "TaskToolButtonEdit")->click();
+        ASSERT_TRUE(refused);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(block.text(), line) << "Cancel leaves the line";
+        const QTextCursor caret = form->Memo()->textCursor();
+        const int expected = c.fault ? int(line.lastIndexOf(QString::fromUtf8(c.fault))) : 1;
+        EXPECT_EQ(caret.blockNumber(), 1);
+        EXPECT_EQ(caret.positionInBlock(), expected);
+        EXPECT_FALSE(caret.hasSelection());
+        if (c.fault) {
+            EXPECT_EQ(form->Memo()->window()->focusWidget(), form->Memo()) << "the editor takes the focus";
+        }
+    }
 }
 
 // The rows of the table above through the editor's buttons, on the caret
