@@ -307,8 +307,9 @@ TEST_F(ReadFailureTest, EverySystemReasonAFileMeetsIsInTheProgramsLanguage)
         SCOPED_TRACE(error);
         const QString reason = SystemReason(error);
         EXPECT_FALSE(reason.isEmpty());
-        if (error != kNotRegularFile)
+        if (error != kNotRegularFile) {
             EXPECT_NE(reason, QString::fromLocal8Bit(std::strerror(error))) << reason.toStdString();
+        }
     }
 }
 
