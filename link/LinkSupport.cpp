@@ -5,6 +5,7 @@
 #include "model/host/PortFailure.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/SystemReason.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
@@ -27,6 +28,7 @@ constexpr int kSentFileReads = 5;   // reads of a file that keeps changing befor
 // or its time, a replacement by rename its inode.
 struct TFileStamp {
     bool ok = false;
+    int error = 0;   // why there is no stamp: an error number, or kNotRegularFile
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
@@ -41,9 +43,13 @@ struct TFileStamp {
 TFileStamp stampOf(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {false, errno};
+    // A folder or a device is never opened: a device may never end, and a
+    // folder has a name of its own for what it is.
+    if (!S_ISREG(st.st_mode))
+        return {false, S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile};
+    return {true, 0, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 } // namespace
@@ -53,14 +59,22 @@ namespace {
 // Reads a regular file of `size` bytes into content: at most size + 1 bytes
 // are asked for (so a file grown meanwhile shows as one byte more, never as
 // a larger buffer); false when it cannot be opened or read, or is no regular
-// file.
-bool readAtMost(const QString& path, qint64 size, QByteArray& content)
+// file, error then saying why (an error number, or kNotRegularFile).
+bool readAtMost(const QString& path, qint64 size, QByteArray& content, int& error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
+        error = errno;
         return false;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
         ::close(fd);
         return false;
     }
@@ -71,6 +85,7 @@ bool readAtMost(const QString& path, qint64 size, QByteArray& content)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            error = errno;
             ::close(fd);
             return false;
         }
@@ -87,21 +102,24 @@ bool readAtMost(const QString& path, qint64 size, QByteArray& content)
 
 QByteArray ReadSentFile(const QString& path, qint64 limit)
 {
+    int error = 0;
     for (int read = 0; read < kSentFileReads; ++read) {
         const TFileStamp before = stampOf(path);
-        if (!before.ok)
+        if (!before.ok) {
+            error = before.error;
             break;
+        }
         // The size decides before a byte is read: a file larger than its
         // place (a sparse file of terabytes) is refused, not loaded.
         if (before.size > limit)
             throw ETooLarge(path, before.size, limit);
         QByteArray content;
-        if (!readAtMost(path, before.size, content))
+        if (!readAtMost(path, before.size, content, error))
             break;
         if (stampOf(path) == before && content.size() == before.size)
             return content;
     }
-    throw EFile(path);
+    throw EFile(path, error);
 }
 
 namespace line {
@@ -295,7 +313,11 @@ void ShowFailureOf(const ELinkError& error)
         ShowLinkFailure(LinkText(292), LinkText(293));
     else if (auto* t = dynamic_cast<const ETooLarge*>(&error))
         ShowLinkFailure(TooLargeText(QFileInfo(t->file).fileName(), t->size, t->limit), LinkText(370));
-    else if (auto* f = dynamic_cast<const EFile*>(&error))
+    else if (auto* f = dynamic_cast<const EFile*>(&error); f && f->error != 0 && f->error != ENOENT)
+        // Compiling again mends no folder or device standing under the
+        // file's name: the box says what stands there instead.
+        ShowLinkFailure(LinkText(4460).arg(QFileInfo(f->file).fileName(), SystemReason(f->error)), LinkText(370));
+    else if (f)
         ShowLinkFailure(LinkText(368) + u' ' + QFileInfo(f->file).fileName() + lineEnd + LinkText(369), LinkText(370));
     else
         ShowLinkFailure(LinkText(273), LinkText(274));

@@ -42,9 +42,14 @@ struct EErase : ELinkError {
 struct EVersion : ELinkError {
     EVersion() : ELinkError("Version Error") {}
 };
+// A file a transfer cannot read. error is why: the system's error number
+// (EISDIR for a folder), or kNotRegularFile (platform/AtomicFile.h) for a
+// device or a pipe; 0 when the file is there but of no use (empty, or never
+// still while it is read).
 struct EFile : ELinkError {
-    explicit EFile(QString f) : ELinkError("File Error"), file(std::move(f)) {}
+    explicit EFile(QString f, int e = 0) : ELinkError("File Error"), file(std::move(f)), error(e) {}
     QString file;
+    int error;
 };
 
 // A file too large for its place in the controller: refused before
@@ -68,8 +73,9 @@ struct EDeclined {};
 // and no read asks for more than the size checked. A file rewritten while it
 // is read (its size, time or inode not the same after the read as before it,
 // or another number of bytes read than it held) is read again; one that
-// cannot be opened, or read whole and still, raises EFile naming it. Every
-// file a transfer sends is read here.
+// cannot be opened, or read whole and still, raises EFile naming it and why
+// (a folder is EISDIR, a device or a pipe kNotRegularFile, neither opened).
+// Every file a transfer sends is read here.
 QByteArray ReadSentFile(const QString& path, qint64 limit);
 
 // The host context's entry points of the communication library, each safe
@@ -144,5 +150,7 @@ QString TooLargeText(const QString& file, qint64 size, qint64 limit);
 // hidden: EComm text 273 (caption 274), ESignature text 286 and the slot's
 // letter (287), EParam texts 371 and 372 around the slot's letter (373),
 // EErase 288 (289), ECheck 290 (291), EVersion 292 (293), EFile 368, the file's
-// name and 369 (370), ETooLarge 3656 with the file's name, size and limit (370).
+// name and 369 (370) when it is missing or of no use (compiling makes it
+// again), else 4460 with the file's name and the system's reason (370), and
+// ETooLarge 3656 with the file's name, size and limit (370).
 void ShowFailureOf(const ELinkError& error);

@@ -3,6 +3,7 @@
 #include "link/LinkSupport.h"
 #include "model/host/PortFailure.h"
 #include "model/protocol/Frame.h"
+#include "model/services/SystemReason.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
 
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -21,11 +23,13 @@ constexpr int kDataRounds = 100;
 constexpr int kBlock = 256;
 constexpr int kSwitchPauseMs = 1000;   // for the controller to enter its programming mode
 
-// The image the last update refused as too large, for its closing box.
+// The image the last update refused, for its closing box: too large (its
+// size and the limit), or not read (error: why, as EFile has it).
 struct TRefusedImage {
     QString path;
     qint64 size = 0;
     qint64 limit = 0;
+    int error = 0;
 };
 std::optional<TRefusedImage>& refusedImage()
 {
@@ -165,7 +169,8 @@ uint8_t UpdateOperatingSystem(uint8_t port)
     } catch (const ETooLarge& e) {
         refusedImage() = TRefusedImage{e.file, e.size, e.limit};
         return kOsImageTooLarge;
-    } catch (const EFile&) {
+    } catch (const EFile& e) {
+        refusedImage() = TRefusedImage{e.file, 0, 0, e.error};
         return kOsNoImage;
     }
     const qint64 size = image.size();
@@ -222,6 +227,11 @@ void ShowUpdateResult(uint8_t result)
         ShowLinkInformation(PortFailureText(), LinkText(274));
     else if (const auto& refused = refusedImage(); result == kOsImageTooLarge && refused)
         ShowLinkInformation(TooLargeText(QDir::toNativeSeparators(refused->path), refused->size, refused->limit),
+                            LinkText(274));
+    else if (result == kOsNoImage && refused && refused->error == ENOENT)
+        ShowLinkInformation(LinkText(4461).arg(QDir::toNativeSeparators(refused->path)), LinkText(274));
+    else if (result == kOsNoImage && refused && refused->error != 0)
+        ShowLinkInformation(LinkText(4462).arg(QDir::toNativeSeparators(refused->path), SystemReason(refused->error)),
                             LinkText(274));
     else
         ShowLinkInformation(LinkText(uint16_t(403 + result)), LinkText(274));

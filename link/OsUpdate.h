@@ -73,5 +73,7 @@ uint8_t UpdateOperatingSystem(uint8_t port);
 // The update command's closing box: text 403 (caption 411) for success, the
 // port's failure (PortFailureText, caption 274) when it did not open, an
 // image too large named by its path with its size and the limit
-// (TooLargeText, caption 274), else text 403 + result (caption 274).
+// (TooLargeText, caption 274), an image missing named by its path (text
+// 4461) and one there but unreadable (a folder, a device) by its path and the
+// system's reason (4462, caption 274), else text 403 + result (caption 274).
 void ShowUpdateResult(uint8_t result);

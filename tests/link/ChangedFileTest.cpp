@@ -225,3 +225,59 @@ TEST_F(ChangedFileTest, FilesOfFourTerabytesAreRefusedBySizeAndNothingIsSent)
         QFile::remove(file(c.extension));
     }
 }
+
+// A folder, or a link to a device that never ends, where a transfer reads a
+// file: the box names the file and what it truly is, in the program's
+// language, and nothing is sent; a truly missing operating-system image is
+// named by its path as missing. The program lives on.
+TEST_F(ChangedFileTest, FilesThatAreNoRegularFileAreNamedWithTheirCauseAndNothingIsSent)
+{
+    struct Kind {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString reason;
+    };
+    const Kind kinds[] = {
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, text(3426)},
+        {"a link to /dev/zero",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }, text(4320)},
+    };
+    host.CompilerOptions.Vesk = TVesk::Vesk80;
+    QDir().mkpath(programFolder() + QStringLiteral("/OS"));
+    const QString osImage = programFolder() + QStringLiteral("/OS/OSTRE80.BIN");
+    const QString shownImage = QDir::toNativeSeparators(osImage);
+    const QString prj = compiledProject(work());
+    const QString page = ProjectFolderFile(prj, ProjectName(prj), QStringLiteral(".B00"));
+    auto remove = [](const QString& path) {
+        if (QFileInfo(path).isSymLink() || QFileInfo(path).isFile())
+            QFile::remove(path);
+        else
+            QDir(path).removeRecursively();
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        // The operating system's image.
+        k.make(osImage);
+        sim->clearFrames();
+        boxes.clear();
+        EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);
+        EXPECT_TRUE(sim->frames().isEmpty());
+        ShowUpdateResult(kOsNoImage);
+        EXPECT_EQ(onlyBox(), text(4462).arg(shownImage, k.reason) + QStringLiteral(" | ") + text(274));
+        remove(osImage);
+        // A page file of the program, in the place of the compiled one.
+        remove(page);
+        k.make(page);
+        sim->clearFrames();
+        boxes.clear();
+        EXPECT_FALSE(DownloadUserProgram(1, prj, cards));
+        EXPECT_EQ(onlyBox(), text(4460).arg(QFileInfo(page).fileName(), k.reason) + QStringLiteral(" | ") + text(370));
+        EXPECT_TRUE(requests().isEmpty()) << "nothing asked of the controller, nothing erased or sent";
+        remove(page);
+    }
+    // An image that is not there at all.
+    boxes.clear();
+    EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);
+    ShowUpdateResult(kOsNoImage);
+    EXPECT_EQ(onlyBox(), text(4461).arg(shownImage) + QStringLiteral(" | ") + text(274));
+}

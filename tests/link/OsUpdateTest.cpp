@@ -184,7 +184,8 @@ TEST_F(OsUpdateTest, MissingEmptyOrUnreachable)
 {
     EXPECT_EQ(UpdateOperatingSystem(1), kOsNoImage);   // the OS folder ships empty
     ShowUpdateResult(kOsNoImage);
-    EXPECT_EQ(onlyBox(), text(404) + QStringLiteral(" | ") + text(274));
+    EXPECT_EQ(onlyBox(), text(4461).arg(QDir::toNativeSeparators(programFolder() + QStringLiteral("/OS/OSTRE640.BIN")))
+                             + QStringLiteral(" | ") + text(274));
     putImage({});
     EXPECT_EQ(UpdateOperatingSystem(1), kOsEmptyImage);
     EXPECT_EQ(requestsRead(), 0);
