@@ -10,8 +10,10 @@
 // Fault counts apply to the next N requests; -1 means every request. The link
 // drops after N frames, 0 or more (without --drop-after it never drops), and
 // comes back after --drop-for N frames (-1: never). A switch is given once;
-// --baud goes with --paced and --drop-for with --drop-after; a log that cannot
-// be written ends the simulator (exit code 2) at its first write. A text the
+// --baud goes with --paced and --drop-for with --drop-after; the log's first
+// line, saying it begins, is written before the pty is opened, so a log that
+// cannot be written is refused then (exit code 2), and one that fails later
+// ends the simulator (exit code 2) at that write. A text the
 // user gave is quoted in a message with its control bytes and the bytes that
 // are no UTF-8 escaped, and a log named with such bytes is refused. While it
 // runs, SIGUSR1 drops the link (no request is answered) and SIGUSR2 brings it
@@ -24,6 +26,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
@@ -207,10 +210,20 @@ int main(int argc, char** argv)
     }
 
     // A log target that takes the open but refuses the bytes (a full device)
-    // is refused at its first write: the simulator ends with exit code 2 and
-    // the reason, rather than serve with nothing kept.
+    // is refused before the pty is announced: the log's first line is written
+    // now, and where it is not taken the simulator ends with exit code 2 and
+    // the reason, as for any switch it cannot honour, rather than announce a
+    // line whose first frame would go unanswered. A write that fails later
+    // (a disk that fills) ends it the same way at that write.
     if (!options.logPath.isEmpty()) {
         const QByteArray logName = quoted(options.logPath);
+        const QByteArray header =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1()
+            + " the log of quilder-sim begins\n";
+        if (QString why; !appendToFile(options.logPath, header, &why)) {
+            std::fprintf(stderr, "quilder-sim: --log cannot write to %s: %s\n", logName.constData(), qPrintable(why));
+            return 2;
+        }
         options.logFailed = [logName](const QString& why) {
             std::fprintf(stderr, "quilder-sim: --log cannot write to %s: %s\n", logName.constData(), qPrintable(why));
             std::fflush(stderr);

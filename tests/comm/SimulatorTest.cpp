@@ -64,10 +64,12 @@ TEST_F(SimulatorProcessTest, AnswersOnItsPtyAndLogsEveryFrame)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+    // The line that says the log begins, then one line a frame.
     const QList<QByteArray> lines = readFile(log).trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 6);
-    EXPECT_TRUE(lines[0].contains(" in  0A 1C 03 00 ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(" out 0A 1C 09 00 03 32 2E 31 ")) << lines[1].toStdString();
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].endsWith(" the log of quilder-sim begins")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(" in  0A 1C 03 00 ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(" out 0A 1C 09 00 03 32 2E 31 ")) << lines[2].toStdString();
 }
 
 // A switch that is no number, a number out of its range, a switch without its
@@ -200,18 +202,16 @@ TEST_F(SimulatorProcessTest, QuotesAnArgumentThatIsNotUtf8WithItsBytesEscaped)
 }
 
 // A log that takes the open but refuses the bytes (a full device): the
-// simulator ends at its first write with exit code 2 and the reason.
-TEST_F(SimulatorProcessTest, ALogThatRefusesItsFirstWriteEndsTheSimulatorWithTheReason)
+// simulator writes the log's first line before it opens its pty, and ends
+// there with exit code 2 and the reason; no pty is announced, so no program
+// sends a frame that is never answered.
+TEST_F(SimulatorProcessTest, ALogThatRefusesItsFirstLineIsRefusedBeforeThePtyIsAnnounced)
 {
-    const QString pty = start({QStringLiteral("--log"), QStringLiteral("/dev/full")});
-    ASSERT_TRUE(pty.startsWith(QStringLiteral("/dev/pts/"))) << pty.toStdString();
-    ASSERT_TRUE(krdcom().OpenCommDialog(4));
-    tInfoDuPC q = makeRequest(tMessagePC::msgGetVersion);
-    tInfoVersPC a;
-    krdcom().SendMessageToTvk(&q, &a, 10, 1);
-    ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
+    process.start(binaryPath(QStringLiteral("tools/quilder-sim")), {QStringLiteral("--log"), QStringLiteral("/dev/full")});
+    ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray()) << "no pty path is printed";
     const QString message = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_TRUE(message.contains("--log cannot write to /dev/full: No space left on device")) << message.toStdString();
 }
@@ -239,7 +239,8 @@ TEST_F(SimulatorProcessTest, FrameLogsOnTerminalsGetEveryFrameWithoutAWarning)
         qunsetenv("QUILDER_COMMLOG");
     else
         qputenv("QUILDER_COMMLOG", before);
-    EXPECT_TRUE(waitUntil([&] { return simulatorLog.received().count('\n') == 4; }))
+    // The line that says the log begins, then the four frames.
+    EXPECT_TRUE(waitUntil([&] { return simulatorLog.received().count('\n') == 5; }))
         << simulatorLog.received().toStdString();
     EXPECT_TRUE(waitUntil([&] { return programLog.received().count('\n') == 4; })) << programLog.received().toStdString();
     EXPECT_EQ(simulatorLog.received().count(" in  0A 1C 03 00 "), 2) << simulatorLog.received().toStdString();
