@@ -3,6 +3,7 @@
 // erase commands through the memory clear window; the update answered No in
 // debug mode; remote maintenance, terminal and oscilloscope.
 #include "link/MemoryClear.h"
+#include "link/OsUpdate.h"
 #include "model/codec/ByteIO.h"
 #include "model/project/VarList.h"
 #include "platform/IniFile.h"
@@ -219,7 +220,8 @@ TEST_F(CommCommandsTest, AnUpdateWithoutTheSystemsImageReportsResultOne)
 {
     messages->answer(MessageResult::Yes);
     Command("MainMenuItemOSUpdate")->trigger();
-    EXPECT_EQ(Boxes().value(1), Text(404) + " | " + Text(274));
+    const QString image = OsImageFile(form->HostContext().CompilerOptions.Vesk);
+    EXPECT_EQ(Boxes().value(1), Text(4461).arg(QDir::toNativeSeparators(image)) + " | " + Text(274));
 }
 
 TEST_F(CommCommandsTest, AnUpdateAnsweredNoInDebugModeStillStopsAndRestartsThePollThread)
