@@ -286,8 +286,9 @@ TEST_F(ProjectRefusalTest, AProjectFileThatCannotBeReadIsNamedForItsCause)
     // reaches the test's files through its folders.
     constexpr uid_t kNobody = 65534;
     const bool root = geteuid() == 0;
-    for (QString folder = work(); root && folder.size() > 1; folder = QFileInfo(folder).path())
-        QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const QString& folder : {QFileInfo(work()).absolutePath(), work()})
+        if (root)
+            QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther);
     enum class Cause { NoRight, Device };
     const struct {
         const char* what;
