@@ -33,6 +33,8 @@ constexpr uint16_t kTextEditorChangesLost = 3700;
 // A file of a task's new name: %1 the file exists; it is no task's current text.
 constexpr uint16_t kTextFileExists = 3826;
 constexpr uint16_t kTextNotCurrentText = 3825;
+// Or it is the text the task had when it was last saved (a rename back).
+constexpr uint16_t kTextLastSavedText = 4441;
 // The same for a diagram: it is no task's current diagram; use it?
 constexpr uint16_t kTextNotCurrentDiagram = 4201;
 constexpr uint16_t kTextUseAsDiagram = 4202;
@@ -139,8 +141,16 @@ bool TTaskDialog::NameValid(const QString& name)
     if (takesText || takesDiagram) {
         const QString lineBreak = QStringLiteral("\n\r");
         QStringList parts;
+        // The task's own former file, left when it took another one over,
+        // holds what it had at its last save: said as such, not as a file
+        // some other task left.
+        const bool ownLastSaved = List && !OldName.isEmpty() &&
+                                  SameNameIgnoringCase(List->LastSavedTextNameOf(OldName), name);
         if (takesText)
-            parts << ReadString(119) + name + ReadString(100) + lineBreak + ReadString(kTextNotCurrentText);
+            parts << ReadString(119) + name + ReadString(100) + lineBreak +
+                         (ownLastSaved ? ProgramText(kTextLastSavedText, "It is the text this task had when it "
+                                                                         "was last saved.")
+                                       : ReadString(kTextNotCurrentText));
         if (takesDiagram)
             parts << ReadString(119) + ReadString(kTextFileExists).arg(QFileInfo(diagram).fileName()) +
                          lineBreak + ReadString(kTextNotCurrentDiagram);
@@ -339,6 +349,8 @@ void TTaskList::Edit(const QString& projectFile, QListWidget* box, bool assistan
         NoteUnsavedName(projectFile, task->Name);
         // Its former files are not carried: the save leaves them where they
         // are, as a deleted task's (they hold the only copy of that text).
+        if (!task->SavedName.isEmpty())
+            task->LastSavedTextName = task->SavedName;
         task->SavedName.clear();
     } else {
         // A ladder task's files replace those a former task left under its

@@ -1,8 +1,10 @@
 #include "model/project/CompiledState.h"
+#include "model/codec/PString.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/ProjectSettings.h"
 #include "model/project/TaskList.h"
+#include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include <QFile>
@@ -17,6 +19,32 @@ const QLatin1String kKey("MustCompile");
 QString ImageFile(const QString& projectFile)
 {
     return ProjectFolderFile(projectFile, ProjectName(projectFile), QStringLiteral(".BIN"));
+}
+
+// The image holds the name of the project it was built for (its first eight
+// characters, blank-padded, at byte 445). An image carried to another name
+// (Save As, a copy, files renamed by hand) is that other project's program,
+// however its project file records the last compile: it is never taken for
+// the program of the project it now lies in. Letters are compared as the
+// project's names are, whatever their case.
+bool ImageBuiltForProject(const QString& projectFile)
+{
+    constexpr qint64 kNameAt = 445;
+    constexpr int kNameLength = 8;
+    QFile image(resolvePath(ImageFile(projectFile)));
+    if (!image.open(QIODevice::ReadOnly) || !image.seek(kNameAt))
+        return false;
+    const QByteArray field = image.read(kNameLength + 1);
+    if (field.size() != kNameLength + 1)
+        return false;
+    const auto blanksCut = [](QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    const QString built = blanksCut(decodePString(field.constData(), kNameLength));
+    const QString own = blanksCut(decode1252(encode1252(ProjectName(projectFile).left(kNameLength))));
+    return !own.isEmpty() && built.compare(own, Qt::CaseInsensitive) == 0;
 }
 
 // A task text taken from its editor and not yet written: the compiler reads
@@ -35,7 +63,10 @@ bool AnyTaskTextUnsaved(TTaskList* tasks)
 
 } // namespace
 
-bool ProgramUpToDate(const THostContext& host) { return !host.MustCompile; }
+bool ProgramUpToDate(const THostContext& host)
+{
+    return !host.MustCompile && ImageBuiltForProject(host.ProjectFile);
+}
 
 bool ProjectAsSaved(const THostContext& host) { return !ProjectModified(host) && !AnyTaskTextUnsaved(host.TaskList); }
 

@@ -15,7 +15,9 @@
 #include "model/host/HostContext.h"
 
 // The image in the project's folder is the program of the project as it
-// stands (nothing changed since a whole compile of the saved project).
+// stands (nothing changed since a whole compile of the saved project) and
+// was built for this project: one carried from a project of another name
+// (Save As, a copy, files renamed by hand) is that project's program.
 bool ProgramUpToDate(const THostContext& host);
 
 // The project holds nothing unsaved: no list, setting or task text changed
@@ -33,5 +35,8 @@ bool ProjectAsSaved(const THostContext& host);
 bool RecordCompile(THostContext& host, bool wholeProject, bool succeeded, bool builtFromSaved);
 
 // The record read from the project file: true (compile first) when the file
-// does not say the image is the project's, or there is no image.
+// does not say the image is the project's, or there is no image. The record
+// stays as the file has it (Save As and a copy carry it unchanged); whether
+// the image was built for this project is asked where it is used
+// (ProgramUpToDate).
 bool ReadMustCompile(const QString& projectFile);

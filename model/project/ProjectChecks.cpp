@@ -20,6 +20,7 @@ constexpr uint16_t kTextFolderIsAFile = 3405;
 constexpr uint16_t kTextOpenError = 322;          // the caption: the file cannot be opened as asked
 constexpr uint16_t kTextCannotBeSavedHere = 3821;
 constexpr uint16_t kTextReadOnlyProject = 3822;   // its caption
+constexpr uint16_t kTextUnreadable = 4440;        // the file is there, its read fails
 
 // One box under the caption of the command that checks: an open is refused
 // as a file that cannot be opened, a save or a copy under its own name.
@@ -64,7 +65,18 @@ bool CheckProjectToOpen(const QString& projectFile)
 {
     if (!CheckProjectPath(projectFile))
         return false;
-    const IniFile ini(resolvePath(projectFile));
+    // A file that cannot be read (no right to it, a device, a read error) is
+    // named for its cause: read as empty, it would pass for a file without a
+    // [Config] section. A folder in its place is named by the read as well;
+    // a file that is not there is the [Config] check's to refuse.
+    const QString file = resolvePath(projectFile);
+    QByteArray content;
+    const TProjectRead read = ReadProjectFile(file, ProgramText(kTextUnreadable, "This project file cannot be read; "
+                                                                                 "it was not opened:"),
+                                              QString(), QString(), TMissingFile::Silent, content);
+    if (read == TProjectRead::Refused || (read == TProjectRead::Absent && QFileInfo(file).isDir()))
+        return false;
+    const IniFile ini(file);
     const QString config = QStringLiteral("Config");
     if (!ini.sectionExists(config)) {
         refuse(ProgramText(kTextNotAProject, "This file is not a project: it has no [Config] section."),

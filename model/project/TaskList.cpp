@@ -549,6 +549,7 @@ void TTaskList::RemoveRenamedFiles(const QString& projectFile)
                 if (!kept.contains(file) && isFile(file))
                     QFile::remove(file);
         task->SavedName = task->Name;
+        task->LastSavedTextName.clear();
     }
 }
 
@@ -640,6 +641,11 @@ void TTaskList::NoteUnsavedName(const QString& projectFile, const QString& name)
 }
 
 QString TTaskList::SavedNameOf(const QString& name) { return Find(name) ? GetTask()->SavedName : QString(); }
+
+QString TTaskList::LastSavedTextNameOf(const QString& name)
+{
+    return Find(name) ? GetTask()->LastSavedTextName : QString();
+}
 
 void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool ladder,
                            bool replace)

@@ -49,6 +49,10 @@ struct TTask {
     // The name the saved project gives the task (empty: not saved yet). A
     // rename changes Name only; the save then moves its files.
     QString SavedName;
+    // Once the task took over a file left under another name, the name whose
+    // text file still holds the text the task had when it was last saved
+    // (empty otherwise): a rename back to it is told so.
+    QString LastSavedTextName;
 
     // Length of the text in bytes, without a terminator.
     uint16_t Size() const { return uint16_t(Text.size()); }
@@ -198,6 +202,10 @@ public:
     // The name the saved project gives the task named `name` now (empty when
     // it has none, or no task has that name).
     QString SavedNameOf(const QString& name);
+    // The name whose text file holds the text the task named `name` had when
+    // it was last saved, once that task took another file over (empty
+    // otherwise).
+    QString LastSavedTextNameOf(const QString& name);
 
     // The dialog operations (task dialog): the row box, the assistant flag.
     void Add(const QString& projectFile, QListWidget* box, bool assistant);

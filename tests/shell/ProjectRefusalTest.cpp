@@ -14,6 +14,8 @@
 #include "shell/RecentFiles.h"
 #include "tests/shell/ProjectTestSupport.h"
 #include "tests/shell/VariableFiles.h"
+#include "model/services/SystemReason.h"
+#include "platform/AtomicFile.h"
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,6 +29,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <cerrno>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +274,68 @@ TEST_F(ProjectRefusalTest, AMissingProjectFileAndAFolderInItsPlaceAreEachNamed)
         EXPECT_EQ(messages->shown()[0].text, Text(c.text) + "\n" + file);
         ExpectNothingOpen();
         EXPECT_EQ(Changes(before, Snapshot(work())), "");
+    }
+}
+
+// A project file that is there but cannot be read is named for its cause,
+// the system's reason, by Open and by the recent projects alike, never as a
+// file without a [Config] section; nothing is opened, made or written.
+TEST_F(ProjectRefusalTest, AProjectFileThatCannotBeReadIsNamedForItsCause)
+{
+    // The super-user reads any file: the opens then run as "nobody", who
+    // reaches the test's files through its folders.
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    for (const QString& folder : {QFileInfo(work()).absolutePath(), work()})
+        if (root)
+            QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    enum class Cause { NoRight, Device };
+    const struct {
+        const char* what;
+        const char* name;
+        Cause cause;
+        int error;
+    } cases[] = {
+        {"a file no one may read", "LOCKED.PRJ", Cause::NoRight, EACCES},
+        {"a link to a device", "DEVICE.PRJ", Cause::Device, kNotRegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(c.name);
+        if (c.cause == Cause::NoRight) {
+            writeFile(file, "[Config]\r\nNbTask=0\r\n");
+            ASSERT_TRUE(QFile::setPermissions(file, {}));
+        } else {
+            ASSERT_TRUE(QFile::link("/dev/zero", file));
+        }
+        const QString before = Snapshot(work());
+        const QString expected = Text(4440) + "\n" + file + ": " + SystemReason(c.error);
+        for (const bool recent : {false, true}) {
+            SCOPED_TRACE(recent ? "from the recent projects" : "through File > Open");
+            messages->clear();
+            {
+                const auto asRoot = qScopeGuard([root] {
+                    if (root) {
+                        setfsuid(0);
+                        setfsgid(0);
+                    }
+                });
+                if (root) {
+                    setfsgid(kNobody);
+                    setfsuid(kNobody);
+                }
+                if (recent) {
+                    Commands().OpenRecent(file);
+                } else {
+                    TryOpen(file);
+                }
+            }
+            ASSERT_EQ(messages->shown().size(), 1u) << Shown();
+            EXPECT_EQ(messages->shown()[0].text, expected);
+            EXPECT_EQ(messages->shown()[0].caption, Text(322));
+            ExpectNothingOpen();
+            EXPECT_EQ(Changes(before, Snapshot(work())), "");
+        }
     }
 }
 

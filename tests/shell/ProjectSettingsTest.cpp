@@ -665,3 +665,55 @@ TEST_F(ThrownAwayChanges, AnImageWhoseStateCannotBeRecordedIsNeverTakenForThePro
         ASSERT_FALSE(Form());
     }
 }
+
+// A compiled project saved under another name carries its image, which
+// still holds the former name as its program's: that image is not the new
+// project's program, so Send compiles first, the information window shows
+// no compile date and the comparison before debug mode finds no match; the
+// same project saved under its own name in another folder keeps its image as
+// its program. Closed and opened again, the carried image is still not taken.
+TEST_F(ThrownAwayChanges, AnImageCarriedToAnotherProjectNameIsNotThatProjectsProgram)
+{
+    const struct {
+        const char* name;
+        const char* target;
+        bool upToDate;
+    } rows[] = {
+        {"another name", "Z/Z.PRJ", false},
+        {"its own name in other letters in another folder", "R/p.PRJ", true},
+        {"its own name in another folder", "Q/P.PRJ", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenCompiledProject();
+        const QByteArray carried = readFile(ProjectFolderFile(prj, "P", ".BIN"));
+        const QString target = path(row.target);
+        QDir().mkpath(QFileInfo(target).path());
+        AnswerSave(target);
+        messages->clear();
+        Command("MainMenuItemSaveAs")->trigger();
+        ASSERT_EQ(Ctx().ProjectFile, target) << Shown();
+        const QString bin = ProjectFolderFile(target, ProjectName(target), ".BIN");
+        ASSERT_EQ(readFile(bin), carried) << "the image is carried byte for byte";
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass ? "opened again" : "after Save As");
+            EXPECT_EQ(ProgramUpToDate(Ctx()), row.upToDate);
+            EXPECT_EQ(CompareProgramText(target, ProgramOf(carried), ProgramUpToDate(Ctx())).isEmpty(),
+                      row.upToDate);
+            EXPECT_EQ(ReadImageIdentity(target, ProgramUpToDate(Ctx())).Date == "?", !row.upToDate);
+            Command("MainMenuItemClose")->trigger();
+            ASSERT_FALSE(Form());
+            OpenProject(target);
+            ASSERT_TRUE(Form());
+        }
+        Command("MainMenuItemSendTasks")->trigger();
+        const QByteArray image = readFile(bin);
+        EXPECT_EQ(image == carried, row.upToDate) << "compiled before the send when it was not the program";
+        EXPECT_EQ(Stable(SentImage()), Stable(image)) << Shown();
+        EXPECT_TRUE(ProgramUpToDate(Ctx()));
+        EXPECT_TRUE(CompareProgramText(target, ProgramOf(SentImage()), ProgramUpToDate(Ctx())).isEmpty());
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+        QDir(QFileInfo(target).path()).removeRecursively();
+    }
+}

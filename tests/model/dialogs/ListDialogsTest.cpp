@@ -666,6 +666,47 @@ TEST_F(DialogTest, AFileTakenOverStaysAsItIsWhenTheEditorHeldChanges)
     EXPECT_EQ(editor.windows[0].text, "OTHER TEXT");
 }
 
+// A task renamed onto a file left there takes it over; renamed back before
+// any save, the question names its former file for what it is, the text the
+// task had when it was last saved, not a file some other task left.
+TEST_F(DialogTest, ATaskRenamedBackIsToldTheFileIsItsOwnLastSavedText)
+{
+    QFile::copy(sourcePath("assets/Str/Quilder.STR"), program() + "/Str/Quilder.STR");
+    SetLanguageRessource("Quilder.STR");
+    loadProject();
+    const QByteArray mainText = readFile(inFolder("MAIN.TSK"));
+    writeFile(inFolder("OTHER.TSK"), "OTHER TEXT");
+    const struct {
+        const char* step;
+        const char* name;
+        const char* file;
+        uint16_t says, never;
+        QByteArray text;   // the task's text once Yes has taken the file
+    } steps[] = {
+        {"onto a file left by no task of the project", "OTHER", "OTHER.TSK", 3825, 4441, "OTHER TEXT"},
+        {"back to the name it was saved under", "MAIN", "MAIN.TSK", 4441, 3825, mainText},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        taskBox.setCurrentRow(0);
+        dialogs.then([&step](QDialog& d) {
+            edit(d, "NameEdit")->setText(step.name);
+            pressOk(d);
+        });
+        messages.clear();
+        messages.answer(MessageResult::Yes);
+        tasks.Edit(projectFile(), &taskBox, false);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString question = messages.shown()[0].text;
+        EXPECT_TRUE(question.contains(step.file)) << question.toStdString();
+        EXPECT_TRUE(question.contains(ReadString(step.says))) << question.toStdString();
+        EXPECT_FALSE(question.contains(ReadString(step.never))) << question.toStdString();
+        EXPECT_TRUE(question.endsWith(ReadString(101))) << question.toStdString();
+        ASSERT_EQ(tasks.At(0)->Name, step.name);
+        EXPECT_EQ(tasks.At(0)->Text, step.text);
+    }
+}
+
 TEST_F(DialogTest, DeletingATaskSelectsTheRowNowInItsPlace)
 {
     loadProject();
