@@ -13,7 +13,7 @@
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
 #include "shell/DebugWindows.h"
-#include "shell/ImageHeader.h"
+#include "model/project/ImageHeader.h"
 #include "shell/MainForm.h"
 #include "shell/ProjectForm.h"
 #include "shell/ShellNames.h"

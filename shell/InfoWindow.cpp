@@ -6,7 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileResolver.h"
 #include "platform/ProgramFolder.h"
-#include "shell/ImageHeader.h"
+#include "model/project/ImageHeader.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>

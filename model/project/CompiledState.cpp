@@ -1,5 +1,5 @@
 #include "model/project/CompiledState.h"
-#include "model/codec/PString.h"
+#include "model/project/ImageHeader.h"
 #include "model/project/ProjectFileEdit.h"
 #include "model/project/ProjectPaths.h"
 #include "model/project/ProjectSettings.h"
@@ -22,29 +22,23 @@ QString ImageFile(const QString& projectFile)
 }
 
 // The image holds the name of the project it was built for (its first eight
-// characters, blank-padded, at byte 445). An image carried to another name
-// (Save As, a copy, files renamed by hand) is that other project's program,
-// however its project file records the last compile: it is never taken for
-// the program of the project it now lies in. Letters are compared as the
-// project's names are, whatever their case.
+// characters). An image carried to another name (Save As, a copy, files
+// renamed by hand) is that other project's program, however its project file
+// records the last compile: it is never taken for the program of the project
+// it now lies in. Letters are compared as the project's names are, whatever
+// their case.
 bool ImageBuiltForProject(const QString& projectFile)
 {
-    constexpr qint64 kNameAt = 445;
-    constexpr int kNameLength = 8;
-    QFile image(resolvePath(ImageFile(projectFile)));
-    if (!image.open(QIODevice::ReadOnly) || !image.seek(kNameAt))
-        return false;
-    const QByteArray field = image.read(kNameLength + 1);
-    if (field.size() != kNameLength + 1)
+    const std::optional<TImageHeader> header = ReadImageHeader(projectFile);
+    if (!header)
         return false;
     const auto blanksCut = [](QString text) {
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         return text;
     };
-    const QString built = blanksCut(decodePString(field.constData(), kNameLength));
-    const QString own = blanksCut(decode1252(encode1252(ProjectName(projectFile).left(kNameLength))));
-    return !own.isEmpty() && built.compare(own, Qt::CaseInsensitive) == 0;
+    const QString own = blanksCut(decode1252(encode1252(ProjectName(projectFile).left(kImageNameLength))));
+    return !own.isEmpty() && blanksCut(header->Name).compare(own, Qt::CaseInsensitive) == 0;
 }
 
 // A task text taken from its editor and not yet written: the compiler reads

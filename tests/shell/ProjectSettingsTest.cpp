@@ -18,7 +18,7 @@
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
 #include "shell/DebugMode.h"
-#include "shell/ImageHeader.h"
+#include "model/project/ImageHeader.h"
 #include "shell/InfoWindow.h"
 #include "shell/LibraryBinder.h"
 #include "shell/MainForm.h"

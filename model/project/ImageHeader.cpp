@@ -1,4 +1,4 @@
-#include "shell/ImageHeader.h"
+#include "model/project/ImageHeader.h"
 #include "model/codec/PString.h"
 #include "model/project/ProjectPaths.h"
 #include "platform/FileResolver.h"
@@ -54,7 +54,7 @@ std::optional<TImageHeader> ReadImageHeader(const QString& projectFile)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray image = file.read(kHeaderSize);
-    TImageHeader header{Field(image, kNameAt, 8), FieldOfForm(image, kDateAt, QLatin1StringView("99/99/9999")),
+    TImageHeader header{Field(image, kNameAt, kImageNameLength), FieldOfForm(image, kDateAt, QLatin1StringView("99/99/9999")),
                         FieldOfForm(image, kTimeAt, QLatin1StringView(" 99:99:99 ")), std::nullopt};
     if (file.size() == kHeaderSize)
         header.Version = Field(image, kVersionAt, 5);

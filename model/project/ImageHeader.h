@@ -9,6 +9,9 @@
 #include <QString>
 #include <optional>
 
+// How many characters of the project's name the image keeps.
+inline constexpr int kImageNameLength = 8;
+
 struct TImageHeader {
     QString Name, Date, Time;
     std::optional<QString> Version;   // only in an image of the header alone
