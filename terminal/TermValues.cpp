@@ -119,21 +119,30 @@ std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type)
 {
     tTypeBase v;
     switch (type) {
-    case kTypeBit: v.setBO(argument == QLatin1String("1")); return v;
+    case kTypeBit:
     case kTypeByte:
     case kTypeWord:
     case kTypeLong: {
+        // A number outside the type is refused rather than cut to its width:
+        // the controller would hold another number than the one typed. The
+        // range is the one PRINT shows the type in.
+        struct TRange {
+            int64_t low, high;
+        };
+        constexpr TRange kRanges[] = {{0, 1}, {0, UINT8_MAX}, {0, UINT16_MAX}, {INT32_MIN, INT32_MAX}};
+        const TRange range = kRanges[type];
         const std::optional<int64_t> n = ParseWhole(argument);
-        if (!n)
+        if (!n || *n < range.low || *n > range.high)
             return std::nullopt;
-        // Cut to the type's width: the bytes beyond it stay 0.
-        const uint64_t bits = uint64_t(*n);
-        if (type == kTypeByte)
-            v.setB(uint8_t(bits));
+        // The bytes beyond the type's width stay 0.
+        if (type == kTypeBit)
+            v.setBO(*n == 1);
+        else if (type == kTypeByte)
+            v.setB(uint8_t(*n));
         else if (type == kTypeWord)
-            v.setW(uint16_t(bits));
+            v.setW(uint16_t(*n));
         else
-            v.setLI(int32_t(uint32_t(bits)));
+            v.setLI(int32_t(*n));
         return v;
     }
     case kTypeReal: {

@@ -5,9 +5,10 @@
 // typed value into the 6-byte value record, the printed and watched formats,
 // and controller addresses written as SSSS:OOOO.
 //
-// Parsing never checks a range: a whole number is cut to the width of its
-// type (300 written to a byte is 44). Reals are read with a point, whatever
-// the locale, and printed with a point.
+// Parsing refuses a value outside its type (300 for a byte, -1 for the
+// unsigned 16-bit type, 2 for a bit): a write never sends another number
+// than the one typed. Reals are read with a point, whatever the locale, and
+// printed with a point.
 #include "model/protocol/Values.h"
 #include <QString>
 #include <cstdint>
@@ -38,9 +39,10 @@ std::optional<int64_t> ParseWhole(const QString& text);
 // The same, but a wrong tail is ignored: the number read up to the first
 // wrong character (0 when nothing was read). Array indexes are read so.
 int64_t ParseWholePrefix(const QString& text);
-// The value of the argument in the form of the type (0 to 4): a bit is 1 for
-// exactly "1" and 0 for anything else; whole numbers are cut to their width;
-// a real must fit the 6-byte real. Nothing for an invalid value or type.
+// The value of the argument in the form of the type (0 to 4): a whole number
+// within the type's range (bit 0..1, byte 0..255, 16-bit 0..65535, 32-bit
+// signed); a real the 6-byte real holds. Nothing for an invalid value, a
+// value outside the range, or another type.
 std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type);
 
 // The value as PRINT shows it: bit "1"/"0", byte, unsigned 16-bit, signed

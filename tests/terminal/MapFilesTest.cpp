@@ -125,16 +125,27 @@ TEST_F(MapFilesTest, TypedValuesParseAndPrintByType)
         std::optional<QByteArray> bytes;
     };
     const Parse cases[] = {
-        {"300", 1, QByteArray("\x2C\0\0\0\0\0", 6)},  {"-1", 2, QByteArray("\xFF\xFF\0\0\0\0", 6)},
+        {"44", 1, QByteArray("\x2C\0\0\0\0\0", 6)},   {"65535", 2, QByteArray("\xFF\xFF\0\0\0\0", 6)},
         {" $1F", 2, QByteArray("\x1F\0\0\0\0\0", 6)}, {"0x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},
         {"x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},  {"-2", 3, QByteArray("\xFE\xFF\xFF\xFF\0\0", 6)},
         {"12 ", 2, std::nullopt},                     {"1X", 1, std::nullopt},
         {"", 2, std::nullopt},                        {"1", 0, QByteArray("\1\0\0\0\0\0", 6)},
-        {"2", 0, QByteArray(6, '\0')},                {"1.5", 4, QByteArray("\x81\0\0\0\0\x40", 6)},
+        {"2", 0, std::nullopt},                       {"1.5", 4, QByteArray("\x81\0\0\0\0\x40", 6)},
         {"1,5", 4, std::nullopt},                     {"1e40", 4, std::nullopt},
         // A real the 6-byte real would hold as 0 is refused, as in every
         // field where a real is typed.
         {"1e-45", 4, std::nullopt},                   {"0", 4, QByteArray(6, '\0')},
+        // A whole number outside its type is refused, never cut to the
+        // type's width: the controller would hold another number.
+        {"0", 0, QByteArray(6, '\0')},                {"X", 0, std::nullopt},
+        {"-1", 0, std::nullopt},                      {"255", 1, QByteArray("\xFF\0\0\0\0\0", 6)},
+        {"256", 1, std::nullopt},                     {"300", 1, std::nullopt},
+        {"-1", 1, std::nullopt},                      {"$100", 1, std::nullopt},
+        {"0", 2, QByteArray(6, '\0')},                {"65536", 2, std::nullopt},
+        {"99999", 2, std::nullopt},                   {"4294967296", 2, std::nullopt},
+        {"-1", 2, std::nullopt},                      {"2147483647", 3, QByteArray("\xFF\xFF\xFF\x7F\0\0", 6)},
+        {"-2147483648", 3, QByteArray("\0\0\0\x80\0\0", 6)}, {"2147483648", 3, std::nullopt},
+        {"-2147483649", 3, std::nullopt},             {"4294967296", 3, std::nullopt},
     };
     for (const Parse& c : cases) {
         const std::optional<tTypeBase> v = ParseTypedValue(QString::fromLatin1(c.text), c.type);
