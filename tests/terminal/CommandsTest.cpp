@@ -145,7 +145,8 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
         {"RUN NOTASK", {}, {}},
         {"PRINT 2000:0100%3", {"00 08 00 00 01 00 20 02", "00 08 00 02 01 00 20 02", "00 08 00 04 01 00 20 02"},
          {" 4368", " 4882", " 5396"}},
-        {"2000:0100# = 300", {"01 0E 00 00 01 00 20 2C 00 00 00 00 00 01"}, {}},
+        {"2000:0100# = 44", {"01 0E 00 00 01 00 20 2C 00 00 00 00 00 01"}, {}},
+        {"2000:0100# = 300", {}, {"#17"}},   // outside a byte: refused, nothing sent
         {"2000:0100$ = X", {}, {}},
         {"PRINT ARR[4]", {"00 08 00 1C 00 00 20 04"}, {" 9"}},
         {"PRINT MAIN.TRACE", {"00 08 00 82 FF 00 20 02"}, {" 7"}},
@@ -177,7 +178,7 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
         EXPECT_EQ(sent, c.requests) << c.line;
         EXPECT_EQ(lines, Expand(c.output)) << c.line;
     }
-    EXPECT_EQ(Fake().Model.memory[0x20100], 44);   // 300 cut to a byte
+    EXPECT_EQ(Fake().Model.memory[0x20100], 44);   // the 300 refused left it as written
     EXPECT_EQ(Fake().Model.saveTable[98].B(), 5);
 }
 
