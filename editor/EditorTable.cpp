@@ -67,8 +67,15 @@ TTaskFormMain* TEditorTable::Form(int task) const
 
 void TEditorTable::SetText(int task, const QString& name, const QByteArray* text)
 {
-    if (task < 0 || task >= kEntries || forms_[size_t(task)])
+    if (task < 0 || task >= kEntries)
         return;
+    // An open window keeps its text and its change mark; it takes the name
+    // the host now gives the task (a task renamed while it is open).
+    if (TTaskFormMain* open = forms_[size_t(task)]) {
+        if (open->windowTitle() != name)
+            open->setWindowTitle(name);
+        return;
+    }
     auto* form = new TTaskFormMain(*this, task);
     RestorePlacement(*form, task);
     form->setWindowTitle(name);

@@ -5,7 +5,9 @@
 // library's entry points (Exports.cpp) are this class's functions.
 //
 // Guarantees:
-// - SetText never replaces an existing window, its caption or its text.
+// - SetText never replaces an existing window or its text (nor its change
+//   mark); it gives the window the name it is handed as caption, so that a
+//   task renamed while its window is open is named by its new name.
 // - A window closed by the user tells the host at once (notification 4 with
 //   its index) and is freed by DeleteText, which the host calls while it is
 //   told; the window is freed once its close handler has returned

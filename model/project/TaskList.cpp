@@ -650,6 +650,15 @@ QString TTaskList::LastSavedTextNameOf(const QString& name)
 void TTaskList::CarryFiles(const QString& projectFile, const QString& from, const QString& to, bool ladder,
                            bool replace)
 {
+    // The renamed task's open text editor takes the new name as its caption
+    // (its text and change mark stay), as the ladder editor names its task
+    // by the path the rename gives. An editor is open when it holds a text
+    // (the test every reopen makes); without one nothing is opened.
+    const TTaskLibrary& editor = Libraries().Task;
+    const int index = from == to ? -1 : IndexOf(to);
+    TTask* task = TaskAt(index);
+    if (task && editor.SetText && editor.GetTextLen && editor.GetTextLen(uint8_t(index)) != 0)
+        editor.SetText(uint8_t(index), &task->Name, textOrNull(*task));
     QList<QPair<QString, QString>> aside;
     if (replace) {
         for (const char* extension : {".TSK", ".La_"}) {

@@ -13,15 +13,19 @@ const QByteArray kSkeleton = "PROG\r\n\r\nEND PROG";
 
 using ExportsTest = EditorTest;
 
-TEST_F(ExportsTest, SetTextOnAWindowThatExistsKeepsItsCaptionAndText)
+// The name is the task's as the host gives it now (a task renamed while its
+// window is open); the window, its text and its change mark stay.
+TEST_F(ExportsTest, SetTextOnAWindowThatExistsKeepsItsTextAndTakesTheName)
 {
     TTaskFormMain* form = Open(3, kText, QStringLiteral("FIRST"));
     ASSERT_NE(form, nullptr);
+    const bool modified = form->Modified();
     const QByteArray other = "OTHER\r\n";
     EditorTable().SetText(3, QStringLiteral("SECOND"), &other);
     EXPECT_EQ(EditorTable().Form(3), form);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("FIRST"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("SECOND"));
     EXPECT_EQ(form->TaskText(), kText);
+    EXPECT_EQ(form->Modified(), modified);
     EXPECT_FALSE(form->isVisible());
 }
 

@@ -3,10 +3,16 @@
 // and the window closed; the host's answer to the notification takes the
 // text back into the task and frees the window.
 #include "model/host/Libraries.h"
+#include "model/project/ListSupport.h"
 #include "model/project/TaskList.h"
+#include "model/services/ModalDialog.h"
 #include "platform/MessageService.h"
 #include "tests/support/TestSupport.h"
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -218,6 +224,62 @@ TEST_F(LibraryTest, TheTextHandedBackIsTheTextShownOrItIsRefusedWithItsWindowAnd
             EXPECT_FALSE(tasks.At(0)->Modified);
         }
         Libraries().Task.DeleteText(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A task renamed in the task dialog while its editor is open: the window's
+// caption names the new name at once, and its text and change mark stay as
+// they were. A task without an editor gets none from the rename.
+TEST_F(LibraryTest, ARenamedTaskGivesItsOpenEditorTheNewNameAndKeepsItsTextAndMark)
+{
+    host.ProjectFile = path("LINE.PRJ");
+    writeFile(host.ProjectFile, "[Config]\r\n");
+    const struct {
+        const char* to;
+        bool open;
+        QString typed;   // typed at the start of the text before the rename
+    } cases[] = {
+        {"MAIN2", true, {}},
+        {"MAIN3", true, QStringLiteral("B = 2 ")},
+        {"MAIN4", false, {}},
+    };
+    ScriptedDialogs dialogs;
+    RecordingMessages boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QPlainTextEdit* memo = nullptr;
+        QString shown;
+        if (c.open) {
+            tasks.Show(0, 0);
+            ASSERT_NE(EditorWindow(), nullptr);
+            EXPECT_EQ(EditorWindow()->windowTitle(), tasks.At(0)->Name);
+            memo = EditorWindow()->findChild<QPlainTextEdit*>(QStringLiteral("TaskColorMemo"));
+            ASSERT_NE(memo, nullptr);
+            QTest::keyClicks(memo, c.typed);
+            shown = memo->toPlainText();
+        }
+        QListWidget box;
+        box.addItem(TTaskList::RowText(host.ProjectFile, *tasks.At(0), true));
+        box.setCurrentRow(0);
+        dialogs.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QLatin1String(c.to));
+            d.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        tasks.Edit(host.ProjectFile, &box, false);
+        ASSERT_EQ(tasks.At(0)->Name, QLatin1String(c.to));
+        EXPECT_TRUE(boxes.shown().empty());
+        if (!c.open) {
+            EXPECT_EQ(EditorWindow(), nullptr) << "no editor is opened by the rename";
+            continue;
+        }
+        QWidget* window = EditorWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QLatin1String(c.to));
+        EXPECT_EQ(memo->toPlainText(), shown);
+        EXPECT_EQ(memo->document()->isModified(), !c.typed.isEmpty());
+        window->close();
+        ASSERT_EQ(EditorWindow(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
