@@ -1,5 +1,6 @@
 #pragma once
-// The number field of the EDIT and FORMAT$ dialogs. A spin box drops a
+// A number field that names what it refuses, for the dialogs of every
+// library (the EDIT and FORMAT$ dialogs, the multitasking times). A spin box drops a
 // keystroke that would make a number past its range (41 in a field of 1 to
 // 40) and puts its value back when it is left holding one it cannot take (0
 // there, or nothing): both without a word, so that the user would take the
@@ -20,8 +21,11 @@
 class TRangeSpinBox : public QSpinBox {
     Q_OBJECT
 public:
-    // A field from low to high named by the language text `fieldText`.
-    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText);
+    // A field from low to high named by the language text `fieldText`; a
+    // refusal is said by the language text `refusalText` (%1: the text, %2:
+    // the field's name, %3 and %4: its range), a number of the language file
+    // of the library that makes the field.
+    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText);
 
     // Why the last text typed into the field was not taken; empty when the
     // field has been edited since, or nothing was refused.
@@ -47,6 +51,7 @@ private:
     int low_;
     int high_;
     int fieldText_;
+    int refusalText_;
     // Set from validate and fixup, which the spin box calls as const.
     mutable QString refusal_;
 };

@@ -1,11 +1,10 @@
-#include "editor/RangeSpinBox.h"
-#include "editor/EditorTexts.h"
+#include "model/services/RangeSpinBox.h"
 #include "model/services/Language.h"
 #include <QLineEdit>
 #include <QToolTip>
 
-TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText)
-    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText)
+TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText)
+    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText), refusalText_(refusalText)
 {
     setRange(low, high);
     // A new edit is the user's answer: the refusal has been seen. (Not
@@ -68,7 +67,7 @@ void TRangeSpinBox::fixup(QString& input) const
 
 void TRangeSpinBox::Refuse(const QString& text) const
 {
-    refusal_ = ReadString(kTextNumberNotTaken)
+    refusal_ = ReadString(uint16_t(refusalText_))
                    .arg(text, ReadString(uint16_t(fieldText_)))
                    .arg(low_)
                    .arg(high_);
