@@ -431,16 +431,14 @@ void TInstructionDialog::accept()
         QDialog::accept();
 }
 
-// A number field that did not take the text last typed into it shows
-// another value: OK says so once, at that field, before it writes what the
-// field shows.
+// A number field still shows the text it did not take: OK says so at that
+// field and writes nothing until the user edits it.
 bool TInstructionDialog::NumbersTaken()
 {
     for (TRangeSpinBox* field : findChildren<TRangeSpinBox*>()) {
         if (field->Refusal().isEmpty())
             continue;
         showMessage(field->Refusal(), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
-        field->ClearRefusal();
         field->setFocus();
         field->selectAll();
         return false;

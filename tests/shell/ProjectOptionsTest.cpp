@@ -85,6 +85,7 @@ TEST_F(ProjectTest, TypedMultitaskingTimesAreTakenOrNamedAtTheField)
         {"TvkMultiSpinEditPrioriteNormale", {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, "900"}, false,
          nullptr, 2000, 2900},
         {"TvkMultiSpinEditViellissement", {Qt::Key_End, Qt::Key_Backspace}, true, "200", 2000, 2600},
+        {"TvkMultiSpinEditPrioriteNormale", {Qt::Key_A, "40000"}, true, "40000", 2000, 2600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + (c.refused ? c.refused : ""));
@@ -110,8 +111,10 @@ TEST_F(ProjectTest, TypedMultitaskingTimesAreTakenOrNamedAtTheField)
         }
         if (c.enter)
             QTest::keyClick(field, Qt::Key_Return);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_FALSE(field->Refusal().isEmpty());
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.refused)) << "shown as typed";
+        }
         else
             EXPECT_TRUE(field->Refusal().isEmpty());
         int32_t a = 0, n = 0;
