@@ -3,7 +3,7 @@
 #include "compiler/driver/TaskTextCheck.h"
 #include "compiler/front/Lexer.h"
 #include "editor/EditorTexts.h"
-#include "editor/RangeSpinBox.h"
+#include "model/services/RangeSpinBox.h"
 #include "editor/WindowPlace.h"
 #include "model/project/NameRule.h"
 #include "model/project/TaskList.h"
@@ -35,7 +35,7 @@ using ui::named;
 // A number field named by the language text `label`.
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int label)
 {
-    return named(new TRangeSpinBox(parent, low, high, label), name);
+    return named(new TRangeSpinBox(parent, low, high, label, kTextNumberNotTaken), name);
 }
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -431,16 +431,14 @@ void TInstructionDialog::accept()
         QDialog::accept();
 }
 
-// A number field that did not take the text last typed into it shows
-// another value: OK says so once, at that field, before it writes what the
-// field shows.
+// A number field still shows the text it did not take: OK says so at that
+// field and writes nothing until the user edits it.
 bool TInstructionDialog::NumbersTaken()
 {
     for (TRangeSpinBox* field : findChildren<TRangeSpinBox*>()) {
         if (field->Refusal().isEmpty())
             continue;
         showMessage(field->Refusal(), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
-        field->ClearRefusal();
         field->setFocus();
         field->selectAll();
         return false;

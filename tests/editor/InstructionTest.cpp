@@ -806,12 +806,12 @@ TEST_F(InstructionDialogTest, ACharacterATaskTextCannotHoldIsNamedWithItsField)
               ReadString(4307).arg(QString::fromUtf8("\u2192")));
 }
 
-// A number field drops a keystroke that would make a number past its range
-// (41 in a field of 1 to 40) and puts its value back when left holding one
-// below it (0 there): either is named as soon as it is typed, in a tool tip
-// at the field, with the text not taken, the field's name and its range, in
-// the program's language; Enter (OK) then keeps the dialog open with a box that says it
-// again, and a second OK writes the value the field shows.
+// A number past a field's range (41 in a field of 1 to 40) or below it (0
+// there) stays in the field as typed and is named as soon as it is typed, in
+// a tool tip at the field, with the text not taken, the field's name and its
+// range, in the program's language; Enter (OK) then keeps the dialog open
+// with a box that says it again, and OK is refused until the field is edited
+// to a number it takes, which OK writes.
 TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsRange)
 {
     const QString edit = " R! = Edit(16,40,1,1,1,1)";
@@ -824,16 +824,15 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
         const char* refused;   // the text not taken
         int label;             // the field's name
         int low, high;
-        const char* written;   // by the second OK
     } cases[] = {
-        {edit, "TaskEditSpinEditNumber", "41", "41", 59, 1, 40, " R! = Edit(16,40,4,1,1,1)"},
-        {edit, "TaskEditSpinEditY", "17", "17", 4316, 1, 16, " R! = Edit(1,40,1,1,1,1)"},
-        {edit, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(16,40,1,1,1,1)"},
+        {edit, "TaskEditSpinEditNumber", "41", "41", 59, 1, 40},
+        {edit, "TaskEditSpinEditY", "17", "17", 4316, 1, 16},
+        {edit, "TaskEditSpinEditX", "0", "0", 4317, 1, 40},
         // One below the range stands for an argument shown as written: typed,
         // it is no value either, and the argument stays.
-        {asWritten, "TaskEditSpinEditX", "0", "0", 4317, 1, 40, " R! = Edit(1,2*3,1,0,0,0)"},
-        {format, "NumberSpinEdit", "11", "11", 53, 1, 10, " S$ = Format$(V,1,2,\"*\",1,0)"},
-        {format, "PrecSpinEdit", "12", "12", 54, 0, 10, " S$ = Format$(V,5,1,\"*\",1,0)"},
+        {asWritten, "TaskEditSpinEditX", "0", "0", 4317, 1, 40},
+        {format, "NumberSpinEdit", "11", "11", 53, 1, 10},
+        {format, "PrecSpinEdit", "12", "12", 54, 0, 10},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
@@ -850,9 +849,11 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
             RecordingMessages boxes;
             QToolTip::hideText();
             ASSERT_TRUE(runMainLoopUntil([] { return !QToolTip::isVisible(); }));
+            const QString shownBefore = spin->text();
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+            EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed)) << "shown as typed";
             ASSERT_TRUE(runMainLoopUntil([] { return QToolTip::isVisible(); })) << "named as soon as typed";
             EXPECT_EQ(QToolTip::text(), said) << "named as soon as typed";
             QTest::keyClick(spin, Qt::Key_Return);
@@ -862,10 +863,23 @@ TEST_F(InstructionDialogTest, ANumberAFieldDoesNotTakeIsNamedWithTheFieldAndItsR
             EXPECT_EQ(boxes.shown()[0].text, said);
             EXPECT_TRUE(d->isVisible()) << "OK is held";
             EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed)) << "still shown as typed";
             d->accept();
-            EXPECT_EQ(boxes.shown().size(), 1u) << "said once";
+            EXPECT_EQ(boxes.shown().size(), 2u) << "OK refused while the field holds it";
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed));
+            // Set back to the number it showed, the field is taken and OK writes.
+            bool number = false;
+            shownBefore.toInt(&number);
+            if (!number)
+                continue;
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, shownBefore);
+            d->accept();
+            EXPECT_EQ(boxes.shown().size(), 2u);
             EXPECT_EQ(d->result(), QDialog::Accepted);
-            EXPECT_EQ(d->WriteToLine(), QString::fromLatin1(c.written));
+            EXPECT_EQ(d->WriteToLine(), c.line);
         }
     }
 }

@@ -1,15 +1,16 @@
 #pragma once
-// The number field of the EDIT and FORMAT$ dialogs. A spin box drops a
+// A number field that names what it refuses, for the dialogs of every
+// library (the EDIT and FORMAT$ dialogs, the multitasking times). A spin box drops a
 // keystroke that would make a number past its range (41 in a field of 1 to
 // 40) and puts its value back when it is left holding one it cannot take (0
 // there, or nothing): both without a word, so that the user would take the
-// value shown for the one typed. This field names each such refusal at once
-// in a tool tip at the field: the text not taken, the field's name and the
-// range it takes; a number below the range as soon as it is typed, though the
-// field keeps it until it is left (it may begin a value, as 0 begins 05).
-// The refusal is kept until the field is edited again, so that OK, which
-// would write the value shown, can say it once more (Refusal) and let the
-// user look before a second OK writes it.
+// value shown for the one typed. This field keeps a whole number past its
+// range as typed, shows a refused number again where the spin box would put
+// its value back, and names each refusal at once in a tool tip at the field:
+// the text not taken, the field's name and the range it takes. The refusal
+// is kept until the field is edited again, so that OK, which would write a
+// value the field does not show, says it once more (Refusal) and writes
+// nothing until the field holds a number it takes.
 //
 // The range named is the one the field is made with, the controller's
 // screen limits, whatever the dialog does with the spin box's own minimum
@@ -20,8 +21,11 @@
 class TRangeSpinBox : public QSpinBox {
     Q_OBJECT
 public:
-    // A field from low to high named by the language text `fieldText`.
-    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText);
+    // A field from low to high named by the language text `fieldText`; a
+    // refusal is said by the language text `refusalText` (%1: the text, %2:
+    // the field's name, %3 and %4: its range), a number of the language file
+    // of the library that makes the field.
+    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText);
 
     // Why the last text typed into the field was not taken; empty when the
     // field has been edited since, or nothing was refused.
@@ -35,6 +39,8 @@ public:
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // An edit of the field's text: clears the refusal, or names a number
@@ -43,10 +49,14 @@ private:
     QValidator::State Judge(QString& input, int& pos) const;
     // Keeps and shows the refusal of `text`.
     void Refuse(const QString& text) const;
+    // Shows the refused text again where the spin box put its value back.
+    void KeepRefused();
 
     int low_;
     int high_;
     int fieldText_;
+    int refusalText_;
     // Set from validate and fixup, which the spin box calls as const.
     mutable QString refusal_;
+    mutable QString refused_;
 };

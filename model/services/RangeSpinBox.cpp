@@ -1,11 +1,10 @@
-#include "editor/RangeSpinBox.h"
-#include "editor/EditorTexts.h"
+#include "model/services/RangeSpinBox.h"
 #include "model/services/Language.h"
 #include <QLineEdit>
 #include <QToolTip>
 
-TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText)
-    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText)
+TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText)
+    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText), refusalText_(refusalText)
 {
     setRange(low, high);
     // A new edit is the user's answer: the refusal has been seen. (Not
@@ -22,7 +21,7 @@ void TRangeSpinBox::Edited(const QString& text)
     ClearRefusal();
     bool number = false;
     const int value = locale().toInt(text.trimmed(), &number);
-    if (number && value < low_)
+    if (number && (value < low_ || value > high_))
         Refuse(text);
     else if (wasRefused)
         QToolTip::hideText();
@@ -38,10 +37,39 @@ void TRangeSpinBox::stepBy(int steps)
 // text it calls Invalid is one an edit would make, which is then dropped.
 QValidator::State TRangeSpinBox::validate(QString& input, int& pos) const
 {
-    const QValidator::State state = Judge(input, pos);
-    if (state == QValidator::Invalid)
+    QValidator::State state = Judge(input, pos);
+    if (state == QValidator::Invalid) {
         Refuse(input);
+        // A whole number past the range stays in the field as typed, named,
+        // rather than losing its last digit: the field shows what the user
+        // typed, never a number cut to fit.
+        bool number = false;
+        locale().toInt(input.trimmed(), &number);
+        if (number)
+            state = QValidator::Intermediate;
+    }
     return state;
+}
+
+// Leaving the field or Enter puts the spin box's last value back in its text;
+// a refused number is put back as typed, so that the field and the refusal
+// agree until the user edits it.
+void TRangeSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    QSpinBox::focusOutEvent(event);
+    KeepRefused();
+}
+
+void TRangeSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    QSpinBox::keyPressEvent(event);
+    KeepRefused();
+}
+
+void TRangeSpinBox::KeepRefused()
+{
+    if (!refusal_.isEmpty() && lineEdit()->text() != refused_)
+        lineEdit()->setText(refused_);
 }
 
 // The spin box's verdict, but for a number typed below the field's own
@@ -68,7 +96,8 @@ void TRangeSpinBox::fixup(QString& input) const
 
 void TRangeSpinBox::Refuse(const QString& text) const
 {
-    refusal_ = ReadString(kTextNumberNotTaken)
+    refused_ = text;
+    refusal_ = ReadString(uint16_t(refusalText_))
                    .arg(text, ReadString(uint16_t(fieldText_)))
                    .arg(low_)
                    .arg(high_);
