@@ -2,26 +2,36 @@
 #include "model/services/Language.h"
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-// A time field named by the language text of its label. The ageing time
-// raises the normal slice's minimum, so a field takes its typed number when
-// it is left or Enter is pressed, not at each digit.
-TRangeSpinBox* TimeField(const char* name, int label, QWidget* parent)
+TArrowSpinBox::TArrowSpinBox(const char* name, QWidget* parent) : QSpinBox(parent)
 {
-    auto* field = new TRangeSpinBox(parent, TTvkMultiForm::kMinimum, TTvkMultiForm::kMaximum, label,
-                                    TTvkMultiForm::kTextNumberNotTaken);
-    field->setObjectName(QLatin1String(name));
-    field->setSingleStep(TTvkMultiForm::kStep);
-    field->setKeyboardTracking(false);
-    return field;
+    setObjectName(QLatin1String(name));
+    lineEdit()->setReadOnly(true);
+    setKeyboardTracking(false);
 }
 
-} // namespace
+void TArrowSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        QSpinBox::keyPressEvent(event);
+        return;
+    default:
+        event->ignore();
+    }
+}
 
 TTvkMultiForm::TTvkMultiForm(QWidget* parent) : QDialog(parent)
 {
@@ -31,10 +41,14 @@ TTvkMultiForm::TTvkMultiForm(QWidget* parent) : QDialog(parent)
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("TvkMultiGroupBox"));
     setTag(group, 359);
-    ageing_ = TimeField("TvkMultiSpinEditViellissement", 352, group);
-    normal_ = TimeField("TvkMultiSpinEditPrioriteNormale", 353, group);
+    ageing_ = new TArrowSpinBox("TvkMultiSpinEditViellissement", group);
+    ageing_->setRange(kMinimum, kMaximum);
+    ageing_->setSingleStep(kStep);
+    normal_ = new TArrowSpinBox("TvkMultiSpinEditPrioriteNormale", group);
+    normal_->setRange(kMinimum, kMaximum);
+    normal_->setSingleStep(kStep);
     auto* grid = new QGridLayout(group);
-    const struct { const char* name; int tag; TRangeSpinBox* spin; } rows[] = {
+    const struct { const char* name; int tag; TArrowSpinBox* spin; } rows[] = {
         {"TvkMultiLabelViellissement", 352, ageing_}, {"TvkMultiLabelPrioriteNormale", 353, normal_}};
     for (int row = 0; row < 2; ++row) {
         auto* label = new QLabel(group);
@@ -64,10 +78,6 @@ void TTvkMultiForm::SetTimes(int32_t ageing, int32_t normal)
 
 void TTvkMultiForm::GetTimes(int32_t& ageing, int32_t& normal) const
 {
-    // A number typed and not yet taken (the dialog closed while its field
-    // had the focus) is the one the user set.
-    ageing_->interpretText();
-    normal_->interpretText();
     ageing = ageing_->value() * kUnitsPerMicrosecond;
     normal = normal_->value() * kUnitsPerMicrosecond;
 }

@@ -1,11 +1,22 @@
 #pragma once
 // The multitasking dialog: the controller scheduler's task ageing time and
 // normal time slice, kept in 1/33 microsecond units and shown in microseconds.
-// The normal slice is never below the ageing time. Both fields take typed
-// numbers as well as their arrows, and name a number they do not take.
-#include "model/services/RangeSpinBox.h"
+// The normal slice is never below the ageing time; both spin boxes move only
+// by their arrows and the arrow keys.
 #include <QDialog>
+#include <QSpinBox>
 #include <cstdint>
+
+// A spin box that takes no typing: its value changes by steps only, always
+// inside its range.
+class TArrowSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    TArrowSpinBox(const char* name, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 class TTvkMultiForm : public QDialog {
     Q_OBJECT
@@ -14,8 +25,6 @@ public:
     static constexpr int kMinimum = 500;
     static constexpr int kMaximum = 30000;
     static constexpr int kStep = 100;
-    // The language text that names a number a field does not take.
-    static constexpr int kTextNumberNotTaken = 4490;
 
     explicit TTvkMultiForm(QWidget* parent);
 
@@ -23,14 +32,14 @@ public:
     void SetTimes(int32_t ageing, int32_t normal);
     void GetTimes(int32_t& ageing, int32_t& normal) const;
 
-    TRangeSpinBox* Ageing() const { return ageing_; }
-    TRangeSpinBox* Normal() const { return normal_; }
+    TArrowSpinBox* Ageing() const { return ageing_; }
+    TArrowSpinBox* Normal() const { return normal_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void TvkMultiSpinEditViellissementChange(int value);
-    TRangeSpinBox* ageing_;
-    TRangeSpinBox* normal_;
+    TArrowSpinBox* ageing_;
+    TArrowSpinBox* normal_;
 };

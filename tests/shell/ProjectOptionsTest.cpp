@@ -1,5 +1,4 @@
 // The multitasking dialog and the colour window.
-#include "model/services/Language.h"
 #include "platform/IniFile.h"
 #include "shell/ColourWindow.h"
 #include "shell/MainForm.h"
@@ -12,8 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <variant>
-#include <vector>
 
 TEST_F(ProjectTest, MultitaskingTimesAreShownInMicrosecondsWithinTheirRanges)
 {
@@ -48,8 +45,8 @@ TEST_F(ProjectTest, RaisingTheAgeingTimeRaisesTheNormalSlice)
     TTvkMultiForm dialog(nullptr);
     dialog.SetTimes(2000 * 33, 2500 * 33);
     dialog.show();
-    TRangeSpinBox* ageing = dialog.Ageing();
-    TRangeSpinBox* normal = dialog.Normal();
+    TArrowSpinBox* ageing = dialog.Ageing();
+    TArrowSpinBox* normal = dialog.Normal();
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(ageing, Qt::Key_Up);
     EXPECT_EQ(ageing->value(), 2700);
@@ -60,68 +57,17 @@ TEST_F(ProjectTest, RaisingTheAgeingTimeRaisesTheNormalSlice)
     EXPECT_EQ(normal->value(), 2700);
     QTest::keyClick(normal, Qt::Key_Down);
     EXPECT_EQ(normal->value(), 2600);
+    // No typing: digits and deletions change nothing.
+    ageing->setFocus();
+    QTest::keyClicks(ageing, "9");
+    QTest::keyClick(ageing, Qt::Key_Backspace);
+    QTest::keyClicks(normal, "12");
+    EXPECT_EQ(ageing->value(), 2200);
+    EXPECT_EQ(normal->value(), 2600);
     int32_t a = 0, n = 0;
     dialog.GetTimes(a, n);
     EXPECT_EQ(a, 2200 * 33);
     EXPECT_EQ(n, 2600 * 33);
-}
-
-// A time field takes a number typed into it, when Enter is pressed or when
-// the dialog closes with the field still holding it; a number outside the
-// range is named at the field as it is typed and changes no time.
-TEST_F(ProjectTest, TypedMultitaskingTimesAreTakenOrNamedAtTheField)
-{
-    const struct {
-        const char* field;
-        std::vector<std::variant<Qt::Key, const char*>> keys;
-        bool enter;
-        const char* refused;   // the text named, or nullptr
-        int ageing, normal;    // the times then, in microseconds
-    } cases[] = {
-        {"TvkMultiSpinEditViellissement", {Qt::Key_A, "2500"}, true, nullptr, 2500, 2600},
-        {"TvkMultiSpinEditViellissement", {Qt::Key_A, "2800"}, true, nullptr, 2800, 2800},
-        {"TvkMultiSpinEditPrioriteNormale", {Qt::Key_A, "2500"}, false, nullptr, 2000, 2500},
-        {"TvkMultiSpinEditViellissement", {Qt::Key_End, "0"}, true, nullptr, 20000, 20000},
-        {"TvkMultiSpinEditPrioriteNormale", {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, "900"}, false,
-         nullptr, 2000, 2900},
-        {"TvkMultiSpinEditViellissement", {Qt::Key_End, Qt::Key_Backspace}, true, "200", 2000, 2600},
-        {"TvkMultiSpinEditPrioriteNormale", {Qt::Key_A, "40000"}, true, "40000", 2000, 2600},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + (c.refused ? c.refused : ""));
-        TTvkMultiForm dialog(nullptr);
-        dialog.SetTimes(2000 * 33, 2600 * 33);
-        dialog.show();
-        auto* field = dialog.findChild<TRangeSpinBox*>(c.field);
-        ASSERT_TRUE(field);
-        field->setFocus();
-        for (const auto& key : c.keys) {
-            if (const Qt::Key* k = std::get_if<Qt::Key>(&key))
-                QTest::keyClick(field, *k, *k == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
-            else
-                QTest::keyClicks(field, QString::fromLatin1(std::get<const char*>(key)));
-        }
-        if (c.refused) {
-            const int label = field == dialog.Ageing() ? 352 : 353;
-            const QString said = ReadString(4490).arg(QString::fromLatin1(c.refused), ReadString(uint16_t(label)))
-                                     .arg(TTvkMultiForm::kMinimum)
-                                     .arg(TTvkMultiForm::kMaximum);
-            EXPECT_FALSE(said.isEmpty());
-            EXPECT_EQ(field->Refusal(), said) << "named as soon as typed";
-        }
-        if (c.enter)
-            QTest::keyClick(field, Qt::Key_Return);
-        if (c.refused) {
-            EXPECT_FALSE(field->Refusal().isEmpty());
-            EXPECT_EQ(field->text(), QString::fromLatin1(c.refused)) << "shown as typed";
-        }
-        else
-            EXPECT_TRUE(field->Refusal().isEmpty());
-        int32_t a = 0, n = 0;
-        dialog.GetTimes(a, n);
-        EXPECT_EQ(a, c.ageing * 33);
-        EXPECT_EQ(n, c.normal * 33);
-    }
 }
 
 namespace {
