@@ -9,12 +9,33 @@
 
 namespace {
 
-QString expectedKinds(const TKindSet& kinds)
+// One kind of token as a sentence names what is expected: "an output",
+// "a comma", "the key word END".
+QString expectedKind(int k, const QString& text)
+{
+    switch (k) {
+    case tkKeyWord: return text.isEmpty() ? QStringLiteral("a key word") : "the key word " + text;
+    case tkEndOfLine: return QStringLiteral("the line's end");
+    case tkCommat: return QStringLiteral("a comma");
+    case tkEqual: return QStringLiteral("an equal sign");
+    case tkUndefinedIdentifier: return QStringLiteral("a name of its own");
+    default: break;
+    }
+    QString name = TokenKindName(k);
+    // Names of card kinds (KXB) keep their capitals.
+    if (name.size() > 1 && !name.at(1).isUpper())
+        name.front() = name.front().toLower();
+    const QChar first = name.front().toLower();
+    const bool an = QStringLiteral("aeiou8").contains(first);
+    return (an ? QStringLiteral("an ") : QStringLiteral("a ")) + name;
+}
+
+QString expectedKinds(const TKindSet& kinds, const QString& text)
 {
     QStringList names;
     for (int k = 0; k < kTokenKindCount; ++k)
         if (kinds.contains(k))
-            names << TokenKindName(k);
+            names << expectedKind(k, text);
     return names.join(QStringLiteral(" or "));
 }
 
@@ -82,6 +103,49 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
     }
 }
 
+// The refusal of a token where none of the kinds is: one sentence of what
+// stands there, what is expected there and what to write. Where a block's
+// END is expected the token is one that starts no statement.
+[[noreturn]] void refuseToken(TCompileState& s, const TKindSet& kinds, const QString& text)
+{
+    const TToken& t = s.Token();
+    const QString expected = expectedKinds(kinds, text);
+    if (t.Kind == tkEndOfLine)
+        throw EFind("The line ends where " + expected + " is expected; write " +
+                    (expected.contains(QLatin1String(" or ")) ? QStringLiteral("one of them") : expected) +
+                    " before its end.");
+    QString what = followingText(s, t);
+    if (what.isEmpty())
+        what = t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
+    const bool statement = kinds.contains(tkKeyWord) && text == QLatin1String("END");
+    const bool lineStart = !s.Lexer || s.Lexer->PreviousToken.Kind == tkEndOfLine;
+    if (statement && t.Kind == tkUndefinedIdentifier && lineStart) {
+        throw EFind("Undefined identifier " + t.Text +
+                    "; declare it as a variable of the project, write it with the type suffix of a local variable "
+                    "(" +
+                    t.Text + "% for a local integer variable), or check its spelling.");
+    }
+    if (statement && t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
+        throw EFind(QStringLiteral("SUB cannot stand inside a block: a SUB is written after END PROG or after the "
+                                   "END SUB of the SUB before it; end this block first."));
+    }
+    if ((statement && !lineStart) || expected == QLatin1String("the line's end")) {
+        throw EFind(what +
+                    " stands where the line should end; remove it and what follows it, or end the line "
+                    "before it.");
+    }
+    if (statement) {
+        throw EFind(what + " starts no statement; write a statement here, or END to end the block.");
+    }
+    // Of several kinds the sentence names them once.
+    const QString write = expected.contains(QLatin1String(" or ")) ? QStringLiteral("one of them") : expected;
+    if (t.Kind == tkUndefinedIdentifier) {
+        throw EFind("Undefined identifier " + t.Text + " stands where " + expected + " is expected; write " + write +
+                    " there, or check its spelling.");
+    }
+    throw EFind(what + " stands where " + expected + " is expected; write " + write + " there.");
+}
+
 }   // namespace
 
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
@@ -91,8 +155,7 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
         s.WriteTrace(s.TracePrefix + "Find :" + t.Text);
     if (!kinds.contains(t.Kind) || (t.Kind == tkKeyWord && t.Text != text)) {
         refuseAfterValue(s, kinds, text);
-        throw EFind("Find " + TokenKindName(t.Kind) + " " + t.Text + ": " + expectedKinds(kinds) + " " + text +
-                    " expected");
+        refuseToken(s, kinds, text);
     }
     if (s.Lst)
         s.WriteTrace(s.TracePrefix + "End of Find");

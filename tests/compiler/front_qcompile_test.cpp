@@ -907,6 +907,30 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" SUSPEND", "",
          "SUSPEND: the task's name is missing; SUSPEND takes the name of a task of the project, so write one."},
         {" HALT MAIN:", "MAIN", "HALT MAIN: a task's name is written without a colon; write MAIN alone."},
+        // A statement that starts with a name defined nowhere is said at the
+        // name, with the ways to define it.
+        {" V1 = 0", "V1",
+         "Undefined identifier V1; declare it as a variable of the project, write it with the type suffix of a "
+         "local variable (V1% for a local integer variable), or check its spelling."},
+        {" BLAH R! = EDIT(1)", "BLAH",
+         "Undefined identifier BLAH; declare it as a variable of the project, write it with the type suffix of a "
+         "local variable (BLAH% for a local integer variable), or check its spelling."},
+        {" SELECT CASE I%", "SELECT",
+         "Undefined identifier SELECT; declare it as a variable of the project, write it with the type suffix of a "
+         "local variable (SELECT% for a local integer variable), or check its spelling."},
+        // A word or a sign where another is expected: what stands there and
+        // what is expected there, in one sentence.
+        {" SUB K1", "SUB",
+         "SUB cannot stand inside a block: a SUB is written after END PROG or after the END SUB of the SUB before "
+         "it; end this block first."},
+        {" // hi", "/", "'/' starts no statement; write a statement here, or END to end the block."},
+        {" ABS 1", "ABS", "ABS starts no statement; write a statement here, or END to end the block."},
+        {" OUT(OUT0)", "OUT0",
+         "Undefined identifier OUT0 stands where an output is expected; write an output there, or check its "
+         "spelling."},
+        {" OUT(SENSOR)", "SENSOR", "SENSOR stands where an output is expected; write an output there."},
+        {" I% = 1 + 2 )", ")",
+         "')' stands where the line should end; remove it and what follows it, or end the line before it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
