@@ -35,7 +35,8 @@ using ui::named;
 // A number field named by the language text `label`.
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int label)
 {
-    return named(new TRangeSpinBox(parent, low, high, label, kTextNumberNotTaken), name);
+    return named(new TRangeSpinBox(parent, low, high, ReadString(uint16_t(label)), ReadString(kTextNumberNotTaken)),
+                 name);
 }
 
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }

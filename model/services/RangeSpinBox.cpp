@@ -1,10 +1,10 @@
 #include "model/services/RangeSpinBox.h"
-#include "model/services/Language.h"
 #include <QLineEdit>
 #include <QToolTip>
 
-TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText)
-    : QSpinBox(parent), low_(low), high_(high), fieldText_(fieldText), refusalText_(refusalText)
+TRangeSpinBox::TRangeSpinBox(QWidget* parent, int low, int high, const QString& fieldName,
+                             const QString& refusalFormat)
+    : QSpinBox(parent), low_(low), high_(high), fieldName_(fieldName), refusalFormat_(refusalFormat)
 {
     setRange(low, high);
     // A new edit is the user's answer: the refusal has been seen. (Not
@@ -97,9 +97,10 @@ void TRangeSpinBox::fixup(QString& input) const
 void TRangeSpinBox::Refuse(const QString& text) const
 {
     refused_ = text;
-    refusal_ = ReadString(uint16_t(refusalText_))
-                   .arg(text, ReadString(uint16_t(fieldText_)))
-                   .arg(low_)
-                   .arg(high_);
+    // A refusal is never silent: without its text it is still said.
+    const QString format = refusalFormat_.isEmpty()
+                               ? QStringLiteral("\"%1\" is not taken: the field \"%2\" takes a whole number from %3 to %4.")
+                               : refusalFormat_;
+    refusal_ = format.arg(text, fieldName_).arg(low_).arg(high_);
     QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal_, const_cast<TRangeSpinBox*>(this));
 }

@@ -21,11 +21,11 @@
 class TRangeSpinBox : public QSpinBox {
     Q_OBJECT
 public:
-    // A field from low to high named by the language text `fieldText`; a
-    // refusal is said by the language text `refusalText` (%1: the text, %2:
-    // the field's name, %3 and %4: its range), a number of the language file
-    // of the library that makes the field.
-    TRangeSpinBox(QWidget* parent, int low, int high, int fieldText, int refusalText);
+    // A field from low to high called `fieldName`; a refusal is said by
+    // `refusalFormat` (%1: the text, %2: the field's name, %3 and %4: its
+    // range). Both are read by the library that makes the field, from its own
+    // language file: this library reads only the program's.
+    TRangeSpinBox(QWidget* parent, int low, int high, const QString& fieldName, const QString& refusalFormat);
 
     // Why the last text typed into the field was not taken; empty when the
     // field has been edited since, or nothing was refused.
@@ -54,8 +54,8 @@ private:
 
     int low_;
     int high_;
-    int fieldText_;
-    int refusalText_;
+    QString fieldName_;
+    QString refusalFormat_;
     // Set from validate and fixup, which the spin box calls as const.
     mutable QString refusal_;
     mutable QString refused_;

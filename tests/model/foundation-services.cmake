@@ -16,6 +16,7 @@ quilder_tests(model-foundation
   services/HelpTest.cpp
   services/BlockedCloseTest.cpp
   services/ModalComeBackTest.cpp
+  services/RangeSpinBoxTest.cpp
   LABEL model LIBS Qt6::Test)
 target_compile_definitions(test-model-foundation PRIVATE
   QUILDER_LANGUAGE_MODULE="$<TARGET_FILE:test-language-module>")
