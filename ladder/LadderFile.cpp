@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -198,22 +197,11 @@ bool backupInTheWay(const QString& file, const QString& backup)
     return QFileInfo(backup).isFile() && !sameBytes(file, backup);
 }
 
-// Why a file that is there is no regular file: EISDIR for a folder,
-// kNotRegularFile for anything else (a device, a link to one, a pipe); 0 for a
-// regular file or none at all.
-int notRegular(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return 0;
-    return info.isDir() ? EISDIR : kNotRegularFile;
-}
-
 // The line that says why a backup could not be made: what takes its name, or
 // the system's reason for the failed link or move.
 QString backupFailedLine(const QString& backup, int error)
 {
-    const int inTheWay = notRegular(backup);
+    const int inTheWay = NotRegularReason(backup);
     const int reason = inTheWay ? inTheWay : error;
     const QString why = reason ? SystemReason(reason) : ReadString(ladtext::Unreadable);
     return kCrLf + ReadString(ladtext::BackupNotMade).arg(QFileInfo(backup).fileName(), why);
@@ -512,7 +500,7 @@ TLoad LoadFromFile(TLadderZip& zip, const QString& taskPath, TTable& table, QStr
     {
         const QString path = stored ? laPath(taskPath) : ladPath(taskPath);
         const uint16_t text = stored ? ladtext::StoredNotRead : ladtext::WorkingNotRead;
-        if (const int reason = notRegular(path)) {
+        if (const int reason = NotRegularReason(path)) {
             showError(ReadString(ladtext::LoadFailed) + shownPath(path) + kCrLf +
                       ReadString(text).arg(QFileInfo(path).fileName(), SystemReason(reason)) + heldLine());
             return TLoad::Held;
@@ -691,16 +679,8 @@ void RecordStoredSizes(const QString& projectFile)
     const TLadderZip zip(projectFile);
     // Only a ladder task has a diagram: a .La_ left beside a text task of its
     // name is no file of that task and gets no entry.
-    const IniFile project(resolvePath(projectFile));
-    QSet<QString> ladderTasks;
-    const int count = std::min(project.readInteger(QStringLiteral("Config"), QStringLiteral("NbTask"), 0), 255);
-    for (int i = 0; i < count; ++i) {
-        const QString task = QStringLiteral("Task%1").arg(i);
-        if (project.readInteger(task, QStringLiteral("Kind"), 0) == 1)
-            ladderTasks << project.readString(task, QStringLiteral("Name"));
-    }
     for (const QString& task : files.Tasks()) {
-        if (!TProjectFiles::PlainName(task) || !ladderTasks.contains(task))
+        if (!TProjectFiles::PlainName(task) || !files.IsLadderTask(task))
             continue;
         const QString key = TProjectFiles::LadderKey(task);
         const bool recorded = std::any_of(keys.begin(), keys.end(), [&](const auto& k) {

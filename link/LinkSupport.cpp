@@ -47,8 +47,8 @@ TFileStamp stampOf(const QString& path)
         return {false, errno};
     // A folder or a device is never opened: a device may never end, and a
     // folder has a name of its own for what it is.
-    if (!S_ISREG(st.st_mode))
-        return {false, S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile};
+    if (const int reason = NotRegularMode(st.st_mode))
+        return {false, reason};
     return {true, 0, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
@@ -73,8 +73,8 @@ bool readAtMost(const QString& path, qint64 size, QByteArray& content, int& erro
         ::close(fd);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    if (const int reason = NotRegularMode(st.st_mode)) {
+        error = reason;
         ::close(fd);
         return false;
     }

@@ -253,6 +253,21 @@ bool syncFilesData(const std::vector<QString>& paths, QString* failed)
 // One open, one fstat for the size, reads to the end and a close: the
 // project and task files of a compile are read this way, so each costs a
 // handful of system calls.
+int NotRegularMode(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return 0;
+    return S_ISDIR(mode) ? EISDIR : kNotRegularFile;
+}
+
+int NotRegularReason(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return NotRegularMode(st.st_mode);
+}
+
 bool readWholeFile(const QString& path, QByteArray& content, QString* error, int* errorNumber)
 {
     if (errorNumber)

@@ -56,6 +56,12 @@ bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
 // it. No system error number has this value.
 inline constexpr int kNotRegularFile = 1 << 16;
 
+// Why a file that is there is no regular file: EISDIR for a folder,
+// kNotRegularFile for anything else (a device, a link to one, a pipe); 0 for a
+// regular file or none at all. NotRegularMode says it of a stat's mode.
+int NotRegularMode(unsigned mode);
+int NotRegularReason(const QString& path);
+
 // Reads a whole file; false when it cannot be opened or read. errorNumber
 // (when given) is then the system's error number, or kNotRegularFile.
 bool readWholeFile(const QString& path, QByteArray& content, QString* error = nullptr, int* errorNumber = nullptr);
