@@ -1,5 +1,6 @@
 #include "terminal/TermValues.h"
 #include "model/codec/Real48.h"
+#include "model/dialogs/TypedNumber.h"
 #include "platform/NumberFormat.h"
 #include <cmath>
 
@@ -117,6 +118,9 @@ int64_t ParseWholePrefix(const QString& text)
 
 std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type)
 {
+    // The number as the dialogs read one: the blanks around it are no part
+    // of it, so a blank left after "SR=5" neither refuses the 5 nor changes it.
+    const QString typed = TypedNumberText(argument);
     tTypeBase v;
     switch (type) {
     case kTypeBit:
@@ -131,7 +135,7 @@ std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type)
         };
         constexpr TRange kRanges[] = {{0, 1}, {0, UINT8_MAX}, {0, UINT16_MAX}, {INT32_MIN, INT32_MAX}};
         const TRange range = kRanges[type];
-        const std::optional<int64_t> n = ParseWhole(argument);
+        const std::optional<int64_t> n = ParseWhole(typed);
         if (!n || *n < range.low || *n > range.high)
             return std::nullopt;
         // The bytes beyond the type's width stay 0.
@@ -148,7 +152,7 @@ std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type)
     case kTypeReal: {
         // The one rule of every typed real: a value the 6-byte real would
         // hold as another number (0 for 1e-45) is refused.
-        const std::optional<double> r = parseReal(argument);
+        const std::optional<double> r = parseReal(typed);
         if (!r)
             return std::nullopt;
         try {

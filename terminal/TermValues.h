@@ -41,8 +41,10 @@ std::optional<int64_t> ParseWhole(const QString& text);
 int64_t ParseWholePrefix(const QString& text);
 // The value of the argument in the form of the type (0 to 4): a whole number
 // within the type's range (bit 0..1, byte 0..255, 16-bit 0..65535, 32-bit
-// signed); a real the 6-byte real holds. Nothing for an invalid value, a
-// value outside the range, or another type.
+// signed); a real the 6-byte real holds. Blanks around the number are no part
+// of it (TypedNumberText, as in the Variables and Constants dialogs). Nothing
+// for an invalid value, a value outside the range, or another type. Every
+// value the terminal writes into the controller is read here.
 std::optional<tTypeBase> ParseTypedValue(const QString& argument, int type);
 
 // The value as PRINT shows it: bit "1"/"0", byte, unsigned 16-bit, signed

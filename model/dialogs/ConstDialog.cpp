@@ -1,4 +1,5 @@
 #include "model/dialogs/ConstDialog.h"
+#include "model/dialogs/TypedNumber.h"
 #include "platform/HelpContexts.h"
 #include "model/codec/ByteIO.h"
 #include "model/project/ConstList.h"
@@ -38,10 +39,10 @@ constexpr int kMaxStringLength = 255;
 // round to the smallest real; the typed double is compared before rounding.
 std::optional<double> readableReal(const QString& text)
 {
-    const std::optional<double> value = parseReal(text.trimmed());
+    const std::optional<double> value = parseReal(TypedNumberText(text));
     if (!value || *value == 0)
         return value;
-    const double typed = QLocale::c().toDouble(text.trimmed());
+    const double typed = QLocale::c().toDouble(TypedNumberText(text));
     if (std::fabs(typed) < real48MinNormal())
         return std::nullopt;
     return value;
@@ -109,7 +110,7 @@ QString TConstDialog::ValueFault(const QString& text) const
                 .arg(kMaxStringLength);
         return QString();
     }
-    const QString typed = text.trimmed();
+    const QString typed = TypedNumberText(text);
     const std::optional<int32_t> whole = readableReal(typed) ? WholeNumber(typed) : std::nullopt;
     bool ok = false;
     uint16_t fault = 0;

@@ -1,4 +1,5 @@
 #include "model/dialogs/ListDialog.h"
+#include "model/dialogs/TypedNumber.h"
 #include "model/services/Language.h"
 #include "model/services/WindowServices.h"
 #include "platform/Beep.h"
@@ -159,7 +160,10 @@ QString TValueDialog::SizeFault() const
     return SizeValid() ? QString() : ProgramText(kTextNoType, "No type is chosen: choose one in the list Type.");
 }
 
-std::optional<int32_t> TValueDialog::WholeNumber(const QString& text) { return ParseWholeNumber(text.trimmed()); }
+std::optional<int32_t> TValueDialog::WholeNumber(const QString& text)
+{
+    return ParseWholeNumber(TypedNumberText(text));
+}
 
 void TValueDialog::ShowItem(const QString& name, int type)
 {

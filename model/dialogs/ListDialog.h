@@ -114,7 +114,8 @@ public:
     void ShowItem(const QString& name, int type);
     // The one reader of the whole numbers both dialogs take (a constant's
     // value, a variable's count, length and address): ParseWholeNumber of
-    // the text without the blanks around it, which are no part of a number.
+    // the text without the blanks around it, which are no part of a number
+    // (TypedNumberText, the terminal's rule too).
     static std::optional<int32_t> WholeNumber(const QString& text);
 
 protected:

@@ -2,12 +2,14 @@
 // compiler writes for a fixture project (globals of every type, the tasks'
 // current-line words; task locals are not written yet, so a hand-written task
 // map stands for them) and on hand-written maps for the edge cases.
+#include "model/dialogs/ConstDialog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "terminal/MapFiles.h"
 #include "terminal/TermReferences.h"
 #include "terminal/TermValues.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QComboBox>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -128,7 +130,7 @@ TEST_F(MapFilesTest, TypedValuesParseAndPrintByType)
         {"44", 1, QByteArray("\x2C\0\0\0\0\0", 6)},   {"65535", 2, QByteArray("\xFF\xFF\0\0\0\0", 6)},
         {" $1F", 2, QByteArray("\x1F\0\0\0\0\0", 6)}, {"0x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},
         {"x10", 3, QByteArray("\x10\0\0\0\0\0", 6)},  {"-2", 3, QByteArray("\xFE\xFF\xFF\xFF\0\0", 6)},
-        {"12 ", 2, std::nullopt},                     {"1X", 1, std::nullopt},
+        {"12 ", 2, QByteArray("\x0C\0\0\0\0\0", 6)},        {"1X", 1, std::nullopt},
         {"", 2, std::nullopt},                        {"1", 0, QByteArray("\1\0\0\0\0\0", 6)},
         {"2", 0, std::nullopt},                       {"1.5", 4, QByteArray("\x81\0\0\0\0\x40", 6)},
         {"1,5", 4, std::nullopt},                     {"1e40", 4, std::nullopt},
@@ -169,4 +171,52 @@ TEST_F(MapFilesTest, TypedValuesParseAndPrintByType)
     EXPECT_EQ(ParseWholePrefix("X"), 0);
     EXPECT_EQ(HexToAddress("2000:01a0"), (TFarAddress{0x01A0, 0x2000}));
     EXPECT_EQ(HexToAddress("2G00:0100"), (TFarAddress{0x0100, 0x2000}));   // a wrong digit counts as 0
+}
+
+// A value typed for a write is judged as the Constants dialog judges the
+// value of a constant of the same type: what one takes the other takes, as
+// the same number, and blanks around the number (spaces or tabs, before or
+// after) change neither verdict. A number in hexadecimal is the one
+// difference: the terminal takes it, while the dialog reads a constant's
+// value as a decimal real first and refuses it.
+TEST_F(MapFilesTest, ATypedValueIsTakenByAWriteAsTheConstantsDialogTakesIt)
+{
+    TConstDialog dialog;
+    const auto dialogTakes = [&](const QString& text, int type) {
+        dialog.SizeComboBox->setCurrentIndex(type);
+        return dialog.ValueValid(text);
+    };
+    struct Row {
+        const char* text;
+        const char* dialog;     // per type, bit to real: 'y' taken, '-' refused
+        const char* terminal;   // the same for the write; nullptr: as the dialog
+    };
+    const Row rows[] = {
+        {"5", "-yyyy", nullptr},      {"1", "yyyyy", nullptr},     {"0", "yyyyy", nullptr},
+        {"+5", "-yyyy", nullptr},     {"-1", "---yy", nullptr},    {"5.", "----y", nullptr},
+        {"1.5", "----y", nullptr},    {"1E2", "----y", nullptr},   {"256", "--yyy", nullptr},
+        {"65536", "---yy", nullptr},  {"", "-----", nullptr},      {"5 5", "-----", nullptr},
+        {"5X", "-----", nullptr},     {"1,5", "-----", nullptr},   {"- 5", "-----", nullptr},
+        {"0x10", "-----", "-yyy-"},   {"$10", "-----", "-yyy-"},   {"x10", "-----", "-yyy-"},
+    };
+    const char* const blanks[][2] = {{"", ""},   {" ", ""},   {"", " "},       {"  ", "  "},
+                                     {"\t", ""}, {"", "\t"}, {" \t", "\t "}};
+    for (const Row& row : rows)
+        for (const auto& [before, after] : blanks)
+            for (int type = kTypeBit; type <= kTypeReal; ++type) {
+                const QString text =
+                    QString::fromLatin1(before) + QString::fromLatin1(row.text) + QString::fromLatin1(after);
+                const std::string label = "\"" + text.toStdString() + "\" as type " + std::to_string(type);
+                const bool dialogTaken = row.dialog[type] == 'y';
+                const bool terminalTaken = (row.terminal ? row.terminal : row.dialog)[type] == 'y';
+                EXPECT_EQ(dialogTakes(text, type), dialogTaken) << label;
+                const std::optional<tTypeBase> written = ParseTypedValue(text, type);
+                ASSERT_EQ(written.has_value(), terminalTaken) << label;
+                if (written && dialogTaken) {
+                    // The same number: the bytes the constant stores are the
+                    // bytes the write sends.
+                    const QByteArray sent(reinterpret_cast<const char*>(written->bytes.data()), TypeBytes(type));
+                    EXPECT_EQ(sent, TConstDialog::ValueBytes(type, text)) << label;
+                }
+            }
 }

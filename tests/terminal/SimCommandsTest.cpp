@@ -272,6 +272,46 @@ TEST_F(SimCommandsTest, SavedArrayReferencesReadAndWriteTheElementsTheyName)
     }
 }
 
+// Blanks typed around a value are no part of it, through every form of
+// reference a line writes to: a global through the map (LEVEL, ARR[2]), an
+// address, a saved array element and an axis parameter each send the number
+// typed, as they would without the blanks; a value outside its type is still
+// refused and nothing goes out.
+TEST_F(SimCommandsTest, AValueTypedWithBlanksAroundItIsWrittenAsTheNumberTyped)
+{
+    const uint16_t level = MapOffset(Folder() + "/DEMO.MAP", "LEVEL");
+    const uint16_t arr = MapOffset(Folder() + "/DEMO.MAP", "ARR");
+    const QString state = QStringLiteral("16 03 00");
+    const auto setVar = [](uint16_t offset, const QString& value, const QString& count) {
+        return "01 0E 00 " + Le16(offset) + " 00 20 " + value + " " + count;
+    };
+    const Case cases[] = {
+        {"LEVEL=5 ", {setVar(level, "05 00 00 00 00 00", "02")}, {}},
+        {"LEVEL = 6   ", {setVar(level, "06 00 00 00 00 00", "02")}, {}},
+        {"ARR[2]=7 ", {setVar(uint16_t(arr + 4), "07 00 00 00 00 00", "04")}, {}},
+        {"2000:0100! = 1.5 ", {setVar(0x0100, "81 00 00 00 00 40", "06")}, {}},
+        {"2000:0100# =  +9  ", {setVar(0x0100, "09 00 00 00 00 00", "01")}, {}},
+        {"COUNT[2] = 8 ", {state, "0B 0C 00 98 01 08 00 00 00 00 00 02"}, {}},
+        {"HOME_P(AXE1) = 5 ", {state, "0B 0C 00 62 00 05 00 00 00 00 00 01"}, {}},
+        {"2000:0100# = 300 ", {}, {"#17"}},
+        {"LEVEL = 5.5 ", {}, {"#17"}},
+        {"LEVEL = 5 5", {}, {"#17"}},
+        {"LEVEL= ", {}, {"#17"}},
+    };
+    for (const Case& c : cases) {
+        QStringList written;
+        EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
+        EXPECT_EQ(written, Expected(c.output)) << c.line.toStdString();
+    }
+    link.Sim().withModel([&](TControllerModel& m) {
+        EXPECT_EQ(m.memory[0x20000 + level], 6);
+        EXPECT_EQ(m.memory[0x20000 + arr + 4], 7);
+        EXPECT_EQ(m.memory[0x20100], 9);
+        EXPECT_EQ(m.saveTable[408].W(), 8);
+        EXPECT_EQ(m.saveTable[98].B(), 5);
+    });
+}
+
 // Two lines that do nothing the user might not expect: a string at an address
 // is not changed from the command line (nothing sent, nothing written), and a
 // controller that restarts before it answers still gets text 8.
