@@ -136,6 +136,7 @@ TEST_F(CanTest, ANumberPastItsRangeIsShownAsTypedNamedAndNeitherSentNorStored)
         d->findChild<QTabWidget*>(QStringLiteral("CanTabbedNotebook"))->setCurrentIndex(1);
         QApplication::setActiveWindow(d);
         auto* field = Control<TRangeSpinBox>(2, QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
@@ -162,6 +163,7 @@ TEST_F(CanTest, TheTimeoutFieldIsNamedByItsOwnText)
 {
     Open(2);
     auto* field = Control<TRangeSpinBox>(2, QStringLiteral("CanSpinEditTimeOut"));
+    ASSERT_NE(field, nullptr);
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("70000"));
