@@ -4,6 +4,7 @@
 #include "cards/JpegReader.h"
 #include "model/project/CardList.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include "platform/FileResolver.h"
 #include "platform/IniFile.h"
@@ -33,6 +34,10 @@ enum : int {
     kTestText = 218, kFirstTestText = 219, kStartText = 221, kStopText = 222, kNodeIdText = 223, kSpeedText = 224,
     kLocalText = 225, kDistantText = 226, kErrorText = 227, kCardText = 228, kTestGroupText = 229,
 };
+// A number a field refused: %1 the text, %2 the field's name, %3 and %4 its range.
+constexpr uint16_t kNumberNotTakenText = 4500;
+// The Timeout field's name: its label keeps its design caption.
+constexpr uint16_t kTimeOutText = 4501;
 
 constexpr int kVisuPage = 0;
 constexpr int kDebugPage = 1;
@@ -175,15 +180,16 @@ void TCanForm::BuildDebug(QWidget* page)
     animate_->hide();
     grid->addWidget(animate_, 1, 1);
     grid->addWidget(imageDistant_, 1, 2);
-    auto spin = [](const char* name, int value) {
-        auto* s = named(new QSpinBox, name);
-        s->setRange(1, 255);
+    auto spin = [](const char* name, const QString& fieldName, int value) {
+        auto* s = named(new TRangeSpinBox(nullptr, 1, 255, fieldName, ReadString(kNumberNotTakenText)), name);
         s->setValue(value);
         return s;
     };
-    nodeLocal_ = spin("CanSpinEditNodeIdLocal", kDefaultLocal);
-    nodeDistant_ = spin("CanSpinEditNodeIdDistant", kDefaultDistant);
-    timeOut_ = spin("CanSpinEditTimeOut", 50);
+    const QString nodeId = FieldNameOf(ReadString(kNodeIdText));
+    nodeLocal_ = spin("CanSpinEditNodeIdLocal", nodeId + QLatin1Char(' ') + ReadString(kLocalText), kDefaultLocal);
+    nodeDistant_ =
+        spin("CanSpinEditNodeIdDistant", nodeId + QLatin1Char(' ') + ReadString(kDistantText), kDefaultDistant);
+    timeOut_ = spin("CanSpinEditTimeOut", ReadString(kTimeOutText), 50);
     grid->addWidget(named(new QLabel(QStringLiteral("NodeId  :")), "CanLabelNodeIdLocal", kNodeIdText), 2, 0);
     grid->addWidget(nodeLocal_, 3, 0);
     grid->addWidget(named(new QLabel(QStringLiteral("NodeId  :")), "CanLabelNodeIdDistant", kNodeIdText), 2, 2);
@@ -218,7 +224,11 @@ void TCanForm::BuildDebug(QWidget* page)
     group("CanGroupBoxTest", kTestGroupText, " Test de liaison  ", "CanLabelEtatTest", "CanButtonMarcheTest",
           "CanButtonArretTest", testState_, 3, 8);
 
-    connect(buttons_[1], &QPushButton::clicked, this, [this] {
+    // A command takes the numbers the page shows: none is sent while a
+    // field there holds one it refused.
+    connect(buttons_[1], &QPushButton::clicked, this, [this, page] {
+        if (RefuseHeldNumber(page, windowTitle()))
+            return;
         if (bitRate_->currentIndex() < 0) {
             bitRate_->setFocus();
             beep();
@@ -232,7 +242,9 @@ void TCanForm::BuildDebug(QWidget* page)
         const uint8_t slot = Slot();
         Command([slot](THostContext& h) { StopCan(h, slot); });
     });
-    connect(buttons_[3], &QPushButton::clicked, this, [this] {
+    connect(buttons_[3], &QPushButton::clicked, this, [this, page] {
+        if (RefuseHeldNumber(page, windowTitle()))
+            return;
         if (nodeLocal_->value() == nodeDistant_->value()) {
             nodeDistant_->setFocus();
             beep();
@@ -270,9 +282,13 @@ void TCanForm::ReadKeys()
 
 QList<TCardFrame::TProjectKey> TCanForm::ProjectKeys() const
 {
-    return {{QStringLiteral("NodeIdLocal"), QString::number(nodeLocal_->value())},
-            {QStringLiteral("NodeIdDistant"), QString::number(nodeDistant_->value())},
-            {QStringLiteral("Freq"), QString::number(bitRate_->currentIndex())}};
+    // A node id the field refused is not the user's: the file keeps its own.
+    QList<TProjectKey> keys;
+    for (const auto& [key, field] : {std::pair{"NodeIdLocal", nodeLocal_}, std::pair{"NodeIdDistant", nodeDistant_}})
+        if (field->Refusal().isEmpty())
+            keys.append({QLatin1String(key), QString::number(field->value())});
+    keys.append({QStringLiteral("Freq"), QString::number(bitRate_->currentIndex())});
+    return keys;
 }
 
 void TCanForm::Prepare()

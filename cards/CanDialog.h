@@ -21,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class TRangeSpinBox;
 
 namespace cards {
 
@@ -88,9 +89,9 @@ private:
     QListWidget* rxPdo_ = nullptr;
     QLabel* imageLocal_ = nullptr;
     QLabel* imageDistant_ = nullptr;
-    QSpinBox* nodeLocal_ = nullptr;
-    QSpinBox* nodeDistant_ = nullptr;
-    QSpinBox* timeOut_ = nullptr;
+    TRangeSpinBox* nodeLocal_ = nullptr;
+    TRangeSpinBox* nodeDistant_ = nullptr;
+    TRangeSpinBox* timeOut_ = nullptr;
     QComboBox* bitRate_ = nullptr;
     QLineEdit* testError_ = nullptr;
     TCanAnimation* animate_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cards/CardFrame.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
@@ -30,6 +31,8 @@ enum : int {
     kP1Text = 193, kP2Text = 194, kTempoText = 195, kAccText6 = 196, kDecText6 = 197, kSpeedText6 = 198,
     kAbsoluteText = 199, kRelativeText = 200, kOutputsText = 136,
 };
+// A number a field refused: %1 the text, %2 the field's name, %3 and %4 its range.
+constexpr uint16_t kNumberNotTakenText = 4500;
 
 constexpr int kJogInterval = 100;   // ms
 constexpr double kConsigneLimit = 10;
@@ -127,8 +130,10 @@ QWidget* TManualPage::BuildCommands()
     };
     auto spin = [&](const char* label, const char* labelName, int tag, const char* name, int value, bool* pending) {
         g->addWidget(named(new QLabel(QString::fromUtf8(label)), labelName, tag), row, 0);
-        auto* s = named(new QSpinBox, name);
-        s->setRange(0, 100);
+        QString fieldName = FieldNameOf(ReadString(uint16_t(tag)));
+        if (fieldName.isEmpty())
+            fieldName = FieldNameOf(QString::fromUtf8(label));
+        auto* s = named(new TRangeSpinBox(nullptr, 0, 100, fieldName, ReadString(kNumberNotTakenText)), name);
         s->setValue(value);
         connect(s, &QSpinBox::valueChanged, this, [pending] { *pending = true; });
         g->addWidget(s, row++, 1);
@@ -260,6 +265,10 @@ QWidget* TManualPage::BuildConsigne()
 
 void TManualPage::CheckManualPage()
 {
+    // Every command takes the page's percentages: none is sent while a field
+    // holds a number it refused.
+    if (RefuseHeldNumber(this, frame_.windowTitle()))
+        throw EValid("Refused number");
     const char* position = "Invalid position";
     if (!parseReal(position1_->text()))
         frame_.FailField(position1_, spec_.page, position);
@@ -446,9 +455,16 @@ void TManualPage::JogTick()
         jogMinus_->setEnabled(true);
     });
     const TMotionProfile p = profile_ ? profile_() : TMotionProfile{};
-    serve(speedChangePending_, [&] { SendScaled(TMotion::SetMoveSpeed, p.DefaultVelocity, speed_->value()); });
-    serve(accChangePending_, [&] { SendScaled(TMotion::SetMoveAcc, p.DefaultAcceleration, acc_->value()); });
-    serve(decChangePending_, [&] { SendScaled(TMotion::SetMoveDec, p.DefaultDeceleration, dec_->value()); });
+    // A field holding a refused number sends nothing: its value is not the
+    // one it shows.
+    auto percentage = [&](bool& flag, TRangeSpinBox* field, TMotion command, double defaultValue) {
+        if (!field->Refusal().isEmpty())
+            flag = false;
+        serve(flag, [&] { SendScaled(command, defaultValue, field->value()); });
+    };
+    percentage(speedChangePending_, speed_, TMotion::SetMoveSpeed, p.DefaultVelocity);
+    percentage(accChangePending_, acc_, TMotion::SetMoveAcc, p.DefaultAcceleration);
+    percentage(decChangePending_, dec_, TMotion::SetMoveDec, p.DefaultDeceleration);
     if (self)
         jogTimer_->start();
 }
@@ -510,9 +526,11 @@ void TManualPage::ReadKeys(const QString& projectFile)
 
 QList<TCardFrame::TProjectKey> TManualPage::Keys() const
 {
-    QList<TCardFrame::TProjectKey> keys{{QStringLiteral("Vel"), QString::number(speed_->value())},
-                                        {QStringLiteral("Acc"), QString::number(acc_->value())},
-                                        {QStringLiteral("Dec"), QString::number(dec_->value())}};
+    // A percentage the field refused is not the user's: the file keeps its own.
+    QList<TCardFrame::TProjectKey> keys;
+    for (const auto& [key, field] : {std::pair{"Vel", speed_}, std::pair{"Acc", acc_}, std::pair{"Dec", dec_}})
+        if (field->Refusal().isEmpty())
+            keys.append({QLatin1String(key), QString::number(field->value())});
     if (spec_.sixModes)
         keys.append({{QStringLiteral("Position1"), IniFile::keptText(position1_->text())},
                      {QStringLiteral("Position2"), IniFile::keptText(position2_->text())},

@@ -41,6 +41,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TRangeSpinBox;
 class QTimer;
 
 namespace cards {
@@ -136,9 +137,9 @@ private:
     QLineEdit* position1_ = nullptr;
     QLineEdit* position2_ = nullptr;
     QLineEdit* delay_ = nullptr;
-    QSpinBox* speed_ = nullptr;
-    QSpinBox* acc_ = nullptr;
-    QSpinBox* dec_ = nullptr;
+    TRangeSpinBox* speed_ = nullptr;
+    TRangeSpinBox* acc_ = nullptr;
+    TRangeSpinBox* dec_ = nullptr;
     QCheckBox* plusMode_ = nullptr;
     QCheckBox* minusMode_ = nullptr;
     QCheckBox* absoluteMode_ = nullptr;

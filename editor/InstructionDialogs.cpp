@@ -434,18 +434,7 @@ void TInstructionDialog::accept()
 
 // A number field still shows the text it did not take: OK says so at that
 // field and writes nothing until the user edits it.
-bool TInstructionDialog::NumbersTaken()
-{
-    for (TRangeSpinBox* field : findChildren<TRangeSpinBox*>()) {
-        if (field->Refusal().isEmpty())
-            continue;
-        showMessage(field->Refusal(), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
-        field->setFocus();
-        field->selectAll();
-        return false;
-    }
-    return true;
-}
+bool TInstructionDialog::NumbersTaken() { return !RefuseHeldNumber(this, windowTitle()); }
 
 bool TInstructionDialog::CompilesInPlace()
 {

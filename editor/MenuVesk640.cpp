@@ -4,6 +4,7 @@
 #include "editor/InstructionDialogs.h"
 #include "editor/ScreenPainter.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include <QButtonGroup>
 #include <QDropEvent>
@@ -84,11 +85,13 @@ private:
 
 namespace {
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value)
+// A number field called by the language text `label`, or by `caption`
+// where its label has no text.
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value, int label, const char* caption = "")
 {
-    auto* s = new QSpinBox(parent);
+    const QString fieldName = label > 0 ? ReadString(uint16_t(label)) : QString::fromUtf8(caption);
+    auto* s = new TRangeSpinBox(parent, low, high, fieldName, ReadString(kTextNumberNotTaken));
     s->setObjectName(QLatin1String(name));
-    s->setRange(low, high);
     s->setValue(value);
     return s;
 }
@@ -264,9 +267,9 @@ QWidget* TMenuVesk640::BuildTools()
         return l;
     };
     auto [texte, tg] = page();
-    police_ = Spin(texte, "PoliceSpinEdit", 1, 8, 1);
-    ligne_ = Spin(texte, "LigneSpinEdit", 1, 16, 1);
-    colonne_ = Spin(texte, "ColonneSpinEdit", 1, 40, 1);
+    police_ = Spin(texte, "PoliceSpinEdit", 1, 8, 1, 98);
+    ligne_ = Spin(texte, "LigneSpinEdit", 1, 16, 1, 99);
+    colonne_ = Spin(texte, "ColonneSpinEdit", 1, 40, 1, 100);
     texte_ = new QLineEdit(QStringLiteral("Texte"), texte);
     texte_->setObjectName(QStringLiteral("TexteEdit"));
     RefuseOutsideLiteral(texte_, kTextCapacity);
@@ -276,8 +279,9 @@ QWidget* TMenuVesk640::BuildTools()
     AddRow(tg, 3, label(texte, "TexteLabel", 65), texte_);
 
     auto [lh, hg] = page();
-    ligneH_ = {Spin(lh, "LigneHX1SpinEdit", 1, kScreenWidth, 10), Spin(lh, "LigneHX2SpinEdit", 1, kScreenWidth, 230),
-               Spin(lh, "LigneHYSpinEdit", 1, kScreenHeight, 64)};
+    ligneH_ = {Spin(lh, "LigneHX1SpinEdit", 1, kScreenWidth, 10, 0, "X1"),
+               Spin(lh, "LigneHX2SpinEdit", 1, kScreenWidth, 230, 0, "X2"),
+               Spin(lh, "LigneHYSpinEdit", 1, kScreenHeight, 64, 0, "Y")};
     AddRow(hg, 0, label(lh, "LigneHX1Label", 0, "X1"), ligneH_[0]);
     AddRow(hg, 1, label(lh, "LigneHX2Label", 0, "X2"), ligneH_[1]);
     AddRow(hg, 2, label(lh, "LigneHYLabel", 0, "Y"), ligneH_[2]);
@@ -285,8 +289,9 @@ QWidget* TMenuVesk640::BuildTools()
     hg->addWidget(ligneHCouleur_, 3, 0, 1, 2);
 
     auto [lv, vg] = page();
-    ligneV_ = {Spin(lv, "LigneVXSpinEdit", 1, kScreenWidth, 120), Spin(lv, "LigneVY1SpinEdit", 1, kScreenHeight, 10),
-               Spin(lv, "LigneVY2SpinEdit", 1, kScreenHeight, 118)};
+    ligneV_ = {Spin(lv, "LigneVXSpinEdit", 1, kScreenWidth, 120, 0, "X"),
+               Spin(lv, "LigneVY1SpinEdit", 1, kScreenHeight, 10, 0, "Y1"),
+               Spin(lv, "LigneVY2SpinEdit", 1, kScreenHeight, 118, 0, "Y2")};
     AddRow(vg, 0, label(lv, "LigneVXLabel", 0, "X"), ligneV_[0]);
     AddRow(vg, 1, label(lv, "LigneVY1Label", 0, "Y1"), ligneV_[1]);
     AddRow(vg, 2, label(lv, "LigneVY2Label", 0, "Y2"), ligneV_[2]);
@@ -294,8 +299,10 @@ QWidget* TMenuVesk640::BuildTools()
     vg->addWidget(ligneVCouleur_, 3, 0, 1, 2);
 
     auto [re, rg] = page();
-    rect_ = {Spin(re, "RectangleX1SpinEdit", 1, kScreenWidth, 110), Spin(re, "RectangleY1SpinEdit", 1, kScreenHeight, 54),
-             Spin(re, "RectangleX2SpinEdit", 1, kScreenWidth, 130), Spin(re, "RectangleY2SpinEdit", 1, kScreenHeight, 74)};
+    rect_ = {Spin(re, "RectangleX1SpinEdit", 1, kScreenWidth, 110, 0, "X1"),
+             Spin(re, "RectangleY1SpinEdit", 1, kScreenHeight, 54, 0, "Y1"),
+             Spin(re, "RectangleX2SpinEdit", 1, kScreenWidth, 130, 0, "X2"),
+             Spin(re, "RectangleY2SpinEdit", 1, kScreenHeight, 74, 0, "Y2")};
     const char* rectLabels[] = {"X1", "Y1", "X2", "Y2"};
     for (int i = 0; i < 4; ++i)
         AddRow(rg, i, label(re, "RectangleLabel", 0, rectLabels[i]), rect_[size_t(i)]);
@@ -435,6 +442,10 @@ void TMenuVesk640::WriteObjetToScreen(const TObjet& o)
 {
     const bool was = loading_;
     loading_ = true;
+    // The fields now show the object's numbers: a refusal of a text they no
+    // longer show is not held against them.
+    for (TRangeSpinBox* field : group_->findChildren<TRangeSpinBox*>())
+        field->ClearRefusal();
     models_->button(int(o.Modele))->setChecked(true);
     notebook_->setCurrentIndex(int(o.Modele));
     switch (o.Modele) {
@@ -678,6 +689,12 @@ void TMenuVesk640::ListeRemplacer()
 
 void TMenuVesk640::StepClick(TStep step)
 {
+    // A step starts from the numbers the page shows: not from one it refused.
+    if (FirstRefusedField(notebook_->currentWidget())) {
+        joystick_->stop();
+        RefuseHeldNumber(notebook_->currentWidget(), windowTitle());
+        return;
+    }
     TObjet o = ReadObjetFromScreen();
     const bool position = step == TStep::Up || step == TStep::Down || step == TStep::Left || step == TStep::Right;
     StepObjet(o, step, position ? IncrementPos : IncrementDim);
@@ -691,6 +708,10 @@ void TMenuVesk640::StepClick(TStep step)
 
 void TMenuVesk640::WriteBtnClick()
 {
+    // The screen written holds the numbers the page shows: none is written
+    // while a field there holds one it refused.
+    if (RefuseHeldNumber(notebook_->currentWidget(), windowTitle()))
+        return;
     if (memo_)
         InsertLines(memo_, WriteScreen640(ListeObjet_, Fond()));
 }

@@ -18,6 +18,7 @@
 // given back on every way out of the handler that took them, errors included.
 #include "model/host/Libraries.h"
 #include "model/project/ProjectFileEdit.h"
+#include "model/services/RangeSpinBox.h"
 #include "model/services/ScreenPlace.h"
 #include "scope/ScopeConfig.h"
 #include "scope/ScopeSamples.h"
@@ -97,7 +98,7 @@ public:
     QLabel* PointsLabel = nullptr;
     TStepSpinEdit* PointsSpinEdit = nullptr;
     QLabel* PeriodeLabel = nullptr;
-    QSpinBox* PeriodeSpinEdit = nullptr;
+    TRangeSpinBox* PeriodeSpinEdit = nullptr;
     QLabel* PeriodeUnitLabel = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QTimer* ManualTimer = nullptr;

@@ -1,6 +1,7 @@
 // The oscilloscope window's controls, as laid out at creation, and their
 // translation and wiring.
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "scope/ScopeDialog.h"
 
 #include <QCheckBox>
@@ -153,8 +154,10 @@ void TScopeDialog::createControls()
     PointsSpinEdit->setSingleStep(100);
     PointsSpinEdit->setValue(100);
     PeriodeLabel = label(ControlGroupBox, "PeriodeLabel", QStringLiteral("Période :"), 224, 23, ScopeText::Periode);
-    PeriodeSpinEdit = make<QSpinBox>(ControlGroupBox, "PeriodeSpinEdit", 272, 20, 58, 22);
-    PeriodeSpinEdit->setRange(1, 5000);
+    PeriodeSpinEdit = new TRangeSpinBox(ControlGroupBox, 1, 5000, FieldNameOf(ReadString(ScopeText::Periode)),
+                                        ReadString(ScopeText::NumberNotTaken));
+    PeriodeSpinEdit->setObjectName(QStringLiteral("PeriodeSpinEdit"));
+    PeriodeSpinEdit->setGeometry(272, 20, 58, 22);
     PeriodeSpinEdit->setValue(100);
     PeriodeUnitLabel = label(ControlGroupBox, "PeriodeUnitLabel", QStringLiteral("ms"), 332, 22);
     BitBtn1 = make<QPushButton>(ControlGroupBox, "BitBtn1", 360, 17, 55, 27);

@@ -116,7 +116,9 @@ void TScopeDialog::ForEachScopeSetting(const std::function<void(const QString&, 
                                          : TriggerLowerRadioButton->isChecked() ? 1 : 0);
     put(kTriggerSection, QStringLiteral("Level"), IniFile::keptText(TriggerLevelEdit->text()));
     number(kAcqSection, "Size", PointsSpinEdit->value());
-    number(kAcqSection, "Periode", PeriodeSpinEdit->value());
+    // A period the field refused is not the user's: the file keeps its own.
+    if (PeriodeSpinEdit->Refusal().isEmpty())
+        number(kAcqSection, "Periode", PeriodeSpinEdit->value());
 }
 
 // What the window shows once opened, defaults included: its close writes

@@ -158,6 +158,10 @@ void TScopeDialog::applyChannelList()
 
 void TScopeDialog::BuildConfig()
 {
+    // The configuration takes the numbers the window shows: none is built
+    // while a field holds one it refused.
+    if (RefuseHeldNumber(this, windowTitle()))
+        throw EConfig();
     const TScopeChoices choices = gatherChoices();
     const TConfigRefusal refusal = buildScopeConfig(choices, Config, Decode);
     const bool channelStep = !refusal || refusal.fault == TConfigFault::ChannelCard ||

@@ -48,4 +48,6 @@ enum : uint16_t {
     // Why a readout failed: no reply in time, the link lost, a damaged reply.
     ReasonTimeOut = 63, ReasonLinkLost = 64, ReasonBadReply = 65,
 };
+// A number a field refused: %1 the text, %2 the field's name, %3 and %4 its range.
+inline constexpr uint16_t NumberNotTaken = 4500;
 }

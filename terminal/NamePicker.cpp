@@ -4,6 +4,7 @@
 #include "model/project/VarList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "terminal/MapFiles.h"
 #include "terminal/TermPictures.h"
 #include "terminal/TermTexts.h"
@@ -172,9 +173,11 @@ TTermIndexForm::TTermIndexForm(int count, QWidget* parent) : QDialog(parent)
     auto* label = new QLabel(QStringLiteral("Index : "), this);
     label->setObjectName(QStringLiteral("TermIndexLabel"));
     setTag(label, termtext::IndexLabel);
-    spin_ = new QSpinBox(this);
+    // A number the field refused is named there, with its name and range.
+    constexpr uint16_t kNumberNotTakenText = 4500;   // %1: the text, %2: the field's name, %3 and %4: its range
+    spin_ = new TRangeSpinBox(this, 1, std::max(count, 1), FieldNameOf(ReadString(termtext::IndexLabel)),
+                              ReadString(kNumberNotTakenText));
     spin_->setObjectName(QStringLiteral("TermIndexSpinEdit"));
-    spin_->setRange(1, std::max(count, 1));
     spin_->setValue(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("TermIndexBitBtnOk"));
@@ -182,7 +185,11 @@ TTermIndexForm::TTermIndexForm(int count, QWidget* parent) : QDialog(parent)
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("TermIndexBitBtnCancel"));
     setTag(cancel, termtext::Cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // OK takes the index the field shows: not one it refused.
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!RefuseHeldNumber(this, windowTitle()))
+            accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -1,4 +1,5 @@
 #include "model/services/RangeSpinBox.h"
+#include "platform/MessageService.h"
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -103,4 +104,36 @@ void TRangeSpinBox::Refuse(const QString& text) const
                                : refusalFormat_;
     refusal_ = format.arg(text, fieldName_).arg(low_).arg(high_);
     QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal_, const_cast<TRangeSpinBox*>(this));
+}
+
+TRangeSpinBox* FirstRefusedField(const QWidget* scope)
+{
+    if (!scope)
+        return nullptr;
+    for (TRangeSpinBox* field : scope->findChildren<TRangeSpinBox*>())
+        if (!field->Refusal().isEmpty())
+            return field;
+    return nullptr;
+}
+
+bool RefuseHeldNumber(QWidget* scope, const QString& title)
+{
+    TRangeSpinBox* field = FirstRefusedField(scope);
+    if (!field)
+        return false;
+    // The box is said before the focus moves: leaving a field shows its
+    // refusal again, so both stay as the user left them.
+    const QString refusal = field->Refusal();
+    showMessage(refusal, title, MessageStyle::Ok | MessageStyle::IconWarning);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    return true;
+}
+
+QString FieldNameOf(const QString& caption)
+{
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
 }

@@ -60,3 +60,17 @@ private:
     mutable QString refusal_;
     mutable QString refused_;
 };
+
+// A label's caption as the name of the field it stands before: without the
+// colon and the blanks that end it ("Timeout  :" names "Timeout").
+QString FieldNameOf(const QString& caption);
+
+// The first field under `scope` (in the order they were made) that holds a
+// refusal; null when every field there holds a number it takes.
+TRangeSpinBox* FirstRefusedField(const QWidget* scope);
+
+// An action that takes the numbers under `scope` (OK, Apply, a command sent)
+// asks this first: while a field there holds a refusal, a box titled `title`
+// says it (the refusal names the field), the field takes the focus with its
+// text selected, and the answer is true: the action stores and sends nothing.
+bool RefuseHeldNumber(QWidget* scope, const QString& title);

@@ -7,6 +7,7 @@
 
 #include "cards/CanDialog.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace cards;
 
@@ -100,6 +102,74 @@ TEST_F(CanTest, CommandsCheckTheirSettingsFirst)
     Control<QPushButton>(2, QStringLiteral("CanButtonMarcheCarte"))->click();
     EXPECT_EQ(sends, 1);
     EXPECT_EQ(beeps.count(), 2);
+}
+
+// A number typed past its field's range stays as typed and is named there;
+// the command that takes it sends nothing and says why, and the close keeps
+// the project file's own node id.
+TEST_F(CanTest, ANumberPastItsRangeIsShownAsTypedNamedAndNeitherSentNorStored)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* button;
+        const char* key;   // the project key the field is stored in, if any
+    } cases[] = {
+        {"CanSpinEditTimeOut", "70000", "CanButtonMarcheCarte", nullptr},
+        {"CanSpinEditNodeIdLocal", "300", "CanButtonMarcheCarte", "NodeIdLocal"},
+        {"CanSpinEditNodeIdDistant", "0", "CanButtonMarcheTest", "NodeIdDistant"},
+        {"CanSpinEditNodeIdLocal", "256", "CanButtonMarcheTest", "NodeIdLocal"},
+    };
+    static int* counter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        MakeProjectFile();
+        TCardFrame* d = Open(2);
+        library.Manual();
+        host.DebugMode = true;
+        int sends = 0;
+        counter = &sends;
+        host.SendMessageToThread = [](tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t) -> uint8_t {
+            ++*counter;
+            return 0;
+        };
+        d->findChild<QTabWidget*>(QStringLiteral("CanTabbedNotebook"))->setCurrentIndex(1);
+        QApplication::setActiveWindow(d);
+        auto* field = Control<TRangeSpinBox>(2, QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "shown as typed";
+        EXPECT_TRUE(field->Refusal().contains(QString::fromLatin1(c.typed))) << field->Refusal().toStdString();
+        RecordingMessages messages;
+        Control<QPushButton>(2, QString::fromLatin1(c.button))->click();
+        EXPECT_EQ(sends, 0) << "nothing sent";
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, field->Refusal());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        d->close();
+        Settle();
+        if (c.key) {
+            EXPECT_EQ(IniFile(ProjectFile()).readInteger(QStringLiteral("SLOT C"), QString::fromLatin1(c.key), -1), -1)
+                << "the refused number is not stored";
+        }
+    }
+}
+
+// The Timeout field is named in the dialog's own words, though its label
+// keeps its design caption.
+TEST_F(CanTest, TheTimeoutFieldIsNamedByItsOwnText)
+{
+    Open(2);
+    auto* field = Control<TRangeSpinBox>(2, QStringLiteral("CanSpinEditTimeOut"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("70000"));
+    EXPECT_FALSE(ReadString(4501).isEmpty());
+    EXPECT_TRUE(field->Refusal().contains(ReadString(4501))) << field->Refusal().toStdString();
+    EXPECT_EQ(Control<QLabel>(2, QStringLiteral("CanSpinLabelTimeOut"))->text(), QStringLiteral("Timeout  :"));
 }
 
 TEST_F(CanTest, ACloseWhileACommandRunsIsRefusedSilently)

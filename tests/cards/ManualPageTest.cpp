@@ -9,11 +9,13 @@
 #include "cards/CardFrame.h"
 #include "cards/ManualPage.h"
 #include "cards/ServoDialog.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -177,6 +179,48 @@ TEST_F(ManualPageTest, AnInvalidFieldBeepsTwiceAndCallsNothing)
     Child<QPushButton>(f.get(), "NewServoBitBtnStop")->click();
     EXPECT_EQ(beeps.count(), 2) << "a speed of 0";
     EXPECT_TRUE(motion.calls.empty());
+}
+
+// A percentage typed past 0..100 stays as typed and is named at its field:
+// neither the tick nor a command sends it, or the number it was cut to.
+TEST_F(ManualPageTest, APercentagePastItsRangeIsShownAsTypedNamedAndNotSent)
+{
+    const struct {
+        bool six;
+        const char* field;
+        const char* typed;
+        const char* button;
+    } cases[] = {
+        {true, "NewServoEditMoveSpeed", "700", "NewServoBitBtnStart"},
+        {true, "NewServoEditMoveAcc", "101", "NewServoBitBtnStop"},
+        {true, "NewServoEditMoveDec", "1000", "NewServoBitBtnStart"},
+        {false, "MoveSpeedEdit", "250", "StartButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        RecordingMotion motion;
+        auto f = Make(c.six ? sixModes() : fourModes());
+        f->Notebook()->setCurrentIndex(1);
+        f->page->SetLive(true);
+        auto* field = Child<TRangeSpinBox>(f.get(), c.field);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "shown as typed";
+        EXPECT_TRUE(field->Refusal().contains(QString::fromLatin1(c.typed))) << field->Refusal().toStdString();
+        f->page->JogTick();
+        EXPECT_TRUE(motion.calls.empty()) << "the tick sends no refused percentage";
+        RecordingMessages messages;
+        auto* button = Child<QPushButton>(f.get(), c.button);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_TRUE(motion.calls.empty()) << "the command sends nothing";
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, field->Refusal());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+    }
 }
 
 TEST_F(ManualPageTest, StartSendsEachCheckedModeInItsOrder)

@@ -8,7 +8,9 @@
 #include "editor/ScreenDesign.h"
 #include "editor/ScreenPainter.h"
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
+#include "platform/MessageService.h"
 #include "model/services/HelpService.h"
 #include "tests/editor/EditorTestSupport.h"
 #include <QAction>
@@ -451,6 +453,57 @@ TEST_F(DesignerTest, GraphicDesignerEditsWritesAndReads)
 
 // A 51st object beeps and is not added, through Insert, Add from the copy
 // buffer and Read.
+// A number typed past its field's range in the graphic designer stays as
+// typed and is named there: neither Write nor a step takes the number the
+// field was cut to, and each says why at the field.
+TEST_F(DesignerTest, AGraphicDesignersNumberPastItsRangeIsShownAsTypedNamedAndNotWritten)
+{
+    const struct {
+        const char* model;
+        const char* field;
+        const char* typed;
+        int name;   // the field's name: its label's text, or
+        const char* caption;   // the caption of a label without one
+    } cases[] = {
+        {"TexteSpeedButton", "PoliceSpinEdit", "9", 98, ""},
+        {"TexteSpeedButton", "LigneSpinEdit", "70", 99, ""},
+        {"TexteSpeedButton", "ColonneSpinEdit", "400", 100, ""},
+        {"LigneHSpeedButton", "LigneHX1SpinEdit", "7000", 0, "X1"},
+        {"LigneVSpeedButton", "LigneVY2SpinEdit", "0", 0, "Y2"},
+        {"RectangleSpeedButton", "RectangleY1SpinEdit", "1280", 0, "Y1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        QPlainTextEdit memo;
+        memo.setPlainText("PROG\nEND PROG");
+        TMenuVesk640 menu(&memo);
+        menu.show();
+        QApplication::setActiveWindow(&menu);
+        Click(&menu, "InsertBitBtn");
+        Click(&menu, c.model);
+        auto* field = Child<TRangeSpinBox>(&menu, c.field);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "shown as typed";
+        const QString name = c.name ? ReadString(uint16_t(c.name)) : QString::fromLatin1(c.caption);
+        EXPECT_TRUE(field->Refusal().contains(QString::fromLatin1(c.typed)) && field->Refusal().contains(name))
+            << field->Refusal().toStdString();
+        const TObjet placed = menu.ListeObjet().ObjetTab[0];
+        RecordingMessages messages;
+        Click(&menu, "WriteBtn");
+        EXPECT_EQ(memo.toPlainText(), QStringLiteral("PROG\nEND PROG")) << "nothing written";
+        Click(&menu, "RightSpeedButton");
+        EXPECT_TRUE(menu.ListeObjet().ObjetTab[0] == placed) << "no step from the refused number";
+        ASSERT_EQ(messages.shown().size(), 2u);
+        for (const ShownMessage& m : messages.shown())
+            EXPECT_EQ(m.text, field->Refusal());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(DesignerTest, FiftyFirstObjectBeeps)
 {
     QPlainTextEdit memo;

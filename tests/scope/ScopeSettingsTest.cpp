@@ -7,6 +7,7 @@
 #include "scope/ScopeLibrary.h"
 #include "tests/scope/ScopeTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -202,5 +204,41 @@ TEST_F(ScopeTest, TheTriggerLevelIsWrittenAsTheProjectFileGivesItBack)
         w = ShowWindow();
         EXPECT_EQ(w->TriggerLevelEdit->text(), c.stored);
         ASSERT_TRUE(w->close());
+    }
+}
+
+// A period typed past 1..5000 stays as typed and is named at its field: the
+// start sends no configuration, and the close keeps the file's own period,
+// not the number the field was cut to.
+TEST_F(ScopeTest, APeriodPastItsRangeIsShownAsTypedNamedAndNeitherSentNorStored)
+{
+    static int sends;
+    for (const char* typed : {"70000", "0", "5001"}) {
+        SCOPED_TRACE(typed);
+        const QString file = WriteProject("[Project]\nName=DEMO\n");
+        host.DebugMode = true;
+        sends = 0;
+        host.SendMessageToThread = [](tInfoDuPC*, tInfoVersPC*, uint16_t, uint8_t) -> uint8_t {
+            ++sends;
+            return 0;
+        };
+        TScopeDialog* w = ShowWindow();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        TRangeSpinBox* field = w->PeriodeSpinEdit;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed)) << "shown as typed";
+        EXPECT_TRUE(field->Refusal().contains(QString::fromLatin1(typed))) << field->Refusal().toStdString();
+        messages->clear();
+        w->StartSpeedButtonClick();
+        EXPECT_EQ(sends, 0) << "no configuration sent";
+        EXPECT_FALSE(host.RessourcePrise);
+        ASSERT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text, field->Refusal());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        ASSERT_TRUE(w->close());
+        EXPECT_FALSE(IniFile(file).keyExists("Acq", "Periode")) << "the refused period is not stored";
     }
 }

@@ -3,13 +3,18 @@
 // worked examples: VEL_P(AXE1) 113 of size 4, COUNT[3] 409, TAB[3] at
 // 2000:0018, MAIN.COUNT% of size 2.
 #include "model/services/Language.h"
+#include "model/services/RangeSpinBox.h"
 #include "terminal/NamePicker.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "terminal/TermTexts.h"
 #include "terminal/WatchList.h"
 #include "tests/terminal/TermTestSupport.h"
+#include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -140,6 +145,40 @@ TEST_F(PickerTest, AGlobalArrayByAddressStepsByItsElementSize)
 }
 
 // A cancelled index dialog picks nothing: the caller has nothing to add.
+// An index typed past the array's size stays as typed and is named at its
+// field: OK takes no index until the field holds one the array has.
+TEST_F(PickerTest, AnIndexPastTheArrayIsShownAsTypedNamedAndNotTaken)
+{
+    for (const char* typed : {"70", "0", "6"}) {
+        SCOPED_TRACE(typed);
+        TTermIndexForm form(5);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        auto* field = qobject_cast<TRangeSpinBox*>(form.SpinEdit());
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed)) << "shown as typed";
+        EXPECT_TRUE(field->Refusal().contains(QString::fromLatin1(typed)) &&
+                    field->Refusal().contains(FieldNameOf(ReadString(termtext::IndexLabel))))
+            << field->Refusal().toStdString();
+        RecordingMessages messages;
+        form.findChild<QPushButton*>(QStringLiteral("TermIndexBitBtnOk"))->click();
+        EXPECT_TRUE(form.isVisible()) << "OK is refused";
+        EXPECT_NE(form.result(), int(QDialog::Accepted));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, field->Refusal());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        // An index the array has is taken.
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("3"));
+        form.findChild<QPushButton*>(QStringLiteral("TermIndexBitBtnOk"))->click();
+        EXPECT_EQ(form.result(), int(QDialog::Accepted));
+        EXPECT_EQ(field->value(), 3);
+    }
+}
+
 TEST_F(PickerTest, ACancelledIndexPicksNothing)
 {
     answer = 0;
