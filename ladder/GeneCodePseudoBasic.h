@@ -213,7 +213,6 @@ private:
     void ElimineNoeudSuivant(const TChemin& chemin, int numSommet);
     void JonctionBranche(TEquationBranche& a, const TEquationBranche& b);
     void append(QString& text, const QString& more);
-    void checkExpression(const QString& text);
     TChemin& node(int ident) { return chemins_[size_t(ident - 1)]; }
     const TCellRecord* gridCell(int row, int col) const;
     bool inNetwork(int row) const { return row >= firstRow_ && row <= lastRow_; }
@@ -250,7 +249,6 @@ private:
         int col = -1;
     };
     Blamed blame_;                      // where a line too long comes from
-    Blamed expressionOf_;               // the element whose input expression is being built
 
     // the network being generated
     int32_t network_ = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 const QString E = QStringLiteral("  ");   // the equation indentation
-constexpr int kMaxText = 255;
 constexpr int kJunctionColumns = kColumns + 1;   // junctions 0 to 12: the left edges of columns, and the right end
 constexpr int kDirections = 4;
 
@@ -197,22 +196,11 @@ bool TGeneCode::search(int row, int col, TDirection direction, int source)
 }
 
 // ---------------------------------------------------------------- expression
+// An expression is built whole, however long: only the line that carries it
+// is measured (line()), so a refusal names that line and its real length.
 void TGeneCode::append(QString& text, const QString& more)
 {
     text += more;
-    checkExpression(text);
-}
-
-// An expression longer than 255 characters is refused (cutting it would
-// change the logic), blamed on the element whose input it is.
-void TGeneCode::checkExpression(const QString& text)
-{
-    if (text.size() <= kMaxText || result_.Refuse)
-        return;
-    refuse(genecode::NoExpression);
-    result_.EltRow = expressionOf_.row;
-    result_.EltCol = expressionOf_.col;
-    result_.Line = text;
 }
 
 QString TGeneCode::AjoutTexte(const TChemin& chemin) const
@@ -312,7 +300,6 @@ void TGeneCode::JonctionBranche(TEquationBranche& a, const TEquationBranche& b)
     const bool oneGroup = t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')) &&
                           t.indexOf(QLatin1Char('('), 1) < 0;
     a.Text = oneGroup ? t.left(t.size() - 1) + " Or " + b.Text + ")" : "(" + t + " Or " + b.Text + ")";
-    checkExpression(a.Text);
 }
 
 // Merges the branches whose last nodes share the first one's first
@@ -355,8 +342,6 @@ void TGeneCode::RechercheEquation(int X, QString& text, int& lastNode)
         return;
     }
     inEquation_[size_t(X)] = true;
-    const Blamed outer = expressionOf_;
-    expressionOf_ = {network_, node(X).LigneElt, node(X).ColonneElt};
     std::vector<TEquationBranche> branches;
     const std::vector<int> predecessors = node(X).precedents;
     for (int p : predecessors) {
@@ -374,7 +359,6 @@ void TGeneCode::RechercheEquation(int X, QString& text, int& lastNode)
         changed = ReconstitutionBranche(branches);
     }
     inEquation_[size_t(X)] = false;
-    expressionOf_ = outer;
     if (result_.Refuse) {
         result_.Code = genecode::NoExpression;   // whatever stopped it inside
         return;

@@ -56,6 +56,17 @@ void checkLabels(TCompileState& s)
     }
 }
 
+// A token outside a block, as a refusal names it: a sign in quotes, a text
+// in its quotes, anything else as written.
+QString blockWord(const TToken& t)
+{
+    if (t.Kind == tkLocalStringConstant)
+        return '"' + t.Text + '"';
+    if (t.Kind >= tkPlus && t.Kind <= tkSemicolon)
+        return "'" + t.Text + "'";
+    return t.Text;
+}
+
 // Every earlier reference to this PROG gets its record number.
 void resolveProgReferences(TCompileState& s, const QString& name, uint8_t record)
 {
@@ -78,6 +89,7 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
 {
     s.ProgDefined = false;
     s.InBlock = false;
+    s.OpenBlocks.clear();
     s.TaskLabelNames.clear();
     s.TaskSubNames.clear();
     const QString prefix = s.TracePrefix;
@@ -89,14 +101,16 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
                 s.NextToken();
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("PROG")) {
                 if (s.ProgDefined)
-                    throw ESyntaxic("PROG Bloc already defined");
+                    throw ESyntaxic("This task already has its PROG block, and a task has only one; make this block "
+                                    "a SUB, or remove it.");
                 s.ProgDefined = s.InBlock = true;
                 CompileProgBlock(s, taskName, activation);
             } else if (t.Kind == tkKeyWord && t.Text == QLatin1String("SUB")) {
                 s.InBlock = true;
                 CompileSubBlock(s);
             } else {
-                throw ESyntaxic(TokenKindName(t.Kind) + " " + t.Text + " unexpected : PROG or SUB expected");
+                throw ESyntaxic(blockWord(t) + " stands outside the task's blocks; every statement is written in "
+                                "the PROG block or in a SUB, so start a block with PROG or SUB before it.");
             }
         }
     } catch (const EEndOfFile& e) {
@@ -136,14 +150,17 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
         // RUN, SUSPEND, CONTINUE and HALT find a task by its PROG name: a
         // second PROG of a name would never be reached by it.
         if (s.Progs.Find(name) != 0)
-            throw ESyntaxic("Prog " + name + " duplicated");
+            throw ESyntaxic("PROG " + name + ": " + name + " is already the name of the PROG block of another task; "
+                            "two tasks cannot share a name, so rename one.");
         s.Progs.Add(name, tkProg, record, 0, 0, 0);
         if (named) {
             s.NextToken();
             ExpectToken(s, {tkEndOfLine}, QString());
         }
     } else {
-        throw ESyntaxic(TokenKindName(s.Token().Kind) + " " + s.Token().Text + " unexpected : prog name expected");
+        RefuseNameTaken(s, s.Token(), QStringLiteral("PROG"), QStringLiteral("a PROG block needs a name of its own"));
+        throw ESyntaxic("PROG " + blockWord(s.Token()) + ": the PROG block takes a name of its own or none; write "
+                        "a name after PROG, or end the line after it.");
     }
     s.Gen.Listing().WriteAsmHeader(name);
     s.ProgEntry = s.Gen.GeneAsmLabel(name).Position();
@@ -152,11 +169,13 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
     GeneLineMarker(s);
     resolveProgReferences(s, name, record);
 
+    s.OpenBlocks = {QStringLiteral("PROG")};
     compileBody(s);
     checkLabels(s);
     ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
     s.NextToken();
-    ExpectToken(s, {tkKeyWord}, QStringLiteral("PROG"));
+    ExpectBlockEnd(s, QStringLiteral("PROG"));
+    s.OpenBlocks.clear();
     if (activation == TActivation::Event) {
         s.Gen.GeneAsmPushWord(0);
         s.Gen.GeneAsmCallSystemFunction(sysfn::RestartTacheUrgente, QStringLiteral("Restart tache urgente"));
@@ -216,11 +235,13 @@ void CompileSubBlock(TCompileState& s)
     ExpectToken(s, {tkEndOfLine}, QString());
     GeneLineMarker(s);
 
+    s.OpenBlocks = {QStringLiteral("SUB")};
     compileBody(s);
     checkLabels(s);
     ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
     s.NextToken();
-    ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
+    ExpectBlockEnd(s, QStringLiteral("SUB"));
+    s.OpenBlocks.clear();
     s.Gen.GeneAsmRet();
     s.Gen.CheckStackDepth(0, QStringLiteral("SUB ") + name);
     s.InBlock = false;   // the block's code is complete

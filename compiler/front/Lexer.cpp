@@ -500,6 +500,14 @@ QString TLexicalAnalyzer::WordAt(int position) const
     return position < 0 || end <= position ? QString() : decode1252(QByteArrayView(bytes() + position, end - position));
 }
 
+char TLexicalAnalyzer::SignAfterWord(int position) const
+{
+    int at = position + int(WordAt(position).size());
+    while (at >= 0 && at < int(text_.size()) && (bytes()[at] == ' ' || bytes()[at] == '\t'))
+        ++at;
+    return at >= 0 && at < int(text_.size()) ? char(bytes()[at]) : 0;
+}
+
 // A word without suffix: truth constant, keyword, project symbol or unknown.
 void TLexicalAnalyzer::classifyWord(TWordCache::TWord& w)
 {

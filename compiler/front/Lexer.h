@@ -48,6 +48,9 @@ public:
     // The word of the text that starts at position, as written (empty when
     // no word starts there): a truth word's token carries its value only.
     QString WordAt(int position) const;
+    // The first character after the word that starts at position, past
+    // blanks and tabs; 0 at the end of the text.
+    char SignAfterWord(int position) const;
 
     TToken PreviousToken;   // the token that was current before the last NextToken
     uint16_t LineNumber = 1;   // 1 + carriage returns consumed

@@ -93,6 +93,10 @@ struct TCompileState {
     uint16_t ProgEntry = 0;   // code offset of the PROG's entry label
     uint16_t ErrorHandler = 0;   // code offset of the SUB named ERROR
     bool InSubBlock = false;
+    // The keywords of the blocks open around the current line, outermost
+    // first (PROG or SUB, then IF and WHILE blocks), so that the word after
+    // an END is said against the blocks it could end.
+    QStringList OpenBlocks;
     uint16_t PoolOffset = 12;   // offset in the task image of the next literal
     uint16_t LabelCounter = 0;   // numbers of the compiler's own labels (_LABxxxx)
     uint16_t EventCounter = 0;   // the number the next event named by SIGNAL or DIFFUSE receives

@@ -292,6 +292,7 @@ void CompileIf(TCompileState& s)
     s.NextToken();
     uint16_t toEnd = 0;
     if (s.Token().Kind == tkEndOfLine) {
+        s.OpenBlocks.append(QStringLiteral("IF"));
         {
             TTraceScope then(s, "Then : ", "End of Then");
             CompileStatementList(s);
@@ -305,7 +306,8 @@ void CompileIf(TCompileState& s)
         }
         ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
         s.NextToken();
-        ExpectToken(s, {tkKeyWord}, QStringLiteral("IF"));
+        ExpectBlockEnd(s, QStringLiteral("IF"));
+        s.OpenBlocks.removeLast();
         s.NextToken();
         GeneLineMarker(s);
     } else {
@@ -334,13 +336,15 @@ void CompileWhile(TCompileState& s)
     const uint16_t exit = g.GeneAsmIfNotJmp(kForward, out);
     ExpectToken(s, {tkKeyWord}, QStringLiteral("DO"));
     s.NextToken();
+    s.OpenBlocks.append(QStringLiteral("WHILE"));
     CompileStatementList(s);
     g.GeneAsmCallSuivant();
     g.GeneAsmJmp(h, head);
     g.Encoder().ObjPatchJump(exit, g.GeneAsmLabel(out));
     ExpectToken(s, {tkKeyWord}, QStringLiteral("END"));
     s.NextToken();
-    ExpectToken(s, {tkKeyWord}, QStringLiteral("WHILE"));
+    ExpectBlockEnd(s, QStringLiteral("WHILE"));
+    s.OpenBlocks.removeLast();
     s.NextToken();
     ExpectToken(s, {tkEndOfLine}, QString());
     GeneLineMarker(s);

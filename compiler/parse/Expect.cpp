@@ -119,6 +119,13 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
         what = t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
     const bool statement = kinds.contains(tkKeyWord) && text == QLatin1String("END");
     const bool lineStart = !s.Lexer || s.Lexer->PreviousToken.Kind == tkEndOfLine;
+    // A name defined nowhere may be a variable being given a value only when
+    // an equal sign or an index follows it; else it is a word of no statement.
+    const char after = statement && s.Lexer ? s.Lexer->SignAfterWord(t.Position) : '=';
+    if (statement && t.Kind == tkUndefinedIdentifier && lineStart && after != '=' && after != '(' && after != '[') {
+        throw EFind(t.Text + " starts no statement of the language; check its spelling, or write a statement "
+                             "here.");
+    }
     if (statement && t.Kind == tkUndefinedIdentifier && lineStart) {
         throw EFind("Undefined identifier " + t.Text +
                     "; declare it as a variable of the project, write it with the type suffix of a local variable "
@@ -159,6 +166,20 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text)
     }
     if (s.Lst)
         s.WriteTrace(s.TracePrefix + "End of Find");
+}
+
+void ExpectBlockEnd(TCompileState& s, const QString& keyword)
+{
+    const TToken& t = s.Token();
+    if ((t.Kind == tkKeyWord || t.Kind == tkUndefinedIdentifier) && t.Text != keyword) {
+        const QString& other = t.Text;
+        if (s.OpenBlocks.contains(other))
+            throw EFind("END " + other + " ends the " + other + " block while the " + keyword +
+                        " block inside it is still open; end that one first with END " + keyword + ".");
+        throw EFind("END " + other + ": no " + other + " is open here to end; remove this line, or end the " + keyword +
+                    " block open here with END " + keyword + ".");
+    }
+    ExpectToken(s, {tkKeyWord}, keyword);
 }
 
 QString RackNameWhat(const TCompileState& s, const TToken& t)

@@ -15,6 +15,13 @@
 // sentence that says what follows what and what to do. Reads no token.
 void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
+// Reads the keyword after a block's END: returns when it is keyword, the
+// block's own. Another word is refused with EFind in one sentence: a block
+// open around this one that it ends too early, or a block that is not open
+// at all ("END IF: no IF is open here to end; ..."). Any other token is
+// refused as ExpectToken refuses it. Reads no token.
+void ExpectBlockEnd(TCompileState& s, const QString& keyword);
+
 // A name given to a SUB or a label, or named by a jump or a call, must be a
 // word of its own: one the project (a card or channel of the rack, a global
 // constant or variable) or the language (a keyword, a truth word) already

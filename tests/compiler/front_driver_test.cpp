@@ -21,19 +21,21 @@ const ErrorCase kErrorCases[] = {
     // Blocks at the top level of a task.
     {"PROG\r\nEND PROG\r\n", "", 0},
     {"SUB X\r\nEND SUB\r\n", "No defined PROG", 15},
-    {"PROG\r\nEND PROG\r\nPROG\r\nEND PROG\r\n", "PROG Bloc already defined", 16},
-    {"X = 1\r\nPROG\r\nEND PROG\r\n", "Undefined identifier X unexpected : PROG or SUB expected", 0},
-    {"\"PROG\"\r\n", "Local string constant PROG unexpected : PROG or SUB expected", 0},
-    {"PROG 12\r\nEND PROG\r\n", "Local byte constant 12 unexpected : prog name expected", 5},
+    {"PROG\r\nEND PROG\r\nPROG\r\nEND PROG\r\n", "This task already has its PROG block, and a task has only one; make this block a SUB, or remove it.", 16},
+    {"X = 1\r\nPROG\r\nEND PROG\r\n", "X stands outside the task's blocks; every statement is written in the PROG block or in a SUB, so start "
+     "a block with PROG or SUB before it.", 0},
+    {"\"PROG\"\r\n", "\"PROG\" stands outside the task's blocks; every statement is written in the PROG block or in a SUB, so "
+     "start a block with PROG or SUB before it.", 0},
+    {"PROG 12\r\nEND PROG\r\n", "PROG 12: 12 is a number; a PROG block needs a name of its own.", 5},
     {"PROG X Y\r\nEND PROG\r\n",
      "Y stands where the line should end; remove it and what follows it, or end the line before it.", 7},
     {"PROG X THEN\r\n",
      "THEN stands where the line should end; remove it and what follows it, or end the line before it.", 7},
-    {"PROG\r\nEND SUB\r\n", "SUB stands where the key word PROG is expected; write the key word PROG there.", 10},
+    {"PROG\r\nEND SUB\r\n", "END SUB: no SUB is open here to end; remove this line, or end the PROG block open here with END PROG.", 10},
     {"PROG\r\nEND PROG X\r\n",
      "X stands where the line should end; remove it and what follows it, or end the line before it.", 15},
     {"SUB 5\r\n", "Sub 5: 5 is a number; a SUB needs a name of its own.", 4},
-    {"SUB S\r\nEND PROG\r\n", "PROG stands where the key word SUB is expected; write the key word SUB there.", 11},
+    {"SUB S\r\nEND PROG\r\n", "END PROG: no PROG is open here to end; remove this line, or end the SUB block open here with END SUB.", 11},
     // The end of the text.
     {"PROG\r\nEND PROG", "", 0},
     {"PROG\r\nEND PROG\r\n' the end", "", 0},
@@ -41,7 +43,9 @@ const ErrorCase kErrorCases[] = {
     {"PROG\r\n  x% = 1\r\n", "Unexpected end of file", 15},
     {"PROG", "Unexpected end of file", 0},
     {"SUB S\r\n x% = 1\r\nEND", "Unexpected end of file", 16},
-    {"PROG\r\nEND PROG\r\n) \r\n", "Right bracket ) unexpected : PROG or SUB expected", 16},
+    {"PROG\r\nEND PROG\r\n) \r\n",
+     "')' stands outside the task's blocks; every statement is written in the PROG block or in a SUB, so start a "
+     "block with PROG or SUB before it.", 16},
     // The text's last byte starts no token: a bare LF, an end-of-file mark or
     // a stray character after the last line end ends the text.
     {"PROG\r\nEND PROG\n", "", 0},
@@ -215,7 +219,7 @@ TEST_F(DriverErrors, ALongMessageIsCutTo255Characters)
     writeProject({{"MAIN", word + "\r\n"}});
     TCompileResult r = compile();
     EXPECT_EQ(r.ErrorText.size(), 255);
-    EXPECT_TRUE(r.ErrorText.startsWith("Undefined identifier WWW"));
+    EXPECT_EQ(r.ErrorText, QString(word + " stands outside the task's blocks").left(255));
 }
 
 class Driver : public FrontProjectTest {};

@@ -913,11 +913,15 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "Undefined identifier V1; declare it as a variable of the project, write it with the type suffix of a "
          "local variable (V1% for a local integer variable), or check its spelling."},
         {" BLAH R! = EDIT(1)", "BLAH",
-         "Undefined identifier BLAH; declare it as a variable of the project, write it with the type suffix of a "
-         "local variable (BLAH% for a local integer variable), or check its spelling."},
+         "BLAH starts no statement of the language; check its spelling, or write a statement here."},
+        // A name defined nowhere that no equal sign or index follows cannot be
+        // a variable given a value: it starts no statement.
         {" SELECT CASE I%", "SELECT",
-         "Undefined identifier SELECT; declare it as a variable of the project, write it with the type suffix of a "
-         "local variable (SELECT% for a local integer variable), or check its spelling."},
+         "SELECT starts no statement of the language; check its spelling, or write a statement here."},
+        {" PRNT 1", "PRNT", "PRNT starts no statement of the language; check its spelling, or write a statement here."},
+        {" V1(1) = 0", "V1",
+         "Undefined identifier V1; declare it as a variable of the project, write it with the type suffix of a "
+         "local variable (V1% for a local integer variable), or check its spelling."},
         // A word or a sign where another is expected: what stands there and
         // what is expected there, in one sentence.
         {" SUB K1", "SUB",
@@ -931,6 +935,15 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" OUT(SENSOR)", "SENSOR", "SENSOR stands where an output is expected; write an output there."},
         {" I% = 1 + 2 )", ")",
          "')' stands where the line should end; remove it and what follows it, or end the line before it."},
+        // An END of a block that is not open says so.
+        {" END IF", "IF", "END IF: no IF is open here to end; remove this line, or end the PROG block open here with END PROG."},
+        {" END WHILE", "WHILE",
+         "END WHILE: no WHILE is open here to end; remove this line, or end the PROG block open here with END PROG."},
+        {" END SELECT", "SELECT",
+         "END SELECT: no SELECT is open here to end; remove this line, or end the PROG block open here with END "
+         "PROG."},
+        {" WHILE 1 DO\r\n END IF", "IF",
+         "END IF: no IF is open here to end; remove this line, or end the WHILE block open here with END WHILE."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

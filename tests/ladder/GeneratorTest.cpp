@@ -2,6 +2,8 @@
 // hand: equations of series and parallel contacts, the statements of every
 // coil kind, contact source, timer and counter case, the skeleton's sections,
 // and each refusal with its code and place.
+#include "ladder/GeneReport.h"
+#include "ladder/LadderTexts.h"
 #include "model/services/Language.h"
 #include "tests/ladder/LadderCases.h"
 #include "tests/support/TestSupport.h"
@@ -246,7 +248,7 @@ TEST(LadderEquations, ALineTooLongIsRefusedWithItsElementAndLine)
         {"an expression of three names of 100", [&](Diagram& d) {
              d.contact(7, 1, QString(100, 'M')).contact(7, 2, QString(100, 'P')).contact(7, 3, QString(100, 'S'));
              d.links(7, 4, 10).coil(7, "R");
-         }, 7, 11, "SSS"},
+         }, 7, 11, "  ROCrt~=SSS"},
     };
     for (const TooLongCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +270,36 @@ TEST(LadderEquations, ALineTooLongIsRefusedWithItsElementAndLine)
         EXPECT_GT(g.result.Line.size(), 255);
         EXPECT_TRUE(g.result.Line.startsWith(QLatin1String(c.lineStart))) << g.result.Line.toStdString();
         EXPECT_FALSE(g.lines().contains(g.result.Line));
+    }
+}
+
+// A line of local bits in series that cannot fit is refused with the whole
+// line it would have been, so the length the close shows is the real one and
+// shorter names show a shorter line.
+TEST(LadderEquations, ARefusedSeriesOfLocalBitsNamesItsWholeLine)
+{
+    for (int length : {76, 60, 40}) {
+        SCOPED_TRACE(length);
+        Diagram d(2);
+        d.contact(1, 1, "A").links(1, 2, 10).coil(1, "Q");
+        QStringList terms;
+        for (int k = 0; k < 9; ++k) {
+            d.locals[k] = QString(length, QChar(u'a' + k));
+            d.contact(7, k + 1, QString::number(k), TContactType::NO, Tsource::VAR_LOC);
+            terms.prepend(d.locals[k] + "LCrt~");
+        }
+        d.links(7, 10, 10).coil(7, "R");
+        const QString whole = "  ROCrt~=" + terms.join(" And ");
+        ASSERT_GT(whole.size(), 255);
+        const Generated g = generate(d);
+        ASSERT_TRUE(g.result.Refuse);
+        EXPECT_EQ(g.result.Code, genecode::NoExpression);
+        EXPECT_EQ(g.result.Net, 2);
+        EXPECT_EQ(g.result.EltRow, 7);
+        EXPECT_EQ(g.result.EltCol, 11);
+        EXPECT_EQ(g.result.Line, whole);
+        EXPECT_TRUE(GenerationRefusalText(g.result, d.table(), d.locals)
+                        .contains(ReadString(ladtext::LineTooLong).arg(whole.size())));
     }
 }
 
