@@ -301,6 +301,54 @@ int ArgumentFault(const QString& text, QString* reason, bool* sideBySide)
     }
 }
 
+namespace {
+
+// Where a line stands among its task's blocks.
+enum class TLinePlace { Prog, Sub, Outside, Unknown };
+
+// The place of the line that starts at `start` in text, from the block words
+// that start the lines before it (PROG, SUB, END PROG, END SUB), as the
+// compiler's lexer reads them: comments and strings are no block words. A
+// block word where none can stand (a PROG or SUB inside a block, the end of
+// a block not open) or a text the lexer cannot read leaves the place
+// unknown: the compiler stops there, and where it would go on is a guess.
+// `sub` receives the name of the SUB the line stands in.
+TLinePlace placeOfLine(const QByteArray& text, int start, QByteArray* sub)
+{
+    TLexicalAnalyzer lexer(text.left(start));
+    TToken token;
+    TLinePlace place = TLinePlace::Outside;
+    bool lineStart = true;   // the token is the first of its line
+    bool afterEnd = false;   // the token follows an END that starts its line
+    bool afterSub = false;   // the token follows a SUB that starts its line
+    const auto word = [&](const char* w) { return token.Kind == tkKeyWord && token.Text == QLatin1String(w); };
+    try {
+        for (;;) {
+            lexer.NextToken(token);
+            if (afterSub)
+                *sub = token.Text.toLatin1();
+            if (afterEnd && (word("PROG") || word("SUB"))) {
+                if (place != (word("PROG") ? TLinePlace::Prog : TLinePlace::Sub))
+                    return TLinePlace::Unknown;
+                place = TLinePlace::Outside;
+            } else if (lineStart && (word("PROG") || word("SUB"))) {
+                if (place != TLinePlace::Outside)
+                    return TLinePlace::Unknown;
+                place = word("PROG") ? TLinePlace::Prog : TLinePlace::Sub;
+            }
+            afterEnd = lineStart && word("END");
+            afterSub = lineStart && word("SUB");
+            lineStart = token.Kind == tkEndOfLine;
+        }
+    } catch (const EEndOfFile&) {
+        return place;
+    } catch (const ECompilerError&) {
+        return TLinePlace::Unknown;
+    }
+}
+
+} // namespace
+
 QString LineCompileError(const TLineContext& context, const QString& line)
 {
     return LineCompileFault(context, line).Error;
@@ -343,9 +391,31 @@ TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
     if (!text.isEmpty())
         if (const std::optional<TTextCompile> inPlace = judge(text, context.LineStart, cut))
             return *inPlace;
-    const QByteArray head = QByteArrayLiteral("PROG\r\n");
-    return judge(head + bytes + QByteArrayLiteral("\r\nEND PROG\r\n"), int(head.size()), false)
-        .value_or(TTextCompile{});
+    // The task cannot be compiled up to the line: the line is compiled in a
+    // task of its own, in the place it has among its task's blocks, so that
+    // a line outside them is refused with the compiler's sentence for it.
+    QByteArray sub;
+    QByteArray head, tail;
+    switch (placeOfLine(context.Text, context.LineStart, &sub)) {
+    case TLinePlace::Prog:
+        head = QByteArrayLiteral("PROG\r\n");
+        tail = QByteArrayLiteral("\r\nEND PROG\r\n");
+        break;
+    case TLinePlace::Sub:
+        head = QByteArrayLiteral("PROG\r\nEND PROG\r\nSUB ") + sub + QByteArrayLiteral("\r\n");
+        tail = QByteArrayLiteral("\r\nEND SUB\r\n");
+        break;
+    case TLinePlace::Outside:
+        head = QByteArrayLiteral("PROG\r\nEND PROG\r\n");
+        tail = QByteArrayLiteral("\r\n");
+        break;
+    case TLinePlace::Unknown:
+        return {ReadString(kTextLinePlaceUnknown), -1};
+    }
+    // A stop before the line is then the made-up head's (a SUB's name the
+    // compiler refuses): the line's place is as unknown as before.
+    return judge(head + bytes + tail, int(head.size()), false)
+        .value_or(TTextCompile{ReadString(kTextLinePlaceUnknown), -1});
 }
 
 void RefuseOutsideLiteral(QLineEdit* edit, int maxLength)
@@ -456,6 +526,11 @@ bool TInstructionDialog::CompilesInPlace()
     const TTextCompile fault = LineCompileFault(*context_, line);
     if (fault.Error.isEmpty())
         return true;
+    if (fault.Position < 0) {
+        // Nothing in the line to point at: the box says why it is not checked.
+        showMessage(fault.Error, windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
+        return false;
+    }
     NoteEditorFault(rebuilt, fault.Position);
     showMessage(CompileFaultText(rebuilt, fault), windowTitle(), MessageStyle::Ok | MessageStyle::IconWarning);
     // The field the box names takes the focus.

@@ -59,13 +59,18 @@ struct TLineContext {
 // or an empty text when it takes it. The task is compiled with the line in
 // place; a compile that stops before the line (the task holds another
 // fault there) is followed by one of the line alone in a task of its own,
-// so that the line is judged either way. A stop after the line is not the
+// in the place the line has among its task's blocks (inside PROG, inside a
+// SUB, or outside every block, read from the block words before it), so
+// that the line is judged either way. A stop after the line is not the
 // line's fault. A text longer than a task holds is compiled up to the last
 // line end within the limit (a stop at that cut is the cut's, and the line
 // is then judged alone), or, when the line ends beyond it, the line alone.
+// When the blocks before the line leave its place unknown, the reason says
+// that the line cannot be checked until the fault before it is mended.
 QString LineCompileError(const TLineContext& context, const QString& line);
 // The same, with where the compiler stopped as an offset in line (a
-// character no task text holds: its index).
+// character no task text holds: its index); -1 when the line's place is
+// unknown.
 TTextCompile LineCompileFault(const TLineContext& context, const QString& line);
 
 // Both dialogs: the line's parts and the reading and writing of the line.

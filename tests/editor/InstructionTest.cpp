@@ -1228,3 +1228,111 @@ TEST_F(InstructionDialogTest, InATextThatCannotBeSavedAsItStandsTheRebuiltLineIs
         }
     }
 }
+
+// When the task cannot be compiled up to the line (a fault before it, or a
+// text longer than a task holds before it), the line is still judged in its
+// place among the task's blocks: inside PROG or a SUB as a statement there,
+// outside every block with the compiler's own sentence for a line there.
+// Where the blocks before the line leave its place unknown, the verdict says
+// so and the line is not taken.
+TEST_F(InstructionDialogTest, TheLineIsJudgedInItsPlaceAmongTheBlocksWhateverStandsBeforeIt)
+{
+    QByteArray filler;
+    for (int i = 0; filler.size() <= TTask::kMaxText; ++i)
+        filler += "' filler line " + QByteArray::number(i) + ' ' + QByteArray(80, 'x') + "\r\n";
+    const QByteArray line = "X! = Edit(1,1,1,0,0,0)";
+    const QByteArray earlyFault = "W = 1\r\n";   // W names nothing: the compile stops here
+    enum Verdict { Taken, Outside, Unknown };
+    const struct {
+        const char* name;
+        QByteArray before, after;
+        Verdict verdict;
+    } cases[] = {
+        {"after END SUB, a fault before it", "PROG\r\nA = K1\r\nEND PROG\r\nSUB S1\r\n\r\nEND SUB\r\n" + earlyFault,
+         QByteArray(), Outside},
+        {"after END SUB, a fault after the line", "PROG\r\nEND PROG\r\nSUB S1\r\nEND SUB\r\n", earlyFault, Outside},
+        {"after END PROG, a fault inside PROG", "PROG\r\n" + earlyFault + "END PROG\r\n", QByteArray(), Outside},
+        {"after END PROG, a long text before it", "PROG\r\n" + filler + "END PROG\r\n", QByteArray(), Outside},
+        {"before PROG, a long text after it", QByteArray(), "PROG\r\n" + filler + "END PROG\r\n", Outside},
+        {"inside a SUB, a fault before it", "PROG\r\nEND PROG\r\nSUB S1\r\n" + earlyFault, "END SUB\r\n", Taken},
+        {"inside PROG, a fault before it", "PROG\r\n" + earlyFault, "END PROG\r\n", Taken},
+        {"inside PROG, a long text before it", "PROG\r\n" + filler, "END PROG\r\n", Taken},
+        {"after an END SUB that no SUB opened", "PROG\r\nEND SUB\r\n", "END PROG\r\n", Unknown},
+        {"after a PROG inside PROG", "PROG\r\nPROG\r\n", "END PROG\r\n", Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLineContext context;
+        context.Text = c.before + line + "\r\n" + c.after;
+        context.LineStart = int(c.before.size());
+        context.LineLength = int(line.size());
+        context.TaskName = "CHECK";
+        const TTextCompile fault = LineCompileFault(context, QString::fromLatin1(line));
+        switch (c.verdict) {
+        case Taken:
+            EXPECT_TRUE(fault.Error.isEmpty()) << fault.Error.toStdString();
+            break;
+        case Outside: {
+            // The compiler's own sentence, as for the line after a task that
+            // compiles up to it.
+            TLineContext sound;
+            sound.Text = "PROG\r\nEND PROG\r\n" + line + "\r\n";
+            sound.LineStart = 16;
+            sound.LineLength = int(line.size());
+            sound.TaskName = "CHECK";
+            const TTextCompile expected = LineCompileFault(sound, QString::fromLatin1(line));
+            ASSERT_FALSE(expected.Error.isEmpty());
+            EXPECT_EQ(fault.Error, expected.Error);
+            EXPECT_EQ(fault.Position, expected.Position);
+            break;
+        }
+        case Unknown:
+            EXPECT_EQ(fault.Error, ReadString(4520));
+            EXPECT_EQ(fault.Position, -1);
+            break;
+        }
+    }
+}
+
+// Through the Edit button: a line after END SUB in a task with a fault before
+// it is refused with the compiler's sentence and stays as it was; a line
+// whose place cannot be told is refused with a box that says so.
+TEST_F(InstructionDialogTest, TheEditButtonRefusesALineOutsideTheBlocksWhateverStandsBeforeIt)
+{
+    const struct {
+        const char* text;
+        int lineNumber;
+        bool unknown;
+    } cases[] = {
+        {"PROG\nA = K1\nEND PROG\nSUB S1\n\nEND SUB\nW = 1\nX! = Edit", 7, false},
+        {"PROG\nEND SUB\nX! = Edit\nEND PROG", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TTaskFormMain* form = Open(0, "PROG\r\nEND PROG");
+        ASSERT_NE(form, nullptr);
+        form->Memo()->setPlainText(QString::fromLatin1(c.text));
+        form->Memo()->setTextCursor(QTextCursor(form->Memo()->document()->findBlockByNumber(c.lineNumber)));
+        form->SetModified(false);
+        RecordingMessages boxes;
+        bool refused = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TInstructionDialog*>(w); d && d->isVisible()) {
+                    d->accept();
+                    refused = d->isVisible();
+                    d->reject();
+                }
+        });
+        form->findChild<QToolButton*>("TaskToolButtonEdit")->click();
+        EXPECT_TRUE(refused) << "the dialog stays open";
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        if (c.unknown)
+            EXPECT_EQ(boxes.shown()[0].text, ReadString(4520));
+        else
+            EXPECT_TRUE(boxes.shown()[0].text.contains("outside the task's blocks"))
+                << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(form->Memo()->document()->findBlockByNumber(c.lineNumber).text(), "X! = Edit");
+        EXPECT_FALSE(form->Modified());
+    }
+}
