@@ -44,6 +44,13 @@ struct TSystemBitNames {
 };
 enum TSystemBit : int { kInitBit = 0, kHalfSecond = 1, kOneSecond = 2 };
 
+// A number as the generated text writes it, so that the compiler reads it
+// back to the same value: a whole number within a long as its digits, but
+// the smallest long as (-2147483647-1), since its digits alone are past a
+// long before the minus applies; any other number as a real, with a point.
+// Every preset the generator writes (a counter's, a timer's) is written here.
+QString PresetText(double value);
+
 // Codes of a refused generation (the editor shows text 134 + code).
 namespace genecode {
 inline constexpr int OpenWire = 0;        // at Row, Col

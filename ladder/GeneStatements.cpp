@@ -5,6 +5,8 @@
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString E = QStringLiteral("  ");   // the equation indentation
@@ -23,9 +25,22 @@ QString presetSeconds(const TBlocTypeRecord& b)
         seconds = double(b.TimerValue) * 60;
     else if (b.TimerUnit == QLatin1String("ms"))
         seconds = double(b.TimerValue) / 1000;
-    return formatGeneral(seconds, 15);
+    return PresetText(seconds);
 }
 } // namespace
+
+QString PresetText(double value)
+{
+    constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+    if (value == double(kSmallest))
+        return QStringLiteral("(-2147483647-1)");
+    if (std::trunc(value) == value && value > double(kSmallest) && value <= double(std::numeric_limits<int32_t>::max()))
+        return QString::number(int32_t(value));
+    QString text = formatGeneral(value, 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('E')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
 
 // ---------------------------------------------------------------- room
 namespace {
@@ -216,7 +231,7 @@ void TGeneCode::EquationCounter(const TChemin& output)
         return;
     blame(output);
     const bool down = b.TypeCount == TCount::Decompteur;
-    const QString P = b.CounterVar.isEmpty() ? QString::number(b.CountValue) : b.CounterVar;
+    const QString P = b.CounterVar.isEmpty() ? PresetText(b.CountValue) : b.CounterVar;
     const QString Z = down ? K + "&=" + P : K + "&=0";
     auto outputPart = [&] {
         line(E + "If " + K + (down ? "&<=0 Then" : "&>=" + P + " Then"));

@@ -370,7 +370,7 @@ bool block(const TEltType& e, TBlocType type) { return e.Bloc && e.TYPEBloc == t
 // A timer's preset in seconds: its variable, or its value written with a point.
 QString timerPreset(const TEltType& e)
 {
-    return e.VARGLOB ? e.VarName : formatGeneral(double(e.Value) / 1000.0, 15);
+    return e.VARGLOB ? e.VarName : PresetText(double(e.Value) / 1000.0);
 }
 } // namespace
 
@@ -453,7 +453,7 @@ void TGeneCode::GeneInitCount()
                 else if (e.VARGLOB)
                     line(I + N + "&=" + e.VarName);
                 else
-                    line(I + N + "&=" + QString::number(e.Value));
+                    line(I + N + "&=" + PresetText(e.Value));
             });
 }
 

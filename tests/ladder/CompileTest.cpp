@@ -288,6 +288,63 @@ TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
 
 } // namespace
 
+// ---------------------------------------------------------------- presets
+// Every preset the block dialogs accept, at the edges of what they take
+// (the smallest long, the largest preset, zero, minus one; a timer's
+// smallest value and its largest in each unit), gives a text the compiler takes: the
+// counter's preset in its initial value, its reset and its comparison, the
+// timer's in its initial values and its start. Each block kind and value is
+// a task of its own, compiled with qcompile.
+TEST_F(LadderCompileTest, EveryPresetTheBlockDialogsAcceptCompilesAtTheEdges)
+{
+    struct Preset {
+        bool timer;
+        const char* value;   // as typed in the dialog
+        int unit;            // a timer's: 0 ms, 1 s, 2 mn
+    };
+    const Preset presets[] = {
+        {false, "-2147483648", 0}, {false, "1999999", 0}, {false, "0", 0},          {false, "-1", 0},
+        {true, "-2147483648", 0},  {true, "-2147483648", 1}, {true, "-2147483648", 2}, {true, "1999999", 0},
+        {true, "1999", 1},         {true, "33", 2},          {true, "-1", 1},
+    };
+    std::vector<TaskFixture> tasks;
+    QStringList names;
+    for (const Preset& p : presets) {
+        BlockInput in;
+        in.name = "B";
+        in.value = QString::fromLatin1(p.value);
+        in.unit = p.unit;
+        const Verdict v = p.timer ? checkTimerInput(in, {}) : checkCounterInput(in, {});
+        ASSERT_TRUE(v.ok()) << p.value << " is accepted by the dialog";
+        const int32_t value = p.timer ? timerPreset(in.value) : in.value.toInt();
+        for (const TCount direction : {TCount::Compteur, TCount::Decompteur}) {
+            if (p.timer && direction == TCount::Decompteur)
+                continue;
+            Diagram d(1);
+            d.contact(1, 1, "X");
+            if (p.timer)
+                d.timer(1, 2, "T", value, timerUnitText(p.unit));
+            else
+                d.counter(1, 2, "C", value, direction).contact(2, 1, "Rst");
+            d.links(1, 5, 10).coil(1, "Q");
+            const QString name = QStringLiteral("%1 %2%3").arg(p.timer ? "timer" : "counter", p.value,
+                                                              p.timer ? " " + timerUnitText(p.unit)
+                                                              : direction == TCount::Decompteur ? " down" : " up");
+            tasks.push_back({QStringLiteral("L%1").arg(tasks.size()), generated(d)});
+            names << name;
+        }
+    }
+    writeProject(tasks);
+    writeCaseRack();
+    writeCaseVariables();
+    const ToolRun run = qcompile({prj()});
+    QString which;
+    for (int i = 0; i < names.size(); ++i)
+        if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
+            which = names[i];
+    EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+}
+
 // ---------------------------------------------------------------- size
 // The largest diagrams of timers and counters the editor allows: up to 50
 // networks, each three timers or three counters in series. Their code passes
