@@ -56,5 +56,6 @@ enum TEditorText : int {
     kTextCallTextDoesNotCompile = 4351,   // the call's word or the text in front of it
     kTextAfterCallDoesNotCompile = 4352,
     kTextCompilerReason = 4353,           // %1: the compiler's sentence
+    kTextCallAloneNeedsTarget = 4521,     // a call with no variable in front of it on its line
     kTextLinePlaceUnknown = 4520,         // the line's block cannot be told, so it is not checked
 };

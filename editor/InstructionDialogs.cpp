@@ -553,14 +553,22 @@ QString TInstructionDialog::CompileFaultText(const TCmdLine& line, const TTextCo
 {
     QString where;
     const int field = FaultField(line, fault.Position);
+    // A call with nothing in front of it gives its value to no one: the box
+    // says what the line lacks and no more, since the compiler's sentence
+    // speaks of what may start a statement in the block, not of the line.
+    const bool alone = field == kBeforeArguments && line.Prefix.trimmed().isEmpty();
     if (blankLine_)
         where = ReadString(kTextBlankLineNeedsTarget);
+    else if (alone)
+        return ReadString(kTextCallAloneNeedsTarget);
     else if (field == kBeforeArguments)
         where = ReadString(kTextCallTextDoesNotCompile);
     else if (field == kAfterCall)
         where = ReadString(kTextAfterCallDoesNotCompile);
     else
         where = ReadString(kTextFieldDoesNotCompile).arg(ReadString(uint16_t(FieldText(field))));
+    if (alone)
+        return where;
     return where + QLatin1Char('\n') + ReadString(kTextCompilerReason).arg(fault.Error);
 }
 

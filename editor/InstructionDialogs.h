@@ -25,7 +25,8 @@
 // TLineContext), OK in either dialog is taken only when the compiler itself
 // takes the rebuilt line there, with the project's rack, constants and
 // variables: otherwise a box gives the compiler's reason (there, two
-// operands side by side in the variable field are the compiler's to say).
+// operands side by side in the variable field are the compiler's to say),
+// or, for a call with nothing in front of it, what the line lacks.
 #include "compiler/driver/TaskTextCheck.h"
 #include "editor/TaskCommand.h"
 #include "model/host/HostContext.h"

@@ -906,14 +906,21 @@ const struct TRebuiltLine {
     {" PRINT Format$(V!,5,2,\"*\",0,0)", true, true, 0},
     {"", false, false, 3782},
     {"", true, false, 3782},
-    {" Edit(1,1,1,0,0,0)", false, false, 4351},
+    {" Edit(1,1,1,0,0,0)", false, false, 4521},
     {" X = Edit(1,1,1,0,0,0)", false, false, 4351},   // X names nothing in the project
 };
 
 // A refused line's box: where the fault stands and what to do, then the
-// compiler's sentence as the detail.
+// compiler's sentence as the detail. A call with no variable in front of it
+// (a blank line's call among them) is told what the line lacks, and no more:
+// the compiler's sentence there speaks of the block, not of the line.
 void ExpectPlacedBox(const QString& text, int where)
 {
+    if (where == 3782 || where == 4521) {
+        EXPECT_EQ(text, ReadString(uint16_t(where)));
+        EXPECT_FALSE(text.contains("END")) << text.toStdString();
+        return;
+    }
     EXPECT_TRUE(text.startsWith(ReadString(uint16_t(where)) + "\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\n" + ReadString(4353).section("%1", 0, 0))) << text.toStdString();
 }
