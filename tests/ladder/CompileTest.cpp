@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -283,6 +284,53 @@ TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
         EXPECT_EQ(written->arguments[1].value, s.motor ? 1u : 0u) << "Motor";
         EXPECT_EQ(written->arguments[2].value, 1u) << "the mask of output 0";
         EXPECT_EQ(emu.Outputs[1] & 1, s.motor ? 1 : 0);
+    }
+}
+
+// A down counter whose preset is the smallest long runs in the emulator from
+// exactly that value: its output is on from the start (the count is at most
+// 0), and one count later, the count having wrapped past the smallest long
+// to the largest, it is off. Any other value read for the preset (zero, or
+// one above the smallest) would leave the output on.
+TEST_F(LadderCompileTest, ACounterPresetAtTheSmallestLongRunsFromThatValueInTheEmulator)
+{
+    Diagram d(1);
+    d.contact(1, 1, "Start").counter(1, 2, "C", std::numeric_limits<int32_t>::min(), TCount::Decompteur);
+    d.contact(2, 1, "Stop").links(1, 5, 10).coil(1, "Motor");
+    writeProject({{"LADDER", generated(d)}});
+    TCardList rack = sealInRack();
+    {
+        RecordingMessages boxes;
+        ASSERT_TRUE(rack.WriteToFile(prj()));
+    }
+    TCompilerOptions options;
+    options.Debug = TDebug::PasDeDebug;
+    const TCompileResult r = compile(QString(), options);
+    ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
+    TControllerProject controller;
+    ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+    const auto& records = controller.Tasks();
+    const auto present = std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
+    ASSERT_NE(present, records.end());
+    const TControllerTask& t = *present;
+    const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(t.PageFlash));
+    ASSERT_FALSE(page.isEmpty());
+    const uint16_t loop = loopTarget(t, page);
+    ASSERT_NE(loop, 0);
+
+    TEmulator emu;
+    emu.Write(TControllerProject::kFlashSegment, 0, page);
+    const struct {
+        bool count;
+        bool on;
+    } passes[] = {{false, true}, {true, false}, {false, false}};
+    bool first = true;
+    for (const auto& p : passes) {
+        SCOPED_TRACE(std::string("count input ") + (p.count ? "1" : "0"));
+        emu.Inputs[1] = p.count ? 1u : 0u;
+        ASSERT_EQ(emu.RunPass(t.CodeSegment, first ? t.CodeOffset : loop, loop), "");
+        first = false;
+        EXPECT_EQ(emu.Outputs[1] & 1, p.on ? 1 : 0);
     }
 }
 
