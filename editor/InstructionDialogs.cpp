@@ -347,7 +347,7 @@ TLinePlace placeOfLine(const QByteArray& text, int start, QByteArray* sub)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString LineCompileError(const TLineContext& context, const QString& line)
 {
@@ -409,8 +409,7 @@ TTextCompile LineCompileFault(const TLineContext& context, const QString& line)
         head = QByteArrayLiteral("PROG\r\nEND PROG\r\n");
         tail = QByteArrayLiteral("\r\n");
         break;
-    case TLinePlace::Unknown:
-        return {ReadString(kTextLinePlaceUnknown), -1};
+    case TLinePlace::Unknown: return {ReadString(kTextLinePlaceUnknown), -1};
     }
     // A stop before the line is then the made-up head's (a SUB's name the
     // compiler refuses): the line's place is as unknown as before.

@@ -368,10 +368,7 @@ bool bit(const TEltType& e, Tsource source) { return !e.Bloc && e.Typevar == sou
 bool block(const TEltType& e, TBlocType type) { return e.Bloc && e.TYPEBloc == type; }
 
 // A timer's preset in seconds: its variable, or its value written with a point.
-QString timerPreset(const TEltType& e)
-{
-    return e.VARGLOB ? e.VarName : PresetText(double(e.Value) / 1000.0);
-}
+QString timerPreset(const TEltType& e) { return e.VARGLOB ? e.VarName : PresetText(double(e.Value) / 1000.0); }
 } // namespace
 
 // ---------------------------------------------------------------- initialisation

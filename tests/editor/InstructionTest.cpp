@@ -1276,9 +1276,7 @@ TEST_F(InstructionDialogTest, TheLineIsJudgedInItsPlaceAmongTheBlocksWhateverSta
         context.TaskName = "CHECK";
         const TTextCompile fault = LineCompileFault(context, QString::fromLatin1(line));
         switch (c.verdict) {
-        case Taken:
-            EXPECT_TRUE(fault.Error.isEmpty()) << fault.Error.toStdString();
-            break;
+        case Taken: EXPECT_TRUE(fault.Error.isEmpty()) << fault.Error.toStdString(); break;
         case Outside: {
             // The compiler's own sentence, as for the line after a task that
             // compiles up to it.

@@ -310,7 +310,8 @@ TEST_F(LadderCompileTest, ACounterPresetAtTheSmallestLongRunsFromThatValueInTheE
     TControllerProject controller;
     ASSERT_EQ(controller.Load(folder(), "LINE"), "");
     const auto& records = controller.Tasks();
-    const auto present = std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
+    const auto present =
+        std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
     ASSERT_NE(present, records.end());
     const TControllerTask& t = *present;
     const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(t.PageFlash));
@@ -348,10 +349,10 @@ TEST_F(LadderCompileTest, EveryPresetTheBlockDialogsAcceptCompilesAtTheEdges)
     struct Preset {
         bool timer;
         const char* value;   // as typed in the dialog
-        int unit;            // a timer's: 0 ms, 1 s, 2 mn
+        int unit;   // a timer's: 0 ms, 1 s, 2 mn
     };
     const Preset presets[] = {
-        {false, "-2147483648", 0}, {false, "1999999", 0}, {false, "0", 0},          {false, "-1", 0},
+        {false, "-2147483648", 0}, {false, "1999999", 0},    {false, "0", 0},          {false, "-1", 0},
         {true, "-2147483648", 0},  {true, "-2147483648", 1}, {true, "-2147483648", 2}, {true, "1999999", 0},
         {true, "1999", 1},         {true, "33", 2},          {true, "-1", 1},
     };
@@ -376,8 +377,9 @@ TEST_F(LadderCompileTest, EveryPresetTheBlockDialogsAcceptCompilesAtTheEdges)
                 d.counter(1, 2, "C", value, direction).contact(2, 1, "Rst");
             d.links(1, 5, 10).coil(1, "Q");
             const QString name = QStringLiteral("%1 %2%3").arg(p.timer ? "timer" : "counter", p.value,
-                                                              p.timer ? " " + timerUnitText(p.unit)
-                                                              : direction == TCount::Decompteur ? " down" : " up");
+                                                               p.timer ? " " + timerUnitText(p.unit)
+                                                                   : direction == TCount::Decompteur ? " down"
+                                                                                                     : " up");
             tasks.push_back({QStringLiteral("L%1").arg(tasks.size()), generated(d)});
             names << name;
         }
