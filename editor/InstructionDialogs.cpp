@@ -310,40 +310,55 @@ enum class TLinePlace { Prog, Sub, Outside, Unknown };
 // that start the lines before it (PROG, SUB, END PROG, END SUB), as the
 // compiler's lexer reads them: comments and strings are no block words. A
 // block word where none can stand (a PROG or SUB inside a block, the end of
-// a block not open) or a text the lexer cannot read leaves the place
-// unknown: the compiler stops there, and where it would go on is a guess.
-// `sub` receives the name of the SUB the line stands in.
+// a block not open) leaves the place unknown: the compiler stops there, and
+// which block it takes the lines after for is a guess. A word the lexer
+// cannot read (a string left open, a character no token starts with) spoils
+// its own line only, as no token runs on past a line's end: the reading goes
+// on at the next line. `sub` receives the name of the SUB the line stands in.
 TLinePlace placeOfLine(const QByteArray& text, int start, QByteArray* sub)
 {
-    TLexicalAnalyzer lexer(text.left(start));
-    TToken token;
+    const QByteArray before = text.left(start);
     TLinePlace place = TLinePlace::Outside;
+    TToken token;
     bool lineStart = true;   // the token is the first of its line
     bool afterEnd = false;   // the token follows an END that starts its line
     bool afterSub = false;   // the token follows a SUB that starts its line
     const auto word = [&](const char* w) { return token.Kind == tkKeyWord && token.Text == QLatin1String(w); };
-    try {
-        for (;;) {
-            lexer.NextToken(token);
-            if (afterSub)
-                *sub = token.Text.toLatin1();
-            if (afterEnd && (word("PROG") || word("SUB"))) {
-                if (place != (word("PROG") ? TLinePlace::Prog : TLinePlace::Sub))
-                    return TLinePlace::Unknown;
-                place = TLinePlace::Outside;
-            } else if (lineStart && (word("PROG") || word("SUB"))) {
-                if (place != TLinePlace::Outside)
-                    return TLinePlace::Unknown;
-                place = word("PROG") ? TLinePlace::Prog : TLinePlace::Sub;
+    for (qsizetype from = 0;;) {
+        TLexicalAnalyzer lexer(before.mid(from));
+        try {
+            for (;;) {
+                lexer.NextToken(token);
+                if (afterSub)
+                    *sub = token.Text.toLatin1();
+                if (afterEnd && (word("PROG") || word("SUB"))) {
+                    if (place != (word("PROG") ? TLinePlace::Prog : TLinePlace::Sub))
+                        return TLinePlace::Unknown;
+                    place = TLinePlace::Outside;
+                } else if (lineStart && (word("PROG") || word("SUB"))) {
+                    if (place != TLinePlace::Outside)
+                        return TLinePlace::Unknown;
+                    place = word("PROG") ? TLinePlace::Prog : TLinePlace::Sub;
+                }
+                afterEnd = lineStart && word("END");
+                afterSub = lineStart && word("SUB");
+                lineStart = token.Kind == tkEndOfLine;
             }
-            afterEnd = lineStart && word("END");
-            afterSub = lineStart && word("SUB");
-            lineStart = token.Kind == tkEndOfLine;
+        } catch (const EEndOfFile&) {
+            return place;
+        } catch (const ECompilerError&) {
+            // The lexer stands on the faulty line, LineNumber counting the
+            // line ends it has passed from where it started: go on after
+            // that line's end.
+            for (int line = 0; line < lexer.LineNumber; ++line) {
+                from = before.indexOf('\r', from);
+                if (from < 0)
+                    return place;
+                from += before.mid(from, 2) == "\r\n" ? 2 : 1;
+            }
+            lineStart = true;
+            afterEnd = afterSub = false;
         }
-    } catch (const EEndOfFile&) {
-        return place;
-    } catch (const ECompilerError&) {
-        return TLinePlace::Unknown;
     }
 }
 
