@@ -1268,8 +1268,8 @@ TEST_F(InstructionDialogTest, TheLineIsJudgedInItsPlaceAmongTheBlocksWhateverSta
         // A word the lexer cannot read spoils its own line only.
         {"after END SUB, a string left open before it", "PROG\r\nEND PROG\r\nSUB S1\r\nS$ = \"open\r\nEND SUB\r\n",
          QByteArray(), Outside},
-        {"inside a SUB, an unreadable character before it", "PROG\r\nEND PROG\r\nSUB S1\r\nA = ? 1\r\n",
-         "END SUB\r\n", Taken},
+        {"inside a SUB, an unreadable character before it", "PROG\r\nEND PROG\r\nSUB S1\r\nA = ? 1\r\n", "END SUB\r\n",
+         Taken},
         {"after a PROG inside PROG", "PROG\r\nPROG\r\n", "END PROG\r\n", Unknown},
     };
     for (const auto& c : cases) {
