@@ -180,6 +180,17 @@ void TCompileCommands::ShowCompileResult(bool wholeProject, const QString& taskN
     host.TaskList->ShowError(taskName, errPos, errText);
 }
 
+void TCompileCommands::CompileUnlessUpToDate()
+{
+    if (ProgramUpToDate(main_.HostContext()))
+        return;
+    if (main_.Assistant())
+        ShowMessageBox(ReadString(kTextCompileFirst) + QStringLiteral("\r") + ReadString(kTextCompileFirst2),
+                       ReadString(kTextCompileFirstCaption), MessageStyle::IconInformation);
+    else
+        Compile(TCompileScope::WholeProject);
+}
+
 void TCompileCommands::Send()
 {
     THostContext& host = main_.HostContext();
@@ -192,13 +203,8 @@ void TCompileCommands::Send()
         else
             SaveProject();
     }
-    if (!ProgramUpToDate(host) && !cancelled) {
-        if (main_.Assistant())
-            ShowMessageBox(ReadString(kTextCompileFirst) + QStringLiteral("\r") + ReadString(kTextCompileFirst2),
-                           ReadString(kTextCompileFirstCaption), MessageStyle::IconInformation);
-        else
-            Compile(TCompileScope::WholeProject);
-    }
+    if (!cancelled)
+        CompileUnlessUpToDate();
     if (!ProgramUpToDate(host))
         return;
     RunTransferFrame(main_, [&host] { DownloadUserProgram(host.CommPC, host.ProjectFile, *host.CardList); });

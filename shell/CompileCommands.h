@@ -31,6 +31,11 @@ public:
     void Compile(TCompileScope scope);
     // MainMenuItemSendTasksClick.
     void Send();
+    // Before the program is sent or compared with the controller's: a project
+    // whose image on disk is not its saved program is compiled first (the
+    // compile asks about changes not saved); with the assistant, the user is
+    // told to compile instead.
+    void CompileUnlessUpToDate();
     // What the open windows show, taken back into the project; when the
     // project then holds changes not saved, the save question (Yes saves).
     // False when a window refused (it said why), on Cancel or a failed save.

@@ -12,6 +12,7 @@
 #include "model/services/SystemReason.h"
 #include "platform/MessageService.h"
 #include "shell/AccessoriesWindow.h"
+#include "shell/CompileCommands.h"
 #include "shell/DebugWindows.h"
 #include "model/project/ImageHeader.h"
 #include "shell/MainForm.h"
@@ -131,6 +132,20 @@ void TDebugModeCommands::DebugSlotClick(int slot)
         form->ProjectViewSlotClick(slot);
 }
 
+// What the open windows show is taken back first; the comparison is then
+// with the project's program: a project changed since its last good compile,
+// or compiled from changes not saved, is compiled first, as Send does. A
+// compile that fails says so itself, and the comparison then finds the
+// project without a program.
+bool TDebugModeCommands::MayEnter()
+{
+    if (!main_.TakeBackOpenWindows())
+        return false;
+    if (auto* compile = main_.findChild<TCompileCommands*>())
+        compile->CompileUnlessUpToDate();
+    return TestLink();
+}
+
 void TDebugModeCommands::CompareProgram()
 {
     const THostContext& host = main_.HostContext();
@@ -228,7 +243,7 @@ void TDebugModeCommands::Toggle()
     // Live mode shows the records again in the open card dialogs: what they
     // show that is not yet in the records is taken back first, or the mode
     // stays as it is.
-    if (!host.CommInProgress && (entering ? main_.TakeBackOpenWindows() && TestLink() : MayLeave())) {
+    if (!host.CommInProgress && (entering ? MayEnter() : MayLeave())) {
         Hourglass busy;
         main_.SetNormalButtons();
         SetButtons(false);   // after SetNormalButtons, which enables the transfer buttons

@@ -36,6 +36,9 @@ public:
     void DebugSlotClick(int slot);
 
 private:
+    // The windows taken back, the project compiled if need be, then the link
+    // test; false when debug mode stays off.
+    bool MayEnter();
     // The link test and its questions; false when debug mode stays off.
     bool TestLink();
     // The ending's refusal or the hiding of the terminal and oscilloscope;

@@ -641,6 +641,44 @@ TEST_F(ThrownAwayChanges, TheComparisonNeverMatchesAnImageOfThrownAwayChanges)
     }
 }
 
+// Opened again after the same steps, debug mode compiles the saved project
+// first, as Send does: its comparison is with the saved project's program
+// (a build of its own date), never with the image of the thrown-away change
+// nor with no program at all.
+TEST_F(ThrownAwayChanges, DebugModeCompilesTheSavedProjectFirstAndComparesWithItsProgram)
+{
+    for (const TThrownAwayRow& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        OpenCompiledProject();
+        CompileThrowAwayAndReopen(row);
+        const TOracle saved = Qcompile();
+        ASSERT_EQ(saved.exitCode, 0);
+        ASSERT_FALSE(ProgramUpToDate(Ctx()));
+        // The controller holds another program: the comparison is shown,
+        // with the program the project has on the PC's side.
+        TTvkInfo other;
+        other.ProgramName.setText("OTHER");
+        sim->withModel([&other](TControllerModel& m) { m.setProgramInfo(other); });
+        messages->clear();
+        messages->answer(MessageResult::Ok);   // the comparison
+        messages->answer(MessageResult::No);   // the set-up question
+        Command("MainToolButtonLink")->trigger();
+        ASSERT_TRUE(Ctx().DebugMode) << Shown();
+        EXPECT_TRUE(ProgramUpToDate(Ctx()));
+        EXPECT_EQ(Stable(readFile(ProjectFolderFile(prj, "P", ".BIN"))), Stable(saved.image)) << "compiled again";
+        const TImageIdentity built = ReadImageIdentity(prj, true);
+        ASSERT_NE(built.Date, "?");
+        ASSERT_EQ(messages->shown().size(), 2u) << Shown();
+        const QString comparison = messages->shown()[0].text;
+        EXPECT_TRUE(comparison.contains("OTHER") && comparison.contains(built.Date) && !comparison.contains("?"))
+            << Shown();
+        Command("MainToolButtonLink")->trigger();
+        ASSERT_FALSE(Ctx().DebugMode) << Shown();
+        Command("MainMenuItemClose")->trigger();
+        ASSERT_FALSE(Form());
+    }
+}
+
 // The same steps while the project file cannot be written: the compile says
 // so and cannot record that its image is the thrown-away change's; opened
 // again once the file can be written, Send still compiles the project as
