@@ -344,10 +344,13 @@ bool TCardFrame::IsBound(const QLineEdit* edit) const
     return false;
 }
 
-// The caption a field goes by: the label in front of it (in its grid row or
-// its row of boxes), after the title of its group, without the colon.
+// The caption a field goes by: the name the dialog gave it, else the label in
+// front of it (in its grid row or its row of boxes), after the title of its
+// group, without the colon.
 QString TCardFrame::FieldCaption(const QWidget* field) const
 {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
     QString label;
     QWidget* parent = field->parentWidget();
     QLayout* layout = parent ? parent->layout() : nullptr;

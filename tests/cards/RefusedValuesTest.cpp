@@ -46,6 +46,7 @@ double KXBProportional(const TCard& c) { return c.KXB.Proportionnal; }
 double KXBMinimum(const TCard& c) { return c.KXB.MinimalThrust; }
 double KXAResolution(const TCard& c) { return c.KXA.EncoderResolution; }
 double KXKBits(const TCard& c) { return c.KXK.EncoderBits; }
+double NoRecord(const TCard&) { return 0; }   // an output written live only
 
 } // namespace
 
@@ -76,6 +77,7 @@ TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
          "un nombre entier supérieur à 0 et d'au plus 65535", 0, KXAResolution},
         {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0, KXKBits},
         {TModel::KXKCard, "NbBitEdit", "13 ", nullptr, nullptr, 13, KXKBits},
+        {TModel::KXJCard, "Value1Edit", "12", "Sortie 1", "un nombre de 0 à 10", 0, NoRecord},
     };
     for (const TTypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " typed \"" + c.typed + "\" on model " + std::to_string(int(c.model)));
