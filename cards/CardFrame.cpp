@@ -965,17 +965,21 @@ QString TCardFrame::Refusal(const QLineEdit* edit, const TEditField& field) cons
 {
     if (!Edited(edit) || FieldOk(edit, field))
         return QString();
+    return NotTakenText(edit->text(), FieldCaption(edit), field.wholeOnly, field.low, field.high, field.lowOpen);
+}
+
+QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen)
+{
     const auto number = [](double v) { return QString::number(v, 'g', 15); };
-    const bool low = field.low > -kAnyNumber, high = field.high < kAnyNumber;
-    QString takes = ReadString(field.wholeOnly ? kTextAWholeNumber : kTextANumber);
-    if (low && high)
-        takes = field.lowOpen ? ReadString(kTextAboveAndAtMost).arg(takes, number(field.low), number(field.high))
-                              : ReadString(kTextFromTo).arg(takes, number(field.low), number(field.high));
-    else if (low)
-        takes = ReadString(field.lowOpen ? kTextAbove : kTextAtLeast).arg(takes, number(field.low));
-    else if (high)
-        takes = ReadString(kTextAtMost).arg(takes, number(field.high));
-    return ReadString(kTextNotTaken).arg(edit->text(), FieldCaption(edit), takes);
+    const bool below = low > -kAnyNumber, above = high < kAnyNumber;
+    QString takes = ReadString(whole ? kTextAWholeNumber : kTextANumber);
+    if (below && above)
+        takes = ReadString(lowOpen ? kTextAboveAndAtMost : kTextFromTo).arg(takes, number(low), number(high));
+    else if (below)
+        takes = ReadString(lowOpen ? kTextAbove : kTextAtLeast).arg(takes, number(low));
+    else if (above)
+        takes = ReadString(kTextAtMost).arg(takes, number(high));
+    return ReadString(kTextNotTaken).arg(typed, field, takes);
 }
 
 bool TCardFrame::NameRefusal(QWidget* field)

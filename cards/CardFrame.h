@@ -173,6 +173,12 @@ struct TEditField {
 
 inline constexpr double kAnyNumber = 1e300;   // a bound that every real passes
 
+// Why a typed number is not taken, in the user's words: the text as typed,
+// the field's name and what the field takes (a number, or a whole number,
+// between its bounds; kAnyNumber is no bound, and lowOpen refuses the low
+// bound itself).
+QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen);
+
 // Two checked fields whose values are ordered: while `active` says so, the
 // lower's value lies strictly below the higher's (a refusal carries the
 // message). Live, when both go to the card together, the higher goes first

@@ -75,7 +75,8 @@ TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
         {TModel::KXBCard, "MinLimitEdit", "bas", "Butées softs - Mini", "un nombre", 0, KXBMinimum},
         {TModel::KXACard, "EncoderResolutionEdit", "65536", "Codeur - Résolution",
          "un nombre entier supérieur à 0 et d'au plus 65535", 0, KXAResolution},
-        {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0, KXKBits},
+        {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0,
+         KXKBits},
         {TModel::KXKCard, "NbBitEdit", "13 ", nullptr, nullptr, 13, KXKBits},
         {TModel::KXJCard, "Value1Edit", "12", "Sortie 1", "un nombre de 0 à 10", 0, NoRecord},
     };
