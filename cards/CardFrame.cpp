@@ -1,9 +1,8 @@
 #include "cards/CardFrame.h"
 #include "model/project/ProjectNames.h"
 
-#include "model/dialogs/TypedNumber.h"
-
 #include "cards/Commands.h"
+#include "model/dialogs/TypedNumber.h"
 #include "model/project/CardList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -409,9 +408,8 @@ bool TCardFrame::HandBack()
     if (released_ || !shownOnce_)
         return true;
     // A field under edit with a changed text: the user has not said yet
-    // whether it is to be taken (Return) or dropped (Escape).
-    // A number its Enter refuses is said why, as its Enter said it: Enter
-    // is no answer to it.
+    // whether it is to be taken (Return) or dropped (Escape). A number its
+    // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
         const QString why = edited ? Refusal(edited) : QString();
