@@ -113,6 +113,15 @@ void TAnalogDialog::SwitchToNormal()
         Colour(values_[size_t(i)], kSilverColour);
 }
 
+void TAnalogDialog::Translate()
+{
+    if (!outputs_)
+        return;
+    const auto* heading = findChild<QLabel*>(QStringLiteral("OutputLabel"));
+    for (int i = 0; i < Count(); ++i)
+        values_[size_t(i)]->setAccessibleName(heading->text() + u' ' + QString::number(i + 1));
+}
+
 void TAnalogDialog::StatusTick(const TCardStatus& status)
 {
     if (outputs_) {

@@ -22,6 +22,9 @@ public:
     void SwitchToNormal() override;
 
 protected:
+    // An output's voltage field goes by the heading of its row and its number
+    // ("Sortie 1"), in the dialog's language.
+    void Translate() override;
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override;
 

@@ -2,6 +2,7 @@
 #include "model/project/ProjectNames.h"
 
 #include "cards/Commands.h"
+#include "model/dialogs/TypedNumber.h"
 #include "model/project/CardList.h"
 #include "model/services/CommonServices.h"
 #include "model/services/Language.h"
@@ -45,6 +46,10 @@ constexpr int kHelpFileText = 2000;
 constexpr uint16_t kTextLeftAsTheyAre = 251, kTextUnderEdit = 252, kTextRefused = 253;
 // Typed values a live store could not send to the card (put back).
 constexpr uint16_t kTextNotSent = 3900;
+// A typed number refused: the sentence (%1 the text, %2 the field, %3 what it
+// takes), the kind of number, and the range put after it (%1 the kind).
+constexpr uint16_t kTextNotTaken = 4560, kTextANumber = 4561, kTextAWholeNumber = 4562, kTextFromTo = 4563,
+                   kTextAbove = 4564, kTextAtLeast = 4565, kTextAtMost = 4566, kTextAboveAndAtMost = 4567;
 
 // Round half to even, as the page positions are computed.
 int roundEven(double v) { return int(std::nearbyint(v)); }
@@ -238,9 +243,12 @@ bool TCardFrame::CloseQuery()
         StoreOnClose();
         return true;
     }
-    // A value the user typed stays to be corrected or dropped (Escape).
+    // A value the user typed stays to be corrected or dropped (Escape); a
+    // typed number refused is said why.
     if (!refusal->recordOwn) {
         warned_.clear();
+        if (!refusal->reasons.isEmpty())
+            ShowMessageBox(RefusedText(*refusal), windowTitle(), MessageStyle::IconWarning);
         return false;
     }
     // Values the record itself holds (a damaged or zeroed card) cannot keep
@@ -278,8 +286,21 @@ std::optional<TCardFrame::TCloseRefusal> TCardFrame::CloseChecks()
             r.recordOwn = false;
         if (!r.names.contains(FieldCaption(edit)))
             r.names << FieldCaption(edit);
+        if (const QString why = Refusal(edit, f); !why.isEmpty())
+            r.reasons << why;
     }
     return r;
+}
+
+// A single refused number is said by its reason alone; several are named
+// together, each reason after them.
+QString TCardFrame::RefusedText(const TCloseRefusal& refusal) const
+{
+    if (refusal.names.size() == 1 && refusal.reasons.size() == 1)
+        return refusal.reasons.first();
+    QStringList lines{ReadString(kTextRefused).arg(refusal.names.join(QStringLiteral(", ")))};
+    lines << refusal.reasons;
+    return lines.join(u'\n');
 }
 
 bool TCardFrame::NamesAccepted()
@@ -322,10 +343,13 @@ bool TCardFrame::IsBound(const QLineEdit* edit) const
     return false;
 }
 
-// The caption a field goes by: the label in front of it (in its grid row or
-// its row of boxes), after the title of its group, without the colon.
+// The caption a field goes by: the name the dialog gave it, else the label in
+// front of it (in its grid row or its row of boxes), after the title of its
+// group, without the colon.
 QString TCardFrame::FieldCaption(const QWidget* field) const
 {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
     QString label;
     QWidget* parent = field->parentWidget();
     QLayout* layout = parent ? parent->layout() : nullptr;
@@ -384,17 +408,19 @@ bool TCardFrame::HandBack()
     if (released_ || !shownOnce_)
         return true;
     // A field under edit with a changed text: the user has not said yet
-    // whether it is to be taken (Return) or dropped (Escape).
+    // whether it is to be taken (Return) or dropped (Escape). A number its
+    // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
-        ShowRefusal(editedControl_, ReadString(kTextUnderEdit));
+        const QString why = edited ? Refusal(edited) : QString();
+        ShowRefusal(editedControl_, why.isEmpty() ? ReadString(kTextUnderEdit) : why);
         return false;
     }
     // Values the record itself holds (a damaged or zeroed card, untouched)
     // are left as they are, as the dialog's own close leaves them: only what
     // the user typed is checked and taken.
     if (const std::optional<TCloseRefusal> refusal = CloseChecks(); refusal && !refusal->recordOwn) {
-        ShowRefusal(nullptr, ReadString(kTextRefused).arg(refusal->names.join(QStringLiteral(", "))));
+        ShowRefusal(nullptr, RefusedText(*refusal));
         return false;
     }
     if (!NamesAccepted() || !SendBeforeClose())
@@ -588,7 +614,7 @@ void TCardFrame::StoreFields(int page)
     for (const auto& [edit, field] : fields_) {
         if (!field.value.set || (page >= 0 && field.page != page) || !Edited(edit))
             continue;
-        const QString text = edit->text();
+        const QString text = TypedNumberText(edit->text());
         const double v = field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(field.fallback);
         field.value.set(Card(), v);
     }
@@ -596,7 +622,8 @@ void TCardFrame::StoreFields(int page)
 
 double TCardFrame::TextValue(const TEditField& field, const QString& text)
 {
-    return field.integer ? double(leadingInteger(text)) : parseReal(text).value_or(0);
+    const QString typed = TypedNumberText(text);
+    return field.integer ? double(leadingInteger(typed)) : parseReal(typed).value_or(0);
 }
 
 // After a commit the field shows what the record holds (12.5 typed into an
@@ -632,8 +659,14 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
             continue;
         const auto t = event->type();
         if (busy_ && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::Wheel)) {
-            if (beeps)
+            // A click on a tab is answered with the reason a typed number
+            // keeps the page, when there is one; the wheel only beeps.
+            if (beeps && t != QEvent::Wheel)
                 RefuseWhileBusy();
+            else if (beeps)
+                beep();
+            else if (t == QEvent::MouseButtonPress)
+                NameRefusal(editedControl_);
             return true;
         }
         return false;
@@ -691,9 +724,11 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
     if (!busy_)
         Enter(edit, field);
     if (field.page >= 0) {
+        failed_ = nullptr;
         try {
             CheckPage(field.page);
         } catch (const EValid&) {
+            NameRefusal(failed_);
             return;   // the field stays under edit
         }
     } else if (!FieldOk(edit, field)) {
@@ -701,6 +736,7 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
             beep();
             edit->setFocus();
         }
+        NameRefusal(edit);
         return;
     }
     // A text the user has not typed into commits the record's own value, not
@@ -895,18 +931,66 @@ void TCardFrame::Store(TStore store, int page)
 }
 
 // A whole-only field takes integers only, so that what the card is sent and
-// what the record keeps agree; the others any real in their range.
+// what the record keeps agree; the others any real in their range. Blanks
+// around a typed number are no part of it, as wherever a number is typed.
+std::optional<double> TCardFrame::TypedValue(const TEditField& field, const QString& text)
+{
+    const QString typed = TypedNumberText(text);
+    if (!field.wholeOnly)
+        return parseReal(typed);
+    if (const std::optional<long long> i = parseInteger(typed); i && parseReal(typed))
+        return double(*i);
+    return std::nullopt;
+}
+
 bool TCardFrame::FieldValid(const TEditField& field, const QString& text)
 {
-    std::optional<double> v;
-    if (field.wholeOnly) {
-        // Blanks may lead, as in any typed number, not trail.
-        if (const std::optional<long long> i = parseInteger(text); i && parseReal(text))
-            v = double(*i);
-    } else {
-        v = parseReal(text);
-    }
+    const std::optional<double> v = TypedValue(field, text);
     return v && InRange(field, *v);
+}
+
+QString TCardFrame::Refusal(const QLineEdit* edit) const
+{
+    for (const auto& [e, field] : fields_)
+        if (e == edit)
+            return Refusal(edit, field);
+    return QString();
+}
+
+// Only a number the user typed is named: a value the record holds (a
+// damaged card) is the close's to name, once, and to leave as it is.
+QString TCardFrame::Refusal(const QLineEdit* edit, const TEditField& field) const
+{
+    if (!Edited(edit) || FieldOk(edit, field))
+        return QString();
+    return NotTakenText(edit->text(), FieldCaption(edit), field.wholeOnly, field.low, field.high, field.lowOpen);
+}
+
+QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen)
+{
+    const auto number = [](double v) { return QString::number(v, 'g', 15); };
+    const bool below = low > -kAnyNumber, above = high < kAnyNumber;
+    QString takes = ReadString(whole ? kTextAWholeNumber : kTextANumber);
+    if (below && above)
+        takes = ReadString(lowOpen ? kTextAboveAndAtMost : kTextFromTo).arg(takes, number(low), number(high));
+    else if (below)
+        takes = ReadString(lowOpen ? kTextAbove : kTextAtLeast).arg(takes, number(low));
+    else if (above)
+        takes = ReadString(kTextAtMost).arg(takes, number(high));
+    return ReadString(kTextNotTaken).arg(typed, field, takes);
+}
+
+bool TCardFrame::NameRefusal(QWidget* field)
+{
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    const QString why = edit ? Refusal(edit) : QString();
+    if (why.isEmpty())
+        return false;
+    // The box takes the focus; the field gets it back as the user left it.
+    ShowMessageBox(why, windowTitle(), MessageStyle::IconWarning);
+    if (edit->isEnabled())
+        edit->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool TCardFrame::InRange(const TEditField& field, double v)
@@ -939,7 +1023,7 @@ std::optional<double> TCardFrame::CheckedValue(const QLineEdit* edit) const
     for (const auto& [e, field] : fields_)
         if (e == edit && field.value.get && !Edited(edit))
             return field.value.get(Card());
-    return parseReal(edit->text());
+    return parseReal(TypedNumberText(edit->text()));
 }
 
 void TCardFrame::CheckPage(int page)
@@ -1130,6 +1214,7 @@ void TCardFrame::RefuseWhileBusy(TFocus fallback)
         editedControl_->setFocus();
     else
         FocusTo(fallback);
+    NameRefusal(editedControl_);
 }
 
 void TCardFrame::FocusTo(TFocus where)

@@ -14,6 +14,11 @@
 //   shows what the record then holds; Escape and a refused write restore
 //   SavedText; a second field entered while Busy beeps and gives the focus
 //   back;
+// - a typed number a field refuses is named: its Enter, and every action
+//   then refused while it is under edit (a tab, Print, the close, the
+//   hand-back), say in a box the text as typed, the field's name and what
+//   the field takes (a number or a whole number, and its range); blanks
+//   around a typed number are no part of it;
 // - a store takes a field only when its text differs from the one last
 //   shown from the record, and marks the card list changed only when a byte
 //   of the record changes: looking at a card leaves it as it was;
@@ -167,6 +172,12 @@ struct TEditField {
 };
 
 inline constexpr double kAnyNumber = 1e300;   // a bound that every real passes
+
+// Why a typed number is not taken, in the user's words: the text as typed,
+// the field's name and what the field takes (a number, or a whole number,
+// between its bounds; kAnyNumber is no bound, and lowOpen refuses the low
+// bound itself).
+QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen);
 
 // Two checked fields whose values are ordered: while `active` says so, the
 // lower's value lies strictly below the higher's (a refusal carries the
@@ -383,7 +394,9 @@ protected:
     // The boxes disabled while a field is open or a request runs.
     void AddOptionBox(QAbstractButton* box) { optionBoxes_.append(box); }
     void EnableOptionBoxes(bool enabled);
-    // Beep and the focus back to the field under edit (or the form).
+    // Beep and the focus back to the field under edit (or the form); when
+    // the field holds a typed number it refuses, a box says why, as its Enter
+    // did, so that the user is never told to press Enter on it again.
     void RefuseWhileBusy(TFocus fallback = TFocus::Form);
     void FocusTo(TFocus where);
     // Print and Help buttons, refused while Busy.
@@ -410,7 +423,10 @@ private:
     struct TCloseRefusal {
         QStringList names;
         bool recordOwn = false;
+        QStringList reasons;   // why each typed number among them is refused
     };
+    // What a close or a hand-back says of the values it refuses.
+    QString RefusedText(const TCloseRefusal& refusal) const;
     void FormShow();
     bool CloseQuery();
     std::optional<TCloseRefusal> CloseChecks();
@@ -423,6 +439,14 @@ private:
     QString FieldCaption(const QWidget* field) const;
     void LeaveEdit();
     void ShowRefusal(QWidget* field, const QString& why);
+    // Why a bound field's number is not taken, in the user's words: the text
+    // as typed, the field's name and what it takes; empty when it is taken.
+    QString Refusal(const QLineEdit* edit) const;
+    QString Refusal(const QLineEdit* edit, const TEditField& field) const;
+    // Says in a box why the field's typed number is refused, and gives the
+    // field the focus back; false (nothing said) when
+    // the field holds no typed number it refuses.
+    bool NameRefusal(QWidget* field);
     void SetNeeded(bool needed);
     void Tick();
     void Enter(QLineEdit* edit, const TEditField& field);
@@ -451,6 +475,9 @@ private:
     // false when one was not (the close or hand-back is then refused).
     bool SendBeforeClose();
     void Commit(QWidget* control, const TChoice& choice, int value, const std::function<void()>& turnBack);
+    // The number a typed text gives the field (its blanks around it are no
+    // part of it): a whole-only field takes a whole number only.
+    static std::optional<double> TypedValue(const TEditField& field, const QString& text);
     static bool FieldValid(const TEditField& field, const QString& text);
     static bool InRange(const TEditField& field, double value);
     bool FieldOk(const QLineEdit* edit, const TEditField& field) const;

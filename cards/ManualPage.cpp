@@ -1,10 +1,13 @@
 #include "cards/ManualPage.h"
 
 #include "cards/CardFrame.h"
+#include "model/dialogs/TypedNumber.h"
+#include "model/services/CommonServices.h"
 #include "model/services/Language.h"
 #include "model/services/RangeSpinBox.h"
 #include "platform/Beep.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
 #include "platform/NumberFormat.h"
 
 #include <QBoxLayout>
@@ -267,24 +270,31 @@ void TManualPage::CheckManualPage()
 {
     // Every command takes the page's percentages: none is sent while a field
     // holds a number it refused.
+    refusal_.clear();
     if (RefuseHeldNumber(this, frame_.windowTitle()))
         throw EValid("Refused number");
+    // A field refused is named, for RunCommand to say, then failed as the
+    // page's check fails it.
+    const auto fail = [this](QWidget* field, const QString& typed, bool whole, double low, double high, bool lowOpen,
+                             const char* message) {
+        refusal_ = NotTakenText(typed, frame_.FieldCaption(field), whole, low, high, lowOpen);
+        frame_.FailField(field, spec_.page, message);
+    };
     const char* position = "Invalid position";
-    if (!parseReal(position1_->text()))
-        frame_.FailField(position1_, spec_.page, position);
-    if (position2_ && !parseReal(position2_->text()))
-        frame_.FailField(position2_, spec_.page, position);
+    for (QLineEdit* edit : {position1_, position2_})
+        if (edit && !parseReal(TypedNumberText(edit->text())))
+            fail(edit, edit->text(), false, -kAnyNumber, kAnyNumber, false, position);
     if (delay_) {
         const std::optional<long long> d = parseInteger(delay_->text());
         if (!d || *d < 0 || *d > 65535)
-            frame_.FailField(delay_, spec_.page, "Invalid delay");
+            fail(delay_, delay_->text(), true, 0, 65535, false, "Invalid delay");
     }
     const std::pair<QSpinBox*, const char*> spins[] = {
         {speed_, "Invalid speed"}, {acc_, "Invalid acc"}, {dec_, "Invalid dec"}};
     for (const auto& [spin, message] : spins) {
         const std::optional<double> v = parseReal(spin->text());
         if (!v || *v <= 0)
-            frame_.FailField(spin, spec_.page, message);
+            fail(spin, spin->text(), true, 0, spin->maximum(), true, message);
     }
 }
 
@@ -294,6 +304,8 @@ void TManualPage::RunCommand(const std::function<void()>& command)
         CheckManualPage();
     } catch (const EValid&) {
         beep();
+        if (!refusal_.isEmpty())
+            ShowMessageBox(refusal_, frame_.windowTitle(), MessageStyle::IconWarning);
         return;
     }
     for (QAbstractButton* b : commandButtons_)
@@ -325,11 +337,11 @@ TMotionArgs TManualPage::Percentages(uint8_t axis) const
     a.speed = speed_->value();
     a.acc = acc_->value();
     a.dec = dec_->value();
-    a.position = parseReal(position1_->text()).value_or(0);
+    a.position = parseReal(TypedNumberText(position1_->text())).value_or(0);
     if (position2_)
-        a.position2 = parseReal(position2_->text()).value_or(0);
+        a.position2 = parseReal(TypedNumberText(position2_->text())).value_or(0);
     if (delay_)
-        a.delay = int32_t(leadingInteger(delay_->text()));
+        a.delay = int32_t(leadingInteger(TypedNumberText(delay_->text())));
     return a;
 }
 

@@ -12,8 +12,8 @@
 // and Force, a Home button, or the Enable and ILimit outputs.
 //
 // Every command first checks the page (the failing field's page shown, a beep,
-// the field focused and selected) and on a refusal beeps once more and calls
-// nothing. The jog buttons and the percentage changes only raise pending
+// the field focused and selected) and on a refusal beeps once more, says why
+// the field's number is refused, and calls nothing. The jog buttons and the percentage changes only raise pending
 // flags; a 100 ms timer, running for the page's whole life, serves them in the
 // order plus, minus, stop, speed, acceleration, deceleration, each command
 // with the dialog's Busy held and then given back as it was (so a tick inside
@@ -114,8 +114,9 @@ private:
     QWidget* BuildLoop();
     QWidget* BuildConsigne();
     void CheckManualPage();
-    // A command handler: the page checked (a refusal beeps once more and ends
-    // it), the command buttons disabled around the command.
+    // A command handler: the page checked (a refusal beeps once more, says in
+    // a box why a typed number is refused, and ends it), the command buttons
+    // disabled around the command.
     void RunCommand(const std::function<void()>& command);
     void Send(TMotion command, TMotionArgs args);
     TMotionArgs Percentages(uint8_t axis) const;
@@ -131,6 +132,7 @@ private:
 
     TCardFrame& frame_;
     TManualSpec spec_;
+    QString refusal_;   // why the last page check refused a typed number
     std::function<TMotionProfile()> profile_;
     QGroupBox* stateGroup_ = nullptr;
     QGridLayout* stateGrid_ = nullptr;

@@ -142,7 +142,7 @@ TEST_F(FrameTest, FilterBoundsAreChecked)
     } cases[] = {
         {"256", false, 0}, {"-1", false, 0}, {"255", true, 255}, {"0", true, 0}, {"7.9", false, 0},
         {"1e2", false, 0}, {"2e2", false, 0}, {"1.5e2", false, 0}, {"12.0", false, 0}, {"+12", true, 12},
-        {" 12", true, 12}, {"12 ", false, 0}, {"3,5", false, 0}, {"", false, 0},
+        {" 12", true, 12}, {"12 ", true, 12}, {"3,5", false, 0}, {"", false, 0},
     };
     Place(0, TModel::KXCCard);
     TCardFrame* d = Open(0);

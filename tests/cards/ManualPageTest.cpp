@@ -223,6 +223,56 @@ TEST_F(ManualPageTest, APercentagePastItsRangeIsShownAsTypedNamedAndNotSent)
     }
 }
 
+// A number that stops a command is named in one box (the text as typed, the
+// field, what it takes) and nothing is sent; blanks around a typed number
+// are no part of it.
+TEST_F(ManualPageTest, ANumberThatStopsACommandIsNamedAndOneWithBlanksAroundIsSent)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* refusal;   // nullptr: Start sends the cycle
+    } cases[] = {
+        {"NewServoEditMoveTempo", "70000",
+         "« 70000 » n'est pas pris : le champ « Commandes - Tempo » prend un nombre entier de 0 à 65535."},
+        {"NewServoEditMoveTempo", "2.5",
+         "« 2.5 » n'est pas pris : le champ « Commandes - Tempo » prend un nombre entier de 0 à 65535."},
+        {"NewServoEditMovePosition1", "abc",
+         "« abc » n'est pas pris : le champ « Commandes - Position P1 » prend un nombre."},
+        {"NewServoEditMoveSpeed", "0",
+         "« 0 » n'est pas pris : le champ « Commandes - Vitesse % » prend un nombre entier supérieur à 0 "
+         "et d'au plus 100."},
+        {"NewServoEditMovePosition1", " 12.5 ", nullptr},
+        {"NewServoEditMoveTempo", "250 ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+        RecordingMotion motion;
+        auto f = Make(sixModes());
+        Child<QCheckBox>(f.get(), "NewServoBitCheckBoxCycleMove")->click();
+        if (auto* spin = Child<QSpinBox>(f.get(), c.field))
+            spin->setValue(QString::fromLatin1(c.typed).toInt());
+        else
+            Child<QLineEdit>(f.get(), c.field)->setText(QString::fromLatin1(c.typed));
+        f->page->SetLive(true);
+        RecordingMessages messages;
+        Child<QPushButton>(f.get(), "NewServoBitBtnStart")->click();
+        if (c.refusal) {
+            EXPECT_TRUE(motion.calls.empty());
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8(c.refusal));
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+            ASSERT_EQ(motion.calls.size(), 1u);
+            EXPECT_EQ(motion.calls[0].command, TMotion::MoveCycle);
+            if (QString::fromLatin1(c.field).contains(QStringLiteral("Tempo")))
+                EXPECT_EQ(motion.calls[0].args.delay, 250);
+            else
+                EXPECT_DOUBLE_EQ(motion.calls[0].args.position, 12.5);
+        }
+    }
+}
+
 TEST_F(ManualPageTest, StartSendsEachCheckedModeInItsOrder)
 {
     RecordingMotion motion;

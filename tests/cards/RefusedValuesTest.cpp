@@ -1,0 +1,170 @@
+// A number typed into a card dialog's field is stored as typed, or refused
+// and named: Enter on a refused number says why in a box (the text as typed,
+// the field's name, what the field takes), and the paths that then refuse
+// while the field stays under edit (a tab, the dialog's close, the project's
+// hand-back before a save) say the same reason instead of advising Enter.
+#include "tests/cards/CardsTestSupport.h"
+
+#include "cards/CardFrame.h"
+#include "model/services/Language.h"
+#include "platform/Beep.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace cards;
+
+namespace {
+
+class RefusedValuesTest : public CardsTest {};
+
+// The refusal's text as the user reads it (French, language 0).
+QString Refused(const char* typed, const char* field, const char* takes)
+{
+    return QStringLiteral("« %1 » n'est pas pris : le champ « %2 » prend %3.")
+        .arg(QString::fromUtf8(typed), QString::fromUtf8(field), QString::fromUtf8(takes));
+}
+
+struct TTypedCase {
+    TModel model;
+    const char* field;
+    const char* typed;
+    const char* name;    // the field as the refusal names it; nullptr: the value is taken
+    const char* takes;   // what the refusal says the field takes
+    double stored;       // what the record holds after a number is taken
+    double (*record)(const TCard&);
+};
+
+double KXCFilter(const TCard& c) { return c.KXC.Filter; }
+double KXDFilter(const TCard& c) { return c.KXD.Filter; }
+double KXEFilter(const TCard& c) { return c.KXE.Filter; }
+double KXBSinus(const TCard& c) { return c.KXB.SinusValue; }
+double KXBSpeed(const TCard& c) { return c.KXB.DefaultVelocity; }
+double KXBIntegral(const TCard& c) { return c.KXB.Integral; }
+double KXBProportional(const TCard& c) { return c.KXB.Proportionnal; }
+double KXBMinimum(const TCard& c) { return c.KXB.MinimalThrust; }
+double KXAResolution(const TCard& c) { return c.KXA.EncoderResolution; }
+double KXKBits(const TCard& c) { return c.KXK.EncoderBits; }
+double NoRecord(const TCard&) { return 0; }   // an output written live only
+
+} // namespace
+
+// Card kind x field x typed text: Enter stores what was typed (blanks around
+// a number are no part of it), or keeps the field under edit, stores nothing
+// and says in one box the text, the field's name and what it takes.
+TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
+{
+    const char* whole255 = "un nombre entier de 0 à 255";
+    const TTypedCase cases[] = {
+        {TModel::KXCCard, "FilterEdit", "300", "Filtre", whole255, 0, KXCFilter},
+        {TModel::KXCCard, "FilterEdit", "12 ", nullptr, nullptr, 12, KXCFilter},
+        {TModel::KXDCard, "FilterEdit", "256", "Filtre", whole255, 0, KXDFilter},
+        {TModel::KXDCard, "FilterEdit", "-1", "Filtre", whole255, 0, KXDFilter},
+        {TModel::KXDCard, "FilterEdit", "IH", "Filtre", whole255, 0, KXDFilter},
+        {TModel::KXDCard, "FilterEdit", "12.5", "Filtre", whole255, 0, KXDFilter},
+        {TModel::KXDCard, "FilterEdit", "12 ", nullptr, nullptr, 12, KXDFilter},
+        {TModel::KXDCard, "FilterEdit", "\t255 ", nullptr, nullptr, 255, KXDFilter},
+        {TModel::KXECard, "FilterEdit", "2e2", "Filtre", whole255, 0, KXEFilter},
+        {TModel::KXBCard, "SinvalEdit", "11", "Valeur", "un nombre de 0 à 10", 0, KXBSinus},
+        {TModel::KXBCard, "SinvalEdit", " 2.5 ", nullptr, nullptr, 2.5, KXBSinus},
+        {TModel::KXBCard, "DefaultSpeedEdit", "0", "Vitesse par défaut", "un nombre supérieur à 0", 0, KXBSpeed},
+        {TModel::KXBCard, "IntegralEdit", "12.5", "Gains - Intégrale", "un nombre entier de 0 à 65535", 0, KXBIntegral},
+        {TModel::KXBCard, "ProportionnalEdit", "0", "Gains - Proportionnel",
+         "un nombre entier supérieur à 0 et d'au plus 65535", 0, KXBProportional},
+        {TModel::KXBCard, "MinLimitEdit", "bas", "Butées softs - Mini", "un nombre", 0, KXBMinimum},
+        {TModel::KXACard, "EncoderResolutionEdit", "65536", "Codeur - Résolution",
+         "un nombre entier supérieur à 0 et d'au plus 65535", 0, KXAResolution},
+        {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0,
+         KXKBits},
+        {TModel::KXKCard, "NbBitEdit", "13 ", nullptr, nullptr, 13, KXKBits},
+        {TModel::KXJCard, "Value1Edit", "12", "Sortie 1", "un nombre de 0 à 10", 0, NoRecord},
+    };
+    for (const TTypedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed \"" + c.typed + "\" on model " + std::to_string(int(c.model)));
+        Place(0, c.model);
+        TCard& card = list.List[0];
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        ASSERT_NE(edit, nullptr);
+        ShowPageOf(edit);
+        const double before = c.record(card);
+        Type(edit, QString::fromLatin1(c.typed));
+        messages.clear();
+        Key(edit, Qt::Key_Return);
+        if (c.name) {
+            EXPECT_TRUE(d->Busy());
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.record(card), before);
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text, Refused(c.typed, c.name, c.takes));
+            EXPECT_EQ(FocusName(), QString::fromLatin1(c.field));
+            Key(edit, Qt::Key_Escape);
+            EXPECT_FALSE(d->Busy());
+        } else {
+            EXPECT_FALSE(d->Busy());
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(c.record(card), c.stored);
+        }
+        library.Delete(0);
+        Settle();
+    }
+}
+
+// A number refused at Enter stays under edit: a click on another tab, the
+// dialog's close and the project's hand-back (before a save) are refused,
+// each saying the refusal Enter said, never advising Enter; Escape then
+// frees the dialog, and the record never holds the refused number.
+TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSaveSayTheSameReason)
+{
+    const TTypedCase cases[] = {
+        {TModel::KXDCard, "FilterEdit", "300", "Filtre", "un nombre entier de 0 à 255", 0, KXDFilter},
+        {TModel::KXBCard, "SinvalEdit", "11", "Valeur", "un nombre de 0 à 10", 0, KXBSinus},
+        {TModel::KXKCard, "NbBitEdit", "0", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0, KXKBits},
+    };
+    for (const TTypedCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        Place(0, c.model);
+        MakeProjectFile();
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        ShowPageOf(edit);
+        const double before = c.record(list.List[0]);
+        Type(edit, QString::fromLatin1(c.typed));
+        Key(edit, Qt::Key_Return);
+        const QString refusal = Refused(c.typed, c.name, c.takes);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        ASSERT_EQ(messages.shown()[0].text, refusal);
+
+        auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
+        ASSERT_NE(pages, nullptr);
+        const int page = pages->currentIndex();
+        const int other = page == 0 ? 1 : 0;
+        messages.clear();
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(other).center());
+        EXPECT_EQ(pages->currentIndex(), page);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, refusal);
+
+        messages.clear();
+        d->close();
+        Settle();
+        EXPECT_EQ(library.Dialog(0), d);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, refusal);
+
+        messages.clear();
+        EXPECT_FALSE(d->HandBack());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, refusal);
+        EXPECT_EQ(c.record(list.List[0]), before);
+
+        Key(edit, Qt::Key_Escape);
+        messages.clear();
+        EXPECT_TRUE(d->HandBack());
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(c.record(list.List[0]), before);
+        library.Delete(0);
+        Settle();
+    }
+}
