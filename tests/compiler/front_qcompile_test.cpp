@@ -1034,6 +1034,18 @@ TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
         {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\n JUMP A\r\nEND SUB\r\n", 33,
          "A is a label of another block, on line 2; a jump reaches only the labels of its own block, so define A: in "
          "this block."},
+        // The SUB or label is written after the block that jumps: the name is
+        // said as what the task makes it, and a later block's label of that
+        // name does not answer the jump.
+        {"PROG\r\n GOTO S1\r\nEND PROG\r\nSUB S1\r\nEND SUB\r\n", 12,
+         "S1 is the name of a SUB on line 4, not a label; call it with CALL S1, or jump to a label of this block."},
+        {"PROG\r\n CASE 1 GOTO A, S1\r\nA:\r\nEND PROG\r\nSUB S1\r\nEND SUB\r\n", 22,
+         "S1 is the name of a SUB on line 5, not a label; call it with CALL S1, or jump to a label of this block."},
+        {"PROG\r\n JUMP A\r\nEND PROG\r\nSUB T\r\nA:\r\nEND SUB\r\n", 12,
+         "A is a label of another block, on line 5; a jump reaches only the labels of its own block, so define A: in "
+         "this block."},
+        {"SUB T\r\n GOTO B\r\nEND SUB\r\nPROG\r\nEND PROG\r\n", 13,
+         "Undefined label B; define it in this block with a line B:, or write the name of a label of this block."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
