@@ -114,9 +114,7 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
         throw EFind("The line ends where " + expected + " is expected; write " +
                     (expected.contains(QLatin1String(" or ")) ? QStringLiteral("one of them") : expected) +
                     " before its end.");
-    QString what = followingText(s, t);
-    if (what.isEmpty())
-        what = t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
+    const QString what = WrittenToken(s, t);
     const bool statement = kinds.contains(tkKeyWord) && text == QLatin1String("END");
     const bool lineStart = !s.Lexer || s.Lexer->PreviousToken.Kind == tkEndOfLine;
     // A name defined nowhere may be a variable being given a value only when
@@ -180,6 +178,14 @@ void ExpectBlockEnd(TCompileState& s, const QString& keyword)
                     " block open here with END " + keyword + ".");
     }
     ExpectToken(s, {tkKeyWord}, keyword);
+}
+
+QString WrittenToken(const TCompileState& s, const TToken& t)
+{
+    const QString written = followingText(s, t);
+    if (!written.isEmpty())
+        return written;
+    return t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
 }
 
 QString RackNameWhat(const TCompileState& s, const TToken& t)

@@ -598,6 +598,7 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     const QString toSub = "a CALL calls a SUB, and a SUB needs a name of its own.";
     const QString iCallToSub = "an ICALL calls a SUB, and a SUB needs a name of its own.";
     const QString label = "a label needs a name of its own.";
+    const QString caseWord = "write GOTO and the labels to jump to, or CALL and the SUBs to call, after the value.";
     // A name missing after the word, and a label's colon in a jump.
     const auto noLabel = [](const char* after) {
         return QStringLiteral("the label's name is missing after %1; write the name of a label of this block.")
@@ -641,6 +642,9 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" CALL", 12, "Call: " + noSub("CALL")},
         {" ICALL", 13, "ICall: " + noSub("ICALL")},
         {" GOTO (", 12, "Goto (: " + noLabel("GOTO")},
+        {" CASE 1 PRINT", 14, "Case PRINT: PRINT stands where GOTO or CALL should follow the CASE's value; " + caseWord},
+        {" CASE I% + 1 )", 19, "Case ')': ')' stands where GOTO or CALL should follow the CASE's value; " + caseWord},
+        {" CASE 1", 14, "Case: the line ends where GOTO or CALL should follow the CASE's value; " + caseWord},
         {" CASE 1 GOTO", 19, "Case Goto: " + noLabel("GOTO")},
         {" CASE 1 GOTO HERE,", 25, "Case Goto: " + noLabel("the comma")},
         {" CASE 1 CALL", 19, "Case Call: " + noSub("CALL")},
