@@ -4,6 +4,7 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/VariableAccess.h"
 #include "model/project/CardList.h"
+#include "model/project/NameRule.h"
 #include <QStringList>
 #include <exception>
 
@@ -192,9 +193,19 @@ QString RackNameWhat(const TCompileState& s, const TToken& t)
 {
     // A channel's entry keeps its card's slot.
     const bool channel = t.Kind == tkInput || t.Kind == tkOutput || t.Kind == tkAnalogInput || t.Kind == tkAnalogOutput;
-    if (channel && s.CardList && t.Len < s.CardList->List.size() && !s.CardList->List[t.Len].Name.isEmpty())
-        return "a channel of card " + s.CardList->List[t.Len].Name;
-    return QStringLiteral("a name of a card of the rack");
+    // Every name of a card keeps its card's slot; the card is named as the
+    // project writes it, not as the task's capitals read it.
+    const bool timeBase = t.Kind == tkKXA && t.Address >= 11;
+    if (timeBase || !s.CardList || t.Len >= s.CardList->List.size())
+        return QStringLiteral("a name of a card of the rack");
+    const QString& card = s.CardList->List[t.Len].Name;
+    if (card.isEmpty())
+        return QStringLiteral("a name of a card of the rack");
+    if (channel)
+        return "a channel of card " + card;
+    if (NameKey(card) == t.Text)
+        return "the name of card " + card;
+    return "a block of channels of card " + card;
 }
 
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need)

@@ -538,7 +538,8 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
 namespace {
 
 // The project's own names: the global integer DOUBLE, the global real V, the
-// constant LIMIT and the input SENSOR of the card IN in slot A.
+// constant LIMIT, the input SENSOR of the card IN in slot A and the card
+// Inputs in slot B with its block Low.
 void WriteNamedLists(const QString& prj)
 {
     TCardList cards;
@@ -547,6 +548,12 @@ void WriteNamedLists(const QString& prj)
     changeModel(card, TModel::KXDCard);
     cards.InitCard(0);
     card.KXD.Bloc1InputName[0] = QStringLiteral("SENSOR");
+    // A card named in mixed case, with a block of its own name.
+    TCard& mixed = cards.List[1];
+    mixed.Name = QStringLiteral("Inputs");
+    changeModel(mixed, TModel::KXDCard);
+    cards.InitCard(1);
+    mixed.KXD.Bloc1Name = QStringLiteral("Low");
     ASSERT_TRUE(cards.WriteToFile(prj));
     TConstList consts;
     auto* k = new TConst;
@@ -621,6 +628,11 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" GOTO DOUBLE", 12, "Goto DOUBLE: " + global + toLabel},
         {" GOTO Limit", 12, "Goto LIMIT: " + constant + toLabel},
         {" GOTO SENSOR", 12, "Goto SENSOR: " + card + toLabel},
+        {" GOTO INPUTS", 12, "Goto INPUTS: INPUTS is the name of card Inputs; " + toLabel},
+        {" CALL low", 12, "Call LOW: LOW is a block of channels of card Inputs; " + toSub},
+        {" I% = inputs", 12,
+         "INPUTS is the name of card Inputs and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         {" GOTO PRINT", 12, "Goto PRINT: " + keyword + toLabel},
         {" GOTO on", 12, "Goto ON: " + truth + toLabel},
         {" CALL DOUBLE", 12, "Call DOUBLE: " + global + toSub},
