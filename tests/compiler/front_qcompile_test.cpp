@@ -763,6 +763,8 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
 {
     const QString range = "; give a number in that range here.";
     const QString mismatch = "which cannot be given to %1 (type mismatch); give a number here.";
+    const QString longRange = " (-2147483648 to 2147483647); give a number in that range here, and write the "
+                              "smallest long as -2147483647-1.";
     const struct {
         const char* line;   // the second line of the task
         int position;   // of the number or the string, in the task's text
@@ -774,6 +776,11 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
          "Number 300 is past the range of a byte (0 to 255) in an argument of LEFT$" + range},
         {" A# = 70000", 12, "Number 70000 is past the range of a byte (0 to 255)" + range},
         {" I% = 70000", 12, "Number 70000 is past the range of an integer (0 to 65535)" + range},
+        // The widest whole number a text can write: minus applies to the
+        // number after it, so the smallest long is written as a difference.
+        {" L& = 2147483648", 12, "Number 2147483648 is past the range of a long" + longRange},
+        {" L& = -2147483648", 13, "Number 2147483648 is past the range of a long" + longRange},
+        {" I% = 1 + 99999999999999", 16, "Number 99999999999999 is past the range of a long" + longRange},
         {" A# = 1.5", 12, "Number 1.5 is a real, and a byte takes whole numbers only; give a whole number here."},
         {" L& = 1.5", 12, "Number 1.5 is a real, and a long takes whole numbers only; give a whole number here."},
         {" R! = EDIT$(5,6,7)", 12, "EDIT$ gives a string, " + mismatch.arg("a real")},
@@ -793,7 +800,7 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     // The edges of each range still compile.
     writeProject({{"MAIN",
                    "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
-                   " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+                   " L& = 70000\r\n R! = 1.5\r\n L& = 2147483647\r\n L& = -2147483647-1\r\nEND PROG\r\n"}});
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
