@@ -104,8 +104,9 @@ protected:
     QString OpenInputCard(const QString& name)
     {
         // One task, so that a compile has a program to write.
-        const QString file = WriteProject(name + ".PRJ", {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0",
-                                                          "Kind=0", "Activation=0", "Info=", "[Vesk]", "Modele=0"});
+        const QString file = WriteProject(name + ".PRJ",
+                                          {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0",
+                                           "Activation=0", "Info=", "[Vesk]", "Modele=0"});
         QDir().mkpath(ProjectFolder(file));
         writeFile(path(name + ".REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
         TCardList cards;
