@@ -33,27 +33,39 @@ void compileBody(TCompileState& s)
     s.Outdent();
 }
 
-// A jump reaches only a label of its own block: a name left pending at the
-// block's end is a SUB's, a label of a block before, or defined nowhere.
+// A jump to a name no label of its block has, said as what the task makes
+// the name: a SUB's, a label of another block, or defined nowhere.
+[[noreturn]] void refuseUnreachedLabel(TCompileState& s, const TWordEntry& pending)
+{
+    s.ErrorAt(pending.Len);
+    const QString& name = pending.Name;
+    if (const auto sub = s.TaskSubNames.constFind(name); sub != s.TaskSubNames.cend()) {
+        throw ESyntaxic(name + " is the name of a SUB on line " + QString::number(*sub) +
+                        ", not a label; call it with CALL " + name + ", or jump to a label of this block.");
+    }
+    if (const auto label = s.TaskLabelNames.constFind(name); label != s.TaskLabelNames.cend()) {
+        throw ESyntaxic(name + " is a label of another block, on line " + QString::number(*label) +
+                        "; a jump reaches only the labels of its own block, so define " + name + ": in this block.");
+    }
+    throw ESyntaxic("Undefined label " + name + "; define it in this block with a line " + name +
+                    ":, or write the name of a label of this block.");
+}
+
+// A jump reaches only a label of its own block. A name left pending at the
+// block's end that the task has already given is refused at once; any other
+// waits for the end of the task's text, where a SUB or a label of a later
+// block may have it. Either way no later block's label answers the jump.
 void checkLabels(TCompileState& s)
 {
     s.Labels.Clear();
     TWordEntry pending;
-    if (s.PendingLabels.First(&pending) != 0) {
-        s.ErrorAt(pending.Len);
-        const QString& name = pending.Name;
-        if (const auto sub = s.TaskSubNames.constFind(name); sub != s.TaskSubNames.cend()) {
-            throw ESyntaxic(name + " is the name of a SUB on line " + QString::number(*sub) +
-                            ", not a label; call it with CALL " + name + ", or jump to a label of this block.");
-        }
-        if (const auto label = s.TaskLabelNames.constFind(name); label != s.TaskLabelNames.cend()) {
-            throw ESyntaxic(name + " is a label of another block, on line " + QString::number(*label) +
-                            "; a jump reaches only the labels of its own block, so define " + name +
-                            ": in this block.");
-        }
-        throw ESyntaxic("Undefined label " + name + "; define it in this block with a line " + name +
-                        ":, or write the name of a label of this block.");
-    }
+    if (s.PendingLabels.First(&pending) == 0)
+        return;
+    if (s.TaskSubNames.contains(pending.Name) || s.TaskLabelNames.contains(pending.Name))
+        refuseUnreachedLabel(s, pending);
+    if (!s.UnreachedLabel)
+        s.UnreachedLabel = pending;
+    s.PendingLabels.Clear();
 }
 
 // A token outside a block, as a refusal names it: a sign in quotes, a text
@@ -92,6 +104,7 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
     s.OpenBlocks.clear();
     s.TaskLabelNames.clear();
     s.TaskSubNames.clear();
+    s.UnreachedLabel.reset();
     const QString prefix = s.TracePrefix;
     try {
         s.NextToken();
@@ -120,6 +133,8 @@ void CompileTaskText(TCompileState& s, const QString& taskName, TActivation acti
         // before it has traced its end; the task's lines keep their prefix.
         s.TracePrefix = prefix;
     }
+    if (s.UnreachedLabel)
+        refuseUnreachedLabel(s, *s.UnreachedLabel);
 }
 
 uint8_t RecordNumber(const TCompileState& s, TActivation activation)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -170,15 +171,18 @@ int32_t binToInt(const uint8_t* digits, int size)
     return int32_t(v);
 }
 
-int32_t decToInt(const uint8_t* digits, int size)
+// Value of decimal digits; none when it is past the widest whole number, a
+// long (the caller names the number).
+std::optional<int32_t> decToInt(const uint8_t* digits, int size)
 {
-    int64_t v = 0;
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < size; ++i)
         if (!isDigit(digits[i]))
             throw ELexical("Not a decimal value");
+    int64_t v = 0;
+    for (int i = 0; i < size; ++i) {
         v = v * 10 + (digits[i] - '0');
         if (v > 2147483647)
-            throw ELexical("Not a decimal value");
+            return std::nullopt;
     }
     return int32_t(v);
 }
@@ -623,7 +627,18 @@ void TLexicalAnalyzer::scanNumber()
             value = binToInt(digits, count - 1);
             token_.Text = QString::number(value);
         } else {
-            value = decToInt(digits, count);
+            const std::optional<int32_t> decimal = decToInt(digits, count);
+            if (!decimal) {
+                // Minus applies to the number after it: the smallest long
+                // (-2147483648) cannot be written as one number.
+                token_.Kind = tkLocalLongConstant;
+                token_.Text = QString::fromLatin1(reinterpret_cast<const char*>(digits), count);
+                errorAtWord_ = true;
+                throw ELexical("Number " + token_.Text +
+                               " is past the range of a long (-2147483648 to 2147483647); give a number in that "
+                               "range here, and write the smallest long as -2147483647-1.");
+            }
+            value = *decimal;
             shareText(token_.Text, literal(start, count, hash.Value()));   // the text stays as written
         }
     }

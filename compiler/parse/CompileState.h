@@ -24,6 +24,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TCompileMonitor;
@@ -116,6 +117,10 @@ struct TCompileState {
     // Each keeps the line of the name's first definition, which a refusal
     // of the second names.
     QHash<QString, uint16_t> TaskLabelNames, TaskSubNames;
+    // The first jump of the task to a name no label of its block has and that
+    // the task has given nothing before: a SUB or a label of a later block may
+    // still take the name, so it is said once the task's text is read.
+    std::optional<TWordEntry> UnreachedLabel;
 
     TPile Pile;
     THeap Heap{&VariableLimit};

@@ -436,8 +436,14 @@ void CompileCase(TCompileState& s)
     IntegerExpression(s);
     const bool jumps = isJump();
     const bool calls = isCall();
-    if (!jumps && !calls)
-        throw ESyntaxic("GOTO or CALL intruction expected");
+    if (!jumps && !calls) {
+        const QString todo = QStringLiteral("should follow the CASE's value; write GOTO and the labels to jump to, or "
+                                            "CALL and the SUBs to call, after the value.");
+        if (t.Kind == tkEndOfLine)
+            throw ESyntaxic("Case: the line ends where GOTO or CALL " + todo);
+        const QString word = WrittenToken(s, t);
+        throw ESyntaxic("Case " + word + ": " + word + " stands where GOTO or CALL " + todo);
+    }
     const QString caseEnd = QStringLiteral("#CASE");
     uint16_t endJump = 0, entryCount = 0;
     if (jumps)

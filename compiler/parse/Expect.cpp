@@ -4,6 +4,7 @@
 #include "compiler/parse/CompileState.h"
 #include "compiler/parse/VariableAccess.h"
 #include "model/project/CardList.h"
+#include "model/project/NameRule.h"
 #include <QStringList>
 #include <exception>
 
@@ -114,9 +115,7 @@ void refuseAfterValue(TCompileState& s, const TKindSet& kinds, const QString& te
         throw EFind("The line ends where " + expected + " is expected; write " +
                     (expected.contains(QLatin1String(" or ")) ? QStringLiteral("one of them") : expected) +
                     " before its end.");
-    QString what = followingText(s, t);
-    if (what.isEmpty())
-        what = t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
+    const QString what = WrittenToken(s, t);
     const bool statement = kinds.contains(tkKeyWord) && text == QLatin1String("END");
     const bool lineStart = !s.Lexer || s.Lexer->PreviousToken.Kind == tkEndOfLine;
     // A name defined nowhere may be a variable being given a value only when
@@ -182,13 +181,31 @@ void ExpectBlockEnd(TCompileState& s, const QString& keyword)
     ExpectToken(s, {tkKeyWord}, keyword);
 }
 
+QString WrittenToken(const TCompileState& s, const TToken& t)
+{
+    const QString written = followingText(s, t);
+    if (!written.isEmpty())
+        return written;
+    return t.Kind >= tkPlus && t.Kind <= tkSemicolon ? "'" + t.Text + "'" : t.Text;
+}
+
 QString RackNameWhat(const TCompileState& s, const TToken& t)
 {
     // A channel's entry keeps its card's slot.
     const bool channel = t.Kind == tkInput || t.Kind == tkOutput || t.Kind == tkAnalogInput || t.Kind == tkAnalogOutput;
-    if (channel && s.CardList && t.Len < s.CardList->List.size() && !s.CardList->List[t.Len].Name.isEmpty())
-        return "a channel of card " + s.CardList->List[t.Len].Name;
-    return QStringLiteral("a name of a card of the rack");
+    // Every name of a card keeps its card's slot; the card is named as the
+    // project writes it, not as the task's capitals read it.
+    const bool timeBase = t.Kind == tkKXA && t.Address >= 11;
+    if (timeBase || !s.CardList || t.Len >= s.CardList->List.size())
+        return QStringLiteral("a name of a card of the rack");
+    const QString& card = s.CardList->List[t.Len].Name;
+    if (card.isEmpty())
+        return QStringLiteral("a name of a card of the rack");
+    if (channel)
+        return "a channel of card " + card;
+    if (NameKey(card) == t.Text)
+        return "the name of card " + card;
+    return "a block of channels of card " + card;
 }
 
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need)

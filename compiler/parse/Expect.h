@@ -30,9 +30,15 @@ void ExpectBlockEnd(TCompileState& s, const QString& keyword);
 // <what>; <need>." Reads no token; returns for any other token.
 void RefuseNameTaken(TCompileState& s, const TToken& t, const QString& statement, const QString& need);
 
-// What a name of the rack is, as a refusal says it: "a channel of card IN"
-// for an input, output or analogue channel, "a name of a card of the rack"
-// for a card or a block of channels.
+// A token as a refusal names it: a word, name or number as the text writes
+// it, a text in its quotes, a sign in single quotes, a keyword as it is.
+QString WrittenToken(const TCompileState& s, const TToken& t);
+
+// What a name of the rack is, as a refusal says it, with its card named as
+// the project writes it: "a channel of card In" for an input, output or
+// analogue channel, "the name of card In" for the card itself, "a block of
+// channels of card In" for a block; "a name of a card of the rack" for a
+// time base.
 QString RackNameWhat(const TCompileState& s, const TToken& t);
 
 // A label and a SUB of one task share the listings' one name space: a name

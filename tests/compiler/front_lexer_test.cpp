@@ -164,7 +164,9 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     {"12B", "Not a binary value"},
     {"1A2", "Not a decimal value"},
-    {"2147483648", "Not a decimal value"},
+    {"2147483648",
+     "Number 2147483648 is past the range of a long (-2147483648 to 2147483647); give a number in that range here, "
+     "and write the smallest long as -2147483647-1."},
     {"1. ", "  Unexpected : Char from 0 to 9 expected"},   // the blank, then the text
     {"1.x", "x Unexpected : Char from 0 to 9 expected"},
     {"1.", "Real constant : Unexpected end of file"},

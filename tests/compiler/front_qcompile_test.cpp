@@ -538,7 +538,8 @@ TEST_F(QCompile, MemoryThatRunsOutEndsWithOneLineAndLeavesNothingBehind)
 namespace {
 
 // The project's own names: the global integer DOUBLE, the global real V, the
-// constant LIMIT and the input SENSOR of the card IN in slot A.
+// constant LIMIT, the input SENSOR of the card IN in slot A and the card
+// Inputs in slot B with its block Low.
 void WriteNamedLists(const QString& prj)
 {
     TCardList cards;
@@ -547,6 +548,12 @@ void WriteNamedLists(const QString& prj)
     changeModel(card, TModel::KXDCard);
     cards.InitCard(0);
     card.KXD.Bloc1InputName[0] = QStringLiteral("SENSOR");
+    // A card named in mixed case, with a block of its own name.
+    TCard& mixed = cards.List[1];
+    mixed.Name = QStringLiteral("Inputs");
+    changeModel(mixed, TModel::KXDCard);
+    cards.InitCard(1);
+    mixed.KXD.Bloc1Name = QStringLiteral("Low");
     ASSERT_TRUE(cards.WriteToFile(prj));
     TConstList consts;
     auto* k = new TConst;
@@ -598,6 +605,7 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
     const QString toSub = "a CALL calls a SUB, and a SUB needs a name of its own.";
     const QString iCallToSub = "an ICALL calls a SUB, and a SUB needs a name of its own.";
     const QString label = "a label needs a name of its own.";
+    const QString caseWord = "write GOTO and the labels to jump to, or CALL and the SUBs to call, after the value.";
     // A name missing after the word, and a label's colon in a jump.
     const auto noLabel = [](const char* after) {
         return QStringLiteral("the label's name is missing after %1; write the name of a label of this block.")
@@ -620,6 +628,11 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" GOTO DOUBLE", 12, "Goto DOUBLE: " + global + toLabel},
         {" GOTO Limit", 12, "Goto LIMIT: " + constant + toLabel},
         {" GOTO SENSOR", 12, "Goto SENSOR: " + card + toLabel},
+        {" GOTO INPUTS", 12, "Goto INPUTS: INPUTS is the name of card Inputs; " + toLabel},
+        {" CALL low", 12, "Call LOW: LOW is a block of channels of card Inputs; " + toSub},
+        {" I% = inputs", 12,
+         "INPUTS is the name of card Inputs and gives no value by itself; read the card with its function, or write "
+         "a value here."},
         {" GOTO PRINT", 12, "Goto PRINT: " + keyword + toLabel},
         {" GOTO on", 12, "Goto ON: " + truth + toLabel},
         {" CALL DOUBLE", 12, "Call DOUBLE: " + global + toSub},
@@ -641,6 +654,10 @@ TEST_F(QCompile, AJumpOrALabelNamedLikeAProjectOrLanguageWordIsSaidAsSuch)
         {" CALL", 12, "Call: " + noSub("CALL")},
         {" ICALL", 13, "ICall: " + noSub("ICALL")},
         {" GOTO (", 12, "Goto (: " + noLabel("GOTO")},
+        {" CASE 1 PRINT", 14,
+         "Case PRINT: PRINT stands where GOTO or CALL should follow the CASE's value; " + caseWord},
+        {" CASE I% + 1 )", 19, "Case ')': ')' stands where GOTO or CALL should follow the CASE's value; " + caseWord},
+        {" CASE 1", 14, "Case: the line ends where GOTO or CALL should follow the CASE's value; " + caseWord},
         {" CASE 1 GOTO", 19, "Case Goto: " + noLabel("GOTO")},
         {" CASE 1 GOTO HERE,", 25, "Case Goto: " + noLabel("the comma")},
         {" CASE 1 CALL", 19, "Case Call: " + noSub("CALL")},
@@ -747,6 +764,8 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
 {
     const QString range = "; give a number in that range here.";
     const QString mismatch = "which cannot be given to %1 (type mismatch); give a number here.";
+    const QString longRange = " (-2147483648 to 2147483647); give a number in that range here, and write the "
+                              "smallest long as -2147483647-1.";
     const struct {
         const char* line;   // the second line of the task
         int position;   // of the number or the string, in the task's text
@@ -758,6 +777,11 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
          "Number 300 is past the range of a byte (0 to 255) in an argument of LEFT$" + range},
         {" A# = 70000", 12, "Number 70000 is past the range of a byte (0 to 255)" + range},
         {" I% = 70000", 12, "Number 70000 is past the range of an integer (0 to 65535)" + range},
+        // The widest whole number a text can write: minus applies to the
+        // number after it, so the smallest long is written as a difference.
+        {" L& = 2147483648", 12, "Number 2147483648 is past the range of a long" + longRange},
+        {" L& = -2147483648", 13, "Number 2147483648 is past the range of a long" + longRange},
+        {" I% = 1 + 99999999999999", 16, "Number 99999999999999 is past the range of a long" + longRange},
         {" A# = 1.5", 12, "Number 1.5 is a real, and a byte takes whole numbers only; give a whole number here."},
         {" L& = 1.5", 12, "Number 1.5 is a real, and a long takes whole numbers only; give a whole number here."},
         {" R! = EDIT$(5,6,7)", 12, "EDIT$ gives a string, " + mismatch.arg("a real")},
@@ -777,7 +801,7 @@ TEST_F(QCompile, ANumberPastItsRangeOrAStringWhereANumberIsReadIsSaidAsSuch)
     // The edges of each range still compile.
     writeProject({{"MAIN",
                    "PROG\r\n PRINT FORMAT$(R!,255,0,\" \",0,0)\r\n A# = 255\r\n I% = 65535\r\n"
-                   " L& = 70000\r\n R! = 1.5\r\nEND PROG\r\n"}});
+                   " L& = 70000\r\n R! = 1.5\r\n L& = 2147483647\r\n L& = -2147483647-1\r\nEND PROG\r\n"}});
     EXPECT_EQ(qcompile({prj()}).out, "");
 }
 
@@ -1034,6 +1058,18 @@ TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
         {"PROG\r\nA:\r\nEND PROG\r\nSUB T\r\n JUMP A\r\nEND SUB\r\n", 33,
          "A is a label of another block, on line 2; a jump reaches only the labels of its own block, so define A: in "
          "this block."},
+        // The SUB or label is written after the block that jumps: the name is
+        // said as what the task makes it, and a later block's label of that
+        // name does not answer the jump.
+        {"PROG\r\n GOTO S1\r\nEND PROG\r\nSUB S1\r\nEND SUB\r\n", 12,
+         "S1 is the name of a SUB on line 4, not a label; call it with CALL S1, or jump to a label of this block."},
+        {"PROG\r\n CASE 1 GOTO A, S1\r\nA:\r\nEND PROG\r\nSUB S1\r\nEND SUB\r\n", 22,
+         "S1 is the name of a SUB on line 5, not a label; call it with CALL S1, or jump to a label of this block."},
+        {"PROG\r\n JUMP A\r\nEND PROG\r\nSUB T\r\nA:\r\nEND SUB\r\n", 12,
+         "A is a label of another block, on line 5; a jump reaches only the labels of its own block, so define A: in "
+         "this block."},
+        {"SUB T\r\n GOTO B\r\nEND SUB\r\nPROG\r\nEND PROG\r\n", 13,
+         "Undefined label B; define it in this block with a line B:, or write the name of a label of this block."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1044,9 +1080,9 @@ TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
     }
 }
 
-// A project without tasks whose task folder is missing, and a card whose
-// two channels have one name: each is said in one sentence that names what
-// is wrong and what to do.
+// A project without tasks, whether its task folder is missing or not, and a
+// card whose two channels have one name: each is said in one sentence that
+// names what is wrong and what to do.
 TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
 {
     writeProject({});
@@ -1056,6 +1092,14 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
     EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks and no task folder LINE.REP; add a task to the project and "
                      "compile again.\n");
     EXPECT_FALSE(QDir(folder()).exists());
+    // Its folder there, the project is refused all the same, and no image
+    // or page file is written into it.
+    writeProject({});
+    const QStringList files = QDir(folder()).entryList(QDir::Files);
+    r = qcompile({prj()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks; add a task to the project and compile again.\n");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), files);
     // A task, but no task folder: the task's file is missing.
     writeProject({{"MAIN", QByteArray()}});
     QDir(folder()).removeRecursively();

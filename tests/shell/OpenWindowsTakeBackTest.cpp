@@ -103,8 +103,12 @@ protected:
     // A project with an input card (16 inputs) in slot D, its dialog shown.
     QString OpenInputCard(const QString& name)
     {
-        const QString file = WriteProject(name + ".PRJ", {"[Config]", "NbTask=0", "[Vesk]", "Modele=0"});
+        // One task, so that a compile has a program to write.
+        const QString file = WriteProject(name + ".PRJ",
+                                          {"[Config]", "NbTask=1", "[Task0]", "Name=MAIN", "Priority=0", "Kind=0",
+                                           "Activation=0", "Info=", "[Vesk]", "Modele=0"});
         QDir().mkpath(ProjectFolder(file));
+        writeFile(path(name + ".REP/MAIN.TSK"), "PROG\r\nEND PROG\r\n");
         TCardList cards;
         changeModel(cards.List[3], TModel::KXCCard);
         cards.List[3].Name = QStringLiteral("PRESSES");
