@@ -95,31 +95,29 @@ void TSyntaxicAnalyzer::CompileProject()
     s_.Obj.SetStorage(taskName_.isEmpty() ? TObjStorage::InMemory : TObjStorage::Staged);
 
     TTaskList* tasks = s_.TaskList;
-    const int count = tasks ? tasks->Count() : 0;
-    // A project without tasks has no program to place: it is refused before
-    // anything is written, the whole project's compile and a task's check
-    // alike. A missing folder is named too, since adding a task makes it.
-    if (count == 0) {
+    int count = tasks ? tasks->Count() : 0;
+    // Without tasks nothing reads the folder before the outputs are written
+    // into it: a missing one is said as such, not as an output it could not
+    // open.
+    if (count == 0 && !QFileInfo(resolvePath(normalizeSeparators(s_.ProjectFolder))).isDir()) {
         const QFileInfo folder(normalizeSeparators(s_.ProjectFolder));
-        if (!QFileInfo(resolvePath(folder.filePath())).isDir()) {
-            throw ESyntaxic("Project " + folder.completeBaseName() + " has no tasks and no task folder " +
-                            folder.fileName() + "; add a task to the project and compile again.");
-        }
-        throw ESyntaxic("Project " + folder.completeBaseName() +
-                        " has no tasks; add a task to the project and compile again.");
+        throw ESyntaxic("Project " + folder.completeBaseName() + " has no tasks and no task folder " +
+                        folder.fileName() + "; add a task to the project and compile again.");
     }
-    tasks->First();
-    for (int done = 1;; ++done) {
-        debug_.Test("Run", 1);
-        // A name that no task has checks the last task of the list.
-        if (!taskName_.isEmpty() && !tasks->Find(taskName_))
-            tasks->Last();
-        compileTask(*tasks->GetTask());
-        projectProgress(done, count);
-        ++s_.TaskNumber;
-        tasks->At(s_.TaskNumber - 2);   // the cursor back on the task just compiled
-        if (!taskName_.isEmpty() || !tasks->Next())
-            break;
+    if (count > 0) {
+        tasks->First();
+        for (int done = 1;; ++done) {
+            debug_.Test("Run", 1);
+            // A name that no task has checks the last task of the list.
+            if (!taskName_.isEmpty() && !tasks->Find(taskName_))
+                tasks->Last();
+            compileTask(*tasks->GetTask());
+            projectProgress(done, count);
+            ++s_.TaskNumber;
+            tasks->At(s_.TaskNumber - 2);   // the cursor back on the task just compiled
+            if (!taskName_.isEmpty() || !tasks->Next())
+                break;
+        }
     }
     if (taskName_.isEmpty())
         checkPendingReferences();

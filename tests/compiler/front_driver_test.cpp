@@ -224,20 +224,10 @@ TEST_F(DriverErrors, ALongMessageIsCutTo255Characters)
 
 class Driver : public FrontProjectTest {};
 
-// A project without tasks has no program to write: the compile of the
-// project, or of a task of it, is refused in one sentence naming no task,
-// and nothing is written into its folder.
-TEST_F(Driver, AProjectWithoutTasksIsRefusedAndWritesNothing)
+TEST_F(Driver, EmptyProjectCompiles)
 {
     writeProject({});
-    const QStringList before = QDir(folder()).entryList(QDir::Files);
-    for (const QString& task : {QString(), QStringLiteral("MAIN")}) {
-        SCOPED_TRACE(task.toStdString());
-        const TCompileResult r = compile(task);
-        EXPECT_EQ(r.ErrorText, "Project LINE has no tasks; add a task to the project and compile again.");
-        EXPECT_EQ(r.TaskName, "");
-        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), before);
-    }
+    EXPECT_EQ(compile().ErrorText, "");
 }
 
 TEST_F(Driver, SingleTaskCheckCompilesOnlyThatTask)

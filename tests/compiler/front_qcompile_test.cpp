@@ -1080,9 +1080,9 @@ TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
     }
 }
 
-// A project without tasks, whether its task folder is missing or not, and a
-// card whose two channels have one name: each is said in one sentence that
-// names what is wrong and what to do.
+// A project without tasks whose task folder is missing, and a card whose
+// two channels have one name: each is said in one sentence that names what
+// is wrong and what to do.
 TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
 {
     writeProject({});
@@ -1092,14 +1092,6 @@ TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
     EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks and no task folder LINE.REP; add a task to the project and "
                      "compile again.\n");
     EXPECT_FALSE(QDir(folder()).exists());
-    // Its folder there, the project is refused all the same, and no image
-    // or page file is written into it.
-    writeProject({});
-    const QStringList files = QDir(folder()).entryList(QDir::Files);
-    r = qcompile({prj()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "qcompile: Project LINE has no tasks; add a task to the project and compile again.\n");
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), files);
     // A task, but no task folder: the task's file is missing.
     writeProject({{"MAIN", QByteArray()}});
     QDir(folder()).removeRecursively();

@@ -285,22 +285,6 @@ TEST_F(CompileTest, AnErrorOfNoTaskIsShownInItsOwnWords)
     }
 }
 
-// A project saved without tasks has no program to write: the program's
-// Compile shows the compiler's sentence in a box, with the assistant's box
-// or without it, and writes no image.
-TEST_F(CompileTest, AProjectWithoutTasksIsRefusedInABox)
-{
-    for (const bool assistant : {true, false}) {
-        SCOPED_TRACE(assistant);
-        OpenProjectWithTasks({});
-        CompileAndExpectTheErrorInABox(assistant,
-                                       "Project P has no tasks; add a task to the project and compile again.");
-        EXPECT_FALSE(QFile::exists(path("P.REP/P.BIN")));
-        EXPECT_FALSE(QFile::exists(path("P.REP/P.B00")));
-        Command("MainMenuItemClose")->trigger();
-    }
-}
-
 // A task added and never opened has its text file: the project compiles.
 TEST_F(CompileTest, ATaskAddedAndNeverOpenedCompiles)
 {
