@@ -277,17 +277,30 @@ TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
     return fault;
 }
 
+TNameFault TypedNameFaultOf(TProjectName::Source source, const QString& name)
+{
+    TNameFault fault = CheckName(name);
+    if (fault.ok() && source == TProjectName::Task && name.size() > kMaxTaskNameLength)
+        fault = {TNameFault::TooLong, kMaxTaskNameLength};
+    return fault;
+}
+
+QString TakenNameText(const QString& name, const QString& what)
+{
+    return ProgramText(kTakenText, "The tasks would read %1 as %2: type another name.").arg(name, what);
+}
+
 QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
                        const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
-    if (const TNameFault fault = NameFaultOf(source, name); !fault.ok())
+    if (const TNameFault fault = TypedNameFaultOf(source, name); !fault.ok())
         return TypedNameFaultText(name, fault);
     if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
         return QString();
     const QString what = NamedInProject(cards, consts, vars, tasks, name);
     if (what.isEmpty())
         return QString();
-    return ProgramText(kTakenText, "The tasks would read %1 as %2: type another name.").arg(name, what);
+    return TakenNameText(name, what);
 }
 
 namespace {

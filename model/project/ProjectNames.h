@@ -89,9 +89,20 @@ constexpr int kMaxTaskNameLength = kMaxFileNameLength - 14;
 // files' names leave room for (kMaxTaskNameLength).
 TNameFault NameFaultOf(TProjectName::Source source, const QString& name);
 
+// The rule of a name typed for an item: every name typed is a word of the
+// tasks (CheckName), a task's too, since a statement names a task by it; a
+// task's name also leaves room for its files' names (kMaxTaskNameLength).
+// The load keeps NameFaultOf, so that a project holding an older task name
+// still opens.
+TNameFault TypedNameFaultOf(TProjectName::Source source, const QString& name);
+
+// The sentence of a name typed that the tasks would read as `what` (another
+// item, said as NamedInProject says it): what is wrong and what to type.
+QString TakenNameText(const QString& name, const QString& what);
+
 // Why an item of the variable, constant or task list may not take `name`
 // where it is typed, in one sentence (empty when it may): the
-// name rule (NameFaultOf), then what of the lists (any may be null: not asked) the compiler
+// rule of a name typed (TypedNameFaultOf), then what of the lists (any may be null: not asked) the compiler
 // reads as this name. `oldName` is the item's name before (empty for a new
 // item): an item's own name, in whatever letters, never meets itself, since
 // no other name of the lists is one with it.

@@ -3,6 +3,7 @@
 // and press the buttons.
 #include "model/codec/ByteIO.h"
 #include "model/dialogs/ConstDialog.h"
+#include "model/project/CardList.h"
 #include "model/project/ConstList.h"
 #include "model/services/Language.h"
 #include "model/project/ListSupport.h"
@@ -200,6 +201,66 @@ TEST_F(DialogTest, TaskChecksRunInOrderAndKeepTheDialogOpen)
     EXPECT_TRUE(messages.shown().empty()) << "a failed check shows no box";
 }
 
+// A task's name is a word of the task language: the dialog refuses, with one
+// sentence saying what is wrong and what to type, a name the tasks could not
+// read as this task (no identifier, a keyword, another item's name as the
+// compiler compares them), and nothing is added or written.
+TEST_F(DialogTest, ARefusedTaskNameIsSaidInOneSentenceAndNothingIsWritten)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    loadProject();   // MAIN, AXES, ALARM, NOTEXT
+    writeFile(inFolder("LINE.CST"), constEntry({"K1", 1, 1, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(consts.ReadFromFile(projectFile(), nullptr));
+    writeFile(inFolder("LINE.VAR"), varEntry({"A", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), nullptr));
+    TCardList cards;
+    cards.List[1].Model = TModel::KXCCard;
+    cards.List[1].Name = "INPUTS";
+    host.CardList = &cards;
+    host.ConstList = &consts;
+    host.VarList = &vars;
+    const QString rule = "(a name is a letter or \"_\", then letters, digits or \"_\", not \"%1\"): type another one.";
+    const struct {
+        const char* what;
+        QString name;
+        QString says;
+    } cases[] = {
+        {"no name", "", "A name is needed: type one."},
+        {"a task's name in other letters", "main", "The tasks would read main as task MAIN: type another name."},
+        {"a constant's name", "K1", "The tasks would read K1 as constant K1: type another name."},
+        {"a variable's name", "A", "The tasks would read A as variable A: type another name."},
+        {"a keyword", "PROG", "PROG is a word of the task language, which reads it as its own: type another name."},
+        {"a card's name", "INPUTS", "The tasks would read INPUTS as card INPUTS (slot B): type another name."},
+        {"blanks around the name", " T2 ", " T2  is no name " + rule.arg(" ")},
+        {"a first digit", "1T", "1T is no name " + rule.arg("1")},
+        {"a tilde", "T~1", "T~1 is no name " + rule.arg("~")},
+        {"braces", "T{X}", "T{X} is no name " + rule.arg("{")},
+    };
+    const QStringList filesBefore = QDir(folder()).entryList(QDir::Files);
+    const QByteArray projectBefore = readFile(projectFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(c.name);
+            outcome = pressOkAndLook(d);
+        });
+        tasks.Add(projectFile(), &taskBox, false);
+        EXPECT_TRUE(outcome.open);
+        EXPECT_EQ(outcome.focus, "NameEdit");
+        EXPECT_EQ(outcome.beeps, 1);
+        EXPECT_EQ(outcome.status.remove(QChar(0x200B)).toStdString(), c.says.toStdString());
+        EXPECT_EQ(tasks.Count(), 4);
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(readFile(projectFile()), projectBefore);
+    EXPECT_TRUE(messages.shown().empty()) << "the reason is in the dialog, not in a box";
+    host.CardList = nullptr;
+    host.ConstList = nullptr;
+    host.VarList = nullptr;
+}
+
 // The comment typed in the task dialog is kept as the project file gives it
 // back (blanks at its ends dropped), or refused in the dialog with its reason,
 // so the project's save never meets a comment it cannot write.
@@ -347,7 +408,9 @@ TEST_F(DialogTest, ATaskNamedLikeItsProjectIsRefusedInAnyLetters)
                 EXPECT_TRUE(outcome.status.contains(c.typed)) << outcome.status.toStdString();
                 EXPECT_TRUE(outcome.status.contains(QFileInfo(c.project).fileName())) << outcome.status.toStdString();
             } else {
-                EXPECT_TRUE(outcome.status.isEmpty()) << outcome.status.toStdString();
+                // Refused for want of a name, said as such, with no project named.
+                EXPECT_FALSE(outcome.status.isEmpty());
+                EXPECT_FALSE(outcome.status.contains(".PRJ", Qt::CaseInsensitive)) << outcome.status.toStdString();
             }
             EXPECT_TRUE(tasks.IsEmpty());
         } else {
