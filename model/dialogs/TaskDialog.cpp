@@ -23,12 +23,6 @@
 
 namespace {
 
-// Why a comment is refused: %1 its length, %2 the most a value holds; %1 the
-// character; a line break.
-constexpr int kTextCommentTooLong = 3981;
-constexpr int kTextCommentCharacter = 3982;
-constexpr int kTextCommentLineBreak = 3983;
-
 constexpr uint16_t kTextEditorChangesLost = 3700;
 // A file of a task's new name: %1 the file exists; it is no task's current text.
 constexpr uint16_t kTextFileExists = 3826;
@@ -235,16 +229,9 @@ void TTaskDialog::OkButtonClick()
 
 bool TTaskDialog::InfoValid()
 {
-    const QString info = InfoEdit->text().trimmed();
-    if (IniFile::keepsWhole(info))
+    const QString reason = CommentFault(InfoEdit->text().trimmed());
+    if (reason.isEmpty())
         return true;
-    QString reason;
-    if (info.contains(u'\n') || info.contains(u'\r'))
-        reason = ReadString(kTextCommentLineBreak);
-    else if (const QString character = characterOutside1252(info); !character.isEmpty())
-        reason = ReadString(kTextCommentCharacter).arg(character);
-    else
-        reason = ReadString(kTextCommentTooLong).arg(info.size()).arg(IniFile::kMaxValue);
     ShowMessageBox(reason, windowTitle(), MessageStyle::IconError);
     return false;
 }

@@ -109,6 +109,17 @@ QString TakenNameText(const QString& name, const QString& what);
 QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
                        const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks);
 
+// Why the card of `model` may not take `name` where it is typed (the card
+// dialog), in one sentence as TypedNameFault says it (empty when it may):
+// a card whose name the tasks read takes a word of the tasks (CheckName),
+// another one a name of the file names' characters; no other card of `rack`
+// (the names of slots 0 to 9) has it in any letters, and no constant,
+// variable, task or name of the rack of `cards` is read as it. `oldName` is
+// the card's name before: the card may keep it, or take it in other letters.
+QString TypedCardNameFault(TModel model, const QString& name, const QString& oldName,
+                           const std::array<QString, kRackSlotCount>& rack, const TCardList* cards, TConstList* consts,
+                           TVarList* vars, TTaskList* tasks);
+
 // The loaded lists' names checked together: every variable's, constant's and
 // task's name follows the name rule (NameFaultOf), and no two names of different lists (or two
 // names of the rack that differ only in case) are one to the compiler. False
