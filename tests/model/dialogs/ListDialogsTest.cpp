@@ -844,7 +844,7 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
         {"hexadecimal count", {"V3", 1, "$10"}, "", {}},
         {"unsaved with any address", {"V4", 1, "1", "", "abc"}, "", {}},
         {"saved string: the hidden address does not count", {"V5", 5, "1", "8", "0", true}, "", {}},
-        {"saved at 65535", {"V6", 3, "1", "", "65535", true}, "", {}},
+        {"saved at the last address a single value may take", {"V6", 3, "1", "", "65135", true}, "", {}},
         // Blanks around a number are no part of it, as in the Constants dialog.
         {"blanks around the count and the address", {"V7", 1, " 5 ", "", "\t7 ", true}, "", {}},
         {"a blank after the length", {"V8", 5, "2", "9 "}, "", {}},
@@ -875,14 +875,63 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     EXPECT_EQ(vars.At(3)->Adress, 0);
     EXPECT_FALSE(vars.At(4)->Saved);
     EXPECT_EQ(vars.At(4)->Len, 8);
-    EXPECT_EQ(vars.At(5)->Adress, 65535);
+    EXPECT_EQ(vars.At(5)->Adress, 65135);
     EXPECT_EQ(varBox.item(1)->text(), "V2\tCam\t2\t0\t");
-    EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65535\t0");
+    EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65135\t0");
     EXPECT_EQ(vars.At(6)->Count(), 5);
     EXPECT_EQ(vars.At(6)->Adress, 7);
     EXPECT_EQ(vars.At(7)->Count(), 2);
     EXPECT_EQ(vars.At(7)->Len, 9);
     EXPECT_EQ(varBox.currentRow(), 7);
+}
+
+// A saved variable holds one value of the saved memory per element (two per
+// point of a cam table, whose count holds two points more than typed), each
+// numbered 400 + its address + its place, a 16-bit number: the variable ends
+// at 65535 at the latest. One that would run past it is refused with its
+// address, its size and the last address it may take; one that ends there is
+// accepted.
+TEST_F(DialogTest, ASavedVariableMustEndInsideTheSavedMemory)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    const auto past = [](int address, int values, int last) {
+        return QString("From saved address %1 the variable (size %2, in saved values) runs past the end of the "
+                       "saved memory: type an address of at most %3.")
+            .arg(address)
+            .arg(values)
+            .arg(last);
+    };
+    const struct {
+        const char* what;
+        VarInput in;
+        QString says;   // empty when accepted
+    } cases[] = {
+        {"an integer at 65535", {"V", 2, "1", "", "65535", true}, past(65535, 1, 65135)},
+        {"an integer one past the last address", {"V", 2, "1", "", "65136", true}, past(65136, 1, 65135)},
+        {"a long of 100 at 65500", {"V", 3, "100", "", "65500", true}, past(65500, 100, 65036)},
+        {"a cam table of 19999 points at 25200", {"V", 6, "19999", "", "25200", true}, past(25200, 40002, 25134)},
+        {"an unsaved integer with the address typed", {"U1", 2, "1", "", "65535", false}, {}},
+        {"an integer at the last address", {"S1", 2, "1", "", "65135", true}, {}},
+        {"a long of 100 ending at 65535", {"S2", 3, "100", "", "65036", true}, {}},
+        {"a cam table of 19998 points at 100", {"S3", 6, "19998", "", "100", true}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            fillVar(d, c.in);
+            outcome = pressOkAndLook(d);
+        });
+        const int before = vars.Count();
+        vars.Add(projectFile(), &consts, false, &varBox);
+        EXPECT_EQ(outcome.open, !c.says.isEmpty());
+        EXPECT_EQ(outcome.status.remove(QChar(0x200B)).toStdString(), c.says.toStdString());
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(outcome.focus, "AdressEdit");
+        }
+        EXPECT_EQ(vars.Count(), before + (c.says.isEmpty() ? 1 : 0));
+    }
 }
 
 // OK without a type says, on the status line as every other refusal does,
