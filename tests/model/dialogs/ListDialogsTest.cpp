@@ -5,6 +5,7 @@
 #include "model/dialogs/ConstDialog.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectNames.h"
 #include "model/services/Language.h"
 #include "model/project/ListSupport.h"
 #include "model/services/ModalDialog.h"
@@ -259,6 +260,22 @@ TEST_F(DialogTest, ARefusedTaskNameIsSaidInOneSentenceAndNothingIsWritten)
     host.CardList = nullptr;
     host.ConstList = nullptr;
     host.VarList = nullptr;
+}
+
+// A project that already holds a task name no statement can read (written
+// before the dialog refused it) still loads: the rule holds where a name is
+// typed.
+TEST_F(DialogTest, AProjectHoldingATaskNameTheDialogNowRefusesStillLoads)
+{
+    for (const char* name : {"1T", "T~1", "T{X}"}) {
+        SCOPED_TRACE(name);
+        TTaskList list;
+        auto* task = new TTask;
+        task->Name = name;
+        list.TTypedLinkList<TTask>::Add(task);
+        EXPECT_EQ(ProjectNamesFault(nullptr, nullptr, nullptr, &list).toStdString(), "");
+        EXPECT_FALSE(TypedNameFault(TProjectName::Task, name, {}, nullptr, nullptr, nullptr, nullptr).isEmpty());
+    }
 }
 
 // The comment typed in the task dialog is kept as the project file gives it
