@@ -1,4 +1,5 @@
 #include "model/dialogs/CardDialog.h"
+#include "model/dialogs/ListDialog.h"
 #include "model/host/HostContext.h"
 #include "model/project/NameRule.h"
 #include "model/project/ProjectNames.h"
@@ -8,6 +9,8 @@
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 #include "model/services/HelpService.h"
+#include "model/services/WindowServices.h"
+#include "platform/MessageService.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -120,9 +123,19 @@ void TCardDialog::buildControls()
     buttons->addWidget(cancelButton_);
     buttons->addWidget(helpButton_);
 
+    statusLine_ = control<QLabel>(this, "StatusLine", 0);
+    statusLine_->setWordWrap(true);
+    statusLine_->setFrameShape(QFrame::Panel);
+    statusLine_->setFrameShadow(QFrame::Sunken);
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->hide();
+
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(buttons);
+    all->addWidget(statusLine_);
+    // The name edited no longer is the name the reason is about.
+    connect(nameEdit_, &QLineEdit::textEdited, this, [this] { showStatus(QString()); });
 
     connect(okButton_, &QPushButton::clicked, this, &TCardDialog::OkButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -163,40 +176,15 @@ bool TCardDialog::NameExist(const QString& name) const
     return false;
 }
 
-// Another item of the project (a variable, a constant, a task, a card, block
-// or channel of the rack, this card's own included) that the compiler would
-// read as this name: the project could not be loaded again. A card whose name
-// the tasks do not read meets the rack's names only in other letters, as the
-// load compares them.
-bool TCardDialog::NameUsedElsewhere(const QString& name) const
+// The rule of a card's name typed, asked of the rack shown and of the
+// project's other lists (TypedCardNameFault): the card may keep its name, or
+// take it in other letters; the project could be loaded again.
+QString TCardDialog::NameFault(const QString& name) const
 {
     const THostContext* host = Host();
-    if (!host)
-        return false;
-    if (!NamedInProject(nullptr, host->ConstList, host->VarList, host->TaskList, name).isEmpty())
-        return true;
-    const bool symbol = CardNameIsSymbol(ModelOfEntry(modelComboBox_->currentIndex()));
-    for (const TProjectName& n : CardSymbolNames(host->CardList)) {
-        if (n.cardName && n.name == oldName_)
-            continue;   // this card's own name as it stands
-        if (SameNameIgnoringCase(n.name, name) && (symbol || n.name != name))
-            return true;
-    }
-    return false;
-}
-
-// The card may keep its name, or take it in other letters: it is the one
-// card that has it. A card whose name the tasks read (every model but the
-// analogue cards) takes only a name of the one rule of names.
-bool TCardDialog::NameValid(const QString& name) const
-{
-    if (!IsInCharSet(name))
-        return false;
-    if (CardNameIsSymbol(ModelOfEntry(modelComboBox_->currentIndex())) && !CheckName(name).ok())
-        return false;
-    if (name == oldName_)
-        return true;
-    return (SameNameIgnoringCase(name, oldName_) || !NameExist(name)) && !NameUsedElsewhere(name);
+    return TypedCardNameFault(ModelOfEntry(modelComboBox_->currentIndex()), name, oldName_, names_,
+                              host ? host->CardList : nullptr, host ? host->ConstList : nullptr,
+                              host ? host->VarList : nullptr, host ? host->TaskList : nullptr);
 }
 
 // A model is chosen when the selector is on an entry other than the first
@@ -208,7 +196,9 @@ bool TCardDialog::ModelValid() const
 
 void TCardDialog::OkButtonClick()
 {
-    if (!NameValid(nameEdit_->text())) {
+    showStatus(QString());
+    if (const QString fault = NameFault(nameEdit_->text()); !fault.isEmpty()) {
+        showStatus(fault);
         beep();
         nameEdit_->setFocus();
         return;
@@ -219,7 +209,23 @@ void TCardDialog::OkButtonClick()
             modelComboBox_->setFocus();
         return;
     }
+    // The information is stored as typed, or refused as the task dialog
+    // refuses a task's.
+    if (const QString fault = CommentFault(infoEdit_->text()); !fault.isEmpty()) {
+        ShowMessageBox(fault, windowTitle(), MessageStyle::IconError);
+        beep();
+        infoEdit_->setFocus();
+        return;
+    }
     accept();
+}
+
+// The reason of a refused name stands below the buttons until the name is
+// edited or OK judges it again; the dialog grows to hold it.
+void TCardDialog::showStatus(const QString& text)
+{
+    statusLine_->setText(WrappableText(text));
+    statusLine_->setVisible(!text.isEmpty());
 }
 
 void TCardDialog::HelpButtonClick()

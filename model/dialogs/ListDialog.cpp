@@ -3,6 +3,8 @@
 #include "model/services/Language.h"
 #include "model/services/WindowServices.h"
 #include "platform/Beep.h"
+#include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "model/host/HostContext.h"
 #include "model/project/ListSupport.h"
 #include "model/project/NameRule.h"
@@ -13,6 +15,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+// Why a comment is refused: %1 its length, %2 the most a value holds; %1 the
+// character; a line break.
+constexpr int kTextCommentTooLong = 3981;
+constexpr int kTextCommentCharacter = 3982;
+constexpr int kTextCommentLineBreak = 3983;
+} // namespace
+
+QString CommentFault(const QString& comment)
+{
+    if (comment.contains(u'\n') || comment.contains(u'\r'))
+        return ReadString(kTextCommentLineBreak);
+    if (const QString character = characterOutside1252(comment); !character.isEmpty())
+        return ReadString(kTextCommentCharacter).arg(character);
+    if (comment.size() > IniFile::kMaxValue)
+        return ReadString(kTextCommentTooLong).arg(comment.size()).arg(IniFile::kMaxValue);
+    return QString();
+}
 
 TListDialog::TListDialog(QWidget* parent, const char* name, int tag, const QString& title, QSize size,
                          int helpContext)

@@ -22,6 +22,13 @@ class QPushButton;
 class TConstList;
 class TVarList;
 
+// Why the comment a dialog stores (a task's or a card's information) is
+// refused, in one sentence for a box; empty when the project keeps it as it
+// stands: one line of at most 255 characters, each with a Windows-1252 code
+// (the project file keeps such a text without the blanks at its ends, the
+// card file whole in its 255 bytes).
+QString CommentFault(const QString& comment);
+
 class TListDialog : public QDialog {
     Q_OBJECT
 public:

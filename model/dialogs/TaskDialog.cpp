@@ -23,12 +23,6 @@
 
 namespace {
 
-// Why a comment is refused: %1 its length, %2 the most a value holds; %1 the
-// character; a line break.
-constexpr int kTextCommentTooLong = 3981;
-constexpr int kTextCommentCharacter = 3982;
-constexpr int kTextCommentLineBreak = 3983;
-
 constexpr uint16_t kTextEditorChangesLost = 3700;
 // A file of a task's new name: %1 the file exists; it is no task's current text.
 constexpr uint16_t kTextFileExists = 3826;
@@ -85,24 +79,25 @@ bool TTaskDialog::NameExist(const QString& name) { return List && List->Find(nam
 // No word the tasks can read as this task's name (a keyword, no identifier),
 // or a card symbol, a constant, a variable or another task the compiler reads
 // as it: no task could start it, and the project would not load again.
-bool TTaskDialog::NameUsedElsewhere(const QString& name) const
+QString TTaskDialog::NameFault(const QString& name) const
 {
     const THostContext* host = Host();
-    return !TypedNameFault(TProjectName::Task, name, OldName, host ? host->CardList : nullptr,
-                           host ? host->ConstList : nullptr, host ? host->VarList : nullptr, List)
-                .isEmpty();
+    return TypedNameFault(TProjectName::Task, name, OldName, host ? host->CardList : nullptr,
+                          host ? host->ConstList : nullptr, host ? host->VarList : nullptr, List);
 }
+
+bool TTaskDialog::NameUsedElsewhere(const QString& name) const { return !NameFault(name).isEmpty(); }
 
 bool TTaskDialog::NameValid(const QString& name)
 {
     takesOver_ = false;
     replaces_ = false;
-    if (!IsInCharSet(name) || NameUsedElsewhere(name))
+    // A word of the tasks is made of characters of the file names too; the
+    // other tasks are among the names asked.
+    if (NameUsedElsewhere(name))
         return false;
     // The task's own name in other letters is the name of its own file.
     const bool newName = OldName.isEmpty() || !SameNameIgnoringCase(name, OldName);
-    if (newName && NameExist(name))
-        return false;
     // A file of the name that is not the task's own saved one (left by a
     // task deleted, renamed or never saved) is never taken without the
     // question, which says it is not the task's current text or diagram.
@@ -218,8 +213,12 @@ bool TTaskDialog::ActivationValid(const QString& name, int index)
 void TTaskDialog::OkButtonClick()
 {
     const QString name = NameEdit->text();
-    const QString clash = ProjectNameClash(name);
-    const bool failed = (!clash.isEmpty() && Refuse(NameEdit, clash)) || (!NameValid(name) && Refuse(NameEdit))
+    QString fault = ProjectNameClash(name);
+    if (fault.isEmpty())
+        fault = NameFault(name);
+    // A name refused says why; NameValid then refuses only after the user
+    // said No to taking a file over, which is answer enough.
+    const bool failed = (!fault.isEmpty() && Refuse(NameEdit, fault)) || (!NameValid(name) && Refuse(NameEdit))
                         || (!ActivationValid(name, ActivationComboBox->currentIndex()) && Refuse(ActivationComboBox))
                         || (PriorityComboBox->currentIndex() < 0 && Refuse(PriorityComboBox))
                         || (KindComboBox->currentIndex() < 0 && Refuse(KindComboBox))
@@ -230,16 +229,9 @@ void TTaskDialog::OkButtonClick()
 
 bool TTaskDialog::InfoValid()
 {
-    const QString info = InfoEdit->text().trimmed();
-    if (IniFile::keepsWhole(info))
+    const QString reason = CommentFault(InfoEdit->text().trimmed());
+    if (reason.isEmpty())
         return true;
-    QString reason;
-    if (info.contains(u'\n') || info.contains(u'\r'))
-        reason = ReadString(kTextCommentLineBreak);
-    else if (const QString character = characterOutside1252(info); !character.isEmpty())
-        reason = ReadString(kTextCommentCharacter).arg(character);
-    else
-        reason = ReadString(kTextCommentTooLong).arg(info.size()).arg(IniFile::kMaxValue);
     ShowMessageBox(reason, windowTitle(), MessageStyle::IconError);
     return false;
 }

@@ -23,11 +23,15 @@ public:
 
     TTaskList* List = nullptr;
 
-    // Name rules: the name character set and the one name rule (a name the
-    // tasks can read, that no other item of the project has as the compiler
-    // reads it: NameUsedElsewhere); a new name must be unused and, when its
-    // task file already exists, the user must agree to take that file over.
+    // Name rules: the one rule of names typed (a word the tasks can read as
+    // one name, that no other item of the project, another task included,
+    // has as the compiler reads it: NameFault); when the task file of a new
+    // name already exists, the user must agree to take that file over.
     bool NameValid(const QString& name);
+    // Why the name breaks the one rule, in one sentence for the status line
+    // (TypedNameFault, as the variable and constant dialogs say it); empty
+    // when it keeps it.
+    QString NameFault(const QString& name) const;
     // Why no task may have this name, named like the project (empty when it
     // may), checked before the name rules.
     QString ProjectNameClash(const QString& name) const;

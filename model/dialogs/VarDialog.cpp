@@ -19,6 +19,8 @@ namespace {
 constexpr uint16_t kTextCountFault = 4301;     // %1 the text typed, %2 and %3 the range
 constexpr uint16_t kTextLengthFault = 4302;    // %1 the text typed, %2 and %3 the range
 constexpr uint16_t kTextAddressFault = 4303;   // %1 the text typed, %2 and %3 the range
+// %1 the address, %2 the variable's size in saved values, %3 the last address it may take.
+constexpr uint16_t kTextPastSavedMemory = 4543;
 
 bool inRange(const QString& text, int low, int high)
 {
@@ -101,6 +103,24 @@ QString TVarDialog::AdressFault(const QString& text) const
                       "\"%1\" is no address in the saved memory: type a whole number from %2 to %3.");
 }
 
+QString TVarDialog::SavedRoomFault() const
+{
+    const std::optional<int32_t> address = WholeNumber(AdressEdit->text());
+    const std::optional<int32_t> typed = WholeNumber(NumberEdit->text());
+    if (!address || !typed)
+        return QString();   // refused by their own checks
+    const int type = SizeComboBox->currentIndex();
+    const int values = SavedValueCount(type, type == VarCam ? *typed + 2 : *typed);
+    const int last = LastSavedAddress(values);
+    if (*address <= last)
+        return QString();
+    return ProgramText(kTextPastSavedMemory, "From saved address %1 the variable (size %2, in saved values) runs past "
+                                             "the end of the saved memory: type an address of at most %3.")
+        .arg(*address)
+        .arg(values)
+        .arg(last);
+}
+
 bool TVarDialog::AddressCounts() const
 {
     return SaveCheckBox->isChecked() && SizeComboBox->currentIndex() != VarString;
@@ -130,6 +150,10 @@ void TVarDialog::OkButtonClick()
         return;
     }
     if (const QString fault = AddressCounts() ? AdressFault(AdressEdit->text()) : QString(); !fault.isEmpty()) {
+        Refuse(AdressEdit, fault);
+        return;
+    }
+    if (const QString fault = AddressCounts() ? SavedRoomFault() : QString(); !fault.isEmpty()) {
         Refuse(AdressEdit, fault);
         return;
     }

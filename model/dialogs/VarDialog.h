@@ -33,6 +33,11 @@ public:
     QString NumberFault(const QString& text) const;
     QString LenFault(const QString& text) const;
     QString AdressFault(const QString& text) const;
+    // Why a saved variable of the count and address typed (both valid) would
+    // run past the end of the saved memory (LastSavedAddress): the address,
+    // its size in saved values and the last address it may take; empty when
+    // it ends inside.
+    QString SavedRoomFault() const;
     // The address counts for a saved variable of a type that shows the box.
     bool AddressCounts() const;
     void OkButtonClick() override;

@@ -36,7 +36,7 @@ void TCardList::AddCard(int slot)
     TCard& card = List[slot];
     card.Name = dialog.NameEdit()->text().left(kTextLength);
     changeModel(card, TCardDialog::ModelOfEntry(dialog.ModelComboBox()->currentIndex()));
-    card.Info = dialog.InfoEdit()->text().left(kTextLength);
+    card.Info = dialog.InfoEdit()->text();   // CommentFault: at most 255 characters
     InitCard(slot);
 }
 
@@ -55,7 +55,7 @@ void TCardList::ModifyCard(int slot)
         return;
     Modified = true;
     card.Name = dialog.NameEdit()->text().left(kTextLength);
-    card.Info = dialog.InfoEdit()->text().left(kTextLength);
+    card.Info = dialog.InfoEdit()->text();   // CommentFault: at most 255 characters
 }
 
 void TCardList::UpdateCardName(uint8_t slot, QMenu* menu)

@@ -27,6 +27,12 @@ constexpr uint16_t kSameNameText = 4120;
 constexpr uint16_t kTwoCardsText = 4121;
 constexpr uint16_t kTimeBaseText = 4122;
 constexpr uint16_t kTakenText = 4312;
+// A card's name typed: %1 the name, %2 its first character no card name holds.
+constexpr uint16_t kCardCharacterText = 4540;
+// A card's name typed that another card of the rack has: %1 the name, %2 that card.
+constexpr uint16_t kCardNameTakenText = 4541;
+// A name of the lists that breaks the rule: %1 where it comes from, %2 what is wrong.
+constexpr uint16_t kRuleFaultText = 4542;
 constexpr uint16_t kTwoChannelsText = 4220;   // %1 the name, %2 the card, %3 its slot, %4 and %5 the channels
 constexpr uint16_t kAlsoWrittenText = 4280;   // %1 a name as first given, %2 as given again in other case
 constexpr uint16_t kInputText = 4221;
@@ -208,7 +214,7 @@ QString oneName(const TProjectName& a, const TProjectName& b, const TCardList* c
     if (a.name == b.name)
         return ProgramText(kSameNameText, "%1 and %2 have the same name: a task reaches only the first. Rename one.")
             .arg(a.what, b.what);
-    return ProgramText(kOneNameText, "%1 and %2 are one name to the compiler, which does not count case: rename one")
+    return ProgramText(kOneNameText, "%1 and %2 are one name to the compiler, which does not count case: rename one.")
         .arg(a.what, b.what);
 }
 
@@ -277,20 +283,83 @@ TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
     return fault;
 }
 
+TNameFault TypedNameFaultOf(TProjectName::Source source, const QString& name)
+{
+    TNameFault fault = CheckName(name);
+    if (fault.ok() && source == TProjectName::Task && name.size() > kMaxTaskNameLength)
+        fault = {TNameFault::TooLong, kMaxTaskNameLength};
+    return fault;
+}
+
+QString TakenNameText(const QString& name, const QString& what)
+{
+    return ProgramText(kTakenText, "The tasks would read %1 as %2: type another name.").arg(name, what);
+}
+
 QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
                        const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks)
 {
-    if (const TNameFault fault = NameFaultOf(source, name); !fault.ok())
+    if (const TNameFault fault = TypedNameFaultOf(source, name); !fault.ok())
         return TypedNameFaultText(name, fault);
     if (!oldName.isEmpty() && SameNameIgnoringCase(name, oldName))
         return QString();
     const QString what = NamedInProject(cards, consts, vars, tasks, name);
     if (what.isEmpty())
         return QString();
-    return ProgramText(kTakenText, "The tasks would read %1 as %2: type another name.").arg(name, what);
+    return TakenNameText(name, what);
+}
+
+QString TypedCardNameFault(TModel model, const QString& name, const QString& oldName,
+                           const std::array<QString, kRackSlotCount>& rack, const TCardList* cards, TConstList* consts,
+                           TVarList* vars, TTaskList* tasks)
+{
+    // A card whose name the tasks read takes only a word of the tasks; the
+    // others (the analogue cards) a name of the file names' characters.
+    const bool symbol = CardNameIsSymbol(model);
+    if (symbol) {
+        if (const TNameFault fault = CheckName(name); !fault.ok())
+            return TypedNameFaultText(name, fault);
+    } else if (name.isEmpty()) {
+        return TypedNameFaultText(name, {TNameFault::Empty, 0});
+    } else if (!IsInCharSet(name)) {
+        QString character;
+        for (const QChar c : name)
+            if (!IsInCharSet(QString(c))) {
+                character = c;
+                break;
+            }
+        return ProgramText(kCardCharacterText, "%1 is no card name (a card's name holds no \"%2\"): type another one.")
+            .arg(name, character);
+    }
+    if (name == oldName)
+        return QString();
+    // The card's own name in other letters is still its own.
+    if (!SameNameIgnoringCase(name, oldName))
+        for (int slot = 0; slot < kRackSlotCount; ++slot)
+            if (SameNameIgnoringCase(rack[size_t(slot)], name))
+                return ProgramText(kCardNameTakenText, "%1 is already the name of %2: type another name.")
+                    .arg(name, ProgramText(kCardText, "card %1 (slot %2)").arg(rack[size_t(slot)]).arg(slotLetter(slot)));
+    if (const QString what = NamedInProject(nullptr, consts, vars, tasks, name); !what.isEmpty())
+        return TakenNameText(name, what);
+    // A card whose name the tasks do not read meets the rack's names only in
+    // other letters, as the load compares them.
+    for (const TProjectName& n : CardSymbolNames(cards)) {
+        if (n.cardName && n.name == oldName)
+            continue;   // this card's own name as it stands
+        if (SameNameIgnoringCase(n.name, name) && (symbol || n.name != name))
+            return TakenNameText(name, n.what);
+    }
+    return QString();
 }
 
 namespace {
+
+// A name of the lists that breaks the rule, said whole: where it comes from,
+// what is wrong with it, and what to do.
+QString ruleFault(const QString& what, const QString& name, const TNameFault& fault)
+{
+    return ProgramText(kRuleFaultText, "%1: %2. Give it another name.").arg(what, NameFaultText(name, fault));
+}
 
 // The first fault of the lists' names, and the two names that meet (none for
 // a variable's or constant's name that breaks the rule).
@@ -308,13 +377,13 @@ TNamesFault namesFault(const TCardList* cards, TConstList* consts, TVarList* var
     // can use. The names of the cards the tasks do not read are not listed.
     for (const TProjectName& n : names)
         if (const TNameFault fault = CheckName(n.name); !fault.ok())
-            return {n.what + QStringLiteral(": ") + NameFaultText(n.name, fault), n, {}};
+            return {ruleFault(n.what, n.name, fault), n, {}};
     auto entries = [&names](auto* list, TProjectName::Source source, QString (*what)(const QString&)) -> QString {
         if (!list)
             return QString();
         for (const auto* item : AllItems(*list)) {
             if (const TNameFault fault = NameFaultOf(source, item->Name); !fault.ok())
-                return what(item->Name) + QStringLiteral(": ") + NameFaultText(item->Name, fault);
+                return ruleFault(what(item->Name), item->Name, fault);
             names << TProjectName{source, item->Name, what(item->Name)};
         }
         return QString();

@@ -89,14 +89,36 @@ constexpr int kMaxTaskNameLength = kMaxFileNameLength - 14;
 // files' names leave room for (kMaxTaskNameLength).
 TNameFault NameFaultOf(TProjectName::Source source, const QString& name);
 
+// The rule of a name typed for an item: every name typed is a word of the
+// tasks (CheckName), a task's too, since a statement names a task by it; a
+// task's name also leaves room for its files' names (kMaxTaskNameLength).
+// The load keeps NameFaultOf, so that a project holding an older task name
+// still opens.
+TNameFault TypedNameFaultOf(TProjectName::Source source, const QString& name);
+
+// The sentence of a name typed that the tasks would read as `what` (another
+// item, said as NamedInProject says it): what is wrong and what to type.
+QString TakenNameText(const QString& name, const QString& what);
+
 // Why an item of the variable, constant or task list may not take `name`
 // where it is typed, in one sentence (empty when it may): the
-// name rule (NameFaultOf), then what of the lists (any may be null: not asked) the compiler
+// rule of a name typed (TypedNameFaultOf), then what of the lists (any may be null: not asked) the compiler
 // reads as this name. `oldName` is the item's name before (empty for a new
 // item): an item's own name, in whatever letters, never meets itself, since
 // no other name of the lists is one with it.
 QString TypedNameFault(TProjectName::Source source, const QString& name, const QString& oldName,
                        const TCardList* cards, TConstList* consts, TVarList* vars, TTaskList* tasks);
+
+// Why the card of `model` may not take `name` where it is typed (the card
+// dialog), in one sentence as TypedNameFault says it (empty when it may):
+// a card whose name the tasks read takes a word of the tasks (CheckName),
+// another one a name of the file names' characters; no other card of `rack`
+// (the names of slots 0 to 9) has it in any letters, and no constant,
+// variable, task or name of the rack of `cards` is read as it. `oldName` is
+// the card's name before: the card may keep it, or take it in other letters.
+QString TypedCardNameFault(TModel model, const QString& name, const QString& oldName,
+                           const std::array<QString, kRackSlotCount>& rack, const TCardList* cards, TConstList* consts,
+                           TVarList* vars, TTaskList* tasks);
 
 // The loaded lists' names checked together: every variable's, constant's and
 // task's name follows the name rule (NameFaultOf), and no two names of different lists (or two

@@ -17,6 +17,18 @@ class TVarDialog;
 
 // Variable types, the record's Size byte (names: language texts 152 + type).
 enum TVarType : uint8_t { VarBit = 0, VarByte = 1, VarInteger = 2, VarLong = 3, VarReal = 4, VarString = 5, VarCam = 6 };
+
+// The saved memory: the controller numbers its saved values with 16-bit
+// numbers, those of the project's saved variables from 400 + their address.
+// A saved variable holds one value per element, a cam table two per point
+// (its X and its Y), so it ends at 400 + address + values - 1, at most 65535.
+constexpr int kSavedNumberBase = 400;
+constexpr int kLastSavedNumber = 65535;
+// The values a saved variable of `type` with `count` elements (for a cam
+// table the stored count, the points typed plus 2) holds.
+constexpr int SavedValueCount(int type, int count) { return type == VarCam ? 2 * count : count; }
+// The last address a saved variable of so many values may start at.
+constexpr int LastSavedAddress(int values) { return kLastSavedNumber - kSavedNumberBase - values + 1; }
 inline constexpr int kVarTypeCount = 7;
 
 // Element length of a type; 0 for the string type, whose length is chosen.

@@ -3,7 +3,9 @@
 // and press the buttons.
 #include "model/codec/ByteIO.h"
 #include "model/dialogs/ConstDialog.h"
+#include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectNames.h"
 #include "model/services/Language.h"
 #include "model/project/ListSupport.h"
 #include "model/services/ModalDialog.h"
@@ -200,6 +202,82 @@ TEST_F(DialogTest, TaskChecksRunInOrderAndKeepTheDialogOpen)
     EXPECT_TRUE(messages.shown().empty()) << "a failed check shows no box";
 }
 
+// A task's name is a word of the task language: the dialog refuses, with one
+// sentence saying what is wrong and what to type, a name the tasks could not
+// read as this task (no identifier, a keyword, another item's name as the
+// compiler compares them), and nothing is added or written.
+TEST_F(DialogTest, ARefusedTaskNameIsSaidInOneSentenceAndNothingIsWritten)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    loadProject();   // MAIN, AXES, ALARM, NOTEXT
+    writeFile(inFolder("LINE.CST"), constEntry({"K1", 1, 1, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(consts.ReadFromFile(projectFile(), nullptr));
+    writeFile(inFolder("LINE.VAR"), varEntry({"A", 1, 1, 0, 0, 0, 1, {}, 0, QByteArray(1, '\0')}));
+    ASSERT_TRUE(vars.ReadFromFile(projectFile(), nullptr));
+    TCardList cards;
+    cards.List[1].Model = TModel::KXCCard;
+    cards.List[1].Name = "INPUTS";
+    host.CardList = &cards;
+    host.ConstList = &consts;
+    host.VarList = &vars;
+    const QString rule = "(a name is a letter or \"_\", then letters, digits or \"_\", not \"%1\"): type another one.";
+    const struct {
+        const char* what;
+        QString name;
+        QString says;
+    } cases[] = {
+        {"no name", "", "A name is needed: type one."},
+        {"a task's name in other letters", "main", "The tasks would read main as task MAIN: type another name."},
+        {"a constant's name", "K1", "The tasks would read K1 as constant K1: type another name."},
+        {"a variable's name", "A", "The tasks would read A as variable A: type another name."},
+        {"a keyword", "PROG", "PROG is a word of the task language, which reads it as its own: type another name."},
+        {"a card's name", "INPUTS", "The tasks would read INPUTS as card INPUTS (slot B): type another name."},
+        {"blanks around the name", " T2 ", " T2  is no name " + rule.arg(" ")},
+        {"a first digit", "1T", "1T is no name " + rule.arg("1")},
+        {"a tilde", "T~1", "T~1 is no name " + rule.arg("~")},
+        {"braces", "T{X}", "T{X} is no name " + rule.arg("{")},
+    };
+    const QStringList filesBefore = QDir(folder()).entryList(QDir::Files);
+    const QByteArray projectBefore = readFile(projectFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            edit(d, "NameEdit")->setText(c.name);
+            outcome = pressOkAndLook(d);
+        });
+        tasks.Add(projectFile(), &taskBox, false);
+        EXPECT_TRUE(outcome.open);
+        EXPECT_EQ(outcome.focus, "NameEdit");
+        EXPECT_EQ(outcome.beeps, 1);
+        EXPECT_EQ(outcome.status.remove(QChar(0x200B)).toStdString(), c.says.toStdString());
+        EXPECT_EQ(tasks.Count(), 4);
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(readFile(projectFile()), projectBefore);
+    EXPECT_TRUE(messages.shown().empty()) << "the reason is in the dialog, not in a box";
+    host.CardList = nullptr;
+    host.ConstList = nullptr;
+    host.VarList = nullptr;
+}
+
+// A project that already holds a task name no statement can read (written
+// before the dialog refused it) still loads: the rule holds where a name is
+// typed.
+TEST_F(DialogTest, AProjectHoldingATaskNameTheDialogNowRefusesStillLoads)
+{
+    for (const char* name : {"1T", "T~1", "T{X}"}) {
+        SCOPED_TRACE(name);
+        TTaskList list;
+        auto* task = new TTask;
+        task->Name = name;
+        list.TTypedLinkList<TTask>::Add(task);
+        EXPECT_EQ(ProjectNamesFault(nullptr, nullptr, nullptr, &list).toStdString(), "");
+        EXPECT_FALSE(TypedNameFault(TProjectName::Task, name, {}, nullptr, nullptr, nullptr, nullptr).isEmpty());
+    }
+}
+
 // The comment typed in the task dialog is kept as the project file gives it
 // back (blanks at its ends dropped), or refused in the dialog with its reason,
 // so the project's save never meets a comment it cannot write.
@@ -347,7 +425,9 @@ TEST_F(DialogTest, ATaskNamedLikeItsProjectIsRefusedInAnyLetters)
                 EXPECT_TRUE(outcome.status.contains(c.typed)) << outcome.status.toStdString();
                 EXPECT_TRUE(outcome.status.contains(QFileInfo(c.project).fileName())) << outcome.status.toStdString();
             } else {
-                EXPECT_TRUE(outcome.status.isEmpty()) << outcome.status.toStdString();
+                // Refused for want of a name, said as such, with no project named.
+                EXPECT_FALSE(outcome.status.isEmpty());
+                EXPECT_FALSE(outcome.status.contains(".PRJ", Qt::CaseInsensitive)) << outcome.status.toStdString();
             }
             EXPECT_TRUE(tasks.IsEmpty());
         } else {
@@ -781,7 +861,7 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
         {"hexadecimal count", {"V3", 1, "$10"}, "", {}},
         {"unsaved with any address", {"V4", 1, "1", "", "abc"}, "", {}},
         {"saved string: the hidden address does not count", {"V5", 5, "1", "8", "0", true}, "", {}},
-        {"saved at 65535", {"V6", 3, "1", "", "65535", true}, "", {}},
+        {"saved at the last address a single value may take", {"V6", 3, "1", "", "65135", true}, "", {}},
         // Blanks around a number are no part of it, as in the Constants dialog.
         {"blanks around the count and the address", {"V7", 1, " 5 ", "", "\t7 ", true}, "", {}},
         {"a blank after the length", {"V8", 5, "2", "9 "}, "", {}},
@@ -812,14 +892,63 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     EXPECT_EQ(vars.At(3)->Adress, 0);
     EXPECT_FALSE(vars.At(4)->Saved);
     EXPECT_EQ(vars.At(4)->Len, 8);
-    EXPECT_EQ(vars.At(5)->Adress, 65535);
+    EXPECT_EQ(vars.At(5)->Adress, 65135);
     EXPECT_EQ(varBox.item(1)->text(), "V2\tCam\t2\t0\t");
-    EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65535\t0");
+    EXPECT_EQ(varBox.item(5)->text(), "V6\tLong\t1\t65135\t0");
     EXPECT_EQ(vars.At(6)->Count(), 5);
     EXPECT_EQ(vars.At(6)->Adress, 7);
     EXPECT_EQ(vars.At(7)->Count(), 2);
     EXPECT_EQ(vars.At(7)->Len, 9);
     EXPECT_EQ(varBox.currentRow(), 7);
+}
+
+// A saved variable holds one value of the saved memory per element (two per
+// point of a cam table, whose count holds two points more than typed), each
+// numbered 400 + its address + its place, a 16-bit number: the variable ends
+// at 65535 at the latest. One that would run past it is refused with its
+// address, its size and the last address it may take; one that ends there is
+// accepted.
+TEST_F(DialogTest, ASavedVariableMustEndInsideTheSavedMemory)
+{
+    SetLanguageRessource("Quilder.STR");
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    const auto past = [](int address, int values, int last) {
+        return QString("From saved address %1 the variable (size %2, in saved values) runs past the end of the "
+                       "saved memory: type an address of at most %3.")
+            .arg(address)
+            .arg(values)
+            .arg(last);
+    };
+    const struct {
+        const char* what;
+        VarInput in;
+        QString says;   // empty when accepted
+    } cases[] = {
+        {"an integer at 65535", {"V", 2, "1", "", "65535", true}, past(65535, 1, 65135)},
+        {"an integer one past the last address", {"V", 2, "1", "", "65136", true}, past(65136, 1, 65135)},
+        {"a long of 100 at 65500", {"V", 3, "100", "", "65500", true}, past(65500, 100, 65036)},
+        {"a cam table of 19999 points at 25200", {"V", 6, "19999", "", "25200", true}, past(25200, 40002, 25134)},
+        {"an unsaved integer with the address typed", {"U1", 2, "1", "", "65535", false}, {}},
+        {"an integer at the last address", {"S1", 2, "1", "", "65135", true}, {}},
+        {"a long of 100 ending at 65535", {"S2", 3, "100", "", "65036", true}, {}},
+        {"a cam table of 19998 points at 100", {"S3", 6, "19998", "", "100", true}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            fillVar(d, c.in);
+            outcome = pressOkAndLook(d);
+        });
+        const int before = vars.Count();
+        vars.Add(projectFile(), &consts, false, &varBox);
+        EXPECT_EQ(outcome.open, !c.says.isEmpty());
+        EXPECT_EQ(outcome.status.remove(QChar(0x200B)).toStdString(), c.says.toStdString());
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(outcome.focus, "AdressEdit");
+        }
+        EXPECT_EQ(vars.Count(), before + (c.says.isEmpty() ? 1 : 0));
+    }
 }
 
 // OK without a type says, on the status line as every other refusal does,

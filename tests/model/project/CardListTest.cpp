@@ -3,6 +3,7 @@
 #include "model/dialogs/CardDialog.h"
 #include "model/project/CardList.h"
 #include "model/project/ConstList.h"
+#include "model/project/ProjectNames.h"
 #include "model/project/VarList.h"
 #include "model/host/HostContext.h"
 #include "model/services/Language.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -445,7 +447,8 @@ TEST_F(CardListTest, AddCardPlacesTheChosenModelWithItsDefaults)
         EXPECT_TRUE(combo->isEnabled());
         EXPECT_EQ(combo->currentIndex(), 0);
         d.findChild<QLineEdit*>("NameEdit")->setText("AXE");
-        d.findChild<QLineEdit*>("InfoEdit")->setText(QString(300, QLatin1Char('i')));
+        // As long as the card file keeps: stored whole (a longer one is refused).
+        d.findChild<QLineEdit*>("InfoEdit")->setText(QString(255, QLatin1Char('i')));
         combo->setCurrentIndex(12);   // KXM Servo
         d.findChild<QPushButton*>("OkButton")->click();
     });
@@ -506,6 +509,139 @@ TEST_F(CardListTest, ModifyCardChangesNameAndInformationButNeverTheModel)
     list.ModifyCard(1);   // cancelled
     EXPECT_FALSE(list.Modified);
     EXPECT_EQ(list.List[1].Name, "AXE2");
+}
+
+// The card's name is refused, with the reason in one sentence under the
+// fields (what is wrong, what to type), by the rule every list's name keeps;
+// its information is refused with a box when the card file cannot keep it as
+// typed. A refusal keeps the dialog open and the card as it was.
+TEST_F(CardListTest, ARefusedNameOrInformationSaysWhyAndChangesNothing)
+{
+    writeFile(home() + "/QLN.INI", "[Setup]\r\nLanguage=1\r\n");
+    TCardList list;
+    twoCards(list);   // IN in slot A, AXE1 in slot B
+    list.List[2].Name = "OUTS";
+    changeModel(list.List[2], TModel::KXFCard);
+    list.InitCard(2);
+    list.List[3].Name = "LEVEL";
+    changeModel(list.List[3], TModel::KXHCard);   // an analogue card: its name is no word of the tasks
+    list.InitCard(3);
+    TConstList consts;
+    auto* k1 = new TConst;
+    k1->Name = "K1";
+    consts.TTypedLinkList<TConst>::Add(k1);
+    TVarList vars;
+    auto* a = new TVar;
+    a->Name = "A";
+    vars.TTypedLinkList<TVar>::Add(a);
+    host.CardList = &list;
+    host.ConstList = &consts;
+    host.VarList = &vars;
+    const QString rule = "(a name is a letter or \"_\", then letters, digits or \"_\", not \"%1\"): type another one.";
+    const QString polish = QString::fromUtf8("x\xc5\x82");
+    const struct {
+        const char* what;
+        int slot;
+        QString name, info;
+        QString status;   // the reason under the fields
+        QString box;      // the box's text
+    } cases[] = {
+        {"another card's name in other letters", 2, "in", "", "in is already the name of card IN (slot A): type another name.", {}},
+        {"a first digit", 2, "1X", "", "1X is no name " + rule.arg("1"), {}},
+        {"blanks around the name", 2, " Out ", "", " Out  is no name " + rule.arg(" "), {}},
+        {"a constant's name", 2, "K1", "", "The tasks would read K1 as constant K1: type another name.", {}},
+        {"a keyword", 2, "PROG", "", "PROG is a word of the task language, which reads it as its own: type another name.", {}},
+        {"a variable's name in other letters", 2, "a", "", "The tasks would read a as variable A: type another name.", {}},
+        {"no name", 2, "", "", "A name is needed: type one.", {}},
+        {"an analogue card: a character no card name holds", 3, "LEVEL 2", "",
+         "LEVEL 2 is no card name (a card's name holds no \" \"): type another one.", {}},
+        {"an analogue card: another card's name", 3, "axe1", "", "axe1 is already the name of card AXE1 (slot B): type another name.", {}},
+        {"information outside Windows-1252", 2, "OUTS", polish, {},
+         "The comment holds \"" + polish.right(1) + "\", a character the project file (Windows-1252) cannot keep. Replace it."},
+        {"information longer than the card file keeps", 2, "OUTS", QString(256, u'i'), {},
+         "The comment is 256 characters long, more than the 255 the project file keeps. Shorten it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QByteArray before = cardBytes(list.List[c.slot]);
+        list.Modified = false;
+        QString status;
+        bool open = false;
+        int beepCount = 0;
+        ScriptedDialogs dialogs;
+        dialogs.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText(c.name);
+            d.findChild<QLineEdit*>("InfoEdit")->setText(c.info);
+            const int beepsBefore = beeps.count();
+            d.findChild<QPushButton*>("OkButton")->click();
+            beepCount = beeps.count() - beepsBefore;
+            open = d.isVisible();
+            if (auto* line = d.findChild<QLabel*>("StatusLine"); line && line->isVisibleTo(&d))
+                status = line->text().remove(QChar(0x200B));
+            d.reject();
+        });
+        list.ModifyCard(c.slot);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(beepCount, 1);
+        EXPECT_EQ(status.toStdString(), c.status.toStdString());
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(messages.shown().empty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].text.toStdString(), c.box.toStdString());
+        }
+        EXPECT_FALSE(list.Modified);
+        EXPECT_EQ(cardBytes(list.List[c.slot]), before);
+    }
+    host.CardList = nullptr;
+    host.ConstList = nullptr;
+    host.VarList = nullptr;
+}
+
+// A name of the rack that the tasks cannot use is refused (the card window's
+// save asks the card's names) in one whole sentence: which name, what is
+// wrong, what to do, a full stop; in both languages.
+TEST_F(CardListTest, ARefusedNameOfTheRackIsSaidInOneWholeSentence)
+{
+    TCardList list;
+    twoCards(list);   // IN (16 inputs) in slot A, AXE1 in slot B
+    const struct {
+        const char* what;
+        QString block, channel;
+        QString english, french;
+    } cases[] = {
+        {"a keyword as a block's name", "PROG", "I1",
+         "PROG of the card in slot A: PROG: the task language reads this word as its own. Give it another name.",
+         QString::fromUtf8("PROG de la carte de l'emplacement A : PROG : le langage des t\xc3\xa2""ches lit ce mot comme le "
+                           "sien. Donnez-lui un autre nom.")},
+        {"a first digit in a channel's name", "B1", "1X",
+         "1X of the card in slot A: 1X: a name is a letter or \"_\", then letters, digits or \"_\" (not \"1\"). "
+         "Give it another name.",
+         "1X de la carte de l'emplacement A : 1X : un nom est une lettre ou \"_\", puis des lettres, des chiffres ou "
+         "\"_\" (pas \"1\"). Donnez-lui un autre nom."},
+        {"a block's name a constant has in other letters", "k1", "I1",
+         "k1 of the card in slot A and constant K1 are one name to the compiler, which does not count case: rename "
+         "one.",
+         "k1 de la carte de l'emplacement A et la constante K1 sont un seul nom pour le compilateur, qui ne distingue "
+         "pas les majuscules : renommez l'un des deux."},
+    };
+    TConstList consts;
+    auto* k1 = new TConst;
+    k1->Name = "K1";
+    consts.TTypedLinkList<TConst>::Add(k1);
+    for (const auto& c : cases) {
+        list.List[0].KXD.Bloc1Name = c.block;
+        list.List[0].KXD.Bloc1InputName[0] = c.channel;
+        for (const int language : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            const QString& expected = language ? c.english : c.french;
+            writeFile(home() + "/QLN.INI", QString("[Setup]\r\nLanguage=%1\r\n").arg(language).toUtf8());
+            QString name;
+            const QString fault = CardNamesFault(&list, 0, &consts, nullptr, nullptr, &name);
+            EXPECT_EQ(fault.toStdString(), expected.toStdString());
+        }
+    }
 }
 
 TEST_F(CardListTest, CommandsOnASlotOutsideTheListDoNothing)
