@@ -60,8 +60,11 @@ QString ShownNumber(double v) { return QString::number(v, 'g', 15); }
 // The text a control shows, by which a kept reason is known to be still its own.
 QString ShownText(const QWidget* field)
 {
-    const auto* edit = qobject_cast<const QLineEdit*>(field);
-    return edit ? edit->text() : QString();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    return QString();
 }
 
 // Round half to even, as the page positions are computed.
