@@ -50,6 +50,22 @@ constexpr uint16_t kTextNotSent = 3900;
 // takes), the kind of number, and the range put after it (%1 the kind).
 constexpr uint16_t kTextNotTaken = 4560, kTextANumber = 4561, kTextAWholeNumber = 4562, kTextFromTo = 4563,
                    kTextAbove = 4564, kTextAtLeast = 4565, kTextAtMost = 4566, kTextAboveAndAtMost = 4567;
+// Two ordered fields out of order (%1 the lower and %2 its value, %3 the
+// higher and %4 its value).
+constexpr uint16_t kTextOutOfOrder = 4580;
+
+// A number as a refusal shows it: all its digits, no trailing zeros.
+QString ShownNumber(double v) { return QString::number(v, 'g', 15); }
+
+// The text a control shows, by which a kept reason is known to be still its own.
+QString ShownText(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    return QString();
+}
 
 // Round half to even, as the page positions are computed.
 int roundEven(double v) { return int(std::nearbyint(v)); }
@@ -271,14 +287,18 @@ bool TCardFrame::CloseQuery()
 std::optional<TCardFrame::TCloseRefusal> TCardFrame::CloseChecks()
 {
     failed_ = nullptr;
+    pageRefusal_ = {};
     if (ValidateClose())
         return std::nullopt;
     TCloseRefusal r;
     QWidget* field = failed_ ? failed_.data() : focusWidget();
     const auto* failedEdit = qobject_cast<const QLineEdit*>(field);
     r.recordOwn = failedEdit && IsBound(failedEdit) && !Edited(failedEdit);
-    if (field)
+    if (field) {
         r.names << FieldCaption(field);
+        if (field == pageRefusal_.field && !pageRefusal_.why.isEmpty())
+            r.reasons << pageRefusal_.why;
+    }
     for (const auto& [edit, f] : fields_) {
         if (FieldOk(edit, f))
             continue;
@@ -412,7 +432,7 @@ bool TCardFrame::HandBack()
     // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
-        const QString why = edited ? Refusal(edited) : QString();
+        const QString why = Why(editedControl_);
         ShowRefusal(editedControl_, why.isEmpty() ? ReadString(kTextUnderEdit) : why);
         return false;
     }
@@ -714,6 +734,7 @@ void TCardFrame::Enter(QLineEdit* edit, const TEditField& field)
             statusTimer_->stop();
     }
     Colour(edit, kWindowColour);
+    pageRefusal_ = {};   // a new edit: what a check refused before is no longer the field's
     savedText_ = shown_.value(edit);   // the text before the edit, even when typing started it
     editedControl_ = edit;
     EnableOptionBoxes(false);
@@ -968,7 +989,7 @@ QString TCardFrame::Refusal(const QLineEdit* edit, const TEditField& field) cons
 
 QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen)
 {
-    const auto number = [](double v) { return QString::number(v, 'g', 15); };
+    const auto number = ShownNumber;
     const bool below = low > -kAnyNumber, above = high < kAnyNumber;
     QString takes = ReadString(whole ? kTextAWholeNumber : kTextANumber);
     if (below && above)
@@ -980,16 +1001,27 @@ QString NotTakenText(const QString& typed, const QString& field, bool whole, dou
     return ReadString(kTextNotTaken).arg(typed, field, takes);
 }
 
-bool TCardFrame::NameRefusal(QWidget* field)
+QString TCardFrame::Why(QWidget* field) const
 {
-    auto* edit = qobject_cast<QLineEdit*>(field);
-    const QString why = edit ? Refusal(edit) : QString();
+    if (!field)
+        return QString();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        if (const QString why = Refusal(edit); !why.isEmpty())
+            return why;
+    if (field == pageRefusal_.field && ShownText(field) == pageRefusal_.text)
+        return pageRefusal_.why;
+    return QString();
+}
+
+bool TCardFrame::NameRefusal(QWidget* field, bool refocus)
+{
+    const QString why = Why(field);
     if (why.isEmpty())
         return false;
     // The box takes the focus; the field gets it back as the user left it.
     ShowMessageBox(why, windowTitle(), MessageStyle::IconWarning);
-    if (edit->isEnabled())
-        edit->setFocus(Qt::OtherFocusReason);
+    if (refocus && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -1051,7 +1083,9 @@ void TCardFrame::CheckPair(const TOrderedPair& pair)
     const std::optional<double> low = CheckedValue(pair.low);
     const std::optional<double> high = CheckedValue(pair.high);
     if (low && high && !(*low < *high))
-        FailField(Blamed(pair), pair.page, pair.message);
+        FailField(Blamed(pair), pair.page, pair.message,
+                  ReadString(kTextOutOfOrder)
+                      .arg(FieldCaption(pair.low), ShownNumber(*low), FieldCaption(pair.high), ShownNumber(*high)));
 }
 
 // The field a refused pair falls on: the one the user is typing in, else one
@@ -1148,6 +1182,10 @@ void TCardFrame::Commit(QWidget* control, const TChoice& choice, int value, cons
         w->setEnabled(true);
     if (choice.after)
         choice.after();
+    // The click met the check: it is said why. The focus stays where the
+    // refusal left it, no field comes under edit.
+    if (!valid)
+        NameRefusal(failed_, false);
 }
 
 bool TCardFrame::WriteField(const TEditField& field, double value)
@@ -1167,7 +1205,7 @@ bool TCardFrame::WriteField(const TEditField& field, double value)
     return false;
 }
 
-void TCardFrame::FailField(QWidget* field, int page, const char* message)
+void TCardFrame::FailField(QWidget* field, int page, const char* message, const QString& why)
 {
     failed_ = field;
     // A page check that fails on another field than the one under edit moves
@@ -1184,6 +1222,8 @@ void TCardFrame::FailField(QWidget* field, int page, const char* message)
         edit->selectAll();
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
         spin->selectAll();
+    // Kept after the focus moved: the Enter it ran starts a new edit.
+    pageRefusal_ = {field, ShownText(field), why};
     throw EValid(message);
 }
 

@@ -85,8 +85,8 @@ inline constexpr unsigned kSilverColour = 0xC0C0C0;
 inline constexpr unsigned kWindowColour = 0xFFFFFF;
 
 // The refusal of a value, raised by a page's checks and caught by the frame's
-// handlers: the beep, the field's page and the focused, selected field are
-// the whole report (the text is never shown).
+// handlers. Its text is an internal one, never shown: what the user is told
+// is FailField's reason, named by the handler of the user's action.
 class EValid {
 public:
     explicit EValid(const char* message = "") : message_(message) {}
@@ -240,8 +240,12 @@ public:
     // A field refused by a check: its page is shown, a beep, the focus into
     // it (a checked field's Enter runs: it comes under edit, or, while another
     // one is, beeps and gives the focus back), its text selected, and EValid
-    // with the message is raised for the caller to catch.
-    [[noreturn]] void FailField(QWidget* field, int page, const char* message);
+    // with the message is raised for the caller to catch. `why` says in the
+    // user's words what is wrong and what to do; it is kept for the field as
+    // it now reads, and said in a box only by the handlers of the user's own
+    // actions (Enter, a tab, a box ticked, a close, the hand-back), never by
+    // a check that runs unasked (the window's activation).
+    [[noreturn]] void FailField(QWidget* field, int page, const char* message, const QString& why = {});
 
     // Holds Busy for the time of one command and gives back what it found: a
     // timer's command run inside a field's edit or a live write leaves their
@@ -443,10 +447,13 @@ private:
     // as typed, the field's name and what it takes; empty when it is taken.
     QString Refusal(const QLineEdit* edit) const;
     QString Refusal(const QLineEdit* edit, const TEditField& field) const;
-    // Says in a box why the field's typed number is refused, and gives the
-    // field the focus back; false (nothing said) when
-    // the field holds no typed number it refuses.
-    bool NameRefusal(QWidget* field);
+    // Why the field is refused as it now reads: its own check's refusal of a
+    // typed number, else the reason the last failed page check gave for it
+    // while its text is the one refused then; empty when there is none.
+    QString Why(QWidget* field) const;
+    // Says in a box why the field is refused (Why), and gives the field the
+    // focus back (`refocus`); false (nothing said) when there is no reason to say.
+    bool NameRefusal(QWidget* field, bool refocus = true);
     void SetNeeded(bool needed);
     void Tick();
     void Enter(QLineEdit* edit, const TEditField& field);
@@ -518,6 +525,14 @@ private:
     QList<QWidget*> guarded_;
     QList<int> activationOrder_, closeOrder_;
     QPointer<QWidget> failed_;   // the field the last failed check selected
+    // The reason the last failed page check gave, for its field and the text
+    // it held then; a new edit or a new close check drops it.
+    struct TPageRefusal {
+        QPointer<QWidget> field;
+        QString text;
+        QString why;
+    };
+    TPageRefusal pageRefusal_;
     QStringList warned_;         // the record's own invalid values the last close named
 };
 

@@ -1244,7 +1244,7 @@ void TServoDialog::StoreToCard()
 void TServoDialog::CheckPageExtra(int page)
 {
     if (page == series_.homePage && series_.refusedHomeTypes.contains(homeCombo_->currentIndex()))
-        FailField(homeCombo_, page, "Invalid pom type");
+        FailField(homeCombo_, page, "Invalid pom type", ReadString(uint16_t(series_.refusedHomeText)));
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,40 @@ TEST_F(AxisTest, ActivationLandsOnTheFirstInvalidFieldAndCloseIsRefused)
     EXPECT_EQ(notifications, 0);
 }
 
+// A stepper's record holding a home type the card cannot run: the page
+// check that refuses it is named in one box with the type's own text when
+// the user's action meets it (Enter on a field of its page, the close), and
+// the record keeps its type.
+TEST_F(AxisTest, ARefusedHomeTypeHeldByTheRecordIsNamedWhenEnterOrTheCloseMeetsIt)
+{
+    enum class TAction { EnterOnTheSpeed, Close };
+    for (TAction action : {TAction::EnterOnTheSpeed, TAction::Close}) {
+        SCOPED_TRACE(int(action));
+        Place(0, TModel::KXQCard);
+        list.List[0].KXQ.HomeType = THomeType(1);
+        TCardFrame* d = Open(0);
+        Calm(d);
+        const double speedBefore = list.List[0].KXQ.HomeVelocity;
+        messages.clear();
+        if (action == TAction::EnterOnTheSpeed) {
+            auto* speed = Control<QLineEdit>(0, QStringLiteral("NewServoEditPOMSpeed"));
+            ShowPageOf(speed);
+            Type(speed, QStringLiteral("12"));
+            Key(speed, Qt::Key_Return);
+            EXPECT_EQ(list.List[0].KXQ.HomeVelocity, speedBefore) << "the page is refused whole";
+        } else {
+            d->close();
+            Settle();
+        }
+        EXPECT_EQ(library.Dialog(0), d);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, ReadString(244));
+        EXPECT_EQ(list.List[0].KXQ.HomeType, THomeType(1));
+        library.Delete(0);
+        Settle();
+    }
+}
+
 TEST_F(AxisTest, TheClockDividerShowsAndStoresItsSeries)
 {
     Place(0, TModel::KXLCard);
