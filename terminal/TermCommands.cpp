@@ -143,9 +143,32 @@ std::optional<QString> TTermCommands::RecallNewer()
 
 // --- Split and dispatch ----------------------------------------------------------
 
+namespace {
+
+// The line as the user means it, read as the dialogs read what is typed: a
+// tab is a blank, blanks before and after the line are no part of it, and
+// neither are blanks between a "[" and its "]" (ARR[ 2 ] is ARR[2]).
+QString TypedLine(QString line)
+{
+    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    for (qsizetype open = line.indexOf(QLatin1Char('[')); open >= 0; open = line.indexOf(QLatin1Char('['), open + 1)) {
+        const qsizetype close = line.indexOf(QLatin1Char(']'), open);
+        if (close < 0)
+            break;
+        const QString inside = line.mid(open + 1, close - open - 1);
+        QString kept = inside;
+        kept.remove(QLatin1Char(' '));
+        line.replace(open + 1, inside.size(), kept);
+    }
+    return line.trimmed();
+}
+
+} // namespace
+
 void TTermCommands::SplitCommand()
 {
-    const QString line = CommandWord;
+    const QString line = TypedLine(CommandWord);
+    CommandWord = line;
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     const qsizetype equal = line.indexOf(QLatin1Char('='));
     if (blank < 0 && equal < 0) {
@@ -171,43 +194,66 @@ void TTermCommands::ExecuteCommand(const QString& line)
     CommandWord = line.left(kLineLength).toUpper();
     SplitCommand();
     const QString& w = CommandWord;
-    if (w == QLatin1String("STATUS"))
+    // Every test runs, so a line can match more than one; a line that
+    // matches none says so.
+    bool known = false;
+    const auto is = [&](const char* word) {
+        const bool match = w == QLatin1String(word);
+        known = known || match;
+        return match;
+    };
+    if (is("STATUS"))
         CommandStatus();
-    if (w == QLatin1String("RUN"))
+    if (is("RUN"))
         CommandTask(M::msgstart, termkeys::Start);
-    if (w == QLatin1String("HALT"))
+    if (is("HALT"))
         CommandTask(M::msgkill, termkeys::Kill);
-    if (w == QLatin1String("SUSPEND"))
+    if (is("SUSPEND"))
         CommandTask(M::msgstop, termkeys::Stop);
-    if (w == QLatin1String("CONTINUE"))
+    if (is("CONTINUE"))
         CommandTask(M::msgResume, termkeys::Resume);
-    if (w == QLatin1String("RESTART"))
+    if (is("RESTART"))
         CommandRestart();
-    if (w == QLatin1String("EXIT") && out_.Close)
+    if (is("EXIT") && out_.Close)
         out_.Close();
-    if (w == QLatin1String("CLS") && out_.Clear)
+    if (is("CLS") && out_.Clear)
         out_.Clear();
-    if (w == QLatin1String("PRINT"))
+    if (is("PRINT"))
         CommandPrint();
-    if (w == QLatin1String("WATCHDOG"))
+    if (is("WATCHDOG"))
         CommandSetWatchdog();
     QString resolved = w;
-    if (refs_.ResolveReference(resolved))
+    bool badIndex = false;
+    if (refs_.ResolveReference(resolved, &badIndex)) {
         SetAddress(resolved);
-    if (refs_.IsSavedVar(w))
+        known = true;
+    } else if (badIndex) {
+        Text(termtext::BadValue);
+        known = true;
+    }
+    if (refs_.IsSavedVar(w)) {
         SetSavedVar();
-    if (refs_.IsParameter(w))
+        known = true;
+    }
+    if (refs_.IsParameter(w)) {
         SetParameter();
+        known = true;
+    }
+    if (!known && !w.isEmpty())
+        out_.WriteLine(QStringLiteral("Not found"));
     CommandWord.clear();
 }
 
 void TTermCommands::CommandPrint()
 {
     QString resolved = Argument;
+    bool badIndex = false;
     if (refs_.IsSavedVar(Argument))
         PrintSavedVar();
-    else if (refs_.ResolveReference(resolved))
+    else if (refs_.ResolveReference(resolved, &badIndex))
         PrintAddress(resolved);
+    else if (badIndex)
+        Text(termtext::BadValue);
     else if (refs_.IsParameter(Argument))
         PrintParameter();
     else if (refs_.IsInput(Argument))
@@ -392,9 +438,11 @@ void TTermCommands::PrintSavedVar()
         return;
     }
     // Without an index (or with [0]) every element; else the one element,
-    // when the variable has it.
-    if (n != 0 && !SavedElementExists(v->Count, n))
+    // when the variable has it: any other index is refused.
+    if (n != 0 && !SavedElementExists(v->Count, n)) {
+        Text(termtext::BadValue);
         return;
+    }
     const int first = n == 0 ? 1 : int(n);
     const int last = n == 0 ? v->Count : int(n);
     const int adress = v->Adress, type = v->Type;

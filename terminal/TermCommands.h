@@ -49,7 +49,8 @@ public:
     // exchange in flight excepted). Resume lets requests through again.
     void Stop();
     void Resume();
-    // Splits CommandWord into the command word and the argument.
+    // Splits CommandWord into the command word and the argument, the line
+    // read as typed: tabs as blanks, no blanks at its ends or in brackets.
     void SplitCommand();
 
     QString CommandWord;

@@ -83,17 +83,23 @@ bool TTermReferences::IsSavedVar(const QString& text) const
     return v && v->Saved;
 }
 
-bool TTermReferences::ResolveReference(QString& text) const
+bool TTermReferences::ResolveReference(QString& text, bool* badIndex) const
 {
+    if (badIndex)
+        *badIndex = false;
     QString name = text;
-    int offsetIndex = 0;
+    int64_t index = 0;
     const bool bracketed = text.contains(QLatin1Char('[')) && text.contains(QLatin1Char(']'));
     if (bracketed) {
-        const std::optional<int64_t> n = ParseWhole(Between(text, QLatin1Char('['), QLatin1Char(']')));
-        const int64_t index = n.value_or(0);
-        offsetIndex = index != 0 ? int(index - 1) : 0;
+        // Not a number counts as 0, which no array has.
+        index = ParseWhole(Between(text, QLatin1Char('['), QLatin1Char(']'))).value_or(0);
         name = Before(text, QLatin1Char('['));
     }
+    const auto refuse = [badIndex] {
+        if (badIndex)
+            *badIndex = true;
+        return false;
+    };
     if (!name.contains(QLatin1Char(':'))) {
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot >= 0) {
@@ -101,20 +107,27 @@ bool TTermReferences::ResolveReference(QString& text) const
             const QString local = name.mid(dot + 1);
             const std::optional<QString> at = FindMapAddress(TaskMapFile(context_.projectFile(), task), local);
             if (at) {
+                if (bracketed && index != 1)
+                    return refuse();
                 text = *at;
                 text += local.toUpper() == QLatin1String("TRACE") ? QStringLiteral("%") : local.right(1);
             }
         } else if (const std::optional<QString> at = FindMapAddress(ProjectMapFile(context_.projectFile()), name)) {
-            text = *at;
             if (const TVar* v = FindVar(name)) {
-                TFarAddress a = HexToAddress(text);
-                a.offset = uint16_t(a.offset + offsetIndex * ElementPlace(v->Size, v->Len));
+                const int count = v->Count();
+                if (bracketed && (index < 1 || index > count))
+                    return refuse();
+                const int64_t element = bracketed ? index - 1 : 0;
+                TFarAddress a = HexToAddress(*at);
+                a.offset = uint16_t(a.offset + element * ElementPlace(v->Size, v->Len));
                 text = AddressText(a);
                 const QChar typeChar = TypeChar(v->Size);
                 if (!typeChar.isNull())
                     text += typeChar;
                 if (!bracketed)
-                    text += QString::number(v->Count());
+                    text += QString::number(count);
+            } else {
+                text = *at;
             }
         }
     }

@@ -65,7 +65,13 @@ public:
     bool IsSavedVar(const QString& text) const;
     // Turns a map reference into the address form in place; true when the
     // text then has the address form (a raw address is left as it is).
-    bool ResolveReference(QString& text) const;
+    // An index names an element of its array or nothing: a global's index
+    // lies within 1 to the variable's count, and a task's local, one value,
+    // takes [1] only. Any other index (0, negative, past the count, no
+    // number) would reach a neighbouring variable: the text is left as it
+    // is, the result is false and *badIndex (when given) is set, so that the
+    // caller refuses the line instead of reading or writing anything.
+    bool ResolveReference(QString& text, bool* badIndex = nullptr) const;
     bool IsParameter(const QString& text) const;
     bool IsInput(const QString& text) const;
     bool IsOutput(const QString& text) const;

@@ -85,6 +85,11 @@ TEST_F(CommandsTest, SplitGivesTheCommandWordAndTheArgument)
         {"PRINT X = 1", "PRINT", "X = 1", 1}, {"X = 1", "X", "1", 1}, {"X=1", "X", "1", 1},
         {"X 1", "X", "1", 1},                 {"STATUS", "STATUS", "", 0}, {"X =", "X", "=", 1},
         {"RUN  MAIN", "RUN", "MAIN", 1},
+        // Blanks and tabs before the word, around "=" and inside brackets
+        // are no part of the line's meaning.
+        {" NAME = 9", "NAME", "9", 1},        {"  PRINT NAME", "PRINT", "NAME", 1},
+        {"NAME\t=\t8", "NAME", "8", 1},       {"\tRUN\tMAIN", "RUN", "MAIN", 1},
+        {"ARR[ 2 ]= 4 ", "ARR[2]", "4", 1}, {"PRINT ARR[\t3 ]", "PRINT", "ARR[3]", 1},
     };
     for (const Split& c : cases) {
         commands->Argument.clear();
@@ -158,7 +163,7 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
         {"COUNT[6] = 1", {kState}, {"#17"}},
         {"COUNT[0] = 1", {kState}, {"#17"}},
         {"COUNT = 1X", {kState}, {"#17"}},
-        {"PRINT COUNT[9]", {kState}, {}},
+        {"PRINT COUNT[9]", {kState}, {"#17"}},
         {"PRINT PLAIN", {"00 08 00 30 00 00 20 02"}, {" 0"}},
         {"PRINT INP(START)", {"02 04 00 02"}, {" On"}},
         {"PRINT INP(C1)", {"02 04 00 02"}, {" Off"}},
@@ -171,7 +176,15 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
         {"WATCHDOG 0", {"1A 03 00"}, {"#12"}},
         {"WATCHDOG 1", {"19 03 00"}, {"#11"}},
         {"RESTART", {"0C 03 00"}, {"#8"}},
-        {"FOO", {}, {}},
+        // A line still not understood says so.
+        {"FOO", {}, {"Not found"}},
+        {" FOO = 1", {}, {"Not found"}},
+        // Blanks and tabs where the user puts them.
+        {" PLAIN = 9", {"01 0E 00 30 00 00 20 09 00 00 00 00 00 02"}, {}},
+        {" PRINT PLAIN", {"00 08 00 30 00 00 20 02"}, {" 9"}},
+        {"PLAIN\t=\t8", {"01 0E 00 30 00 00 20 08 00 00 00 00 00 02"}, {}},
+        {"ARR[ 2 ]= 4 ", {"01 0E 00 14 00 00 20 04 00 00 00 00 00 04"}, {}},
+        {"PRINT ARR[ 2 ]", {"00 08 00 14 00 00 20 04"}, {" 4"}},
     };
     for (const Case& c : cases) {
         const QStringList sent = Run(QString::fromLatin1(c.line));
@@ -180,6 +193,43 @@ TEST_F(CommandsTest, EachLineSendsItsRequestsAndWritesItsLines)
     }
     EXPECT_EQ(Fake().Model.memory[0x20100], 44);   // the 300 refused left it as written
     EXPECT_EQ(Fake().Model.saveTable[98].B(), 5);
+}
+
+// An index names an element of its array or nothing: outside 1 to the
+// array's count (a global of the map, a task's local, a saved variable) the
+// line is refused with text 17 and nothing is read or written, so that no
+// neighbouring variable is touched. The watch list takes no such entry.
+TEST_F(CommandsTest, AnIndexOutsideItsArrayIsRefusedAndNothingIsSent)
+{
+    for (int i = 0; i < 0x30; ++i)
+        Fake().Model.memory[0x20000 + i] = 0x55;
+    const Case cases[] = {
+        {"ARR[5] = 1", {}, {"#17"}},
+        {"ARR[0] = 1", {}, {"#17"}},
+        {"ARR[-1] = 1", {}, {"#17"}},
+        {"ARR[X] = 1", {}, {"#17"}},
+        {"ARR[65537] = 1", {}, {"#17"}},
+        {"PRINT ARR[5]", {}, {"#17"}},
+        {"PRINT ARR[0]", {}, {"#17"}},
+        {"PLAIN[2] = 1", {}, {"#17"}},
+        {"PRINT MAIN.COUNT%[2]", {}, {"#17"}},
+        {"MAIN.COUNT%[0] = 1", {}, {"#17"}},
+        {"PRINT COUNT[6]", {kState}, {"#17"}},
+        {"COUNT[6] = 1", {kState}, {"#17"}},
+        {"PRINT ARR[4]", {"00 08 00 1C 00 00 20 04"}, {" 1431655765"}},
+        {"PRINT MAIN.COUNT%[1]", {"00 08 00 04 00 00 20 02"}, {" 21845"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList sent = Run(QString::fromLatin1(c.line));
+        EXPECT_EQ(sent, c.requests) << c.line;
+        EXPECT_EQ(lines, Expand(c.output)) << c.line;
+    }
+    for (int i = 0; i < 0x30; ++i)
+        EXPECT_EQ(Fake().Model.memory[0x20000 + i], 0x55) << i;
+    TTermReferences refs(context);
+    EXPECT_FALSE(refs.WatchRequestOf(QStringLiteral("ARR[5]")));
+    EXPECT_FALSE(refs.WatchRequestOf(QStringLiteral("ARR[0]")));
+    EXPECT_TRUE(refs.WatchRequestOf(QStringLiteral("ARR[4]")));
 }
 
 TEST_F(CommandsTest, WatchdogWithoutOneOrZeroWritesText13AndTheArgument)

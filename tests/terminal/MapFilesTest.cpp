@@ -63,14 +63,22 @@ TEST_F(MapFilesTest, TheCompilersProjectMapGivesEveryGlobalItsAddress)
     const Resolved cases[] = {
         {"FLAG", plus("FLAG", 0, "~1")},       {"BYTES[3]", plus("BYTES", 2, "#")},
         {"BYTES", plus("BYTES", 0, "#3")},     {"LEVEL", plus("LEVEL", 0, "%1")},
-        {"ARR[3]", plus("ARR", 8, "&")},       {"ARR[0]", plus("ARR", 0, "&")},
-        {"ARR[X]", plus("ARR", 0, "&")},       {"GAIN[2]", plus("GAIN", 6, "!")},
-        {"MSG[2]", plus("MSG", 6, "$")},
+        {"ARR[3]", plus("ARR", 8, "&")},       {"ARR[4]", plus("ARR", 12, "&")},
+        {"GAIN[2]", plus("GAIN", 6, "!")},     {"MSG[2]", plus("MSG", 6, "$")},
     };
     for (const Resolved& c : cases) {
         QString text = QString::fromLatin1(c.reference);
         EXPECT_TRUE(refs.ResolveReference(text)) << c.reference;
         EXPECT_EQ(text, c.expected) << c.reference;
+    }
+    // An index outside 1 to the array's count names no element: the text
+    // stays as it is and the index is reported as the reason.
+    for (const char* reference : {"ARR[0]", "ARR[X]", "ARR[5]", "ARR[-1]", "LEVEL[2]", "MSG[4]"}) {
+        QString text = QString::fromLatin1(reference);
+        bool badIndex = false;
+        EXPECT_FALSE(refs.ResolveReference(text, &badIndex)) << reference;
+        EXPECT_TRUE(badIndex) << reference;
+        EXPECT_EQ(text, QString::fromLatin1(reference));
     }
     QString kept = QStringLiteral("KEPT");
     EXPECT_FALSE(refs.ResolveReference(kept));   // a saved number lives in the saved table
@@ -106,7 +114,8 @@ TEST_F(MapFilesTest, HandWrittenMapsCoverTheEdgeCases)
     };
     const Resolved cases[] = {
         {"MAIN.COUNT%", "2000:0004%", true}, {"MAIN.RATE!", "2000:0008!", true},
-        {"MAIN.TRACE", "2000:FF82%", true},  {"MAIN.COUNT%[2]", "2000:0004%", true},
+        {"MAIN.TRACE", "2000:FF82%", true},  {"MAIN.COUNT%[1]", "2000:0004%", true},
+        {"MAIN.COUNT%[2]", "MAIN.COUNT%[2]", false},   // a local is one value
         {"MAIN.NONE", "MAIN.NONE", false},   {"OTHER.COUNT%", "OTHER.COUNT%", false},
         {"A", "2000:0020", false},           // mapped, but no project variable gives its type
         {"2000:01A0&3", "2000:01A0&3", true}, {"2000:01A0", "2000:01A0", false},

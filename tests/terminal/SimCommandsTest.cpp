@@ -235,7 +235,7 @@ TEST_F(SimCommandsTest, SavedArrayReferencesReadAndWriteTheElementsTheyName)
         {true, {"PRINT COUNT[0]", all, values}},
         {true, {"PRINT COUNT[2]", {state, read(408)}, {" 102"}}},
         {true, {"PRINT COUNT[5]", {state, read(411)}, {" 105"}}},
-        {true, {"PRINT COUNT[6]", {state}, {}}},
+        {true, {"PRINT COUNT[6]", {state}, {"#17"}}},
         {true, {"PRINT COUNT[2", {}, {"#16"}}},
         {true, {"PRINT COUNT[", {}, {"#16"}}},
         {true, {"COUNT[2 = 5", {}, {"#16"}}},
@@ -309,6 +309,56 @@ TEST_F(SimCommandsTest, AValueTypedWithBlanksAroundItIsWrittenAsTheNumberTyped)
         EXPECT_EQ(m.memory[0x20100], 9);
         EXPECT_EQ(m.saveTable[408].W(), 8);
         EXPECT_EQ(m.saveTable[98].B(), 5);
+    });
+}
+
+// Typed at the prompt: an index outside its array (ARR has 4 elements, LEVEL
+// is one) is refused with text 17 and nothing goes out, so the variable
+// after the array keeps its value; blanks and tabs before the word, around
+// "=" and inside brackets are read past; a line still not understood says
+// so.
+TEST_F(SimCommandsTest, IndexesOutsideTheArrayAreRefusedAndBlanksWhereTheUserPutsThemAreReadPast)
+{
+    const uint16_t level = MapOffset(Folder() + "/DEMO.MAP", "LEVEL");
+    const uint16_t arr = MapOffset(Folder() + "/DEMO.MAP", "ARR");
+    link.Sim().withModel([&](TControllerModel& m) {
+        for (int i = 0; i < 16; ++i)
+            m.memory[0x20000 + arr + i] = uint8_t(0x10 + i);
+        for (int i = 0; i < 2; ++i)
+            m.memory[0x20000 + level + i] = 0x33;
+    });
+    const auto setVar = [](uint16_t offset, const QString& value, const QString& count) {
+        return "01 0E 00 " + Le16(offset) + " 00 20 " + value + " " + count;
+    };
+    const auto getVar = [](uint16_t offset, const QString& count) {
+        return "00 08 00 " + Le16(offset) + " 00 20 " + count;
+    };
+    const Case cases[] = {
+        {" LEVEL = 9", {setVar(level, "09 00 00 00 00 00", "02")}, {}},
+        {" PRINT LEVEL", {getVar(level, "02")}, {" 9"}},
+        {"LEVEL\t=\t8", {setVar(level, "08 00 00 00 00 00", "02")}, {}},
+        {"ARR[ 2 ]= 4 ", {setVar(uint16_t(arr + 4), "04 00 00 00 00 00", "04")}, {}},
+        {"\tPRINT\tARR[ 2 ]", {getVar(uint16_t(arr + 4), "04")}, {" 4"}},
+        {" NOSUCH = 1", {}, {"Not found"}},
+        {"ARR[5]=1", {}, {"#17"}},
+        {"ARR[0]=1", {}, {"#17"}},
+        {"PRINT ARR[5]", {}, {"#17"}},
+        {"PRINT ARR[0]", {}, {"#17"}},
+        {"LEVEL[2] = 1", {}, {"#17"}},
+        {"PRINT LEVEL[2]", {}, {"#17"}},
+        {"PRINT MAIN.TRACE[2]", {}, {"#17"}},
+    };
+    for (const Case& c : cases) {
+        QStringList written;
+        EXPECT_EQ(Type(c.line, &written), c.frames) << c.line.toStdString();
+        EXPECT_EQ(written, Expected(c.output)) << c.line.toStdString();
+    }
+    link.Sim().withModel([&](TControllerModel& m) {
+        EXPECT_EQ(m.memory[0x20000 + arr], 0x10);   // element 1 untouched by ARR[0]
+        EXPECT_EQ(m.memory[0x20000 + arr + 4], 4);
+        // LEVEL, written before the refused lines, keeps its 8.
+        EXPECT_EQ(m.memory[0x20000 + level], 8);
+        EXPECT_EQ(m.memory[0x20000 + level + 1], 0);
     });
 }
 
