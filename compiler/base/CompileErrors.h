@@ -72,10 +72,16 @@ inline ESyntaxic CannotCreate(const QString& path, int errorNumber)
                      "; make sure the folder is there and can be written, and compile again.");
 }
 
+// The text a ladder task's diagram writes when its editor closes, missing:
+// no task editor can show that fault (a text editor opened on the task would
+// offer an empty text to save in the diagram's place), so it is a file's.
+inline constexpr char kDiagramTextMissingMark[] = " has no text written from its diagram";
+
 // Whether an error text the compile handed back is the failure of a file
 // (one it could not read, or create: CannotCreate) rather than the fault of a
 // task's text: the program shows such a text in a box, not in a task editor.
 inline bool IsFileFailure(const QString& errorText)
 {
-    return errorText.startsWith(QLatin1String(kCannotOpenMark)) || errorText.contains(QLatin1String(kCannotCreateMark));
+    return errorText.startsWith(QLatin1String(kCannotOpenMark)) || errorText.contains(QLatin1String(kCannotCreateMark)) ||
+           errorText.contains(QLatin1String(kDiagramTextMissingMark));
 }

@@ -175,6 +175,12 @@ void TSyntaxicAnalyzer::compileTask(const TTask& task)
     QString path = folderFile(s_.ProjectFolder, taskFile);
     debug_.Test("Run", 2);
     debug_.Test("Path", s_.ProjectFolder + "\\" + taskFile);
+    if (!fileExists(path) && task.Kind == TKind::Ladder) {
+        throw ESyntaxic("Ladder task " + task.Name + QLatin1String(kDiagramTextMissingMark) +
+                        ": open the task's diagram in the ladder editor and close it to write its text, then compile "
+                        "again (the file is " +
+                        QDir::toNativeSeparators(path) + ").");
+    }
     if (!fileExists(path)) {
         throw ESyntaxic("The file of task " + task.Name +
                         " is missing: open the task in the editor and save it, or take the task out of the project "

@@ -1083,6 +1083,32 @@ TEST_F(QCompile, AJumpToASubOrToALabelOfAnotherBlockSaysWhatTheNameIs)
 // A project without tasks whose task folder is missing, and a card whose
 // two channels have one name: each is said in one sentence that names what
 // is wrong and what to do.
+// A ladder task's text is written from its diagram when the ladder editor
+// closes: missing, the way to make it is the diagram's editor, not a text
+// editor (which would offer an empty text in the diagram's place).
+TEST_F(QCompile, ALadderTaskWithoutItsTextIsToldToWriteItFromItsDiagram)
+{
+    for (const bool ladder : {false, true}) {
+        SCOPED_TRACE(ladder);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}, {"LAD", QByteArray()}});
+        if (ladder) {
+            QByteArray ini = readFile(prj());
+            ini.replace("Name=LAD\r\nPriority=0\r\nKind=0", "Name=LAD\r\nPriority=0\r\nKind=1");
+            writeFile(prj(), ini);
+        }
+        const ToolRun r = qcompile({prj()});
+        EXPECT_EQ(r.exitCode, 1);
+        const QString file = folder() + "/LAD.TSK).\n";
+        EXPECT_EQ(r.out, ladder ? "LAD:0: Ladder task LAD has no text written from its diagram: open the task's diagram "
+                                  "in the ladder editor and close it to write its text, then compile again (the file is " +
+                                      file
+                                : "LAD:0: The file of task LAD is missing: open the task in the editor and save it, or "
+                                  "take the task out of the project (the file is " +
+                                      file);
+        EXPECT_FALSE(QFile::exists(folder() + "/LAD.TSK"));
+    }
+}
+
 TEST_F(QCompile, AProjectWithoutTasksOrFolderAndTwinChannelsAreNamed)
 {
     writeProject({});

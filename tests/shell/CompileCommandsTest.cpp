@@ -236,6 +236,27 @@ TEST_F(CompileTest, AFileTheCompilerCannotWriteIsShownInItsOwnWords)
     EXPECT_FALSE(LibraryCalls().join(",").contains("ShowError")) << LibraryCalls().join(", ").toStdString();
 }
 
+// A ladder task whose text its diagram has not written is told so in a box:
+// no text editor opens on the task with an empty text to save in the
+// diagram's place.
+TEST_F(CompileTest, ALadderTaskWithoutItsTextIsShownInABoxAndNoTextEditorOpens)
+{
+    for (const bool assistant : {true, false}) {
+        SCOPED_TRACE(assistant);
+        OpenProjectWithTasks({{"MAIN", kGoodTask}, {"LAD", kGoodTask}});
+        Ctx().TaskList->At(1)->Kind = TKind::Ladder;
+        ASSERT_TRUE(QFile::remove(path("P.REP/LAD.TSK")));
+        CompileAndExpectTheErrorInABox(assistant, "Ladder task LAD has no text written from its diagram: open the "
+                                                  "task's diagram in the ladder editor and close it to write its "
+                                                  "text, then compile again (the file is " +
+                                                      path("P.REP/LAD.TSK") + ").");
+        EXPECT_FALSE(LibraryCalls().join(",").contains("SetText(1")) << LibraryCalls().join(", ").toStdString();
+        EXPECT_FALSE(QFile::exists(path("P.REP/LAD.TSK")));
+        messages->answer(MessageResult::No);
+        Command("MainMenuItemClose")->trigger();
+    }
+}
+
 // MAIN fails, is corrected and saved, and the next compile fails with a box
 // (an output it cannot write): MAIN's editor no longer shows its old error,
 // since the errors shown are those of the last compile.
