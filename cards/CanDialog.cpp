@@ -280,9 +280,19 @@ void TCanForm::ReadKeys()
     bitRate_->setCurrentIndex(freq >= 0 && freq < bitRate_->count() ? freq : -1);
 }
 
+// A number a field refused keeps the dialog open, said as the commands say
+// it: closing would throw away what the user typed without a word.
+bool TCanForm::ValidateClose()
+{
+    if (RefuseHeldNumber(this, windowTitle()))
+        return false;
+    return TCardFrame::ValidateClose();
+}
+
 QList<TCardFrame::TProjectKey> TCanForm::ProjectKeys() const
 {
-    // A node id the field refused is not the user's: the file keeps its own.
+    // A node id the field refused is not the user's: the file keeps its own
+    // (the close is refused while one is shown; a program's close still goes).
     QList<TProjectKey> keys;
     for (const auto& [key, field] : {std::pair{"NodeIdLocal", nodeLocal_}, std::pair{"NodeIdDistant", nodeDistant_}})
         if (field->Refusal().isEmpty())

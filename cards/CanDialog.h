@@ -61,6 +61,7 @@ protected:
     void ReadKeys() override;
     void Prepare() override;
     QList<TProjectKey> ProjectKeys() const override;
+    bool ValidateClose() override;
     void StoreOnClose() override {}
     void StatusTick(const TCardStatus& status) override;
     QList<TPrintLine> PrintLines() override { return {}; }

@@ -148,11 +148,23 @@ TEST_F(CanTest, ANumberPastItsRangeIsShownAsTypedNamedAndNeitherSentNorStored)
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, field->Refusal());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        // The close says the same and keeps the dialog, with what was typed.
         d->close();
         Settle();
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, field->Refusal());
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        // Mended, the field closes with the number it takes.
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        ASSERT_TRUE(field->Refusal().isEmpty());
+        d->close();
+        Settle();
+        EXPECT_FALSE(d->isVisible());
         if (c.key) {
-            EXPECT_EQ(IniFile(ProjectFile()).readInteger(QStringLiteral("SLOT C"), QString::fromLatin1(c.key), -1), -1)
-                << "the refused number is not stored";
+            EXPECT_EQ(IniFile(ProjectFile()).readInteger(QStringLiteral("SLOT C"), QString::fromLatin1(c.key), -1), 7)
+                << "the mended number is stored, never the refused one";
         }
     }
 }
