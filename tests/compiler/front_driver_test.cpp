@@ -20,7 +20,8 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     // Blocks at the top level of a task.
     {"PROG\r\nEND PROG\r\n", "", 0},
-    {"SUB X\r\nEND SUB\r\n", "No defined PROG", 15},
+    {"SUB X\r\nEND SUB\r\n",
+     "This task has no PROG block, where it starts to run; write one, from a line PROG to a line END PROG.", 15},
     {"PROG\r\nEND PROG\r\nPROG\r\nEND PROG\r\n", "This task already has its PROG block, and a task has only one; make this block a SUB, or remove it.", 16},
     {"X = 1\r\nPROG\r\nEND PROG\r\n", "X stands outside the task's blocks; every statement is written in the PROG block or in a SUB, so start "
      "a block with PROG or SUB before it.", 0},
