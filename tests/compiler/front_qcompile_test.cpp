@@ -972,9 +972,16 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" END IF", "IF", "END IF: no IF is open here to end; remove this line, or end the PROG block open here with END PROG."},
         {" END WHILE", "WHILE",
          "END WHILE: no WHILE is open here to end; remove this line, or end the PROG block open here with END PROG."},
+        // A word that begins no block END ends is said as such.
         {" END SELECT", "SELECT",
-         "END SELECT: no SELECT is open here to end; remove this line, or end the PROG block open here with END "
-         "PROG."},
+         "END SELECT: SELECT begins no block of the language, and END ends a PROG, SUB, IF or WHILE block; remove "
+         "this line, or end the PROG block open here with END PROG."},
+        {" END REPEAT", "REPEAT",
+         "END REPEAT: a REPEAT loop ends with UNTIL and its condition, and END ends a PROG, SUB, IF or WHILE block; "
+         "remove this line, or end the PROG block open here with END PROG."},
+        {" END FOR", "FOR",
+         "END FOR: a FOR loop ends with NEXT, and END ends a PROG, SUB, IF or WHILE block; remove this line, or end "
+         "the PROG block open here with END PROG."},
         {" WHILE 1 DO\r\n END IF", "IF",
          "END IF: no IF is open here to end; remove this line, or end the WHILE block open here with END WHILE."},
     };
