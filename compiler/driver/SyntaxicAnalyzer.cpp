@@ -56,7 +56,11 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     // local variables lie below those.
     int32_t contexts = 11 * (taskList ? taskList->Count() : 0);
     if (contexts > s_.LowestGlobal)
-        throw ESyntaxic("Too many variables");
+        throw ESyntaxic(QStringLiteral("The project's tasks need 11 bytes each for their contexts, %1 in all, and the "
+                                       "project's variables leave %2 bytes of the data segment; take variables or "
+                                       "tasks out of the project.")
+                            .arg(contexts)
+                            .arg(s_.LowestGlobal));
     s_.VariableLimit = uint16_t(s_.LowestGlobal - contexts);
 
     s_.CardList = cardList;

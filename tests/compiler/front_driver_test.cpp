@@ -148,7 +148,39 @@ TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask)
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/LINE.VAR", entry);
     TCompileResult r = compile();
-    EXPECT_EQ(r.ErrorText, "Too many variables");
+    EXPECT_EQ(r.ErrorText, "The variable BIG needs 76800 bytes of the data segment, which has 65276 bytes left for "
+                           "it; make it smaller, or take other variables out of the project.");
+    EXPECT_EQ(r.TaskName, "");
+    EXPECT_EQ(r.ErrorPosition, 0);
+}
+
+namespace {
+
+// The variable file's record of one string variable of `count` strings of
+// `len` characters, followed by its values.
+QByteArray stringVariable(const QByteArray& name, int count, int len)
+{
+    QByteArray entry(364, '\0');
+    entry[0] = char(name.size());
+    entry.replace(1, name.size(), name);
+    entry[257] = char(len);
+    entry[261] = char(count & 0xFF);   // Number stays 0: the count is in NewNumber
+    entry[262] = char(count >> 8);
+    entry[359] = 5;   // string
+    return entry + QByteArray(len * count, ' ');
+}
+
+}   // namespace
+
+// Each task has an 11-byte context below the global variables: 535 strings
+// of 120 characters take 65270 of the 65276 bytes and leave 6.
+TEST_F(DriverErrors, TaskContextsThatDoNotFitBelowTheGlobalVariablesAreRefusedBeforeAnyTask)
+{
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    writeFile(folder() + "/LINE.VAR", stringVariable("WIDE", 535, 120));
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText, "The project's tasks need 11 bytes each for their contexts, 11 in all, and the project's "
+                           "variables leave 6 bytes of the data segment; take variables or tasks out of the project.");
     EXPECT_EQ(r.TaskName, "");
     EXPECT_EQ(r.ErrorPosition, 0);
 }
