@@ -214,7 +214,8 @@ TOperation codeOf(const TChainRow& row, TOperator op)
                         "right side of a comparison.");
     }
     const QString article = type == TValueType::Integer ? "An " : "A ";
-    const QString bits = type <= TValueType::Long ? ", or select one of its bits with a point and the bit's number" : "";
+    const QString bits =
+        type <= TValueType::Long ? ", or select one of its bits with a point and the bit's number" : "";
     throw ESyntaxic(article + value + " gives no truth value here; compare it with another value" + bits + ".");
 }
 
