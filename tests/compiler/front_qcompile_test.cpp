@@ -963,7 +963,8 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
          "')' stands where the line should end; remove it and what follows it, or end the line before it."},
         // EXIT stands only in a SUB; a value that gives no truth value where
         // one is read says how to make one.
-        {" EXIT SUB", "EXIT", "EXIT leaves a SUB and stands only inside a SUB block; remove it here, or move it into a SUB."},
+        {" EXIT SUB", "EXIT",
+         "EXIT leaves a SUB and stands only inside a SUB block; remove it here, or move it into a SUB."},
         {" IF I% THEN", "THEN",
          "An integer value gives no truth value here; compare it with another value, or select one of its bits with a "
          "point and the bit's number."},
