@@ -17,8 +17,14 @@ uint16_t THeap::SizeOf(uint8_t kind)
 uint16_t THeap::Alloc(uint8_t kind)
 {
     uint32_t size = SizeOf(kind);
-    if (uint32_t(Top) + size > *limit_)
-        throw ESyntaxic("Too many variables");
+    if (uint32_t(Top) + size > *limit_) {
+        const uint32_t left = *limit_ > Top ? *limit_ - Top : 0;
+        throw ESyntaxic(QStringLiteral("This statement's temporary values need %1 bytes more of the data segment, "
+                                       "which has %2 bytes left below the local variables; split the statement into "
+                                       "shorter ones, or use fewer variables.")
+                            .arg(size)
+                            .arg(left));
+    }
     uint16_t offset = Top;
     blocks_.push_back({kind, offset});
     Top = uint16_t(Top + size);

@@ -14,8 +14,8 @@ public:
     // Size in bytes of a temporary of a local variable kind (40 bit .. 45 string).
     static uint16_t SizeOf(uint8_t kind);
 
-    // Offset of a new temporary; ESyntaxic "Too many variables" when it would
-    // reach above the variable limit.
+    // Offset of a new temporary; ESyntaxic, with the room there is, when it
+    // would reach above the variable limit.
     uint16_t Alloc(uint8_t kind);
     // Frees the first block at that offset (if any) and always lowers Top by
     // the kind's size.

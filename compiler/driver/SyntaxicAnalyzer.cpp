@@ -56,7 +56,11 @@ TSyntaxicAnalyzer::TSyntaxicAnalyzer(const QString& projectFolder, TCardList* ca
     // local variables lie below those.
     int32_t contexts = 11 * (taskList ? taskList->Count() : 0);
     if (contexts > s_.LowestGlobal)
-        throw ESyntaxic("Too many variables");
+        throw ESyntaxic(QStringLiteral("The project's tasks need 11 bytes each for their contexts, %1 in all, and the "
+                                       "project's variables leave %2 bytes of the data segment; take variables or "
+                                       "tasks out of the project.")
+                            .arg(contexts)
+                            .arg(s_.LowestGlobal));
     s_.VariableLimit = uint16_t(s_.LowestGlobal - contexts);
 
     s_.CardList = cardList;
@@ -149,18 +153,25 @@ void TSyntaxicAnalyzer::projectProgress(int done, int count)
 // used it, not at the end of the last task.
 void TSyntaxicAnalyzer::checkPendingReferences()
 {
-    auto undefined = [this](const QString& what, const TWordEntry& ref) {
+    auto undefined = [this](const QString& message, const TWordEntry& ref) {
         if (const TTask* task = s_.TaskList ? s_.TaskList->At(ref.Number - 1) : nullptr) {
             CompilerGlobals().TaskName = task->Name;
             s_.ErrorAt(ref.Len);
         }
-        return ESyntaxic(what + ref.Name);
+        return ESyntaxic(message);
     };
     TWordEntry e;
+    // An event gets its number where a task signals it; a task is found by
+    // the name of its PROG block.
     if (s_.PendingEvents.First(&e))
-        throw undefined(QStringLiteral("Undefined event "), e);
+        throw undefined("No task signals the event " + e.Name + "; signal it in a task with SIGNAL " + e.Name +
+                            " or DIFFUSE " + e.Name + ", or check the spelling of " + e.Name + ".",
+                        e);
     if (s_.PendingProgs.First(&e))
-        throw undefined(QStringLiteral("Undefined prog "), e);
+        throw undefined("No task's PROG block is named " + e.Name +
+                            "; give that name to the PROG block of the task meant here, or check the spelling of " +
+                            e.Name + ".",
+                        e);
 }
 
 void TSyntaxicAnalyzer::compileTask(const TTask& task)
@@ -244,7 +255,8 @@ void TSyntaxicAnalyzer::readBlocks(const TTask& task)
 void TSyntaxicAnalyzer::endOfTask(const TTask& task)
 {
     if (!s_.ProgDefined)
-        throw ESyntaxic("No defined PROG");
+        throw ESyntaxic("This task has no PROG block, where it starts to run; write one, from a line PROG to a line "
+                        "END PROG.");
     const uint16_t codeSize = s_.Gen.GeneAsmLabel(QStringLiteral("EndofFile")).Position();
     s_.Listing.WriteAsmTrailer();
     s_.WriteTrace(s_.TracePrefix + "End of File");

@@ -164,10 +164,26 @@ void CompileProgBlock(TCompileState& s, const QString& taskName, TActivation act
             throw ESyntaxic("Too many tasks");
         // RUN, SUSPEND, CONTINUE and HALT find a task by its PROG name: a
         // second PROG of a name would never be reached by it.
-        if (s.Progs.Find(name) != 0)
-            throw ESyntaxic("PROG " + name + ": " + name + " is already the name of the PROG block of another task; "
-                            "two tasks cannot share a name, so rename one.");
-        s.Progs.Add(name, tkProg, record, 0, 0, 0);
+        // Each entry keeps the number of the task whose PROG it names.
+        TWordEntry other;
+        if (s.Progs.Find(name, &other) != 0) {
+            if (named)
+                throw ESyntaxic("PROG " + name + ": " + name +
+                                " is already the name of the PROG block of another task; "
+                                "two tasks cannot share a name, so rename one.");
+            // A PROG without a name is said from its own line, which holds
+            // no name: the one it takes and the task that gave it first.
+            const TTask* owner = s.TaskList ? s.TaskList->At(other.Number - 1) : nullptr;
+            const QString task = owner ? "task " + owner->Name : QStringLiteral("another task");
+            if (s.TaskList)
+                s.TaskList->At(s.TaskNumber - 1);   // the cursor back on the task being compiled
+            const QString that = owner ? task : QStringLiteral("that task");
+            throw ESyntaxic(
+                "PROG: this block takes the task's name " + name + ", which " + task +
+                " already gave its PROG block; write another name after PROG, or rename the PROG block of " + that +
+                ".");
+        }
+        s.Progs.Add(name, tkProg, record, s.TaskNumber, 0, 0);
         if (named) {
             s.NextToken();
             ExpectToken(s, {tkEndOfLine}, QString());

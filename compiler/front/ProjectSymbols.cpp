@@ -109,21 +109,28 @@ std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest)
             TGlobalPlace p{
                 v,   uint8_t(tkGlobalBitVariable + v->Size), 0, uint16_t(v->Count()), v->Len, uint8_t(v->Saved ? 1 : 0),
                 true};
+            const int32_t room = pointer;
+            const int32_t size = int32_t(p.Number) * elementSize(v->Size, v->Len);
             if (v->Size == 5) {   // strings always lie in the data segment
-                pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
+                pointer -= size;
                 p.Address = uint16_t(pointer);
                 p.Len = uint16_t(v->Len + 1);
             } else if (v->Saved) {
                 p.Address = uint16_t(v->Adress + 400);
                 p.InDataSegment = false;
             } else {
-                pointer -= int32_t(p.Number) * elementSize(v->Size, v->Len);
+                pointer -= size;
                 p.Address = uint16_t(pointer);
             }
             // Variables reaching below address 0 would overlap each other and
             // the data segment's other areas.
             if (pointer < 0)
-                throw ESyntaxic("Too many variables");
+                throw ESyntaxic(QStringLiteral("The variable %1 needs %2 bytes of the data segment, which has %3 bytes "
+                                               "left for it; make it smaller, or take other variables out of the "
+                                               "project.")
+                                    .arg(v->Name)
+                                    .arg(size)
+                                    .arg(room));
             places.push_back(p);
         } while (vars->Next());
     }

@@ -43,11 +43,11 @@ struct TGlobalPlace {
 };
 // The layout of the global variables, downward from 0FEFCh in list order;
 // lowest receives the lowest address used. Variables of an unknown type take
-// no room and have no place. ESyntaxic "Too many variables" when they do not
-// fit below 0FEFCh.
+// no room and have no place. ESyntaxic, naming the variable, its size and
+// the room left, when one does not fit below 0FEFCh.
 std::vector<TGlobalPlace> LayoutGlobals(TVarList* vars, uint16_t* lowest);
 
 // Global variables in list order; returns the lowest address used by the
-// unsaved ones (0FEFCh when there are none). ESyntaxic "Too many variables"
+// unsaved ones (0FEFCh when there are none). ESyntaxic as LayoutGlobals
 // when they do not fit below 0FEFCh.
 uint16_t BuildGlobalSymbols(TVarList* vars, TWordList& symbols);

@@ -482,7 +482,7 @@ void CompileExit(TCompileState& s)
 {
     TTraceScope trace(s, "ExitSub :", "End of ExitSub");
     if (!s.InSubBlock)
-        throw EContext("Invalid EXIT instruction ");
+        throw EContext("EXIT leaves a SUB and stands only inside a SUB block; remove it here, or move it into a SUB.");
     s.NextToken();
     ExpectToken(s, {tkKeyWord}, QStringLiteral("SUB"));
     s.NextToken();

@@ -175,8 +175,18 @@ void ExpectBlockEnd(TCompileState& s, const QString& keyword)
         if (s.OpenBlocks.contains(other))
             throw EFind("END " + other + " ends the " + other + " block while the " + keyword +
                         " block inside it is still open; end that one first with END " + keyword + ".");
-        throw EFind("END " + other + ": no " + other + " is open here to end; remove this line, or end the " + keyword +
-                    " block open here with END " + keyword + ".");
+        const QString todo = "; remove this line, or end the " + keyword + " block open here with END " + keyword + ".";
+        // The blocks END ends; REPEAT and FOR loops end with a word of their own.
+        static const QStringList kEnded = {QStringLiteral("PROG"), QStringLiteral("SUB"), QStringLiteral("IF"),
+                                           QStringLiteral("WHILE")};
+        const QString ends = QStringLiteral("END ends a PROG, SUB, IF or WHILE block");
+        if (other == QLatin1String("REPEAT"))
+            throw EFind("END REPEAT: a REPEAT loop ends with UNTIL and its condition, and " + ends + todo);
+        if (other == QLatin1String("FOR"))
+            throw EFind("END FOR: a FOR loop ends with NEXT, and " + ends + todo);
+        if (!kEnded.contains(other))
+            throw EFind("END " + other + ": " + other + " begins no block of the language, and " + ends + todo);
+        throw EFind("END " + other + ": no " + other + " is open here to end" + todo);
     }
     ExpectToken(s, {tkKeyWord}, keyword);
 }

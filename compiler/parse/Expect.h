@@ -17,8 +17,10 @@ void ExpectToken(TCompileState& s, const TKindSet& kinds, const QString& text);
 
 // Reads the keyword after a block's END: returns when it is keyword, the
 // block's own. Another word is refused with EFind in one sentence: a block
-// open around this one that it ends too early, or a block that is not open
-// at all ("END IF: no IF is open here to end; ..."). Any other token is
+// open around this one that it ends too early, a block that is not open
+// at all ("END IF: no IF is open here to end; ..."), or a word that begins
+// no block END ends (a loop ending in UNTIL or NEXT, or no block at all:
+// "END SELECT: SELECT begins no block of the language, ..."). Any other token is
 // refused as ExpectToken refuses it. Reads no token.
 void ExpectBlockEnd(TCompileState& s, const QString& keyword);
 

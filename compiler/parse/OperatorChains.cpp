@@ -200,6 +200,25 @@ TOperation codeOf(const TChainRow& row, TOperator op)
     return TOperation::None;
 }
 
+// A value of another type where a truth value is read is taken only with a
+// comparison after it (or, for a whole number, a bit selection); the operand
+// before a comparison stands alone, so an operator of its own type cannot
+// follow it there.
+[[noreturn]] void refuseUncompared(TCompileState& s, TOperator op, TValueType type)
+{
+    static const char* const kTypes[] = {"bit", "byte", "integer", "long", "real", "string"};
+    const QString value = QLatin1String(kTypes[int(type)]) + " value";
+    if (op != TOperator::None) {
+        throw ESyntaxic(WrittenToken(s, s.Token()) + " cannot follow a " + value +
+                        " where a truth value is read; compare the value first, and write a calculation only on the "
+                        "right side of a comparison.");
+    }
+    const QString article = type == TValueType::Integer ? "An " : "A ";
+    const QString bits =
+        type <= TValueType::Long ? ", or select one of its bits with a point and the bit's number" : "";
+    throw ESyntaxic(article + value + " gives no truth value here; compare it with another value" + bits + ".");
+}
+
 // Emits the pending operations that bind at least as tightly as `code`.
 void reduce(TCompileState& s, uint8_t code)
 {
@@ -266,7 +285,7 @@ void OperatorChain(TCompileState& s, TChain chain)
         if (!s.Options.Parenthese)
             OperatorChain(s, TChain::Bit);
     } else if (row.Comparison) {
-        throw ESyntaxic("Bit expression expected");
+        refuseUncompared(s, op, row.Right);
     }
     UnwindPending(s);
 }

@@ -6,6 +6,7 @@
 #include "model/codec/Real48.h"
 #include "model/project/ConstList.h"
 #include "platform/Cp1252.h"
+#include <algorithm>
 
 namespace {
 
@@ -358,8 +359,18 @@ uint16_t LocalVariableAddress(TCompileState& s)
     if (const TWordEntry* e = s.LocalVariables.FindEntry(t.Text); e && e->Kind != 0)
         return e->Address;
     const int limit = int(s.VariableLimit) - int(THeap::SizeOf(t.Kind));
-    if (limit < 0 || s.Heap.Top >= limit)
-        throw ESyntaxic("Too many variables");
+    if (limit < 0 || s.Heap.Top >= limit) {
+        // A variable fits when it leaves at least one byte above the
+        // temporaries; the room is the largest size that still would.
+        const int room = std::max(0, int(s.VariableLimit) - int(s.Heap.Top) - 1);
+        throw ESyntaxic(QStringLiteral("The local variable %1 needs %2 bytes of the data segment, which has %3 bytes "
+                                       "left for it, as the local variables of every task share what the project's "
+                                       "variables leave; use fewer local variables, or take variables out of the "
+                                       "project.")
+                            .arg(t.Text)
+                            .arg(THeap::SizeOf(t.Kind))
+                            .arg(room));
+    }
     s.VariableLimit = uint16_t(limit);
     s.LocalVariables.Add(t.Text, t.Kind, s.VariableLimit, 0, 0, 0);
     return s.VariableLimit;

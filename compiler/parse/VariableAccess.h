@@ -35,8 +35,8 @@ void CompileAssignment(TCompileState& s);
 
 // The data-segment address of the local variable named by the current token,
 // declared now when the task has not used it before: the variable limit is
-// lowered by the kind's size; ESyntaxic "Too many variables" when it would
-// reach the temporaries.
+// lowered by the kind's size; ESyntaxic, naming the variable, its size and
+// the room there is, when it would reach the temporaries.
 uint16_t LocalVariableAddress(TCompileState& s);
 
 // Pushes the value of the variable or global constant of the current token,

@@ -288,7 +288,10 @@ TEST(Heap, TemporaryAboveTheVariableLimitIsRefused)
         heap.Alloc(45);
         FAIL() << "no error";
     } catch (const ESyntaxic& e) {
-        EXPECT_EQ(e.message(), "Too many variables");
+        EXPECT_EQ(e.message(),
+                  "This statement's temporary values need 256 bytes more of the data segment, which has 16 "
+                  "bytes left below the local variables; split the statement into shorter ones, or use "
+                  "fewer variables.");
     }
     EXPECT_EQ(heap.Top, 0xF0);
     EXPECT_EQ(heap.Alloc(42), 0xF0);   // what still fits is given

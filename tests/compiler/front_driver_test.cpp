@@ -20,7 +20,8 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     // Blocks at the top level of a task.
     {"PROG\r\nEND PROG\r\n", "", 0},
-    {"SUB X\r\nEND SUB\r\n", "No defined PROG", 15},
+    {"SUB X\r\nEND SUB\r\n",
+     "This task has no PROG block, where it starts to run; write one, from a line PROG to a line END PROG.", 15},
     {"PROG\r\nEND PROG\r\nPROG\r\nEND PROG\r\n", "This task already has its PROG block, and a task has only one; make this block a SUB, or remove it.", 16},
     {"X = 1\r\nPROG\r\nEND PROG\r\n", "X stands outside the task's blocks; every statement is written in the PROG block or in a SUB, so start "
      "a block with PROG or SUB before it.", 0},
@@ -147,7 +148,69 @@ TEST_F(DriverErrors, GlobalVariablesThatDoNotFitAreRefusedBeforeAnyTask)
     writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
     writeFile(folder() + "/LINE.VAR", entry);
     TCompileResult r = compile();
-    EXPECT_EQ(r.ErrorText, "Too many variables");
+    EXPECT_EQ(r.ErrorText,
+              "The variable BIG needs 76800 bytes of the data segment, which has 65276 bytes left for "
+              "it; make it smaller, or take other variables out of the project.");
+    EXPECT_EQ(r.TaskName, "");
+    EXPECT_EQ(r.ErrorPosition, 0);
+}
+
+namespace {
+
+// The variable file's record of one variable of `count` elements of `len`
+// bytes of a type (5 string, 6 cam table), followed by its values.
+QByteArray variable(const QByteArray& name, int count, int len, int type = 5)
+{
+    QByteArray entry(364, '\0');
+    entry[0] = char(name.size());
+    entry.replace(1, name.size(), name);
+    entry[257] = char(len);
+    entry[261] = char(count & 0xFF);   // Number stays 0: the count is in NewNumber
+    entry[262] = char(count >> 8);
+    entry[359] = char(type);
+    return entry + QByteArray(len * count, ' ');
+}
+
+}   // namespace
+
+// The variable that does not fit is named, with what it needs and the room
+// the variables before it leave.
+TEST_F(DriverErrors, AVariableThatDoesNotFitIsNamedWithItsSizeAndTheRoomLeft)
+{
+    const struct {
+        QByteArray variables;
+        const char* message;
+    } cases[] = {
+        {variable("TEXTS", 19999, 255),
+         "The variable TEXTS needs 5119744 bytes of the data segment, which has 65276 bytes left for it; make it "
+         "smaller, or take other variables out of the project."},
+        {variable("CAMS", 19999, 12, 6),
+         "The variable CAMS needs 239988 bytes of the data segment, which has 65276 bytes left for it; make it "
+         "smaller, or take other variables out of the project."},
+        {variable("FIRST", 200, 255) + variable("SECOND", 100, 255),
+         "The variable SECOND needs 25600 bytes of the data segment, which has 14076 bytes left for it; make it "
+         "smaller, or take other variables out of the project."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+        writeFile(folder() + "/LINE.VAR", c.variables);
+        TCompileResult r = compile();
+        EXPECT_EQ(r.ErrorText, c.message);
+        EXPECT_EQ(r.TaskName, "");
+    }
+}
+
+// Each task has an 11-byte context below the global variables: 535 strings
+// of 120 characters take 65270 of the 65276 bytes and leave 6.
+TEST_F(DriverErrors, TaskContextsThatDoNotFitBelowTheGlobalVariablesAreRefusedBeforeAnyTask)
+{
+    writeProject({{"MAIN", "PROG\r\nEND PROG\r\n"}});
+    writeFile(folder() + "/LINE.VAR", variable("WIDE", 535, 120));
+    TCompileResult r = compile();
+    EXPECT_EQ(r.ErrorText,
+              "The project's tasks need 11 bytes each for their contexts, 11 in all, and the project's "
+              "variables leave 6 bytes of the data segment; take variables or tasks out of the project.");
     EXPECT_EQ(r.TaskName, "");
     EXPECT_EQ(r.ErrorPosition, 0);
 }

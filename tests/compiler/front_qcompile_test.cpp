@@ -242,7 +242,9 @@ TEST_F(QCompile, AFailureExitsWithOneReadableLineAndWritesNothing)
         {"ESC", "PROG\r\n\x1B[2J\r\nEND PROG\r\n", "ESC:5: '\\x1B' Unexpected"},
         {"BOM", "\xEF\xBB\xBF", "BOM:0: '\xC3\xAF' Unexpected"},
         {"BOMPROG", "\xEF\xBB\xBFPROG\r\nEND PROG\r\n", "BOMPROG:0: '\xC3\xAF' Unexpected"},
-        {"EMPTY", "", "EMPTY:0: No defined PROG"},
+        {"EMPTY", "",
+         "EMPTY:0: This task has no PROG block, where it starts to run; write one, from a line PROG to a line END "
+         "PROG."},
         {"MISSING", QByteArray(),
          "MISSING:0: The file of task MISSING is missing: open the task in the editor and save it, or take the task "
          "out of the project (the file is " +
@@ -959,13 +961,28 @@ TEST_F(QCompile, AWordOrSignThatStartsNoValueOrTaskNameIsSaidWithWhatToWrite)
         {" OUT(SENSOR)", "SENSOR", "SENSOR stands where an output is expected; write an output there."},
         {" I% = 1 + 2 )", ")",
          "')' stands where the line should end; remove it and what follows it, or end the line before it."},
+        // EXIT stands only in a SUB; a value that gives no truth value where
+        // one is read says how to make one.
+        {" EXIT SUB", "EXIT",
+         "EXIT leaves a SUB and stands only inside a SUB block; remove it here, or move it into a SUB."},
+        {" IF I% THEN", "THEN",
+         "An integer value gives no truth value here; compare it with another value, or select one of its bits with a "
+         "point and the bit's number."},
+        {" IF S$ THEN", "THEN", "A string value gives no truth value here; compare it with another value."},
         // An END of a block that is not open says so.
         {" END IF", "IF", "END IF: no IF is open here to end; remove this line, or end the PROG block open here with END PROG."},
         {" END WHILE", "WHILE",
          "END WHILE: no WHILE is open here to end; remove this line, or end the PROG block open here with END PROG."},
+        // A word that begins no block END ends is said as such.
         {" END SELECT", "SELECT",
-         "END SELECT: no SELECT is open here to end; remove this line, or end the PROG block open here with END "
-         "PROG."},
+         "END SELECT: SELECT begins no block of the language, and END ends a PROG, SUB, IF or WHILE block; remove "
+         "this line, or end the PROG block open here with END PROG."},
+        {" END REPEAT", "REPEAT",
+         "END REPEAT: a REPEAT loop ends with UNTIL and its condition, and END ends a PROG, SUB, IF or WHILE block; "
+         "remove this line, or end the PROG block open here with END PROG."},
+        {" END FOR", "FOR",
+         "END FOR: a FOR loop ends with NEXT, and END ends a PROG, SUB, IF or WHILE block; remove this line, or end "
+         "the PROG block open here with END PROG."},
         {" WHILE 1 DO\r\n END IF", "IF",
          "END IF: no IF is open here to end; remove this line, or end the WHILE block open here with END WHILE."},
     };
