@@ -301,7 +301,9 @@ TEST_F(CompileTest, AnErrorOfNoTaskIsShownInItsOwnWords)
         Command("MainMenuItemClose")->trigger();
         writeFile(path("P.REP/P.VAR"), variable);
         OpenProject(prj);
-        CompileAndExpectTheErrorInABox(assistant, "Too many variables");
+        CompileAndExpectTheErrorInABox(assistant, "The variable BIG needs 76800 bytes of the data segment, which has "
+                                                  "65276 bytes left for it; make it smaller, or take other variables "
+                                                  "out of the project.");
         Command("MainMenuItemClose")->trigger();
     }
 }
