@@ -44,7 +44,9 @@ constexpr uint16_t kTextNamedLikeProject = 4208;
 TTaskDialog::TTaskDialog(QWidget* parent)
     : TListDialog(parent, "TaskDialog", 117, QStringLiteral("Tâche"), {301, 230}, helpctx::TaskDialog)
 {
-    addName(105, 8);
+    // A name longer than a task's is refused whole and said so at OK, not cut
+    // to its first characters as it is typed or pasted.
+    addName(105, kNoCut);
     InfoEdit = control<QLineEdit>("InfoEdit", 0, {104, 128, 189, 21});
     addButtons({8, 192, 89, 30}, 98);
     Image = control<QLabel>("Image", 0, {224, 8, 69, 69});

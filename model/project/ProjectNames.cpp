@@ -286,8 +286,8 @@ TNameFault NameFaultOf(TProjectName::Source source, const QString& name)
 TNameFault TypedNameFaultOf(TProjectName::Source source, const QString& name)
 {
     TNameFault fault = CheckName(name);
-    if (fault.ok() && source == TProjectName::Task && name.size() > kMaxTaskNameLength)
-        fault = {TNameFault::TooLong, kMaxTaskNameLength};
+    if (fault.ok() && source == TProjectName::Task && name.size() > kTypedTaskNameLength)
+        fault = {TNameFault::TooLong, kTypedTaskNameLength};
     return fault;
 }
 

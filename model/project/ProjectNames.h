@@ -82,6 +82,9 @@ QString NamedInProject(const TCardList* cards, TConstList* consts, TVarList* var
 // and then fail at its first compile or save.
 constexpr int kMaxFileNameLength = 255;
 constexpr int kMaxTaskNameLength = kMaxFileNameLength - 14;
+// A task's name as the dialog takes it: 1 to 8 characters. A longer one a
+// project already holds still loads (up to kMaxTaskNameLength).
+constexpr int kTypedTaskNameLength = 8;
 
 // What the name rule refuses of an item's name: all of it for a variable or a
 // constant; for a task, whose name is also its files' (in the file character

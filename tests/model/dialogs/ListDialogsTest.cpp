@@ -237,6 +237,8 @@ TEST_F(DialogTest, ARefusedTaskNameIsSaidInOneSentenceAndNothingIsWritten)
         {"a first digit", "1T", "1T is no name " + rule.arg("1")},
         {"a tilde", "T~1", "T~1 is no name " + rule.arg("~")},
         {"braces", "T{X}", "T{X} is no name " + rule.arg("{")},
+        {"a name longer than a task's", "LONGTASK9",
+         "LONGTASK9... is too long for a name, which has at most 8 characters: type a shorter one."},
     };
     const QStringList filesBefore = QDir(folder()).entryList(QDir::Files);
     const QByteArray projectBefore = readFile(projectFile());
