@@ -26,8 +26,38 @@
 
 namespace {
 
+uint16_t loopTarget(const TControllerTask& t, const QByteArray& page);
+
 class LadderCompileTest : public FrontProjectTest {
 protected:
+    // The ladder task `text` compiled without debug code on the seal-in rack,
+    // its page loaded into `emu`: the task record and where its loop starts.
+    void compileIntoEmulator(const QByteArray& text, TEmulator& emu, TControllerTask& task, uint16_t& loop)
+    {
+        writeProject({{"LADDER", text}});
+        TCardList rack = sealInRack();
+        {
+            RecordingMessages boxes;
+            ASSERT_TRUE(rack.WriteToFile(prj()));
+        }
+        TCompilerOptions options;
+        options.Debug = TDebug::PasDeDebug;
+        const TCompileResult r = compile(QString(), options);
+        ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
+        TControllerProject controller;
+        ASSERT_EQ(controller.Load(folder(), "LINE"), "");
+        const auto& records = controller.Tasks();
+        const auto present =
+            std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
+        ASSERT_NE(present, records.end());
+        task = *present;
+        const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(task.PageFlash));
+        ASSERT_FALSE(page.isEmpty());
+        loop = loopTarget(task, page);
+        ASSERT_NE(loop, 0);
+        emu.Write(TControllerProject::kFlashSegment, 0, page);
+    }
+
     // A 24-input card and a 16-output card named for the cases.
     void writeCaseRack()
     {
@@ -234,31 +264,13 @@ uint16_t loopTarget(const TControllerTask& t, const QByteArray& page)
 
 TEST_F(LadderCompileTest, TheSealInRunsInTheEmulatorFollowingItsTruthTable)
 {
-    writeProject({{"LADDER", readFile(sourcePath("tests/ladder/golden/SealIn.tsk"))}});
-    TCardList rack = sealInRack();
-    {
-        RecordingMessages boxes;
-        ASSERT_TRUE(rack.WriteToFile(prj()));
-    }
-    EXPECT_EQ(qcompile({prj()}).exitCode, 0);
-    TCompilerOptions options;
-    options.Debug = TDebug::PasDeDebug;
-    const TCompileResult r = compile(QString(), options);
-    ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
-
-    TControllerProject controller;
-    ASSERT_EQ(controller.Load(folder(), "LINE"), "");
-    const auto& records = controller.Tasks();
-    const auto present = std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
-    ASSERT_NE(present, records.end());
-    const TControllerTask& t = *present;
-    const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(t.PageFlash));
-    ASSERT_FALSE(page.isEmpty());
-    const uint16_t loop = loopTarget(t, page);
-    ASSERT_NE(loop, 0);
-
     TEmulator emu;
-    emu.Write(TControllerProject::kFlashSegment, 0, page);
+    TControllerTask t;
+    uint16_t loop = 0;
+    compileIntoEmulator(readFile(sourcePath("tests/ladder/golden/SealIn.tsk")), emu, t, loop);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(qcompile({prj()}).exitCode, 0);
     struct Step {
         bool start, stop, motor;
     };
@@ -297,30 +309,12 @@ TEST_F(LadderCompileTest, ACounterPresetAtTheSmallestLongRunsFromThatValueInTheE
     Diagram d(1);
     d.contact(1, 1, "Start").counter(1, 2, "C", std::numeric_limits<int32_t>::min(), TCount::Decompteur);
     d.contact(2, 1, "Stop").links(1, 5, 10).coil(1, "Motor");
-    writeProject({{"LADDER", generated(d)}});
-    TCardList rack = sealInRack();
-    {
-        RecordingMessages boxes;
-        ASSERT_TRUE(rack.WriteToFile(prj()));
-    }
-    TCompilerOptions options;
-    options.Debug = TDebug::PasDeDebug;
-    const TCompileResult r = compile(QString(), options);
-    ASSERT_EQ(r.ErrorText, "") << r.TaskName.toStdString() << ":" << r.ErrorPosition;
-    TControllerProject controller;
-    ASSERT_EQ(controller.Load(folder(), "LINE"), "");
-    const auto& records = controller.Tasks();
-    const auto present =
-        std::find_if(records.begin(), records.end(), [](const TControllerTask& r) { return r.Present(); });
-    ASSERT_NE(present, records.end());
-    const TControllerTask& t = *present;
-    const QByteArray page = readFile(folder() + "/LINE.B0" + QString::number(t.PageFlash));
-    ASSERT_FALSE(page.isEmpty());
-    const uint16_t loop = loopTarget(t, page);
-    ASSERT_NE(loop, 0);
-
     TEmulator emu;
-    emu.Write(TControllerProject::kFlashSegment, 0, page);
+    TControllerTask t;
+    uint16_t loop = 0;
+    compileIntoEmulator(generated(d), emu, t, loop);
+    if (HasFatalFailure())
+        return;
     const struct {
         bool count;
         bool on;
