@@ -56,6 +56,8 @@ constexpr uint16_t kTextOutOfOrder = 4580;
 // A value the record holds that its field refuses (%1 the field, %2 the
 // value, %3 what it takes).
 constexpr uint16_t kTextHeld = 4600;
+// A number a field takes, typed and not yet taken (%1 the field, %2 the text).
+constexpr uint16_t kTextTypedUnderEdit = 4601;
 
 // A number as a refusal shows it: all its digits, no trailing zeros.
 QString ShownNumber(double v) { return QString::number(v, 'g', 15); }
@@ -453,8 +455,11 @@ bool TCardFrame::HandBack()
     // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
-        const QString why = Why(editedControl_);
-        ShowRefusal(editedControl_, why.isEmpty() ? ReadString(kTextUnderEdit) : why);
+        QString why = Why(editedControl_);
+        if (why.isEmpty())
+            why = edited ? ReadString(kTextTypedUnderEdit).arg(FieldCaption(edited), TypedNumberText(edited->text()))
+                         : ReadString(kTextUnderEdit);
+        ShowRefusal(editedControl_, why);
         return false;
     }
     // Values the record itself holds (a damaged or zeroed card, untouched)

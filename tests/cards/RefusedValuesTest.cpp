@@ -173,7 +173,8 @@ TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSav
 // file): the dialog opens on the first field holding a value it refuses.
 // Enter on it, a click on another tab and the close each say in one box the
 // field, what it holds and what it takes; a number it takes, typed there, is
-// taken and the next field of the page that refuses is the one named.
+// taken and the next field of the page that refuses is the one named; typed
+// and not yet taken, the hand-back names the field and the text.
 TEST_F(RefusedValuesTest, ARefusedValueTheRecordHoldsIsNamedByEveryActionItRefuses)
 {
     const auto open = [&] {
@@ -241,6 +242,23 @@ TEST_F(RefusedValuesTest, ARefusedValueTheRecordHoldsIsNamedByEveryActionItRefus
     EXPECT_EQ(messages.shown()[0].text, position);
     EXPECT_EQ(QApplication::focusWidget(), positionEdit);
     EXPECT_EQ(followEdit->text(), QStringLiteral("5"));
+    library.Delete(0);
+    Settle();
+
+    // A number the field takes, typed and not yet taken: the hand-back asks
+    // to take or drop it, naming the field and what was typed.
+    d = open();
+    followEdit = Control<QLineEdit>(0, QStringLiteral("MaxFollowErrorEdit"));
+    ASSERT_EQ(QApplication::focusWidget(), followEdit);
+    followEdit->selectAll();
+    QTest::keyClicks(followEdit, QStringLiteral("5"));
+    messages.clear();
+    EXPECT_FALSE(d->HandBack());
+    ASSERT_EQ(messages.shown().size(), 1u) << "the hand-back";
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Le champ « Contrôle - Erreur poursuite maxi » a une valeur en "
+                                                       "cours de saisie (« 5 ») : validez-la (Entrée) ou annulez-la "
+                                                       "(Echap)."));
+    EXPECT_EQ(list.List[0].KXB.MaximalFollowingError, 0);
     library.Delete(0);
     Settle();
 }
