@@ -53,9 +53,29 @@ constexpr uint16_t kTextNotTaken = 4560, kTextANumber = 4561, kTextAWholeNumber 
 // Two ordered fields out of order (%1 the lower and %2 its value, %3 the
 // higher and %4 its value).
 constexpr uint16_t kTextOutOfOrder = 4580;
+// A value the record holds that its field refuses (%1 the field, %2 the
+// value, %3 what it takes).
+constexpr uint16_t kTextHeld = 4600;
+// A number a field takes, typed and not yet taken (%1 the field, %2 the text).
+constexpr uint16_t kTextTypedUnderEdit = 4601;
 
 // A number as a refusal shows it: all its digits, no trailing zeros.
 QString ShownNumber(double v) { return QString::number(v, 'g', 15); }
+
+// What a field takes, in the user's words: the kind of number and its range.
+QString Takes(bool whole, double low, double high, bool lowOpen)
+{
+    const auto number = ShownNumber;
+    const bool below = low > -kAnyNumber, above = high < kAnyNumber;
+    QString takes = ReadString(whole ? kTextAWholeNumber : kTextANumber);
+    if (below && above)
+        takes = ReadString(lowOpen ? kTextAboveAndAtMost : kTextFromTo).arg(takes, number(low), number(high));
+    else if (below)
+        takes = ReadString(lowOpen ? kTextAbove : kTextAtLeast).arg(takes, number(low));
+    else if (above)
+        takes = ReadString(kTextAtMost).arg(takes, number(high));
+    return takes;
+}
 
 // The text a control shows, by which a kept reason is known to be still its own.
 QString ShownText(const QWidget* field)
@@ -244,9 +264,11 @@ void TCardFrame::closeEvent(QCloseEvent* event)
 bool TCardFrame::CloseQuery()
 {
     // A field the last refused close selected, left as it was shown, is no
-    // edit of the user's: the second close leaves it.
+    // edit of the user's: the second close leaves it. Nor is one that holds,
+    // untouched, a value of the record's it refuses: the close names it.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
-    if (busy_ && !(edited && warned_.contains(FieldCaption(edited)) && !Edited(edited))) {
+    if (busy_ &&
+        !(edited && !Edited(edited) && (warned_.contains(FieldCaption(edited)) || !FieldAccepted(edited)))) {
         if (spec_.busyCloseBeeps)
             RefuseWhileBusy();
         return false;
@@ -279,8 +301,9 @@ bool TCardFrame::CloseQuery()
         return true;
     }
     warned_ = refusal->names;
-    ShowMessageBox(ReadString(kTextLeftAsTheyAre).arg(refusal->names.join(QStringLiteral(", "))), windowTitle(),
-                   MessageStyle::IconInformation);
+    QStringList lines{ReadString(kTextLeftAsTheyAre).arg(refusal->names.join(QStringLiteral(", ")))};
+    lines << refusal->reasons;
+    ShowMessageBox(lines.join(u'\n'), windowTitle(), MessageStyle::IconInformation);
     return false;
 }
 
@@ -432,8 +455,11 @@ bool TCardFrame::HandBack()
     // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
-        const QString why = Why(editedControl_);
-        ShowRefusal(editedControl_, why.isEmpty() ? ReadString(kTextUnderEdit) : why);
+        QString why = Why(editedControl_);
+        if (why.isEmpty())
+            why = edited ? ReadString(kTextTypedUnderEdit).arg(FieldCaption(edited), TypedNumberText(edited->text()))
+                         : ReadString(kTextUnderEdit);
+        ShowRefusal(editedControl_, why);
         return false;
     }
     // Values the record itself holds (a damaged or zeroed card, untouched)
@@ -675,17 +701,26 @@ void TCardFrame::BindFreeText(QLineEdit* edit, TFocus refusalFocus)
 bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
 {
     for (const auto& [notebook, beeps] : notebooks_) {
-        if (watched != notebook->tabBar())
+        if (watched != notebook->tabBar() && watched != notebook)
             continue;
         const auto t = event->type();
+        // The notebook itself turns its pages on Ctrl+Tab and Ctrl+Shift+Tab
+        // from a field of its page: those are a tab's click.
+        if (watched == notebook) {
+            const auto* key = t == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+            if (!key || !(key->modifiers() & Qt::ControlModifier) ||
+                (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+                return false;
+        }
         if (busy_ && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::Wheel)) {
-            // A click on a tab is answered with the reason a typed number
-            // keeps the page, when there is one; the wheel only beeps.
+            // A click on a tab or a key that turns the page is answered with
+            // the reason the field under edit keeps the page, when there is
+            // one; the wheel only beeps.
             if (beeps && t != QEvent::Wheel)
                 RefuseWhileBusy();
             else if (beeps)
                 beep();
-            else if (t == QEvent::MouseButtonPress)
+            else if (t != QEvent::Wheel)
                 NameRefusal(editedControl_);
             return true;
         }
@@ -978,27 +1013,22 @@ QString TCardFrame::Refusal(const QLineEdit* edit) const
     return QString();
 }
 
-// Only a number the user typed is named: a value the record holds (a
-// damaged card) is the close's to name, once, and to leave as it is.
+// A number the user typed is named as typed; a value the record holds (a
+// damaged or zeroed card) by the value itself, all its digits, since the
+// field may show it rounded.
 QString TCardFrame::Refusal(const QLineEdit* edit, const TEditField& field) const
 {
-    if (!Edited(edit) || FieldOk(edit, field))
+    if (FieldOk(edit, field))
         return QString();
+    if (field.value.get && !Edited(edit))
+        return ReadString(kTextHeld).arg(FieldCaption(edit), ShownNumber(field.value.get(Card())),
+                                         Takes(field.wholeOnly, field.low, field.high, field.lowOpen));
     return NotTakenText(edit->text(), FieldCaption(edit), field.wholeOnly, field.low, field.high, field.lowOpen);
 }
 
 QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen)
 {
-    const auto number = ShownNumber;
-    const bool below = low > -kAnyNumber, above = high < kAnyNumber;
-    QString takes = ReadString(whole ? kTextAWholeNumber : kTextANumber);
-    if (below && above)
-        takes = ReadString(lowOpen ? kTextAboveAndAtMost : kTextFromTo).arg(takes, number(low), number(high));
-    else if (below)
-        takes = ReadString(lowOpen ? kTextAbove : kTextAtLeast).arg(takes, number(low));
-    else if (above)
-        takes = ReadString(kTextAtMost).arg(takes, number(high));
-    return ReadString(kTextNotTaken).arg(typed, field, takes);
+    return ReadString(kTextNotTaken).arg(typed, field, Takes(whole, low, high, lowOpen));
 }
 
 QString TCardFrame::Why(QWidget* field) const
@@ -1282,6 +1312,7 @@ void TCardFrame::GuardPages(QTabWidget* notebook, bool beeps)
 {
     notebooks_.append({notebook, beeps});
     notebook->tabBar()->installEventFilter(this);
+    notebook->installEventFilter(this);
     // Every tab stays in view, whole, in any language and on any page: the
     // tab bar has no scroll arrows and shortens no caption, so the dialog is
     // at least as wide as its tabs.

@@ -168,3 +168,97 @@ TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSav
         Settle();
     }
 }
+
+// A servo record whose settings are zeroed (a damaged or hand-made card
+// file): the dialog opens on the first field holding a value it refuses.
+// Enter on it, a click on another tab and the close each say in one box the
+// field, what it holds and what it takes; a number it takes, typed there, is
+// taken and the next field of the page that refuses is the one named; typed
+// and not yet taken, the hand-back names the field and the text.
+TEST_F(RefusedValuesTest, ARefusedValueTheRecordHoldsIsNamedByEveryActionItRefuses)
+{
+    const auto open = [&] {
+        Place(0, TModel::KXBCard);
+        TKXB& r = list.List[0].KXB;
+        r.MaximalFollowingError = 0;
+        r.MinimalPositionError = 0;
+        r.Proportionnal = 0;
+        list.Modified = false;
+        MakeProjectFile();
+        return Open(0);
+    };
+    const QString follow =
+        QStringLiteral("Le champ « Contrôle - Erreur poursuite maxi » contient 0 : il prend un nombre supérieur à 0.");
+    const QString position =
+        QStringLiteral("Le champ « Contrôle - Erreur de position mini » contient 0 : il prend un nombre supérieur à 0.");
+
+    TCardFrame* d = open();
+    auto* followEdit = Control<QLineEdit>(0, QStringLiteral("MaxFollowErrorEdit"));
+    auto* positionEdit = Control<QLineEdit>(0, QStringLiteral("MinPositionErrorEdit"));
+    ASSERT_EQ(QApplication::focusWidget(), followEdit);
+    ASSERT_TRUE(d->Busy());
+
+    messages.clear();
+    Key(followEdit, Qt::Key_Return);
+    ASSERT_EQ(messages.shown().size(), 1u) << "Enter";
+    EXPECT_EQ(messages.shown()[0].text, follow);
+    EXPECT_EQ(QApplication::focusWidget(), followEdit);
+
+    auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
+    ASSERT_NE(pages, nullptr);
+    const int page = pages->currentIndex();
+    messages.clear();
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page == 0 ? 1 : 0).center());
+    EXPECT_EQ(pages->currentIndex(), page);
+    ASSERT_EQ(messages.shown().size(), 1u) << "a tab";
+    EXPECT_EQ(messages.shown()[0].text, follow);
+
+    messages.clear();
+    QTest::keyClick(followEdit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), page);
+    ASSERT_EQ(messages.shown().size(), 1u) << "Ctrl+Tab";
+    EXPECT_EQ(messages.shown()[0].text, follow);
+
+    messages.clear();
+    d->close();
+    Settle();
+    ASSERT_EQ(library.Dialog(0), d) << "the first close names the values";
+    ASSERT_EQ(messages.shown().size(), 1u) << "the close";
+    EXPECT_TRUE(messages.shown()[0].text.contains(follow)) << messages.shown()[0].text.toStdString();
+    d->close();
+    Settle();
+    EXPECT_EQ(library.Dialog(0), nullptr) << "the second close leaves them as they are";
+    EXPECT_FALSE(list.Modified);
+
+    d = open();
+    followEdit = Control<QLineEdit>(0, QStringLiteral("MaxFollowErrorEdit"));
+    positionEdit = Control<QLineEdit>(0, QStringLiteral("MinPositionErrorEdit"));
+    ASSERT_EQ(QApplication::focusWidget(), followEdit);
+    followEdit->selectAll();
+    QTest::keyClicks(followEdit, QStringLiteral("5"));
+    messages.clear();
+    Key(followEdit, Qt::Key_Return);
+    ASSERT_EQ(messages.shown().size(), 1u) << "Enter on a number the field takes";
+    EXPECT_EQ(messages.shown()[0].text, position);
+    EXPECT_EQ(QApplication::focusWidget(), positionEdit);
+    EXPECT_EQ(followEdit->text(), QStringLiteral("5"));
+    library.Delete(0);
+    Settle();
+
+    // A number the field takes, typed and not yet taken: the hand-back asks
+    // to take or drop it, naming the field and what was typed.
+    d = open();
+    followEdit = Control<QLineEdit>(0, QStringLiteral("MaxFollowErrorEdit"));
+    ASSERT_EQ(QApplication::focusWidget(), followEdit);
+    followEdit->selectAll();
+    QTest::keyClicks(followEdit, QStringLiteral("5"));
+    messages.clear();
+    EXPECT_FALSE(d->HandBack());
+    ASSERT_EQ(messages.shown().size(), 1u) << "the hand-back";
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Le champ « Contrôle - Erreur poursuite maxi » a une valeur en "
+                                                       "cours de saisie (« 5 ») : validez-la (Entrée) ou annulez-la "
+                                                       "(Echap)."));
+    EXPECT_EQ(list.List[0].KXB.MaximalFollowingError, 0);
+    library.Delete(0);
+    Settle();
+}
