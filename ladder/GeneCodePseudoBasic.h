@@ -50,6 +50,9 @@ enum TSystemBit : int { kInitBit = 0, kHalfSecond = 1, kOneSecond = 2 };
 // long before the minus applies; any other number as a real, with a point.
 // Every preset the generator writes (a counter's, a timer's) is written here.
 QString PresetText(double value);
+// A timer's preset as every line of the text writes it: its variable, or its
+// value and unit ("s", "mn", "ms"; another unit gives 0) in seconds, exactly.
+QString TimerPresetText(const TBlocTypeRecord& b);
 
 // Codes of a refused generation (the editor shows text 134 + code).
 namespace genecode {
@@ -76,7 +79,8 @@ struct TEltType {
     // Bloc = True: a timer or counter.
     bool VARGLOB = false;
     QString VarName;
-    int32_t Value = 0;
+    int32_t Value = 0;       // a counter's preset
+    QString Preset;          // a timer's, as the text writes it
     TBlocType TYPEBloc = TBlocType::TIMER;
     bool CUP = false;
     bool CDWN = false;

@@ -11,10 +11,9 @@
 namespace {
 const QString E = QStringLiteral("  ");   // the equation indentation
 const QString EE = E + E;
+} // namespace
 
-// A timer's preset in seconds, from its value and unit ("s", "mn", "ms";
-// another unit gives 0).
-QString presetSeconds(const TBlocTypeRecord& b)
+QString TimerPresetText(const TBlocTypeRecord& b)
 {
     if (!b.TimerVar.isEmpty())
         return b.TimerVar;
@@ -27,7 +26,6 @@ QString presetSeconds(const TBlocTypeRecord& b)
         seconds = double(b.TimerValue) / 1000;
     return PresetText(seconds);
 }
-} // namespace
 
 QString PresetText(double value)
 {
@@ -194,7 +192,7 @@ void TGeneCode::EquationTimer(const TChemin& output)
     if (!blockRuns(IN))
         return;
     blame(output);
-    const QString P = presetSeconds(b);
+    const QString P = TimerPresetText(b);
     auto running = [&](const QString& F) {
         line(E + F + "If TIME!>=" + T + "TPST! Then");
         line(E + F + "  " + T + "TO~=1");

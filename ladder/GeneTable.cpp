@@ -19,18 +19,6 @@ const QString II = I + I;                          // nested in an If block
 const QString kBannerLine = QStringLiteral("'") + QString(61, QLatin1Char('-'));
 constexpr int kMaxLine = 255;
 constexpr int kGotoNetworks = 10;                  // beyond this the loop back is a Jump
-
-// A preset in milliseconds, by the timer's unit ("ms", "s", "mn"; another unit gives 0).
-int64_t milliseconds(const TBlocTypeRecord& b)
-{
-    if (b.TimerUnit == QLatin1String("ms"))
-        return b.TimerValue;
-    if (b.TimerUnit == QLatin1String("s"))
-        return int64_t(b.TimerValue) * 1000;
-    if (b.TimerUnit == QLatin1String("mn"))
-        return int64_t(b.TimerValue) * 60000;
-    return 0;
-}
 } // namespace
 
 int TSystemBitNames::find(const QString& name) const
@@ -174,7 +162,7 @@ void TGeneCode::AjoutElement(const TCellRecord& c, const QString& name, int row,
         if (b.BlocType == TBlocType::TIMER) {
             e.VARGLOB = !b.TimerVar.isEmpty();
             e.VarName = b.TimerVar;
-            e.Value = int32_t(std::clamp<int64_t>(milliseconds(b), INT32_MIN, INT32_MAX));
+            e.Preset = TimerPresetText(b);
         }
     }
     ModifElement(e, c);
@@ -366,9 +354,6 @@ void TGeneCode::section(const char* title, bool always, Pick pick, Write write)
 namespace {
 bool bit(const TEltType& e, Tsource source) { return !e.Bloc && e.Typevar == source; }
 bool block(const TEltType& e, TBlocType type) { return e.Bloc && e.TYPEBloc == type; }
-
-// A timer's preset in seconds: its variable, or its value written with a point.
-QString timerPreset(const TEltType& e) { return e.VARGLOB ? e.VarName : PresetText(double(e.Value) / 1000.0); }
 } // namespace
 
 // ---------------------------------------------------------------- initialisation
@@ -434,7 +419,7 @@ void TGeneCode::GeneInitTempo()
                 if (!timeWritten)
                     line(I + QStringLiteral("TIME!=TIMER"));
                 timeWritten = true;
-                const QString P = timerPreset(e);
+                const QString& P = e.Preset;
                 lines(I, {N + "TI~=0", N + "TO~=0", N + "TPST!=TIME! + " + P, N + "TVal!=" + P});
             });
 }

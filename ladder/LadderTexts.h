@@ -68,6 +68,11 @@ inline constexpr uint16_t NotANumber = 208;          // %1 the character
 inline constexpr uint16_t NumberIncomplete = 209;
 inline constexpr uint16_t ValueTooLarge = 210;       // %1 the bound
 inline constexpr uint16_t ValueTooSmall = 211;
+// A timer's preset is a whole number of its unit: a fraction is refused,
+// naming the units the field takes.
+inline constexpr uint16_t WholeMilliseconds = 4383;
+inline constexpr uint16_t WholeSeconds = 4384;
+inline constexpr uint16_t WholeMinutes = 4385;
 inline constexpr uint16_t VariableNeeded = 212;
 inline constexpr uint16_t NameMakesProgramWord = 3751;  // %1 the name, %2 the word the program uses itself
 inline constexpr uint16_t NamesMakeOneWord = 3752;      // %1 and %2 the names, %3 the word they both make

@@ -158,11 +158,16 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     static constexpr double kLimits[] = {2000000, 2000, 2000.0 / 60};
     const int unit = in.unit < 0 || in.unit > 2 ? 0 : in.unit;
     // The preset is a 32-bit integer: a value that does not fit is refused.
-    const double rounded = std::trunc(r.value) + (r.value - std::trunc(r.value) >= 0.5 ? 1 : 0);
     if (r.value >= kLimits[unit])
         return tooLarge(in.value, unit == 2 ? QStringLiteral("33.3333") : QString::number(kLimits[unit], 'f', 0));
-    if (rounded < std::numeric_limits<int32_t>::min())
+    if (r.value < std::numeric_limits<int32_t>::min())
         return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(ladtext::ValueTooSmall));
+    // The block keeps a whole number of its unit, so a fraction of the unit
+    // cannot be kept as typed: it is refused rather than rounded, and the
+    // user is told the units the field takes.
+    static constexpr uint16_t kWhole[] = {ladtext::WholeMilliseconds, ladtext::WholeSeconds, ladtext::WholeMinutes};
+    if (std::trunc(r.value) != r.value)
+        return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(kWhole[unit]));
     return {};
 }
 

@@ -59,7 +59,8 @@ using BlockNameOwner = std::function<QString(const QString&)>;
 Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken);
 Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken);
 
-// The stored preset of an accepted timer: the value rounded, the unit's text.
+// The stored preset of an accepted timer (a whole number of its unit), the
+// unit's text.
 int32_t timerPreset(const QString& value);
 QString timerUnitText(int unit);
 

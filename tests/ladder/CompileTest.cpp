@@ -389,6 +389,82 @@ TEST_F(LadderCompileTest, EveryPresetTheBlockDialogsAcceptCompilesAtTheEdges)
     EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
 }
 
+// A timer's fixed preset is kept as a whole number of its unit: a value
+// typed with a fraction of its unit is refused at OK, the whole field
+// selected and the units it takes named; an accepted one is written, in the
+// timer's initial values and in its start alike, as the seconds the user
+// typed, and the text compiles with qcompile.
+TEST_F(LadderCompileTest, ATimersFixedPresetIsWrittenAsTypedOrRefusedWithTheUnitsItTakes)
+{
+    struct Case {
+        const char* value;   // as typed in the dialog
+        int unit;            // 0 ms, 1 s, 2 mn
+        const char* written; // the preset in the text, or null when refused
+        uint16_t reason;     // the refusal's text
+    };
+    const Case cases[] = {
+        {"1999.999", 1, nullptr, ladtext::WholeSeconds},
+        {"0.5", 1, nullptr, ladtext::WholeSeconds},
+        {"-0.5", 1, nullptr, ladtext::WholeSeconds},
+        {"1.5", 2, nullptr, ladtext::WholeMinutes},
+        {"33.3", 2, nullptr, ladtext::WholeMinutes},
+        {"0.4", 0, nullptr, ladtext::WholeMilliseconds},
+        {"1500.5", 0, nullptr, ladtext::WholeMilliseconds},
+        {"1999", 1, "1999", 0},
+        {"2.0", 1, "2", 0},
+        {"1.5e3", 1, "1500", 0},
+        {"33", 2, "1980", 0},
+        {"1500", 0, "1.5", 0},
+        {"-2147483648", 0, "-2147483.648", 0},
+        {"-2147483648", 1, "(-2147483647-1)", 0},
+        {"-2147483648", 2, "-128849018880.0", 0},
+    };
+    std::vector<TaskFixture> tasks;
+    QStringList names;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(c.value), timerUnitText(c.unit));
+        SCOPED_TRACE(name.toStdString());
+        BlockInput in;
+        in.name = "T";
+        in.value = QString::fromLatin1(c.value);
+        in.unit = c.unit;
+        const Verdict v = checkTimerInput(in, {});
+        if (!c.written) {
+            EXPECT_EQ(v.field, PresetField::Value);
+            EXPECT_EQ(v.selStart, 0);
+            EXPECT_EQ(v.selLength, in.value.size());
+            EXPECT_EQ(v.reason, ReadString(c.reason));
+            continue;
+        }
+        ASSERT_TRUE(v.ok()) << v.reason.toStdString();
+        Diagram d(1);
+        d.contact(1, 1, "X").timer(1, 2, "T", timerPreset(in.value), timerUnitText(c.unit)).links(1, 5, 10).coil(1, "Q");
+        const QByteArray text = generated(d);
+        const QString P = QString::fromLatin1(c.written);
+        int initial = 0, start = 0, remaining = 0;
+        for (QByteArray l : text.split('\n')) {
+            const QString line = QString::fromLatin1(l.trimmed());
+            initial += line == "TTPST!=TIME! + " + P;
+            start += line == "TTPST!=TIME!+" + P;
+            remaining += line == "TTVal!=" + P;
+        }
+        EXPECT_EQ(initial, 1) << text.toStdString();
+        EXPECT_EQ(start, 1) << text.toStdString();
+        EXPECT_EQ(remaining, 2) << "the initial value and the start's: " << text.toStdString();
+        tasks.push_back({QStringLiteral("L%1").arg(tasks.size()), text});
+        names << name;
+    }
+    writeProject(tasks);
+    writeCaseRack();
+    writeCaseVariables();
+    const ToolRun run = qcompile({prj()});
+    QString which;
+    for (int i = 0; i < names.size(); ++i)
+        if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
+            which = names[i];
+    EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+}
+
 // ---------------------------------------------------------------- size
 // The largest diagrams of timers and counters the editor allows: up to 50
 // networks, each three timers or three counters in series. Their code passes

@@ -557,9 +557,11 @@ struct PresetCase {
     int32_t stored;      // the stored preset when accepted
 };
 const PresetCase kPresets[] = {
-    {true, "2.5", 1, PresetField::None, 0, 0, 3},
-    {true, "0.4", 0, PresetField::None, 0, 0, 0},
-    {true, "1999.9", 1, PresetField::None, 0, 0, 2000},
+    {true, "2.5", 1, PresetField::Value, 0, 3, 0},      // a fraction of the unit
+    {true, "0.4", 0, PresetField::Value, 0, 3, 0},
+    {true, "1999.9", 1, PresetField::Value, 0, 6, 0},
+    {true, "3.0", 1, PresetField::None, 0, 0, 3},
+    {true, "1999", 1, PresetField::None, 0, 0, 1999},
     {true, "2000", 1, PresetField::Value, 0, 4, 0},
     {true, "33.4", 2, PresetField::Value, 0, 4, 0},
     {true, "2,5", 1, PresetField::Value, 1, 1, 0},
@@ -572,7 +574,7 @@ const PresetCase kPresets[] = {
     {false, "-7", 0, PresetField::None, 0, 0, -7},
 };
 
-TEST(LadderDialogs, PresetsAreReadCheckedAndRoundedAsTheDialogDoes)
+TEST(LadderDialogs, PresetsAreReadAndCheckedAsTheDialogDoes)
 {
     for (const PresetCase& k : kPresets) {
         BlockInput in;

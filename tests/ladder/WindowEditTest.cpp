@@ -146,7 +146,7 @@ TEST_F(LadderWindowEditTest, ADoubleClickFirstPlacesThenOpensTheTreeWhoseNameGoe
     EXPECT_EQ(at(2, 11).sourceB, Tsource::SORTIE);
 }
 
-TEST_F(LadderWindowEditTest, TheTimerDialogStoresRoundedSecondsIntoTheWholeBlock)
+TEST_F(LadderWindowEditTest, TheTimerDialogRefusesAFractionOfItsUnitAndStoresWholeSecondsIntoTheWholeBlock)
 {
     tool("LadderPLCToolBtnBT");
     click(2, 1);
@@ -156,6 +156,10 @@ TEST_F(LadderWindowEditTest, TheTimerDialogStoresRoundedSecondsIntoTheWholeBlock
         ASSERT_TRUE(d);
         d->units[1]->setChecked(true);
         d->PLCInfoEditValue->setText("2.5");
+        d->findChild<QPushButton*>("PLCInfoBitbtnOK")->click();   // refused: the field is selected
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->PLCInfoEditValue->selectedText(), "2.5");
+        d->PLCInfoEditValue->setText("3");
         d->findChild<QPushButton*>("PLCInfoBitbtnOK")->click();
     });
     doubleClick(4, 2);   // its lower right cell
