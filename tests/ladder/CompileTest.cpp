@@ -30,6 +30,21 @@ uint16_t loopTarget(const TControllerTask& t, const QByteArray& page);
 
 class LadderCompileTest : public FrontProjectTest {
 protected:
+    // The tasks L0, L1… on the cases' rack and variables compile with
+    // qcompile; a refusal is reported with the name of the case it came from.
+    void expectEveryTaskCompiles(const std::vector<TaskFixture>& tasks, const QStringList& names)
+    {
+        writeProject(tasks);
+        writeCaseRack();
+        writeCaseVariables();
+        const ToolRun run = qcompile({prj()});
+        QString which;
+        for (int i = 0; i < names.size(); ++i)
+            if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
+                which = names[i];
+        EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+    }
+
     // The ladder task `text` compiled without debug code on the seal-in rack,
     // its page loaded into `emu`: the task record and where its loop starts.
     void compileIntoEmulator(const QByteArray& text, TEmulator& emu, TControllerTask& task, uint16_t& loop)
@@ -378,15 +393,7 @@ TEST_F(LadderCompileTest, EveryPresetTheBlockDialogsAcceptCompilesAtTheEdges)
             names << name;
         }
     }
-    writeProject(tasks);
-    writeCaseRack();
-    writeCaseVariables();
-    const ToolRun run = qcompile({prj()});
-    QString which;
-    for (int i = 0; i < names.size(); ++i)
-        if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
-            which = names[i];
-    EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+    expectEveryTaskCompiles(tasks, names);
 }
 
 // A timer's fixed preset is kept as a whole number of its unit: a value
@@ -454,15 +461,7 @@ TEST_F(LadderCompileTest, ATimersFixedPresetIsWrittenAsTypedOrRefusedWithTheUnit
         tasks.push_back({QStringLiteral("L%1").arg(tasks.size()), text});
         names << name;
     }
-    writeProject(tasks);
-    writeCaseRack();
-    writeCaseVariables();
-    const ToolRun run = qcompile({prj()});
-    QString which;
-    for (int i = 0; i < names.size(); ++i)
-        if (run.out.startsWith(QStringLiteral("L%1:").arg(i)))
-            which = names[i];
-    EXPECT_EQ(run.exitCode, 0) << which.toStdString() << ": " << run.out.toStdString() << run.err.toStdString();
+    expectEveryTaskCompiles(tasks, names);
 }
 
 // ---------------------------------------------------------------- size
