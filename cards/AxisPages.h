@@ -42,7 +42,7 @@ public:
     explicit TAxisPages(const TFrameSpec& spec);
 
     // The activation's checks: the first invalid field shown, with a beep.
-    void Activate() { CheckPages(ActivationOrder()); }
+    void Activate() { CheckOnActivation(); }
 
 protected:
     // The notebook, whose page changes are refused while a field is open.

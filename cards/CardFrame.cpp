@@ -394,6 +394,9 @@ QString TCardFrame::FieldCaption(const QWidget* field) const
     if (!field->accessibleName().isEmpty())
         return field->accessibleName();
     QString label;
+    for (const QPointer<QLabel>& word : namingWords_.value(field))
+        if (word && !word->text().trimmed().isEmpty())
+            label += (label.isEmpty() ? QString() : QStringLiteral(" ")) + word->text().trimmed();
     QWidget* parent = field->parentWidget();
     QLayout* layout = parent ? parent->layout() : nullptr;
     const auto labelText = [](QLayoutItem* item) {
@@ -421,7 +424,8 @@ QString TCardFrame::FieldCaption(const QWidget* field) const
                 return true;
         return false;
     };
-    findIn(layout, findIn);
+    if (label.isEmpty())
+        findIn(layout, findIn);
     label = label.trimmed();
     if (label.endsWith(QLatin1Char(':')))
         label = label.chopped(1).trimmed();
@@ -430,6 +434,14 @@ QString TCardFrame::FieldCaption(const QWidget* field) const
     if (auto* group = qobject_cast<QGroupBox*>(parent); group && !group->title().trimmed().isEmpty())
         label = group->title().trimmed() + QStringLiteral(" - ") + label;
     return label;
+}
+
+void TCardFrame::NameByWords(const QWidget* field, QList<QLabel*> words)
+{
+    QList<QPointer<QLabel>>& kept = namingWords_[field];
+    for (QLabel* word : words)
+        if (word)
+            kept.append(word);
 }
 
 // Ends the edit of the field under edit without committing it: its text
@@ -549,10 +561,22 @@ void TCardFrame::ShowRefusal(QWidget* field, const QString& why)
 bool TCardFrame::event(QEvent* e)
 {
     const bool handled = QDialog::event(e);
-    // Each activation lands on the first invalid field of its pages.
-    if (e->type() == QEvent::WindowActivate && !activationOrder_.isEmpty() && !released_)
-        CheckPages(activationOrder_);
+    if (e->type() == QEvent::WindowActivate)
+        CheckOnActivation();
     return handled;
+}
+
+// Each activation lands on the first invalid field of its pages, without a
+// word: the check runs unasked. A number the user is typing keeps its edit
+// whatever the other fields hold; moved away, it would be left behind
+// untaken, for a later store to take without the user's Enter.
+void TCardFrame::CheckOnActivation()
+{
+    if (activationOrder_.isEmpty() || released_)
+        return;
+    if (const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data()); busy_ && edited && Edited(edited))
+        return;
+    CheckPages(activationOrder_);
 }
 
 void TCardFrame::keyPressEvent(QKeyEvent* event)

@@ -72,6 +72,7 @@ class TProjectFileEdit;
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -379,11 +380,16 @@ protected:
     // An option box or combo box committed through a page check and a write.
     void BindChoice(QAbstractButton* box, const TChoice& choice);
     void BindChoice(QComboBox* combo, const TChoice& choice);
+    // A field whose row reads as words around it ("[4096] points",
+    // "pour [10] mm") goes by those words in the boxes that name it, as they
+    // read when it is named, instead of by a caption in front of it.
+    void NameByWords(const QWidget* field, QList<QLabel*> words);
     // A control that refuses the focus while a field is under edit.
     void GuardFocus(QWidget* control) { guarded_.append(control); control->installEventFilter(this); }
     // The page checks run on activation (the failure caught silently) and
     // before a close (the failure keeps the dialog open).
     void SetCheckOrders(QList<int> activation, QList<int> close);
+    void CheckOnActivation();
     bool CheckPages(const QList<int>& pages);
     // The record fields of the bound fields into their controls (-1: all
     // pages), and back: a field whose text the user changed stores the
@@ -524,6 +530,7 @@ private:
     QList<QPair<QTabWidget*, bool>> notebooks_;
     QList<QWidget*> guarded_;
     QList<int> activationOrder_, closeOrder_;
+    QHash<const QWidget*, QList<QPointer<QLabel>>> namingWords_;
     QPointer<QWidget> failed_;   // the field the last failed check selected
     // The reason the last failed page check gave, for its field and the text
     // it held then; a new edit or a new close check drops it.

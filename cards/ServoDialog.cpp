@@ -54,6 +54,9 @@ struct TServoRow {
     const char* unitLabel = nullptr;
     TUnitKind unit = TUnitKind::None;
     const char* fixedUnit = "";   // a unit label of its own ("points", "Hz")
+    // The row reads as words around the field, which name it: its caption
+    // (if any) and its unit.
+    bool namedByWords = false;
 };
 
 // An option box: its page, its parameter (0: never written live).
@@ -777,10 +780,10 @@ const TServoSeries& ssiSeries()
             {nullptr, 0, "",
              field("EncoderResolutionEdit", 1, 1, 65535, false, "Invalid encoder resolution", TWrite::Word, 9,
                    L(EncoderResolution), W, 1, true),
-             "EncoderResolutionUnitLabel", TUnitKind::None, "points"},
+             "EncoderResolutionUnitLabel", TUnitKind::None, "points", true},
             {"StepPerRotationLabel", 151, "pour",
              field("StepPerRotationEdit", 1, 0, kAny, true, "Invalid step per rotation", R, 29, L(UnitPerRevolution), g7),
-             "StepPerRotationUnitLabel", TUnitKind::Unit},
+             "StepPerRotationUnitLabel", TUnitKind::Unit, "", true},
             {"NbBitLabel", 149, "Nombre de bits :",
              field("NbBitEdit", 1, 1, 25, false, "Invalid number of bits", TWrite::Byte, 22, L(EncoderBits), W, 0, true)},
             }
@@ -1072,6 +1075,8 @@ void TServoDialog::Build()
         QLabel* caption = r.label ? label(r.label, r.labelText, QString::fromUtf8(r.caption)) : nullptr;
         place(r.field.page, r.field.control, caption, edit, unit);
         BindField(edit, r.field);
+        if (r.namedByWords)
+            NameByWords(edit, {caption, unit});
     }
     if (s.clockDivider.get) {
         divider_ = new TClockDivider(*this, s.encoderPage, [this] { StorePage(series_.encoderPage); });

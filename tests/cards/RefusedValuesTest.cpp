@@ -46,6 +46,8 @@ double KXBProportional(const TCard& c) { return c.KXB.Proportionnal; }
 double KXBMinimum(const TCard& c) { return c.KXB.MinimalThrust; }
 double KXAResolution(const TCard& c) { return c.KXA.EncoderResolution; }
 double KXKBits(const TCard& c) { return c.KXK.EncoderBits; }
+double KXLResolution(const TCard& c) { return c.KXL.EncoderResolution; }
+double KXLPerRevolution(const TCard& c) { return c.KXL.UnitPerRevolution; }
 double NoRecord(const TCard&) { return 0; }   // an output written live only
 
 } // namespace
@@ -78,6 +80,10 @@ TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
         {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0,
          KXKBits},
         {TModel::KXKCard, "NbBitEdit", "13 ", nullptr, nullptr, 13, KXKBits},
+        {TModel::KXLCard, "EncoderResolutionEdit", "0", "Echelle - points", "un nombre entier de 1 à 65535", 0,
+         KXLResolution},
+        {TModel::KXLCard, "StepPerRotationEdit", "0", "Echelle - pour mm", "un nombre supérieur à 0", 0,
+         KXLPerRevolution},
         {TModel::KXJCard, "Value1Edit", "12", "Sortie 1", "un nombre de 0 à 10", 0, NoRecord},
     };
     for (const TTypedCase& c : cases) {
@@ -245,14 +251,22 @@ TEST_F(RefusedValuesTest, ARefusedValueTheRecordHoldsIsNamedByEveryActionItRefus
     library.Delete(0);
     Settle();
 
-    // A number the field takes, typed and not yet taken: the hand-back asks
-    // to take or drop it, naming the field and what was typed.
+    // A number the field takes, typed and not yet taken: the window's
+    // activation, which lands on a refused value the record holds, leaves
+    // it under edit; the hand-back asks to take or drop it, naming the field
+    // and what was typed.
     d = open();
     followEdit = Control<QLineEdit>(0, QStringLiteral("MaxFollowErrorEdit"));
     ASSERT_EQ(QApplication::focusWidget(), followEdit);
     followEdit->selectAll();
     QTest::keyClicks(followEdit, QStringLiteral("5"));
     messages.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(d, &activate);
+    EXPECT_EQ(QApplication::focusWidget(), followEdit) << "the activation";
+    EXPECT_TRUE(d->Busy());
+    EXPECT_EQ(followEdit->text(), QStringLiteral("5"));
+    EXPECT_TRUE(messages.shown().empty());
     EXPECT_FALSE(d->HandBack());
     ASSERT_EQ(messages.shown().size(), 1u) << "the hand-back";
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Le champ « Contrôle - Erreur poursuite maxi » a une valeur en "

@@ -29,18 +29,17 @@ const TModel kAxes[] = {TModel::KXBCard, TModel::KXLCard, TModel::KXMCard, TMode
 // The controls of an axis model's naming (first series and SSI servo, or new
 // series and stepper).
 struct TAxisNames {
-    // invalid: a field that must be above 0 on a page the activation checks
-    // before the limits (the home speed, or the SSI servo's following error).
-    const char *mini, *maxi, *limitBox, *sinval, *speed, *invalid;
+    // blocker: a field that must be above 0 on the page of the sinus value
+    // and the speed (the default deceleration).
+    const char *mini, *maxi, *limitBox, *sinval, *speed, *blocker;
 };
 
 TAxisNames NamesOf(TModel model)
 {
     if (model == TModel::KXMCard || model == TModel::KXQCard)
         return {"NewServoEditMinLimit", "NewServoEditMaxLimit", "NewServoCheckBoxLimit", "NewServoEditSinval",
-                "NewServoEditDefaultSpeed", "NewServoEditPOMSpeed"};
-    return {"MinLimitEdit", "MaxLimitEdit", "LimitCheckBox", "SinvalEdit", "DefaultSpeedEdit",
-            model == TModel::KXLCard ? "MaxFollowErrorEdit" : "POMSpeedEdit"};
+                "NewServoEditDefaultSpeed", "NewServoEditDefaultDec"};
+    return {"MinLimitEdit", "MaxLimitEdit", "LimitCheckBox", "SinvalEdit", "DefaultSpeedEdit", "DefaultDeceEdit"};
 }
 
 // The fields every axis variant shares, by reference into the slot's record.
@@ -50,7 +49,7 @@ struct TAxisRecord {
     double& maxi;
     double& sinval;
     double& speed;
-    double& invalid;
+    double& blocker;
 };
 
 template <class V>
@@ -58,9 +57,10 @@ TAxisRecord RecordOf(V& v)
 {
     if constexpr (std::is_same_v<V, TKXL>)
         return {v.ThrustsActivation, v.MinimalThrust, v.MaximalThrust, v.SinusValue, v.DefaultVelocity,
-                v.MaximalFollowingError};
+                v.DefaultDeceleration};
     else
-        return {v.ThrustsActivation, v.MinimalThrust, v.MaximalThrust, v.SinusValue, v.DefaultVelocity, v.HomeVelocity};
+        return {v.ThrustsActivation, v.MinimalThrust, v.MaximalThrust, v.SinusValue, v.DefaultVelocity,
+                v.DefaultDeceleration};
 }
 
 TAxisRecord RecordOf(TCard& c, TModel model)
@@ -235,19 +235,23 @@ protected:
             m.params[size_t(slot)][tParameterType(32)].setR(r.speed);
         });
     }
-    // A value typed into `first`, left unstored by a check that moves the
-    // edit to the record's own invalid `other` (a zero following error on
-    // another page, caught when the window is activated again), which is
-    // then dropped with Escape.
-    void LeaveTyped(QLineEdit* first, const QString& text, QLineEdit* other)
+    // A value typed into `first` and entered, left unstored by its page's
+    // check, which names the record's own refused value of `blocker` (a zero
+    // on the same page) and moves the edit there. The window's activation
+    // meanwhile leaves the typed value under edit.
+    void LeaveTyped(QLineEdit* first, const QString& text, QLineEdit* blocker)
     {
         ShowPageOf(first);
         TypeKeys(first, text);
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(first->window(), &activate);
-        ASSERT_EQ(QApplication::focusWidget(), other);
-        Key(other, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), first) << "the activation leaves the typed value under edit";
+        messages.clear();
+        Key(first, Qt::Key_Return);
+        ASSERT_EQ(messages.shown().size(), 1u) << "the blocker is named";
+        ASSERT_EQ(QApplication::focusWidget(), blocker);
         ASSERT_EQ(first->text(), text) << "left typed, unstored";
+        messages.clear();
     }
 };
 
@@ -296,50 +300,43 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         library.Delete(0);
         Settle();
 
-        // Both limits typed, the minimum above the maximum the card holds:
-        // the maximum's commit sends the maximum first, then the minimum. The
-        // minimum is left typed by an activation landing on a zero home
-        // speed (following error), the record's own invalid value.
+        // A value left typed is sent with the next commit of its page: the
+        // blocker's own, once it is given a value it takes.
+        const auto openBlocked = [&] {
+            RecordOf(list.List[0], model).blocker = 0;
+            SendRecord(model, 0);
+            TCardFrame* opened = Open(0);
+            EXPECT_EQ(QApplication::focusWidget(), field(names.blocker)) << "the activation lands on the blocker";
+            Key(field(names.blocker), Qt::Key_Escape);
+            return opened;
+        };
         Place(0, model);
         PlaceLimits(list, model, 0, 100);
         RecordOf(list.List[0], model).sinval = 1;
         RecordOf(list.List[0], model).speed = 50;
-        RecordOf(list.List[0], model).invalid = 0;
-        SendRecord(model, 0);
-        d = Open(0);
-        auto* invalid = field(names.invalid);
-        ASSERT_EQ(QApplication::focusWidget(), invalid);
-        Key(invalid, Qt::Key_Escape);
+        d = openBlocked();
+        auto* blocker = field(names.blocker);
         from = FramesRead().size();
-        LeaveTyped(field(names.mini), QStringLiteral("20000000"), invalid);
-        ShowPageOf(field(names.maxi));
-        TypeKeys(field(names.maxi), QStringLiteral("30000000"));
-        Key(field(names.maxi), Qt::Key_Return);
+        LeaveTyped(field(names.sinval), QStringLiteral("5"), blocker);
+        TypeKeys(blocker, QStringLiteral("75"));
+        Key(blocker, Qt::Key_Return);
         EXPECT_FALSE(d->Busy());
-        EXPECT_EQ(RealWrites(from), (QList<TRealWrite>{{0, 19, 30000000}, {0, 20, 20000000}}));
-        EXPECT_EQ(RecordOf(list.List[0], model).mini, 20000000);
-        EXPECT_EQ(ColourOf(field(names.mini)), kLimeColour);
-        ExpectCardAgrees(model, 0);
-
-        // A value left typed is sent with the next commit of its page.
-        from = FramesRead().size();
-        LeaveTyped(field(names.sinval), QStringLiteral("5"), invalid);
-        ShowPageOf(field(names.speed));
-        TypeKeys(field(names.speed), QStringLiteral("75"));
-        Key(field(names.speed), Qt::Key_Return);
-        EXPECT_EQ(RealWrites(from), (QList<TRealWrite>{{0, 27, 5}, {0, 32, 75}}));
+        EXPECT_EQ(RealWrites(from), (QList<TRealWrite>{{0, 27, 5}, {0, 6, 75}}));
         EXPECT_EQ(RecordOf(list.List[0], model).sinval, 5);
+        EXPECT_EQ(RecordOf(list.List[0], model).blocker, 75);
         ExpectCardAgrees(model, 0);
+        library.Delete(0);
+        Settle();
 
         // The link silent: neither value is stored, the one sent beside
         // the commit is named, and the card still agrees with the record.
+        d = openBlocked();
+        blocker = field(names.blocker);
         const TCard before = list.List[0];
-        LeaveTyped(field(names.sinval), QStringLiteral("7"), invalid);
+        LeaveTyped(field(names.sinval), QStringLiteral("7"), blocker);
         sim.setFaults(TSimFaults{-1});
-        messages.clear();
-        ShowPageOf(field(names.speed));
-        TypeKeys(field(names.speed), QStringLiteral("80"));
-        Key(field(names.speed), Qt::Key_Return);
+        TypeKeys(blocker, QStringLiteral("80"));
+        Key(blocker, Qt::Key_Return);
         sim.setFaults({});
         EXPECT_FALSE(d->Busy());
         EXPECT_EQ(cardBytes(list.List[0]).toHex(), cardBytes(before).toHex()) << "nothing unsent is stored";
@@ -348,9 +345,10 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         ExpectCardAgrees(model, 0);
 
         // A close sends what it stores: the first names the record's own
-        // invalid value, the second leaves it and closes.
+        // refused value, the second leaves it and closes.
         from = FramesRead().size();
-        LeaveTyped(field(names.sinval), QStringLiteral("9"), invalid);
+        LeaveTyped(field(names.sinval), QStringLiteral("9"), blocker);
+        Key(blocker, Qt::Key_Escape);
         d->close();
         Settle();
         ASSERT_EQ(library.Dialog(0), d);
@@ -360,6 +358,7 @@ TEST_F(TypedLiveTest, EveryValueStoredLiveIsSentWithItsParameterAndAValueNotSent
         EXPECT_EQ(library.Dialog(0), nullptr);
         EXPECT_EQ(RealWrites(from), (QList<TRealWrite>{{0, 27, 9}}));
         EXPECT_EQ(RecordOf(list.List[0], model).sinval, 9);
+        EXPECT_EQ(RecordOf(list.List[0], model).blocker, 0);
         ExpectCardAgrees(model, 0);
         library.Delete(0);
         Settle();
