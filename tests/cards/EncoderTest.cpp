@@ -358,10 +358,17 @@ TEST_F(LiveTest, RazSendsNothingAndIsOffOffline)
     TCardFrame* d = Open(2);
     auto* raz = Control<QPushButton>(2, QStringLiteral("RazButton"));
     ASSERT_TRUE(raz->isEnabled());
-    QSet<uint8_t> polls;   // the codes the poll thread sends by itself
-    for (const TSimFrame& f : FramesRead())
-        if (f.fromProgram && f.bytes.size() > 1)
-            polls.insert(uint8_t(f.bytes[1]));
+    // The codes sent by themselves: the poll thread's and the dialog's own
+    // status request, once its timer has sent one.
+    QSet<uint8_t> polls;
+    const auto readPolls = [&] {
+        polls.clear();
+        for (const TSimFrame& f : FramesRead())
+            if (f.fromProgram && f.bytes.size() > 1)
+                polls.insert(uint8_t(f.bytes[1]));
+        return polls.contains(uint8_t(tMessagePC::msgGetCardStatus));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readPolls(), 10000);
     const qsizetype before = FramesRead().size();
     CountingBeeps beeps;
     raz->click();
