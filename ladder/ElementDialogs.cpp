@@ -295,7 +295,7 @@ TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* paren
                    const QString text = PLCFicheEditNumRes->text();
                    const NumberRead r = readInteger32(text);
                    if (!r.ok)
-                       refuseOn(PLCFicheEditNumRes, numberRefusal(text, r), r.badPos, 1);
+                       refuseOn(PLCFicheEditNumRes, numberRefusal(text, r), r.badPos, r.badLength);
                    return r.ok;
                });
     PLCFicheEditNumRes->setFocus();

@@ -42,9 +42,9 @@ PrintFieldVerdict checkPrintRange(const QString& from, const QString& to)
 {
     const NumberRead a = readInteger32(from), b = readInteger32(to);
     if (!a.ok)
-        return {0, a.badPos, 1};
+        return {0, a.badPos, a.badLength};
     if (!b.ok)
-        return {1, b.badPos, 1};
+        return {1, b.badPos, b.badLength};
     if (b.value < a.value)
         return {1, 0, int(to.size())};
     return {};

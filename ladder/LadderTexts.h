@@ -67,7 +67,7 @@ inline constexpr uint16_t LocalNameTaken = 207;      // %1 the name
 inline constexpr uint16_t NotANumber = 208;          // %1 the character
 inline constexpr uint16_t NumberIncomplete = 209;
 inline constexpr uint16_t ValueTooLarge = 210;       // %1 the bound
-inline constexpr uint16_t ValueTooSmall = 211;
+inline constexpr uint16_t ValueTooSmall = 211;       // %1 the bound
 // A timer's preset is a whole number of its unit: a fraction is refused,
 // naming the units the field takes.
 inline constexpr uint16_t WholeMilliseconds = 4383;

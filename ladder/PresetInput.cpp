@@ -4,6 +4,7 @@
 #include "model/project/NameRule.h"
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,10 @@ namespace {
 bool digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 NumberRead bad(int pos) { return {false, 0, pos}; }
+NumberRead outside(const QString& text, int range) { return {false, 0, 0, int(text.size()), range}; }
+
+constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 } // namespace
 
 // integer = [sign] digit {digit}
@@ -28,15 +33,17 @@ NumberRead readInteger32(const QString& text)
         ++i;
     if (i >= text.size())
         return bad(i);
+    // Every digit is read before the range is judged: a number too long is
+    // said to be too large or too small, not to hold a wrong character.
     int64_t value = 0;
+    const int64_t limit = negative ? -int64_t(kSmallest) : kLargest;
     for (; i < text.size(); ++i) {
         if (!digit(text[i]))
             return bad(i);
-        value = value * 10 + text[i].digitValue();
-        const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
-        if (value > limit)
-            return bad(i);
+        value = std::min(value * 10 + text[i].digitValue(), limit + 1);
     }
+    if (value > limit)
+        return outside(text, negative ? -1 : 1);
     return {true, double(negative ? -value : value), 0};
 }
 
@@ -74,6 +81,10 @@ NumberRead readReal(const QString& text)
 
 QString numberRefusal(const QString& text, const NumberRead& r)
 {
+    if (r.range > 0)
+        return ReadString(ladtext::ValueTooLarge).arg(QString::number(int64_t(kLargest) + 1));
+    if (r.range < 0)
+        return ReadString(ladtext::ValueTooSmall).arg(QString::number(kSmallest));
     return r.badPos < text.size() ? ReadString(ladtext::NotANumber).arg(text[r.badPos])
                                   : ReadString(ladtext::NumberIncomplete);
 }
@@ -86,7 +97,7 @@ Verdict refuseOn(PresetField field, int start = 0, int length = 0, const QString
 
 Verdict badNumber(const QString& text, const NumberRead& r)
 {
-    return refuseOn(PresetField::Value, r.badPos, 1, numberRefusal(text, r));
+    return refuseOn(PresetField::Value, r.badPos, r.badLength, numberRefusal(text, r));
 }
 
 // A character the task text cannot carry (the task editor's check), named.
@@ -146,6 +157,11 @@ Verdict tooLarge(const QString& value, const QString& bound)
 {
     return refuseOn(PresetField::Value, 0, value.size(), ReadString(ladtext::ValueTooLarge).arg(bound));
 }
+
+Verdict tooSmall(const QString& value)
+{
+    return refuseOn(PresetField::Value, 0, value.size(), ReadString(ladtext::ValueTooSmall).arg(kSmallest));
+}
 } // namespace
 
 Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
@@ -160,8 +176,8 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     // The preset is a 32-bit integer: a value that does not fit is refused.
     if (r.value >= kLimits[unit])
         return tooLarge(in.value, unit == 2 ? QStringLiteral("33.3333") : QString::number(kLimits[unit], 'f', 0));
-    if (r.value < std::numeric_limits<int32_t>::min())
-        return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(ladtext::ValueTooSmall));
+    if (r.value < kSmallest)
+        return tooSmall(in.value);
     // The block keeps a whole number of its unit, so a fraction of the unit
     // cannot be kept as typed: it is refused rather than rounded, and the
     // user is told the units the field takes.
@@ -176,10 +192,12 @@ Verdict checkCounterInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;
     const NumberRead r = readInteger32(in.value);
+    if (r.range < 0)
+        return tooSmall(in.value);
+    if (r.range > 0 || (r.ok && r.value > 1999999))
+        return tooLarge(in.value, QStringLiteral("2000000"));
     if (!r.ok)
         return badNumber(in.value, r);
-    if (r.value > 1999999)
-        return tooLarge(in.value, QStringLiteral("2000000"));
     return {};
 }
 

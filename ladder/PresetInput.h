@@ -14,12 +14,16 @@
 // fraction is 0.5 or more.
 int arrondi(double x);
 
-// A number read from a text: on failure, badPos is the index of the first
-// character that does not belong (the text's length when it ends too soon).
+// A number read from a text: on failure, badPos and badLength are the
+// characters to select: the first that does not belong (at the text's
+// length when it ends too soon), or the whole number when it is written
+// right but lies outside what it is read into (range: -1 below, 1 above).
 struct NumberRead {
     bool ok = false;
     double value = 0;
     int badPos = 0;
+    int badLength = 1;
+    int range = 0;
 };
 NumberRead readInteger32(const QString& text);   // optional sign, decimal digits, within 32 bits
 NumberRead readReal(const QString& text);        // decimal point, optional exponent

@@ -264,6 +264,20 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
         {"a network number with a letter", [](const QString&) -> std::unique_ptr<QDialog> {
              return std::make_unique<TPLCFicheChercherReseau>(1);
          }, "PLCFicheEditNumRes", "1a", "a", ladtext::NotANumber, "a"},
+        // A number written right but past the range is said so, with its
+        // bound, the whole number selected.
+        {"a counter's preset past a long",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, "C1"); },
+         "PLCInfoEditValue", "2147483648", "2147483648", ladtext::ValueTooLarge, "2000000"},
+        {"a counter's preset below a long",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, "C1"); },
+         "PLCInfoEditValue", "-2147483649", "-2147483649", ladtext::ValueTooSmall, "-2147483648"},
+        {"a timer's preset below a long",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::TIMER, "T1"); },
+         "PLCInfoEditValue", "-2147483649", "-2147483649", ladtext::ValueTooSmall, "-2147483648"},
+        {"a network number past a long", [](const QString&) -> std::unique_ptr<QDialog> {
+             return std::make_unique<TPLCFicheChercherReseau>(1);
+         }, "PLCFicheEditNumRes", "99999999999", "99999999999", ladtext::ValueTooLarge, "2147483648"},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));

@@ -570,7 +570,11 @@ const PresetCase kPresets[] = {
     {false, "1999999", 0, PresetField::None, 0, 0, 1999999},
     {false, "2000000", 0, PresetField::Value, 0, 7, 0},
     {false, "12.5", 0, PresetField::Value, 2, 1, 0},
-    {false, "-2147483649", 0, PresetField::Value, 10, 1, 0},  // beyond 32 bits
+    {false, "-2147483649", 0, PresetField::Value, 0, 11, 0},  // beyond 32 bits: the whole number
+    {false, "2147483648", 0, PresetField::Value, 0, 10, 0},
+    {false, "99999999999999999999", 0, PresetField::Value, 0, 20, 0},
+    {false, "21474836x8", 0, PresetField::Value, 8, 1, 0},    // a wrong character still named where it is
+    {true, "-2147483649", 0, PresetField::Value, 0, 11, 0},
     {false, "-7", 0, PresetField::None, 0, 0, -7},
 };
 
