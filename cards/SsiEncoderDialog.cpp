@@ -70,13 +70,20 @@ void TSsiEncoderDialog::BuildEncoderPage(QWidget* page)
     divider_->Place(g, 2);
     auto* scale = named(new QGroupBox(QStringLiteral(" Echelle ")), "EncoderGroupBox", kScaleText);
     auto* e = new QGridLayout(scale);
-    e->addWidget(MakeEdit("EncoderResolutionEdit"), 0, 0);
-    e->addWidget(named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel"), 0, 1);
-    e->addWidget(named(new QLabel(QStringLiteral("pour")), "StepPerRotationLabel", kForText), 0, 2);
-    e->addWidget(MakeEdit("StepPerRotationEdit"), 0, 3);
+    QLineEdit* resolution = MakeEdit("EncoderResolutionEdit");
+    auto* points = named(new QLabel(QStringLiteral("points")), "EncoderResolutionUnitLabel");
+    auto* per = named(new QLabel(QStringLiteral("pour")), "StepPerRotationLabel", kForText);
+    QLineEdit* perRotation = MakeEdit("StepPerRotationEdit");
     auto* unit = named(new QLabel, "StepPerRotationUnitLabel");
+    e->addWidget(resolution, 0, 0);
+    e->addWidget(points, 0, 1);
+    e->addWidget(per, 0, 2);
+    e->addWidget(perRotation, 0, 3);
     e->addWidget(unit, 0, 4);
     AddUnitLabel(unit);
+    // The row reads "[4096] points pour [10] mm": its words name its fields.
+    NameByWords(resolution, {points});
+    NameByWords(perRotation, {per, unit});
     v->addWidget(ssi);
     v->addWidget(scale);
     v->addStretch();

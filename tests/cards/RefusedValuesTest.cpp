@@ -46,6 +46,8 @@ double KXBProportional(const TCard& c) { return c.KXB.Proportionnal; }
 double KXBMinimum(const TCard& c) { return c.KXB.MinimalThrust; }
 double KXAResolution(const TCard& c) { return c.KXA.EncoderResolution; }
 double KXKBits(const TCard& c) { return c.KXK.EncoderBits; }
+double KXKResolution(const TCard& c) { return c.KXK.EncoderResolution; }
+double KXKPerRevolution(const TCard& c) { return c.KXK.UnitPerRevolution; }
 double KXLResolution(const TCard& c) { return c.KXL.EncoderResolution; }
 double KXLPerRevolution(const TCard& c) { return c.KXL.UnitPerRevolution; }
 double NoRecord(const TCard&) { return 0; }   // an output written live only
@@ -80,6 +82,10 @@ TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
         {TModel::KXKCard, "NbBitEdit", "26", "Interface SSI - Nombre de bits", "un nombre entier de 1 à 25", 0,
          KXKBits},
         {TModel::KXKCard, "NbBitEdit", "13 ", nullptr, nullptr, 13, KXKBits},
+        {TModel::KXKCard, "EncoderResolutionEdit", "0", "Echelle - points", "un nombre entier de 1 à 65535", 0,
+         KXKResolution},
+        {TModel::KXKCard, "StepPerRotationEdit", "0", "Echelle - pour mm", "un nombre supérieur à 0", 0,
+         KXKPerRevolution},
         {TModel::KXLCard, "EncoderResolutionEdit", "0", "Echelle - points", "un nombre entier de 1 à 65535", 0,
          KXLResolution},
         {TModel::KXLCard, "StepPerRotationEdit", "0", "Echelle - pour mm", "un nombre supérieur à 0", 0,
