@@ -5,7 +5,11 @@
 #include "model/services/Language.h"
 #include "platform/Cp1252.h"
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <limits>
 
 int arrondi(double x)
@@ -74,9 +78,21 @@ NumberRead readReal(const QString& text)
     }
     if (i < n)
         return bad(i);
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) ? NumberRead{true, v, 0} : bad(0);
+    // Written right, the number may still lie past what a real holds: too
+    // large is said so; too close to 0 reads as the smallest real of its
+    // sign, which no whole number of any unit is.
+    // Read in the C locale: the point is the decimal point whatever the
+    // user's locale.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    errno = 0;
+    const QByteArray latin = text.toLatin1();
+    const double v = strtod_l(latin.constData(), nullptr, c);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (errno == ERANGE && std::isinf(v))
+        return outside(text, negative ? -1 : 1);
+    if (errno == ERANGE && v == 0)
+        return {true, negative ? -std::numeric_limits<double>::denorm_min() : std::numeric_limits<double>::denorm_min(), 0};
+    return std::isfinite(v) ? NumberRead{true, v, 0} : outside(text, negative ? -1 : 1);
 }
 
 QString numberRefusal(const QString& text, const NumberRead& r)
@@ -169,14 +185,14 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     if (Verdict v = checkName(in, nameTaken); !v.ok() || in.kind == PresetKind::Variable)
         return v;
     const NumberRead r = readReal(in.value);
-    if (!r.ok)
+    if (!r.ok && r.range == 0)
         return badNumber(in.value, r);
     static constexpr double kLimits[] = {2000000, 2000, 2000.0 / 60};
     const int unit = in.unit < 0 || in.unit > 2 ? 0 : in.unit;
     // The preset is a 32-bit integer: a value that does not fit is refused.
-    if (r.value >= kLimits[unit])
+    if (r.range > 0 || r.value >= kLimits[unit])
         return tooLarge(in.value, unit == 2 ? QStringLiteral("33.3333") : QString::number(kLimits[unit], 'f', 0));
-    if (r.value < kSmallest)
+    if (r.range < 0 || r.value < kSmallest)
         return tooSmall(in.value);
     // The block keeps a whole number of its unit, so a fraction of the unit
     // cannot be kept as typed: it is refused rather than rounded, and the

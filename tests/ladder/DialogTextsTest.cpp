@@ -275,6 +275,9 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
         {"a timer's preset below a long",
          [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::TIMER, "T1"); },
          "PLCInfoEditValue", "-2147483649", "-2147483649", ladtext::ValueTooSmall, "-2147483648"},
+        {"a timer's preset past a real",
+         [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::TIMER, "T1"); },
+         "PLCInfoEditValue", "1e400", "1e400", ladtext::ValueTooLarge, "2000"},
         {"a network number past a long", [](const QString&) -> std::unique_ptr<QDialog> {
              return std::make_unique<TPLCFicheChercherReseau>(1);
          }, "PLCFicheEditNumRes", "99999999999", "99999999999", ladtext::ValueTooLarge, "2147483648"},

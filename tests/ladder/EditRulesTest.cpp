@@ -575,6 +575,9 @@ const PresetCase kPresets[] = {
     {false, "99999999999999999999", 0, PresetField::Value, 0, 20, 0},
     {false, "21474836x8", 0, PresetField::Value, 8, 1, 0},    // a wrong character still named where it is
     {true, "-2147483649", 0, PresetField::Value, 0, 11, 0},
+    {true, "1e400", 0, PresetField::Value, 0, 5, 0},          // past a real: too large, selected whole
+    {true, "-1e400", 1, PresetField::Value, 0, 6, 0},
+    {true, "1e-400", 1, PresetField::Value, 0, 6, 0},         // next to 0: a fraction of any unit
     {false, "-7", 0, PresetField::None, 0, 0, -7},
 };
 
