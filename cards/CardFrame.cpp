@@ -467,10 +467,9 @@ bool TCardFrame::HandBack()
     // Enter refuses is said why, as its Enter said it: Enter is no answer.
     const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
     if (busy_ && !(edited && !Edited(edited))) {
-        QString why = Why(editedControl_);
+        QString why = UnderEditWhy();
         if (why.isEmpty())
-            why = edited ? ReadString(kTextTypedUnderEdit).arg(FieldCaption(edited), TypedNumberText(edited->text()))
-                         : ReadString(kTextUnderEdit);
+            why = ReadString(kTextUnderEdit);
         ShowRefusal(editedControl_, why);
         return false;
     }
@@ -745,7 +744,7 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
             else if (beeps)
                 beep();
             else if (t != QEvent::Wheel)
-                NameRefusal(editedControl_);
+                NameUnderEdit();
             return true;
         }
         return false;
@@ -768,13 +767,15 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    // The focus also moves where a check sends it: a control taking it
+    // while a field is under edit gives it back, and names only a refusal.
     if (guarded_.contains(watched) && event->type() == QEvent::FocusIn && busy_ && watched != editedControl_) {
-        RefuseWhileBusy(TFocus::Notebook);
+        RefuseWhileBusy(TFocus::Notebook, TSay::Refusal);
         return false;
     }
     for (const auto& [edit, focus] : freeTexts_) {
         if (watched == edit && event->type() == QEvent::FocusIn && busy_ && edit != editedControl_)
-            RefuseWhileBusy(focus);
+            RefuseWhileBusy(focus, TSay::Refusal);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -783,7 +784,7 @@ void TCardFrame::Enter(QLineEdit* edit, const TEditField& field)
 {
     if (busy_) {
         if (edit != editedControl_)
-            RefuseWhileBusy();
+            RefuseWhileBusy(TFocus::Form, TSay::Refusal);
         return;
     }
     busy_ = true;
@@ -1301,14 +1302,43 @@ void TCardFrame::EnableOptionBoxes(bool enabled)
         box->setEnabled(enabled);
 }
 
-void TCardFrame::RefuseWhileBusy(TFocus fallback)
+void TCardFrame::RefuseWhileBusy(TFocus fallback, TSay say)
 {
     beep();
     if (editedControl_ && editedControl_->isEnabled())
         editedControl_->setFocus();
     else
         FocusTo(fallback);
-    NameRefusal(editedControl_);
+    if (say == TSay::Typed)
+        NameUnderEdit();
+    else
+        NameRefusal(editedControl_);
+}
+
+// Why the field under edit holds the dialog: the refusal of what it holds,
+// else a number typed there that waits for Enter or Escape; empty for a
+// field entered and not typed into.
+QString TCardFrame::UnderEditWhy() const
+{
+    if (QString why = Why(editedControl_); !why.isEmpty())
+        return why;
+    const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
+    if (busy_ && edited && Edited(edited))
+        return ReadString(kTextTypedUnderEdit).arg(FieldCaption(edited), TypedNumberText(edited->text()));
+    return QString();
+}
+
+// An action the field under edit holds back is answered with its reason, in
+// a box; the field then has the keyboard again, as the user left it.
+void TCardFrame::NameUnderEdit()
+{
+    const QString why = UnderEditWhy();
+    if (why.isEmpty())
+        return;
+    const QPointer<QWidget> field = editedControl_;
+    ShowMessageBox(why, windowTitle(), MessageStyle::IconWarning);
+    if (field && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void TCardFrame::FocusTo(TFocus where)

@@ -406,8 +406,12 @@ protected:
     void EnableOptionBoxes(bool enabled);
     // Beep and the focus back to the field under edit (or the form); when
     // the field holds a typed number it refuses, a box says why, as its Enter
-    // did, so that the user is never told to press Enter on it again.
-    void RefuseWhileBusy(TFocus fallback = TFocus::Form);
+    // did, so that the user is never told to press Enter on it again. An
+    // action of the user's (a click, a key, the close) also names a number
+    // typed there and not yet taken; a focus a check moved names only a
+    // refusal.
+    enum class TSay { Typed, Refusal };
+    void RefuseWhileBusy(TFocus fallback = TFocus::Form, TSay say = TSay::Typed);
     void FocusTo(TFocus where);
     // Print and Help buttons, refused while Busy.
     void BindPrintHelp(QPushButton* print, QPushButton* help);
@@ -447,6 +451,8 @@ private:
     bool NamesAccepted();
     bool IsBound(const QLineEdit* edit) const;
     QString FieldCaption(const QWidget* field) const;
+    QString UnderEditWhy() const;
+    void NameUnderEdit();
     void LeaveEdit();
     void ShowRefusal(QWidget* field, const QString& why);
     // Why a bound field's number is not taken, in the user's words: the text

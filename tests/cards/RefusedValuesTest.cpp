@@ -181,6 +181,62 @@ TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSav
     }
 }
 
+// A number the field takes, typed and not yet taken with Enter: a click on
+// another tab, Ctrl+Tab, the dialog's close and the project's hand-back each
+// keep the field under edit and say in one box the field and the text, and
+// ask to take it (Enter) or drop it (Escape); none of them takes it.
+TEST_F(RefusedValuesTest, ANumberTypedAndNotYetTakenIsNamedByEveryActionItHolds)
+{
+    const TTypedCase cases[] = {
+        {TModel::KXDCard, "FilterEdit", "12", "Filtre", nullptr, 0, KXDFilter},
+        {TModel::KXBCard, "SinvalEdit", "5", "Valeur", nullptr, 0, KXBSinus},
+        {TModel::KXKCard, "NbBitEdit", "17", "Interface SSI - Nombre de bits", nullptr, 0, KXKBits},
+    };
+    for (const TTypedCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        Place(0, c.model);
+        MakeProjectFile();
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        ShowPageOf(edit);
+        const double before = c.record(list.List[0]);
+        Type(edit, QString::fromLatin1(c.typed));
+        const QString typed = QStringLiteral("Le champ « %1 » a une valeur en cours de saisie (« %2 ») : validez-la "
+                                             "(Entrée) ou annulez-la (Echap).")
+                                  .arg(QString::fromUtf8(c.name), QString::fromLatin1(c.typed));
+        auto* pages = d->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook"));
+        ASSERT_NE(pages, nullptr);
+        const int page = pages->currentIndex();
+        const int other = page == 0 ? 1 : 0;
+        const auto expectNamed = [&](const char* action) {
+            EXPECT_EQ(pages->currentIndex(), page) << action;
+            ASSERT_EQ(messages.shown().size(), 1u) << action;
+            EXPECT_EQ(messages.shown()[0].text, typed) << action;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << action;
+            EXPECT_EQ(c.record(list.List[0]), before) << action;
+            EXPECT_TRUE(d->Busy()) << action;
+            messages.clear();
+        };
+        messages.clear();
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(other).center());
+        expectNamed("a tab");
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+        expectNamed("Ctrl+Tab");
+        d->close();
+        Settle();
+        ASSERT_EQ(library.Dialog(0), d);
+        expectNamed("the close");
+        EXPECT_FALSE(d->HandBack());
+        expectNamed("the hand-back");
+
+        Key(edit, Qt::Key_Return);
+        EXPECT_FALSE(d->Busy());
+        EXPECT_EQ(c.record(list.List[0]), QString::fromLatin1(c.typed).toDouble());
+        library.Delete(0);
+        Settle();
+    }
+}
+
 // A servo record whose settings are zeroed (a damaged or hand-made card
 // file): the dialog opens on the first field holding a value it refuses.
 // Enter on it, a click on another tab and the close each say in one box the
