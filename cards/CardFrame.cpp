@@ -58,6 +58,7 @@ constexpr uint16_t kTextOutOfOrder = 4580;
 constexpr uint16_t kTextHeld = 4600;
 // A number a field takes, typed and not yet taken (%1 the field, %2 the text).
 constexpr uint16_t kTextTypedUnderEdit = 4601;
+constexpr uint16_t kTextPastTheReal = 4602;   // %1 the text, %2 the field, %3 what it takes
 
 // A number as a refusal shows it: all its digits, no trailing zeros.
 QString ShownNumber(double v) { return QString::number(v, 'g', 15); }
@@ -1053,6 +1054,10 @@ QString TCardFrame::Refusal(const QLineEdit* edit, const TEditField& field) cons
 
 QString NotTakenText(const QString& typed, const QString& field, bool whole, double low, double high, bool lowOpen)
 {
+    // A number the real type cannot hold is said so: its field's own
+    // bounds may not show why (2e38 is above 0).
+    if (!whole && realOutOfRange(TypedNumberText(typed)))
+        return ReadString(kTextPastTheReal).arg(typed, field, Takes(whole, low, high, lowOpen));
     return ReadString(kTextNotTaken).arg(typed, field, Takes(whole, low, high, lowOpen));
 }
 

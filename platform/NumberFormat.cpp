@@ -169,7 +169,9 @@ std::optional<long long> parseInteger(const QString& text)
     return v;
 }
 
-std::optional<double> parseReal(const QString& text)
+namespace {
+// A real as it may be typed, after leading blanks: the text, or none.
+std::optional<QString> writtenReal(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     qsizetype start = 0;
@@ -178,6 +180,18 @@ std::optional<double> parseReal(const QString& text)
     const QString t = text.mid(start);
     if (!pattern.match(t).hasMatch())
         return std::nullopt;
+    return t;
+}
+} // namespace
+
+bool realOutOfRange(const QString& text) { return writtenReal(text) && !parseReal(text); }
+
+std::optional<double> parseReal(const QString& text)
+{
+    const std::optional<QString> written = writtenReal(text);
+    if (!written)
+        return std::nullopt;
+    const QString& t = *written;
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v))

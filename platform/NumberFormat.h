@@ -50,6 +50,8 @@ std::optional<long long> parseInteger(const QString& text);
 // 6-byte real cannot hold (typedReal48). The value is rounded to the 6-byte
 // real before it is returned, so a range check sees what the record will hold.
 std::optional<double> parseReal(const QString& text);
+// A text parseReal reads as a number, which the 6-byte real cannot hold.
+bool realOutOfRange(const QString& text);
 
 // The integer that the leading decimal digits of a text spell (after blanks
 // and an optional sign): "12.5" gives 12, "abc" 0. Values past 32 bits are cut

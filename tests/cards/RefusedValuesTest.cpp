@@ -123,6 +123,50 @@ TEST_F(RefusedValuesTest, EnterStoresATypedNumberOrSaysWhyItIsRefused)
     }
 }
 
+// A number written right that the card's real cannot hold is refused with
+// the real's range, since the field's own bounds may not say why (2e38 is
+// above 0); a whole field says its range as before.
+TEST_F(RefusedValuesTest, ANumberPastWhatARealHoldsIsSaidSo)
+{
+    const QString past = QStringLiteral("« %1 » n'est pas pris : un réel va de 2.94e-39 à 1.7e38 en valeur absolue, ou "
+                                        "vaut 0 ; le champ « %2 » prend %3.");
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* name;
+        const char* takes;
+        bool pastTheReal;
+    } cases[] = {
+        {"DefaultSpeedEdit", "2e38", "Vitesse par défaut", "un nombre supérieur à 0", true},
+        {"DefaultSpeedEdit", "1e-39", "Vitesse par défaut", "un nombre supérieur à 0", true},
+        {"DefaultSpeedEdit", " 1e400 ", "Vitesse par défaut", "un nombre supérieur à 0", true},
+        {"MinLimitEdit", "-2e38", "Butées softs - Mini", "un nombre", true},
+        {"DefaultSpeedEdit", "-1", "Vitesse par défaut", "un nombre supérieur à 0", false},
+        {"IntegralEdit", "1e400", "Gains - Intégrale", "un nombre entier de 0 à 65535", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed \"" + c.typed + "\"");
+        Place(0, TModel::KXBCard);
+        const TCard before = list.List[0];
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        ShowPageOf(edit);
+        Type(edit, QString::fromLatin1(c.typed));
+        messages.clear();
+        Key(edit, Qt::Key_Return);
+        EXPECT_TRUE(d->Busy());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString expected = c.pastTheReal ? past.arg(QString::fromLatin1(c.typed), QString::fromUtf8(c.name),
+                                                          QString::fromUtf8(c.takes))
+                                               : Refused(c.typed, c.name, c.takes);
+        EXPECT_EQ(messages.shown()[0].text, expected);
+        EXPECT_EQ(cardBytes(list.List[0]).toHex(), cardBytes(before).toHex());
+        Key(edit, Qt::Key_Escape);
+        library.Delete(0);
+        Settle();
+    }
+}
+
 // A number refused at Enter stays under edit: a click on another tab, the
 // dialog's close and the project's hand-back (before a save) are refused,
 // each saying the refusal Enter said, never advising Enter; Escape then

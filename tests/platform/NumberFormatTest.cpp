@@ -170,6 +170,16 @@ TEST(NumberFormat, ParseRealFollowsTheDecimalConversion)
     }
 }
 
+// A number written right that the 6-byte real cannot hold is told apart
+// from a text that is no number.
+TEST(NumberFormat, ARealPastTheTypeIsToldApartFromNoNumber)
+{
+    for (const char* past : {"1e39", "-2e38", " 1e-50", "1e-400", "-2.9e-39", "1e400"})
+        EXPECT_TRUE(realOutOfRange(past)) << past;
+    for (const char* other : {"12.5", "1.7e38", "2.94e-39", "0e-400", "7 ", "3,5", "", "abc", "1e"})
+        EXPECT_FALSE(realOutOfRange(other)) << other;
+}
+
 TEST(NumberFormat, LeadingInteger)
 {
     struct Case {
