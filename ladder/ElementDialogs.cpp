@@ -281,7 +281,7 @@ QString TPLCFicheEditLibre::text() const { return PLCFicheEditLibreEdit->text().
 
 // ---------------------------------------------------------------- go to, local name
 
-TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* parent)
+TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, int32_t networkCount, QWidget* parent)
     : TLadderDialog(QStringLiteral("PLCFicheChercherReseau"), parent)
 {
     setTag(this, ladtext::GotoCaption);
@@ -291,12 +291,18 @@ TPLCFicheChercherReseau::TPLCFicheChercherReseau(int32_t current, QWidget* paren
                                        QStringLiteral("PLCFicheSTextRechRes"), QStringLiteral("PLCFicheEditNumRes"),
                                        QString::number(current));
     addButtons(layout, QStringLiteral("PLCFicheRechResBitbtnOK"), QStringLiteral("PLCFicheRechResBitbtnAnnuler"),
-               QStringLiteral("PLCFicheRechResBitbtnAide"), [this] {
+               QStringLiteral("PLCFicheRechResBitbtnAide"), [this, networkCount] {
                    const QString text = PLCFicheEditNumRes->text();
                    const NumberRead r = readInteger32(text);
-                   if (!r.ok)
+                   if (!r.ok) {
                        refuseOn(PLCFicheEditNumRes, numberRefusal(text, r), r.badPos, r.badLength);
-                   return r.ok;
+                       return false;
+                   }
+                   if (r.value < 1 || r.value > networkCount) {
+                       refuseOn(PLCFicheEditNumRes, diagramNetworks(networkCount), 0, int(text.size()));
+                       return false;
+                   }
+                   return true;
                });
     PLCFicheEditNumRes->setFocus();
 }
@@ -327,8 +333,8 @@ QString TPLCEditeurVarLocale::name() const { return PLCFicheEditVarLocale->text(
 
 // ---------------------------------------------------------------- print range
 
-TPLCFicheImpression::TPLCFicheImpression(QWidget* parent)
-    : TLadderDialog(QStringLiteral("PLCFicheImpression"), parent)
+TPLCFicheImpression::TPLCFicheImpression(int networkCount, QWidget* parent)
+    : TLadderDialog(QStringLiteral("PLCFicheImpression"), parent), networkCount_(networkCount)
 {
     setTag(this, 74);
     setWindowTitle(ReadString(74));
@@ -389,22 +395,22 @@ bool TPLCFicheImpression::PLCPrintBitbtnOKClick()
 {
     PrintFieldVerdict v;
     if (PLCPrintRbtnPartie->isChecked())
-        v = checkPrintRange(PLCPrintEditPartie1->text(), PLCPrintEditPartie2->text());
+        v = checkPrintRange(PLCPrintEditPartie1->text(), PLCPrintEditPartie2->text(), networkCount_);
     else if (PLCPrintRbtnSelection->isChecked())
-        v = checkPrintList(PLCPrintEditSelection->text());
+        v = checkPrintList(PLCPrintEditSelection->text(), networkCount_);
     if (v.ok())
         return true;
     QLineEdit* fields[] = {PLCPrintEditPartie1, PLCPrintEditPartie2, PLCPrintEditSelection};
-    refuseOn(fields[v.field], QString(), v.selStart, v.selLength);
+    refuseOn(fields[v.field], v.reason, v.selStart, v.selLength);
     return false;
 }
 
-QList<int> TPLCFicheImpression::selection(int networkCount) const
+QList<int> TPLCFicheImpression::selection() const
 {
     if (PLCPrintRbtnPartie->isChecked())
         return printRange(int(readInteger32(PLCPrintEditPartie1->text()).value),
-                          int(readInteger32(PLCPrintEditPartie2->text()).value), networkCount);
+                          int(readInteger32(PLCPrintEditPartie2->text()).value), networkCount_);
     if (PLCPrintRbtnSelection->isChecked())
-        return printList(PLCPrintEditSelection->text(), networkCount);
-    return printAll(networkCount);
+        return printList(PLCPrintEditSelection->text(), networkCount_);
+    return printAll(networkCount_);
 }

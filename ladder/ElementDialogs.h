@@ -98,11 +98,13 @@ public:
     QLineEdit* PLCFicheEditLibreEdit = nullptr;
 };
 
-// TPLCFicheChercherReseau: the number of the network to go to.
+// TPLCFicheChercherReseau: the number of the network to go to, one of the
+// diagram's networks 1 to networkCount; OK refuses any other number, saying
+// which networks the diagram has.
 class TPLCFicheChercherReseau : public TLadderDialog {
     Q_OBJECT
 public:
-    TPLCFicheChercherReseau(int32_t current, QWidget* parent = nullptr);
+    TPLCFicheChercherReseau(int32_t current, int32_t networkCount, QWidget* parent = nullptr);
     int32_t number() const;
     QLineEdit* PLCFicheEditNumRes = nullptr;
 };
@@ -116,12 +118,14 @@ public:
     QLineEdit* PLCFicheEditVarLocale = nullptr;
 };
 
-// TPLCFicheImpression: all networks, a range or a list.
+// TPLCFicheImpression: all networks, a range or a list of the diagram's
+// networkCount networks; OK refuses a range or list that does not read or
+// names none of them, saying why.
 class TPLCFicheImpression : public TLadderDialog {
     Q_OBJECT
 public:
-    explicit TPLCFicheImpression(QWidget* parent = nullptr);
-    QList<int> selection(int networkCount) const;
+    explicit TPLCFicheImpression(int networkCount, QWidget* parent = nullptr);
+    QList<int> selection() const;
 
     QRadioButton* PLCPrintRbtnTout = nullptr;
     QRadioButton* PLCPrintRbtnPartie = nullptr;
@@ -136,4 +140,5 @@ protected:
 
 private:
     bool PLCPrintBitbtnOKClick();
+    int networkCount_;
 };

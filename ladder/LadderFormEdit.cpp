@@ -391,7 +391,7 @@ void TPLCMAIN::ConnectCommands()
 void TPLCMAIN::AllerauRseau1Click()
 {
     TLadderState& s = LadderState();
-    TPLCFicheChercherReseau dialog(s.ReseauCourant, this);
+    TPLCFicheChercherReseau dialog(s.ReseauCourant, Table.NbReseau(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     int top = 0;
@@ -414,10 +414,10 @@ void TPLCMAIN::Renommer1Click()
 
 void TPLCMAIN::LadderPLCtoolbtnPrintClick()
 {
-    TPLCFicheImpression dialog(this);
+    TPLCFicheImpression dialog(Table.NbReseau(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QList<int> selection = dialog.selection(Table.NbReseau());
+    const QList<int> selection = dialog.selection();
     if (selection.isEmpty())
         return;
     TLadderState& s = LadderState();

@@ -5,7 +5,9 @@
 // page, and where), then drawn, so the footers know the page count.
 #include "ladder/LadderPrinting.h"
 #include "ladder/CellPainter.h"
+#include "ladder/LadderTexts.h"
 #include "ladder/PresetInput.h"
+#include "model/services/Language.h"
 #include "model/services/Printing.h"
 #include "platform/FileResolver.h"
 
@@ -38,38 +40,63 @@ QList<int> printList(const QString& text, int networkCount)
     return list;
 }
 
-PrintFieldVerdict checkPrintRange(const QString& from, const QString& to)
+QString diagramNetworks(int networkCount)
+{
+    if (networkCount < 1)
+        return ReadString(ladtext::NoNetwork);
+    if (networkCount == 1)
+        return ReadString(ladtext::OneNetwork);
+    return ReadString(ladtext::NetworksOneTo).arg(networkCount);
+}
+
+PrintFieldVerdict checkPrintRange(const QString& from, const QString& to, int networkCount)
 {
     const NumberRead a = readInteger32(from), b = readInteger32(to);
     if (!a.ok)
-        return {0, a.badPos, a.badLength};
+        return {0, a.badPos, a.badLength, numberRefusal(from, a)};
     if (!b.ok)
-        return {1, b.badPos, b.badLength};
+        return {1, b.badPos, b.badLength, numberRefusal(to, b)};
     if (b.value < a.value)
-        return {1, 0, int(to.size())};
+        return {1, 0, int(to.size()), ReadString(ladtext::RangeEndBeforeStart).arg(int64_t(a.value))};
+    // A range that reaches into the diagram prints the networks it holds; one
+    // wholly beyond either end would print nothing.
+    if (a.value > networkCount)
+        return {0, 0, int(from.size()), diagramNetworks(networkCount)};
+    if (b.value < 1)
+        return {1, 0, int(to.size()), diagramNetworks(networkCount)};
     return {};
 }
 
 // list = number {"-" number}, the numbers strictly increasing.
-PrintFieldVerdict checkPrintList(const QString& text)
+PrintFieldVerdict checkPrintList(const QString& text, int networkCount)
 {
+    if (text.isEmpty())
+        return {2, 0, 0, ReadString(ladtext::ListEmpty)};
     for (int i = 0; i < text.size(); ++i)
-        if (!text[i].isDigit() && text[i] != QLatin1Char('-'))
-            return {2, i, 1};
+        if ((text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) && text[i] != QLatin1Char('-'))
+            return {2, i, 1, ReadString(ladtext::ListCharacter).arg(text[i])};
     int start = 0;
     double previous = -1;
+    QString previousText;
+    bool namesOne = false;
     for (int i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != QLatin1Char('-'))
             continue;
         const QString piece = text.mid(start, i - start);
         if (piece.isEmpty())
-            return {2, i < text.size() ? i : std::max(0, i - 1), 1};
+            return {2, i < text.size() ? i : i - 1, 1, ReadString(ladtext::ListDashAlone)};
         const NumberRead r = readInteger32(piece);
-        if (!r.ok || r.value <= previous)
-            return {2, start, int(piece.size())};
+        if (!r.ok)
+            return {2, start + r.badPos, r.badLength, numberRefusal(piece, r)};
+        if (r.value <= previous)
+            return {2, start, int(piece.size()), ReadString(ladtext::ListNotIncreasing).arg(piece, previousText)};
+        namesOne = namesOne || (r.value >= 1 && r.value <= networkCount);
         previous = r.value;
+        previousText = piece;
         start = i + 1;
     }
+    if (!namesOne)
+        return {2, 0, int(text.size()), diagramNetworks(networkCount)};
     return {};
 }
 

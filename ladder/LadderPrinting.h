@@ -11,7 +11,8 @@
 // (model/services/Printing.h), whose orientation is given back.
 //
 // The choices of the print-range dialog are checked here, without widgets:
-// what is wrong is reported as the field and the characters to select.
+// what is wrong is reported as the field, the characters to select and the
+// reason.
 #include "ladder/LadderModel.h"
 
 #include <QDate>
@@ -25,15 +26,23 @@ QList<int> printRange(int from, int to, int networkCount);   // 1 <= n <= networ
 QList<int> printList(const QString& text, int networkCount);
 
 // Where the dialog refuses: field 0 (first range field), 1 (second) or 2
-// (the list), and the characters to select; field -1 when accepted.
+// (the list), the characters to select and why, in the library's language;
+// field -1 when accepted. A range or list that names none of the diagram's
+// networkCount networks is refused like one that does not read.
 struct PrintFieldVerdict {
     int field = -1;
     int selStart = 0;
     int selLength = 0;
+    QString reason;
     bool ok() const { return field < 0; }
 };
-PrintFieldVerdict checkPrintRange(const QString& from, const QString& to);
-PrintFieldVerdict checkPrintList(const QString& text);
+PrintFieldVerdict checkPrintRange(const QString& from, const QString& to, int networkCount);
+// list = number {"-" number}, the numbers strictly increasing; a number past
+// the diagram's last network is let go when another one names a network.
+PrintFieldVerdict checkPrintList(const QString& text, int networkCount);
+// The sentence that gives the diagram's networks, with which a number that
+// names none of them is refused (here and by the go-to dialog).
+QString diagramNetworks(int networkCount);
 
 struct LadderPrintTexts {
     QString job;          // text 57

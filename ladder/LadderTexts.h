@@ -73,6 +73,17 @@ inline constexpr uint16_t ValueTooSmall = 211;       // %1 the bound
 inline constexpr uint16_t WholeMilliseconds = 4383;
 inline constexpr uint16_t WholeSeconds = 4384;
 inline constexpr uint16_t WholeMinutes = 4385;
+// A network number that names none of the diagram's networks is refused with
+// the networks it has: 1 to %1, the one network, or none.
+inline constexpr uint16_t NetworksOneTo = 4386;
+inline constexpr uint16_t OneNetwork = 4387;
+inline constexpr uint16_t NoNetwork = 4388;
+// Why the print dialog refuses a range or a list.
+inline constexpr uint16_t RangeEndBeforeStart = 4389;   // %1 the first network
+inline constexpr uint16_t ListNotIncreasing = 4390;     // %1 the number, %2 the one before it
+inline constexpr uint16_t ListCharacter = 4391;         // %1 the character
+inline constexpr uint16_t ListDashAlone = 4392;         // a "-" without a number on each side
+inline constexpr uint16_t ListEmpty = 4393;
 inline constexpr uint16_t VariableNeeded = 212;
 inline constexpr uint16_t NameMakesProgramWord = 3751;  // %1 the name, %2 the word the program uses itself
 inline constexpr uint16_t NamesMakeOneWord = 3752;      // %1 and %2 the names, %3 the word they both make

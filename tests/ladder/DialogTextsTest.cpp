@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <memory>
 #include <set>
@@ -55,9 +56,9 @@ std::vector<std::pair<const char*, DialogMaker>> everyDialog()
              return std::make_unique<TPLCFicheEditLibre>(ReadString(ladtext::ActionPrompt), "X",
                                                          TGeneCode::ActionTextRoom());
          }},
-        {"go to", [] { return std::make_unique<TPLCFicheChercherReseau>(1); }},
+        {"go to", [] { return std::make_unique<TPLCFicheChercherReseau>(1, 2); }},
         {"local name", [] { return std::make_unique<TPLCEditeurVarLocale>(locals, 3); }},
-        {"print", [] { return std::make_unique<TPLCFicheImpression>(); }},
+        {"print", [] { return std::make_unique<TPLCFicheImpression>(2); }},
     };
 }
 
@@ -206,7 +207,9 @@ TEST_F(LadderDialogTest, TextsThatCannotFitTheirLinesAreRefusedByTheirDialogs)
 // A refusal says why, under the fields, in the language of the moment: a
 // character a task text cannot carry (named), a name that would not compile
 // (the character or the word), a name taken, a text too long, a number that
-// does not read. The offending characters are selected and the dialog stays.
+// does not read, a network number, print range or list that names none of
+// the diagram's networks or does not read. The offending characters are
+// selected and the dialog stays.
 TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
 {
     auto none = [](const QString&) { return QString(); };
@@ -231,6 +234,26 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
     auto comment = [](const QString& t) -> std::unique_ptr<QDialog> {
         return std::make_unique<TPLCFicheCommentaire>("", t);
     };
+    // The go-to dialog on a diagram of n networks; the print dialog on a
+    // diagram of 2 networks, its range chosen with the other end given, or
+    // its list chosen.
+    auto goTo = [](int n) {
+        return [n](const QString&) -> std::unique_ptr<QDialog> { return std::make_unique<TPLCFicheChercherReseau>(1, n); };
+    };
+    auto rangeWith = [](const char* first, const char* last) {
+        return [=](const QString&) -> std::unique_ptr<QDialog> {
+            auto d = std::make_unique<TPLCFicheImpression>(2);
+            d->PLCPrintRbtnPartie->setChecked(true);
+            d->PLCPrintEditPartie1->setText(first);
+            d->PLCPrintEditPartie2->setText(last);
+            return d;
+        };
+    };
+    auto list = [](const QString&) -> std::unique_ptr<QDialog> {
+        auto d = std::make_unique<TPLCFicheImpression>(2);
+        d->PLCPrintRbtnSelection->setChecked(true);
+        return d;
+    };
     struct Case {
         const char* what;
         std::function<std::unique_ptr<QDialog>(const QString&)> make;
@@ -239,6 +262,7 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
         QString selected;
         uint16_t reason;
         QString argument;
+        QString second = {};   // the reason's second argument, if it has one
     };
     const QString arrow = QString::fromUtf8("\u2192"), han = QString::fromUtf8("\u4E2D");
     const QString longName(77, QLatin1Char('x'));
@@ -262,7 +286,7 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
          [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::COUNTER, "C1"); },
          "PLCInfoEditValue", "12.5", ".", ladtext::NotANumber, "."},
         {"a network number with a letter", [](const QString&) -> std::unique_ptr<QDialog> {
-             return std::make_unique<TPLCFicheChercherReseau>(1);
+             return std::make_unique<TPLCFicheChercherReseau>(1, 2);
          }, "PLCFicheEditNumRes", "1a", "a", ladtext::NotANumber, "a"},
         // A number written right but past the range is said so, with its
         // bound, the whole number selected.
@@ -279,8 +303,35 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
          [block](const QString&) -> std::unique_ptr<QDialog> { return block(TBlocType::TIMER, "T1"); },
          "PLCInfoEditValue", "1e400", "1e400", ladtext::ValueTooLarge, "2000"},
         {"a network number past a long", [](const QString&) -> std::unique_ptr<QDialog> {
-             return std::make_unique<TPLCFicheChercherReseau>(1);
+             return std::make_unique<TPLCFicheChercherReseau>(1, 2);
          }, "PLCFicheEditNumRes", "99999999999", "99999999999", ladtext::ValueTooLarge, "2147483648"},
+        // A network number that names none of the diagram's networks.
+        {"network 0", goTo(2), "PLCFicheEditNumRes", "0", "0", ladtext::NetworksOneTo, "2"},
+        {"network -1", goTo(2), "PLCFicheEditNumRes", "-1", "-1", ladtext::NetworksOneTo, "2"},
+        {"the network after the last", goTo(2), "PLCFicheEditNumRes", "3", "3", ladtext::NetworksOneTo, "2"},
+        {"the largest long as a network", goTo(2), "PLCFicheEditNumRes", "2147483647", "2147483647",
+         ladtext::NetworksOneTo, "2"},
+        {"network 2 of a one-network diagram", goTo(1), "PLCFicheEditNumRes", "2", "2", ladtext::OneNetwork, ""},
+        // The print range: each end a number, the end not before the start,
+        // and at least one network of the diagram within it.
+        {"a range from a letter", rangeWith("", "2"), "PLCPrintEditPartie1", "1x", "x", ladtext::NotANumber, "x"},
+        {"a range to nothing", rangeWith("1", ""), "PLCPrintEditPartie2", "", "", ladtext::NumberIncomplete, ""},
+        {"a range from 2 to 1", rangeWith("2", ""), "PLCPrintEditPartie2", "1", "1", ladtext::RangeEndBeforeStart, "2"},
+        {"a range to a number past a long", rangeWith("1", ""), "PLCPrintEditPartie2", "99999999999", "99999999999",
+         ladtext::ValueTooLarge, "2147483648"},
+        {"a range from 0 to 0", rangeWith("0", ""), "PLCPrintEditPartie2", "0", "0", ladtext::NetworksOneTo, "2"},
+        {"a range from 3 to 5", rangeWith("", "5"), "PLCPrintEditPartie1", "3", "3", ladtext::NetworksOneTo, "2"},
+        // The print list: numbers joined by "-", increasing, at least one of
+        // them a network of the diagram.
+        {"a list with a letter", list, "PLCPrintEditSelection", "1-a", "a", ladtext::ListCharacter, "a"},
+        {"a list with a doubled dash", list, "PLCPrintEditSelection", "1--2", "-", ladtext::ListDashAlone, ""},
+        {"a list that ends with a dash", list, "PLCPrintEditSelection", "1-", "-", ladtext::ListDashAlone, ""},
+        {"an empty list", list, "PLCPrintEditSelection", "", "", ladtext::ListEmpty, ""},
+        {"a list going down", list, "PLCPrintEditSelection", "2-1", "1", ladtext::ListNotIncreasing, "1", "2"},
+        {"a list with a number past a long", list, "PLCPrintEditSelection", "1-99999999999", "99999999999",
+         ladtext::ValueTooLarge, "2147483648"},
+        {"a list of network 0", list, "PLCPrintEditSelection", "0", "0", ladtext::NetworksOneTo, "2"},
+        {"a list of network 3", list, "PLCPrintEditSelection", "3", "3", ladtext::NetworksOneTo, "2"},
     };
     for (const int language : {0, 1}) {
         WriteLanguage(uint8_t(language));
@@ -301,7 +352,9 @@ TEST_F(LadderDialogTest, ARefusalShowsItsReasonInTheDialogInEitherLanguage)
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(beeps.count(), 1);
             EXPECT_EQ(field->selectedText(), c.selected);
-            const QString expected = c.argument.isEmpty() ? ReadString(c.reason) : ReadString(c.reason).arg(c.argument);
+            QString expected = c.argument.isEmpty() ? ReadString(c.reason) : ReadString(c.reason).arg(c.argument);
+            if (!c.second.isEmpty())
+                expected = expected.arg(c.second);
             EXPECT_FALSE(ReadString(c.reason).isEmpty());
             EXPECT_EQ(reason->text(), expected);
             EXPECT_TRUE(reason->isVisible());

@@ -166,9 +166,10 @@ TEST(LadderPrint, TheSelectionsListRangeAndAllWalkOnlyTheNetworksThatExist)
     struct {
         const char* text;
         int start, length;
-    } lists[] = {{"2-5-9", -1, 0}, {"5-2", 2, 1}, {"2--5", 2, 1}, {"2-a", 2, 1}, {"3-", 1, 1}};
+    } lists[] = {{"2-5-9", -1, 0}, {"5-2", 2, 1}, {"2--5", 2, 1}, {"2-a", 2, 1}, {"3-", 1, 1}, {"2-99", -1, 0},
+                 {"0-1", -1, 0}, {"0", 0, 1}};
     for (auto k : lists) {
-        const PrintFieldVerdict v = checkPrintList(QString::fromLatin1(k.text));
+        const PrintFieldVerdict v = checkPrintList(QString::fromLatin1(k.text), 10);
         if (k.start < 0) {
             EXPECT_TRUE(v.ok()) << k.text;
             continue;
@@ -177,9 +178,12 @@ TEST(LadderPrint, TheSelectionsListRangeAndAllWalkOnlyTheNetworksThatExist)
         EXPECT_EQ(v.selStart, k.start) << k.text;
         EXPECT_EQ(v.selLength, k.length) << k.text;
     }
-    EXPECT_TRUE(checkPrintRange("3", "3").ok());
-    EXPECT_EQ(checkPrintRange("5", "2").field, 1);
-    const PrintFieldVerdict bad = checkPrintRange("1x", "4");
+    EXPECT_TRUE(checkPrintRange("3", "3", 10).ok());
+    EXPECT_TRUE(checkPrintRange("0", "99", 10).ok());   // networks 1 to 10 lie within it
+    EXPECT_EQ(checkPrintRange("5", "2", 10).field, 1);
+    EXPECT_EQ(checkPrintRange("11", "12", 10).field, 0);
+    EXPECT_EQ(checkPrintRange("-3", "0", 10).field, 1);
+    const PrintFieldVerdict bad = checkPrintRange("1x", "4", 10);
     EXPECT_EQ(bad.field, 0);
     EXPECT_EQ(bad.selStart, 1);
 }

@@ -7,6 +7,7 @@
 #include "ladder/LadderForm.h"
 #include "model/services/Printing.h"
 #include "ladder/LadderLibrary.h"
+#include "ladder/LadderTexts.h"
 #include "ladder/CellPainter.h"
 #include "model/host/HostContext.h"
 #include "model/project/CardList.h"
@@ -192,24 +193,32 @@ TEST_F(LadderWindowEditTest, ThePrintCommandPrintsTheListedNetworks)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
-TEST_F(LadderWindowEditTest, TheGoToDialogRefusesALetterAndAMissingNetworkBeepsAfterItClosed)
+TEST_F(LadderWindowEditTest, TheGoToDialogRefusesALetterAndAMissingNetworkAndGoesToOneThatIs)
 {
+    w->findChild<QAction*>("LadderPLCtoolbtnNVReseau")->trigger();
+    ASSERT_EQ(w->Table.NbReseau(), 2);
     RecordingHelp help;
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<TPLCFicheChercherReseau*>(QApplication::activeModalWidget());
         ASSERT_TRUE(d);
-        EXPECT_EQ(d->PLCFicheEditNumRes->text(), "1");
+        EXPECT_EQ(d->PLCFicheEditNumRes->text(), "2");
         d->PLCFicheEditNumRes->setText("1a");
         d->findChild<QPushButton*>("PLCFicheRechResBitbtnOK")->click();
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->PLCFicheEditNumRes->selectedText(), "a");
         d->findChild<QPushButton*>("PLCFicheRechResBitbtnAide")->click();
         d->PLCFicheEditNumRes->setText("7");
+        d->findChild<QPushButton*>("PLCFicheRechResBitbtnOK")->click();   // refused: the diagram's networks said
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->PLCFicheEditNumRes->selectedText(), "7");
+        EXPECT_EQ(d->findChild<QLabel*>("PLCRefusalReason")->text(), ReadString(ladtext::NetworksOneTo).arg(2));
+        d->PLCFicheEditNumRes->setText("1");
         d->findChild<QPushButton*>("PLCFicheRechResBitbtnOK")->click();
     });
     const int before = beeps->count();
     w->AllerauRseau1Click();
     EXPECT_EQ(beeps->count(), before + 2);   // the letter, then the missing network
+    EXPECT_EQ(LadderState().ReseauCourant, 1);
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].context, 1518);
     EXPECT_TRUE(help.requests()[0].file.endsWith(".hlp"));
