@@ -448,6 +448,9 @@ private:
     bool IsBound(const QLineEdit* edit) const;
     QString FieldCaption(const QWidget* field) const;
     void LeaveEdit();
+    // The focus gone to `now` goes back to the field under edit, while the
+    // dialog is active.
+    void KeepKeyboard(QWidget* now);
     void ShowRefusal(QWidget* field, const QString& why);
     // Why a bound field's number is not taken, in the user's words: the text
     // as typed, the field's name and what it takes; empty when it is taken.
@@ -515,6 +518,8 @@ private:
     bool placementKept_ = false;   // the dialog keeps its place in the open project's file
     bool busy_ = false;
     QPointer<QWidget> editedControl_;
+    bool ownFocusMove_ = false;   // the frame itself moves the focus off the field under edit
+    QMetaObject::Connection keepKeys_;   // KeepKeyboard on every focus change
     QString savedText_;
     bool timerWasRunning_ = false;
     QTimer* statusTimer_ = nullptr;
