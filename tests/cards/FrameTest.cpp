@@ -393,9 +393,9 @@ QPoint EmptySpot(QWidget* page)
 // A number half typed keeps the keyboard whatever the user does with the
 // mouse or the keys that would move it off the field: a click on an empty
 // spot of the page, in the active dialog or after another window was
-// clicked (the click that comes back to the dialog), a click on a tab
-// (another one or the one shown), Shift+Tab. The digits typed next join the
-// ones before and Enter takes the number.
+// clicked (the click that comes back to the dialog), on an option box the
+// edit disables, on a tab (another one or the one shown), Shift+Tab. The
+// digits typed next join the ones before and Enter takes the number.
 TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
 {
     struct Model {
@@ -407,41 +407,63 @@ TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
         {TModel::KXDCard, "FilterEdit", [](const TCard& c) { return int(c.KXD.Filter); }},
         {TModel::KXCCard, "FilterEdit", [](const TCard& c) { return int(c.KXC.Filter); }},
     };
+    // Each disturbance says whether the dialog has what it clicks.
     struct Disturbance {
         const char* what;
-        bool needsTabs;
-        void (*run)(TCardFrame* d, QTabWidget* pages);
+        bool (*run)(TCardFrame* d, QTabWidget* pages);
     } disturbances[] = {
-        {"a click on an empty spot of the page", false,
+        {"a click on an empty spot of the page",
          [](TCardFrame* d, QTabWidget* pages) {
              QWidget* page = pages ? pages->currentWidget() : d;
              QTest::mouseClick(page, Qt::LeftButton, {}, EmptySpot(page));
+             return true;
          }},
-        {"another window clicked, then an empty spot of the page", false,
+        {"another window clicked, then an empty spot of the page",
          [](TCardFrame* d, QTabWidget* pages) {
              QWidget other;
              other.show();
              QApplication::setActiveWindow(&other);
-             ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
+             EXPECT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
              QWidget* page = pages ? pages->currentWidget() : d;
              QTest::mouseClick(page, Qt::LeftButton, {}, EmptySpot(page));
              other.hide();
              QApplication::setActiveWindow(d);
-             ASSERT_TRUE(waitUntil([&] { return d->isActiveWindow(); }));
+             EXPECT_TRUE(waitUntil([&] { return d->isActiveWindow(); }));
+             return true;
          }},
-        {"a click on another tab", true,
+        {"a click on an option box, disabled while the field is under edit",
+         [](TCardFrame* d, QTabWidget* pages) {
+             QWidget* page = pages ? pages->currentWidget() : d;
+             for (QCheckBox* box : page->findChildren<QCheckBox*>())
+                 if (box->isVisible() && !box->isEnabled()) {
+                     QTest::mouseClick(box, Qt::LeftButton);
+                     return true;
+                 }
+             return false;
+         }},
+        {"a click on another tab",
          [](TCardFrame*, QTabWidget* pages) {
+             if (!pages)
+                 return false;
              QTabBar* bar = pages->tabBar();
              QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->currentIndex() == 0 ? 1 : 0).center());
+             return true;
          }},
-        {"a click on the tab shown", true,
+        {"a click on the tab shown",
          [](TCardFrame*, QTabWidget* pages) {
+             if (!pages)
+                 return false;
              QTabBar* bar = pages->tabBar();
              QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->currentIndex()).center());
+             return true;
          }},
-        {"Shift+Tab", false,
-         [](TCardFrame* d, QTabWidget*) { QTest::keyClick(d->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Shift+Tab",
+         [](TCardFrame* d, QTabWidget*) {
+             QTest::keyClick(d->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+             return true;
+         }},
     };
+    int ran[std::size(disturbances)] = {};
     for (const Model& m : models) {
         for (const Disturbance& t : disturbances) {
             SCOPED_TRACE(std::string(t.what) + " on model " + std::to_string(int(m.model)));
@@ -452,18 +474,19 @@ TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
             ASSERT_NE(field, nullptr);
             ShowPageOf(field);
             auto* pages = d->findChild<QTabWidget*>();
-            if (t.needsTabs && !pages) {
-                library.Delete(0);
-                Settle();
-                continue;
-            }
             Focus(field);
             field->selectAll();
             QTest::keyClick(d->windowHandle(), Qt::Key_5);
             ASSERT_EQ(field->text(), QStringLiteral("5"));
             ASSERT_TRUE(d->Busy());
 
-            t.run(d, pages);
+            if (!t.run(d, pages)) {
+                Key(field, Qt::Key_Escape);
+                library.Delete(0);
+                Settle();
+                continue;
+            }
+            ++ran[&t - disturbances];
             EXPECT_EQ(QApplication::focusWidget(), field);
             EXPECT_TRUE(d->Busy());
             EXPECT_EQ(field->text(), QStringLiteral("5"));
@@ -477,4 +500,6 @@ TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
             Settle();
         }
     }
+    for (const Disturbance& t : disturbances)
+        EXPECT_GT(ran[&t - disturbances], 0) << t.what << ": no dialog has what it clicks";
 }
