@@ -406,6 +406,7 @@ TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
         {TModel::KXBCard, "MaxFollowErrorEdit", [](const TCard& c) { return int(c.KXB.MaximalFollowingError); }},
         {TModel::KXDCard, "FilterEdit", [](const TCard& c) { return int(c.KXD.Filter); }},
         {TModel::KXCCard, "FilterEdit", [](const TCard& c) { return int(c.KXC.Filter); }},
+        {TModel::KXACard, "EncoderResolutionEdit", [](const TCard& c) { return int(c.KXA.EncoderResolution); }},
     };
     // Each disturbance says whether the dialog has what it clicks.
     struct Disturbance {
