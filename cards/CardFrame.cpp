@@ -589,13 +589,13 @@ void TCardFrame::CheckOnActivation()
 // and the activation that follows such a click to whatever had it. The
 // field still under edit would then drop what is typed next, Enter too,
 // without a word. Where the user aimed at another control, its own refusal
-// (a field's Enter, a tab's click, a button) says so as before. The field a
-// failed check selected keeps the focus it was given, and the frame's own
-// move of the focus while a write runs is no user's.
+// (a field's Enter, a tab's click, a button) says so as before. The frame's
+// own move of the focus while a write runs (the field disabled) is no
+// user's.
 void TCardFrame::KeepKeyboard(QWidget* now)
 {
     auto* edited = qobject_cast<QLineEdit*>(editedControl_.data());
-    if (!busy_ || !edited || ownFocusMove_ || !now || now == edited || now == failed_ || now->window() != this ||
+    if (!busy_ || !edited || ownFocusMove_ || !now || now == edited || now->window() != this ||
         !edited->isEnabled() || !edited->isVisible())
         return;
     edited->setFocus(Qt::OtherFocusReason);
