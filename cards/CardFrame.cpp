@@ -595,8 +595,8 @@ void TCardFrame::CheckOnActivation()
 void TCardFrame::KeepKeyboard(QWidget* now)
 {
     auto* edited = qobject_cast<QLineEdit*>(editedControl_.data());
-    if (!busy_ || !edited || ownFocusMove_ || !now || now == edited || now->window() != this ||
-        !edited->isEnabled() || !edited->isVisible())
+    if (!busy_ || !edited || ownFocusMove_ || !now || now == edited || now->window() != this || !edited->isEnabled() ||
+        !edited->isVisible())
         return;
     edited->setFocus(Qt::OtherFocusReason);
 }
