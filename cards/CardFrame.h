@@ -13,7 +13,8 @@
 //   shown from the record); Return checks, stores, writes live, colours and
 //   shows what the record then holds; Escape and a refused write restore
 //   SavedText; a second field entered while Busy beeps and gives the focus
-//   back;
+//   back; while the dialog is active, the field under edit keeps the keys
+//   wherever the dialog is clicked;
 // - a typed number a field refuses is named: its Enter, and every action
 //   then refused while it is under edit (a tab, Print, the close, the
 //   hand-back), say in a box the text as typed, the field's name and what
