@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,9 +116,12 @@ TCardFrame::TCardFrame(const TFrameSpec& spec) : QDialog(nullptr), spec_(spec)
         if (spec_.statusEnabledInDesign)
             statusTimer_->start();
     }
+    keepKeys_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { KeepKeyboard(now); });
 }
 
-TCardFrame::~TCardFrame() = default;
+// The controls go after the frame's own members: their last focus change
+// reaches no hook.
+TCardFrame::~TCardFrame() { disconnect(keepKeys_); }
 
 void TCardFrame::Bind(uint8_t slot, uint8_t classOrdinal, THostRef host, TCardList** cards, const QString& projectFile)
 {
@@ -579,6 +583,24 @@ void TCardFrame::CheckOnActivation()
     CheckPages(activationOrder_);
 }
 
+// A field under edit keeps the keys as long as the dialog is active: a click
+// on an empty spot of the page or on a tab gives the focus to the dialog
+// itself (it takes the focus for its own keys), Shift+Tab to the tab bar,
+// and the activation that follows such a click to whatever had it. The
+// field still under edit would then drop what is typed next, Enter too,
+// without a word. Where the user aimed at another control, its own refusal
+// (a field's Enter, a tab's click, a button) says so as before. The frame's
+// own move of the focus while a write runs (the field disabled) is no
+// user's.
+void TCardFrame::KeepKeyboard(QWidget* now)
+{
+    auto* edited = qobject_cast<QLineEdit*>(editedControl_.data());
+    if (!busy_ || !edited || ownFocusMove_ || !now || now == edited || now->window() != this || !edited->isEnabled() ||
+        !edited->isVisible())
+        return;
+    edited->setFocus(Qt::OtherFocusReason);
+}
+
 void TCardFrame::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape belong to the fields: the window neither closes nor
@@ -842,7 +864,10 @@ void TCardFrame::Return(QLineEdit* edit, const TEditField& field)
             Store(field.store, field.page);
         if (!writes)
             return;
-        setFocus();   // the field is disabled while the request runs
+        {
+            const QScopedValueRollback own(ownFocusMove_, true);
+            setFocus();   // the field is disabled while the request runs
+        }
         edit->setEnabled(false);
         written = send && WriteField(field, value);
     };

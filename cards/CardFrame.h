@@ -13,7 +13,8 @@
 //   shown from the record); Return checks, stores, writes live, colours and
 //   shows what the record then holds; Escape and a refused write restore
 //   SavedText; a second field entered while Busy beeps and gives the focus
-//   back;
+//   back; while the dialog is active, the field under edit keeps the keys
+//   wherever the dialog is clicked;
 // - a typed number a field refuses is named: its Enter, and every action
 //   then refused while it is under edit (a tab, Print, the close, the
 //   hand-back), say in a box the text as typed, the field's name and what
@@ -454,6 +455,9 @@ private:
     QString UnderEditWhy() const;
     void NameUnderEdit();
     void LeaveEdit();
+    // The focus gone to `now` goes back to the field under edit, while the
+    // dialog is active.
+    void KeepKeyboard(QWidget* now);
     void ShowRefusal(QWidget* field, const QString& why);
     // Why a bound field's number is not taken, in the user's words: the text
     // as typed, the field's name and what it takes; empty when it is taken.
@@ -521,6 +525,8 @@ private:
     bool placementKept_ = false;   // the dialog keeps its place in the open project's file
     bool busy_ = false;
     QPointer<QWidget> editedControl_;
+    bool ownFocusMove_ = false;   // the frame itself moves the focus off the field under edit
+    QMetaObject::Connection keepKeys_;   // KeepKeyboard on every focus change
     QString savedText_;
     bool timerWasRunning_ = false;
     QTimer* statusTimer_ = nullptr;

@@ -374,3 +374,133 @@ TEST_F(FrameTest, StatusBoxesReadInTheNormalColourAndNoClickReachesThem)
     }
     library.Normal();
 }
+
+namespace {
+
+// An empty spot of the dialog's page (of its own area without a notebook):
+// nothing that takes a click is there.
+QPoint EmptySpot(QWidget* page)
+{
+    for (int y = page->height() - 4; y > 0; y -= 4)
+        for (int x = page->width() - 4; x > 0; x -= 4)
+            if (!page->childAt(x, y))
+                return {x, y};
+    return {};
+}
+
+} // namespace
+
+// A number half typed keeps the keyboard whatever the user does with the
+// mouse or the keys that would move it off the field: a click on an empty
+// spot of the page, in the active dialog or after another window was
+// clicked (the click that comes back to the dialog), on an option box the
+// edit disables, on a tab (another one or the one shown), Shift+Tab. The
+// digits typed next join the ones before and Enter takes the number.
+TEST_F(FrameTest, AFieldUnderEditKeepsTheKeyboardWhereverTheDialogIsClicked)
+{
+    struct Model {
+        TModel model;
+        const char* field;
+        int (*stored)(const TCard&);
+    } models[] = {
+        {TModel::KXBCard, "MaxFollowErrorEdit", [](const TCard& c) { return int(c.KXB.MaximalFollowingError); }},
+        {TModel::KXDCard, "FilterEdit", [](const TCard& c) { return int(c.KXD.Filter); }},
+        {TModel::KXCCard, "FilterEdit", [](const TCard& c) { return int(c.KXC.Filter); }},
+        {TModel::KXACard, "EncoderResolutionEdit", [](const TCard& c) { return int(c.KXA.EncoderResolution); }},
+    };
+    // Each disturbance says whether the dialog has what it clicks.
+    struct Disturbance {
+        const char* what;
+        bool (*run)(TCardFrame* d, QTabWidget* pages);
+    } disturbances[] = {
+        {"a click on an empty spot of the page",
+         [](TCardFrame* d, QTabWidget* pages) {
+             QWidget* page = pages ? pages->currentWidget() : d;
+             QTest::mouseClick(page, Qt::LeftButton, {}, EmptySpot(page));
+             return true;
+         }},
+        {"another window clicked, then an empty spot of the page",
+         [](TCardFrame* d, QTabWidget* pages) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             EXPECT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
+             QWidget* page = pages ? pages->currentWidget() : d;
+             QTest::mouseClick(page, Qt::LeftButton, {}, EmptySpot(page));
+             other.hide();
+             QApplication::setActiveWindow(d);
+             EXPECT_TRUE(waitUntil([&] { return d->isActiveWindow(); }));
+             return true;
+         }},
+        {"a click on an option box, disabled while the field is under edit",
+         [](TCardFrame* d, QTabWidget* pages) {
+             QWidget* page = pages ? pages->currentWidget() : d;
+             for (QCheckBox* box : page->findChildren<QCheckBox*>())
+                 if (box->isVisible() && !box->isEnabled()) {
+                     QTest::mouseClick(box, Qt::LeftButton);
+                     return true;
+                 }
+             return false;
+         }},
+        {"a click on another tab",
+         [](TCardFrame*, QTabWidget* pages) {
+             if (!pages)
+                 return false;
+             QTabBar* bar = pages->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->currentIndex() == 0 ? 1 : 0).center());
+             return true;
+         }},
+        {"a click on the tab shown",
+         [](TCardFrame*, QTabWidget* pages) {
+             if (!pages)
+                 return false;
+             QTabBar* bar = pages->tabBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->currentIndex()).center());
+             return true;
+         }},
+        {"Shift+Tab",
+         [](TCardFrame* d, QTabWidget*) {
+             QTest::keyClick(d->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+             return true;
+         }},
+    };
+    int ran[std::size(disturbances)] = {};
+    for (const Model& m : models) {
+        for (const Disturbance& t : disturbances) {
+            SCOPED_TRACE(std::string(t.what) + " on model " + std::to_string(int(m.model)));
+            Place(0, m.model);
+            TCardFrame* d = Open(0);
+            ASSERT_NE(d, nullptr);
+            auto* field = Control<QLineEdit>(0, QString::fromLatin1(m.field));
+            ASSERT_NE(field, nullptr);
+            ShowPageOf(field);
+            auto* pages = d->findChild<QTabWidget*>();
+            Focus(field);
+            field->selectAll();
+            QTest::keyClick(d->windowHandle(), Qt::Key_5);
+            ASSERT_EQ(field->text(), QStringLiteral("5"));
+            ASSERT_TRUE(d->Busy());
+
+            if (!t.run(d, pages)) {
+                Key(field, Qt::Key_Escape);
+                library.Delete(0);
+                Settle();
+                continue;
+            }
+            ++ran[&t - disturbances];
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_TRUE(d->Busy());
+            EXPECT_EQ(field->text(), QStringLiteral("5"));
+
+            QTest::keyClick(d->windowHandle(), Qt::Key_7);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(field->text(), QStringLiteral("57"));
+            EXPECT_FALSE(d->Busy());
+            EXPECT_EQ(m.stored(list.List[0]), 57);
+            library.Delete(0);
+            Settle();
+        }
+    }
+    for (const Disturbance& t : disturbances)
+        EXPECT_GT(ran[&t - disturbances], 0) << t.what << ": no dialog has what it clicks";
+}
