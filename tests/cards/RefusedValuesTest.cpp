@@ -17,8 +17,6 @@ using namespace cards;
 
 namespace {
 
-class RefusedValuesTest : public CardsTest {};
-
 // The refusal's text as the user reads it (French, language 0).
 QString Refused(const char* typed, const char* field, const char* takes)
 {
@@ -34,6 +32,29 @@ struct TTypedCase {
     const char* takes;   // what the refusal says the field takes
     double stored;       // what the record holds after a number is taken
     double (*record)(const TCard&);
+};
+
+class RefusedValuesTest : public CardsTest {
+protected:
+    struct TTyped {
+        TCardFrame* dialog;
+        QLineEdit* edit;
+        double before;   // the case's record value before the typing
+    };
+    // The case's card placed in slot 0 with the project file, its dialog
+    // opened on the field's page and the case's text typed there, not yet
+    // entered.
+    TTyped OpenAndType(const TTypedCase& c)
+    {
+        Place(0, c.model);
+        MakeProjectFile();
+        TCardFrame* d = Open(0);
+        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
+        ShowPageOf(edit);
+        const double before = c.record(list.List[0]);
+        Type(edit, QString::fromLatin1(c.typed));
+        return {d, edit, before};
+    }
 };
 
 double KXCFilter(const TCard& c) { return c.KXC.Filter; }
@@ -180,13 +201,7 @@ TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSav
     };
     for (const TTypedCase& c : cases) {
         SCOPED_TRACE(c.field);
-        Place(0, c.model);
-        MakeProjectFile();
-        TCardFrame* d = Open(0);
-        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
-        ShowPageOf(edit);
-        const double before = c.record(list.List[0]);
-        Type(edit, QString::fromLatin1(c.typed));
+        const auto [d, edit, before] = OpenAndType(c);
         Key(edit, Qt::Key_Return);
         const QString refusal = Refused(c.typed, c.name, c.takes);
         ASSERT_EQ(messages.shown().size(), 1u);
@@ -238,13 +253,7 @@ TEST_F(RefusedValuesTest, ANumberTypedAndNotYetTakenIsNamedByEveryActionItHolds)
     };
     for (const TTypedCase& c : cases) {
         SCOPED_TRACE(c.field);
-        Place(0, c.model);
-        MakeProjectFile();
-        TCardFrame* d = Open(0);
-        auto* edit = Control<QLineEdit>(0, QString::fromLatin1(c.field));
-        ShowPageOf(edit);
-        const double before = c.record(list.List[0]);
-        Type(edit, QString::fromLatin1(c.typed));
+        const auto [d, edit, before] = OpenAndType(c);
         const QString typed = QStringLiteral("Le champ « %1 » a une valeur en cours de saisie (« %2 ») : validez-la "
                                              "(Entrée) ou annulez-la (Echap).")
                                   .arg(QString::fromUtf8(c.name), QString::fromLatin1(c.typed));
