@@ -95,6 +95,35 @@ NumberRead readReal(const QString& text)
     return std::isfinite(v) ? NumberRead{true, v, 0} : outside(text, negative ? -1 : 1);
 }
 
+// Whether a real written right (readReal's form) names a whole number, by
+// its digits rather than by the double it reads as: 32.99999999999999999
+// reads as 33 but names a fraction.
+static bool writtenWhole(const QString& text)
+{
+    QString digits;
+    int point = -1;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    for (; i < text.size() && (digit(text[i]) || text[i] == QLatin1Char('.')); ++i) {
+        if (text[i] == QLatin1Char('.'))
+            point = int(digits.size());
+        else
+            digits += text[i];
+    }
+    if (point < 0)
+        point = int(digits.size());
+    if (i < text.size()) {   // the exponent moves the point
+        bool ok = false;
+        const long long shift = text.mid(i + 1).toLongLong(&ok);
+        point = int(std::clamp<long long>(point + (ok ? shift : 0), -1, digits.size()));
+    }
+    for (qsizetype k = std::max(point, 0); k < digits.size(); ++k)
+        if (digits[k] != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
 QString numberRefusal(const QString& text, const NumberRead& r)
 {
     if (r.range > 0)
@@ -198,7 +227,7 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     // cannot be kept as typed: it is refused rather than rounded, and the
     // user is told the units the field takes.
     static constexpr uint16_t kWhole[] = {ladtext::WholeMilliseconds, ladtext::WholeSeconds, ladtext::WholeMinutes};
-    if (std::trunc(r.value) != r.value)
+    if (std::trunc(r.value) != r.value || !writtenWhole(in.value))
         return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(kWhole[unit]));
     return {};
 }

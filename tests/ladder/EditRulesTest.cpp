@@ -578,6 +578,12 @@ const PresetCase kPresets[] = {
     {true, "1e400", 0, PresetField::Value, 0, 5, 0},          // past a real: too large, selected whole
     {true, "-1e400", 1, PresetField::Value, 0, 6, 0},
     {true, "1e-400", 1, PresetField::Value, 0, 6, 0},         // next to 0: a fraction of any unit
+    {true, "32.99999999999999999", 2, PresetField::Value, 0, 20, 0},   // reads as 33, names a fraction
+    {true, "0.99999999999999999999", 0, PresetField::Value, 0, 22, 0},
+    {true, "1.5e1", 1, PresetField::None, 0, 0, 15},
+    {true, "150e-1", 1, PresetField::None, 0, 0, 15},
+    {true, "1.25e1", 1, PresetField::Value, 0, 6, 0},
+    {true, "0.0", 1, PresetField::None, 0, 0, 0},
     {false, "-7", 0, PresetField::None, 0, 0, -7},
 };
 
