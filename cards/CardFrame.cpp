@@ -790,6 +790,21 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    // A guarded control the user reaches for while a field is under edit is
+    // held back: a click or a key on it (a combo would else open its list
+    // and change its item without taking its focus) is answered as a tab's
+    // click is; the wheel only beeps.
+    if (guarded_.contains(watched) && busy_ && watched != editedControl_) {
+        const auto t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
+            RefuseWhileBusy(TFocus::Notebook);
+            return true;
+        }
+        if (t == QEvent::Wheel) {
+            beep();
+            return true;
+        }
+    }
     // The focus also moves where a check sends it: a control taking it
     // while a field is under edit gives it back, and names only a refusal.
     if (guarded_.contains(watched) && event->type() == QEvent::FocusIn && busy_ && watched != editedControl_) {

@@ -9,9 +9,11 @@
 #include "model/services/Language.h"
 #include "platform/Beep.h"
 
+#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace cards;
 
@@ -275,6 +277,21 @@ TEST_F(RefusedValuesTest, ANumberTypedAndNotYetTakenIsNamedByEveryActionItHolds)
         expectNamed("a tab");
         QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
         expectNamed("Ctrl+Tab");
+        // The axis unit, on the dialogs that have one: its item stays.
+        if (auto* unit = d->findChild<QComboBox*>(QStringLiteral("AxisUnitComboBox"))) {
+            const int item = unit->currentIndex();
+            QTest::mouseClick(unit, Qt::LeftButton);
+            expectNamed("a click on the unit");
+            QTest::keyClick(unit, Qt::Key_Down);
+            expectNamed("a key on the unit");
+            QWheelEvent wheel(QPointF(5, 5), unit->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(unit, &wheel);
+            EXPECT_TRUE(messages.shown().empty()) << "the wheel only beeps";
+            EXPECT_EQ(unit->currentIndex(), item);
+        } else {
+            EXPECT_NE(c.model, TModel::KXBCard) << "the servo has its axis unit";
+        }
         d->close();
         Settle();
         ASSERT_EQ(library.Dialog(0), d);
