@@ -219,7 +219,11 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     static constexpr double kLimits[] = {2000000, 2000, 2000.0 / 60};
     const int unit = in.unit < 0 || in.unit > 2 ? 0 : in.unit;
     // The preset is a 32-bit integer: a value that does not fit is refused.
-    if (r.range > 0 || r.value >= kLimits[unit])
+    // A fraction that reads as the bound itself (1999.9999999999999999 s)
+    // may lie on either side of it, and is refused below as the fraction
+    // it is.
+    const bool whole = writtenWhole(in.value);
+    if (r.range > 0 || r.value > kLimits[unit] || (r.value == kLimits[unit] && whole))
         return tooLarge(in.value, unit == 2 ? QStringLiteral("33.3333") : QString::number(kLimits[unit], 'f', 0));
     if (r.range < 0 || r.value < kSmallest)
         return tooSmall(in.value);
@@ -227,7 +231,7 @@ Verdict checkTimerInput(const BlockInput& in, const BlockNameOwner& nameTaken)
     // cannot be kept as typed: it is refused rather than rounded, and the
     // user is told the units the field takes.
     static constexpr uint16_t kWhole[] = {ladtext::WholeMilliseconds, ladtext::WholeSeconds, ladtext::WholeMinutes};
-    if (std::trunc(r.value) != r.value || !writtenWhole(in.value))
+    if (std::trunc(r.value) != r.value || !whole)
         return refuseOn(PresetField::Value, 0, in.value.size(), ReadString(kWhole[unit]));
     return {};
 }

@@ -584,6 +584,8 @@ const PresetCase kPresets[] = {
     {true, "150e-1", 1, PresetField::None, 0, 0, 15},
     {true, "1.25e1", 1, PresetField::Value, 0, 6, 0},
     {true, "0.0", 1, PresetField::None, 0, 0, 0},
+    {true, "2000", 1, PresetField::Value, 0, 4, 0},
+    {true, "2000.0000000000000001", 1, PresetField::Value, 0, 21, 0},
     {false, "-7", 0, PresetField::None, 0, 0, -7},
 };
 
