@@ -790,11 +790,13 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // A guarded control the user reaches for while a field is under edit is
-    // held back: a click or a key on it (a combo would else open its list
-    // and change its item without taking its focus) is answered as a tab's
-    // click is; the wheel only beeps.
-    if (guarded_.contains(watched) && busy_ && watched != editedControl_) {
+    // A guarded control the user reaches for while a field under edit holds
+    // a number typed or refused is held back: a click or a key on it (a
+    // combo would else open its list and change its item under the number)
+    // is answered as a tab's click is; the wheel only beeps. A field merely
+    // entered holds nothing back.
+    const bool holding = guarded_.contains(watched) && busy_ && watched != editedControl_;
+    if (holding && !UnderEditWhy().isEmpty()) {
         const auto t = event->type();
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
             RefuseWhileBusy(TFocus::Notebook);
@@ -804,10 +806,17 @@ bool TCardFrame::eventFilter(QObject* watched, QEvent* event)
             beep();
             return true;
         }
+        // The click or the wheel gives the focus before it is delivered:
+        // the field takes it back quietly, the click's own answer says why.
+        if (t == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+            if (editedControl_ && editedControl_->isEnabled())
+                editedControl_->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     }
     // The focus also moves where a check sends it: a control taking it
     // while a field is under edit gives it back, and names only a refusal.
-    if (guarded_.contains(watched) && event->type() == QEvent::FocusIn && busy_ && watched != editedControl_) {
+    if (holding && event->type() == QEvent::FocusIn) {
         RefuseWhileBusy(TFocus::Notebook, TSay::Refusal);
         return false;
     }

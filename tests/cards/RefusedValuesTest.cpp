@@ -219,6 +219,22 @@ TEST_F(RefusedValuesTest, WhileARefusedNumberIsUnderEditTheTabsTheCloseAndTheSav
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, refusal);
 
+        // The axis unit: one box for one click, none for the wheel.
+        if (auto* unit = d->findChild<QComboBox*>(QStringLiteral("AxisUnitComboBox"))) {
+            const int item = unit->currentIndex();
+            messages.clear();
+            QTest::mouseClick(unit, Qt::LeftButton);
+            ASSERT_EQ(messages.shown().size(), 1u) << "a click on the unit";
+            EXPECT_EQ(messages.shown()[0].text, refusal);
+            messages.clear();
+            QWheelEvent wheel(QPointF(5, 5), unit->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(unit, &wheel);
+            EXPECT_TRUE(messages.shown().empty()) << "the wheel only beeps";
+            EXPECT_EQ(unit->currentIndex(), item);
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+        }
+
         messages.clear();
         d->close();
         Settle();
