@@ -67,8 +67,38 @@ Outcome pressOkAndLook(QDialog& d)
     return o;
 }
 
+struct VarInput {
+    QString name;
+    int type;
+    QString count, len = "", address = "0";
+    bool saved = false;
+};
+
+void fillVar(QDialog& d, const VarInput& in)
+{
+    edit(d, "NameEdit")->setText(in.name);
+    combo(d, "SizeComboBox")->setCurrentIndex(in.type);
+    edit(d, "NumberEdit")->setText(in.count);
+    edit(d, "LenEdit")->setText(in.len);
+    edit(d, "AdressEdit")->setText(in.address);
+    child<QCheckBox>(d, "SaveCheckBox")->setChecked(in.saved);
+}
+
 class DialogTest : public ListTest {
 protected:
+    // The Variables dialog's Add, run on its fields filled with `in`: what
+    // OK left behind, and how many variables the list gained.
+    std::pair<Outcome, int> addVariable(const VarInput& in)
+    {
+        Outcome outcome;
+        dialogs.then([&](QDialog& d) {
+            fillVar(d, in);
+            outcome = pressOkAndLook(d);
+        });
+        const int before = vars.Count();
+        vars.Add(projectFile(), &consts, false, &varBox);
+        return {outcome, vars.Count() - before};
+    }
     void loadProject()
     {
         copyFixture("LINE.PRJ");
@@ -815,23 +845,6 @@ TEST_F(DialogTest, DeletingATaskSelectsTheRowNowInItsPlace)
 
 // ---------------------------------------------------------------- variable dialog
 
-struct VarInput {
-    QString name;
-    int type;
-    QString count, len = "", address = "0";
-    bool saved = false;
-};
-
-void fillVar(QDialog& d, const VarInput& in)
-{
-    edit(d, "NameEdit")->setText(in.name);
-    combo(d, "SizeComboBox")->setCurrentIndex(in.type);
-    edit(d, "NumberEdit")->setText(in.count);
-    edit(d, "LenEdit")->setText(in.len);
-    edit(d, "AdressEdit")->setText(in.address);
-    child<QCheckBox>(d, "SaveCheckBox")->setChecked(in.saved);
-}
-
 TEST_F(DialogTest, VariableChecksRunInOrder)
 {
     writeFile(inFolder("LINE.CST"), constEntry({"LIMIT", 1, 1, 1, {}, 0, QByteArray(1, '\0')}));
@@ -870,13 +883,7 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Outcome outcome;
-        dialogs.then([&](QDialog& d) {
-            fillVar(d, c.in);
-            outcome = pressOkAndLook(d);
-        });
-        const int before = vars.Count();
-        vars.Add(projectFile(), &consts, false, &varBox);
+        auto [outcome, added] = addVariable(c.in);
         EXPECT_EQ(outcome.open, *c.focus != '\0');
         EXPECT_EQ(outcome.beeps, *c.focus ? 1 : 0);
         if (*c.focus) {
@@ -884,7 +891,7 @@ TEST_F(DialogTest, VariableChecksRunInOrder)
         }
         for (const QString& named : c.says)
             EXPECT_TRUE(outcome.status.contains(named)) << named.toStdString() << " in " << outcome.status.toStdString();
-        EXPECT_EQ(vars.Count(), before + (*c.focus ? 0 : 1));
+        EXPECT_EQ(added, *c.focus ? 0 : 1);
     }
     ASSERT_EQ(vars.Count(), 8);
     EXPECT_EQ(vars.At(1)->Count(), 4) << "a cam of 2 points holds 4 elements";
@@ -937,19 +944,13 @@ TEST_F(DialogTest, ASavedVariableMustEndInsideTheSavedMemory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Outcome outcome;
-        dialogs.then([&](QDialog& d) {
-            fillVar(d, c.in);
-            outcome = pressOkAndLook(d);
-        });
-        const int before = vars.Count();
-        vars.Add(projectFile(), &consts, false, &varBox);
+        auto [outcome, added] = addVariable(c.in);
         EXPECT_EQ(outcome.open, !c.says.isEmpty());
         EXPECT_EQ(outcome.status.remove(QChar(0x200B)).toStdString(), c.says.toStdString());
         if (!c.says.isEmpty()) {
             EXPECT_EQ(outcome.focus, "AdressEdit");
         }
-        EXPECT_EQ(vars.Count(), before + (c.says.isEmpty() ? 1 : 0));
+        EXPECT_EQ(added, c.says.isEmpty() ? 1 : 0);
     }
 }
 
