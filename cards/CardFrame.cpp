@@ -578,7 +578,7 @@ void TCardFrame::CheckOnActivation()
 {
     if (activationOrder_.isEmpty() || released_)
         return;
-    if (const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data()); busy_ && edited && Edited(edited))
+    if (TypedUnderEdit())
         return;
     CheckPages(activationOrder_);
 }
@@ -1376,10 +1376,16 @@ QString TCardFrame::UnderEditWhy() const
 {
     if (QString why = Why(editedControl_); !why.isEmpty())
         return why;
-    const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
-    if (busy_ && edited && Edited(edited))
+    if (const QLineEdit* edited = TypedUnderEdit())
         return ReadString(kTextTypedUnderEdit).arg(FieldCaption(edited), TypedNumberText(edited->text()));
     return QString();
+}
+
+// The field under edit when the user has typed into it, else none.
+const QLineEdit* TCardFrame::TypedUnderEdit() const
+{
+    const auto* edited = qobject_cast<const QLineEdit*>(editedControl_.data());
+    return busy_ && edited && Edited(edited) ? edited : nullptr;
 }
 
 // An action the field under edit holds back is answered with its reason, in

@@ -453,6 +453,7 @@ private:
     bool IsBound(const QLineEdit* edit) const;
     QString FieldCaption(const QWidget* field) const;
     QString UnderEditWhy() const;
+    const QLineEdit* TypedUnderEdit() const;
     void NameUnderEdit();
     void LeaveEdit();
     // The focus gone to `now` goes back to the field under edit, while the
